@@ -1,0 +1,44 @@
+#include "App/UnixSignalQuit.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int g_sockets[2] = {-1, -1};
+}
+
+UnixSignalQuit::UnixSignalQuit(QObject* parent) : QObject(parent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_sockets) != 0) {
+        qWarning("Quorlin: unable to watch for termination signals");
+        return;
+    }
+    m_notifier = new QSocketNotifier(g_sockets[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [] {
+        char byte = 0;
+        [[maybe_unused]] const auto n = ::read(g_sockets[1], &byte, 1);
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = &UnixSignalQuit::handle;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+UnixSignalQuit::~UnixSignalQuit()
+{
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+}
+
+void UnixSignalQuit::handle(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(g_sockets[0], &byte, 1);
+}

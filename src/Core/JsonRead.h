@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+#include <stdexcept>
+
+// Strict typed reading of the program's JSON documents, shared by every store: a value of the
+// wrong type is an error, a missing (or null) optional key takes its default, a missing required
+// key is an error. Unknown keys are ignored. Decoders throw JsonReadError; the store catches it
+// and treats the whole file as unreadable.
+class JsonReadError : public std::runtime_error {
+public:
+    explicit JsonReadError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+namespace JsonRead {
+
+// Parses a whole document; a syntax error throws.
+QJsonValue parse(const QByteArray& bytes);
+
+QJsonObject object(const QJsonValue& value, const QString& what);
+QJsonArray array(const QJsonValue& value, const QString& what);
+
+bool has(const QJsonObject& object, const QString& key); // present and not null
+
+QString string(const QJsonObject& object, const QString& key);
+std::optional<QString> optionalString(const QJsonObject& object, const QString& key);
+bool boolean(const QJsonObject& object, const QString& key);
+std::optional<bool> optionalBoolean(const QJsonObject& object, const QString& key);
+// A whole number (a JSON number without a fractional part, within the 64-bit range).
+qint64 integer(const QJsonObject& object, const QString& key);
+std::optional<qint64> optionalInteger(const QJsonObject& object, const QString& key);
+double number(const QJsonObject& object, const QString& key);
+std::optional<double> optionalNumber(const QJsonObject& object, const QString& key);
+QDateTime date(const QJsonObject& object, const QString& key);
+std::optional<QDateTime> optionalDate(const QJsonObject& object, const QString& key);
+QUuid uuid(const QJsonObject& object, const QString& key);
+std::optional<QUuid> optionalUuid(const QJsonObject& object, const QString& key);
+QJsonObject childObject(const QJsonObject& object, const QString& key);
+std::optional<QJsonObject> optionalChildObject(const QJsonObject& object, const QString& key);
+QJsonArray childArray(const QJsonObject& object, const QString& key);
+std::optional<QJsonArray> optionalChildArray(const QJsonObject& object, const QString& key);
+QStringList stringList(const QJsonObject& object, const QString& key);
+std::optional<QStringList> optionalStringList(const QJsonObject& object, const QString& key);
+
+// Element readers for arrays.
+QString stringElement(const QJsonValue& value, const QString& what);
+QStringList strings(const QJsonArray& array, const QString& what);
+
+} // namespace JsonRead

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Models/RawEnum.h"
+
+#include <QUrl>
+
+// The web search engine and the AI service the launcher hands typed text to.
+enum class SearchEngine { google, duckDuckGo, bing, yahooJapan };
+enum class AISearchEngine { chatGPT, claude, perplexity, copilot, googleAIMode };
+
+inline constexpr RawTable<SearchEngine, 4> kSearchEngineRaw{{
+    {SearchEngine::google, "google"},
+    {SearchEngine::duckDuckGo, "duckDuckGo"},
+    {SearchEngine::bing, "bing"},
+    {SearchEngine::yahooJapan, "yahooJapan"},
+}};
+
+inline constexpr RawTable<AISearchEngine, 5> kAISearchEngineRaw{{
+    {AISearchEngine::chatGPT, "chatGPT"},
+    {AISearchEngine::claude, "claude"},
+    {AISearchEngine::perplexity, "perplexity"},
+    {AISearchEngine::copilot, "copilot"},
+    {AISearchEngine::googleAIMode, "googleAIMode"},
+}};
+
+inline QString toRaw(SearchEngine engine) { return rawValueIn(kSearchEngineRaw, engine); }
+inline QString toRaw(AISearchEngine engine) { return rawValueIn(kAISearchEngineRaw, engine); }
+template <>
+inline std::optional<SearchEngine> fromRaw<SearchEngine>(const QString& raw)
+{
+    return caseForRaw(kSearchEngineRaw, raw);
+}
+template <>
+inline std::optional<AISearchEngine> fromRaw<AISearchEngine>(const QString& raw)
+{
+    return caseForRaw(kAISearchEngineRaw, raw);
+}
+
+namespace SearchEngines {
+std::array<SearchEngine, 4> allCases();
+QString displayName(SearchEngine engine);
+// "<name>で検索しますか？", in Japanese in both interface languages.
+QString confirmationTitle(SearchEngine engine);
+// The engine's public search page with the query, exactly as given, as the one query value.
+std::optional<QUrl> searchURL(SearchEngine engine, const QString& query);
+} // namespace SearchEngines
+
+namespace AISearchEngines {
+std::array<AISearchEngine, 5> allCases();
+QString displayName(AISearchEngine engine);
+QString confirmationTitle(AISearchEngine engine);
+std::optional<QUrl> searchURL(AISearchEngine engine, const QString& query);
+} // namespace AISearchEngines

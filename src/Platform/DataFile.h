@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Core/Clock.h"
+#include "Core/JsonRead.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// One data file owned by one store. Writes are whole-file and atomic (a temporary file renamed
+// over the old one), so a reader sees either the old or the new content. A file the store could
+// not read is never overwritten: before the first write after such a read it is moved aside to
+// "NAME.unreadable-YYYYMMDD-HHMMSS" (with "-2", "-3", ... when that name is taken), and if it
+// cannot be moved the write is refused.
+class DataFile {
+public:
+    explicit DataFile(QString path, Clock clock = systemClock());
+
+    QString path() const { return m_path; }
+    bool exists() const;
+
+    // The whole content, or absent when there is no file. A file that exists but cannot be read
+    // is marked unreadable and gives absent too.
+    std::optional<QByteArray> readBytes();
+
+    // Reads and decodes the file. A missing file gives absent quietly; invalid JSON or a decoder's
+    // JsonReadError marks the file unreadable, logs it, and gives absent.
+    template <typename T>
+    std::optional<T> readJson(const std::function<T(const QJsonValue&)>& decode)
+    {
+        const auto bytes = readBytes();
+        if (!bytes) {
+            return std::nullopt;
+        }
+        try {
+            return decode(JsonRead::parse(*bytes));
+        } catch (const JsonReadError& error) {
+            markUnreadable(error.message());
+            return std::nullopt;
+        }
+    }
+
+    void markUnreadable(const QString& reason);
+    bool isMarkedUnreadable() const { return m_unreadable; }
+    // Where the unreadable file was moved, once it has been.
+    QString keptAsidePath() const { return m_keptAside; }
+
+    // Creates the folder (with its parents) and replaces the file atomically with `bytes`.
+    bool write(const QByteArray& bytes, QString* error = nullptr);
+    // Encodes with the shared JSON writer and writes.
+    bool writeJson(const QJsonValue& value, QString* error = nullptr);
+
+    // "NAME.unreadable-YYYYMMDD-HHMMSS" for the given local time.
+    static QString asidePath(const QString& path, const QDateTime& when);
+
+private:
+    bool moveAside(QString* error);
+
+    QString m_path;
+    Clock m_clock;
+    bool m_unreadable = false;
+    QString m_keptAside;
+};

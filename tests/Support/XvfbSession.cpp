@@ -1,0 +1,54 @@
+#include "Support/XvfbSession.h"
+
+#include <QElapsedTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+XvfbSession::XvfbSession()
+{
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        m_error = QStringLiteral("no pipe");
+        return;
+    }
+    const int writeEnd = fds[1];
+    m_xvfb.setChildProcessModifier([writeEnd] {
+        // Keep the pipe's write end open across exec so Xvfb can report its display there.
+        ::fcntl(writeEnd, F_SETFD, 0);
+    });
+    m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QString::number(writeEnd), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1440x900x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp")});
+    ::close(writeEnd);
+    if (!m_xvfb.waitForStarted(5000)) {
+        m_error = QStringLiteral("Xvfb did not start: %1").arg(m_xvfb.errorString());
+        ::close(fds[0]);
+        return;
+    }
+    QByteArray number;
+    char c = 0;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000 && ::read(fds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    ::close(fds[0]);
+    if (number.isEmpty()) {
+        m_error = QStringLiteral("Xvfb reported no display");
+        return;
+    }
+    m_display = QStringLiteral(":") + QString::fromLatin1(number);
+}
+
+XvfbSession::~XvfbSession()
+{
+    if (m_xvfb.state() != QProcess::NotRunning) {
+        m_xvfb.terminate();
+        if (!m_xvfb.waitForFinished(3000)) {
+            m_xvfb.kill();
+            m_xvfb.waitForFinished(1000);
+        }
+    }
+}
