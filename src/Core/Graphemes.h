@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Lengths and positions in user-perceived characters (grapheme clusters), as the program counts
+// text: "が" written with a combining mark, a flag or an emoji with modifiers each count once.
+namespace Graphemes {
+qsizetype count(const QString& text);
+// The UTF-16 offset where each cluster starts, plus text.size() at the end.
+QList<qsizetype> boundaries(const QString& text);
+// The first `n` clusters.
+QString prefix(const QString& text, qsizetype n);
+} // namespace Graphemes
