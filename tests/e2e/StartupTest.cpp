@@ -43,4 +43,32 @@ TEST_F(StartupTest, StartsReadsItsSettingsStaysUpAndEndsCleanlyOnSignals)
     EXPECT_TRUE(QFileInfo::exists(m_home.configHome() + "/Quorlin/preferences.json"));
 }
 
+TEST_F(StartupTest, ASecondLaunchLeavesTheFirstRunningAndEnds)
+{
+    XvfbSession x;
+    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(QUORLIN_BINARY), {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    EXPECT_FALSE(first.waitForFinished(1000));
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(QStringLiteral(QUORLIN_BINARY), {});
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAll().contains("already running"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(5000));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
 } // namespace

@@ -1,0 +1,125 @@
+#include "App/ApplicationLifecycleController.h"
+
+#include "Platform/Linux/SingleInstanceLock.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QWidget>
+
+#include <unistd.h>
+
+namespace {
+
+// POSIX sh: a counted loop (no brace ranges, which plain sh does not expand), up to 100 tests
+// 0.05 s apart; then `exec "$@"` starts the program with its arguments exactly as passed.
+const char kWaitScript[] = "old_pid=\"$1\"\n"
+                           "shift\n"
+                           "i=0\n"
+                           "while [ \"$i\" -lt 100 ]; do\n"
+                           "    if ! kill -0 \"$old_pid\" 2>/dev/null; then\n"
+                           "        exec \"$@\"\n"
+                           "    fi\n"
+                           "    sleep 0.05\n"
+                           "    i=$((i + 1))\n"
+                           "done\n"
+                           "exit 75";
+
+QDialog* attachedSheet(QWidget* window)
+{
+    for (QObject* child : window->children()) {
+        auto* dialog = qobject_cast<QDialog*>(child);
+        if (dialog && dialog->isVisible() && dialog->isWindow()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ApplicationRestartPlan::bundleExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && info.isExecutable();
+}
+
+QString ApplicationRestartPlan::waitScript()
+{
+    return QString::fromLatin1(kWaitScript);
+}
+
+ApplicationRestartPlan ApplicationRestartPlan::make(const QString& resolvedAppPath, qint64 currentProcessID)
+{
+    return {resolvedAppPath, QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), waitScript(), QStringLiteral("quorlin-restart"), QString::number(currentProcessID),
+             resolvedAppPath}};
+}
+
+QString ApplicationLifecycleError::description() const
+{
+    switch (kind) {
+    case Kind::invalidAppBundle:
+        return QStringLiteral("Quorlinのアプリ本体を確認できませんでした（") + value + QStringLiteral("）。");
+    case Kind::relaunchFailed:
+        return QStringLiteral("Quorlinを開き直せませんでした。") + value;
+    }
+    return {};
+}
+
+namespace ApplicationLifecycleController {
+
+bool continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier, SingleInstanceLock& lock)
+{
+    if (!bundleIdentifier || bundleIdentifier->isEmpty()) {
+        return true;
+    }
+    if (lock.acquire()) {
+        return true;
+    }
+    // The caller returns from start-up at once, before the event loop ever runs.
+    lock.activateRunningInstance();
+    return false;
+}
+
+std::optional<ApplicationLifecycleError> restart(const QString& appPath)
+{
+    const QFileInfo given(appPath);
+    const QString resolved = given.canonicalFilePath();
+    if (resolved.isEmpty() || !ApplicationRestartPlan::bundleExists(resolved)) {
+        return ApplicationLifecycleError{ApplicationLifecycleError::Kind::invalidAppBundle, appPath};
+    }
+    const auto plan = ApplicationRestartPlan::make(resolved, ::getpid());
+    if (!QProcess::startDetached(plan.executableURL, plan.arguments)) {
+        return ApplicationLifecycleError{ApplicationLifecycleError::Kind::relaunchFailed,
+                                         QStringLiteral("%1 could not be started.").arg(plan.executableURL)};
+    }
+    terminateClosingSheets();
+    return std::nullopt;
+}
+
+void endSheets(QWidget* window)
+{
+    for (int ended = 0; ended < 8; ++ended) {
+        QDialog* sheet = attachedSheet(window);
+        if (!sheet) {
+            return;
+        }
+        endSheets(sheet);
+        sheet->reject();
+        sheet->hide();
+    }
+}
+
+void terminateClosingSheets()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<QDialog*>(window)) {
+            endSheets(window);
+        }
+    }
+    QCoreApplication::exit(0);
+}
+
+} // namespace ApplicationLifecycleController

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+class SingleInstanceLock;
+
+// Restarting the program: the plan handed to the waiting shell. The shell waits (about five
+// seconds at most) for this process to end, then starts the program again with `exec`, so the
+// program path only ever travels as an argument and is never parsed by a shell.
+struct ApplicationRestartPlan {
+    QString appURL;        // the program file, symbolic links resolved
+    QString executableURL; // "/bin/sh"
+    QStringList arguments;
+
+    bool operator==(const ApplicationRestartPlan&) const = default;
+
+    // The program file exists, is a regular file and may be executed.
+    static bool bundleExists(const QString& path);
+    static ApplicationRestartPlan make(const QString& resolvedAppPath, qint64 currentProcessID);
+    static QString waitScript();
+};
+
+struct ApplicationLifecycleError {
+    enum class Kind { invalidAppBundle, relaunchFailed };
+    Kind kind;
+    QString value; // the path for invalidAppBundle, the message for relaunchFailed
+
+    // Japanese in both interface languages.
+    QString description() const;
+};
+
+// The process life cycle: one running instance, relaunch, and quitting after closing sheets.
+namespace ApplicationLifecycleController {
+
+// Takes the per-user instance lock. When another instance holds it, asks that one to come
+// forward and answers false: start-up must stop at once and the process end.
+// `lock` stays owned by the caller for the life of the process when the answer is true.
+bool continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier, SingleInstanceLock& lock);
+
+// Starts the waiting shell and quits. Returns the error when the program file is not usable or
+// the shell cannot be started; on success the event loop is asked to end and nothing is returned.
+std::optional<ApplicationLifecycleError> restart(const QString& appPath);
+
+// Ends every open sheet (window-modal dialog) of every window, deepest first, then quits.
+void terminateClosingSheets();
+// Ends at most eight sheets attached to one window, each one's own sheets first.
+void endSheets(QWidget* window);
+
+} // namespace ApplicationLifecycleController

@@ -1,0 +1,98 @@
+#include "Platform/Linux/SingleInstanceLock.h"
+
+#include "Core/QuorlinPaths.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kActivate = "activate\n";
+
+QString runtimeBase()
+{
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !QDir(dir).exists()) {
+        dir = QDir::tempPath();
+    }
+    // One name per configuration folder, short enough for a socket path.
+    const QByteArray key = QCryptographicHash::hash(QuorlinPaths::configurationDirectory().toUtf8(),
+                                                    QCryptographicHash::Sha256)
+                               .toHex()
+                               .left(16);
+    return QDir(dir).filePath(QStringLiteral("quorlin-%1-%2").arg(QString::number(::getuid()), QString::fromLatin1(key)));
+}
+
+} // namespace
+
+SingleInstanceLock::SingleInstanceLock(QObject* parent)
+    : SingleInstanceLock(runtimeBase() + QStringLiteral(".lock"), runtimeBase() + QStringLiteral(".socket"), parent)
+{
+}
+
+SingleInstanceLock::SingleInstanceLock(const QString& lockPath, const QString& socketPath, QObject* parent)
+    : QObject(parent), m_lockPath(lockPath), m_socketPath(socketPath)
+{
+}
+
+SingleInstanceLock::~SingleInstanceLock() = default;
+
+bool SingleInstanceLock::acquire()
+{
+    if (m_lock && m_lock->isLocked()) {
+        return true;
+    }
+    m_lock = std::make_unique<QLockFile>(m_lockPath);
+    m_lock->setStaleLockTime(0); // only a dead owner makes the lock stale, never its age
+    if (!m_lock->tryLock(0)) {
+        m_lock.reset();
+        return false;
+    }
+    listen();
+    return true;
+}
+
+void SingleInstanceLock::listen()
+{
+    // We hold the lock, so a socket file left here belongs to a process that is gone.
+    QLocalServer::removeServer(m_socketPath);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_socketPath)) {
+        qWarning().noquote() << QStringLiteral("Quorlin: unable to listen for activation requests: %1")
+                                    .arg(m_server->errorString());
+        return;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+                const QByteArray message = socket->read(kActivate.size() + 1);
+                if (message == kActivate) {
+                    emit activationRequested();
+                }
+                socket->disconnectFromServer();
+            });
+        }
+    });
+}
+
+bool SingleInstanceLock::activateRunningInstance()
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(1000)) {
+        return false;
+    }
+    socket.write(kActivate);
+    const bool sent = socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return sent;
+}

@@ -1,0 +1,132 @@
+#include "App/ApplicationLifecycleController.h"
+#include "Platform/Linux/SingleInstanceLock.h"
+#include "Services/LaunchAtLoginService.h"
+#include "Support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+TEST(ApplicationRestartPlanTest, WaitsWithAPosixLoopAndPassesThePathAsAnArgument)
+{
+    const auto plan = ApplicationRestartPlan::make("/opt/my apps/quorlin;rm -rf ~", 4242);
+    EXPECT_EQ(plan.executableURL, "/bin/sh");
+    ASSERT_EQ(plan.arguments.size(), 5);
+    EXPECT_EQ(plan.arguments[0], "-c");
+    EXPECT_EQ(plan.arguments[2], "quorlin-restart");
+    EXPECT_EQ(plan.arguments[3], "4242");
+    EXPECT_EQ(plan.arguments[4], "/opt/my apps/quorlin;rm -rf ~");
+    EXPECT_FALSE(plan.arguments[1].contains("{1..100}"));
+}
+
+TEST(ApplicationRestartPlanTest, WaitScriptReallyWaitsForTheOldProcessThenStartsTheProgram)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath("started with 'quotes' $HOME");
+    // A stand-in old process that lives for a short while.
+    QProcess old;
+    old.start("sleep", {"0.4"});
+    ASSERT_TRUE(old.waitForStarted());
+
+    QElapsedTimer timer;
+    timer.start();
+    QProcess waiter;
+    const auto plan = ApplicationRestartPlan::make("/usr/bin/touch", old.processId());
+    QStringList args = plan.arguments;
+    args.append(marker); // the program gets its own arguments untouched
+    waiter.start(plan.executableURL, args);
+    ASSERT_TRUE(waiter.waitForStarted());
+    old.waitForFinished();
+    ASSERT_TRUE(waiter.waitForFinished(8000));
+    EXPECT_EQ(waiter.exitCode(), 0);
+    EXPECT_GE(timer.elapsed(), 300);
+    EXPECT_TRUE(QFile::exists(marker));
+}
+
+TEST(ApplicationLifecycleErrorTest, RestartRefusesAMissingProgramWithItsPath)
+{
+    const auto error = ApplicationLifecycleController::restart("/nonexistent/Quorlin");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->kind, ApplicationLifecycleError::Kind::invalidAppBundle);
+    EXPECT_EQ(error->description(), "Quorlinのアプリ本体を確認できませんでした（/nonexistent/Quorlin）。");
+    EXPECT_EQ((ApplicationLifecycleError{ApplicationLifecycleError::Kind::relaunchFailed, "x"}).description(),
+              "Quorlinを開き直せませんでした。x");
+}
+
+TEST(SingleInstanceTest, SecondInstanceActivatesTheFirstAndStops)
+{
+    QTemporaryDir dir;
+    SingleInstanceLock first(dir.filePath("q.lock"), dir.filePath("q.socket"));
+    SingleInstanceLock second(dir.filePath("q.lock"), dir.filePath("q.socket"));
+    QSignalSpy activated(&first, &SingleInstanceLock::activationRequested);
+
+    EXPECT_TRUE(ApplicationLifecycleController::continueLaunchingAsSingleInstance(QString("app.quorlin.launcher"), first));
+    EXPECT_FALSE(ApplicationLifecycleController::continueLaunchingAsSingleInstance(QString("app.quorlin.launcher"), second));
+    EXPECT_TRUE(activated.wait(3000));
+
+    // Without a bundle identifier start-up always goes on.
+    EXPECT_TRUE(ApplicationLifecycleController::continueLaunchingAsSingleInstance(std::nullopt, second));
+}
+
+TEST(SingleInstanceTest, OnlyTheExactActivateMessageCounts)
+{
+    QTemporaryDir dir;
+    SingleInstanceLock running(dir.filePath("q.lock"), dir.filePath("q.socket"));
+    ASSERT_TRUE(running.acquire());
+    QSignalSpy activated(&running, &SingleInstanceLock::activationRequested);
+    for (const QByteArray& message : {QByteArray("activate"), QByteArray("activate\nquit\n"), QByteArray("open /etc\n")}) {
+        QLocalSocket socket;
+        socket.connectToServer(running.socketPath());
+        ASSERT_TRUE(socket.waitForConnected(1000));
+        socket.write(message);
+        socket.waitForBytesWritten(1000);
+        QTest::qWait(100);
+        socket.disconnectFromServer();
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(activated.count(), 0);
+}
+
+TEST(EndSheetsTest, InnerSheetEndsBeforeTheOuterOne)
+{
+    QWidget window;
+    window.show();
+    auto* outer = new QDialog(&window);
+    outer->setWindowModality(Qt::WindowModal);
+    outer->show();
+    auto* inner = new QDialog(outer);
+    inner->setWindowModality(Qt::WindowModal);
+    inner->show();
+    QStringList order;
+    QObject::connect(inner, &QDialog::rejected, [&] { order << "inner"; });
+    QObject::connect(outer, &QDialog::rejected, [&] { order << "outer"; });
+
+    ApplicationLifecycleController::endSheets(&window);
+
+    EXPECT_EQ(order, QStringList({"inner", "outer"}));
+    EXPECT_FALSE(outer->isVisible());
+}
+
+using LaunchAtLoginTest = TemporaryHomeTest;
+
+TEST_F(LaunchAtLoginTest, WritesAndRemovesTheAutostartEntry)
+{
+    EXPECT_EQ(LaunchAtLoginService::state(), LaunchAtLoginService::State::disabled);
+    ASSERT_EQ(LaunchAtLoginService::setEnabled(true, "/opt/my apps/quorlin"), std::nullopt);
+    EXPECT_EQ(LaunchAtLoginService::state(), LaunchAtLoginService::State::enabled);
+    EXPECT_TRUE(readWholeFile(LaunchAtLoginService::autostartEntryPath()).contains("Exec=\"/opt/my apps/quorlin\"\n"));
+    ASSERT_EQ(LaunchAtLoginService::setEnabled(false, "/opt/my apps/quorlin"), std::nullopt);
+    EXPECT_EQ(LaunchAtLoginService::state(), LaunchAtLoginService::State::disabled);
+    EXPECT_EQ(LaunchAtLoginService::execLine("/a\"b$c"), "\"/a\\\\\"b\\\\$c\"");
+}
+
+} // namespace
