@@ -1,0 +1,189 @@
+#include "Platform/Linux/SystemShortcutReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace SystemShortcutReader {
+
+namespace {
+
+constexpr qint64 kShift = 0x20000;
+constexpr qint64 kControl = 0x40000;
+constexpr qint64 kOption = 0x80000;
+constexpr qint64 kCommand = 0x100000;
+
+} // namespace
+
+std::optional<qint64> gnomeSpaceModifiers(const QString& accelerator)
+{
+    static const QRegularExpression shape(QStringLiteral("^((?:<[A-Za-z0-9_]+>)*)space$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto match = shape.match(accelerator.trimmed());
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    qint64 mask = 0;
+    static const QRegularExpression modifier(QStringLiteral("<([A-Za-z0-9_]+)>"));
+    auto it = modifier.globalMatch(match.captured(1));
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1).toLower();
+        if (name == QLatin1String("super") || name == QLatin1String("mod4") || name == QLatin1String("meta")) {
+            mask |= kCommand;
+        } else if (name == QLatin1String("alt") || name == QLatin1String("mod1")) {
+            mask |= kOption;
+        } else if (name == QLatin1String("control") || name == QLatin1String("ctrl") || name == QLatin1String("primary")) {
+            mask |= kControl;
+        } else if (name == QLatin1String("shift")) {
+            mask |= kShift;
+        }
+    }
+    return mask;
+}
+
+std::optional<qint64> kdeSpaceModifiers(const QString& shortcut)
+{
+    const QStringList parts = shortcut.trimmed().split(QLatin1Char('+'));
+    if (parts.isEmpty() || parts.last().compare(QLatin1String("Space"), Qt::CaseInsensitive) != 0) {
+        return std::nullopt;
+    }
+    qint64 mask = 0;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QString name = parts[i].toLower();
+        if (name == QLatin1String("meta")) {
+            mask |= kCommand;
+        } else if (name == QLatin1String("alt")) {
+            mask |= kOption;
+        } else if (name == QLatin1String("ctrl")) {
+            mask |= kControl;
+        } else if (name == QLatin1String("shift")) {
+            mask |= kShift;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return mask;
+}
+
+QStringList parseGsettingsList(const QString& output)
+{
+    QStringList items;
+    static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
+    auto it = quoted.globalMatch(output);
+    while (it.hasNext()) {
+        items.append(it.next().captured(1));
+    }
+    return items;
+}
+
+QList<SpaceBinding> kdeSpaceBindings(const QByteArray& kglobalshortcutsrc)
+{
+    QList<SpaceBinding> bindings;
+    QString group;
+    for (const QByteArray& rawLine : kglobalshortcutsrc.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            group = line.mid(1, line.size() - 2);
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0) {
+            continue;
+        }
+        const QString key = line.left(equals);
+        std::optional<Role> role;
+        if (group.contains(QLatin1String("krunner"), Qt::CaseInsensitive) && key == QLatin1String("_launch")) {
+            role = Role::search;
+        } else if (group == QLatin1String("KDE Keyboard Layout Switcher")) {
+            if (key.startsWith(QLatin1String("Switch to Next Keyboard Layout"))) {
+                role = Role::nextInputSource;
+            } else if (key.startsWith(QLatin1String("Switch to Previous Keyboard Layout"))) {
+                role = Role::previousInputSource;
+            }
+        }
+        if (!role) {
+            continue;
+        }
+        // "active,default,description"; the active part may hold several shortcuts split by tabs.
+        const QString active = line.mid(equals + 1).section(QLatin1Char(','), 0, 0);
+        for (const QString& shortcut : active.split(QLatin1Char('\t'))) {
+            if (const auto mask = kdeSpaceModifiers(shortcut)) {
+                bindings.append({*role, *mask});
+            }
+        }
+    }
+    return bindings;
+}
+
+QVariantMap tableFromBindings(const QList<SpaceBinding>& bindings)
+{
+    QVariantMap table;
+    for (const Role role : {Role::previousInputSource, Role::nextInputSource, Role::search, Role::fileSearch}) {
+        QVariantMap entry{{QStringLiteral("enabled"), false}};
+        for (const SpaceBinding& binding : bindings) {
+            if (binding.role == role) {
+                entry.insert(QStringLiteral("enabled"), true);
+                entry.insert(QStringLiteral("value"),
+                             QVariantMap{{QStringLiteral("parameters"),
+                                          QVariantList{qlonglong(32), qlonglong(49), qlonglong(binding.modifierMask)}}});
+                break;
+            }
+        }
+        table.insert(QString::number(int(role)), entry);
+    }
+    return table;
+}
+
+GsettingsRunner defaultGsettingsRunner()
+{
+    return [](const QString& schema, const QString& key) -> std::optional<QString> {
+        if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty()) {
+            return std::nullopt;
+        }
+        QProcess process;
+        process.start(QStringLiteral("gsettings"), {QStringLiteral("get"), schema, key});
+        if (!process.waitForFinished(1500) || process.exitCode() != 0) {
+            process.kill();
+            return std::nullopt;
+        }
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+}
+
+QList<SpaceBinding> gnomeSpaceBindings(const GsettingsRunner& run)
+{
+    const QString schema = QStringLiteral("org.gnome.desktop.wm.keybindings");
+    const std::pair<const char*, Role> keys[] = {
+        {"switch-input-source", Role::nextInputSource},
+        {"switch-input-source-backward", Role::previousInputSource},
+    };
+    QList<SpaceBinding> bindings;
+    for (const auto& [key, role] : keys) {
+        const auto output = run(schema, QString::fromLatin1(key));
+        if (!output) {
+            continue;
+        }
+        for (const QString& accelerator : parseGsettingsList(*output)) {
+            if (const auto mask = gnomeSpaceModifiers(accelerator)) {
+                bindings.append({role, *mask});
+            }
+        }
+    }
+    return bindings;
+}
+
+QVariantMap symbolicHotKeys(const GsettingsRunner& run)
+{
+    QList<SpaceBinding> bindings = gnomeSpaceBindings(run);
+    const QString kdeFile = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                .filePath(QStringLiteral("kglobalshortcutsrc"));
+    QFile file(kdeFile);
+    if (file.open(QIODevice::ReadOnly)) {
+        bindings += kdeSpaceBindings(file.readAll());
+    }
+    return tableFromBindings(bindings);
+}
+
+} // namespace SystemShortcutReader

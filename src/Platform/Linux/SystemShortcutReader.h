@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+// Reads the desktop's own Space shortcuts (GNOME through gsettings, KDE from kglobalshortcutsrc)
+// and answers with the shortcut table the clash policy reads. The answer is always a present table:
+// a shortcut the desktop does not bind is listed as disabled, so a fresh install never moves its
+// hot key because of a shortcut that exists only on another system.
+namespace SystemShortcutReader {
+
+// The table's identifiers and what they stand for here.
+enum class Role { previousInputSource = 60, nextInputSource = 61, search = 64, fileSearch = 65 };
+
+struct SpaceBinding {
+    Role role;
+    qint64 modifierMask; // Shift 0x20000, Control 0x40000, Option(Alt) 0x80000, Command(Super) 0x100000
+    bool operator==(const SpaceBinding&) const = default;
+};
+
+// "<Super>space", "<Shift><Super>space", "<Primary>space"; absent for anything not Space.
+std::optional<qint64> gnomeSpaceModifiers(const QString& accelerator);
+// "Meta+Space", "Alt+Space", "Ctrl+Shift+Space"; absent for anything not Space.
+std::optional<qint64> kdeSpaceModifiers(const QString& shortcut);
+
+// gsettings list output such as "['<Super>space', 'XF86Keyboard']".
+QStringList parseGsettingsList(const QString& output);
+// Space bindings in a kglobalshortcutsrc file.
+QList<SpaceBinding> kdeSpaceBindings(const QByteArray& kglobalshortcutsrc);
+
+QVariantMap tableFromBindings(const QList<SpaceBinding>& bindings);
+
+// Runs `gsettings get SCHEMA KEY`; absent when it cannot. Replaceable for tests.
+using GsettingsRunner = std::function<std::optional<QString>(const QString& schema, const QString& key)>;
+GsettingsRunner defaultGsettingsRunner();
+
+QList<SpaceBinding> gnomeSpaceBindings(const GsettingsRunner& run);
+
+// The whole reading: GNOME and KDE bindings of this session's user.
+QVariantMap symbolicHotKeys(const GsettingsRunner& run = defaultGsettingsRunner());
+
+} // namespace SystemShortcutReader
