@@ -1,6 +1,7 @@
 #include "Services/WorkflowStore.h"
 
 #include "Core/JsonRead.h"
+#include "Core/NameOrder.h"
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Core/Workflow/WorkflowValidator.h"
 #include "Platform/ApplicationLocation.h"
@@ -41,11 +42,9 @@ WorkflowDefinition starter(const char* id, const char* name, const char* descrip
 // Names in the order a file manager shows them: case ignored, digits by value ("Item 9" before "Item 10").
 void sortByName(QList<WorkflowDefinition>& workflows)
 {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = NameOrder::collator();
     std::stable_sort(workflows.begin(), workflows.end(), [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
-        return collator.compare(a.name, b.name) < 0;
+        return NameOrder::lessThan(collator, a.name, b.name);
     });
 }
 
@@ -197,16 +196,14 @@ void WorkflowStore::reload()
         rank.insert(order->at(i), std::min(rank.value(order->at(i), i), i));
     }
     const qsizetype unlisted = order->size();
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = NameOrder::collator();
     std::stable_sort(loaded.begin(), loaded.end(), [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
         const qsizetype rankA = rank.value(a.id, unlisted);
         const qsizetype rankB = rank.value(b.id, unlisted);
         if (rankA != rankB) {
             return rankA < rankB;
         }
-        return collator.compare(a.name, b.name) < 0;
+        return NameOrder::lessThan(collator, a.name, b.name);
     });
     publish(std::move(loaded));
 }
@@ -318,9 +315,9 @@ std::optional<WorkflowStoreError> WorkflowStore::remove(const QString& id)
         if (!stored || stored->id != id) {
             continue;
         }
-        QFile file(path);
-        if (!file.remove()) {
-            failures.append(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+        QString error;
+        if (!deleteFile(path, &error)) {
+            failures.append(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error));
         }
     }
     if (!failures.isEmpty()) {
@@ -336,6 +333,16 @@ std::optional<WorkflowStoreError> WorkflowStore::remove(const QString& id)
         logLine(QStringLiteral("unable to persist workflow order"), failure->detail());
     }
     return std::nullopt;
+}
+
+bool WorkflowStore::deleteFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (file.remove()) {
+        return true;
+    }
+    *error = file.errorString();
+    return false;
 }
 
 bool WorkflowStore::markImportRunConfirmed(const QString& id, const WorkflowDefinition& approved)

@@ -69,6 +69,10 @@ public:
 signals:
     void workflowsChanged();
 
+protected:
+    // Deleting one command file; a seam so that a refused deletion can be shown in tests.
+    virtual bool deleteFile(const QString& path, QString* error);
+
 private:
     struct Listing {
         QStringList commandFiles; // absolute paths, listing order
