@@ -1,5 +1,5 @@
-#include "Core/GlobalShortcutPolicy.h"
 #include "Core/Workflow/WorkflowShortcut.h"
+#include "Core/GlobalShortcutPolicy.h"
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +50,11 @@ TEST(WorkflowShortcutTest, ParsesEverySpellingIntoTheCanonicalForm)
         ASSERT_TRUE(parsed) << c.text;
         EXPECT_EQ(parsed->canonicalValue(), c.canonical) << c.text;
         EXPECT_EQ(parsed->keyCode, c.keyCode) << c.text;
-        EXPECT_EQ(WorkflowShortcut::parse(parsed->canonicalValue(), false), parsed) << "canonical text parses back";
+        EXPECT_EQ(WorkflowShortcut::parse(parsed->canonicalValue(), false), parsed)
+            << "canonical text parses back";
     }
-    EXPECT_NE(WorkflowShortcut::parse("command+enter", false), WorkflowShortcut::parse("command+return", false));
+    EXPECT_NE(WorkflowShortcut::parse("command+enter", false),
+              WorkflowShortcut::parse("command+return", false));
     EXPECT_EQ(WorkflowShortcut::keyCodes().size(), 59);
     EXPECT_EQ(WorkflowShortcut::keyCodes().value("s"), 1);
     EXPECT_EQ(WorkflowShortcut::keyCodes().value("z"), 6);
@@ -77,14 +79,20 @@ TEST(WorkflowShortcutTest, BareKeysDependOnTheFlagExceptSpecialOnes)
 TEST(WorkflowShortcutTest, SymbolForm)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"shift+command+k", "⌘⇧K"},   {"control+option+delete", "⌃⌥⌫"},
-        {"space", "Space"},            {"command+left-bracket", "⌘["},
-        {"command+1", "⌘1"},           {"OPTION+SHIFT+COMMAND+A", "⌘⌥⇧A"},
-        {"command+backslash", "⌘\\"}, {"command+grave", "⌘`"},
-        {"nonsense+key", "nonsense+key"}, {"k", "K"},
+        {"shift+command+k", "⌘⇧K"},
+        {"control+option+delete", "⌃⌥⌫"},
+        {"space", "Space"},
+        {"command+left-bracket", "⌘["},
+        {"command+1", "⌘1"},
+        {"OPTION+SHIFT+COMMAND+A", "⌘⌥⇧A"},
+        {"command+backslash", "⌘\\"},
+        {"command+grave", "⌘`"},
+        {"nonsense+key", "nonsense+key"},
+        {"k", "K"},
     };
     for (const auto& [text, shown] : cases) {
-        EXPECT_EQ(WorkflowShortcutRecorder::displayText(QString::fromUtf8(text)), QString::fromUtf8(shown)) << text;
+        EXPECT_EQ(WorkflowShortcutRecorder::displayText(QString::fromUtf8(text)), QString::fromUtf8(shown))
+            << text;
     }
 }
 
@@ -97,7 +105,8 @@ TEST(WorkflowShortcutTest, RecordingCapturedKeys)
     EXPECT_EQ(canonicalValue(36, QString("\r"), {Modifier::command}), "command+return");
     EXPECT_EQ(canonicalValue(0, QString("ab"), {Modifier::command}), std::nullopt);
     EXPECT_EQ(canonicalValue(27, QString("-"), {Modifier::command}), std::nullopt);
-    EXPECT_EQ(canonicalValue(83, QString("1"), {Modifier::control}), "control+1") << "keypad digits record as digits";
+    EXPECT_EQ(canonicalValue(83, QString("1"), {Modifier::control}), "control+1")
+        << "keypad digits record as digits";
     EXPECT_EQ(canonicalValue(0, std::nullopt, {Modifier::command}), std::nullopt);
 }
 

@@ -1,5 +1,5 @@
-#include "Core/Workflow/WorkflowTextMatcher.h"
 #include "Core/Workflow/WorkflowTriggerMatcher.h"
+#include "Core/Workflow/WorkflowTextMatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,8 @@ TEST(WorkflowTriggerMatcherTest, KeywordsAndNameAsFirstOrLastWord)
         EXPECT_EQ(WorkflowTriggerMatcher::match(tr, QString::fromUtf8(c.query)), c.expected) << c.query;
     }
     // Keywords come before the name: the last word is a keyword, the first the name.
-    EXPECT_EQ(WorkflowTriggerMatcher::match(command({"go"}, {}, {}, "Run"), "run this go"), keyword("run this"));
+    EXPECT_EQ(WorkflowTriggerMatcher::match(command({"go"}, {}, {}, "Run"), "run this go"),
+              keyword("run this"));
 }
 
 TEST(WorkflowTriggerMatcherTest, TriggerPhrasesCutRemovablePhrases)
@@ -86,10 +87,14 @@ TEST(WorkflowTriggerMatcherTest, TriggerPhrasesCutRemovablePhrases)
     // Only phrases: nothing left, so no match at all.
     EXPECT_EQ(WorkflowTriggerMatcher::match(translate, "please translate please"), std::nullopt);
 
-    const auto note = command({}, {"メモに保存", "メモして"}, {"メモに", "保存して", "メモして"}, "Appleメモへ保存");
-    EXPECT_EQ(WorkflowTriggerMatcher::match(note, "「牛乳を買う」をメモして"), (WorkflowMatch{"牛乳を買う」を", false, 1}));
-    EXPECT_EQ(WorkflowTriggerMatcher::match(note, "牛乳を買うとメモに保存して"), (WorkflowMatch{"牛乳を買うと", false, 1}));
-    EXPECT_EQ(WorkflowTriggerMatcher::match(note, "ﾒﾓして 明日の予定"), (WorkflowMatch{"明日の予定", false, 1}));
+    const auto note =
+        command({}, {"メモに保存", "メモして"}, {"メモに", "保存して", "メモして"}, "Appleメモへ保存");
+    EXPECT_EQ(WorkflowTriggerMatcher::match(note, "「牛乳を買う」をメモして"),
+              (WorkflowMatch{"牛乳を買う」を", false, 1}));
+    EXPECT_EQ(WorkflowTriggerMatcher::match(note, "牛乳を買うとメモに保存して"),
+              (WorkflowMatch{"牛乳を買うと", false, 1}));
+    EXPECT_EQ(WorkflowTriggerMatcher::match(note, "ﾒﾓして 明日の予定"),
+              (WorkflowMatch{"明日の予定", false, 1}));
 }
 
 TEST(WorkflowTriggerMatcherTest, PhraseLengthDecidesTheEditAllowance)
@@ -114,8 +119,10 @@ TEST(WorkflowTriggerMatcherTest, RemovablePhrasesAreCutRepeatedlyLongestFirst)
 {
     const auto definition = command({}, {"go"}, {"go", "go now", "!!"}, "Goer");
     // "!!" normalises to nothing and cuts nothing; "!" is not trimmed from the ends.
-    EXPECT_EQ(WorkflowTriggerMatcher::match(definition, "go now there go!!"), (WorkflowMatch{"there !!", false, 1}));
-    EXPECT_EQ(WorkflowTriggerMatcher::match(definition, "go now 'there' go"), (WorkflowMatch{"there", false, 1}));
+    EXPECT_EQ(WorkflowTriggerMatcher::match(definition, "go now there go!!"),
+              (WorkflowMatch{"there !!", false, 1}));
+    EXPECT_EQ(WorkflowTriggerMatcher::match(definition, "go now 'there' go"),
+              (WorkflowMatch{"there", false, 1}));
     // A phrase listed twice counts twice.
     const auto twice = command({}, {"hello", "hello", "absent"}, {}, "Greeter");
     EXPECT_EQ(WorkflowTriggerMatcher::match(twice, "hello world"), (WorkflowMatch{"hello world", false, 2}));
@@ -125,7 +132,8 @@ TEST(WorkflowTriggerMatcherTest, AnyInputAndDisabledCommands)
 {
     auto any = command({"tr"}, {"translate"}, {}, "Anything");
     any.acceptsAnyInput = true;
-    EXPECT_EQ(WorkflowTriggerMatcher::match(any, "  what is this  "), (WorkflowMatch{"what is this", false, 0}));
+    EXPECT_EQ(WorkflowTriggerMatcher::match(any, "  what is this  "),
+              (WorkflowMatch{"what is this", false, 0}));
     EXPECT_EQ(WorkflowTriggerMatcher::match(any, " \n "), std::nullopt);
     any.isEnabled = false;
     EXPECT_EQ(WorkflowTriggerMatcher::match(any, "tr hello"), std::nullopt);

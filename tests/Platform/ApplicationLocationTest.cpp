@@ -57,7 +57,8 @@ TEST_F(ApplicationLocationTest, OnlyDesktopEntriesInTheApplicationsFoldersCount)
 
 TEST_F(ApplicationLocationTest, TildeMeansTheHomeFolder)
 {
-    const QString relative = QDir(m_home.home()).relativeFilePath(m_home.dataHome() + "/applications/mine.desktop");
+    const QString relative =
+        QDir(m_home.home()).relativeFilePath(m_home.dataHome() + "/applications/mine.desktop");
     EXPECT_TRUE(ApplicationLocation::isApplication("~/" + relative));
     EXPECT_FALSE(ApplicationLocation::isApplication("~other/" + relative));
 }
@@ -71,7 +72,8 @@ TEST_F(ApplicationLocationTest, StoreValidationAcceptsDesktopEntriesAndNothingEl
     EXPECT_EQ(WorkflowStore::validate(definition), std::nullopt);
     for (const char* path : {"/usr/bin/firefox", "/Applications/Calculator.app", "/tmp/x.desktop"}) {
         definition.steps.first().value = path;
-        EXPECT_EQ(WorkflowStore::validate(definition), WorkflowValidationError::unsafeApplicationPath) << path;
+        EXPECT_EQ(WorkflowStore::validate(definition), WorkflowValidationError::unsafeApplicationPath)
+            << path;
     }
 }
 

@@ -122,17 +122,20 @@ NormalizedInput::NormalizedInput(const QString& raw)
     }
 }
 
-std::optional<Range> NormalizedInput::bestRawRange(qsizetype end, const std::vector<int>& target, int limit) const
+std::optional<Range> NormalizedInput::bestRawRange(qsizetype end, const std::vector<int>& target,
+                                                   int limit) const
 {
     const qsizetype phraseLength = qsizetype(target.size());
     std::optional<qsizetype> bestStart;
     int bestDistance = limit + 1;
-    for (qsizetype length = std::max<qsizetype>(1, phraseLength - limit); length <= phraseLength + limit; ++length) {
+    for (qsizetype length = std::max<qsizetype>(1, phraseLength - limit); length <= phraseLength + limit;
+         ++length) {
         const qsizetype start = end - length + 1;
         if (start < 0) {
             continue;
         }
-        const int distance = editDistance(m_characters.data() + start, length, target.data(), phraseLength, limit);
+        const int distance =
+            editDistance(m_characters.data() + start, length, target.data(), phraseLength, limit);
         if (distance <= limit && distance < bestDistance) {
             bestStart = start;
             bestDistance = distance;

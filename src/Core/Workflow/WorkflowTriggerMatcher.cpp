@@ -88,7 +88,8 @@ std::optional<WorkflowMatch> match(const WorkflowDefinition& definition, const Q
     if (query.isEmpty()) {
         return std::nullopt;
     }
-    static const QRegularExpression blanks(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
     const QStringList words = query.split(blanks, Qt::SkipEmptyParts);
     if (auto keyword = keywordMatch(definition, words)) {
         return keyword;
