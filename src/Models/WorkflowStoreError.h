@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 // What a change to the command store reports: a command error, or a file-system failure with the
