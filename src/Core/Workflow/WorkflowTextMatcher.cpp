@@ -1,0 +1,218 @@
+#include "Core/Workflow/WorkflowTextMatcher.h"
+
+#include "Core/Graphemes.h"
+#include "Core/TextFold.h"
+
+#include <QHash>
+#include <QList>
+
+#include <algorithm>
+#include <vector>
+
+namespace WorkflowTextMatcher {
+
+namespace {
+
+// Katakana to hiragana by code point: the two blocks are laid out alike. Voiced forms were
+// already split off by folding, so the plain letters and the iteration marks are all that remain.
+QString katakanaToHiragana(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x30A1 && u <= 0x30F6) || u == 0x30FD || u == 0x30FE) {
+            c = QChar(char16_t(u - 0x60));
+        }
+    }
+    return text;
+}
+
+bool isDropped(char32_t u)
+{
+    if (QChar::isSpace(u)) {
+        return true;
+    }
+    switch (QChar::category(u)) {
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Levenshtein distance, or limit + 1 as soon as it is certain to exceed the limit.
+int editDistance(const int* a, qsizetype aLength, const int* b, qsizetype bLength, int limit)
+{
+    if (std::abs(aLength - bLength) > limit) {
+        return limit + 1;
+    }
+    std::vector<int> previous(bLength + 1);
+    std::vector<int> current(bLength + 1);
+    for (qsizetype j = 0; j <= bLength; ++j) {
+        previous[j] = int(j);
+    }
+    for (qsizetype i = 1; i <= aLength; ++i) {
+        current[0] = int(i);
+        int rowMinimum = current[0];
+        for (qsizetype j = 1; j <= bLength; ++j) {
+            const int substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+            current[j] = std::min({substitution, current[j - 1] + 1, previous[j] + 1});
+            rowMinimum = std::min(rowMinimum, current[j]);
+        }
+        if (rowMinimum > limit) {
+            return limit + 1;
+        }
+        std::swap(previous, current);
+    }
+    return previous[bLength];
+}
+
+} // namespace
+
+// Characters are compared as whole grapheme clusters, each as one number so the distance tables
+// compare integers: a cluster of one UTF-16 unit is that unit; longer ones are numbered from
+// 0x10000 up.
+std::vector<int> NormalizedInput::codes(const QString& normalizedText) const
+{
+    std::vector<int> result;
+    if (normalizedText.size() == 1 && !normalizedText[0].isSurrogate()) {
+        result.push_back(normalizedText[0].unicode()); // the common case: one raw character at a time
+        return result;
+    }
+    const QList<qsizetype> bounds = Graphemes::boundaries(normalizedText);
+    for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
+        const qsizetype length = bounds[i + 1] - bounds[i];
+        if (length == 1) {
+            result.push_back(normalizedText[bounds[i]].unicode());
+            continue;
+        }
+        const QString cluster = normalizedText.mid(bounds[i], length);
+        auto found = m_longCodes.constFind(cluster);
+        if (found == m_longCodes.constEnd()) {
+            found = m_longCodes.insert(cluster, 0x10000 + int(m_longCodes.size()));
+        }
+        result.push_back(*found);
+    }
+    return result;
+}
+
+NormalizedInput::NormalizedInput(const QString& raw)
+{
+    const QList<qsizetype> bounds = Graphemes::boundaries(raw);
+    for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
+        const Range range{bounds[i], bounds[i + 1]};
+        if (range.length() == 1 && raw[range.start].unicode() < 0x80) {
+            // ASCII folds to its lower case alone; only blanks and punctuation vanish.
+            const QChar c = raw[range.start];
+            if (!isDropped(c.unicode())) {
+                m_characters.push_back(c.toLower().unicode());
+                m_rawRanges.push_back(range);
+            }
+            continue;
+        }
+        for (int c : codes(normalized(raw.mid(range.start, range.length())))) {
+            m_characters.push_back(c);
+            m_rawRanges.push_back(range);
+        }
+    }
+}
+
+std::optional<Range> NormalizedInput::bestRawRange(qsizetype end, const std::vector<int>& target,
+                                                   int limit) const
+{
+    const qsizetype phraseLength = qsizetype(target.size());
+    std::optional<qsizetype> bestStart;
+    int bestDistance = limit + 1;
+    for (qsizetype length = std::max<qsizetype>(1, phraseLength - limit); length <= phraseLength + limit;
+         ++length) {
+        const qsizetype start = end - length + 1;
+        if (start < 0) {
+            continue;
+        }
+        const int distance =
+            editDistance(m_characters.data() + start, length, target.data(), phraseLength, limit);
+        if (distance <= limit && distance < bestDistance) {
+            bestStart = start;
+            bestDistance = distance;
+        }
+    }
+    if (!bestStart) {
+        return std::nullopt;
+    }
+    return Range{m_rawRanges[*bestStart].start, m_rawRanges[end].end};
+}
+
+QString normalized(const QString& text)
+{
+    const QString kana = katakanaToHiragana(TextFold::fold(text));
+    QString kept;
+    kept.reserve(kana.size());
+    for (const char32_t u : kana.toUcs4()) {
+        if (!isDropped(u)) {
+            kept.append(QString::fromUcs4(&u, 1));
+        }
+    }
+    return kept.toLower();
+}
+
+int allowedEdits(qsizetype normalizedLength)
+{
+    if (normalizedLength <= 2) {
+        return 0;
+    }
+    return normalizedLength <= 7 ? 1 : 2;
+}
+
+std::optional<Range> approximateRange(const QString& phrase, const QString& text)
+{
+    return NormalizedInput(text).approximateRange(phrase);
+}
+
+std::optional<Range> NormalizedInput::approximateRange(const QString& phrase) const
+{
+    const std::vector<int> target = codes(normalized(phrase));
+    if (target.empty() || m_characters.empty()) {
+        return std::nullopt;
+    }
+    const int limit = allowedEdits(qsizetype(target.size()));
+
+    // Approximate substring search: row[j] is the least edit distance between the first j phrase
+    // characters and any stretch of the text ending at the current character.
+    const std::size_t m = target.size();
+    std::vector<int> row(m + 1);
+    std::vector<int> next(m + 1);
+    for (std::size_t j = 0; j <= m; ++j) {
+        row[j] = int(j);
+    }
+    std::optional<Range> retained;
+    int retainedDistance = limit + 1;
+    for (std::size_t i = 0; i < m_characters.size(); ++i) {
+        next[0] = 0;
+        for (std::size_t j = 1; j <= m; ++j) {
+            const int diagonal = row[j - 1] + (target[j - 1] == m_characters[i] ? 0 : 1);
+            next[j] = std::min({diagonal, next[j - 1] + 1, row[j] + 1});
+        }
+        std::swap(row, next);
+        const int distance = row[m];
+        if (distance > limit || (retained && distance >= retainedDistance)) {
+            continue;
+        }
+        const auto range = bestRawRange(qsizetype(i), target, limit);
+        if (!range) {
+            continue;
+        }
+        retained = range;
+        retainedDistance = distance;
+        if (distance == 0) {
+            break;
+        }
+    }
+    return retained;
+}
+
+} // namespace WorkflowTextMatcher
