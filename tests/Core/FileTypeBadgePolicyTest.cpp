@@ -16,14 +16,22 @@ TEST(FileTypeBadgePolicyTest, Badges)
         std::optional<Badge> badge;
     };
     const Case cases[] = {
-        {"pdf", Badge{"PDF", CandidateTint::red}},     {"JPEG", Badge{"JPEG", CandidateTint::teal}},
-        {"md", Badge{"MD", CandidateTint::slate}},     {"svg", Badge{"SVG", CandidateTint::gold}},
-        {"Key", Badge{"KEY", CandidateTint::coral}},   {"docx", Badge{"DOCX", CandidateTint::blue}},
-        {"csv", Badge{"CSV", CandidateTint::green}},   {"zip", Badge{"ZIP", std::nullopt}},
-        {"7z", Badge{"7Z", std::nullopt}},             {"mp4", Badge{"MP4", std::nullopt}},
-        {"", std::nullopt},                            {"tar.gz", std::nullopt},
-        {"config", std::nullopt},                      {"NUMBERS", std::nullopt},
-        {"markdown", std::nullopt},                    {"ｐｄｆ", std::nullopt},
+        {"pdf", Badge{"PDF", CandidateTint::red}},
+        {"JPEG", Badge{"JPEG", CandidateTint::teal}},
+        {"md", Badge{"MD", CandidateTint::slate}},
+        {"svg", Badge{"SVG", CandidateTint::gold}},
+        {"Key", Badge{"KEY", CandidateTint::coral}},
+        {"docx", Badge{"DOCX", CandidateTint::blue}},
+        {"csv", Badge{"CSV", CandidateTint::green}},
+        {"zip", Badge{"ZIP", std::nullopt}},
+        {"7z", Badge{"7Z", std::nullopt}},
+        {"mp4", Badge{"MP4", std::nullopt}},
+        {"", std::nullopt},
+        {"tar.gz", std::nullopt},
+        {"config", std::nullopt},
+        {"NUMBERS", std::nullopt},
+        {"markdown", std::nullopt},
+        {"ｐｄｆ", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FileTypeBadgePolicy::badge(QString::fromUtf8(c.extension)), c.badge) << c.extension;
@@ -60,11 +68,14 @@ TEST(LauncherFileTypeTest, MetadataPredicates)
 TEST(LauncherFileTypeTest, PathExtensions)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/a/b.PDF", "PDF"}, {"/a/archive.tar.gz", "gz"}, {"/a/.bashrc", ""}, {"/a.d/readme", ""},
-        {"/a/b.", ""},       {"b.txt", "txt"},            {"/a/dir.app/", "app"},
+        {"/a/b.PDF", "PDF"},    {"/a/archive.tar.gz", "gz"},
+        {"/a/.bashrc", ""},     {"/a.d/readme", ""},
+        {"/a/b.", ""},          {"b.txt", "txt"},
+        {"/a/dir.app/", "app"},
     };
     for (const auto& [path, extension] : cases) {
-        EXPECT_EQ(LauncherFileTypes::pathExtension(QString::fromUtf8(path)), QString::fromUtf8(extension)) << path;
+        EXPECT_EQ(LauncherFileTypes::pathExtension(QString::fromUtf8(path)), QString::fromUtf8(extension))
+            << path;
     }
 }
 

@@ -34,20 +34,20 @@ TEST(KanaSearchFoldingTest, FoldsHiraganaToKatakana)
 TEST(KanaSearchFoldingTest, TranscribesKanaToCleanLatin)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"ラーメン", "rāmen"},         // long vowel keeps its macron for the readings
-        {"きって", "kitte"},           // small tsu doubles the consonant
-        {"キッテ", "kitte"},           //
-        {"きんえん", "kinen"},         // "ん" before a vowel: the separating apostrophe goes
-        {"しんいち", "shinichi"},      //
-        {"ウィキ", "wiki"},            // "u~" at the start is the w sound
-        {"ウェブ", "webu"},            //
-        {"ヴァイオリン", "vaiorin"},   // a vowel before "~" goes with it
-        {"ファイル", "fairu"},         //
-        {"ｶﾞｲﾄﾞ", "gaido"},            // half-width kana with sound marks
-        {"とうきょう", "toukyou"},     //
-        {"ッ", "tsu"},                 // stray small tsu
-        {"スラック", "surakku"},       //
-        {"カレンダー", "karendā"},     //
+        {"ラーメン", "rāmen"},       // long vowel keeps its macron for the readings
+        {"きって", "kitte"},         // small tsu doubles the consonant
+        {"キッテ", "kitte"},
+        {"きんえん", "kinen"},       // "ん" before a vowel: the separating apostrophe goes
+        {"しんいち", "shinichi"},
+        {"ウィキ", "wiki"},          // "u~" at the start is the w sound
+        {"ウェブ", "webu"},
+        {"ヴァイオリン", "vaiorin"}, // a vowel before "~" goes with it
+        {"ファイル", "fairu"},
+        {"ｶﾞｲﾄﾞ", "gaido"},          // half-width kana with sound marks
+        {"とうきょう", "toukyou"},
+        {"ッ", "tsu"},               // stray small tsu
+        {"スラック", "surakku"},
+        {"カレンダー", "karendā"},
     };
     for (const auto& [kana, latin] : cases) {
         EXPECT_EQ(KanaSearchFolding::latin(u8(kana)), u8(latin)) << kana;
@@ -57,9 +57,9 @@ TEST(KanaSearchFoldingTest, TranscribesKanaToCleanLatin)
 TEST(KanaSearchFoldingTest, RomajiKeys)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Shinkansen", "sinkansen"}, {"konnichiwa", "konitiwa"}, {"Fuji san", "huzisan"},
-        {"ra-men", "ra-men"},         {"raーmen", "ra-men"},      {"LAN", "ran"},
-        {"ｔｓｕｋｉ", "tuki"},       {"o'hara・san~", "oharasan-"}, {"ra—men", "ra-men"},
+        {"Shinkansen", "sinkansen"}, {"konnichiwa", "konitiwa"},    {"Fuji san", "huzisan"},
+        {"ra-men", "ra-men"},        {"raーmen", "ra-men"},         {"LAN", "ran"},
+        {"ｔｓｕｋｉ", "tuki"},      {"o'hara・san~", "oharasan-"}, {"ra—men", "ra-men"},
     };
     for (const auto& [text, key] : cases) {
         EXPECT_EQ(KanaSearchFolding::romajiKey(u8(text)), u8(key)) << text;
@@ -69,10 +69,10 @@ TEST(KanaSearchFoldingTest, RomajiKeys)
 TEST(KanaSearchFoldingTest, ConsonantSkeletons)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Safari", "sfr"},  {"Slack", "srk"},     {"Chrome", "krm"},   {"Photoshop", "ftsp"},
-        {"Notion", "nsn"},  {"Xcode", "kskd"},    {"Zoom", "sm"},      {"Finder", "fnd"},
-        {"Calendar", "krnd"}, {"park", "pk"},     {"Mercy", "ms"},    {"Café", "kf"},
-        {"123 ・", ""},     {"", ""},
+        {"Safari", "sfr"},    {"Slack", "srk"},  {"Chrome", "krm"}, {"Photoshop", "ftsp"},
+        {"Notion", "nsn"},    {"Xcode", "kskd"}, {"Zoom", "sm"},    {"Finder", "fnd"},
+        {"Calendar", "krnd"}, {"park", "pk"},    {"Mercy", "ms"},   {"Café", "kf"},
+        {"123 ・", ""},       {"", ""},
     };
     for (const auto& [text, skeleton] : cases) {
         EXPECT_EQ(KanaSearchFolding::consonantSkeleton(u8(text)), u8(skeleton)) << text;
@@ -81,7 +81,8 @@ TEST(KanaSearchFoldingTest, ConsonantSkeletons)
 
 TEST(KanaSearchFoldingTest, LatinSkeletonsOfNames)
 {
-    EXPECT_EQ(KanaSearchFolding::latinSkeletons(u8("Visual Studio Code")), u8List({"bsrstdkd", "bsr", "std", "kd"}));
+    EXPECT_EQ(KanaSearchFolding::latinSkeletons(u8("Visual Studio Code")),
+              u8List({"bsrstdkd", "bsr", "std", "kd"}));
     EXPECT_EQ(KanaSearchFolding::latinSkeletons(u8("Microsoft Word")), u8List({"mkrsftwd", "mkrsft", "wd"}));
     EXPECT_EQ(KanaSearchFolding::latinSkeletons(u8("カレンダー")), QStringList());
     // Repeated words give one skeleton; runs of digits separate words.
@@ -186,11 +187,11 @@ TEST(SearchNameKeyCacheTest, ServesManyThreads)
     SearchNameKeyCache cache;
     QList<QString> names;
     for (int i = 0; i < 200; ++i) {
-        names.append(i % 2 ? QStringLiteral("カレンダー%1").arg(i % 10) : QStringLiteral("Slack %1").arg(i % 10));
+        names.append(i % 2 ? QStringLiteral("カレンダー%1").arg(i % 10)
+                           : QStringLiteral("Slack %1").arg(i % 10));
     }
-    const QList<SearchNameKeys> keys = QtConcurrent::blockingMapped(names, [&cache](const QString& name) {
-        return cache.value(name);
-    });
+    const QList<SearchNameKeys> keys =
+        QtConcurrent::blockingMapped(names, [&cache](const QString& name) { return cache.value(name); });
     for (qsizetype i = 0; i < names.size(); ++i) {
         EXPECT_EQ(keys[i], SearchNameKeys::forName(names[i]));
     }

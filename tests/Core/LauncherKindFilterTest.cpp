@@ -19,7 +19,8 @@ SearchCandidate candidate(CandidateKind kind, const QString& id = QStringLiteral
 
 SearchCandidate file(const QString& path, CandidateKind kind = CandidateKind::file)
 {
-    return candidate(kind, QStringLiteral("file:") + path, CandidateActions::OpenFile{QUrl::fromLocalFile(path)});
+    return candidate(kind, QStringLiteral("file:") + path,
+                     CandidateActions::OpenFile{QUrl::fromLocalFile(path)});
 }
 
 TEST(LauncherKindFilterTest, KindChipsDecideTheirKindsOnly)
@@ -47,10 +48,11 @@ TEST(LauncherKindFilterTest, FileTypeDecidesAlone)
     EXPECT_TRUE(filter.allows(file(QStringLiteral("/p/Photo.JPG"))));
     EXPECT_FALSE(filter.allows(file(QStringLiteral("/p/notes.txt"))));
     EXPECT_FALSE(filter.allows(file(QStringLiteral("/p/jpg"))));
-    EXPECT_FALSE(filter.allows(candidate(CandidateKind::file, QStringLiteral("file:/p/a.png"),
-                                         CandidateActions::Reveal{QUrl::fromLocalFile(QStringLiteral("/p/a.png"))})));
-    EXPECT_FALSE(filter.allows(candidate(CandidateKind::website, QStringLiteral("w"), CandidateActions::None{},
-                                         {QStringLiteral("work")})));
+    EXPECT_FALSE(
+        filter.allows(candidate(CandidateKind::file, QStringLiteral("file:/p/a.png"),
+                                CandidateActions::Reveal{QUrl::fromLocalFile(QStringLiteral("/p/a.png"))})));
+    EXPECT_FALSE(filter.allows(candidate(CandidateKind::website, QStringLiteral("w"),
+                                         CandidateActions::None{}, {QStringLiteral("work")})));
     EXPECT_FALSE(filter.allows(candidate(CandidateKind::application)));
     EXPECT_FALSE(filter.allows(file(QStringLiteral("/p/a.png"), CandidateKind::folder)));
     EXPECT_FALSE(filter.allows(candidate(CandidateKind::workflow, QStringLiteral("workflow:x"))));
@@ -64,8 +66,10 @@ TEST(LauncherKindFilterTest, TagNarrowsApplicationsAndWebsites)
     LauncherKindFilter filter = LauncherKindFilter::everything();
     filter.tag = QStringLiteral("＃sns");
     const QStringList tags{QStringLiteral("SNS")};
-    EXPECT_TRUE(filter.allows(candidate(CandidateKind::application, QStringLiteral("app:a"), CandidateActions::None{}, tags)));
-    EXPECT_TRUE(filter.allows(candidate(CandidateKind::website, QStringLiteral("website:a"), CandidateActions::None{}, tags)));
+    EXPECT_TRUE(filter.allows(
+        candidate(CandidateKind::application, QStringLiteral("app:a"), CandidateActions::None{}, tags)));
+    EXPECT_TRUE(filter.allows(
+        candidate(CandidateKind::website, QStringLiteral("website:a"), CandidateActions::None{}, tags)));
     EXPECT_FALSE(filter.allows(candidate(CandidateKind::application)));
     EXPECT_FALSE(filter.allows(file(QStringLiteral("/a/b.pdf"))));
     EXPECT_FALSE(filter.allows(file(QStringLiteral("/a/b"), CandidateKind::folder)));
@@ -73,12 +77,13 @@ TEST(LauncherKindFilterTest, TagNarrowsApplicationsAndWebsites)
     EXPECT_TRUE(filter.allows(candidate(CandidateKind::command)));
     // A tagged application still needs its chip.
     filter.enabled.erase(Kind::application);
-    EXPECT_FALSE(filter.allows(candidate(CandidateKind::application, QStringLiteral("app:a"), CandidateActions::None{}, tags)));
+    EXPECT_FALSE(filter.allows(
+        candidate(CandidateKind::application, QStringLiteral("app:a"), CandidateActions::None{}, tags)));
     // A tag of marks only has no key: nothing tagged passes.
     filter = LauncherKindFilter::everything();
     filter.tag = QStringLiteral("##");
-    EXPECT_FALSE(filter.allows(candidate(CandidateKind::website, QStringLiteral("w"), CandidateActions::None{},
-                                         {QStringLiteral("#")})));
+    EXPECT_FALSE(filter.allows(candidate(CandidateKind::website, QStringLiteral("w"),
+                                         CandidateActions::None{}, {QStringLiteral("#")})));
 }
 
 TEST(LauncherKindFilterStateTest, EffectiveHidesFileChipsWhileFileSearchIsOff)
@@ -88,7 +93,8 @@ TEST(LauncherKindFilterStateTest, EffectiveHidesFileChipsWhileFileSearchIsOff)
     EXPECT_EQ(state.effective().enabled, (std::set{Kind::website, Kind::application, Kind::command}));
     state.fileSearchEnabled = true;
     state.includeFoldersInSearch = false;
-    EXPECT_EQ(state.effective().enabled, (std::set{Kind::website, Kind::application, Kind::command, Kind::file}));
+    EXPECT_EQ(state.effective().enabled,
+              (std::set{Kind::website, Kind::application, Kind::command, Kind::file}));
     EXPECT_EQ(state.effective().tag, std::nullopt);
     EXPECT_EQ(state.effective().fileType, std::nullopt);
 }
@@ -99,16 +105,19 @@ TEST(LauncherKindFilterStateTest, Toggles)
 
     LauncherKindFilterState state{all, false, false};
     state.toggle(Kind::file);
-    EXPECT_EQ(state, (LauncherKindFilterState{{Kind::website, Kind::application, Kind::command, Kind::file}, true, false}));
+    EXPECT_EQ(state, (LauncherKindFilterState{
+                         {Kind::website, Kind::application, Kind::command, Kind::file}, true, false}));
     EXPECT_EQ(state.effective().enabled.count(Kind::folder), 0u);
 
     state = {all, false, false};
     state.toggle(Kind::folder);
-    EXPECT_EQ(state, (LauncherKindFilterState{{Kind::website, Kind::application, Kind::command, Kind::folder}, true, true}));
+    EXPECT_EQ(state, (LauncherKindFilterState{
+                         {Kind::website, Kind::application, Kind::command, Kind::folder}, true, true}));
 
     state = {all, true, true};
     state.toggle(Kind::file);
-    EXPECT_EQ(state, (LauncherKindFilterState{{Kind::website, Kind::application, Kind::command, Kind::folder}, true, true}));
+    EXPECT_EQ(state, (LauncherKindFilterState{
+                         {Kind::website, Kind::application, Kind::command, Kind::folder}, true, true}));
 
     // A folder stored as on but hidden (folders not searched) is off as shown: toggling turns it on.
     state = {all, true, false};

@@ -21,7 +21,7 @@ QStringList u8List(std::initializer_list<const char*> texts)
 TEST(LauncherTagPolicyTest, CleansLeadingMarksOnly)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"#", ""},      {"＃", ""},      {"   ", ""},       {"##tag", "tag"},
+        {"#", ""},        {"＃", ""},       {"   ", ""},         {"##tag", "tag"},
         {"tag#", "tag#"}, {"# tag", "tag"}, {" ＃#SNS ", "SNS"}, {"仕事", "仕事"},
     };
     for (const auto& [text, cleaned] : cases) {
@@ -33,7 +33,8 @@ TEST(LauncherTagPolicyTest, CleansLeadingMarksOnly)
 
 TEST(LauncherTagPolicyTest, NormalizesInFirstSeenOrder)
 {
-    EXPECT_EQ(LauncherTagPolicy::normalized(u8List({"SNS", "sns", "#SNS", "ＳＮＳ", "仕事"})), u8List({"SNS", "仕事"}));
+    EXPECT_EQ(LauncherTagPolicy::normalized(u8List({"SNS", "sns", "#SNS", "ＳＮＳ", "仕事"})),
+              u8List({"SNS", "仕事"}));
     EXPECT_EQ(LauncherTagPolicy::normalized(u8List({"zeta", " #alpha", "Zeta"})), u8List({"zeta", "alpha"}));
     EXPECT_EQ(LauncherTagPolicy::normalized({}), QStringList());
     EXPECT_EQ(LauncherTagPolicy::normalized(u8List({" ", "#", "＃ "})), QStringList());
@@ -47,7 +48,7 @@ TEST(LauncherTagPolicyTest, ScoresQueriesAgainstTags)
         std::optional<double> score;
     };
     const Case cases[] = {
-        {"#", std::nullopt}, {"s", std::nullopt}, {"sn", 1100}, {"sns", 2000},
+        {"#", std::nullopt}, {"s", std::nullopt}, {"sn", 1100},   {"sns", 2000},
         {"#sns", 2000},      {"ｓｎｓ", 2000},    {"仕事", 2000}, {"snsx", std::nullopt},
     };
     for (const auto& c : cases) {

@@ -61,7 +61,8 @@ TEST(SearchScorerTest, CountsLengthsInCharactersNotCodeUnits)
     // The occurrence starts after one character (the flag), not after four code units.
     EXPECT_DOUBLE_EQ(*SearchScorer::textScore(QString::fromUtf8("x"), QString::fromUtf8("🇯🇵x")), 469);
     // Half a cluster never matches: the query's flag is not the start of a family emoji.
-    EXPECT_FALSE(SearchScorer::textScore(QString::fromUtf8("👩"), QString::fromUtf8("👩‍👩‍👧")).has_value());
+    EXPECT_FALSE(
+        SearchScorer::textScore(QString::fromUtf8("👩"), QString::fromUtf8("👩‍👩‍👧")).has_value());
 }
 
 TEST(SearchScorerTest, LongCandidatesLetTiersOverlap)
@@ -103,7 +104,8 @@ TEST(SearchScorerTest, ContainedAliasScore)
         {"p draw", {"p", "x"}, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SearchScorer::containedAliasScore(QString::fromUtf8(c.query), c.aliases), c.score) << c.query;
+        EXPECT_EQ(SearchScorer::containedAliasScore(QString::fromUtf8(c.query), c.aliases), c.score)
+            << c.query;
     }
 }
 

@@ -1,5 +1,5 @@
-#include "Models/LauncherFilterKind.h"
 #include "Models/SearchCandidate.h"
+#include "Models/LauncherFilterKind.h"
 
 #include <gtest/gtest.h>
 
