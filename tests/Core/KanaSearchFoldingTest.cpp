@@ -3,25 +3,13 @@
 #include "Core/SearchNameKeyCache.h"
 #include "Core/SearchQueryReading.h"
 
+#include "Support/TextLiterals.h"
+
 #include <gtest/gtest.h>
 
 #include <QtConcurrent>
 
 namespace {
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-QStringList u8List(std::initializer_list<const char*> texts)
-{
-    QStringList out;
-    for (const char* t : texts) {
-        out.append(u8(t));
-    }
-    return out;
-}
 
 TEST(KanaSearchFoldingTest, FoldsHiraganaToKatakana)
 {

@@ -1,22 +1,10 @@
 #include "Core/LauncherTagPolicy.h"
 
+#include "Support/TextLiterals.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QString u8(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-QStringList u8List(std::initializer_list<const char*> texts)
-{
-    QStringList out;
-    for (const char* t : texts) {
-        out.append(u8(t));
-    }
-    return out;
-}
 
 TEST(LauncherTagPolicyTest, CleansLeadingMarksOnly)
 {
