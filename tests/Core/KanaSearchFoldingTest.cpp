@@ -99,6 +99,10 @@ TEST(KanaSearchFoldingTest, RomajiReadingsOfKanaNames)
     EXPECT_EQ(KanaSearchFolding::romajiReadings(u8("しんかんせん")), u8List({"sinkansen"}));
     EXPECT_EQ(KanaSearchFolding::romajiReadings(u8("きって")), u8List({"kitte"}));
     EXPECT_EQ(KanaSearchFolding::romajiReadings(u8("ウィキペディア")), u8List({"wikipedia"}));
+    EXPECT_EQ(KanaSearchFolding::romajiReadings(u8("コーヒー")), u8List({"ko-hi-", "koohii", "kohi"}));
+    EXPECT_EQ(KanaSearchFolding::romajiReadings(u8("げんいん")), u8List({"genin"}));
+    EXPECT_EQ(KanaSearchFolding::romajiReadings(u8("ゲーム")), u8List({"ge-mu", "geemu", "gemu"}));
+    EXPECT_EQ(KanaSearchFolding::romajiReadings(u8("ヴァイオリン")), u8List({"vaiorin"}));
     EXPECT_EQ(KanaSearchFolding::romajiReadings(u8("Safari")), QStringList());
     EXPECT_EQ(KanaSearchFolding::romajiReadings(u8("東京")), QStringList());
 }
