@@ -1,5 +1,7 @@
 #include "Core/SearchScorer.h"
 
+#include "Core/PlainText.h"
+
 #include <algorithm>
 
 namespace {
@@ -27,7 +29,7 @@ bool hasWordStartingWith(const SearchKey& candidate, const SearchKey& query)
     const QStringView text(candidate.text());
     const qsizetype n = query.text().size();
     for (const auto& [start, end] : candidate.words()) {
-        if (end - start >= n && text.mid(start, n) == query.text() && candidate.isBoundary(start + n)) {
+        if (end - start >= n && PlainText::occursAt(text, start, query.text()) && candidate.isBoundary(start + n)) {
             return true;
         }
     }
@@ -105,7 +107,7 @@ std::optional<double> textScore(const SearchKey& query, const SearchKey& candida
     if ((query.unitMask() & ~candidate.unitMask()) != 0) {
         return std::nullopt;
     }
-    if (c.startsWith(q) && candidate.isBoundary(q.size())) {
+    if (PlainText::startsWith(c, q) && candidate.isBoundary(q.size())) {
         return 760.0 - 0.2 * double(candidate.length() - query.length());
     }
     if (hasWordStartingWith(candidate, query)) {
