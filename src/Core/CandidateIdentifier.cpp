@@ -36,7 +36,8 @@ QString intent(const QString& name)
 
 QString quit(const QString& bundleIdentifier, qint32 processID)
 {
-    return QStringLiteral("quit:") + (bundleIdentifier.isEmpty() ? QString::number(processID) : bundleIdentifier);
+    return QStringLiteral("quit:") +
+           (bundleIdentifier.isEmpty() ? QString::number(processID) : bundleIdentifier);
 }
 
 } // namespace CandidateIdentifier

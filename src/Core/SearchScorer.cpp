@@ -29,7 +29,8 @@ bool hasWordStartingWith(const SearchKey& candidate, const SearchKey& query)
     const QStringView text(candidate.text());
     const qsizetype n = query.text().size();
     for (const auto& [start, end] : candidate.words()) {
-        if (end - start >= n && PlainText::occursAt(text, start, query.text()) && candidate.isBoundary(start + n)) {
+        if (end - start >= n && PlainText::occursAt(text, start, query.text()) &&
+            candidate.isBoundary(start + n)) {
             return true;
         }
     }
@@ -58,8 +59,7 @@ QList<QStringView> characters(const SearchKey& key)
 // Greedy walk over the candidate: each character of the query matches the earliest following
 // equal character; the characters skipped between matches make the gap. `Characters` is a text
 // view (one unit per character) or a list of character views.
-template <typename Characters>
-std::optional<qsizetype> greedyGap(const Characters& c, const Characters& q)
+template <typename Characters> std::optional<qsizetype> greedyGap(const Characters& c, const Characters& q)
 {
     qsizetype cursor = 0;
     qsizetype previous = -1;

@@ -9,7 +9,8 @@ TEST(CandidateIdentifierTest, FormsCarryTheirSourcePrefixAndUuidCase)
     const QUuid id(QStringLiteral("{6F9619FF-8B86-D011-B42D-00C04FC964FF}"));
     EXPECT_EQ(CandidateIdentifier::website(id), "website:6f9619ff-8b86-d011-b42d-00c04fc964ff");
     EXPECT_EQ(CandidateIdentifier::quickCommand(id), "quick:6F9619FF-8B86-D011-B42D-00C04FC964FF");
-    EXPECT_EQ(CandidateIdentifier::application("org.gnome.Nautilus.desktop"), "app:org.gnome.Nautilus.desktop");
+    EXPECT_EQ(CandidateIdentifier::application("org.gnome.Nautilus.desktop"),
+              "app:org.gnome.Nautilus.desktop");
     EXPECT_EQ(CandidateIdentifier::file("/home/a/b c.pdf"), "file:/home/a/b c.pdf");
     EXPECT_EQ(CandidateIdentifier::workflow("user.1"), "workflow:user.1");
     EXPECT_EQ(CandidateIdentifier::intent("relay:chatGPT"), "intent:relay:chatGPT");

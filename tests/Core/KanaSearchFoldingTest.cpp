@@ -22,18 +22,18 @@ TEST(KanaSearchFoldingTest, FoldsHiraganaToKatakana)
 TEST(KanaSearchFoldingTest, TranscribesKanaToCleanLatin)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"ラーメン", "rāmen"},       // long vowel keeps its macron for the readings
-        {"きって", "kitte"},         // small tsu doubles the consonant
+        {"ラーメン", "rāmen"}, // long vowel keeps its macron for the readings
+        {"きって", "kitte"},   // small tsu doubles the consonant
         {"キッテ", "kitte"},
-        {"きんえん", "kinen"},       // "ん" before a vowel: the separating apostrophe goes
+        {"きんえん", "kinen"}, // "ん" before a vowel: the separating apostrophe goes
         {"しんいち", "shinichi"},
-        {"ウィキ", "wiki"},          // "u~" at the start is the w sound
+        {"ウィキ", "wiki"}, // "u~" at the start is the w sound
         {"ウェブ", "webu"},
         {"ヴァイオリン", "vaiorin"}, // a vowel before "~" goes with it
         {"ファイル", "fairu"},
-        {"ｶﾞｲﾄﾞ", "gaido"},          // half-width kana with sound marks
+        {"ｶﾞｲﾄﾞ", "gaido"}, // half-width kana with sound marks
         {"とうきょう", "toukyou"},
-        {"ッ", "tsu"},               // stray small tsu
+        {"ッ", "tsu"}, // stray small tsu
         {"スラック", "surakku"},
         {"カレンダー", "karendā"},
     };
@@ -172,6 +172,12 @@ TEST(SearchNameKeyCacheTest, MemoisesAndStartsOverPastTheBound)
     EXPECT_EQ(cache.size(), 2001);
     cache.value(u8("one more"));
     EXPECT_EQ(cache.size(), 1);
+}
+
+TEST(SearchNameKeyCacheTest, OneSharedCache)
+{
+    EXPECT_EQ(&SearchNameKeys::cache(), &SearchNameKeys::cache());
+    EXPECT_EQ(SearchNameKeys::cache().value(u8("すらっく")), SearchNameKeys::forName(u8("すらっく")));
 }
 
 TEST(SearchNameKeyCacheTest, ServesManyThreads)
