@@ -1,7 +1,7 @@
 #include "Services/WorkflowStore.h"
 
 #include "Core/JsonRead.h"
-#include "Core/NameOrder.h"
+#include "Core/LocalizedStandardOrder.h"
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Core/Workflow/WorkflowValidator.h"
 #include "Platform/ApplicationLocation.h"
@@ -43,10 +43,9 @@ WorkflowDefinition starter(const char* id, const char* name, const char* descrip
 // Names in the order a file manager shows them: case ignored, digits by value ("Item 9" before "Item 10").
 void sortByName(QList<WorkflowDefinition>& workflows)
 {
-    const QCollator collator = NameOrder::collator();
     std::stable_sort(workflows.begin(), workflows.end(),
-                     [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
-                         return NameOrder::lessThan(collator, a.name, b.name);
+                     [](const WorkflowDefinition& a, const WorkflowDefinition& b) {
+                         return LocalizedStandardOrder::lessThan(a.name, b.name);
                      });
 }
 
@@ -201,7 +200,6 @@ void WorkflowStore::reload()
         rank.insert(order->at(i), std::min(rank.value(order->at(i), i), i));
     }
     const qsizetype unlisted = order->size();
-    const QCollator collator = NameOrder::collator();
     std::stable_sort(loaded.begin(), loaded.end(),
                      [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
                          const qsizetype rankA = rank.value(a.id, unlisted);
@@ -209,7 +207,7 @@ void WorkflowStore::reload()
                          if (rankA != rankB) {
                              return rankA < rankB;
                          }
-                         return NameOrder::lessThan(collator, a.name, b.name);
+                         return LocalizedStandardOrder::lessThan(a.name, b.name);
                      });
     publish(std::move(loaded));
 }
