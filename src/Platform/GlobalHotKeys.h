@@ -21,6 +21,7 @@ struct HotKeyId {
 
     friend bool operator==(const HotKeyId&, const HotKeyId&) = default;
 };
+Q_DECLARE_METATYPE(HotKeyId)
 
 enum class HotKeyRegistrationError {
     unavailable,           // no X11 connection: system-wide keys cannot be grabbed here
