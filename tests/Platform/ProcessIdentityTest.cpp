@@ -16,6 +16,14 @@ TEST(ProcessIdentityTest, StartTimeIsReadAfterTheLastParenthesisOfTheCommand)
     EXPECT_EQ(ProcessIdentity::startTimeFromStat(stat), 987654u);
 }
 
+TEST(ProcessIdentityTest, AZombieHasEnded)
+{
+    // An ended process its parent has not collected yet still has a stat file; it runs no more.
+    EXPECT_TRUE(ProcessIdentity::hasEnded("77 (quit app) Z 1 77 77 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 5000 0 0"));
+    EXPECT_TRUE(ProcessIdentity::hasEnded("77 (a) X 1"));
+    EXPECT_FALSE(ProcessIdentity::hasEnded("77 (Z) S 1 77 77 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 5000 0 0"));
+}
+
 TEST(ProcessIdentityTest, MalformedStatTextsGiveNoStartTime)
 {
     for (const QByteArray& stat : {QByteArray(""), QByteArray("4242 no parenthesis S 1 2 3"),

@@ -13,8 +13,9 @@ std::optional<ProcessIdentity> ProcessIdentity::read(qint32 processId)
     if (!stat.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    const std::optional<quint64> startTime = startTimeFromStat(stat.readAll());
-    if (!startTime) {
+    const QByteArray text = stat.readAll();
+    const std::optional<quint64> startTime = startTimeFromStat(text);
+    if (!startTime || hasEnded(text)) {
         return std::nullopt;
     }
     return ProcessIdentity{processId, *startTime, QFileInfo(folder + QStringLiteral("/exe")).symLinkTarget()};
@@ -36,4 +37,11 @@ std::optional<quint64> ProcessIdentity::startTimeFromStat(const QByteArray& stat
     bool ok = false;
     const quint64 value = fields[startTimeAfterCommand].toULongLong(&ok);
     return ok ? std::optional<quint64>(value) : std::nullopt;
+}
+
+bool ProcessIdentity::hasEnded(const QByteArray& stat)
+{
+    const qsizetype close = stat.lastIndexOf(')');
+    const QByteArray state = close < 0 ? QByteArray() : stat.mid(close + 1).trimmed().left(1);
+    return state == "Z" || state == "X";
 }
