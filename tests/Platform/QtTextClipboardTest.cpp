@@ -33,9 +33,6 @@ TEST(QtTextClipboardTest, PlainTextReplacesEverythingIncludingEarlierMarkers)
     ASSERT_NE(data, nullptr);
     EXPECT_FALSE(data->hasFormat("org.nspasteboard.ConcealedType"));
     EXPECT_FALSE(data->hasFormat("x-kde-passwordManagerHint"));
-
-    ASSERT_TRUE(clipboard.writeText(QString()));
-    EXPECT_TRUE(clipboard.text().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
+#include "Platform/Linux/X11AccessibilityTrust.h"
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11GlobalHotKeys.h"
-#include "Platform/Linux/X11AccessibilityTrust.h"
 #include "Support/X11TestClient.h"
 #include "Support/XvfbSession.h"
 
@@ -30,14 +30,16 @@ TEST(X11QtConnectionTest, HotKeysArriveThroughQtsEventFilter)
     environment.insert("XDG_SESSION_TYPE", "x11");
     inner.setProcessEnvironment(environment);
     inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=X11QtConnectionInnerTest.*"});
+    inner.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=X11QtConnectionInnerTest.*"});
     ASSERT_TRUE(inner.waitForFinished(30000));
     const QString output = QString::fromUtf8(inner.readAll());
     EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
-TEST(X11QtConnectionInnerTest, OnQtsConnection)
+// Disabled so that it runs only when the test above asks for it.
+TEST(X11QtConnectionInnerTest, DISABLED_OnQtsConnection)
 {
     const std::shared_ptr<X11Connection> connection = X11Connection::fromApplication();
     if (!connection) {

@@ -130,3 +130,8 @@ void X11Connection::flush()
 {
     xcb_flush(m_connection);
 }
+
+void X11Connection::sync()
+{
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}

@@ -41,6 +41,8 @@ public:
     QString windowTitle(quint32 window);
 
     void flush();
+    // Waits until the server has handled every request sent so far.
+    void sync();
 
 private:
     X11Connection(_XDisplay* display, xcb_connection_t* connection, bool owned);

@@ -121,10 +121,12 @@ std::optional<HotKeyRegistrationError> X11GlobalHotKeys::grab(Grab& entry)
         }
     }
     if (failure) {
-        // Half a grab would work only with some lock states: give back what we got.
+        // Half a grab would work only with some lock states: give back what we got, and be sure it
+        // is given back before the caller tells the user the combination is taken.
         for (const quint16 variant : std::as_const(held)) {
             xcb_ungrab_key(c, entry.keycode, m_connection->root(), uint16_t(entry.mask | variant));
         }
+        m_connection->sync();
     }
     m_connection->flush();
     if (m_notifier) {
