@@ -11,7 +11,7 @@
 // One running application as the desktop shows it: a local process that owns at least one
 // top-level window.
 struct RunningApplication {
-    qint32 processId = 0;        // 0 only for a frontmost window whose process is unknown
+    qint32 processId = 0;         // 0 only for a frontmost window whose process is unknown
     quint64 processStartTime = 0; // when the process started (clock ticks since boot), read when listed
     QString executablePath;       // the process's executable; empty when it cannot be read (other users)
     QString windowClass;          // class part of WM_CLASS ("Firefox"); may be empty
@@ -87,7 +87,8 @@ enum class TerminateResult {
 };
 
 // The desktop's running applications. Lives on the main thread; every call asks the display
-// server afresh (no caching).
+// server afresh (no caching). Listing needs a window manager that keeps the EWMH client list;
+// without one the list is empty and quit requests find nothing.
 class RunningApplications {
 public:
     virtual ~RunningApplications() = default;
@@ -101,6 +102,8 @@ public:
     // Politely asks every window of the process to close, as its close button would.
     virtual QuitRequestResult requestQuit(qint32 processId) = 0;
     // Brings the window forward and gives it the keyboard focus. False when it no longer exists.
+    // A window manager does this a moment later, and may decline: before sending keys, check
+    // that `frontmostApplication()` shows the window in front.
     virtual bool activate(quint32 window) = 0;
     // True while the process listed as `app` still runs (the same process, not a reused id).
     virtual bool isRunning(const RunningApplication& app) = 0;

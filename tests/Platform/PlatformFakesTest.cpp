@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename T>
-class TextClipboardContractTest : public ::testing::Test {
+template <typename T> class TextClipboardContractTest : public ::testing::Test {
 protected:
     T m_clipboard;
 };

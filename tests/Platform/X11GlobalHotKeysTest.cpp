@@ -1,9 +1,8 @@
-#include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11GlobalHotKeys.h"
+#include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11Keymap.h"
 #include "Support/FakeGlobalHotKeys.h"
-#include "Support/X11TestClient.h"
-#include "Support/XvfbSession.h"
+#include "Support/X11BackendTest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +33,7 @@ QList<HotKeyId> pressedIds(const QSignalSpy& spy)
 
 // The registration rules every implementation keeps, the fake included, so tests written against
 // the fake hold for the real thing.
-template <typename T>
-class GlobalHotKeysContractTest : public ::testing::Test {
+template <typename T> class GlobalHotKeysContractTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -59,7 +57,8 @@ TYPED_TEST(GlobalHotKeysContractTest, OneCombinationHasOneOwnerAndReRegisteringA
 {
     GlobalHotKeys& hotKeys = *this->m_hotKeys;
     EXPECT_EQ(hotKeys.registerHotKey({kLauncher, 1}, kCommandSpace), std::nullopt);
-    EXPECT_EQ(hotKeys.registerHotKey({kShortcuts, 1}, kCommandSpace), HotKeyRegistrationError::alreadyRegistered);
+    EXPECT_EQ(hotKeys.registerHotKey({kShortcuts, 1}, kCommandSpace),
+              HotKeyRegistrationError::alreadyRegistered);
 
     // The launcher moves to Option-Space: Command-Space is free for a shortcut now.
     EXPECT_EQ(hotKeys.registerHotKey({kLauncher, 1}, kOptionSpace), std::nullopt);
@@ -69,26 +68,26 @@ TYPED_TEST(GlobalHotKeysContractTest, OneCombinationHasOneOwnerAndReRegisteringA
     // Clearing the shortcuts leaves the launcher's key alone.
     hotKeys.unregisterAll(kShortcuts);
     EXPECT_EQ(hotKeys.registerHotKey({kShortcuts, 1}, kControlOptionF), std::nullopt);
-    EXPECT_EQ(hotKeys.registerHotKey({kShortcuts, 2}, kOptionSpace), HotKeyRegistrationError::alreadyRegistered);
+    EXPECT_EQ(hotKeys.registerHotKey({kShortcuts, 2}, kOptionSpace),
+              HotKeyRegistrationError::alreadyRegistered);
     hotKeys.unregisterHotKey({kLauncher, 1});
     hotKeys.unregisterHotKey({kLauncher, 99}); // unknown: nothing happens
     EXPECT_EQ(hotKeys.registerHotKey({kShortcuts, 2}, kOptionSpace), std::nullopt);
 }
 
-class X11GlobalHotKeysTest : public ::testing::Test {
+class X11GlobalHotKeysTest : public X11BackendTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_xvfb.isRunning()) << m_xvfb.error().toStdString();
-        m_connection = X11Connection::open(m_xvfb.display());
-        ASSERT_NE(m_connection, nullptr);
+        X11BackendTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_hotKeys = std::make_unique<X11GlobalHotKeys>(m_connection);
     }
 
     bool press(const QString& keys) { return runXdotool(m_xvfb.display(), {"key", keys}); }
 
-    XvfbSession m_xvfb;
-    std::shared_ptr<X11Connection> m_connection;
     std::unique_ptr<X11GlobalHotKeys> m_hotKeys;
 };
 
@@ -123,16 +122,16 @@ TEST_F(X11GlobalHotKeysTest, RealKeyPressesReachTheirOwnRegistrationWhateverTheL
 
 TEST_F(X11GlobalHotKeysTest, ACombinationHeldByAnotherProgramIsReportedAndLeavesNothingGrabbed)
 {
-    X11TestClient other(m_xvfb.display());
-    ASSERT_TRUE(other.isConnected());
+    X11TestClient& other = *m_client;
     X11Keymap keymap(*m_connection);
     const auto keycode = keymap.keycodeFor(XK_f);
     ASSERT_TRUE(keycode.has_value());
     const quint16 mask = keymap.masks().control | keymap.masks().alt;
     // The other program holds only the Num Lock variant: ours would work half the time, so it fails whole.
-    xcb_generic_error_t* error = xcb_request_check(
-        other.connection(), xcb_grab_key_checked(other.connection(), 0, other.root(), mask | keymap.masks().numLock,
-                                                 *keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    xcb_generic_error_t* error =
+        xcb_request_check(other.connection(), xcb_grab_key_checked(other.connection(), 0, other.root(),
+                                                                   mask | keymap.masks().numLock, *keycode,
+                                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     ASSERT_EQ(error, nullptr);
 
     EXPECT_EQ(m_hotKeys->registerHotKey({kShortcuts, 1}, kControlOptionF),
@@ -156,7 +155,8 @@ TEST_F(X11GlobalHotKeysTest, KeysOutsideTheTableAndNoConnectionAreReported)
     EXPECT_EQ(m_hotKeys->registerHotKey({kShortcuts, 1}, KeyChord{55, MacModifier::command}),
               HotKeyRegistrationError::unknownKeyCode);
     X11GlobalHotKeys disconnected(nullptr);
-    EXPECT_EQ(disconnected.registerHotKey({kLauncher, 1}, kCommandSpace), HotKeyRegistrationError::unavailable);
+    EXPECT_EQ(disconnected.registerHotKey({kLauncher, 1}, kCommandSpace),
+              HotKeyRegistrationError::unavailable);
 }
 
 TEST_F(X11GlobalHotKeysTest, TheNativeEventFilterTakesOnlyItsOwnPressesAndIgnoresAutoRepeat)

@@ -1,9 +1,7 @@
-#include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11KeyEventPoster.h"
 #include "Platform/Linux/X11Keymap.h"
 #include "Support/FakeKeyEventPoster.h"
-#include "Support/X11TestClient.h"
-#include "Support/XvfbSession.h"
+#include "Support/X11BackendTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +11,14 @@ namespace {
 
 constexpr int kKey1 = 18;
 
-class X11KeyEventPosterTest : public ::testing::Test {
+class X11KeyEventPosterTest : public X11BackendTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_xvfb.isRunning()) << m_xvfb.error().toStdString();
-        m_client = std::make_unique<X11TestClient>(m_xvfb.display());
-        ASSERT_TRUE(m_client->isConnected());
-        m_connection = X11Connection::open(m_xvfb.display());
-        ASSERT_NE(m_connection, nullptr);
+        X11BackendTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_keymap = std::make_unique<X11Keymap>(*m_connection);
         m_window = m_client->createWindow();
         m_client->focus(m_window);
@@ -45,9 +42,6 @@ protected:
         return found;
     }
 
-    XvfbSession m_xvfb;
-    std::unique_ptr<X11TestClient> m_client;
-    std::shared_ptr<X11Connection> m_connection;
     std::unique_ptr<X11Keymap> m_keymap;
     xcb_window_t m_window = 0;
 };

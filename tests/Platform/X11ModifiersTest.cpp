@@ -1,5 +1,5 @@
-#include "Platform/GlobalHotKeys.h"
 #include "Platform/Linux/X11Modifiers.h"
+#include "Platform/GlobalHotKeys.h"
 
 #include <gtest/gtest.h>
 

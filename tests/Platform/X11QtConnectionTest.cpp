@@ -54,7 +54,6 @@ TEST(X11QtConnectionInnerTest, DISABLED_OnQtsConnection)
     ASSERT_TRUE(runXdotool(qEnvironmentVariable("DISPLAY"), {"key", "super+space"}));
     ASSERT_TRUE(spy.wait(3000));
     EXPECT_EQ(spy.first().at(0).value<HotKeyId>(), id);
-
 }
 
 } // namespace

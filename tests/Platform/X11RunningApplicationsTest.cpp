@@ -1,7 +1,5 @@
-#include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11RunningApplications.h"
-#include "Support/X11TestClient.h"
-#include "Support/XvfbSession.h"
+#include "Support/X11BackendTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +12,14 @@
 
 namespace {
 
-class X11RunningApplicationsTest : public ::testing::Test {
+class X11RunningApplicationsTest : public X11BackendTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_xvfb.isRunning()) << m_xvfb.error().toStdString();
-        m_client = std::make_unique<X11TestClient>(m_xvfb.display());
-        ASSERT_TRUE(m_client->isConnected());
-        m_connection = X11Connection::open(m_xvfb.display());
-        ASSERT_NE(m_connection, nullptr);
+        X11BackendTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
 
         // A stand-in program whose windows the test draws on its behalf.
         m_program.start("sleep", {"60"});
@@ -47,9 +44,6 @@ protected:
         return window;
     }
 
-    XvfbSession m_xvfb;
-    std::unique_ptr<X11TestClient> m_client;
-    std::shared_ptr<X11Connection> m_connection;
     QProcess m_program;
     qint32 m_pid = 0;
 };
@@ -63,7 +57,8 @@ TEST_F(X11RunningApplicationsTest, ListsOneApplicationPerLocalProcessWithOrdinar
     m_client->setCardinals(dock, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM,
                            {m_client->atom("_NET_WM_WINDOW_TYPE_DOCK")});
     const xcb_window_t hidden = programWindow(qint32(QCoreApplication::applicationPid()), "tool");
-    m_client->setCardinals(hidden, "_NET_WM_STATE", XCB_ATOM_ATOM, {m_client->atom("_NET_WM_STATE_SKIP_TASKBAR")});
+    m_client->setCardinals(hidden, "_NET_WM_STATE", XCB_ATOM_ATOM,
+                           {m_client->atom("_NET_WM_STATE_SKIP_TASKBAR")});
     const xcb_window_t remote = programWindow(qint32(QCoreApplication::applicationPid()), "remote");
     m_client->setText(remote, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, "elsewhere.example");
     m_client->setClientList({first, dock, hidden, remote, second});
@@ -72,8 +67,8 @@ TEST_F(X11RunningApplicationsTest, ListsOneApplicationPerLocalProcessWithOrdinar
     QStringList asked;
     X11RunningApplications running(m_connection, [&asked](const RunningApplication& app) {
         asked = desktopFileIdGuesses(app);
-        return std::optional<ResolvedDesktopEntry>(
-            ResolvedDesktopEntry{"fixture.desktop", "/usr/share/applications/fixture.desktop", "Fixture App"});
+        return std::optional<ResolvedDesktopEntry>(ResolvedDesktopEntry{
+            "fixture.desktop", "/usr/share/applications/fixture.desktop", "Fixture App"});
     });
     const QList<RunningApplication> apps = running.runningApplications();
     ASSERT_EQ(apps.size(), 1);

@@ -29,9 +29,11 @@ public:
     QuitRequestResult requestQuit(qint32 processId) override
     {
         quitRequests.append(processId);
-        const bool listed = std::any_of(applications.cbegin(), applications.cend(),
-                                        [processId](const RunningApplication& app) { return app.processId == processId; });
-        return quitResults.value(processId, listed ? QuitRequestResult::requested : QuitRequestResult::notRunning);
+        const bool listed =
+            std::any_of(applications.cbegin(), applications.cend(),
+                        [processId](const RunningApplication& app) { return app.processId == processId; });
+        return quitResults.value(processId,
+                                 listed ? QuitRequestResult::requested : QuitRequestResult::notRunning);
     }
     bool activate(quint32 window) override
     {

@@ -32,8 +32,8 @@ X11TestClient::~X11TestClient()
 
 xcb_atom_t X11TestClient::atom(const char* name)
 {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr);
     const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return result;
@@ -42,7 +42,8 @@ xcb_atom_t X11TestClient::atom(const char* name)
 xcb_window_t X11TestClient::createWindow()
 {
     const xcb_window_t window = xcb_generate_id(m_connection);
-    const uint32_t events = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const uint32_t events =
+        XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 10, 10, 200, 100, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
     xcb_map_window(m_connection, window);
@@ -58,10 +59,11 @@ void X11TestClient::setCardinals(xcb_window_t window, const char* property, xcb_
     sync();
 }
 
-void X11TestClient::setText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const QByteArray& value)
+void X11TestClient::setText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                            const QByteArray& value)
 {
-    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property, type, 8, uint32_t(value.size()),
-                        value.constData());
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                        uint32_t(value.size()), value.constData());
     sync();
 }
 
@@ -129,5 +131,6 @@ bool runXdotool(const QString& display, const QStringList& arguments)
     environment.insert(QStringLiteral("DISPLAY"), display);
     xdotool.setProcessEnvironment(environment);
     xdotool.start(QStringLiteral("xdotool"), arguments);
-    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit &&
+           xdotool.exitCode() == 0;
 }

@@ -24,7 +24,8 @@ public:
 
     // A mapped top-level window, selecting key and structure events.
     xcb_window_t createWindow();
-    void setCardinals(xcb_window_t window, const char* property, xcb_atom_t type, const QList<quint32>& values);
+    void setCardinals(xcb_window_t window, const char* property, xcb_atom_t type,
+                      const QList<quint32>& values);
     void setText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const QByteArray& value);
     // The window manager's bookkeeping on the root window.
     void setClientList(const QList<xcb_window_t>& windows);

@@ -43,4 +43,3 @@ QString QtTextClipboard::text() const
     const QClipboard* clipboard = QGuiApplication::clipboard();
     return clipboard ? clipboard->text() : QString();
 }
-

@@ -14,8 +14,9 @@ class X11AccessibilityTrust : public AccessibilityTrust {
 public:
     // `connection` is Qt's (null when Qt runs on another platform); `environment` tells a real X11
     // session from an X server inside a Wayland session, where keys reach only X programs.
-    explicit X11AccessibilityTrust(std::shared_ptr<X11Connection> connection,
-                                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+    explicit X11AccessibilityTrust(
+        std::shared_ptr<X11Connection> connection,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
     bool isTrusted() override;
 

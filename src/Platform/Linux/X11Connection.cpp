@@ -57,8 +57,8 @@ quint32 X11Connection::atom(const char* name)
     if (found != m_atoms.constEnd()) {
         return *found;
     }
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(key.size()), name), nullptr);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(key.size()), name), nullptr);
     const quint32 atom = reply ? quint32(reply->atom) : quint32(XCB_ATOM_NONE);
     std::free(reply);
     if (atom != XCB_ATOM_NONE) {
@@ -110,7 +110,8 @@ std::optional<QByteArray> X11Connection::bytes(quint32 window, quint32 property,
         std::free(reply);
         return std::nullopt;
     }
-    QByteArray result(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    QByteArray result(static_cast<const char*>(xcb_get_property_value(reply)),
+                      xcb_get_property_value_length(reply));
     std::free(reply);
     return result;
 }

@@ -24,7 +24,8 @@ X11GlobalHotKeys::X11GlobalHotKeys(std::shared_ptr<X11Connection> connection, QO
     }
     m_keymap = std::make_unique<X11Keymap>(*m_connection);
     if (m_connection->ownsEvents()) {
-        m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection->xcb()), QSocketNotifier::Read, this);
+        m_notifier =
+            new QSocketNotifier(xcb_get_file_descriptor(m_connection->xcb()), QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &X11GlobalHotKeys::readOwnEvents);
     } else {
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -103,8 +104,8 @@ std::optional<HotKeyRegistrationError> X11GlobalHotKeys::grab(Grab& entry)
     QList<xcb_void_cookie_t> cookies;
     for (const quint16 variant : variants) {
         // Events go to the root window (owner_events off), whichever window has the focus.
-        cookies.append(xcb_grab_key_checked(c, 0, m_connection->root(), uint16_t(entry.mask | variant), entry.keycode,
-                                            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        cookies.append(xcb_grab_key_checked(c, 0, m_connection->root(), uint16_t(entry.mask | variant),
+                                            entry.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     std::optional<HotKeyRegistrationError> failure;
     QList<quint16> held;
@@ -139,7 +140,8 @@ std::optional<HotKeyRegistrationError> X11GlobalHotKeys::grab(Grab& entry)
 void X11GlobalHotKeys::ungrab(const Grab& entry)
 {
     for (const quint16 variant : X11Modifiers::lockVariants(m_keymap->masks())) {
-        xcb_ungrab_key(m_connection->xcb(), entry.keycode, m_connection->root(), uint16_t(entry.mask | variant));
+        xcb_ungrab_key(m_connection->xcb(), entry.keycode, m_connection->root(),
+                       uint16_t(entry.mask | variant));
     }
 }
 
@@ -194,7 +196,8 @@ bool X11GlobalHotKeys::handleEvent(const xcb_generic_event_t* event)
         } else if (!(m_lastReleaseKeycode == key->detail && m_lastReleaseTime == key->time)) {
             const HotKeyId id = entry.id;
             // The receiver may re-register or open windows: let it run after this event is done.
-            QMetaObject::invokeMethod(this, [this, id] { emit pressed(id); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, id] { emit pressed(id); }, Qt::QueuedConnection);
         }
         return true;
     }

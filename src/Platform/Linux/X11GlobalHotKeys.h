@@ -13,7 +13,6 @@
 class QSocketNotifier;
 class X11Connection;
 
-
 // Global hot keys as passive key grabs on the root window, one grab per lock-modifier variant.
 // With Qt's connection, presses arrive through Qt's native event filter; with a connection of its
 // own (tests), it reads the connection's events itself.

@@ -10,7 +10,8 @@
 
 #include <cstdlib>
 
-X11KeyEventPoster::X11KeyEventPoster(std::shared_ptr<X11Connection> connection) : m_connection(std::move(connection))
+X11KeyEventPoster::X11KeyEventPoster(std::shared_ptr<X11Connection> connection)
+    : m_connection(std::move(connection))
 {
     m_hasXTest = m_connection && m_connection->hasExtension("XTEST");
 }

@@ -86,7 +86,8 @@ std::optional<quint8> X11Keymap::keycodeFor(quint32 keysym) const
     return std::nullopt;
 }
 
-quint16 X11Keymap::maskOf(const QList<QList<quint8>>& modifierSlots, std::initializer_list<quint32> keysyms) const
+quint16 X11Keymap::maskOf(const QList<QList<quint8>>& modifierSlots,
+                          std::initializer_list<quint32> keysyms) const
 {
     // Only Mod1..Mod5 can carry these; the first slot holding one of the keys wins.
     for (int slot = 3; slot < 8; ++slot) {

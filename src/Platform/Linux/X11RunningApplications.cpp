@@ -31,22 +31,24 @@ bool sameIdentity(const RunningApplication& app, const ProcessIdentity& now)
     if (now.startTime != app.processStartTime) {
         return false;
     }
-    return app.executablePath.isEmpty() || now.executablePath.isEmpty() || now.executablePath == app.executablePath;
+    return app.executablePath.isEmpty() || now.executablePath.isEmpty() ||
+           now.executablePath == app.executablePath;
 }
 
 } // namespace
 
-X11RunningApplications::X11RunningApplications(std::shared_ptr<X11Connection> connection, DesktopEntryResolver resolver)
+X11RunningApplications::X11RunningApplications(std::shared_ptr<X11Connection> connection,
+                                               DesktopEntryResolver resolver)
     : m_connection(std::move(connection)), m_resolver(std::move(resolver))
-{
-}
+{}
 
 QList<quint32> X11RunningApplications::clientWindows()
 {
     if (!m_connection) {
         return {};
     }
-    return m_connection->cardinals(m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)
+    return m_connection
+        ->cardinals(m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)
         .value_or(QList<quint32>{});
 }
 
@@ -55,8 +57,8 @@ quint32 X11RunningApplications::activeWindow()
     if (!m_connection) {
         return 0;
     }
-    const auto active =
-        m_connection->cardinals(m_connection->root(), m_connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    const auto active = m_connection->cardinals(m_connection->root(),
+                                                m_connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     if (active && !active->isEmpty() && active->first() != 0) {
         return active->first();
     }
@@ -252,7 +254,9 @@ QuitRequestResult X11RunningApplications::requestQuit(qint32 processId)
     if (asked) {
         m_connection->flush();
     }
-    return !found ? QuitRequestResult::notRunning : asked ? QuitRequestResult::requested : QuitRequestResult::refused;
+    return !found  ? QuitRequestResult::notRunning
+           : asked ? QuitRequestResult::requested
+                   : QuitRequestResult::refused;
 }
 
 bool X11RunningApplications::activate(quint32 window)
@@ -276,15 +280,16 @@ bool X11RunningApplications::activate(quint32 window)
         message.type = x.atom("_NET_ACTIVE_WINDOW");
         message.data.data32[0] = kSourcePager;
         message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c, 0, x.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        xcb_send_event(c, 0, x.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&message));
         x.flush();
         return true;
     }
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    xcb_generic_error_t* error =
-        xcb_request_check(c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME));
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME));
     const bool focused = error == nullptr;
     std::free(error);
     return focused;

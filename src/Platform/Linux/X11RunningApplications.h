@@ -13,7 +13,8 @@ class X11RunningApplications : public RunningApplications {
 public:
     // A null connection lists nothing. The resolver, when given, names the applications after
     // their desktop entries.
-    explicit X11RunningApplications(std::shared_ptr<X11Connection> connection, DesktopEntryResolver resolver = {});
+    explicit X11RunningApplications(std::shared_ptr<X11Connection> connection,
+                                    DesktopEntryResolver resolver = {});
 
     QList<RunningApplication> runningApplications() override;
     std::optional<RunningApplication> frontmostApplication() override;
