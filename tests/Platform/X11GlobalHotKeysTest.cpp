@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <X11/keysym.h>
 
@@ -148,6 +149,47 @@ TEST_F(X11GlobalHotKeysTest, ACombinationHeldByAnotherProgramIsReportedAndLeaves
     xcb_ungrab_key(other.connection(), XCB_GRAB_ANY, other.root(), XCB_MOD_MASK_ANY);
     other.sync();
     EXPECT_EQ(m_hotKeys->registerHotKey({kShortcuts, 1}, kControlOptionF), std::nullopt);
+}
+
+TEST_F(X11GlobalHotKeysTest, AKeyboardChangeMovesTheGrabWithTheKey)
+{
+    ASSERT_EQ(m_hotKeys->registerHotKey({kLauncher, 1}, kCommandSpace), std::nullopt);
+    QSignalSpy spy(m_hotKeys.get(), &GlobalHotKeys::pressed);
+
+    // Another layout puts Space on a key that had nothing: the old key no longer types it.
+    X11Keymap before(*m_connection);
+    const quint8 oldKey = *before.keycodeFor(XK_space);
+    quint8 freeKey = 0;
+    const xcb_setup_t* setup = xcb_get_setup(m_client->connection());
+    for (int code = setup->max_keycode; code > setup->min_keycode && freeKey == 0; --code) {
+        bool empty = true;
+        for (const quint32 keysym : {quint32(XK_space), quint32(XK_Super_L), quint32(XK_Shift_L)}) {
+            empty = empty && before.keycodeFor(keysym) != code;
+        }
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+            m_client->connection(), xcb_get_keyboard_mapping(m_client->connection(), uint8_t(code), 1),
+            nullptr);
+        ASSERT_NE(reply, nullptr);
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+        for (int i = 0; i < xcb_get_keyboard_mapping_keysyms_length(reply); ++i) {
+            empty = empty && syms[i] == XCB_NO_SYMBOL;
+        }
+        std::free(reply);
+        if (empty) {
+            freeKey = quint8(code);
+        }
+    }
+    ASSERT_NE(freeKey, 0);
+    const xcb_keysym_t space[] = {XK_space, XK_space};
+    const xcb_keysym_t nothing[] = {XCB_NO_SYMBOL, XCB_NO_SYMBOL};
+    xcb_change_keyboard_mapping(m_client->connection(), 1, freeKey, 2, space);
+    xcb_change_keyboard_mapping(m_client->connection(), 1, oldKey, 2, nothing);
+    m_client->sync();
+    QTest::qWait(200); // the keyboard change reaches the hot keys through the event loop
+
+    ASSERT_TRUE(press("super+space"));
+    ASSERT_TRUE(spy.wait(3000));
+    EXPECT_EQ(pressedIds(spy), (QList<HotKeyId>{{kLauncher, 1}}));
 }
 
 TEST_F(X11GlobalHotKeysTest, KeysOutsideTheTableAndNoConnectionAreReported)

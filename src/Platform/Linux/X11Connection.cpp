@@ -69,11 +69,19 @@ quint32 X11Connection::atom(const char* name)
 
 bool X11Connection::hasExtension(const char* name)
 {
+    return extensionFirstEvent(name).has_value();
+}
+
+std::optional<quint8> X11Connection::extensionFirstEvent(const char* name)
+{
     xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
         m_connection, xcb_query_extension(m_connection, uint16_t(qstrlen(name)), name), nullptr);
-    const bool present = reply && reply->present;
+    std::optional<quint8> first;
+    if (reply && reply->present) {
+        first = reply->first_event;
+    }
     std::free(reply);
-    return present;
+    return first;
 }
 
 namespace {

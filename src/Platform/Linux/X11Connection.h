@@ -33,6 +33,8 @@ public:
 
     quint32 atom(const char* name);
     bool hasExtension(const char* name);
+    // The number of the extension's first event; none when the server lacks the extension.
+    std::optional<quint8> extensionFirstEvent(const char* name);
 
     // Property readers; no value when the property is missing or has another format.
     std::optional<QList<quint32>> cardinals(quint32 window, quint32 property, quint32 type);

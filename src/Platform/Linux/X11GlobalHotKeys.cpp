@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <X11/XKBlib.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -13,6 +14,9 @@
 namespace {
 
 constexpr quint8 kBadAccess = 10;
+// Kinds of XKB events (the second byte of an XKB event) that change which key types what.
+constexpr quint8 kXkbNewKeyboardNotify = 0;
+constexpr quint8 kXkbMapNotify = 1;
 
 } // namespace
 
@@ -23,7 +27,15 @@ X11GlobalHotKeys::X11GlobalHotKeys(std::shared_ptr<X11Connection> connection, QO
         return;
     }
     m_keymap = std::make_unique<X11Keymap>(*m_connection);
+    // A server with XKB tells keyboard changes through XKB events only. Qt asks for them on its
+    // own connection; a connection of our own must ask itself.
+    m_xkbFirstEvent = m_connection->extensionFirstEvent("XKEYBOARD");
     if (m_connection->ownsEvents()) {
+        if (m_xkbFirstEvent) {
+            const unsigned int changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+            XkbSelectEvents(m_connection->display(), XkbUseCoreKbd, changes, changes);
+            XFlush(m_connection->display());
+        }
         m_notifier =
             new QSocketNotifier(xcb_get_file_descriptor(m_connection->xcb()), QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, &X11GlobalHotKeys::readOwnEvents);
@@ -160,21 +172,15 @@ bool X11GlobalHotKeys::handleEvent(const xcb_generic_event_t* event)
     }
     const quint8 type = event->response_type & 0x7f;
     if (type == XCB_MAPPING_NOTIFY) {
-        // Another layout may put the keys elsewhere: grab the same chords at their new places.
-        const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
-        if (mapping->request != XCB_MAPPING_POINTER) {
-            for (const Grab& entry : std::as_const(m_grabs)) {
-                ungrab(entry);
-            }
-            m_keymap->reload();
-            const QList<Grab> previous = std::exchange(m_grabs, {});
-            for (Grab entry : previous) {
-                if (!grab(entry)) {
-                    m_grabs.append(entry);
-                } else {
-                    qWarning("Quorlin: a hot key could not be grabbed again after a keyboard change");
-                }
-            }
+        if (reinterpret_cast<const xcb_mapping_notify_event_t*>(event)->request != XCB_MAPPING_POINTER) {
+            keyboardChanged();
+        }
+        return false;
+    }
+    if (m_xkbFirstEvent && type == *m_xkbFirstEvent) {
+        const quint8 kind = reinterpret_cast<const quint8*>(event)[1];
+        if (kind == kXkbNewKeyboardNotify || kind == kXkbMapNotify) {
+            keyboardChanged();
         }
         return false;
     }
@@ -202,6 +208,23 @@ bool X11GlobalHotKeys::handleEvent(const xcb_generic_event_t* event)
         return true;
     }
     return false;
+}
+
+void X11GlobalHotKeys::keyboardChanged()
+{
+    // Another layout may put the keys elsewhere: grab the same chords at their new places.
+    for (const Grab& entry : std::as_const(m_grabs)) {
+        ungrab(entry);
+    }
+    m_keymap->reload();
+    const QList<Grab> previous = std::exchange(m_grabs, {});
+    for (Grab entry : previous) {
+        if (!grab(entry)) {
+            m_grabs.append(entry);
+        } else {
+            qWarning("Quorlin: a hot key could not be grabbed again after a keyboard change");
+        }
+    }
 }
 
 void X11GlobalHotKeys::readOwnEvents()

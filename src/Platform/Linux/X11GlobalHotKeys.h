@@ -42,11 +42,13 @@ private:
     std::optional<HotKeyRegistrationError> grab(Grab& grab);
     void ungrab(const Grab& grab);
     void readOwnEvents();
+    void keyboardChanged();
 
     std::shared_ptr<X11Connection> m_connection;
     std::unique_ptr<X11Keymap> m_keymap;
     QSocketNotifier* m_notifier = nullptr;
     QList<Grab> m_grabs;
+    std::optional<quint8> m_xkbFirstEvent;
     // The X server repeats a held key as release + press with one timestamp; such a press is no new press.
     quint8 m_lastReleaseKeycode = 0;
     quint32 m_lastReleaseTime = 0;
