@@ -6,7 +6,6 @@
 #include "Core/Workflow/WorkflowValidator.h"
 #include "Platform/ApplicationLocation.h"
 
-#include <QCollator>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
