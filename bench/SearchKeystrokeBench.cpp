@@ -62,7 +62,7 @@ QStringList corpus(int size)
     static const char* const fileStems[] = {
         "report",      "meeting-notes", "invoice", "IMG",         "screenshot", "draft",
         "budget_2024", "presentation",  "README",  "todo",        "photo",      "scan",
-        "contract",    "minutes",       "roadmap", "design-spec", "backup",     "export"};
+        "contract",    "minutes",       "roadmap", "design-notes", "backup",     "export"};
     static const char* const extensions[] = {"pdf", "png", "jpg", "md",   "txt", "docx", "xlsx", "pptx",
                                              "csv", "svg", "zip", "json", "key", "heic", "mp4"};
     static const char* const kana[] = {"ア", "イ", "ウ", "カ",   "キ",   "ク",   "サ", "シ", "ス", "タ", "チ",
