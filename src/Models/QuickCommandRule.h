@@ -1,28 +1,12 @@
 #pragma once
 
+#include "Models/AppPromptTarget.h"
 #include "Models/RawEnum.h"
 
 #include <QString>
 #include <QUuid>
 
 #include <optional>
-
-// The application a quick command hands its text to.
-struct AppPromptTarget {
-    enum class Preset { chatGPT, codex, codexNewTask, chatGPTWeb, notionAI, notionSearch, custom };
-    enum class SubmissionPolicy { askEveryTime, pasteOnly, sendAutomatically };
-
-    Preset preset = Preset::custom;
-    QString applicationPath; // empty: the preset's own application
-    std::optional<QString> destinationURL;
-    std::optional<SubmissionPolicy> submissionPolicy;
-    bool submitAfterPaste = false;
-
-    // The given path when it is not empty (as written, not trimmed), else the preset's default.
-    QString resolvedApplicationPath() const;
-
-    bool operator==(const AppPromptTarget&) const = default;
-};
 
 // A keyword typed before or after a text (or, for fallback rules, no keyword at all) that does
 // something with the text: search, open an address, save a note, run a command, relay it.

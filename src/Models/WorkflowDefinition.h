@@ -8,9 +8,13 @@
 
 #include <optional>
 
-// One user command: how it is called from the launcher and the steps it runs in order.
+// A user command: a name, the words that call it from the launcher, an optional global shortcut
+// and one to twenty steps run in order. The JSON keys are the field names.
 struct WorkflowDefinition {
-    int schemaVersion = 3;
+    // Every command the program creates carries this version; 1 and 2 read alike.
+    static constexpr int currentSchemaVersion = 3;
+
+    qint64 schemaVersion = currentSchemaVersion;
     QString id;
     QString name;
     QString description;
@@ -24,6 +28,9 @@ struct WorkflowDefinition {
     bool importedFromFile = false;
     bool importRunConfirmed = false;
     std::optional<QString> importApprovedDigest;
+
+    // True when any step's value, of any kind, holds "{query}" (case-sensitive).
+    bool requiresInputText() const;
 
     bool operator==(const WorkflowDefinition&) const = default;
 };

@@ -4,8 +4,11 @@
 
 #include <QString>
 
-// One step of a user command: its kind and one text value (a template, a path, a key
-// combination or a number of seconds, depending on the kind).
+#include <array>
+
+// One step of a command: what to do and one text value. Every value is text, whatever the kind
+// (a wait is "1.2", a key combination "return"); many are templates in which "{query}" stands for
+// the input text of the run.
 struct WorkflowStep {
     enum class Kind {
         openURL,
@@ -25,9 +28,14 @@ struct WorkflowStep {
     Kind kind = Kind::openURL;
     QString value;
 
+    static std::array<Kind, 12> allKinds();
+    // The kind's Japanese title; English callers translate it through AppLanguage.
+    static QString title(Kind kind);
+
     bool operator==(const WorkflowStep&) const = default;
 };
 
+// The JSON name of each kind is its case name.
 inline constexpr RawTable<WorkflowStep::Kind, 12> kWorkflowStepKindRaw{{
     {WorkflowStep::Kind::openURL, "openURL"},
     {WorkflowStep::Kind::openApplication, "openApplication"},

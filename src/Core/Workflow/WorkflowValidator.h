@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Models/WorkflowDefinition.h"
+#include "Models/WorkflowValidationError.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The one check every command passes before it is stored, exported, imported or run. It reports
+// the first rule broken, in a fixed order, and changes nothing.
+namespace WorkflowValidator {
+
+// Answers whether a path names an application; handed in so that this check reads no files.
+using ApplicationPredicate = std::function<bool(const QString& path)>;
+
+inline constexpr int maximumSteps = 20;
+inline constexpr double maximumWaitSeconds = 10;
+inline constexpr double maximumTotalWaitSeconds = 30;
+// A bare key is typed into whatever is in front; it needs this long after the last step that
+// brought something to the front.
+inline constexpr double bareKeySettleSeconds = 0.3;
+
+std::optional<WorkflowValidationError> validate(const WorkflowDefinition& definition,
+                                                const ApplicationPredicate& isApplication);
+
+// A wait value: a plain C-locale number from 0 to 10, nothing around it.
+std::optional<double> waitSeconds(const QString& value);
+
+} // namespace WorkflowValidator

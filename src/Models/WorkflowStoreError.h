@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Models/WorkflowTransferError.h"
+#include "Models/WorkflowValidationError.h"
+
+#include <QString>
+
+#include <variant>
+
+// What a change to the command store reports: a command error, or a file-system failure with the
+// system's message. `orderNotKept` means the command itself was saved and is listed; only its
+// place in the list could not be written, so callers must not present it as a failed save.
+class WorkflowStoreError {
+public:
+    enum class FileFailure {
+        fileSystem,   // nothing was changed
+        orderNotKept, // the command was saved; the order file was not written
+        notDeleted,   // a command file could not be deleted; the command stays listed
+    };
+
+    WorkflowStoreError(WorkflowValidationError error) : m_value(error) {}
+    WorkflowStoreError(WorkflowTransferError error) : m_value(error) {}
+    WorkflowStoreError(FileFailure failure, QString detail) : m_value(File{failure, std::move(detail)}) {}
+
+    const WorkflowValidationError* validationError() const { return std::get_if<WorkflowValidationError>(&m_value); }
+    const WorkflowTransferError* transferError() const { return std::get_if<WorkflowTransferError>(&m_value); }
+    std::optional<FileFailure> fileFailure() const;
+    // The system's own message for a file failure; empty otherwise.
+    QString detail() const;
+    // True when the command was written although something else failed.
+    bool commandWasSaved() const { return fileFailure() == FileFailure::orderNotKept; }
+
+    QString errorDescription() const;
+
+private:
+    struct File {
+        FileFailure failure;
+        QString detail;
+    };
+    std::variant<WorkflowValidationError, WorkflowTransferError, File> m_value;
+};

@@ -1,0 +1,416 @@
+#include "Services/WorkflowStore.h"
+
+#include "Core/JsonRead.h"
+#include "Core/NameOrder.h"
+#include "Core/Workflow/WorkflowDocument.h"
+#include "Core/Workflow/WorkflowValidator.h"
+#include "Platform/ApplicationLocation.h"
+
+#include <QCollator>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace {
+
+const QString markerText = QStringLiteral("installed\n");
+
+void logLine(const QString& what, const QString& detail)
+{
+    qWarning().noquote() << QStringLiteral("Quorlin: %1: %2").arg(what, detail);
+}
+
+WorkflowDefinition starter(const char* id, const char* name, const char* description, const char* keyword,
+                           QStringList triggerPhrases, QStringList removablePhrases, QList<WorkflowStep> steps)
+{
+    WorkflowDefinition definition;
+    definition.id = QString::fromUtf8(id);
+    definition.name = QString::fromUtf8(name);
+    definition.description = QString::fromUtf8(description);
+    definition.keywords = {QString::fromUtf8(keyword)};
+    definition.triggerPhrases = std::move(triggerPhrases);
+    definition.removablePhrases = std::move(removablePhrases);
+    definition.steps = std::move(steps);
+    return definition;
+}
+
+// Names in the order a file manager shows them: case ignored, digits by value ("Item 9" before "Item 10").
+void sortByName(QList<WorkflowDefinition>& workflows)
+{
+    const QCollator collator = NameOrder::collator();
+    std::stable_sort(workflows.begin(), workflows.end(), [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
+        return NameOrder::lessThan(collator, a.name, b.name);
+    });
+}
+
+QStringList decodeOrder(const QJsonValue& value)
+{
+    return JsonRead::strings(JsonRead::array(value, QStringLiteral("order")), QStringLiteral("order"));
+}
+
+QStringList idsOf(const QList<WorkflowDefinition>& workflows)
+{
+    QStringList ids;
+    for (const WorkflowDefinition& workflow : workflows) {
+        ids.append(workflow.id);
+    }
+    return ids;
+}
+
+WorkflowStoreError fileError(const QString& detail)
+{
+    return WorkflowStoreError(WorkflowStoreError::FileFailure::fileSystem, detail);
+}
+
+} // namespace
+
+WorkflowStore::WorkflowStore(const QString& baseDirectory, QObject* parent, Clock clock)
+    : QObject(parent),
+      m_workflowsDirectory(QDir(baseDirectory).filePath(QStringLiteral("Workflows"))),
+      m_scriptsDirectory(QDir(baseDirectory).filePath(QStringLiteral("Scripts"))),
+      m_markerFile(QDir(m_workflowsDirectory).filePath(QStringLiteral(".initial-commands-v1"))),
+      m_clock(clock),
+      m_orderFile(QDir(m_workflowsDirectory).filePath(QStringLiteral(".workflow-order.json")), clock)
+{
+    reload();
+}
+
+std::optional<WorkflowValidationError> WorkflowStore::validate(const WorkflowDefinition& definition)
+{
+    return WorkflowValidator::validate(definition, ApplicationLocation::isApplication);
+}
+
+const QList<WorkflowDefinition>& WorkflowStore::initialCommands()
+{
+    using Kind = WorkflowStep::Kind;
+    static const QList<WorkflowDefinition> commands{
+        starter("quorlin.default.google-search", "Google検索", "入力した言葉をGoogleで検索します。", "g",
+                {"Googleで検索", "グーグルで検索"}, {"Googleで", "グーグルで", "検索して"},
+                {{Kind::googleSearch, "{query}"}}),
+        starter("quorlin.default.chatgpt-search", "ChatGPTへ渡す", "ChatGPTを開き、入力欄へ本文を貼り付けます。", "gpt",
+                {"ChatGPTに聞いて", "チャットGPTに送って"}, {"ChatGPTに", "チャットGPTに", "聞いて", "送って"},
+                {{Kind::openURL, "https://chatgpt.com/"},
+                 {Kind::wait, "1.2"},
+                 {Kind::pasteText, "{query}"},
+                 {Kind::wait, "0.3"},
+                 {Kind::keyboardShortcut, "return"}}),
+        starter("quorlin.default.notion-capture", "Notionへ記録",
+                "設定したNotionページまたはデータベースへ入力文を記録します。", "n", {"Notionに記録", "ノーションに保存"},
+                {"Notionに", "ノーションに", "記録して", "保存して"}, {{Kind::saveToNotion, "{query}"}}),
+        starter("quorlin.default.apple-note", "Appleメモへ保存", "入力文を設定したAppleメモのフォルダへ保存します。", "m",
+                {"メモに保存", "メモして"}, {"メモに", "保存して", "メモして"}, {{Kind::saveAppleNote, "{query}"}}),
+    };
+    return commands;
+}
+
+WorkflowStore::Listing WorkflowStore::listCommandFiles() const
+{
+    Listing listing;
+    const QDir folder(m_workflowsDirectory);
+    const QFileInfo info(m_workflowsDirectory);
+    if (!info.isDir() || !info.isReadable()) {
+        listing.error = QStringLiteral("cannot list %1").arg(m_workflowsDirectory);
+        return listing;
+    }
+    // Hidden entries (the order file, the marker) are never commands.
+    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        if (QFileInfo(name).suffix().toLower() == QLatin1String("json")) {
+            listing.commandFiles.append(folder.filePath(name));
+        }
+    }
+    return listing;
+}
+
+std::optional<WorkflowDefinition> WorkflowStore::readCommandFile(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    try {
+        return WorkflowDocument::decode(file.readAll());
+    } catch (const JsonReadError&) {
+        return std::nullopt;
+    }
+}
+
+void WorkflowStore::publish(QList<WorkflowDefinition> workflows)
+{
+    m_workflows = std::move(workflows);
+    emit workflowsChanged();
+}
+
+qsizetype WorkflowStore::indexOf(const QString& id) const
+{
+    for (qsizetype i = 0; i < m_workflows.size(); ++i) {
+        if (m_workflows[i].id == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void WorkflowStore::reload()
+{
+    QString failure;
+    for (const QString& folder : {m_workflowsDirectory, m_scriptsDirectory}) {
+        if (failure.isEmpty() && !QDir().mkpath(folder)) {
+            failure = QStringLiteral("could not create %1").arg(folder);
+        }
+    }
+    Listing listing;
+    if (failure.isEmpty()) {
+        listing = listCommandFiles();
+        failure = listing.error;
+    }
+    if (!failure.isEmpty()) {
+        publish({});
+        logLine(QStringLiteral("unable to load workflows"), failure);
+        return;
+    }
+
+    QList<WorkflowDefinition> loaded;
+    for (const QString& path : listing.commandFiles) {
+        auto definition = readCommandFile(path);
+        if (definition && !validate(*definition)) {
+            loaded.append(std::move(*definition));
+        }
+    }
+
+    const auto order = m_orderFile.readJson<QStringList>(decodeOrder);
+    if (!order) {
+        sortByName(loaded);
+        publish(std::move(loaded));
+        (void)persistOrder();
+        return;
+    }
+    // An id named twice (a copied command file) ranks by its first position.
+    QHash<QString, qsizetype> rank;
+    for (qsizetype i = 0; i < order->size(); ++i) {
+        rank.insert(order->at(i), std::min(rank.value(order->at(i), i), i));
+    }
+    const qsizetype unlisted = order->size();
+    const QCollator collator = NameOrder::collator();
+    std::stable_sort(loaded.begin(), loaded.end(), [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
+        const qsizetype rankA = rank.value(a.id, unlisted);
+        const qsizetype rankB = rank.value(b.id, unlisted);
+        if (rankA != rankB) {
+            return rankA < rankB;
+        }
+        return NameOrder::lessThan(collator, a.name, b.name);
+    });
+    publish(std::move(loaded));
+}
+
+std::optional<WorkflowStoreError> WorkflowStore::persist(const WorkflowDefinition& definition)
+{
+    const Listing listing = listCommandFiles();
+    if (!listing.error.isEmpty()) {
+        return fileError(listing.error);
+    }
+    QString target;
+    for (const QString& path : listing.commandFiles) {
+        const auto stored = readCommandFile(path);
+        if (stored && stored->id == definition.id) {
+            target = path;
+            break;
+        }
+    }
+    if (target.isEmpty()) {
+        // A file already holding the name belongs to someone else (another command, or one that
+        // cannot be read): it is never written over, the new command takes a free name instead.
+        const QDir folder(m_workflowsDirectory);
+        target = folder.filePath(definition.id + QStringLiteral(".json"));
+        for (int n = 2; QFileInfo::exists(target); ++n) {
+            target = folder.filePath(QStringLiteral("%1-%2.json").arg(definition.id).arg(n));
+        }
+    }
+    QString error;
+    if (!DataFile(target, m_clock).write(WorkflowDocument::encodedBytes(definition), &error)) {
+        return fileError(error);
+    }
+    return std::nullopt;
+}
+
+std::optional<WorkflowStoreError> WorkflowStore::persistOrder(const std::optional<QStringList>& ids)
+{
+    QString error;
+    if (!m_orderFile.writeJson(QJsonArray::fromStringList(ids.value_or(idsOf(m_workflows))), &error)) {
+        return fileError(error);
+    }
+    return std::nullopt;
+}
+
+std::optional<WorkflowStoreError> WorkflowStore::add(const WorkflowDefinition& definition)
+{
+    if (const auto invalid = validate(definition)) {
+        return WorkflowStoreError(*invalid);
+    }
+    WorkflowDefinition merged = definition;
+    const qsizetype existing = indexOf(definition.id);
+    if (existing >= 0) {
+        // Once imported, always imported: a later save under the same id keeps the markers.
+        const WorkflowDefinition& stored = m_workflows[existing];
+        merged.importedFromFile = merged.importedFromFile || stored.importedFromFile;
+        merged.importRunConfirmed = merged.importRunConfirmed || stored.importRunConfirmed;
+        if (!merged.importApprovedDigest) {
+            merged.importApprovedDigest = stored.importApprovedDigest;
+        }
+    }
+    if (merged.importedFromFile && m_importPolicy.importRejection) {
+        if (const auto refusal = m_importPolicy.importRejection(merged)) {
+            return WorkflowStoreError(*refusal);
+        }
+    }
+    if (auto failure = persist(merged)) {
+        return failure;
+    }
+    QList<WorkflowDefinition> updated = m_workflows;
+    if (existing >= 0) {
+        updated[existing] = merged;
+    } else {
+        updated.append(merged);
+    }
+    publish(std::move(updated));
+    if (const auto failure = persistOrder()) {
+        return WorkflowStoreError(WorkflowStoreError::FileFailure::orderNotKept, failure->detail());
+    }
+    return std::nullopt;
+}
+
+std::optional<WorkflowStoreError> WorkflowStore::move(const QString& id, qsizetype to)
+{
+    const qsizetype from = indexOf(id);
+    if (from < 0) {
+        return std::nullopt;
+    }
+    QList<WorkflowDefinition> reordered = m_workflows;
+    const WorkflowDefinition moved = reordered.takeAt(from);
+    reordered.insert(std::clamp<qsizetype>(to, 0, reordered.size()), moved);
+    if (auto failure = persistOrder(idsOf(reordered))) {
+        return failure;
+    }
+    publish(std::move(reordered));
+    return std::nullopt;
+}
+
+std::optional<WorkflowStoreError> WorkflowStore::remove(const QString& id)
+{
+    if (indexOf(id) < 0) {
+        return std::nullopt;
+    }
+    const Listing listing = listCommandFiles();
+    QStringList failures;
+    if (!listing.error.isEmpty()) {
+        failures.append(listing.error);
+    }
+    for (const QString& path : listing.commandFiles) {
+        const auto stored = readCommandFile(path);
+        if (!stored || stored->id != id) {
+            continue;
+        }
+        QString error;
+        if (!deleteFile(path, &error)) {
+            failures.append(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error));
+        }
+    }
+    if (!failures.isEmpty()) {
+        // What is still on disk would come back at the next reload; keep showing it.
+        const QString detail = failures.join(QStringLiteral("; "));
+        logLine(QStringLiteral("unable to delete workflow"), detail);
+        return WorkflowStoreError(WorkflowStoreError::FileFailure::notDeleted, detail);
+    }
+    QList<WorkflowDefinition> remaining = m_workflows;
+    remaining.removeIf([&](const WorkflowDefinition& workflow) { return workflow.id == id; });
+    publish(std::move(remaining));
+    if (const auto failure = persistOrder()) {
+        logLine(QStringLiteral("unable to persist workflow order"), failure->detail());
+    }
+    return std::nullopt;
+}
+
+bool WorkflowStore::deleteFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (file.remove()) {
+        return true;
+    }
+    *error = file.errorString();
+    return false;
+}
+
+bool WorkflowStore::markImportRunConfirmed(const QString& id, const WorkflowDefinition& approved)
+{
+    const qsizetype index = indexOf(id);
+    if (index < 0 || m_workflows[index].steps != approved.steps || !m_importPolicy.approvalDigest) {
+        return false;
+    }
+    WorkflowDefinition confirmed = m_workflows[index];
+    confirmed.importRunConfirmed = true;
+    confirmed.importApprovedDigest = m_importPolicy.approvalDigest(approved);
+    if (confirmed == m_workflows[index]) {
+        return true;
+    }
+    if (const auto failure = persist(confirmed)) {
+        logLine(QStringLiteral("unable to persist workflow"), failure->errorDescription());
+        return false;
+    }
+    QList<WorkflowDefinition> updated = m_workflows;
+    updated[index] = confirmed;
+    publish(std::move(updated));
+    return true;
+}
+
+std::optional<WorkflowStoreError> WorkflowStore::writeMarker()
+{
+    QString error;
+    if (!DataFile(m_markerFile, m_clock).write(markerText.toUtf8(), &error)) {
+        return fileError(error);
+    }
+    return std::nullopt;
+}
+
+void WorkflowStore::installInitialCommandsIfNeeded()
+{
+    if (QFileInfo::exists(m_markerFile)) {
+        return;
+    }
+    const QString what = QStringLiteral("unable to install starter commands");
+    for (const WorkflowDefinition& command : initialCommands()) {
+        if (indexOf(command.id) >= 0) {
+            continue;
+        }
+        if (const auto failure = add(command)) {
+            logLine(what, failure->errorDescription());
+            if (!failure->commandWasSaved()) {
+                return;
+            }
+        }
+    }
+    if (const auto failure = writeMarker()) {
+        logLine(what, failure->errorDescription());
+    }
+}
+
+std::optional<WorkflowStoreError> WorkflowStore::restoreInitialCommands()
+{
+    std::optional<WorkflowStoreError> orderFailure;
+    for (const WorkflowDefinition& command : initialCommands()) {
+        if (auto failure = add(command)) {
+            if (!failure->commandWasSaved()) {
+                return failure;
+            }
+            orderFailure = failure;
+        }
+    }
+    if (auto failure = writeMarker()) {
+        return failure;
+    }
+    return orderFailure;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Core/Clock.h"
+#include "Models/WorkflowDefinition.h"
+#include "Models/WorkflowStoreError.h"
+#include "Models/WorkflowTransferError.h"
+#include "Models/WorkflowValidationError.h"
+#include "Platform/DataFile.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The user's commands: one JSON file per command in "Workflows", the display order in an order
+// file beside them, and four starter commands given once to a new data folder. The store is the
+// only writer of that folder; it writes the disk first and changes the published list after.
+// Main thread only.
+class WorkflowStore : public QObject {
+    Q_OBJECT
+
+public:
+    // How imported commands are judged; supplied by the safety policy for shared commands.
+    struct ImportPolicy {
+        // The refusal for an imported command, or absent when it may be stored.
+        std::function<std::optional<WorkflowTransferError>(const WorkflowDefinition&)> importRejection;
+        // The fingerprint of the steps the user approved.
+        std::function<QString(const WorkflowDefinition&)> approvalDigest;
+    };
+
+    explicit WorkflowStore(const QString& baseDirectory, QObject* parent = nullptr, Clock clock = systemClock());
+
+    // Every loaded command, in display order.
+    const QList<WorkflowDefinition>& workflows() const { return m_workflows; }
+
+    QString workflowsDirectory() const { return m_workflowsDirectory; }
+    QString scriptsDirectory() const { return m_scriptsDirectory; }
+    QString orderFile() const { return m_orderFile.path(); }
+    QString defaultsMarkerFile() const { return m_markerFile; }
+
+    void setImportPolicy(ImportPolicy policy) { m_importPolicy = std::move(policy); }
+
+    // Reads every command file again. Files that cannot be read or fail validation are skipped
+    // and left on disk untouched.
+    void reload();
+
+    // Saves a new or edited command (edited commands keep their file and position; new ones are
+    // appended). An error with `commandWasSaved()` means only the order file could not be written.
+    [[nodiscard]] std::optional<WorkflowStoreError> add(const WorkflowDefinition& definition);
+    // Moves a command to a position (clamped). An unknown id changes nothing and reports nothing.
+    [[nodiscard]] std::optional<WorkflowStoreError> move(const QString& id, qsizetype to);
+    // Deletes every file holding the id. When a file cannot be deleted the command stays listed
+    // and the failure is reported, so it does not reappear unannounced at the next reload.
+    [[nodiscard]] std::optional<WorkflowStoreError> remove(const QString& id);
+    // Records the user's confirmation of an imported command, provided the approved steps are the
+    // stored ones. True when the stored command is now confirmed.
+    bool markImportRunConfirmed(const QString& id, const WorkflowDefinition& approved);
+
+    // Adds the starter commands once per data folder; failures are only logged.
+    void installInitialCommandsIfNeeded();
+    // Puts the starter commands back as shipped: replaces edited ones, appends deleted ones.
+    [[nodiscard]] std::optional<WorkflowStoreError> restoreInitialCommands();
+
+    static std::optional<WorkflowValidationError> validate(const WorkflowDefinition& definition);
+    static const QList<WorkflowDefinition>& initialCommands();
+
+signals:
+    void workflowsChanged();
+
+protected:
+    // Deleting one command file; a seam so that a refused deletion can be shown in tests.
+    virtual bool deleteFile(const QString& path, QString* error);
+
+private:
+    struct Listing {
+        QStringList commandFiles; // absolute paths, listing order
+        QString error;            // set when the folder could not be listed
+    };
+    Listing listCommandFiles() const;
+    std::optional<WorkflowDefinition> readCommandFile(const QString& path) const;
+    std::optional<WorkflowStoreError> persist(const WorkflowDefinition& definition);
+    std::optional<WorkflowStoreError> persistOrder(const std::optional<QStringList>& ids = std::nullopt);
+    std::optional<WorkflowStoreError> writeMarker();
+    void publish(QList<WorkflowDefinition> workflows);
+    qsizetype indexOf(const QString& id) const;
+
+    QString m_workflowsDirectory;
+    QString m_scriptsDirectory;
+    QString m_markerFile;
+    Clock m_clock;
+    DataFile m_orderFile;
+    ImportPolicy m_importPolicy;
+    QList<WorkflowDefinition> m_workflows;
+};
