@@ -65,6 +65,16 @@ void UsageStore::persistPinnedCandidates()
     }
 }
 
+void UsageStore::publishAndPersistAll()
+{
+    emit recordsChanged();
+    emit suppressedRecommendationIDsChanged();
+    emit pinnedCandidateIDsChanged();
+    persist();
+    persistSuppressedRecommendations();
+    persistPinnedCandidates();
+}
+
 void UsageStore::record(const QString& candidateID, const QString& query, const QDateTime& now)
 {
     UsageRecord updated = m_records.value(candidateID, UsageRecord{0, UsageScoring::distantPast(), {}});
@@ -179,12 +189,7 @@ RecommendationDismissal UsageStore::forget(const QString& candidateID)
     m_records.remove(candidateID);
     m_suppressed.insert(candidateID);
     m_pinned.removeAll(candidateID);
-    emit recordsChanged();
-    emit suppressedRecommendationIDsChanged();
-    emit pinnedCandidateIDsChanged();
-    persist();
-    persistSuppressedRecommendations();
-    persistPinnedCandidates();
+    publishAndPersistAll();
     return dismissal;
 }
 
@@ -197,12 +202,7 @@ void UsageStore::undo(const RecommendationDismissal& dismissal)
     if (dismissal.pinIndex && !m_pinned.contains(dismissal.candidateID)) {
         m_pinned.insert(std::min(*dismissal.pinIndex, m_pinned.size()), dismissal.candidateID);
     }
-    emit recordsChanged();
-    emit suppressedRecommendationIDsChanged();
-    emit pinnedCandidateIDsChanged();
-    persist();
-    persistSuppressedRecommendations();
-    persistPinnedCandidates();
+    publishAndPersistAll();
 }
 
 QStringList UsageStore::excludedRecommendationIDs() const

@@ -48,6 +48,8 @@ private:
     void persist();
     void persistSuppressedRecommendations();
     void persistPinnedCandidates();
+    // After a change to all three collections: signal each, then write the three files in order.
+    void publishAndPersistAll();
 
     DataFile m_file;
     DataFile m_suppressedFile;

@@ -116,28 +116,28 @@ std::optional<FileWriteError> WebsiteStore::persistRules()
     return std::nullopt;
 }
 
-std::optional<FileWriteError> WebsiteStore::commitWebsites(QList<RegisteredWebsite> updated)
+template <typename T>
+std::optional<FileWriteError> WebsiteStore::commit(QList<T>& list, QList<T> updated, void (WebsiteStore::*changed)(),
+                                                   std::optional<FileWriteError> (WebsiteStore::*write)())
 {
-    const QList<RegisteredWebsite> previous = std::exchange(m_websites, std::move(updated));
-    emit websitesChanged();
-    if (auto error = persist()) {
-        m_websites = previous;
-        emit websitesChanged();
+    const QList<T> previous = std::exchange(list, std::move(updated));
+    emit(this->*changed)();
+    if (auto error = (this->*write)()) {
+        list = previous;
+        emit(this->*changed)();
         return error;
     }
     return std::nullopt;
 }
 
+std::optional<FileWriteError> WebsiteStore::commitWebsites(QList<RegisteredWebsite> updated)
+{
+    return commit(m_websites, std::move(updated), &WebsiteStore::websitesChanged, &WebsiteStore::persist);
+}
+
 std::optional<FileWriteError> WebsiteStore::commitRules(QList<WebsiteIconRule> updated)
 {
-    const QList<WebsiteIconRule> previous = std::exchange(m_iconRules, std::move(updated));
-    emit iconRulesChanged();
-    if (auto error = persistRules()) {
-        m_iconRules = previous;
-        emit iconRulesChanged();
-        return error;
-    }
-    return std::nullopt;
+    return commit(m_iconRules, std::move(updated), &WebsiteStore::iconRulesChanged, &WebsiteStore::persistRules);
 }
 
 std::optional<WebsiteStoreFailure> WebsiteStore::upsert(const RegisteredWebsite& website)

@@ -65,6 +65,10 @@ private:
     void loadRules();
     std::optional<FileWriteError> persist();
     std::optional<FileWriteError> persistRules();
+    // Publishes the new list, writes it, and puts the previous one back when the write fails.
+    template <typename T>
+    std::optional<FileWriteError> commit(QList<T>& list, QList<T> updated, void (WebsiteStore::*changed)(),
+                                         std::optional<FileWriteError> (WebsiteStore::*write)());
     std::optional<FileWriteError> commitWebsites(QList<RegisteredWebsite> updated);
     std::optional<FileWriteError> commitRules(QList<WebsiteIconRule> updated);
     std::optional<QUrl> existingIcon(const QString& name) const;
