@@ -53,10 +53,14 @@ void recordUse(UsageRecord& record, const QString& query, const QDateTime& now)
 
 double score(const UsageRecord* record, const QString& query, const QDateTime& now)
 {
+    return record ? scoreForKey(record, queryKey(query), now) : 0.0;
+}
+
+double scoreForKey(const UsageRecord* record, const QString& key, const QDateTime& now)
+{
     if (!record) {
         return 0;
     }
-    const QString key = queryKey(query);
     const double queryCount = key.isEmpty() ? 0.0 : double(record->queryCounts.value(key, 0));
     const double age = double(record->lastUsed.msecsTo(now)) / 1000.0;
     const double recency = age >= 0 ? 110.0 * std::exp(-age / 1'209'600.0) : 110.0;

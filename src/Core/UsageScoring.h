@@ -24,6 +24,8 @@ void recordUse(UsageRecord& record, const QString& query, const QDateTime& now);
 
 // 42·log2(count+1) + 95·log2(queryCount+1) + 110·e^(−age/14 days); 0 without a record.
 double score(const UsageRecord* record, const QString& query, const QDateTime& now);
+// The same with the query's key already built, for callers that score many candidates at once.
+double scoreForKey(const UsageRecord* record, const QString& queryKey, const QDateTime& now);
 
 // "app:" and "website:" identifiers not excluded, newest first, ties by identifier.
 QStringList recentLaunchableCandidateIDs(const QHash<QString, UsageRecord>& records,

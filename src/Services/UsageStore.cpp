@@ -94,7 +94,15 @@ void UsageStore::record(const QString& candidateID, const QString& query, const 
 double UsageStore::score(const QString& candidateID, const QString& query, const QDateTime& now) const
 {
     const auto it = m_records.constFind(candidateID);
-    return UsageScoring::score(it == m_records.cend() ? nullptr : &it.value(), query, now);
+    if (it == m_records.cend()) {
+        return 0;
+    }
+    // The coordinator scores every candidate with the same query: fold it once per keystroke.
+    if (!m_lastQuery || *m_lastQuery != query) {
+        m_lastQuery = query;
+        m_lastQueryKey = UsageScoring::queryKey(query);
+    }
+    return UsageScoring::scoreForKey(&it.value(), m_lastQueryKey, now);
 }
 
 QStringList UsageStore::recentLaunchableCandidateIDs(int limit) const

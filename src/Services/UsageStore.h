@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <optional>
+
 // The launcher's learning: per candidate identifier how often, how recently and under which
 // queries it was chosen, the learned score built from that, the recommendation exclusions and the
 // pins. The only writer of "usage.json", "recommendation-exclusions.json" and
@@ -58,4 +60,6 @@ private:
     QHash<QString, UsageRecord> m_records;
     QSet<QString> m_suppressed;
     QStringList m_pinned;
+    mutable std::optional<QString> m_lastQuery;
+    mutable QString m_lastQueryKey;
 };
