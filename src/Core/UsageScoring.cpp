@@ -62,7 +62,7 @@ double scoreForKey(const UsageRecord* record, const QString& key, const QDateTim
         return 0;
     }
     const double queryCount = key.isEmpty() ? 0.0 : double(record->queryCounts.value(key, 0));
-    const double age = double(record->lastUsed.msecsTo(now)) / 1000.0;
+    const double age = double(now.toMSecsSinceEpoch() - record->lastUsed.toMSecsSinceEpoch()) / 1000.0;
     const double recency = age >= 0 ? 110.0 * std::exp(-age / 1'209'600.0) : 110.0;
     return 42.0 * std::log2(double(record->count) + 1.0) + 95.0 * std::log2(queryCount + 1.0) + recency;
 }

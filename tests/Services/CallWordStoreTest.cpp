@@ -127,6 +127,7 @@ TEST_F(CallWordStoreTest, SaveCleansValidatesAndWritesVersionOne)
     EXPECT_EQ(store.settings().reminder, (QStringList{"r"}));
     EXPECT_EQ(onDisk().schemaVersion, 1);
     EXPECT_TRUE(readWholeFile(filePath()).contains("\"schemaVersion\" : 1"));
+    EXPECT_EQ(CallWordStore(m_home.dataFolder(), nullptr, none()).settings(), store.settings());
 
     const QByteArray before = readWholeFile(filePath());
     proposed.reminder = {"x"};
