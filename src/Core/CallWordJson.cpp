@@ -30,9 +30,12 @@ CallWordSettings decode(const QJsonValue& value)
     const QJsonObject object = JsonRead::object(value, QStringLiteral("call words"));
     CallWordSettings settings;
     // Any number is accepted as the version, whole or not.
-    settings.schemaVersion = qint64(JsonRead::optionalNumber(object, QStringLiteral("schemaVersion")).value_or(1));
-    settings.reminder = JsonRead::optionalStringList(object, QStringLiteral("reminder")).value_or(QStringList());
-    settings.calendar = JsonRead::optionalStringList(object, QStringLiteral("calendar")).value_or(QStringList());
+    settings.schemaVersion =
+        qint64(JsonRead::optionalNumber(object, QStringLiteral("schemaVersion")).value_or(1));
+    settings.reminder =
+        JsonRead::optionalStringList(object, QStringLiteral("reminder")).value_or(QStringList());
+    settings.calendar =
+        JsonRead::optionalStringList(object, QStringLiteral("calendar")).value_or(QStringList());
     settings.note = JsonRead::optionalStringList(object, QStringLiteral("note")).value_or(QStringList());
     const QJsonArray skipped =
         JsonRead::optionalChildArray(object, QStringLiteral("skippedDefaults")).value_or(QJsonArray());

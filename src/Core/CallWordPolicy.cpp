@@ -50,7 +50,8 @@ std::optional<CallWordValidationError> validateSyntax(const QString& word)
     return std::nullopt;
 }
 
-std::optional<CallWordValidationError> validateAddition(const QString& word, CallWordTarget, const CallWordSettings& settings,
+std::optional<CallWordValidationError> validateAddition(const QString& word, CallWordTarget,
+                                                        const CallWordSettings& settings,
                                                         const QList<ReservedCallWord>& reserved)
 {
     if (auto error = validateSyntax(word)) {
@@ -70,7 +71,8 @@ std::optional<CallWordValidationError> validateAddition(const QString& word, Cal
     return std::nullopt;
 }
 
-std::optional<CallWordValidationError> validate(const CallWordSettings& settings, const QList<ReservedCallWord>& reserved)
+std::optional<CallWordValidationError> validate(const CallWordSettings& settings,
+                                                const QList<ReservedCallWord>& reserved)
 {
     QHash<QString, CallWordTarget> seen;
     for (const CallWordTarget target : CallWordTargets::allCases()) {
@@ -148,12 +150,14 @@ std::optional<CallWordMatch> match(const QString& query, const CallWordSettings&
     return std::nullopt;
 }
 
-QList<ReservedCallWord> reservedWords(const QList<NamedWords>& commands, const QList<NamedWords>& websiteAliases,
+QList<ReservedCallWord> reservedWords(const QList<NamedWords>& commands,
+                                      const QList<NamedWords>& websiteAliases,
                                       const QList<NamedWords>& applicationAliases,
                                       const QList<NamedWord>& prefixRules)
 {
     QList<ReservedCallWord> reserved;
-    const auto addAll = [&reserved](const QList<NamedWords>& owners, const QString& before, const QString& after) {
+    const auto addAll = [&reserved](const QList<NamedWords>& owners, const QString& before,
+                                    const QString& after) {
         for (const auto& [name, words] : owners) {
             for (const QString& word : words) {
                 reserved.append({word, before + name + after});

@@ -34,7 +34,8 @@ std::optional<CallWordMatch> match(const QString& query, const CallWordSettings&
 
 using NamedWords = QPair<QString, QStringList>; // owner name, its words
 using NamedWord = QPair<QString, QString>;      // rule name, its keyword
-QList<ReservedCallWord> reservedWords(const QList<NamedWords>& commands, const QList<NamedWords>& websiteAliases,
+QList<ReservedCallWord> reservedWords(const QList<NamedWords>& commands,
+                                      const QList<NamedWords>& websiteAliases,
                                       const QList<NamedWords>& applicationAliases,
                                       const QList<NamedWord>& prefixRules);
 

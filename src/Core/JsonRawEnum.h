@@ -7,8 +7,7 @@
 // whole document unreadable, like any other wrong value.
 namespace JsonRead {
 
-template <typename E>
-E rawCase(const QJsonObject& object, const QString& key)
+template <typename E> E rawCase(const QJsonObject& object, const QString& key)
 {
     const QString raw = string(object, key);
     const auto value = fromRaw<E>(raw);
@@ -18,8 +17,7 @@ E rawCase(const QJsonObject& object, const QString& key)
     return *value;
 }
 
-template <typename E>
-std::optional<E> optionalRawCase(const QJsonObject& object, const QString& key)
+template <typename E> std::optional<E> optionalRawCase(const QJsonObject& object, const QString& key)
 {
     if (!has(object, key)) {
         return std::nullopt;

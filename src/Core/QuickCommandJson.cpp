@@ -27,8 +27,8 @@ AppPromptTarget decodeTarget(const QJsonObject& object)
     target.preset = JsonRead::rawCase<AppPromptTarget::Preset>(object, QStringLiteral("preset"));
     target.applicationPath = JsonRead::string(object, QStringLiteral("applicationPath"));
     target.destinationURL = JsonRead::optionalString(object, QStringLiteral("destinationURL"));
-    target.submissionPolicy =
-        JsonRead::optionalRawCase<AppPromptTarget::SubmissionPolicy>(object, QStringLiteral("submissionPolicy"));
+    target.submissionPolicy = JsonRead::optionalRawCase<AppPromptTarget::SubmissionPolicy>(
+        object, QStringLiteral("submissionPolicy"));
     target.submitAfterPaste = JsonRead::boolean(object, QStringLiteral("submitAfterPaste"));
     return target;
 }

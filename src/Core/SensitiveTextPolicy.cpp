@@ -11,8 +11,8 @@ namespace SensitiveTextPolicy {
 bool shouldExclude(const QString& text)
 {
     static const std::array<QString, 8> keywords{
-        QStringLiteral("password="),   QStringLiteral("password:"),    QStringLiteral("パスワード"),
-        QStringLiteral("api_key"),     QStringLiteral("api key"),      QStringLiteral("access_token"),
+        QStringLiteral("password="),   QStringLiteral("password:"), QStringLiteral("パスワード"),
+        QStringLiteral("api_key"),     QStringLiteral("api key"),   QStringLiteral("access_token"),
         QStringLiteral("private key"), QStringLiteral("秘密鍵"),
     };
     // Composed form on both sides, so a keyword typed with combining marks is found as well.
@@ -28,7 +28,8 @@ bool shouldExclude(const QString& text)
         return false;
     }
     // Anchored at the very end, so a trailing line break does not slip through as "end of line".
-    static const QRegularExpression token(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_\\-+/=]+")));
+    static const QRegularExpression token(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_\\-+/=]+")));
     return token.match(compact).hasMatch();
 }
 

@@ -84,7 +84,8 @@ QJsonObject encode(const DraftRecord& record)
 DraftRecord decodeDraft(const QJsonValue& value)
 {
     const QJsonObject object = JsonRead::object(value, QStringLiteral("draft"));
-    return {JsonRead::string(object, QStringLiteral("text")), JsonRead::date(object, QStringLiteral("updatedAt"))};
+    return {JsonRead::string(object, QStringLiteral("text")),
+            JsonRead::date(object, QStringLiteral("updatedAt"))};
 }
 
 } // namespace TextStoreJson

@@ -13,11 +13,12 @@ QJsonObject encode(const QHash<QString, UsageRecord>& records)
         for (auto count = it.value().queryCounts.cbegin(); count != it.value().queryCounts.cend(); ++count) {
             queryCounts.insert(count.key(), count.value());
         }
-        document.insert(it.key(), QJsonObject{
-                                      {QStringLiteral("count"), it.value().count},
-                                      {QStringLiteral("lastUsed"), QuorlinJson::dateValue(it.value().lastUsed)},
-                                      {QStringLiteral("queryCounts"), queryCounts},
-                                  });
+        document.insert(it.key(),
+                        QJsonObject{
+                            {QStringLiteral("count"), it.value().count},
+                            {QStringLiteral("lastUsed"), QuorlinJson::dateValue(it.value().lastUsed)},
+                            {QStringLiteral("queryCounts"), queryCounts},
+                        });
     }
     return document;
 }
@@ -47,7 +48,8 @@ QJsonArray encodeIdentifiers(const QStringList& ids)
 
 QStringList decodeIdentifiers(const QJsonValue& value)
 {
-    return JsonRead::strings(JsonRead::array(value, QStringLiteral("identifiers")), QStringLiteral("identifier"));
+    return JsonRead::strings(JsonRead::array(value, QStringLiteral("identifiers")),
+                             QStringLiteral("identifier"));
 }
 
 } // namespace UsageJson

@@ -67,8 +67,8 @@ double scoreForKey(const UsageRecord* record, const QString& key, const QDateTim
     return 42.0 * std::log2(double(record->count) + 1.0) + 95.0 * std::log2(queryCount + 1.0) + recency;
 }
 
-QStringList recentLaunchableCandidateIDs(const QHash<QString, UsageRecord>& records, const QSet<QString>& suppressed,
-                                         int limit)
+QStringList recentLaunchableCandidateIDs(const QHash<QString, UsageRecord>& records,
+                                         const QSet<QString>& suppressed, int limit)
 {
     if (limit < 1) {
         return {};

@@ -18,9 +18,11 @@ inline constexpr RawTable<CallWordTarget, 3> kCallWordTargetRaw{{
     {CallWordTarget::note, "note"},
 }};
 
-inline QString toRaw(CallWordTarget target) { return rawValueIn(kCallWordTargetRaw, target); }
-template <>
-inline std::optional<CallWordTarget> fromRaw<CallWordTarget>(const QString& raw)
+inline QString toRaw(CallWordTarget target)
+{
+    return rawValueIn(kCallWordTargetRaw, target);
+}
+template <> inline std::optional<CallWordTarget> fromRaw<CallWordTarget>(const QString& raw)
 {
     return caseForRaw(kCallWordTargetRaw, raw);
 }
@@ -77,9 +79,9 @@ struct CallWordValidationError {
     enum class Kind { duplicate, reserved, empty, containsWhitespace, tooLong, invalidCharacters };
 
     Kind kind = Kind::empty;
-    QString word;                                        // duplicate, reserved
-    CallWordTarget target = CallWordTarget::reminder;    // duplicate
-    QString owner;                                       // reserved
+    QString word;                                     // duplicate, reserved
+    CallWordTarget target = CallWordTarget::reminder; // duplicate
+    QString owner;                                    // reserved
 
     static CallWordValidationError duplicate(const QString& word, CallWordTarget target);
     static CallWordValidationError reserved(const QString& word, const QString& owner);

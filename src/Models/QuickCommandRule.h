@@ -76,18 +76,30 @@ inline constexpr RawTable<QuickCommandRule::ActionKind, 11> kQuickCommandActionR
     {QuickCommandRule::ActionKind::aiSearch, "aiSearch"},
 }};
 
-inline QString toRaw(AppPromptTarget::Preset value) { return rawValueIn(kAppPromptPresetRaw, value); }
-inline QString toRaw(AppPromptTarget::SubmissionPolicy value) { return rawValueIn(kSubmissionPolicyRaw, value); }
-inline QString toRaw(QuickCommandRule::Placement value) { return rawValueIn(kQuickCommandPlacementRaw, value); }
-inline QString toRaw(QuickCommandRule::ActionKind value) { return rawValueIn(kQuickCommandActionRaw, value); }
+inline QString toRaw(AppPromptTarget::Preset value)
+{
+    return rawValueIn(kAppPromptPresetRaw, value);
+}
+inline QString toRaw(AppPromptTarget::SubmissionPolicy value)
+{
+    return rawValueIn(kSubmissionPolicyRaw, value);
+}
+inline QString toRaw(QuickCommandRule::Placement value)
+{
+    return rawValueIn(kQuickCommandPlacementRaw, value);
+}
+inline QString toRaw(QuickCommandRule::ActionKind value)
+{
+    return rawValueIn(kQuickCommandActionRaw, value);
+}
 
-template <>
-inline std::optional<AppPromptTarget::Preset> fromRaw<AppPromptTarget::Preset>(const QString& raw)
+template <> inline std::optional<AppPromptTarget::Preset> fromRaw<AppPromptTarget::Preset>(const QString& raw)
 {
     return caseForRaw(kAppPromptPresetRaw, raw);
 }
 template <>
-inline std::optional<AppPromptTarget::SubmissionPolicy> fromRaw<AppPromptTarget::SubmissionPolicy>(const QString& raw)
+inline std::optional<AppPromptTarget::SubmissionPolicy>
+fromRaw<AppPromptTarget::SubmissionPolicy>(const QString& raw)
 {
     return caseForRaw(kSubmissionPolicyRaw, raw);
 }

@@ -27,11 +27,19 @@ const QList<RegisteredWebsite>& values()
             const char* address;
         };
         const Entry entries[] = {
-            {"Google ドキュメント", {"Google Docs", "Docs", "ドキュメント"}, "https://docs.google.com/document/"},
-            {"Google スプレッドシート", {"Google Sheets", "Sheets", "スプレッドシート"}, "https://docs.google.com/spreadsheets/"},
-            {"Google スライド", {"Google Slides", "Slides", "スライド"}, "https://docs.google.com/presentation/"},
+            {"Google ドキュメント",
+             {"Google Docs", "Docs", "ドキュメント"},
+             "https://docs.google.com/document/"},
+            {"Google スプレッドシート",
+             {"Google Sheets", "Sheets", "スプレッドシート"},
+             "https://docs.google.com/spreadsheets/"},
+            {"Google スライド",
+             {"Google Slides", "Slides", "スライド"},
+             "https://docs.google.com/presentation/"},
             {"Google ドライブ", {"Google Drive", "Drive", "ドライブ"}, "https://drive.google.com/"},
-            {"Google カレンダー", {"Google Calendar", "Calendar", "カレンダー"}, "https://calendar.google.com/"},
+            {"Google カレンダー",
+             {"Google Calendar", "Calendar", "カレンダー"},
+             "https://calendar.google.com/"},
             {"Google Chat", {"Google チャット", "Chat"}, "https://chat.google.com/"},
             {"Gmail", {"Google Mail", "メール"}, "https://mail.google.com/"},
             {"Notion", {"ノーション"}, "https://www.notion.so/"},

@@ -32,4 +32,5 @@ QString description(const FileWriteError& error, AppLanguage language = AppLangu
 QString description(const WebsiteStoreError& error, AppLanguage language = AppLanguage::japanese);
 QString description(ApplicationAliasStoreError error, AppLanguage language = AppLanguage::japanese);
 QString description(const WebsiteStoreFailure& failure, AppLanguage language = AppLanguage::japanese);
-QString description(const ApplicationAliasStoreFailure& failure, AppLanguage language = AppLanguage::japanese);
+QString description(const ApplicationAliasStoreFailure& failure,
+                    AppLanguage language = AppLanguage::japanese);

@@ -17,7 +17,8 @@ QString locationPath(const IndexedApplication& application)
 } // namespace
 
 ApplicationAliasStore::ApplicationAliasStore(const QString& baseDirectory, Clock clock, QObject* parent)
-    : QObject(parent), m_file(QDir(baseDirectory).filePath(QStringLiteral("application-aliases.json")), std::move(clock))
+    : QObject(parent),
+      m_file(QDir(baseDirectory).filePath(QStringLiteral("application-aliases.json")), std::move(clock))
 {
     if (const auto document = m_file.readJson<ApplicationAliasDocument>(ApplicationAliasJson::decode)) {
         m_registrations = document->applications;
@@ -40,7 +41,8 @@ bool ApplicationAliasStore::belongs(const RegisteredApplicationAlias& registrati
            standardizedPath(registration.applicationPath) == standardizedPath(locationPath(application));
 }
 
-std::optional<RegisteredApplicationAlias> ApplicationAliasStore::registration(const IndexedApplication& application) const
+std::optional<RegisteredApplicationAlias>
+ApplicationAliasStore::registration(const IndexedApplication& application) const
 {
     for (const RegisteredApplicationAlias& entry : m_registrations) {
         if (belongs(entry, application)) {
@@ -50,10 +52,10 @@ std::optional<RegisteredApplicationAlias> ApplicationAliasStore::registration(co
     return std::nullopt;
 }
 
-std::optional<ApplicationAliasStoreFailure> ApplicationAliasStore::save(const IndexedApplication& application,
-                                                                        const QStringList& aliases,
-                                                                        const std::optional<QString>& globalShortcut,
-                                                                        const std::optional<QStringList>& tags)
+std::optional<ApplicationAliasStoreFailure>
+ApplicationAliasStore::save(const IndexedApplication& application, const QStringList& aliases,
+                            const std::optional<QString>& globalShortcut,
+                            const std::optional<QStringList>& tags)
 {
     const QStringList cleanedAliases = AliasPolicy::normalized(aliases);
     std::optional<QString> shortcut;
@@ -75,7 +77,8 @@ std::optional<ApplicationAliasStoreFailure> ApplicationAliasStore::save(const In
     QList<RegisteredApplicationAlias> updated = m_registrations;
     updated.removeIf([&](const RegisteredApplicationAlias& entry) { return belongs(entry, application); });
     if (shortcut || !cleanedAliases.isEmpty() || !newTags.isEmpty()) {
-        updated.append({application.bundleIdentifier, application.name, path, cleanedAliases, shortcut, newTags});
+        updated.append(
+            {application.bundleIdentifier, application.name, path, cleanedAliases, shortcut, newTags});
     }
     if (auto error = commit(std::move(updated))) {
         return *error;

@@ -18,7 +18,8 @@ class ApplicationAliasStore : public QObject {
     Q_OBJECT
 
 public:
-    explicit ApplicationAliasStore(const QString& baseDirectory, Clock clock = systemClock(), QObject* parent = nullptr);
+    explicit ApplicationAliasStore(const QString& baseDirectory, Clock clock = systemClock(),
+                                   QObject* parent = nullptr);
 
     const QList<RegisteredApplicationAlias>& registrations() const { return m_registrations; }
 
@@ -27,7 +28,8 @@ public:
 
     // Replaces what is stored for the application; absent tags keep the stored ones. With no
     // alias, shortcut or tag left the application has no registration.
-    std::optional<ApplicationAliasStoreFailure> save(const IndexedApplication& application, const QStringList& aliases,
+    std::optional<ApplicationAliasStoreFailure> save(const IndexedApplication& application,
+                                                     const QStringList& aliases,
                                                      const std::optional<QString>& globalShortcut,
                                                      const std::optional<QStringList>& tags);
     // Takes the shortcut away from the application at that path.

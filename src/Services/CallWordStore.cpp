@@ -38,8 +38,7 @@ CallWordStore::CallWordStore(const QString& baseDirectory, WorkflowStore* workfl
                              ReservedProvider reservedProvider, Clock clock, QObject* parent)
     : QObject(parent),
       m_file(QDir(baseDirectory).filePath(QStringLiteral("call-words.json")), std::move(clock)),
-      m_workflowStore(workflowStore),
-      m_reservedProvider(std::move(reservedProvider))
+      m_workflowStore(workflowStore), m_reservedProvider(std::move(reservedProvider))
 {
     load();
 }
@@ -206,7 +205,8 @@ void CallWordStore::setLastError(const std::optional<QString>& error)
     }
 }
 
-QList<ReservedCallWord> CallWordStore::reservedWords(const WorkflowStore* workflowStore, const WebsiteStore* websiteStore,
+QList<ReservedCallWord> CallWordStore::reservedWords(const WorkflowStore* workflowStore,
+                                                     const WebsiteStore* websiteStore,
                                                      const ApplicationAliasStore* applicationAliasStore,
                                                      const QuickCommandStore* quickCommandStore)
 {
@@ -235,7 +235,8 @@ QList<ReservedCallWord> CallWordStore::reservedWords(const WorkflowStore* workfl
         using Action = QuickCommandRule::ActionKind;
         for (const QuickCommandRule& rule : quickCommandStore->rules()) {
             if (rule.isEnabled && rule.placement == QuickCommandRule::Placement::prefix &&
-                rule.action != Action::memo && rule.action != Action::reminder && rule.action != Action::calendar) {
+                rule.action != Action::memo && rule.action != Action::reminder &&
+                rule.action != Action::calendar) {
                 prefixRules.append({rule.name, rule.keyword});
             }
         }
@@ -243,13 +244,15 @@ QList<ReservedCallWord> CallWordStore::reservedWords(const WorkflowStore* workfl
     return CallWordPolicy::reservedWords(commands, websites, applications, prefixRules);
 }
 
-CallWordStore::ReservedProvider CallWordStore::providerFor(WorkflowStore* workflowStore, WebsiteStore* websiteStore,
-                                                          ApplicationAliasStore* applicationAliasStore,
-                                                          QuickCommandStore* quickCommandStore)
+CallWordStore::ReservedProvider CallWordStore::providerFor(WorkflowStore* workflowStore,
+                                                           WebsiteStore* websiteStore,
+                                                           ApplicationAliasStore* applicationAliasStore,
+                                                           QuickCommandStore* quickCommandStore)
 {
-    return [workflows = QPointer<WorkflowStore>(workflowStore), websites = QPointer<WebsiteStore>(websiteStore),
-            aliases = QPointer<ApplicationAliasStore>(applicationAliasStore),
-            quickCommands = QPointer<QuickCommandStore>(quickCommandStore)] {
-        return reservedWords(workflows.data(), websites.data(), aliases.data(), quickCommands.data());
-    };
+    return
+        [workflows = QPointer<WorkflowStore>(workflowStore), websites = QPointer<WebsiteStore>(websiteStore),
+         aliases = QPointer<ApplicationAliasStore>(applicationAliasStore),
+         quickCommands = QPointer<QuickCommandStore>(quickCommandStore)] {
+            return reservedWords(workflows.data(), websites.data(), aliases.data(), quickCommands.data());
+        };
 }

@@ -36,8 +36,8 @@ public:
     static inline const QString kUnreadableMessage =
         QStringLiteral("呼び出し語の設定ファイルを読めませんでした。既定の語で動作しています。");
 
-    CallWordStore(const QString& baseDirectory, WorkflowStore* workflowStore, ReservedProvider reservedProvider,
-                  Clock clock = systemClock(), QObject* parent = nullptr);
+    CallWordStore(const QString& baseDirectory, WorkflowStore* workflowStore,
+                  ReservedProvider reservedProvider, Clock clock = systemClock(), QObject* parent = nullptr);
 
     const CallWordSettings& settings() const { return m_settings; }
     const std::optional<QString>& lastError() const { return m_lastError; }
@@ -49,7 +49,8 @@ public:
     QList<ReservedCallWord> currentReservedWords() const;
 
     // The words the other stores own (any of them may be absent).
-    static QList<ReservedCallWord> reservedWords(const WorkflowStore* workflowStore, const WebsiteStore* websiteStore,
+    static QList<ReservedCallWord> reservedWords(const WorkflowStore* workflowStore,
+                                                 const WebsiteStore* websiteStore,
                                                  const ApplicationAliasStore* applicationAliasStore,
                                                  const QuickCommandStore* quickCommandStore);
     // A provider that asks those stores afresh on every call, for as long as each is alive.

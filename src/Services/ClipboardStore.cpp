@@ -6,11 +6,10 @@
 
 #include <QDir>
 
-ClipboardStore::ClipboardStore(const AppSettings& settings, const QString& baseDirectory, Clock clock, QObject* parent)
-    : QObject(parent),
-      m_settings(settings),
-      m_file(QDir(baseDirectory).filePath(QStringLiteral("clipboard.json")), clock),
-      m_clock(std::move(clock))
+ClipboardStore::ClipboardStore(const AppSettings& settings, const QString& baseDirectory, Clock clock,
+                               QObject* parent)
+    : QObject(parent), m_settings(settings),
+      m_file(QDir(baseDirectory).filePath(QStringLiteral("clipboard.json")), clock), m_clock(std::move(clock))
 {
     if (const auto items = m_file.readJson<QList<ClipboardItem>>(TextStoreJson::decodeClipboard)) {
         m_items = *items;

@@ -8,7 +8,8 @@
 #include <QFile>
 
 DraftStore::DraftStore(const QString& baseDirectory, Clock clock, QObject* parent)
-    : QObject(parent), m_file(QDir(baseDirectory).filePath(QStringLiteral("draft.json")), clock), m_clock(std::move(clock))
+    : QObject(parent), m_file(QDir(baseDirectory).filePath(QStringLiteral("draft.json")), clock),
+      m_clock(std::move(clock))
 {
     const auto record = m_file.readJson<TextStoreJson::DraftRecord>(TextStoreJson::decodeDraft);
     if (record && !SensitiveTextPolicy::shouldExclude(record->text)) {

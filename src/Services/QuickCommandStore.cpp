@@ -83,20 +83,27 @@ const QList<QuickCommandRule>& QuickCommandStore::defaultRules()
         builtIn("Google", "g", Placement::suffix, Action::google),
         builtIn("Appleメモ", "m", Placement::prefix, Action::memo),
         builtIn("Appleメモ", "m", Placement::suffix, Action::memo),
-        builtIn("YouTube", "yt", Placement::prefix, Action::web, "https://www.youtube.com/results?search_query={query}"),
-        builtIn("Google Maps", "map", Placement::prefix, Action::web, "https://www.google.com/maps/search/{query}"),
-        builtIn("Wikipedia", "wiki", Placement::prefix, Action::web, "https://ja.wikipedia.org/w/index.php?search={query}"),
-        builtIn("Google翻訳", "tr", Placement::prefix, Action::web, "https://translate.google.com/?text={query}"),
+        builtIn("YouTube", "yt", Placement::prefix, Action::web,
+                "https://www.youtube.com/results?search_query={query}"),
+        builtIn("Google Maps", "map", Placement::prefix, Action::web,
+                "https://www.google.com/maps/search/{query}"),
+        builtIn("Wikipedia", "wiki", Placement::prefix, Action::web,
+                "https://ja.wikipedia.org/w/index.php?search={query}"),
+        builtIn("Google翻訳", "tr", Placement::prefix, Action::web,
+                "https://translate.google.com/?text={query}"),
         builtIn("Web検索", "", Placement::fallback, Action::google),
         builtIn("Appleメモに保存", "", Placement::fallback, Action::memo),
         builtIn("リマインダーに登録", "", Placement::fallback, Action::reminder),
         builtIn("AIで検索", "", Placement::fallback, Action::aiSearch),
-        builtIn("ChatGPT", "c", Placement::suffix, Action::sendToApplication, "", Preset::chatGPT, "/Applications/ChatGPT.app"),
-        builtIn("Codex", "cx", Placement::suffix, Action::sendToApplication, "", Preset::codex, "/Applications/ChatGPT.app"),
-        builtIn("Codex（新しいタスク）", "cn", Placement::suffix, Action::sendToApplication, "", Preset::codexNewTask,
+        builtIn("ChatGPT", "c", Placement::suffix, Action::sendToApplication, "", Preset::chatGPT,
                 "/Applications/ChatGPT.app"),
+        builtIn("Codex", "cx", Placement::suffix, Action::sendToApplication, "", Preset::codex,
+                "/Applications/ChatGPT.app"),
+        builtIn("Codex（新しいタスク）", "cn", Placement::suffix, Action::sendToApplication, "",
+                Preset::codexNewTask, "/Applications/ChatGPT.app"),
         builtIn("ChatGPT Web", "cw", Placement::suffix, Action::sendToApplication, "", Preset::chatGPTWeb),
-        builtIn("Notion AI", "n", Placement::suffix, Action::sendToApplication, "", Preset::notionAI, "/Applications/Notion.app"),
+        builtIn("Notion AI", "n", Placement::suffix, Action::sendToApplication, "", Preset::notionAI,
+                "/Applications/Notion.app"),
         builtIn("Notion検索", "n", Placement::suffix, Action::sendToApplication, "", Preset::notionSearch,
                 "/Applications/Notion.app"),
     };
@@ -107,7 +114,8 @@ QList<QuickCommandRule> QuickCommandStore::incrementalRules()
 {
     QList<QuickCommandRule> rules;
     for (const QuickCommandRule& rule : defaultRules()) {
-        if (rule.placement == Placement::suffix || (rule.appTarget && rule.appTarget->preset == Preset::codexNewTask)) {
+        if (rule.placement == Placement::suffix ||
+            (rule.appTarget && rule.appTarget->preset == Preset::codexNewTask)) {
             rules.append(rule);
         }
     }
@@ -118,11 +126,11 @@ QString QuickCommandStore::semanticKey(const QuickCommandRule& rule)
 {
     QString destination;
     if (rule.appTarget) {
-        const std::optional<QString> text = rule.appTarget->destinationURL
-                                                ? rule.appTarget->destinationURL
-                                                : (rule.appTarget->preset == Preset::chatGPTWeb
-                                                       ? std::optional<QString>(kChatGPTWebStart)
-                                                       : std::nullopt);
+        const std::optional<QString> text =
+            rule.appTarget->destinationURL
+                ? rule.appTarget->destinationURL
+                : (rule.appTarget->preset == Preset::chatGPTWeb ? std::optional<QString>(kChatGPTWebStart)
+                                                                : std::nullopt);
         if (text) {
             const QUrl url(*text, QUrl::StrictMode);
             if (url.isValid() && !url.isEmpty()) {
@@ -172,8 +180,7 @@ QuickCommandRule QuickCommandStore::migrate(QuickCommandRule rule)
 }
 
 QuickCommandStore::QuickCommandStore(const QString& baseDirectory, Clock clock, QObject* parent)
-    : QObject(parent),
-      m_file(QDir(baseDirectory).filePath(QStringLiteral("quick-commands.json")), clock),
+    : QObject(parent), m_file(QDir(baseDirectory).filePath(QStringLiteral("quick-commands.json")), clock),
       m_additionsFile(QDir(baseDirectory).filePath(QStringLiteral("quick-commands-additions.json")), clock)
 {
     load();
@@ -192,7 +199,8 @@ void QuickCommandStore::load()
     if (!m_file.exists()) {
         m_rules = defaultRules();
         normalizeAndPersist();
-        recordOneTimeAdditions({kReminderFallbackKey, kAISearchFallbackKey, kRemoveRelayFallbacksKey, kFallbackOrderKey});
+        recordOneTimeAdditions(
+            {kReminderFallbackKey, kAISearchFallbackKey, kRemoveRelayFallbacksKey, kFallbackOrderKey});
         return;
     }
     const auto stored = m_file.readJson<QList<QuickCommandRule>>(QuickCommandJson::decodeRules);
@@ -275,9 +283,10 @@ void QuickCommandStore::load()
         pending = true;
         recorded.append(kFallbackOrderKey);
         QList<QuickCommandRule> fallbacks = fallbackRules();
-        std::stable_sort(fallbacks.begin(), fallbacks.end(), [](const QuickCommandRule& a, const QuickCommandRule& b) {
-            return fallbackRank(a) < fallbackRank(b);
-        });
+        std::stable_sort(fallbacks.begin(), fallbacks.end(),
+                         [](const QuickCommandRule& a, const QuickCommandRule& b) {
+                             return fallbackRank(a) < fallbackRank(b);
+                         });
         replaceFallbacks(fallbacks);
         changed = true;
     }
@@ -323,8 +332,8 @@ void QuickCommandStore::recordOneTimeAdditions(const QStringList& keys)
     // Logged rather than silent: an unrecorded change runs again at the next start and would
     // undo what the user changed since (the fallback order above all).
     QString error;
-    if (!m_additionsFile.write(QuorlinJson::encode(QJsonArray::fromStringList(keys), QuorlinJson::Layout::compact),
-                               &error)) {
+    if (!m_additionsFile.write(
+            QuorlinJson::encode(QJsonArray::fromStringList(keys), QuorlinJson::Layout::compact), &error)) {
         StoreLog::persistFailed(QStringLiteral("quick command additions"), error);
     }
 }
@@ -339,7 +348,8 @@ void QuickCommandStore::setLastError(const std::optional<QString>& error)
 
 void QuickCommandStore::setEnabled(const QUuid& id, bool enabled)
 {
-    const auto rule = std::find_if(m_rules.begin(), m_rules.end(), [&](const QuickCommandRule& r) { return r.id == id; });
+    const auto rule =
+        std::find_if(m_rules.begin(), m_rules.end(), [&](const QuickCommandRule& r) { return r.id == id; });
     if (rule == m_rules.end()) {
         return;
     }

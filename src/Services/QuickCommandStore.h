@@ -17,7 +17,8 @@ class QuickCommandStore : public QObject {
     Q_OBJECT
 
 public:
-    explicit QuickCommandStore(const QString& baseDirectory, Clock clock = systemClock(), QObject* parent = nullptr);
+    explicit QuickCommandStore(const QString& baseDirectory, Clock clock = systemClock(),
+                               QObject* parent = nullptr);
 
     const QList<QuickCommandRule>& rules() const { return m_rules; }
     // The description of the last failed save; absent after a successful one.
@@ -37,7 +38,8 @@ public:
 
     static inline const QString kReminderFallbackKey = QStringLiteral("2026-09-28.reminder-fallback");
     static inline const QString kAISearchFallbackKey = QStringLiteral("2026-09-28.chatgpt-web-fallback");
-    static inline const QString kRemoveRelayFallbacksKey = QStringLiteral("2026-09-28.remove-relay-fallbacks");
+    static inline const QString kRemoveRelayFallbacksKey =
+        QStringLiteral("2026-09-28.remove-relay-fallbacks");
     static inline const QString kFallbackOrderKey = QStringLiteral("2026-09-28.fallback-order");
 
 signals:

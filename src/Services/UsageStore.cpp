@@ -9,13 +9,13 @@
 #include <algorithm>
 
 UsageStore::UsageStore(const QString& baseDirectory, Clock clock, QObject* parent)
-    : QObject(parent),
-      m_file(QDir(baseDirectory).filePath(QStringLiteral("usage.json")), clock),
+    : QObject(parent), m_file(QDir(baseDirectory).filePath(QStringLiteral("usage.json")), clock),
       m_suppressedFile(QDir(baseDirectory).filePath(QStringLiteral("recommendation-exclusions.json")), clock),
       m_pinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-candidates.json")), clock),
       m_legacyPinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-applications.json")), clock)
 {
-    m_records = m_file.readJson<QHash<QString, UsageRecord>>(UsageJson::decodeRecords).value_or(QHash<QString, UsageRecord>());
+    m_records = m_file.readJson<QHash<QString, UsageRecord>>(UsageJson::decodeRecords)
+                    .value_or(QHash<QString, UsageRecord>());
     const auto excluded = m_suppressedFile.readJson<QStringList>(UsageJson::decodeIdentifiers);
     if (excluded) {
         m_suppressed = QSet<QString>(excluded->cbegin(), excluded->cend());
@@ -128,7 +128,8 @@ void UsageStore::resetLearning()
 
 bool UsageStore::isPinnable(const QString& candidateID)
 {
-    return candidateID.startsWith(QLatin1String("app:")) || candidateID.startsWith(QLatin1String("website:")) ||
+    return candidateID.startsWith(QLatin1String("app:")) ||
+           candidateID.startsWith(QLatin1String("website:")) ||
            candidateID.startsWith(QLatin1String("file:"));
 }
 

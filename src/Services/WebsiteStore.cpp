@@ -38,10 +38,9 @@ QString trimmedSlashes(QString path)
 
 } // namespace
 
-WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath, const QString& iconsDirectory,
-                           Clock clock, QObject* parent)
-    : QObject(parent),
-      m_file(filePath, clock),
+WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath,
+                           const QString& iconsDirectory, Clock clock, QObject* parent)
+    : QObject(parent), m_file(filePath, clock),
       m_rulesFile(rulesFilePath.isEmpty() ? besideFile(filePath, QStringLiteral("website-icon-rules.json"))
                                           : rulesFilePath,
                   clock),
@@ -117,7 +116,8 @@ std::optional<FileWriteError> WebsiteStore::persistRules()
 }
 
 template <typename T>
-std::optional<FileWriteError> WebsiteStore::commit(QList<T>& list, QList<T> updated, void (WebsiteStore::*changed)(),
+std::optional<FileWriteError> WebsiteStore::commit(QList<T>& list, QList<T> updated,
+                                                   void (WebsiteStore::*changed)(),
                                                    std::optional<FileWriteError> (WebsiteStore::*write)())
 {
     const QList<T> previous = std::exchange(list, std::move(updated));
@@ -137,7 +137,8 @@ std::optional<FileWriteError> WebsiteStore::commitWebsites(QList<RegisteredWebsi
 
 std::optional<FileWriteError> WebsiteStore::commitRules(QList<WebsiteIconRule> updated)
 {
-    return commit(m_iconRules, std::move(updated), &WebsiteStore::iconRulesChanged, &WebsiteStore::persistRules);
+    return commit(m_iconRules, std::move(updated), &WebsiteStore::iconRulesChanged,
+                  &WebsiteStore::persistRules);
 }
 
 std::optional<WebsiteStoreFailure> WebsiteStore::upsert(const RegisteredWebsite& website)
@@ -183,7 +184,8 @@ std::optional<FileWriteError> WebsiteStore::restoreDefaults()
 
 bool WebsiteStore::isPlainFileName(const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(QChar(u'.')) || name.contains(QChar(u'/')) || name.contains(QChar(u'\0'))) {
+    if (name.isEmpty() || name.startsWith(QChar(u'.')) || name.contains(QChar(u'/')) ||
+        name.contains(QChar(u'\0'))) {
         return false; // also refuses "." and ".."
     }
     return QFileInfo(name).fileName() == name;
@@ -269,7 +271,8 @@ std::optional<RegisteredWebsite> WebsiteStore::registeredWebsite(const QString& 
     return *best;
 }
 
-std::variant<QString, WebsiteStoreFailure> WebsiteStore::saveIcon(const QByteArray& pngData, const QString& identifier)
+std::variant<QString, WebsiteStoreFailure> WebsiteStore::saveIcon(const QByteArray& pngData,
+                                                                  const QString& identifier)
 {
     if (pngData.size() > kMaximumIconBytes || QImage::fromData(pngData).isNull()) {
         return WebsiteStoreError{WebsiteStoreError::Kind::invalidImage, {}};
@@ -301,7 +304,8 @@ std::optional<WebsiteIconRule> WebsiteStore::conflictingIconRule(const QString& 
     return std::nullopt;
 }
 
-std::optional<WebsiteStoreFailure> WebsiteStore::upsertIconRule(const WebsiteIconRule& rule, bool replacingConflictingRule)
+std::optional<WebsiteStoreFailure> WebsiteStore::upsertIconRule(const WebsiteIconRule& rule,
+                                                                bool replacingConflictingRule)
 {
     WebsiteIconRule copy = rule;
     copy.urlContains = rule.urlContains.trimmed();
@@ -324,7 +328,8 @@ std::optional<WebsiteStoreFailure> WebsiteStore::upsertIconRule(const WebsiteIco
     } else if (!replacingConflictingRule) {
         return WebsiteStoreError{WebsiteStoreError::Kind::duplicateRule, conflict->urlContains};
     } else {
-        updated.removeIf([&](const WebsiteIconRule& entry) { return entry.id == copy.id || entry.id == conflict->id; });
+        updated.removeIf(
+            [&](const WebsiteIconRule& entry) { return entry.id == copy.id || entry.id == conflict->id; });
         copy.id = conflict->id;
         updated.append(copy);
     }

@@ -45,9 +45,11 @@ public:
     // Stores image data as a new PNG file in the icon folder and gives its file name.
     std::variant<QString, WebsiteStoreFailure> saveIcon(const QByteArray& pngData, const QString& identifier);
 
-    std::optional<WebsiteIconRule> conflictingIconRule(const QString& urlContains,
-                                                       const std::optional<QUuid>& excluding = std::nullopt) const;
-    std::optional<WebsiteStoreFailure> upsertIconRule(const WebsiteIconRule& rule, bool replacingConflictingRule);
+    std::optional<WebsiteIconRule>
+    conflictingIconRule(const QString& urlContains,
+                        const std::optional<QUuid>& excluding = std::nullopt) const;
+    std::optional<WebsiteStoreFailure> upsertIconRule(const WebsiteIconRule& rule,
+                                                      bool replacingConflictingRule);
     std::optional<FileWriteError> removeIconRule(const QUuid& id);
 
     // A name that may be looked up in the icon folder: not empty, not "." or "..", not hidden,

@@ -1,5 +1,5 @@
-#include "Core/CallWordJson.h"
 #include "Core/CallWordPolicy.h"
+#include "Core/CallWordJson.h"
 #include "Core/JsonRead.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +21,15 @@ TEST(CallWordPolicyTest, MatchesTheLongestWordFollowedByWhiteSpace)
         std::optional<CallWordMatch> match;
     } cases[] = {
         {"r milk", CallWordSettings::defaults(), CallWordMatch{CallWordTarget::reminder, "r", "milk"}},
-        {"R  Milk Tea ", CallWordSettings::defaults(), CallWordMatch{CallWordTarget::reminder, "r", "Milk Tea"}},
+        {"R  Milk Tea ", CallWordSettings::defaults(),
+         CallWordMatch{CallWordTarget::reminder, "r", "Milk Tea"}},
         {"r", CallWordSettings::defaults(), std::nullopt},
         {"r    ", CallWordSettings::defaults(), std::nullopt},
         {"rmilk", CallWordSettings::defaults(), std::nullopt},
-        {u"r\u3000牛乳"_qs, CallWordSettings::defaults(), CallWordMatch{CallWordTarget::reminder, "r", "牛乳"}},
-        {"c 会議 10時", CallWordSettings::defaults(), CallWordMatch{CallWordTarget::calendar, "c", "会議 10時"}},
+        {u"r\u3000牛乳"_qs, CallWordSettings::defaults(),
+         CallWordMatch{CallWordTarget::reminder, "r", "牛乳"}},
+        {"c 会議 10時", CallWordSettings::defaults(),
+         CallWordMatch{CallWordTarget::calendar, "c", "会議 10時"}},
         {"todo buy", CallWordSettings::defaults(), CallWordMatch{CallWordTarget::reminder, "todo", "buy"}},
         {"to do list", handEdited, CallWordMatch{CallWordTarget::note, "to do", "list"}},
         {"r x", handEdited, CallWordMatch{CallWordTarget::reminder, "r", "x"}},
@@ -60,7 +63,8 @@ TEST(CallWordPolicyTest, SyntaxRuleInItsOrder)
             EXPECT_EQ(error->kind, *c.error) << c.word.toStdString();
         }
     }
-    EXPECT_EQ(description(CallWordValidationError::simple(Kind::tooLong)), "呼び出し語は24文字以内にしてください。");
+    EXPECT_EQ(description(CallWordValidationError::simple(Kind::tooLong)),
+              "呼び出し語は24文字以内にしてください。");
     EXPECT_EQ(description(CallWordValidationError::simple(Kind::invalidCharacters)),
               "呼び出し語には半角英数字と「-」「_」だけを使えます。");
 }
@@ -84,8 +88,10 @@ TEST(CallWordPolicyTest, AdditionsAndSetsReportDuplicatesAndReservedWords)
     CallWordSettings twice;
     twice.calendar = {"x"};
     twice.note = {"X"};
-    EXPECT_EQ(CallWordPolicy::validate(twice, {}), CallWordValidationError::duplicate("x", CallWordTarget::calendar));
-    EXPECT_EQ(CallWordPolicy::validate(defaults, reserved), CallWordValidationError::reserved("t", "コマンド「買い物」"));
+    EXPECT_EQ(CallWordPolicy::validate(twice, {}),
+              CallWordValidationError::duplicate("x", CallWordTarget::calendar));
+    EXPECT_EQ(CallWordPolicy::validate(defaults, reserved),
+              CallWordValidationError::reserved("t", "コマンド「買い物」"));
     EXPECT_EQ(CallWordPolicy::validate(defaults, {}), std::nullopt);
 }
 
@@ -97,13 +103,14 @@ TEST(CallWordPolicyTest, RemovingConflictsReportsReservedWordsAndDropsBadOnes)
     const auto result = CallWordPolicy::removingConflicts(settings, reserved);
     EXPECT_EQ(result.settings.reminder, (QStringList{"r", "todo"}));
     EXPECT_EQ(result.settings.calendar, (QStringList{"c"}));
-    EXPECT_EQ(result.skipped, (QList<SkippedCallWord>{{"t", CallWordTarget::reminder, "コマンド「買い物」"}}));
+    EXPECT_EQ(result.skipped,
+              (QList<SkippedCallWord>{{"t", CallWordTarget::reminder, "コマンド「買い物」"}}));
 }
 
 TEST(CallWordPolicyTest, ReservedWordsAreLabelledByOwner)
 {
-    const auto reserved = CallWordPolicy::reservedWords({{"A", {"x", ""}}}, {{"Site", {"s"}}}, {{"Safari", {"m"}}},
-                                                        {{"YouTube", "yt"}, {"Empty", ""}});
+    const auto reserved = CallWordPolicy::reservedWords(
+        {{"A", {"x", ""}}}, {{"Site", {"s"}}}, {{"Safari", {"m"}}}, {{"YouTube", "yt"}, {"Empty", ""}});
     EXPECT_EQ(reserved, (QList<ReservedCallWord>{{"x", "コマンド「A」"},
                                                  {"", "コマンド「A」"},
                                                  {"s", "Webサイト「Site」の別名"},
@@ -126,7 +133,8 @@ TEST(CallWordPolicyTest, FileFormatReadsMissingKeysAsEmptyAndRefusesWrongOnes)
 
     const QJsonObject broken[] = {
         {{"reminder", "r"}},
-        {{"skippedDefaults", QJsonArray{QJsonObject{{"word", "t"}, {"target", "task"}, {"conflictingOwner", "x"}}}}},
+        {{"skippedDefaults",
+          QJsonArray{QJsonObject{{"word", "t"}, {"target", "task"}, {"conflictingOwner", "x"}}}}},
         {{"skippedDefaults", QJsonArray{QJsonObject{{"word", "t"}, {"target", "reminder"}}}}},
     };
     for (const QJsonObject& object : broken) {

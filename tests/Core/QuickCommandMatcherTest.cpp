@@ -1,6 +1,6 @@
+#include "Core/QuickCommandMatcher.h"
 #include "Core/JsonRead.h"
 #include "Core/QuickCommandJson.h"
-#include "Core/QuickCommandMatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -115,7 +115,11 @@ TEST(QuickCommandMatcherTest, RulesRoundTripAndDecodeStrictly)
     EXPECT_EQ(QuickCommandJson::decodeRule(encoded), rule);
 
     const std::pair<QString, QJsonValue> broken[] = {
-        {"order", QJsonValue::Undefined}, {"placement", "middle"}, {"action", "LocalAI"}, {"isEnabled", "yes"}, {"id", "x"},
+        {"order", QJsonValue::Undefined},
+        {"placement", "middle"},
+        {"action", "LocalAI"},
+        {"isEnabled", "yes"},
+        {"id", "x"},
     };
     for (const auto& [key, value] : broken) {
         QJsonObject object = ruleObject();

@@ -1,7 +1,7 @@
+#include "Models/RegisteredWebsite.h"
 #include "Core/AliasPolicy.h"
 #include "Core/JsonRead.h"
 #include "Core/WebsiteJson.h"
-#include "Models/RegisteredWebsite.h"
 
 #include <gtest/gtest.h>
 

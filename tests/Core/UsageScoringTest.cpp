@@ -1,7 +1,7 @@
-#include "Core/UsageJson.h"
 #include "Core/UsageScoring.h"
 #include "Core/JsonRead.h"
 #include "Core/QuorlinJson.h"
+#include "Core/UsageJson.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ TEST(UsageScoringTest, LearnedScoreFormula)
     UsageScoring::recordUse(record, "Safari", t);
     record.count = 1;
     EXPECT_EQ(UsageScoring::score(&record, " safari ", t), 247.0);
-    EXPECT_EQ(UsageScoring::score(&record, "", t.addSecs(-60)), 42.0 + 110.0) << "a future last use counts as now";
+    EXPECT_EQ(UsageScoring::score(&record, "", t.addSecs(-60)), 42.0 + 110.0)
+        << "a future last use counts as now";
     EXPECT_NEAR(UsageScoring::score(&record, "", t.addDays(7)) - 42.0, 66.72, 0.01);
     EXPECT_NEAR(UsageScoring::score(&record, "", t.addDays(14)) - 42.0, 40.47, 0.01);
     record.count = 3;
@@ -73,15 +74,20 @@ TEST(UsageScoringTest, CountsSaturateInsteadOfOverflowing)
     EXPECT_EQ(record.queryCounts["q"], UsageScoring::kMaximumCount);
     EXPECT_TRUE(std::isfinite(UsageScoring::score(&record, "q", t)));
     // The ceiling survives the file unchanged.
-    const auto reread = UsageJson::decodeRecords(JsonRead::parse(QuorlinJson::encode(UsageJson::encode({{"a", record}}))));
+    const auto reread =
+        UsageJson::decodeRecords(JsonRead::parse(QuorlinJson::encode(UsageJson::encode({{"a", record}}))));
     EXPECT_EQ(reread["a"].count, UsageScoring::kMaximumCount);
 }
 
 TEST(UsageScoringTest, RecentLaunchableIdentifiers)
 {
     QHash<QString, UsageRecord> records{
-        {"app:b", {1, t, {}}},        {"app:a", {1, t, {}}},          {"website:x", {9, t.addSecs(-5), {}}},
-        {"workflow:w", {1, t.addSecs(5), {}}}, {"file:/f", {1, t.addSecs(5), {}}}, {"app:gone", {1, t.addSecs(9), {}}},
+        {"app:b", {1, t, {}}},
+        {"app:a", {1, t, {}}},
+        {"website:x", {9, t.addSecs(-5), {}}},
+        {"workflow:w", {1, t.addSecs(5), {}}},
+        {"file:/f", {1, t.addSecs(5), {}}},
+        {"app:gone", {1, t.addSecs(9), {}}},
     };
     EXPECT_EQ(UsageScoring::recentLaunchableCandidateIDs(records, {"app:gone"}, 10),
               (QStringList{"app:a", "app:b", "website:x"}));

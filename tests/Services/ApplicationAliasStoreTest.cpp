@@ -1,6 +1,6 @@
+#include "Services/ApplicationAliasStore.h"
 #include "Core/ApplicationAliasJson.h"
 #include "Core/JsonRead.h"
-#include "Services/ApplicationAliasStore.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +27,8 @@ TEST_F(ApplicationAliasStoreTest, SaveCleansAliasesAndReloadsTheSame)
 {
     {
         ApplicationAliasStore store(m_home.dataFolder());
-        ASSERT_FALSE(store.save(application(), {" Safari ", "safari", "Śafari", ""}, std::optional<QString>(" command+option+s "),
-                                QStringList{"#dev", "DEV"}));
+        ASSERT_FALSE(store.save(application(), {" Safari ", "safari", "Śafari", ""},
+                                std::optional<QString>(" command+option+s "), QStringList{"#dev", "DEV"}));
         const auto saved = store.registration(application());
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->aliases, (QStringList{"Safari"}));
@@ -69,7 +69,8 @@ TEST_F(ApplicationAliasStoreTest, OnlyDesktopEntriesWithAnIdentifierAreApplicati
     for (const IndexedApplication& app : {noIdentifier, executable, elsewhere}) {
         const auto error = store.save(app, {"x"}, std::nullopt, std::nullopt);
         ASSERT_TRUE(error);
-        EXPECT_EQ(std::get<ApplicationAliasStoreError>(*error), ApplicationAliasStoreError::invalidApplication);
+        EXPECT_EQ(std::get<ApplicationAliasStoreError>(*error),
+                  ApplicationAliasStoreError::invalidApplication);
         EXPECT_EQ(description(*error), "対象のアプリを確認できませんでした。");
     }
     EXPECT_TRUE(store.registrations().isEmpty());
@@ -96,8 +97,8 @@ TEST_F(ApplicationAliasStoreTest, ClearingAShortcutKeepsRegistrationsThatHoldMor
 {
     ApplicationAliasStore store(m_home.dataFolder());
     ASSERT_FALSE(store.save(application(), {}, std::optional<QString>("command+b"), QStringList{}));
-    ASSERT_FALSE(store.save(application("org.example.Other.desktop"), {"o"}, std::optional<QString>("command+o"),
-                            QStringList{}));
+    ASSERT_FALSE(store.save(application("org.example.Other.desktop"), {"o"},
+                            std::optional<QString>("command+o"), QStringList{}));
     ASSERT_FALSE(store.clearGlobalShortcut(application().url.toLocalFile() + "/"));
     EXPECT_FALSE(store.registration(application()));
     ASSERT_FALSE(store.clearGlobalShortcut(application("org.example.Other.desktop").url.toLocalFile()));
@@ -127,7 +128,8 @@ TEST_F(ApplicationAliasStoreTest, AFailedWritePutsThePreviousListBack)
 
 TEST_F(ApplicationAliasStoreTest, AnUnreadableFileIsKeptAsideAndTheAliasesSurvive)
 {
-    const QByteArray users = R"({"schemaVersion": 1, "applications": [{"bundleIdentifier": "a", "applicationName": "A",
+    const QByteArray users =
+        R"({"schemaVersion": 1, "applications": [{"bundleIdentifier": "a", "applicationName": "A",
         "applicationPath": "/x/a.desktop", "tags": ["t"]}]})"; // no "aliases": unreadable
     m_home.writeFile(".local/share/Quorlin Public/application-aliases.json", users);
     ApplicationAliasStore store(m_home.dataFolder());

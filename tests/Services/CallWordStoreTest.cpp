@@ -1,6 +1,6 @@
+#include "Services/CallWordStore.h"
 #include "Core/CallWordJson.h"
 #include "Core/JsonRead.h"
-#include "Services/CallWordStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/TemporaryHome.h"
 
@@ -15,7 +15,10 @@ namespace {
 class CallWordStoreTest : public TemporaryHomeTest {
 protected:
     QString filePath() const { return m_home.dataFolder() + "/call-words.json"; }
-    CallWordSettings onDisk() const { return CallWordJson::decode(JsonRead::parse(readWholeFile(filePath()))); }
+    CallWordSettings onDisk() const
+    {
+        return CallWordJson::decode(JsonRead::parse(readWholeFile(filePath())));
+    }
 
     // The command store with its starter commands, the Apple-note command's keywords set as given.
     std::unique_ptr<WorkflowStore> commandsWithNoteKeywords(const std::optional<QStringList>& keywords)
@@ -40,7 +43,10 @@ protected:
         }
         return std::nullopt;
     }
-    CallWordStore::ReservedProvider none() { return [] { return QList<ReservedCallWord>(); }; }
+    CallWordStore::ReservedProvider none()
+    {
+        return [] { return QList<ReservedCallWord>(); };
+    }
 };
 
 TEST_F(CallWordStoreTest, FirstStartWithoutTheNoteCommandWritesTheDefaults)
@@ -134,7 +140,8 @@ TEST_F(CallWordStoreTest, SaveCleansValidatesAndWritesVersionOne)
     proposed.calendar = {"x"};
     const auto error = store.save(proposed);
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(std::get<CallWordValidationError>(*error), CallWordValidationError::duplicate("x", CallWordTarget::reminder));
+    EXPECT_EQ(std::get<CallWordValidationError>(*error),
+              CallWordValidationError::duplicate("x", CallWordTarget::reminder));
     EXPECT_EQ(readWholeFile(filePath()), before);
     EXPECT_EQ(store.settings().reminder, (QStringList{"r"}));
 }

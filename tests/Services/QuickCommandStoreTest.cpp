@@ -1,7 +1,7 @@
+#include "Services/QuickCommandStore.h"
 #include "Core/JsonRead.h"
 #include "Core/QuickCommandJson.h"
 #include "Core/QuorlinJson.h"
-#include "Services/QuickCommandStore.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,8 @@ TEST_F(QuickCommandStoreTest, FirstStartWritesTheBuiltInRulesAndEveryOneTimeKey)
     QuickCommandStore reloaded(m_home.dataFolder());
     EXPECT_EQ(reloaded.rules(), store.rules());
     EXPECT_EQ(names(store.fallbackRules()),
-              (QStringList{"Web検索/fallback", "Appleメモに保存/fallback", "リマインダーに登録/fallback", "AIで検索/fallback"}));
+              (QStringList{"Web検索/fallback", "Appleメモに保存/fallback", "リマインダーに登録/fallback",
+                           "AIで検索/fallback"}));
 }
 
 TEST_F(QuickCommandStoreTest, LoadingSortsMigratesAndDropsDuplicatesAndRetiredRules)
@@ -157,7 +158,9 @@ TEST_F(QuickCommandStoreTest, ForgottenOneTimeKeysRunAgainAndAreRecordedInOrder)
     custom.appTarget->preset = AppPromptTarget::Preset::custom;
     custom.name = "Custom";
     rules.prepend(relay);
-    rules.removeIf([](const QuickCommandRule& r) { return r.action == Action::reminder || r.action == Action::aiSearch; });
+    rules.removeIf([](const QuickCommandRule& r) {
+        return r.action == Action::reminder || r.action == Action::aiSearch;
+    });
     rules.append(custom);
     for (int i = 0; i < rules.size(); ++i) {
         rules[i].order = i;
@@ -166,9 +169,9 @@ TEST_F(QuickCommandStoreTest, ForgottenOneTimeKeysRunAgainAndAreRecordedInOrder)
     QFile::remove(additionsPath());
 
     QuickCommandStore store(m_home.dataFolder());
-    EXPECT_EQ(names(store.fallbackRules()), (QStringList{"Web検索/fallback", "Appleメモに保存/fallback",
-                                                         "リマインダーに登録/fallback", "AIで検索/fallback",
-                                                         "Custom/fallback"}));
+    EXPECT_EQ(names(store.fallbackRules()),
+              (QStringList{"Web検索/fallback", "Appleメモに保存/fallback", "リマインダーに登録/fallback",
+                           "AIで検索/fallback", "Custom/fallback"}));
     EXPECT_EQ(readAdditions(additionsPath()),
               (QStringList{"2026-09-28.remove-relay-fallbacks", "2026-09-28.reminder-fallback",
                            "2026-09-28.chatgpt-web-fallback", "2026-09-28.fallback-order"}));
@@ -189,7 +192,9 @@ TEST_F(QuickCommandStoreTest, UnrecordedOneTimeKeysAreLogged)
     // A folder stands where the additions file goes: the failure must be visible in the log.
     QDir().mkpath(additionsPath());
     testing::internal::CaptureStderr();
-    { QuickCommandStore store(m_home.dataFolder()); }
+    {
+        QuickCommandStore store(m_home.dataFolder());
+    }
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Quorlin: unable to persist quick command additions"), std::string::npos) << log;
 }

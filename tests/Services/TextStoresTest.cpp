@@ -56,8 +56,9 @@ TEST_F(TextStoresTest, DraftIsCutAndWrittenOnlyWhenItChanges)
     EXPECT_FALSE(QFile::exists(draftPath())) << "typing beyond the cut changes nothing";
 
     // A longer stored draft is restored whole.
-    m_home.writeFile(".local/share/Quorlin Public/draft.json",
-                     QStringLiteral(R"({"text": "%1", "updatedAt": "2026-06-11T01:20:00Z"})").arg(long60k).toUtf8());
+    m_home.writeFile(
+        ".local/share/Quorlin Public/draft.json",
+        QStringLiteral(R"({"text": "%1", "updatedAt": "2026-06-11T01:20:00Z"})").arg(long60k).toUtf8());
     DraftStore restored(m_home.dataFolder(), m_clock.clock());
     EXPECT_EQ(restored.text().size(), 60'000);
 }
@@ -96,11 +97,13 @@ TEST_F(TextStoresTest, ClipboardIsCutByAgeOnLoadAndClearedToAnEmptyList)
 
 TEST_F(TextStoresTest, SnippetsNeedEveryKey)
 {
-    m_home.writeFile(".local/share/Quorlin Public/snippets.json", R"([{"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF",
+    m_home.writeFile(".local/share/Quorlin Public/snippets.json",
+                     R"([{"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF",
         "name": "n", "keyword": "k", "body": "b", "tags": [], "createdAt": "2026-06-10T01:20:00Z",
         "updatedAt": "2026-06-10T01:20:00Z"}])");
     EXPECT_EQ(SnippetStore(m_home.dataFolder()).snippets().size(), 1);
-    m_home.writeFile(".local/share/Quorlin Public/snippets.json", R"([{"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF",
+    m_home.writeFile(".local/share/Quorlin Public/snippets.json",
+                     R"([{"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF",
         "name": "n", "keyword": "k", "body": "b", "createdAt": "2026-06-10T01:20:00Z",
         "updatedAt": "2026-06-10T01:20:00Z"}])");
     EXPECT_TRUE(SnippetStore(m_home.dataFolder()).snippets().isEmpty());

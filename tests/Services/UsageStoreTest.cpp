@@ -1,6 +1,6 @@
+#include "Services/UsageStore.h"
 #include "Core/JsonRead.h"
 #include "Core/UsageJson.h"
-#include "Services/UsageStore.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +109,8 @@ TEST_F(UsageStoreTest, ForgetAndUndoRestoreRecordAndPinPlace)
     removeAll();
     const auto empty = store.forget("website:none");
     EXPECT_EQ(empty, (RecommendationDismissal{"website:none", std::nullopt, std::nullopt}));
-    EXPECT_TRUE(exists("usage.json") && exists("recommendation-exclusions.json") && exists("pinned-candidates.json"));
+    EXPECT_TRUE(exists("usage.json") && exists("recommendation-exclusions.json") &&
+                exists("pinned-candidates.json"));
 }
 
 TEST_F(UsageStoreTest, ExclusionsAreListedSortedAndRestoredOneByOne)
@@ -142,7 +143,8 @@ TEST_F(UsageStoreTest, ResetForgetsLearningButKeepsPins)
 
 TEST_F(UsageStoreTest, LegacyPinsAreMigratedOnceAndAMalformedFileDoesNotFallBack)
 {
-    m_home.writeFile(".local/share/Quorlin Public/pinned-applications.json", R"(["app:a", "workflow:w", "app:a", "file:/f"])");
+    m_home.writeFile(".local/share/Quorlin Public/pinned-applications.json",
+                     R"(["app:a", "workflow:w", "app:a", "file:/f"])");
     {
         UsageStore store(m_home.dataFolder());
         EXPECT_EQ(store.pinnedCandidateIDs(), (QStringList{"app:a", "file:/f"}));
@@ -155,7 +157,8 @@ TEST_F(UsageStoreTest, LegacyPinsAreMigratedOnceAndAMalformedFileDoesNotFallBack
 
 TEST_F(UsageStoreTest, AnUnreadableUsageFileIsKeptAsideBeforeTheNextWrite)
 {
-    const QByteArray users = R"({"app:a": {"count": 41, "lastUsed": "2026-06-01T00:00:00Z"}})"; // no queryCounts
+    const QByteArray users =
+        R"({"app:a": {"count": 41, "lastUsed": "2026-06-01T00:00:00Z"}})"; // no queryCounts
     m_home.writeFile(".local/share/Quorlin Public/usage.json", users);
     UsageStore store(m_home.dataFolder());
     EXPECT_TRUE(store.records().isEmpty());

@@ -1,6 +1,6 @@
+#include "Services/WebsiteStore.h"
 #include "Core/JsonRead.h"
 #include "Core/WebsiteJson.h"
-#include "Services/WebsiteStore.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,10 @@ protected:
     QString rulesPath() const { return m_home.dataFolder() + "/website-icon-rules.json"; }
     QString iconsPath() const { return m_home.dataFolder() + "/WebsiteIcons"; }
     std::unique_ptr<WebsiteStore> open() const { return std::make_unique<WebsiteStore>(filePath()); }
-    void putIcon(const QString& name) const { m_home.writeFile(".local/share/Quorlin Public/WebsiteIcons/" + name, pngBytes()); }
+    void putIcon(const QString& name) const
+    {
+        m_home.writeFile(".local/share/Quorlin Public/WebsiteIcons/" + name, pngBytes());
+    }
     static WebsiteIconRule rule(const QString& text, const QString& icon)
     {
         return {QUuid::createUuid(), text, icon};
@@ -66,7 +69,8 @@ TEST_F(WebsiteStoreTest, FirstStartWritesTheBuiltInSitesAndReadsThemBack)
 
 TEST_F(WebsiteStoreTest, AnUnreadableListNeverBecomesTheDefaultsOverTheUsersFile)
 {
-    const QByteArray users = R"({"schemaVersion": 1, "websites": [{"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF",
+    const QByteArray users =
+        R"({"schemaVersion": 1, "websites": [{"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF",
         "name": "Mine", "urlString": "https://mine.example", "tags": []}]})"; // no "aliases"
     for (const QByteArray& content : {QByteArray("{ not json"), users}) {
         QDir(m_home.dataFolder()).removeRecursively();
@@ -102,7 +106,8 @@ TEST_F(WebsiteStoreTest, UpsertValidatesCleansAndKeepsPositions)
     first.name = "Renamed";
     ASSERT_FALSE(store->upsert(first));
     EXPECT_EQ(store->websites().first().name, "Renamed");
-    EXPECT_EQ(WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(filePath()))).websites, store->websites());
+    EXPECT_EQ(WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(filePath()))).websites,
+              store->websites());
 
     QFile::remove(filePath());
     ASSERT_FALSE(store->remove(QUuid::createUuid()));
@@ -128,22 +133,24 @@ TEST_F(WebsiteStoreTest, AFailedWritePutsThePreviousListBackAndReports)
 
 TEST_F(WebsiteStoreTest, IconRulesAreDeduplicatedOnLoad)
 {
-    m_home.writeFile(".local/share/Quorlin Public/website-icon-rules.json", QStringLiteral(R"({"schemaVersion": 1, "rules": [
+    m_home.writeFile(".local/share/Quorlin Public/website-icon-rules.json",
+                     QStringLiteral(R"({"schemaVersion": 1, "rules": [
         {"id": "%1", "urlContains": "Example", "iconFilename": "a.png"},
         {"id": "%2", "urlContains": "  ", "iconFilename": "b.png"},
         {"id": "%3", "urlContains": " example ", "iconFilename": "c.png"},
         {"id": "%4", "urlContains": "other", "iconFilename": "d.png"}]})")
-                                                                     .arg(QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                                                          QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                                                          QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                                                          QUuid::createUuid().toString(QUuid::WithoutBraces))
-                                                                     .toUtf8());
+                         .arg(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                              QUuid::createUuid().toString(QUuid::WithoutBraces),
+                              QUuid::createUuid().toString(QUuid::WithoutBraces),
+                              QUuid::createUuid().toString(QUuid::WithoutBraces))
+                         .toUtf8());
     const auto store = open();
     ASSERT_EQ(store->iconRules().size(), 2);
     EXPECT_EQ(store->iconRules()[0].iconFilename, "c.png");
     EXPECT_EQ(store->iconRules()[0].urlContains, " example ");
     EXPECT_EQ(store->iconRules()[1].iconFilename, "d.png");
-    EXPECT_EQ(WebsiteJson::decodeRules(JsonRead::parse(readWholeFile(rulesPath()))).rules, store->iconRules());
+    EXPECT_EQ(WebsiteJson::decodeRules(JsonRead::parse(readWholeFile(rulesPath()))).rules,
+              store->iconRules());
 }
 
 TEST_F(WebsiteStoreTest, IconsResolveFromTheSiteThenTheLongestRule)
@@ -164,7 +171,8 @@ TEST_F(WebsiteStoreTest, IconsResolveFromTheSiteThenTheLongestRule)
 
     EXPECT_EQ(store->storedIconURL(std::optional<QString>("short.png"))->fileName(), "short.png");
     m_home.writeFile(".local/share/Quorlin Public/secret.png", pngBytes());
-    for (const QString& name : QStringList{"", ".", "..", "../secret.png", "a/b.png", ".hidden.png", QString("a") + QChar(0) + "b"}) {
+    for (const QString& name : QStringList{"", ".", "..", "../secret.png", "a/b.png", ".hidden.png",
+                                           QString("a") + QChar(0) + "b"}) {
         EXPECT_FALSE(WebsiteStore::isPlainFileName(name)) << name.toStdString();
         EXPECT_EQ(store->storedIconURL(std::optional<QString>(name)), std::nullopt);
     }
@@ -182,7 +190,8 @@ TEST_F(WebsiteStoreTest, AddressTemplatesFindTheirWebsite)
     }
     EXPECT_EQ(store->registeredWebsite("https://WIKI.example.com/w/{query}")->id, wiki.id);
     EXPECT_EQ(store->registeredWebsite("https://example.com/docs/search?q={query}")->id, docsSearch.id);
-    EXPECT_EQ(store->registeredWebsite("https://example.com/docsx/{query}")->id, docs.id) << "a plain text prefix";
+    EXPECT_EQ(store->registeredWebsite("https://example.com/docsx/{query}")->id, docs.id)
+        << "a plain text prefix";
     EXPECT_EQ(store->registeredWebsite("https://example.com/other"), std::nullopt);
     EXPECT_EQ(store->registeredWebsite("not an address"), std::nullopt);
 }
@@ -222,7 +231,8 @@ TEST_F(WebsiteStoreTest, ConflictingIconRulesAreRefusedOrReplaced)
     const WebsiteIconRule clash = rule("CAFE.EXAMPLE", "c.png");
     const auto refused = store->upsertIconRule(clash, false);
     ASSERT_EQ(kindOf(refused), Kind::duplicateRule);
-    EXPECT_EQ(description(*refused), "「Café.example」はすでに登録されています。既存ルールを上書きするか確認してください。");
+    EXPECT_EQ(description(*refused),
+              "「Café.example」はすでに登録されています。既存ルールを上書きするか確認してください。");
 
     ASSERT_FALSE(store->upsertIconRule(clash, true));
     ASSERT_EQ(store->iconRules().size(), 2);
