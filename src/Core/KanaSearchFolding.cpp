@@ -154,9 +154,12 @@ QString romajiKey(const QString& text)
         }
     }
     static const std::pair<QLatin1StringView, QLatin1StringView> rewrites[] = {
-        {QLatin1StringView("shi"), QLatin1StringView("si")}, {QLatin1StringView("chi"), QLatin1StringView("ti")},
-        {QLatin1StringView("tsu"), QLatin1StringView("tu")}, {QLatin1StringView("fu"), QLatin1StringView("hu")},
-        {QLatin1StringView("ji"), QLatin1StringView("zi")},  {QLatin1StringView("nn"), QLatin1StringView("n")},
+        {QLatin1StringView("shi"), QLatin1StringView("si")},
+        {QLatin1StringView("chi"), QLatin1StringView("ti")},
+        {QLatin1StringView("tsu"), QLatin1StringView("tu")},
+        {QLatin1StringView("fu"), QLatin1StringView("hu")},
+        {QLatin1StringView("ji"), QLatin1StringView("zi")},
+        {QLatin1StringView("nn"), QLatin1StringView("n")},
     };
     for (const auto& [from, to] : rewrites) {
         out.replace(from, to);

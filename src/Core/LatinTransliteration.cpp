@@ -20,8 +20,8 @@ std::unique_ptr<icu::Transliterator> newTransliterator()
     const std::lock_guard guard(lock);
     if (!prototype && !failed) {
         UErrorCode status = U_ZERO_ERROR;
-        prototype.reset(icu::Transliterator::createInstance(icu::UnicodeString(u"Any-Latin"), UTRANS_FORWARD,
-                                                            status));
+        prototype.reset(
+            icu::Transliterator::createInstance(icu::UnicodeString(u"Any-Latin"), UTRANS_FORWARD, status));
         if (U_FAILURE(status) || !prototype) {
             qWarning("Quorlin: unable to create the Latin transliterator: %s", u_errorName(status));
             prototype.reset();

@@ -6,5 +6,8 @@
 // ("Item 2" before "Item 10"), in the current locale.
 namespace LocalizedStandardOrder {
 int compare(const QString& a, const QString& b);
-inline bool lessThan(const QString& a, const QString& b) { return compare(a, b) < 0; }
+inline bool lessThan(const QString& a, const QString& b)
+{
+    return compare(a, b) < 0;
+}
 } // namespace LocalizedStandardOrder

@@ -1,11 +1,5 @@
 #include "Core/SearchNameKeyCache.h"
 
-SearchNameKeyCache& SearchNameKeyCache::shared()
-{
-    static auto* cache = new SearchNameKeyCache; // lives until the process ends
-    return *cache;
-}
-
 SearchNameKeys SearchNameKeyCache::value(const QString& name)
 {
     const std::lock_guard guard(m_lock);

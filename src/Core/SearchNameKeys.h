@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+class SearchNameKeyCache;
+
 // The reading keys of one name, computed once per name: romaji keys of a kana name and consonant
 // skeletons of its Latin words.
 struct SearchNameKeys {
@@ -9,6 +11,8 @@ struct SearchNameKeys {
     QStringList latinSkeletons;
 
     static SearchNameKeys forName(const QString& name);
+    // The one cache of the process for names nobody keeps keys for; made on first use.
+    static SearchNameKeyCache& cache();
 
     bool operator==(const SearchNameKeys&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "Core/Graphemes.h"
 #include "Core/KanaSearchFolding.h"
+#include "Core/PlainText.h"
 
 #include <algorithm>
 
@@ -70,19 +71,17 @@ std::optional<double> SearchQueryReading::score(const SearchNameKeys& keys) cons
         for (const QString& reading : keys.romajiReadings) {
             if (reading == *romaji) {
                 offer(900);
-            } else if (reading.startsWith(*romaji)) {
+            } else if (PlainText::startsWith(reading, *romaji)) {
                 offer(700 - 0.2 * double(Graphemes::count(reading) - length));
             }
         }
     }
     if (skeleton) {
-        const qsizetype length = Graphemes::count(*skeleton);
+        // Skeletons hold only the letters a to z, so their sizes are their lengths in characters.
+        const qsizetype length = skeleton->size();
         for (const QString& nameSkeleton : keys.latinSkeletons) {
-            if (!nameSkeleton.startsWith(*skeleton)) {
-                continue;
-            }
-            const qsizetype nameLength = Graphemes::count(nameSkeleton);
-            if (nameLength > 2 * length) {
+            const qsizetype nameLength = nameSkeleton.size();
+            if (nameLength > 2 * length || !PlainText::startsWith(nameSkeleton, *skeleton)) {
                 continue;
             }
             offer(nameLength == length ? 560 : 440 - double(nameLength - length));

@@ -1,5 +1,7 @@
 #include "Core/SearchScorer.h"
 
+#include "Core/PlainText.h"
+
 #include <algorithm>
 
 namespace {
@@ -27,7 +29,8 @@ bool hasWordStartingWith(const SearchKey& candidate, const SearchKey& query)
     const QStringView text(candidate.text());
     const qsizetype n = query.text().size();
     for (const auto& [start, end] : candidate.words()) {
-        if (end - start >= n && text.mid(start, n) == query.text() && candidate.isBoundary(start + n)) {
+        if (end - start >= n && PlainText::occursAt(text, start, query.text()) &&
+            candidate.isBoundary(start + n)) {
             return true;
         }
     }
@@ -54,28 +57,10 @@ QList<QStringView> characters(const SearchKey& key)
 }
 
 // Greedy walk over the candidate: each character of the query matches the earliest following
-// equal character; the characters skipped between matches make the gap.
-std::optional<qsizetype> inOrderGap(const SearchKey& candidate, const SearchKey& query)
+// equal character; the characters skipped between matches make the gap. `Characters` is a text
+// view (one unit per character) or a list of character views.
+template <typename Characters> std::optional<qsizetype> greedyGap(const Characters& c, const Characters& q)
 {
-    if (candidate.boundaries().isEmpty() && query.boundaries().isEmpty()) {
-        const QString& c = candidate.text();
-        const QString& q = query.text();
-        qsizetype cursor = 0;
-        qsizetype previous = -1;
-        qsizetype gap = 0;
-        for (qsizetype i = 0; i < c.size() && cursor < q.size(); ++i) {
-            if (c[i] == q[cursor]) {
-                if (previous >= 0) {
-                    gap += i - previous - 1;
-                }
-                previous = i;
-                ++cursor;
-            }
-        }
-        return cursor == q.size() ? std::optional(gap) : std::nullopt;
-    }
-    const auto c = characters(candidate);
-    const auto q = characters(query);
     qsizetype cursor = 0;
     qsizetype previous = -1;
     qsizetype gap = 0;
@@ -89,6 +74,14 @@ std::optional<qsizetype> inOrderGap(const SearchKey& candidate, const SearchKey&
         }
     }
     return cursor == q.size() ? std::optional(gap) : std::nullopt;
+}
+
+std::optional<qsizetype> inOrderGap(const SearchKey& candidate, const SearchKey& query)
+{
+    if (candidate.boundaries().isEmpty() && query.boundaries().isEmpty()) {
+        return greedyGap(QStringView(candidate.text()), QStringView(query.text()));
+    }
+    return greedyGap(characters(candidate), characters(query));
 }
 
 } // namespace
@@ -114,7 +107,7 @@ std::optional<double> textScore(const SearchKey& query, const SearchKey& candida
     if ((query.unitMask() & ~candidate.unitMask()) != 0) {
         return std::nullopt;
     }
-    if (c.startsWith(q) && candidate.isBoundary(q.size())) {
+    if (PlainText::startsWith(c, q) && candidate.isBoundary(q.size())) {
         return 760.0 - 0.2 * double(candidate.length() - query.length());
     }
     if (hasWordStartingWith(candidate, query)) {

@@ -71,13 +71,11 @@ struct ClearClipboardHistory {};
 struct None {};
 } // namespace CandidateActions
 
-using CandidateAction =
-    std::variant<CandidateActions::OpenApplication, CandidateActions::OpenFile, CandidateActions::Reveal,
-                 CandidateActions::CopyText, CandidateActions::InsertText, CandidateActions::Google,
-                 CandidateActions::AISearch, CandidateActions::OpenWeb, CandidateActions::RelayToApplication,
-                 CandidateActions::AppendToNotion, CandidateActions::CreateAppleNote,
-                 CandidateActions::CreateSnippet, CandidateActions::CreateReminder,
-                 CandidateActions::CreateCalendarEvent, CandidateActions::CreateWorkflow,
-                 CandidateActions::RunWorkflow, CandidateActions::QuitApplication,
-                 CandidateActions::ShowSettings, CandidateActions::ClearClipboardHistory,
-                 CandidateActions::None>;
+using CandidateAction = std::variant<
+    CandidateActions::OpenApplication, CandidateActions::OpenFile, CandidateActions::Reveal,
+    CandidateActions::CopyText, CandidateActions::InsertText, CandidateActions::Google,
+    CandidateActions::AISearch, CandidateActions::OpenWeb, CandidateActions::RelayToApplication,
+    CandidateActions::AppendToNotion, CandidateActions::CreateAppleNote, CandidateActions::CreateSnippet,
+    CandidateActions::CreateReminder, CandidateActions::CreateCalendarEvent, CandidateActions::CreateWorkflow,
+    CandidateActions::RunWorkflow, CandidateActions::QuitApplication, CandidateActions::ShowSettings,
+    CandidateActions::ClearClipboardHistory, CandidateActions::None>;
