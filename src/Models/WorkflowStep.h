@@ -51,9 +51,11 @@ inline constexpr RawTable<WorkflowStep::Kind, 12> kWorkflowStepKindRaw{{
     {WorkflowStep::Kind::runApprovedScript, "runApprovedScript"},
 }};
 
-inline QString toRaw(WorkflowStep::Kind kind) { return rawValueIn(kWorkflowStepKindRaw, kind); }
-template <>
-inline std::optional<WorkflowStep::Kind> fromRaw<WorkflowStep::Kind>(const QString& raw)
+inline QString toRaw(WorkflowStep::Kind kind)
+{
+    return rawValueIn(kWorkflowStepKindRaw, kind);
+}
+template <> inline std::optional<WorkflowStep::Kind> fromRaw<WorkflowStep::Kind>(const QString& raw)
 {
     return caseForRaw(kWorkflowStepKindRaw, raw);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 // What a change to the command store reports: a command error, or a file-system failure with the
@@ -22,8 +23,14 @@ public:
     WorkflowStoreError(WorkflowTransferError error) : m_value(error) {}
     WorkflowStoreError(FileFailure failure, QString detail) : m_value(File{failure, std::move(detail)}) {}
 
-    const WorkflowValidationError* validationError() const { return std::get_if<WorkflowValidationError>(&m_value); }
-    const WorkflowTransferError* transferError() const { return std::get_if<WorkflowTransferError>(&m_value); }
+    const WorkflowValidationError* validationError() const
+    {
+        return std::get_if<WorkflowValidationError>(&m_value);
+    }
+    const WorkflowTransferError* transferError() const
+    {
+        return std::get_if<WorkflowTransferError>(&m_value);
+    }
     std::optional<FileFailure> fileFailure() const;
     // The system's own message for a file failure; empty otherwise.
     QString detail() const;

@@ -24,7 +24,8 @@ QString WorkflowValidationError::errorDescription() const
     case tooManySteps:
         return QStringLiteral("1つのコマンドに設定できる操作は20個までです。");
     case invalidShortcut:
-        return QStringLiteral("ショートカットを確認してください。通常の文字キーにはCommand、Control、Option、Shiftのいずれかが必要です。");
+        return QStringLiteral("ショートカットを確認してください。通常の文字キーにはCommand、Control、Option、"
+                              "Shiftのいずれかが必要です。");
     case invalidDelay:
         return QStringLiteral("待ち時間は0〜10秒で指定してください。");
     case excessiveTotalDelay:

@@ -53,7 +53,8 @@ bool isApplication(const QString& path)
         return false;
     }
     const QString cleaned = QDir::cleanPath(absolute);
-    if (!cleaned.endsWith(QLatin1String(".desktop")) || cleaned.section(QLatin1Char('/'), -1) == QLatin1String(".desktop")) {
+    if (!cleaned.endsWith(QLatin1String(".desktop")) ||
+        cleaned.section(QLatin1Char('/'), -1) == QLatin1String(".desktop")) {
         return false;
     }
     for (const QString& folder : applicationFolders()) {

@@ -26,7 +26,8 @@ void logLine(const QString& what, const QString& detail)
 }
 
 WorkflowDefinition starter(const char* id, const char* name, const char* description, const char* keyword,
-                           QStringList triggerPhrases, QStringList removablePhrases, QList<WorkflowStep> steps)
+                           QStringList triggerPhrases, QStringList removablePhrases,
+                           QList<WorkflowStep> steps)
 {
     WorkflowDefinition definition;
     definition.id = QString::fromUtf8(id);
@@ -43,9 +44,10 @@ WorkflowDefinition starter(const char* id, const char* name, const char* descrip
 void sortByName(QList<WorkflowDefinition>& workflows)
 {
     const QCollator collator = NameOrder::collator();
-    std::stable_sort(workflows.begin(), workflows.end(), [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
-        return NameOrder::lessThan(collator, a.name, b.name);
-    });
+    std::stable_sort(workflows.begin(), workflows.end(),
+                     [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
+                         return NameOrder::lessThan(collator, a.name, b.name);
+                     });
 }
 
 QStringList decodeOrder(const QJsonValue& value)
@@ -70,8 +72,7 @@ WorkflowStoreError fileError(const QString& detail)
 } // namespace
 
 WorkflowStore::WorkflowStore(const QString& baseDirectory, QObject* parent, Clock clock)
-    : QObject(parent),
-      m_workflowsDirectory(QDir(baseDirectory).filePath(QStringLiteral("Workflows"))),
+    : QObject(parent), m_workflowsDirectory(QDir(baseDirectory).filePath(QStringLiteral("Workflows"))),
       m_scriptsDirectory(QDir(baseDirectory).filePath(QStringLiteral("Scripts"))),
       m_markerFile(QDir(m_workflowsDirectory).filePath(QStringLiteral(".initial-commands-v1"))),
       m_clock(clock),
@@ -92,18 +93,22 @@ const QList<WorkflowDefinition>& WorkflowStore::initialCommands()
         starter("quorlin.default.google-search", "Google検索", "入力した言葉をGoogleで検索します。", "g",
                 {"Googleで検索", "グーグルで検索"}, {"Googleで", "グーグルで", "検索して"},
                 {{Kind::googleSearch, "{query}"}}),
-        starter("quorlin.default.chatgpt-search", "ChatGPTへ渡す", "ChatGPTを開き、入力欄へ本文を貼り付けます。", "gpt",
-                {"ChatGPTに聞いて", "チャットGPTに送って"}, {"ChatGPTに", "チャットGPTに", "聞いて", "送って"},
+        starter("quorlin.default.chatgpt-search", "ChatGPTへ渡す",
+                "ChatGPTを開き、入力欄へ本文を貼り付けます。", "gpt",
+                {"ChatGPTに聞いて", "チャットGPTに送って"},
+                {"ChatGPTに", "チャットGPTに", "聞いて", "送って"},
                 {{Kind::openURL, "https://chatgpt.com/"},
                  {Kind::wait, "1.2"},
                  {Kind::pasteText, "{query}"},
                  {Kind::wait, "0.3"},
                  {Kind::keyboardShortcut, "return"}}),
         starter("quorlin.default.notion-capture", "Notionへ記録",
-                "設定したNotionページまたはデータベースへ入力文を記録します。", "n", {"Notionに記録", "ノーションに保存"},
-                {"Notionに", "ノーションに", "記録して", "保存して"}, {{Kind::saveToNotion, "{query}"}}),
-        starter("quorlin.default.apple-note", "Appleメモへ保存", "入力文を設定したAppleメモのフォルダへ保存します。", "m",
-                {"メモに保存", "メモして"}, {"メモに", "保存して", "メモして"}, {{Kind::saveAppleNote, "{query}"}}),
+                "設定したNotionページまたはデータベースへ入力文を記録します。", "n",
+                {"Notionに記録", "ノーションに保存"}, {"Notionに", "ノーションに", "記録して", "保存して"},
+                {{Kind::saveToNotion, "{query}"}}),
+        starter("quorlin.default.apple-note", "Appleメモへ保存",
+                "入力文を設定したAppleメモのフォルダへ保存します。", "m", {"メモに保存", "メモして"},
+                {"メモに", "保存して", "メモして"}, {{Kind::saveAppleNote, "{query}"}}),
     };
     return commands;
 }
@@ -197,14 +202,15 @@ void WorkflowStore::reload()
     }
     const qsizetype unlisted = order->size();
     const QCollator collator = NameOrder::collator();
-    std::stable_sort(loaded.begin(), loaded.end(), [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
-        const qsizetype rankA = rank.value(a.id, unlisted);
-        const qsizetype rankB = rank.value(b.id, unlisted);
-        if (rankA != rankB) {
-            return rankA < rankB;
-        }
-        return NameOrder::lessThan(collator, a.name, b.name);
-    });
+    std::stable_sort(loaded.begin(), loaded.end(),
+                     [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
+                         const qsizetype rankA = rank.value(a.id, unlisted);
+                         const qsizetype rankB = rank.value(b.id, unlisted);
+                         if (rankA != rankB) {
+                             return rankA < rankB;
+                         }
+                         return NameOrder::lessThan(collator, a.name, b.name);
+                     });
     publish(std::move(loaded));
 }
 

@@ -30,7 +30,8 @@ public:
         std::function<QString(const WorkflowDefinition&)> approvalDigest;
     };
 
-    explicit WorkflowStore(const QString& baseDirectory, QObject* parent = nullptr, Clock clock = systemClock());
+    explicit WorkflowStore(const QString& baseDirectory, QObject* parent = nullptr,
+                           Clock clock = systemClock());
 
     // Every loaded command, in display order.
     const QList<WorkflowDefinition>& workflows() const { return m_workflows; }

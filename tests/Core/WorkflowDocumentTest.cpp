@@ -1,6 +1,6 @@
+#include "Core/Workflow/WorkflowDocument.h"
 #include "Core/JsonRead.h"
 #include "Core/QuorlinJson.h"
-#include "Core/Workflow/WorkflowDocument.h"
 #include "Models/AppLanguage.h"
 #include "Models/WorkflowStoreError.h"
 
@@ -108,7 +108,8 @@ TEST(WorkflowDocumentTest, DocumentsThatAreNotCommandsAreUnreadable)
 
     QJsonObject future = minimalObject();
     future.insert("schemaVersion", 4);
-    EXPECT_EQ(WorkflowDocument::decode(QJsonValue(future)).schemaVersion, 4) << "the version is validation's business";
+    EXPECT_EQ(WorkflowDocument::decode(QJsonValue(future)).schemaVersion, 4)
+        << "the version is validation's business";
     QJsonObject nullOptional = minimalObject();
     nullOptional.insert("globalShortcut", QJsonValue::Null);
     EXPECT_EQ(WorkflowDocument::decode(QJsonValue(nullOptional)).globalShortcut, std::nullopt);
@@ -117,12 +118,18 @@ TEST(WorkflowDocumentTest, DocumentsThatAreNotCommandsAreUnreadable)
 TEST(WorkflowDocumentTest, StepTitlesAndTheirEnglishTexts)
 {
     const std::pair<Kind, const char*> english[] = {
-        {Kind::openURL, "Open Web Page"},          {Kind::openApplication, "Open Application"},
-        {Kind::copyText, "Copy to Clipboard"},     {Kind::keyboardShortcut, "Keyboard Shortcut"},
-        {Kind::wait, "Wait"},                      {Kind::pasteText, "Paste Input Text"},
-        {Kind::googleSearch, "Search in Browser"}, {Kind::saveAppleNote, "Save to Apple Notes"},
-        {Kind::saveToNotion, "Save to Notion"},    {Kind::createReminder, "Create Reminder"},
-        {Kind::createCalendarEvent, "Create Calendar Event"}, {Kind::runApprovedScript, "Approved Script"},
+        {Kind::openURL, "Open Web Page"},
+        {Kind::openApplication, "Open Application"},
+        {Kind::copyText, "Copy to Clipboard"},
+        {Kind::keyboardShortcut, "Keyboard Shortcut"},
+        {Kind::wait, "Wait"},
+        {Kind::pasteText, "Paste Input Text"},
+        {Kind::googleSearch, "Search in Browser"},
+        {Kind::saveAppleNote, "Save to Apple Notes"},
+        {Kind::saveToNotion, "Save to Notion"},
+        {Kind::createReminder, "Create Reminder"},
+        {Kind::createCalendarEvent, "Create Calendar Event"},
+        {Kind::runApprovedScript, "Approved Script"},
     };
     for (const auto& [kind, text] : english) {
         EXPECT_EQ(AppLanguage(AppLanguage::english).localized(WorkflowStep::title(kind)), text);
@@ -143,13 +150,18 @@ TEST(WorkflowDocumentTest, RequiresInputTextLooksAtEveryStepCaseSensitively)
 
 TEST(WorkflowDocumentTest, ErrorMessages)
 {
-    EXPECT_EQ(WorkflowValidationError::unsupportedSchemaVersion(4).errorDescription(), "未対応のコマンドバージョンです: 4");
+    EXPECT_EQ(WorkflowValidationError::unsupportedSchemaVersion(4).errorDescription(),
+              "未対応のコマンドバージョンです: 4");
     EXPECT_EQ(WorkflowValidationError(WorkflowValidationError::invalidDelay).errorDescription(),
               "待ち時間は0〜10秒で指定してください。");
     EXPECT_EQ(WorkflowTransferError::shortcutNotAllowedFor("command+q").errorDescription(),
-              "安全のため、共有コマンドでは「command+q」のキー操作は使えません。アプリの切り替えやシステムの操作につながるキーは、自分で作ったコマンドでだけ使えます。");
-    EXPECT_EQ(WorkflowTransferError::shortcutNotAllowedFor("a"), WorkflowTransferError::shortcutNotAllowedFor("a"));
-    EXPECT_NE(WorkflowTransferError::shortcutNotAllowedFor("a"), WorkflowTransferError::shortcutNotAllowedFor("b"));
+              "安全のため、共有コマンドでは「command+"
+              "q」のキー操作は使えません。アプリの切り替えやシステムの操作につながるキーは、自分で作ったコマ"
+              "ンドでだけ使えます。");
+    EXPECT_EQ(WorkflowTransferError::shortcutNotAllowedFor("a"),
+              WorkflowTransferError::shortcutNotAllowedFor("a"));
+    EXPECT_NE(WorkflowTransferError::shortcutNotAllowedFor("a"),
+              WorkflowTransferError::shortcutNotAllowedFor("b"));
     // The messages read the same in English.
     const QString invalid = WorkflowTransferError(WorkflowTransferError::invalidFile).errorDescription();
     EXPECT_EQ(AppLanguage(AppLanguage::english).localized(invalid), invalid);

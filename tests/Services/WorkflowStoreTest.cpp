@@ -1,6 +1,6 @@
+#include "Services/WorkflowStore.h"
 #include "Core/JsonRead.h"
 #include "Core/Workflow/WorkflowDocument.h"
-#include "Services/WorkflowStore.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ namespace {
 
 using Kind = WorkflowStep::Kind;
 
-WorkflowDefinition command(const QString& id, const QString& name, QList<WorkflowStep> steps = {{Kind::copyText, "x"}})
+WorkflowDefinition command(const QString& id, const QString& name,
+                           QList<WorkflowStep> steps = {{Kind::copyText, "x"}})
 {
     WorkflowDefinition definition;
     definition.id = id;
@@ -56,9 +57,15 @@ protected:
     }
     QStringList orderOnDisk() const
     {
-        return JsonRead::strings(JsonRead::array(JsonRead::parse(readWholeFile(workflowsFolder() + "/.workflow-order.json")), "order"), "order");
+        return JsonRead::strings(
+            JsonRead::array(JsonRead::parse(readWholeFile(workflowsFolder() + "/.workflow-order.json")),
+                            "order"),
+            "order");
     }
-    QStringList filesOnDisk() const { return QDir(workflowsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList filesOnDisk() const
+    {
+        return QDir(workflowsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
 };
 
 TEST_F(WorkflowStoreTest, NewDataFolderGetsTheStarterCommandsOnce)
@@ -93,7 +100,8 @@ TEST_F(WorkflowStoreTest, LoadsOnlyReadableValidVisibleJsonFiles)
     QList<WorkflowStep> tooMany(21, WorkflowStep{Kind::copyText, "x"});
     const QString invalid = writeCommand("many.json", command("many", "Many", tooMany));
     const QString broken = writeRaw("broken.json", "{ not json");
-    const QString wrongType = writeRaw("wrong.json", R"({"schemaVersion":3,"id":"wrong","name":"W","description":"",
+    const QString wrongType =
+        writeRaw("wrong.json", R"({"schemaVersion":3,"id":"wrong","name":"W","description":"",
         "keywords":[],"isEnabled":"true","steps":[{"kind":"copyText","value":"x"}]})");
 
     WorkflowStore store(m_home.dataFolder());
@@ -111,7 +119,8 @@ TEST_F(WorkflowStoreTest, OrderFileRanksListedCommandsFirstAndTheRestByName)
     writeRaw(".workflow-order.json", R"(["bbb", "gone", "aaa", "bbb"])");
     WorkflowStore store(m_home.dataFolder());
     EXPECT_EQ(idsOf(store.workflows()), (QStringList{"bbb", "aaa", "ccc"}));
-    EXPECT_EQ(orderOnDisk(), (QStringList{"bbb", "gone", "aaa", "bbb"})) << "a readable order file is not rewritten";
+    EXPECT_EQ(orderOnDisk(), (QStringList{"bbb", "gone", "aaa", "bbb"}))
+        << "a readable order file is not rewritten";
 }
 
 TEST_F(WorkflowStoreTest, WithoutAUsableOrderFileCommandsSortByNameAndTheOrderIsWritten)
@@ -125,11 +134,13 @@ TEST_F(WorkflowStoreTest, WithoutAUsableOrderFileCommandsSortByNameAndTheOrderIs
             writeRaw(".workflow-order.json", order);
         }
         WorkflowStore store(m_home.dataFolder());
-        EXPECT_EQ(namesOf(store.workflows()), (QStringList{"Apple", "item 9", "Item 10"})) << order.constData();
+        EXPECT_EQ(namesOf(store.workflows()), (QStringList{"Apple", "item 9", "Item 10"}))
+            << order.constData();
         EXPECT_EQ(orderOnDisk(), (QStringList{"apple", "item-9", "item-10"}));
     }
     // The unreadable order files were kept aside, not overwritten.
-    const QStringList aside = QDir(workflowsFolder()).entryList({".workflow-order.json.unreadable-*"}, QDir::Files | QDir::Hidden);
+    const QStringList aside =
+        QDir(workflowsFolder()).entryList({".workflow-order.json.unreadable-*"}, QDir::Files | QDir::Hidden);
     EXPECT_EQ(aside.size(), 2);
 }
 
@@ -233,7 +244,8 @@ TEST_F(WorkflowStoreTest, CommandSavedButOrderNotWrittenIsReportedAsSuch)
     const auto error = store.add(command("saved", "Saved"));
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->commandWasSaved());
-    EXPECT_TRUE(error->errorDescription().startsWith("コマンドは保存しましたが、並び順を保存できませんでした"));
+    EXPECT_TRUE(
+        error->errorDescription().startsWith("コマンドは保存しましたが、並び順を保存できませんでした"));
     EXPECT_EQ(idsOf(store.workflows()), QStringList{"saved"});
     EXPECT_TRUE(QFileInfo::exists(workflowsFolder() + "/saved.json"));
 }
@@ -306,7 +318,8 @@ TEST_F(WorkflowStoreTest, MarkImportRunConfirmedNeedsTheApprovedSteps)
     imported.importedFromFile = true;
     const QString path = writeCommand("y.json", imported);
     WorkflowStore store(m_home.dataFolder());
-    store.setImportPolicy({{}, [](const WorkflowDefinition& d) { return "digest-of-" + d.steps.first().value; }});
+    store.setImportPolicy(
+        {{}, [](const WorkflowDefinition& d) { return "digest-of-" + d.steps.first().value; }});
 
     EXPECT_FALSE(store.markImportRunConfirmed("unknown", imported));
     auto other = imported;

@@ -36,20 +36,24 @@ WorkflowDefinition decode(const QJsonValue& value)
     definition.name = JsonRead::string(object, QStringLiteral("name"));
     definition.description = JsonRead::string(object, QStringLiteral("description"));
     definition.keywords = JsonRead::stringList(object, QStringLiteral("keywords"));
-    definition.triggerPhrases = JsonRead::optionalStringList(object, QStringLiteral("triggerPhrases")).value_or(QStringList());
+    definition.triggerPhrases =
+        JsonRead::optionalStringList(object, QStringLiteral("triggerPhrases")).value_or(QStringList());
     definition.removablePhrases =
         JsonRead::optionalStringList(object, QStringLiteral("removablePhrases")).value_or(QStringList());
-    definition.acceptsAnyInput = JsonRead::optionalBoolean(object, QStringLiteral("acceptsAnyInput")).value_or(false);
+    definition.acceptsAnyInput =
+        JsonRead::optionalBoolean(object, QStringLiteral("acceptsAnyInput")).value_or(false);
     definition.globalShortcut = JsonRead::optionalString(object, QStringLiteral("globalShortcut"));
     definition.isEnabled = JsonRead::boolean(object, QStringLiteral("isEnabled"));
     const QJsonArray steps = JsonRead::childArray(object, QStringLiteral("steps"));
     for (const QJsonValue& step : steps) {
         definition.steps.append(decodeStep(step));
     }
-    definition.importedFromFile = JsonRead::optionalBoolean(object, QStringLiteral("importedFromFile")).value_or(false);
+    definition.importedFromFile =
+        JsonRead::optionalBoolean(object, QStringLiteral("importedFromFile")).value_or(false);
     definition.importRunConfirmed =
         JsonRead::optionalBoolean(object, QStringLiteral("importRunConfirmed")).value_or(false);
-    definition.importApprovedDigest = JsonRead::optionalString(object, QStringLiteral("importApprovedDigest"));
+    definition.importApprovedDigest =
+        JsonRead::optionalString(object, QStringLiteral("importApprovedDigest"));
     return definition;
 }
 
@@ -62,7 +66,8 @@ QJsonObject encode(const WorkflowDefinition& definition)
 {
     QJsonArray steps;
     for (const WorkflowStep& step : definition.steps) {
-        steps.append(QJsonObject{{QStringLiteral("kind"), toRaw(step.kind)}, {QStringLiteral("value"), step.value}});
+        steps.append(
+            QJsonObject{{QStringLiteral("kind"), toRaw(step.kind)}, {QStringLiteral("value"), step.value}});
     }
     QJsonObject object{
         {QStringLiteral("schemaVersion"), definition.schemaVersion},

@@ -5,7 +5,7 @@ namespace WorkflowShortcutRecorder {
 const QHash<quint16, QString>& specialKeyNames()
 {
     static const QHash<quint16, QString> table{
-        {36, "return"}, {48, "tab"},   {49, "space"}, {51, "delete"}, {53, "escape"},
+        {36, "return"}, {48, "tab"},    {49, "space"}, {51, "delete"}, {53, "escape"},
         {123, "left"},  {124, "right"}, {125, "down"}, {126, "up"},
     };
     return table;
@@ -14,12 +14,12 @@ const QHash<quint16, QString>& specialKeyNames()
 const QHash<QString, QString>& displayKeyNames()
 {
     static const QHash<QString, QString> table{
-        {"return", "↩"},     {"enter", "↩"},         {"tab", "⇥"},           {"space", "Space"},
-        {"delete", "⌫"},     {"backspace", "⌫"},     {"escape", "Esc"},      {"esc", "Esc"},
-        {"left", "←"},       {"right", "→"},         {"up", "↑"},            {"down", "↓"},
-        {"minus", "-"},      {"equal", "="},         {"left-bracket", "["},  {"right-bracket", "]"},
-        {"semicolon", ";"},  {"quote", "'"},         {"backslash", "\\"},    {"comma", ","},
-        {"slash", "/"},      {"period", "."},        {"grave", "`"},
+        {"return", "↩"},    {"enter", "↩"},     {"tab", "⇥"},          {"space", "Space"},
+        {"delete", "⌫"},    {"backspace", "⌫"}, {"escape", "Esc"},     {"esc", "Esc"},
+        {"left", "←"},      {"right", "→"},     {"up", "↑"},           {"down", "↓"},
+        {"minus", "-"},     {"equal", "="},     {"left-bracket", "["}, {"right-bracket", "]"},
+        {"semicolon", ";"}, {"quote", "'"},     {"backslash", "\\"},   {"comma", ","},
+        {"slash", "/"},     {"period", "."},    {"grave", "`"},
     };
     return table;
 }
@@ -52,7 +52,8 @@ QString displayText(const QString& text)
     return shown + displayKeyNames().value(shortcut->key, shortcut->key.toUpper());
 }
 
-std::optional<QString> canonicalValue(quint16 keyCode, const std::optional<QString>& charactersIgnoringModifiers,
+std::optional<QString> canonicalValue(quint16 keyCode,
+                                      const std::optional<QString>& charactersIgnoringModifiers,
                                       const QList<WorkflowShortcut::Modifier>& modifiers)
 {
     QString key = specialKeyNames().value(keyCode);

@@ -22,7 +22,8 @@ QString displayText(const QString& text);
 
 // The canonical text of a captured combination, or absent when it cannot be recorded: a bare
 // letter or digit, punctuation (typed by name instead), or a key without a usable character.
-std::optional<QString> canonicalValue(quint16 keyCode, const std::optional<QString>& charactersIgnoringModifiers,
+std::optional<QString> canonicalValue(quint16 keyCode,
+                                      const std::optional<QString>& charactersIgnoringModifiers,
                                       const QList<WorkflowShortcut::Modifier>& modifiers);
 
 } // namespace WorkflowShortcutRecorder

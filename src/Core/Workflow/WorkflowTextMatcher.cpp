@@ -45,56 +45,6 @@ bool isDropped(char32_t u)
     }
 }
 
-// Characters are compared as whole grapheme clusters; each distinct cluster gets one number so
-// the distance tables compare integers.
-class CharacterCodes {
-public:
-    int code(const QString& cluster)
-    {
-        const auto found = m_codes.constFind(cluster);
-        if (found != m_codes.constEnd()) {
-            return *found;
-        }
-        const int next = int(m_codes.size());
-        m_codes.insert(cluster, next);
-        return next;
-    }
-
-    std::vector<int> codes(const QString& normalizedText)
-    {
-        std::vector<int> result;
-        const QList<qsizetype> bounds = Graphemes::boundaries(normalizedText);
-        for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
-            result.push_back(code(normalizedText.mid(bounds[i], bounds[i + 1] - bounds[i])));
-        }
-        return result;
-    }
-
-private:
-    QHash<QString, int> m_codes;
-};
-
-// A raw text in normalised form: the normalised characters, and for each the raw character it
-// came from. Raw characters that normalise to nothing have no entry.
-struct NormalizedInput {
-    std::vector<int> characters;
-    std::vector<Range> rawRanges;
-
-    NormalizedInput(const QString& raw, CharacterCodes& codes)
-    {
-        const QList<qsizetype> bounds = Graphemes::boundaries(raw);
-        for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
-            const Range range{bounds[i], bounds[i + 1]};
-            for (int c : codes.codes(normalized(raw.mid(range.start, range.length())))) {
-                characters.push_back(c);
-                rawRanges.push_back(range);
-            }
-        }
-    }
-
-    std::optional<Range> bestRawRange(qsizetype end, const std::vector<int>& target, int limit) const;
-};
-
 // Levenshtein distance, or limit + 1 as soon as it is certain to exceed the limit.
 int editDistance(const int* a, qsizetype aLength, const int* b, qsizetype bLength, int limit)
 {
@@ -122,17 +72,70 @@ int editDistance(const int* a, qsizetype aLength, const int* b, qsizetype bLengt
     return previous[bLength];
 }
 
-std::optional<Range> NormalizedInput::bestRawRange(qsizetype end, const std::vector<int>& target, int limit) const
+} // namespace
+
+// Characters are compared as whole grapheme clusters, each as one number so the distance tables
+// compare integers: a cluster of one UTF-16 unit is that unit; longer ones are numbered from
+// 0x10000 up.
+std::vector<int> NormalizedInput::codes(const QString& normalizedText) const
+{
+    std::vector<int> result;
+    if (normalizedText.size() == 1 && !normalizedText[0].isSurrogate()) {
+        result.push_back(normalizedText[0].unicode()); // the common case: one raw character at a time
+        return result;
+    }
+    const QList<qsizetype> bounds = Graphemes::boundaries(normalizedText);
+    for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
+        const qsizetype length = bounds[i + 1] - bounds[i];
+        if (length == 1) {
+            result.push_back(normalizedText[bounds[i]].unicode());
+            continue;
+        }
+        const QString cluster = normalizedText.mid(bounds[i], length);
+        auto found = m_longCodes.constFind(cluster);
+        if (found == m_longCodes.constEnd()) {
+            found = m_longCodes.insert(cluster, 0x10000 + int(m_longCodes.size()));
+        }
+        result.push_back(*found);
+    }
+    return result;
+}
+
+NormalizedInput::NormalizedInput(const QString& raw)
+{
+    const QList<qsizetype> bounds = Graphemes::boundaries(raw);
+    for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
+        const Range range{bounds[i], bounds[i + 1]};
+        if (range.length() == 1 && raw[range.start].unicode() < 0x80) {
+            // ASCII folds to its lower case alone; only blanks and punctuation vanish.
+            const QChar c = raw[range.start];
+            if (!isDropped(c.unicode())) {
+                m_characters.push_back(c.toLower().unicode());
+                m_rawRanges.push_back(range);
+            }
+            continue;
+        }
+        for (int c : codes(normalized(raw.mid(range.start, range.length())))) {
+            m_characters.push_back(c);
+            m_rawRanges.push_back(range);
+        }
+    }
+}
+
+std::optional<Range> NormalizedInput::bestRawRange(qsizetype end, const std::vector<int>& target,
+                                                   int limit) const
 {
     const qsizetype phraseLength = qsizetype(target.size());
     std::optional<qsizetype> bestStart;
     int bestDistance = limit + 1;
-    for (qsizetype length = std::max<qsizetype>(1, phraseLength - limit); length <= phraseLength + limit; ++length) {
+    for (qsizetype length = std::max<qsizetype>(1, phraseLength - limit); length <= phraseLength + limit;
+         ++length) {
         const qsizetype start = end - length + 1;
         if (start < 0) {
             continue;
         }
-        const int distance = editDistance(characters.data() + start, length, target.data(), phraseLength, limit);
+        const int distance =
+            editDistance(m_characters.data() + start, length, target.data(), phraseLength, limit);
         if (distance <= limit && distance < bestDistance) {
             bestStart = start;
             bestDistance = distance;
@@ -141,10 +144,8 @@ std::optional<Range> NormalizedInput::bestRawRange(qsizetype end, const std::vec
     if (!bestStart) {
         return std::nullopt;
     }
-    return Range{rawRanges[*bestStart].start, rawRanges[end].end};
+    return Range{m_rawRanges[*bestStart].start, m_rawRanges[end].end};
 }
-
-} // namespace
 
 QString normalized(const QString& text)
 {
@@ -169,16 +170,16 @@ int allowedEdits(qsizetype normalizedLength)
 
 std::optional<Range> approximateRange(const QString& phrase, const QString& text)
 {
-    CharacterCodes codes;
-    const std::vector<int> target = codes.codes(normalized(phrase));
-    if (target.empty()) {
+    return NormalizedInput(text).approximateRange(phrase);
+}
+
+std::optional<Range> NormalizedInput::approximateRange(const QString& phrase) const
+{
+    const std::vector<int> target = codes(normalized(phrase));
+    if (target.empty() || m_characters.empty()) {
         return std::nullopt;
     }
     const int limit = allowedEdits(qsizetype(target.size()));
-    const NormalizedInput input(text, codes);
-    if (input.characters.empty()) {
-        return std::nullopt;
-    }
 
     // Approximate substring search: row[j] is the least edit distance between the first j phrase
     // characters and any stretch of the text ending at the current character.
@@ -190,10 +191,10 @@ std::optional<Range> approximateRange(const QString& phrase, const QString& text
     }
     std::optional<Range> retained;
     int retainedDistance = limit + 1;
-    for (std::size_t i = 0; i < input.characters.size(); ++i) {
+    for (std::size_t i = 0; i < m_characters.size(); ++i) {
         next[0] = 0;
         for (std::size_t j = 1; j <= m; ++j) {
-            const int diagonal = row[j - 1] + (target[j - 1] == input.characters[i] ? 0 : 1);
+            const int diagonal = row[j - 1] + (target[j - 1] == m_characters[i] ? 0 : 1);
             next[j] = std::min({diagonal, next[j - 1] + 1, row[j] + 1});
         }
         std::swap(row, next);
@@ -201,7 +202,7 @@ std::optional<Range> approximateRange(const QString& phrase, const QString& text
         if (distance > limit || (retained && distance >= retainedDistance)) {
             continue;
         }
-        const auto range = input.bestRawRange(qsizetype(i), target, limit);
+        const auto range = bestRawRange(qsizetype(i), target, limit);
         if (!range) {
             continue;
         }

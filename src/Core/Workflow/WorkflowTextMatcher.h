@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Tolerant text comparison for command triggers: texts are compared in a normalised form (case,
 // marks, width and the two kana scripts alike; white space and punctuation dropped), and phrases
@@ -21,6 +23,26 @@ QString normalized(const QString& text);
 
 // Edits a phrase may differ by: none up to 2 characters, 1 up to 7, 2 from 8 on.
 int allowedEdits(qsizetype normalizedLength);
+
+// A raw text in normalised form, kept so that several phrases can be looked for in one text
+// without normalising it again: the normalised characters, and for each the raw character it came
+// from. Raw characters that normalise to nothing (blanks, punctuation) have no entry.
+class NormalizedInput {
+public:
+    explicit NormalizedInput(const QString& raw);
+
+    // The raw range of the best approximate occurrence of `phrase`, or absent.
+    std::optional<Range> approximateRange(const QString& phrase) const;
+
+private:
+    std::optional<Range> bestRawRange(qsizetype end, const std::vector<int>& target, int limit) const;
+    std::vector<int> codes(const QString& normalizedText) const;
+
+    std::vector<int> m_characters;
+    std::vector<Range> m_rawRanges;
+    // Numbers for characters longer than one UTF-16 unit, shared by the text and its phrases.
+    mutable QHash<QString, int> m_longCodes;
+};
 
 // The raw range of the best approximate occurrence of `phrase` in `text`, or absent.
 std::optional<Range> approximateRange(const QString& phrase, const QString& text);

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <memory>
 
 namespace WorkflowTriggerMatcher {
 
@@ -65,9 +66,12 @@ QString withoutRemovablePhrases(QString text, const QStringList& removablePhrase
     std::stable_sort(phrases.begin(), phrases.end(), [](const QString& a, const QString& b) {
         return Graphemes::count(a) > Graphemes::count(b);
     });
+    // The normalised form is rebuilt only when a cut changed the text.
+    auto current = std::make_unique<WorkflowTextMatcher::NormalizedInput>(text);
     for (const QString& phrase : phrases) {
-        while (const auto range = WorkflowTextMatcher::approximateRange(phrase, text)) {
+        while (const auto range = current->approximateRange(phrase)) {
             text.remove(range->start, range->length());
+            current = std::make_unique<WorkflowTextMatcher::NormalizedInput>(text);
         }
     }
     return text;
@@ -84,15 +88,17 @@ std::optional<WorkflowMatch> match(const WorkflowDefinition& definition, const Q
     if (query.isEmpty()) {
         return std::nullopt;
     }
-    static const QRegularExpression blanks(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
     const QStringList words = query.split(blanks, Qt::SkipEmptyParts);
     if (auto keyword = keywordMatch(definition, words)) {
         return keyword;
     }
 
     int hits = 0;
+    const WorkflowTextMatcher::NormalizedInput normalizedQuery(query);
     for (const QString& phrase : definition.triggerPhrases) {
-        if (WorkflowTextMatcher::approximateRange(phrase, query)) {
+        if (normalizedQuery.approximateRange(phrase)) {
             ++hits;
         }
     }

@@ -8,7 +8,7 @@
 
 // Whether a launcher query calls a command, and which part of the query is its input text.
 struct WorkflowMatch {
-    QString input;            // replaces "{query}" in the steps; may be empty
+    QString input;               // replaces "{query}" in the steps; may be empty
     bool matchedKeyword = false; // the match came from the name or a keyword
     int triggerHitCount = 0;     // trigger phrases found; 0 for keyword and any-input matches
 

@@ -20,7 +20,8 @@ constexpr qsizetype maximumPhraseLength = 40;
 
 bool isLowerAlnum(QChar c)
 {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
 // "^[a-z0-9][a-z0-9._-]{2,80}$"
@@ -81,7 +82,8 @@ bool isSafeScriptPath(const QString& value)
 
 std::optional<double> waitSeconds(const QString& value)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     if (!number.match(value).hasMatch()) {
         return std::nullopt;
     }

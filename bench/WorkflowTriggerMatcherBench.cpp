@@ -1,0 +1,21 @@
+#include "Core/Workflow/WorkflowTriggerMatcher.h"
+#include "Services/WorkflowStore.h"
+
+#include <benchmark/benchmark.h>
+
+// The search core matches every command against the query on every keystroke.
+static void BM_MatchStarterCommands(benchmark::State& state, const char* query)
+{
+    const QList<WorkflowDefinition>& commands = WorkflowStore::initialCommands();
+    const QString text = QString::fromUtf8(query);
+    for (auto _ : state) {
+        for (const WorkflowDefinition& command : commands) {
+            benchmark::DoNotOptimize(WorkflowTriggerMatcher::match(command, text));
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_MatchStarterCommands, keyword, "g quorlin launcher");
+BENCHMARK_CAPTURE(BM_MatchStarterCommands, japanese_trigger, "明日の会議の資料を準備するとメモに保存して");
+BENCHMARK_CAPTURE(BM_MatchStarterCommands, no_match_40_chars, "the quick brown fox jumps over the lazy d");
+
+BENCHMARK_MAIN();
