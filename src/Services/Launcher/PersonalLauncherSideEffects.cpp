@@ -214,7 +214,7 @@ void PersonalLauncherSideEffects::pollRestart(RunningApplication app, QUrl bundl
         return;
     }
     QPointer<PersonalLauncherSideEffects> self(this);
-    QTimer::singleShot(kRestartPollMilliseconds, this,
+    QTimer::singleShot(m_parts.restartPollMilliseconds, this,
                        [self, app = std::move(app), bundleURL = std::move(bundleURL), remaining,
                         done = std::move(done)]() mutable {
                            if (self) {

@@ -26,6 +26,10 @@ class PersonalLauncherSideEffects : public QObject, public LauncherSideEffecting
     Q_OBJECT
 
 public:
+    static constexpr int kRestartPollMilliseconds = 200;
+    static constexpr int kRestartPollLimit = 150;
+    static constexpr qsizetype kSubmissionPreviewCharacters = 240;
+
     struct Parts {
         DesktopServices& desktop;
         TextClipboard& clipboard;
@@ -34,6 +38,7 @@ public:
         AlertPresenter& alerts;
         TextInsertionService textInsertion;
         DesktopEntryLaunch launchEntry; // absent: applications cannot be started
+        int restartPollMilliseconds = kRestartPollMilliseconds;
     };
 
     explicit PersonalLauncherSideEffects(Parts parts, QObject* parent = nullptr);
@@ -57,10 +62,6 @@ public:
 
     const std::optional<RunningApplication>& capturedApplication() const { return m_capturedApplication; }
     bool isPresentingActionDialog() const { return m_isPresentingActionDialog; }
-
-    static constexpr int kRestartPollMilliseconds = 200;
-    static constexpr int kRestartPollLimit = 150;
-    static constexpr qsizetype kSubmissionPreviewCharacters = 240;
 
     static RunningApplicationSnapshot snapshot(const RunningApplication& app);
 
