@@ -1,8 +1,8 @@
+#include "Services/Launcher/LauncherModel.h"
 #include "Models/AppSettings.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
-#include "Services/Launcher/LauncherModel.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WorkflowStore.h"
@@ -82,15 +82,18 @@ protected:
     int m_settingsShown = 0;
 };
 
-const QString kCopiedOnly = "コピーしました。直接貼り付けるには 設定 ＞ 基本 ＞ 他のアプリへのキー操作 で許可してください。";
+const QString kCopiedOnly =
+    "コピーしました。直接貼り付けるには 設定 ＞ 基本 ＞ 他のアプリへのキー操作 で許可してください。";
 
 TEST_F(LauncherModelTest, TheUseIsRecordedBeforeTheActionAndStaysWhenTheUserDeclines)
 {
-    const SearchCandidate site = row("website:1", A::OpenWeb{QUrl("https://example.com/")}, CandidateKind::website, "Example");
+    const SearchCandidate site =
+        row("website:1", A::OpenWeb{QUrl("https://example.com/")}, CandidateKind::website, "Example");
     model().setQuery("exa");
     bool recordedFirst = false;
     m_effects->onCall = [&](const QString&) {
-        recordedFirst = uses("website:1") == 1 && m_history.items().size() == 1 && m_activity.buckets().size() == 1;
+        recordedFirst =
+            uses("website:1") == 1 && m_history.items().size() == 1 && m_activity.buckets().size() == 1;
     };
     m_effects->confirmAnswer = false;
     model().execute(site);
@@ -144,22 +147,65 @@ TEST_F(LauncherModelTest, EveryActionEndsWithItsPanelAndStatusOutcome)
     using P = AppSettings::ExternalActionPolicy;
     using O = LauncherTextInsertionOutcome;
     const Case cases[] = {
-        {"open application", A::OpenApplication{entry}, P::askEveryTime, O::pasted, {"open " + entry.toString()}, true, {}},
+        {"open application",
+         A::OpenApplication{entry},
+         P::askEveryTime,
+         O::pasted,
+         {"open " + entry.toString()},
+         true,
+         {}},
         {"open file", A::OpenFile{file}, P::askEveryTime, O::pasted, {"open " + file.toString()}, true, {}},
         {"reveal", A::Reveal{file}, P::askEveryTime, O::pasted, {"reveal " + file.toString()}, true, {}},
-        {"copy", A::CopyText{"abc"}, P::askEveryTime, O::pasted, {"copy abc"}, false, "クリップボードへコピーしました"},
+        {"copy",
+         A::CopyText{"abc"},
+         P::askEveryTime,
+         O::pasted,
+         {"copy abc"},
+         false,
+         "クリップボードへコピーしました"},
         {"insert pasted", A::InsertText{"hi"}, P::askEveryTime, O::pasted, {"insert hi"}, true, {}},
-        {"insert copied only", A::InsertText{"hi"}, P::askEveryTime, O::copiedOnly, {"insert hi"}, false, kCopiedOnly},
-        {"web search asked", A::Google{"a&b"}, P::askEveryTime, O::pasted,
-         {"confirm Googleで検索しますか？", "openWith https://www.google.com/search?q=a%26b"}, true, {}},
-        {"web search direct", A::Google{"a&b"}, P::executeDirectly, O::pasted,
-         {"openWith https://www.google.com/search?q=a%26b"}, true, {}},
-        {"AI search", A::AISearch{"why"}, P::askEveryTime, O::pasted,
-         {"confirm ChatGPTで検索しますか？", "openWith https://chatgpt.com/?q=why"}, true, {}},
-        {"web page direct", A::OpenWeb{QUrl("https://example.com/")}, P::executeDirectly, O::pasted,
-         {"open https://example.com/"}, true, {}},
-        {"clear clipboard history", A::ClearClipboardHistory{}, P::askEveryTime, O::pasted,
-         {"confirm クリップボード履歴を消去しますか？"}, false, "クリップボード履歴を消去しました"},
+        {"insert copied only",
+         A::InsertText{"hi"},
+         P::askEveryTime,
+         O::copiedOnly,
+         {"insert hi"},
+         false,
+         kCopiedOnly},
+        {"web search asked",
+         A::Google{"a&b"},
+         P::askEveryTime,
+         O::pasted,
+         {"confirm Googleで検索しますか？", "openWith https://www.google.com/search?q=a%26b"},
+         true,
+         {}},
+        {"web search direct",
+         A::Google{"a&b"},
+         P::executeDirectly,
+         O::pasted,
+         {"openWith https://www.google.com/search?q=a%26b"},
+         true,
+         {}},
+        {"AI search",
+         A::AISearch{"why"},
+         P::askEveryTime,
+         O::pasted,
+         {"confirm ChatGPTで検索しますか？", "openWith https://chatgpt.com/?q=why"},
+         true,
+         {}},
+        {"web page direct",
+         A::OpenWeb{QUrl("https://example.com/")},
+         P::executeDirectly,
+         O::pasted,
+         {"open https://example.com/"},
+         true,
+         {}},
+        {"clear clipboard history",
+         A::ClearClipboardHistory{},
+         P::askEveryTime,
+         O::pasted,
+         {"confirm クリップボード履歴を消去しますか？"},
+         false,
+         "クリップボード履歴を消去しました"},
         {"snippet draft", A::CreateSnippet{}, P::askEveryTime, O::pasted, {}, false, {}},
         {"nothing", A::None{}, P::askEveryTime, O::pasted, {}, false, {}},
         {"relay", A::RelayToApplication{}, P::askEveryTime, O::pasted, {}, false, unavailable},
@@ -191,7 +237,8 @@ TEST_F(LauncherModelTest, SearchesOpenInThePreferredBrowserAndSettingsUseTheCall
     m_settings.setPreferredSearchBrowserPath("  /usr/share/applications/firefox.desktop \n");
     model().execute(row("web:google", A::Google{"x"}));
     ASSERT_EQ(m_effects->openedWith.size(), 1);
-    EXPECT_EQ(m_effects->openedWith.at(0).second, QUrl::fromLocalFile("/usr/share/applications/firefox.desktop"));
+    EXPECT_EQ(m_effects->openedWith.at(0).second,
+              QUrl::fromLocalFile("/usr/share/applications/firefox.desktop"));
 
     model().execute(row("settings", A::ShowSettings{}));
     EXPECT_EQ(m_settingsShown, 1);
@@ -282,9 +329,11 @@ TEST_F(LauncherModelTest, TheEmptyQueryListIsTitledBySection)
 
 TEST_F(LauncherModelTest, LocationsAreCopiedAsPathsOrAddressesAndOnlyFilesRevealed)
 {
-    const SearchCandidate site = row("website:1", A::OpenWeb{QUrl("https://example.com/a b")}, CandidateKind::website);
+    const SearchCandidate site =
+        row("website:1", A::OpenWeb{QUrl("https://example.com/a b")}, CandidateKind::website);
     const SearchCandidate app =
-        row("app:editor.desktop", A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
+        row("app:editor.desktop",
+            A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
     const SearchCandidate text = row("snippet:1", A::CopyText{"x"}, CandidateKind::snippet);
 
     model().copyLocation(site);
@@ -297,7 +346,8 @@ TEST_F(LauncherModelTest, LocationsAreCopiedAsPathsOrAddressesAndOnlyFilesReveal
     EXPECT_EQ(m_effects->copied.last(), "/usr/share/applications/editor.desktop");
     EXPECT_EQ(model().statusMessage(), "パスをコピーしました");
     model().reveal(app);
-    EXPECT_EQ(m_effects->revealed, QList<QUrl>{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
+    EXPECT_EQ(m_effects->revealed,
+              QList<QUrl>{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
     EXPECT_EQ(m_dismissals, 1);
 
     m_effects->calls.clear();

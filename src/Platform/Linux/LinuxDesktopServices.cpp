@@ -35,20 +35,22 @@ bool LinuxDesktopServices::revealInFileManager(const QUrl& url)
     if (!bus.isConnected()) {
         return openParentFolder(url);
     }
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(m_busService, QStringLiteral("/org/freedesktop/FileManager1"),
-                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        m_busService, QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{url.toString()} << QString();
     // The file manager may have to be started by the bus first; waiting for it here would freeze
     // the launcher, so the fallback runs when the answer comes back as an error.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [url](QDBusPendingCallWatcher* self) {
-        if (self->isError()) {
-            qInfo().noquote() << QStringLiteral("Quorlin: no file manager showed %1 (%2); opening its folder")
-                                     .arg(url.toLocalFile(), self->error().message());
-            openParentFolder(url);
-        }
-        self->deleteLater();
-    });
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, watcher, [url](QDBusPendingCallWatcher* self) {
+            if (self->isError()) {
+                qInfo().noquote() << QStringLiteral(
+                                         "Quorlin: no file manager showed %1 (%2); opening its folder")
+                                         .arg(url.toLocalFile(), self->error().message());
+                openParentFolder(url);
+            }
+            self->deleteLater();
+        });
     return true;
 }

@@ -17,12 +17,10 @@
 #include <stdexcept>
 
 namespace {
-template <class... Cases>
-struct Overloaded : Cases... {
+template <class... Cases> struct Overloaded : Cases... {
     using Cases::operator()...;
 };
-template <class... Cases>
-Overloaded(Cases...) -> Overloaded<Cases...>;
+template <class... Cases> Overloaded(Cases...) -> Overloaded<Cases...>;
 
 // Where key operations in other programs are switched on.
 const QString kPermissionPath = QStringLiteral("設定 ＞ ") + QStringLiteral("基本") + QStringLiteral(" ＞ ") +
@@ -30,7 +28,8 @@ const QString kPermissionPath = QStringLiteral("設定 ＞ ") + QStringLiteral("
 
 } // namespace
 
-LauncherModel::LauncherModel(Services services, QObject* parent) : QObject(parent), m_services(std::move(services))
+LauncherModel::LauncherModel(Services services, QObject* parent)
+    : QObject(parent), m_services(std::move(services))
 {
     if (!m_services.search) {
         throw std::invalid_argument("LauncherModel needs a search");
@@ -224,9 +223,8 @@ std::optional<QString> LauncherModel::initialSectionTitle(qsizetype index) const
             recent.insert(ids.at(i));
         }
     }
-    const QStringList pinnedList =
-        EmptyLauncherSectionPolicy::pinnedIDs(m_services.usageStore.pinnedCandidateIDs(), recent,
-                                              settings.pinnedItemLimit());
+    const QStringList pinnedList = EmptyLauncherSectionPolicy::pinnedIDs(
+        m_services.usageStore.pinnedCandidateIDs(), recent, settings.pinnedItemLimit());
     const QSet<QString> pinned(pinnedList.cbegin(), pinnedList.cend());
 
     enum class Section { recent, pinned, recommendation };
@@ -264,14 +262,15 @@ std::optional<QString> LauncherModel::initialSectionTitle(qsizetype index) const
 
 std::optional<QUrl> LauncherModel::locationURL(const SearchCandidate& candidate)
 {
-    return std::visit(Overloaded{
-                          [](const CandidateActions::OpenApplication& a) -> std::optional<QUrl> { return a.url; },
-                          [](const CandidateActions::OpenFile& a) -> std::optional<QUrl> { return a.url; },
-                          [](const CandidateActions::Reveal& a) -> std::optional<QUrl> { return a.url; },
-                          [](const CandidateActions::OpenWeb& a) -> std::optional<QUrl> { return a.url; },
-                          [](const auto&) -> std::optional<QUrl> { return std::nullopt; },
-                      },
-                      candidate.action);
+    return std::visit(
+        Overloaded{
+            [](const CandidateActions::OpenApplication& a) -> std::optional<QUrl> { return a.url; },
+            [](const CandidateActions::OpenFile& a) -> std::optional<QUrl> { return a.url; },
+            [](const CandidateActions::Reveal& a) -> std::optional<QUrl> { return a.url; },
+            [](const CandidateActions::OpenWeb& a) -> std::optional<QUrl> { return a.url; },
+            [](const auto&) -> std::optional<QUrl> { return std::nullopt; },
+        },
+        candidate.action);
 }
 
 void LauncherModel::reveal(const SearchCandidate& candidate)
@@ -303,7 +302,8 @@ void LauncherModel::copyLocation(const SearchCandidate& candidate)
     }
     const bool isFile = url->isLocalFile();
     m_sideEffects->copy(isFile ? url->toLocalFile() : url->toString(QUrl::FullyEncoded));
-    setStatusMessage(localized(isFile ? QStringLiteral("パスをコピーしました") : QStringLiteral("URLをコピーしました")));
+    setStatusMessage(
+        localized(isFile ? QStringLiteral("パスをコピーしました") : QStringLiteral("URLをコピーしました")));
 }
 
 QString LauncherModel::successMessage(const QString& target, const QString& noun,
@@ -332,8 +332,9 @@ QString LauncherModel::unavailableActionMessage(AppLanguage language)
 
 QString LauncherModel::searchAddressFailureMessage(AppLanguage language)
 {
-    return language == AppLanguage::english ? QStringLiteral("Couldn’t make a search address from this text.")
-                                            : QStringLiteral("この文字列から検索用のアドレスを作れませんでした。");
+    return language == AppLanguage::english
+               ? QStringLiteral("Couldn’t make a search address from this text.")
+               : QStringLiteral("この文字列から検索用のアドレスを作れませんでした。");
 }
 
 void LauncherModel::hidePanel()
@@ -343,7 +344,10 @@ void LauncherModel::hidePanel()
     }
 }
 
-void LauncherModel::showUnavailable() { setStatusMessage(unavailableActionMessage(m_services.settings.appLanguage())); }
+void LauncherModel::showUnavailable()
+{
+    setStatusMessage(unavailableActionMessage(m_services.settings.appLanguage()));
+}
 
 void LauncherModel::execute(const SearchCandidate& candidate, const std::optional<QString>& recordedQuery)
 {
@@ -364,69 +368,71 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
     m_services.activityHistoryStore.record(recorded, candidate.title, CandidateKinds::label(candidate.kind));
 
     const AppSettings& settings = m_services.settings;
-    std::visit(
-        Overloaded{
-            [this](const CandidateActions::OpenApplication& a) {
-                m_sideEffects->open(a.url);
-                hidePanel();
-            },
-            [this](const CandidateActions::OpenFile& a) {
-                m_sideEffects->open(a.url);
-                hidePanel();
-            },
-            [this](const CandidateActions::Reveal& a) {
-                m_sideEffects->reveal(a.url);
-                hidePanel();
-            },
-            [this](const CandidateActions::CopyText& a) {
-                m_sideEffects->copy(a.text);
-                setStatusMessage(localized(QStringLiteral("クリップボードへコピーしました")));
-            },
-            [this](const CandidateActions::InsertText& a) {
-                if (m_sideEffects->insertIntoCapturedApplication(a.text) == LauncherTextInsertionOutcome::pasted) {
-                    hidePanel();
-                    return;
-                }
-                setStatusMessage(localized(QStringLiteral("コピーしました。直接貼り付けるには ") + kPermissionPath +
-                                           QStringLiteral(" で許可してください。")));
-            },
-            [this, &settings](const CandidateActions::Google& a) {
-                performWebSearch(SearchEngines::searchURL(settings.searchEngine(), a.text),
-                                 SearchEngines::confirmationTitle(settings.searchEngine()), a.text);
-            },
-            [this, &settings](const CandidateActions::AISearch& a) {
-                performWebSearch(AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
-                                 AISearchEngines::confirmationTitle(settings.aiSearchEngine()), a.text);
-            },
-            [this, &settings](const CandidateActions::OpenWeb& a) {
-                if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
-                    !m_sideEffects->confirm(QStringLiteral("Webページを開きますか？"), a.url.toString(QUrl::FullyEncoded))) {
-                    return;
-                }
-                m_sideEffects->open(a.url);
-                hidePanel();
-            },
-            [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
-            [this](const CandidateActions::ShowSettings&) {
-                if (showSettings) {
-                    showSettings();
-                }
-            },
-            [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
-            // A snippet draft is only counted as a use; the launcher does not save it.
-            [](const CandidateActions::CreateSnippet&) {},
-            [](const CandidateActions::None&) {},
-            // Relays, Notion, notes, reminders, events and command runs come with their own parts
-            // of the program; until then the user is told rather than left guessing.
-            [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
-            [this](const CandidateActions::AppendToNotion&) { showUnavailable(); },
-            [this](const CandidateActions::CreateAppleNote&) { showUnavailable(); },
-            [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
-            [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
-            [this](const CandidateActions::RunWorkflow&) { showUnavailable(); },
-            [this](const CandidateActions::QuitApplication&) { showUnavailable(); },
-        },
-        candidate.action);
+    std::visit(Overloaded{
+                   [this](const CandidateActions::OpenApplication& a) {
+                       m_sideEffects->open(a.url);
+                       hidePanel();
+                   },
+                   [this](const CandidateActions::OpenFile& a) {
+                       m_sideEffects->open(a.url);
+                       hidePanel();
+                   },
+                   [this](const CandidateActions::Reveal& a) {
+                       m_sideEffects->reveal(a.url);
+                       hidePanel();
+                   },
+                   [this](const CandidateActions::CopyText& a) {
+                       m_sideEffects->copy(a.text);
+                       setStatusMessage(localized(QStringLiteral("クリップボードへコピーしました")));
+                   },
+                   [this](const CandidateActions::InsertText& a) {
+                       if (m_sideEffects->insertIntoCapturedApplication(a.text) ==
+                           LauncherTextInsertionOutcome::pasted) {
+                           hidePanel();
+                           return;
+                       }
+                       setStatusMessage(localized(QStringLiteral("コピーしました。直接貼り付けるには ") +
+                                                  kPermissionPath + QStringLiteral(" で許可してください。")));
+                   },
+                   [this, &settings](const CandidateActions::Google& a) {
+                       performWebSearch(SearchEngines::searchURL(settings.searchEngine(), a.text),
+                                        SearchEngines::confirmationTitle(settings.searchEngine()), a.text);
+                   },
+                   [this, &settings](const CandidateActions::AISearch& a) {
+                       performWebSearch(AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
+                                        AISearchEngines::confirmationTitle(settings.aiSearchEngine()),
+                                        a.text);
+                   },
+                   [this, &settings](const CandidateActions::OpenWeb& a) {
+                       if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
+                           !m_sideEffects->confirm(QStringLiteral("Webページを開きますか？"),
+                                                   a.url.toString(QUrl::FullyEncoded))) {
+                           return;
+                       }
+                       m_sideEffects->open(a.url);
+                       hidePanel();
+                   },
+                   [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
+                   [this](const CandidateActions::ShowSettings&) {
+                       if (showSettings) {
+                           showSettings();
+                       }
+                   },
+                   [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
+                   // A snippet draft is only counted as a use; the launcher does not save it.
+                   [](const CandidateActions::CreateSnippet&) {},
+                   [](const CandidateActions::None&) {},
+                   // Relays, Notion, notes, reminders, events and command runs come with their own parts
+                   // of the program; until then the user is told rather than left guessing.
+                   [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
+                   [this](const CandidateActions::AppendToNotion&) { showUnavailable(); },
+                   [this](const CandidateActions::CreateAppleNote&) { showUnavailable(); },
+                   [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
+                   [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
+                   [this](const CandidateActions::RunWorkflow&) { showUnavailable(); },
+                   [this](const CandidateActions::QuitApplication&) { showUnavailable(); },
+               },
+               candidate.action);
 }
 
 void LauncherModel::performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,

@@ -49,8 +49,8 @@ class LauncherModel : public QObject {
     Q_PROPERTY(std::optional<CalendarEditDraft> pendingCalendarEdit READ pendingCalendarEdit NOTIFY
                    pendingCalendarEditChanged)
     Q_PROPERTY(std::optional<QString> selectedTag READ selectedTag NOTIFY selectedTagChanged)
-    Q_PROPERTY(std::optional<LauncherFileType> selectedFileType READ selectedFileType NOTIFY
-                   selectedFileTypeChanged)
+    Q_PROPERTY(
+        std::optional<LauncherFileType> selectedFileType READ selectedFileType NOTIFY selectedFileTypeChanged)
     Q_PROPERTY(QList<SearchCandidate> presentedResults READ presentedResults NOTIFY presentedResultsChanged)
 
 public:
@@ -123,7 +123,8 @@ public:
     void copyLocation(const SearchCandidate& candidate);
 
     // Choosing a row: records the use, then acts. `recordedQuery` absent: the current query.
-    void execute(const SearchCandidate& candidate, const std::optional<QString>& recordedQuery = std::nullopt);
+    void execute(const SearchCandidate& candidate,
+                 const std::optional<QString>& recordedQuery = std::nullopt);
 
     static QString successMessage(const QString& target, const QString& noun,
                                   const std::optional<QString>& notice = std::nullopt);
