@@ -146,6 +146,10 @@ void WorkflowExecutor::stepDone(quint64 generation, std::optional<WorkflowStepEr
     }
     m_run->waiting = false;
     m_run->sleeping = false;
+    if (m_run->cancelled) {
+        finish(WorkflowRunFailure(WorkflowRunCancelled{}));
+        return;
+    }
     if (error) {
         const int index = int(m_run->position + 1);
         const QString title = WorkflowExecutor::title(m_run->commands[m_run->position]);
