@@ -31,15 +31,62 @@ QSet<QString> setOf(std::initializer_list<const char*> names)
 const QSet<QString>& linuxCommandCapableNames()
 {
     static const QSet<QString> names = setOf({
-        "gnome-terminal", "org.gnome.terminal", "org.gnome.console", "kgx", "org.gnome.ptyxis", "ptyxis",
-        "konsole", "org.kde.konsole", "yakuake", "org.kde.yakuake", "xterm", "uxterm", "lxterm",
-        "debian-xterm", "debian-uxterm", "rxvt", "urxvt", "rxvt-unicode", "xfce4-terminal", "lxterminal",
-        "mate-terminal", "qterminal", "terminator", "tilix", "com.gexperts.tilix", "guake", "tilda",
-        "terminology", "foot", "footclient", "st", "sakura", "cool-retro-term", "deepin-terminal",
-        "io.elementary.terminal", "org.wezfurlong.wezterm", "com.mitchellh.ghostty", "blackbox",
-        "com.raggesilver.blackbox", "contour", "code-oss", "code-insiders", "codium",
-        "com.visualstudio.code", "com.vscodium.codium", "dev.zed.zed", "emacs", "emacsclient", "gvim",
-        "vim", "nvim", "kate", "org.kde.kate", "geany", "org.geany.geany", "android-studio",
+        "gnome-terminal",
+        "org.gnome.terminal",
+        "org.gnome.console",
+        "kgx",
+        "org.gnome.ptyxis",
+        "ptyxis",
+        "konsole",
+        "org.kde.konsole",
+        "yakuake",
+        "org.kde.yakuake",
+        "xterm",
+        "uxterm",
+        "lxterm",
+        "debian-xterm",
+        "debian-uxterm",
+        "rxvt",
+        "urxvt",
+        "rxvt-unicode",
+        "xfce4-terminal",
+        "lxterminal",
+        "mate-terminal",
+        "qterminal",
+        "terminator",
+        "tilix",
+        "com.gexperts.tilix",
+        "guake",
+        "tilda",
+        "terminology",
+        "foot",
+        "footclient",
+        "st",
+        "sakura",
+        "cool-retro-term",
+        "deepin-terminal",
+        "io.elementary.terminal",
+        "org.wezfurlong.wezterm",
+        "com.mitchellh.ghostty",
+        "blackbox",
+        "com.raggesilver.blackbox",
+        "contour",
+        "code-oss",
+        "code-insiders",
+        "codium",
+        "com.visualstudio.code",
+        "com.vscodium.codium",
+        "dev.zed.zed",
+        "emacs",
+        "emacsclient",
+        "gvim",
+        "vim",
+        "nvim",
+        "kate",
+        "org.kde.kate",
+        "geany",
+        "org.geany.geany",
+        "android-studio",
         "org.gnome.builder",
     });
     return names;
@@ -79,7 +126,8 @@ QString describe(const WorkflowStep& step, AppLanguage language)
         return QStringLiteral("「") + indented(step.value) + QStringLiteral("」");
     case Kind::keyboardShortcut:
         if (isSubmitKey(step.value)) {
-            return step.value + (english ? QStringLiteral("  ⚠︎ submit key") : QStringLiteral("  ⚠︎ 送信・確定キー"));
+            return step.value + (english ? QStringLiteral("  ⚠︎ submit key")
+                                         : QStringLiteral("  ⚠︎ 送信・確定キー"));
         }
         return indented(step.value);
     case Kind::wait:
@@ -121,10 +169,32 @@ const QSet<QString>& terminalApplicationNames()
 const QSet<QString>& integratedTerminalApplicationNames()
 {
     static const QSet<QString> names = setOf({
-        "visual studio code", "visual studio code - insiders", "code", "vscodium", "cursor", "windsurf", "zed",
-        "xcode", "nova", "fleet", "android studio", "intellij idea", "intellij idea ce",
-        "intellij idea ultimate", "pycharm", "pycharm ce", "pycharm professional edition", "webstorm",
-        "goland", "clion", "rider", "phpstorm", "rubymine", "datagrip", "rustrover", "aqua",
+        "visual studio code",
+        "visual studio code - insiders",
+        "code",
+        "vscodium",
+        "cursor",
+        "windsurf",
+        "zed",
+        "xcode",
+        "nova",
+        "fleet",
+        "android studio",
+        "intellij idea",
+        "intellij idea ce",
+        "intellij idea ultimate",
+        "pycharm",
+        "pycharm ce",
+        "pycharm professional edition",
+        "webstorm",
+        "goland",
+        "clion",
+        "rider",
+        "phpstorm",
+        "rubymine",
+        "datagrip",
+        "rustrover",
+        "aqua",
     });
     return names;
 }
@@ -133,11 +203,33 @@ const QSet<QString>& sharedAllowedShortcuts()
 {
     static const QSet<QString> shortcuts = [] {
         QSet<QString> set;
-        for (const char* text :
-             {"return", "enter", "tab", "escape", "esc", "delete", "backspace", "space", "left", "right", "up",
-              "down", "shift+return", "shift+enter", "command+return", "command+enter", "option+return",
-              "control+return", "shift+tab", "command+a", "command+c", "command+v", "command+x",
-              "command+z", "command+shift+z", "command+n", "command+t"}) {
+        for (const char* text : {"return",
+                                 "enter",
+                                 "tab",
+                                 "escape",
+                                 "esc",
+                                 "delete",
+                                 "backspace",
+                                 "space",
+                                 "left",
+                                 "right",
+                                 "up",
+                                 "down",
+                                 "shift+return",
+                                 "shift+enter",
+                                 "command+return",
+                                 "command+enter",
+                                 "option+return",
+                                 "control+return",
+                                 "shift+tab",
+                                 "command+a",
+                                 "command+c",
+                                 "command+v",
+                                 "command+x",
+                                 "command+z",
+                                 "command+shift+z",
+                                 "command+n",
+                                 "command+t"}) {
             if (const auto parsed = WorkflowShortcut::parse(QString::fromUtf8(text), true)) {
                 set.insert(parsed->canonicalValue());
             }
@@ -210,7 +302,8 @@ QList<Violation> violations(const WorkflowDefinition& definition, const Terminal
         }
         if (target == Target::none) {
             found.append({Violation::untargetedInput, number, {}});
-        } else if (target == Target::application && isCommandCapableApplication(applicationPath, isTerminalEntry)) {
+        } else if (target == Target::application &&
+                   isCommandCapableApplication(applicationPath, isTerminalEntry)) {
             found.append({Violation::commandCapableDestination, number, {}});
         }
     }
@@ -254,17 +347,19 @@ QString blockedRunDetail(const Violation& violation, AppLanguage language)
                            .arg(n);
             break;
         case Violation::untargetedInput:
-            sentence = QStringLiteral("Step %1 sends text or keys before the command opens the app or web page "
-                                      "that should receive them.")
-                           .arg(n);
+            sentence =
+                QStringLiteral("Step %1 sends text or keys before the command opens the app or web page "
+                               "that should receive them.")
+                    .arg(n);
             break;
         case Violation::shortcutNotAllowed:
             sentence = QStringLiteral("Step ") + n + QStringLiteral(" presses ") + violation.shortcut +
                        QStringLiteral(", which can switch apps or control the system.");
             break;
         }
-        return sentence + QStringLiteral(" Shared commands can’t do this, so Quorlin didn’t run it. The command "
-                                         "was not deleted. Edit its steps, or create the command yourself.");
+        return sentence +
+               QStringLiteral(" Shared commands can’t do this, so Quorlin didn’t run it. The command "
+                              "was not deleted. Edit its steps, or create the command yourself.");
     }
     QString sentence;
     switch (violation.kind) {
@@ -272,8 +367,9 @@ QString blockedRunDetail(const Violation& violation, AppLanguage language)
         sentence = QStringLiteral("手順") + n + QStringLiteral("がスクリプトを実行します。");
         break;
     case Violation::commandCapableDestination:
-        sentence = QStringLiteral("手順") + n +
-                   QStringLiteral("がターミナル、または統合ターミナルを持つ開発ツールへ文字やキーを送ります。");
+        sentence =
+            QStringLiteral("手順") + n +
+            QStringLiteral("がターミナル、または統合ターミナルを持つ開発ツールへ文字やキーを送ります。");
         break;
     case Violation::untargetedInput:
         sentence = QStringLiteral("手順") + n +
@@ -284,15 +380,17 @@ QString blockedRunDetail(const Violation& violation, AppLanguage language)
                    QStringLiteral("」は、アプリの切り替えやシステムの操作につながるキーです。");
         break;
     }
-    return sentence + QStringLiteral("共有コマンドではこの操作を使えないため、実行しませんでした。コマンドは削"
-                                     "除していません。手順を直すか、自分でコマンドを作り直してください。");
+    return sentence +
+           QStringLiteral("共有コマンドではこの操作を使えないため、実行しませんでした。コマンドは削"
+                          "除していません。手順を直すか、自分でコマンドを作り直してください。");
 }
 
 QByteArray approvalDigestInput(const WorkflowDefinition& definition)
 {
     QJsonArray steps;
     for (const WorkflowStep& step : definition.steps) {
-        steps.append(QJsonObject{{QStringLiteral("kind"), toRaw(step.kind)}, {QStringLiteral("value"), step.value}});
+        steps.append(
+            QJsonObject{{QStringLiteral("kind"), toRaw(step.kind)}, {QStringLiteral("value"), step.value}});
     }
     return QuorlinJson::encode(steps, QuorlinJson::Layout::compact);
 }
@@ -309,7 +407,8 @@ QString visible(const QString& text)
     result.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
         if (isHiddenScalar(c)) {
-            result += QStringLiteral("⟨U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+            result += QStringLiteral("⟨U+") +
+                      QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')) +
                       QStringLiteral("⟩");
         } else {
             result += QString::fromUcs4(&c, 1);
@@ -337,34 +436,39 @@ Review review(const WorkflowDefinition& definition, AppLanguage language)
     const QList<SubmitKey> keys = submissionKeySteps(definition);
 
     QStringList summary;
-    summary.append(english ? count + QStringLiteral(" step(s). Every step is shown in full below; scroll to read "
-                                                    "all of it.")
-                           : QStringLiteral("手順は") + count +
-                                 QStringLiteral("件です。下の欄に全文を省略せずに出しています。最後まで確かめてく"
-                                                "ださい。"));
+    summary.append(english
+                       ? count + QStringLiteral(" step(s). Every step is shown in full below; scroll to read "
+                                                "all of it.")
+                       : QStringLiteral("手順は") + count +
+                             QStringLiteral("件です。下の欄に全文を省略せずに出しています。最後まで確かめてく"
+                                            "ださい。"));
     if (keys.isEmpty()) {
-        summary.append(english ? QStringLiteral("Submit keys: none.") : QStringLiteral("送信・確定キー: なし"));
+        summary.append(english ? QStringLiteral("Submit keys: none.")
+                               : QStringLiteral("送信・確定キー: なし"));
     } else {
         QStringList entries;
         for (const SubmitKey& key : keys) {
             entries.append(english ? QStringLiteral("%1 (%2)").arg(key.step).arg(key.symbol)
                                    : QStringLiteral("%1（%2）").arg(key.step).arg(key.symbol));
         }
-        summary.append(english ? QStringLiteral("Submit keys: step ") + entries.join(QStringLiteral(", ")) +
-                                     QStringLiteral(". Quorlin never presses them for a shared command.")
-                               : QStringLiteral("送信・確定キー: 手順") + entries.join(QStringLiteral("、")) +
-                                     QStringLiteral("。読み込んだコマンドでは Quorlin が自動で押すことはありません。"));
+        summary.append(
+            english ? QStringLiteral("Submit keys: step ") + entries.join(QStringLiteral(", ")) +
+                          QStringLiteral(". Quorlin never presses them for a shared command.")
+                    : QStringLiteral("送信・確定キー: 手順") + entries.join(QStringLiteral("、")) +
+                          QStringLiteral("。読み込んだコマンドでは Quorlin が自動で押すことはありません。"));
     }
-    summary.append(english ? QStringLiteral("Shared commands never type or press keys in other apps. At the first "
-                                            "paste or key step, Quorlin copies the text (if any) and stops; you "
-                                            "paste and send it yourself.")
-                           : QStringLiteral("読み込んだコマンドは、他のアプリへ文字やキーを自動で送りません。最初の"
-                                            "貼り付け・キー操作の手前で止まり、貼り付ける文章はコピーしておきます。"
-                                            "貼り付けと送信はご自身で行ってください。"));
-    summary.append(english ? QStringLiteral("If you received this file from someone you don’t know, don’t run it "
-                                            "until you have checked it.")
-                           : QStringLiteral("知らない人から受け取ったファイルなら、中身を確かめるまで実行しないでく"
-                                            "ださい。"));
+    summary.append(
+        english ? QStringLiteral("Shared commands never type or press keys in other apps. At the first "
+                                 "paste or key step, Quorlin copies the text (if any) and stops; you "
+                                 "paste and send it yourself.")
+                : QStringLiteral("読み込んだコマンドは、他のアプリへ文字やキーを自動で送りません。最初の"
+                                 "貼り付け・キー操作の手前で止まり、貼り付ける文章はコピーしておきます。"
+                                 "貼り付けと送信はご自身で行ってください。"));
+    summary.append(
+        english ? QStringLiteral("If you received this file from someone you don’t know, don’t run it "
+                                 "until you have checked it.")
+                : QStringLiteral("知らない人から受け取ったファイルなら、中身を確かめるまで実行しないでく"
+                                 "ださい。"));
 
     QStringList full;
     full.append((english ? QStringLiteral("Command name: ") : QStringLiteral("コマンド名: ")) +
@@ -383,12 +487,14 @@ Review review(const WorkflowDefinition& definition, AppLanguage language)
     }
     full.append(QString());
     full.append(reviewLines(definition, language));
-    const bool usesInput = std::any_of(definition.steps.begin(), definition.steps.end(),
-                                       [](const WorkflowStep& step) { return step.value.contains(placeholder); });
+    const bool usesInput =
+        std::any_of(definition.steps.begin(), definition.steps.end(),
+                    [](const WorkflowStep& step) { return step.value.contains(placeholder); });
     if (usesInput) {
         full.append(QString());
-        full.append(english ? QStringLiteral("{query} is replaced with the text you type when you run the command.")
-                            : QStringLiteral("{query} は、実行するときに入力した文章に置き換わります。"));
+        full.append(
+            english ? QStringLiteral("{query} is replaced with the text you type when you run the command.")
+                    : QStringLiteral("{query} は、実行するときに入力した文章に置き換わります。"));
     }
     return {summary.join(QLatin1Char('\n')), full.join(QLatin1Char('\n'))};
 }
@@ -397,18 +503,20 @@ QString stoppedBeforeInputMessage(int step, bool copiedText, AppLanguage languag
 {
     const QString n = QString::number(step);
     if (language == AppLanguage::english) {
-        return copiedText ? QStringLiteral("Shared commands don’t type into other apps. Step ") + n +
-                                QStringLiteral("’s text is on the clipboard: click where it should go, press ⌘V, "
-                                               "and send it yourself.")
-                          : QStringLiteral("Shared commands don’t press keys in other apps, so Quorlin stopped "
-                                           "before step ") +
-                                n + QStringLiteral(". Do the remaining steps yourself.");
+        return copiedText
+                   ? QStringLiteral("Shared commands don’t type into other apps. Step ") + n +
+                         QStringLiteral("’s text is on the clipboard: click where it should go, press ⌘V, "
+                                        "and send it yourself.")
+                   : QStringLiteral("Shared commands don’t press keys in other apps, so Quorlin stopped "
+                                    "before step ") +
+                         n + QStringLiteral(". Do the remaining steps yourself.");
     }
-    return copiedText ? QStringLiteral("読み込んだコマンドは、他のアプリへ文字を自動で入れません。手順") + n +
-                            QStringLiteral("の文章をクリップボードにコピーしました。入れたい欄をクリックして ⌘V "
-                                           "で貼り付け、送信はご自身で行ってください。")
-                      : QStringLiteral("読み込んだコマンドは、他のアプリへキーを自動で送らないため、手順") + n +
-                            QStringLiteral("の手前で止めました。残りの手順はご自身で行ってください。");
+    return copiedText
+               ? QStringLiteral("読み込んだコマンドは、他のアプリへ文字を自動で入れません。手順") + n +
+                     QStringLiteral("の文章をクリップボードにコピーしました。入れたい欄をクリックして ⌘V "
+                                    "で貼り付け、送信はご自身で行ってください。")
+               : QStringLiteral("読み込んだコマンドは、他のアプリへキーを自動で送らないため、手順") + n +
+                     QStringLiteral("の手前で止めました。残りの手順はご自身で行ってください。");
 }
 
 bool sendsInputToTerminal(const WorkflowDefinition& definition, const TerminalEntryTest& isTerminalEntry)

@@ -20,7 +20,7 @@ namespace SharedCommandPolicy {
 struct Violation {
     enum Kind { script, commandCapableDestination, untargetedInput, shortcutNotAllowed };
     Kind kind = script;
-    int step = 0;      // 1-based
+    int step = 0;     // 1-based
     QString shortcut; // for shortcutNotAllowed: the step's value as written
 
     bool operator==(const Violation&) const = default;
@@ -47,7 +47,8 @@ const QSet<QString>& sharedAllowedShortcuts();
 QString applicationName(const QString& path);
 bool isCommandCapableApplication(const QString& path, const TerminalEntryTest& isTerminalEntry = {});
 
-QList<Violation> violations(const WorkflowDefinition& definition, const TerminalEntryTest& isTerminalEntry = {});
+QList<Violation> violations(const WorkflowDefinition& definition,
+                            const TerminalEntryTest& isTerminalEntry = {});
 std::optional<WorkflowTransferError> importRejection(const WorkflowDefinition& definition,
                                                      const TerminalEntryTest& isTerminalEntry = {});
 QString blockedRunDetail(const Violation& violation, AppLanguage language);
@@ -63,6 +64,7 @@ QStringList reviewLines(const WorkflowDefinition& definition, AppLanguage langua
 // Invisible and direction-changing characters written as ⟨U+XXXX⟩, so a review cannot hide them.
 QString visible(const QString& text);
 QString stoppedBeforeInputMessage(int step, bool copiedText, AppLanguage language);
-bool sendsInputToTerminal(const WorkflowDefinition& definition, const TerminalEntryTest& isTerminalEntry = {});
+bool sendsInputToTerminal(const WorkflowDefinition& definition,
+                          const TerminalEntryTest& isTerminalEntry = {});
 
 } // namespace SharedCommandPolicy

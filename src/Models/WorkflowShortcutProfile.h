@@ -8,7 +8,7 @@
 struct WorkflowShortcutProfile {
     QString id;
     QString name;
-    QString symbol; // system symbol name
+    QString symbol;                 // system symbol name
     QStringList applicationAliases; // names that identify the application in a path
     QStringList webHosts;           // hosts that identify the web service
 

@@ -23,16 +23,18 @@ QProcessEnvironment minimalEnvironment()
 
 WorkflowStepError unsafePath()
 {
-    return WorkflowStepError(WorkflowValidationError(WorkflowValidationError::unsafeScriptPath).errorDescription());
+    return WorkflowStepError(
+        WorkflowValidationError(WorkflowValidationError::unsafeScriptPath).errorDescription());
 }
 
 } // namespace
 
 ApprovedScriptRunner::ApprovedScriptRunner(QString scriptsFolder, QObject* parent,
-                                           std::chrono::milliseconds timeLimit, std::chrono::milliseconds killGrace)
-    : QObject(parent), m_scriptsFolder(std::move(scriptsFolder)), m_timeLimit(timeLimit), m_killGrace(killGrace)
-{
-}
+                                           std::chrono::milliseconds timeLimit,
+                                           std::chrono::milliseconds killGrace)
+    : QObject(parent), m_scriptsFolder(std::move(scriptsFolder)), m_timeLimit(timeLimit),
+      m_killGrace(killGrace)
+{}
 
 ApprovedScriptRunner::~ApprovedScriptRunner()
 {
@@ -60,7 +62,8 @@ std::optional<QString> ApprovedScriptRunner::resolve(const QString& relativePath
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
     const QFileInfo real(QFileInfo(script).canonicalFilePath());
     if (realFolder.isEmpty() || real.filePath().isEmpty() ||
-        !real.filePath().startsWith(realFolder + QLatin1Char('/')) || !real.isFile() || !real.isExecutable()) {
+        !real.filePath().startsWith(realFolder + QLatin1Char('/')) || !real.isFile() ||
+        !real.isExecutable()) {
         return std::nullopt;
     }
     return real.filePath();

@@ -4,10 +4,11 @@ QString WorkflowExecutionError::errorDescription() const
 {
     switch (m_case) {
     case stepFailed:
-        return QString::number(m_index) + QStringLiteral("番目「") + m_title + QStringLiteral("」で停止しました。") +
-               m_reason;
+        return QString::number(m_index) + QStringLiteral("番目「") + m_title +
+               QStringLiteral("」で停止しました。") + m_reason;
     case accessibilityRequired:
-        return QStringLiteral("キー操作を含むコマンドには権限が必要です。入力文はコピーしました。Quorlin設定の「") +
+        return QStringLiteral(
+                   "キー操作を含むコマンドには権限が必要です。入力文はコピーしました。Quorlin設定の「") +
                QStringLiteral("設定 ＞ ") + QStringLiteral("基本") + QStringLiteral(" ＞ ") +
                QStringLiteral("他のアプリへのキー操作") + QStringLiteral("」を開いてください。");
     case alreadyRunning:

@@ -51,8 +51,14 @@ public:
     WorkflowRunFailure(WorkflowValidationError error) : m_value(error) {}
     WorkflowRunFailure(WorkflowRunCancelled cancelled) : m_value(cancelled) {}
 
-    const WorkflowExecutionError* executionError() const { return std::get_if<WorkflowExecutionError>(&m_value); }
-    const WorkflowValidationError* validationError() const { return std::get_if<WorkflowValidationError>(&m_value); }
+    const WorkflowExecutionError* executionError() const
+    {
+        return std::get_if<WorkflowExecutionError>(&m_value);
+    }
+    const WorkflowValidationError* validationError() const
+    {
+        return std::get_if<WorkflowValidationError>(&m_value);
+    }
     bool isCancelled() const { return std::holds_alternative<WorkflowRunCancelled>(m_value); }
 
     QString errorDescription() const;

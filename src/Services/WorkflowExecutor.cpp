@@ -24,8 +24,8 @@ struct WorkflowExecutor::Run {
 };
 
 WorkflowExecutor::WorkflowExecutor(WorkflowInputEnvironment environment, QObject* parent)
-    : QObject(parent), m_environment(std::move(environment)), m_sleeper(std::make_unique<TimerWorkflowSleeper>()),
-      m_isApplication(ApplicationLocation::isApplication)
+    : QObject(parent), m_environment(std::move(environment)),
+      m_sleeper(std::make_unique<TimerWorkflowSleeper>()), m_isApplication(ApplicationLocation::isApplication)
 {
     m_builtInHandler = [](WorkflowStep::Kind kind, const QString&, StepCompletion done) {
         done(WorkflowStepError(unavailableBuiltInMessage(kind)));
@@ -45,8 +45,8 @@ QString WorkflowExecutor::unavailableBuiltInMessage(WorkflowStep::Kind kind)
            QStringLiteral("」はまだこの環境で使えないため、実行できませんでした。");
 }
 
-std::variant<QList<WorkflowExecutionCommand>, WorkflowRunFailure> WorkflowExecutor::preparedCommands(
-    const WorkflowDefinition& definition, const QString& query)
+std::variant<QList<WorkflowExecutionCommand>, WorkflowRunFailure>
+WorkflowExecutor::preparedCommands(const WorkflowDefinition& definition, const QString& query)
 {
     auto planned = WorkflowExecutionPlanner::plan(definition, query, m_isApplication);
     if (const auto* invalid = std::get_if<WorkflowValidationError>(&planned)) {
@@ -54,7 +54,8 @@ std::variant<QList<WorkflowExecutionCommand>, WorkflowRunFailure> WorkflowExecut
     }
     auto commands = std::get<QList<WorkflowExecutionCommand>>(std::move(planned));
     const QList<WorkflowExecutionCommand> toRun =
-        definition.importedFromFile ? WorkflowExecutionPlanner::sharedCommandPlan(commands).commands : commands;
+        definition.importedFromFile ? WorkflowExecutionPlanner::sharedCommandPlan(commands).commands
+                                    : commands;
     if (!WorkflowExecutionPlanner::requiresAccessibility(toRun) || m_environment.isAccessibilityTrusted()) {
         return commands;
     }
@@ -153,7 +154,8 @@ void WorkflowExecutor::stepDone(quint64 generation, std::optional<WorkflowStepEr
     if (error) {
         const int index = int(m_run->position + 1);
         const QString title = WorkflowExecutor::title(m_run->commands[m_run->position]);
-        finish(WorkflowRunFailure(WorkflowExecutionError::stepFailedAt(index, title, error->errorDescription())));
+        finish(WorkflowRunFailure(
+            WorkflowExecutionError::stepFailedAt(index, title, error->errorDescription())));
         return;
     }
     ++m_run->position;
@@ -165,19 +167,25 @@ void WorkflowExecutor::perform(const WorkflowExecutionCommand& command)
     const auto complete = [this, generation](std::optional<WorkflowStepError> error) {
         stepDone(generation, std::move(error));
     };
-    // An asynchronous step calls back later: resume the loop then.
-    const auto resumeAfter = [this, generation](std::optional<WorkflowStepError> error) {
-        stepDone(generation, std::move(error));
-        if (generation == m_generation && m_run && !m_run->waiting) {
-            next();
+    // An asynchronous step calls back later: resume the loop then. The handler may outlive this executor.
+    const auto resumeAfter = [self = QPointer<WorkflowExecutor>(this),
+                              generation](std::optional<WorkflowStepError> error) {
+        if (!self) {
+            return;
+        }
+        self->stepDone(generation, std::move(error));
+        if (generation == self->m_generation && self->m_run && !self->m_run->waiting) {
+            self->next();
         }
     };
 
     if (const auto* open = std::get_if<Op::OpenURL>(&command)) {
-        complete(m_environment.open(open->url) ? std::nullopt
-                                               : std::optional<WorkflowStepError>(WorkflowStepError::Code::fileNoSuchFile));
+        complete(m_environment.open(open->url)
+                     ? std::nullopt
+                     : std::optional<WorkflowStepError>(WorkflowStepError::Code::fileNoSuchFile));
     } else if (const auto* app = std::get_if<Op::OpenApplication>(&command)) {
-        if (!m_isApplication(app->location.toLocalFile()) || !m_environment.applicationExists(app->location)) {
+        if (!m_isApplication(app->location.toLocalFile()) ||
+            !m_environment.applicationExists(app->location)) {
             complete(WorkflowStepError::Code::fileNoSuchFile);
         } else {
             complete(m_environment.open(app->location)
@@ -193,7 +201,8 @@ void WorkflowExecutor::perform(const WorkflowExecutionCommand& command)
     } else if (const auto* wait = std::get_if<Op::Wait>(&command)) {
         m_run->waiting = true;
         m_run->sleeping = true;
-        m_sleeper->start(qint64(std::llround(wait->seconds * 1000)), [resumeAfter] { resumeAfter(std::nullopt); });
+        m_sleeper->start(qint64(std::llround(wait->seconds * 1000)),
+                         [resumeAfter] { resumeAfter(std::nullopt); });
     } else if (const auto* paste = std::get_if<Op::PasteText>(&command)) {
         if (!m_environment.copyForPaste(paste->text)) {
             complete(WorkflowStepError::Code::fileWriteUnknown);
@@ -238,7 +247,8 @@ QString WorkflowExecutor::title(const WorkflowExecutionCommand& command)
         return WorkflowStep::title(Kind::copyText);
     }
     if (const auto* key = std::get_if<Op::SendShortcut>(&command)) {
-        return WorkflowShortcutRecorder::displayText(key->shortcut.canonicalValue()) + QStringLiteral("を押す");
+        return WorkflowShortcutRecorder::displayText(key->shortcut.canonicalValue()) +
+               QStringLiteral("を押す");
     }
     if (const auto* wait = std::get_if<Op::Wait>(&command)) {
         const double rounded = std::round(wait->seconds * 10) / 10;

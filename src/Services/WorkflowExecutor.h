@@ -36,7 +36,8 @@ public:
     // Performs a web search, note, Notion, reminder or event step; calls back exactly once.
     using BuiltInHandler = std::function<void(WorkflowStep::Kind, const QString& text, StepCompletion)>;
     // Runs an approved script; calls back exactly once.
-    using ScriptRunner = std::function<void(const QString& relativePath, const QString& query, StepCompletion)>;
+    using ScriptRunner =
+        std::function<void(const QString& relativePath, const QString& query, StepCompletion)>;
     using Completion = std::function<void(WorkflowRunResult)>;
 
     static constexpr qint64 keyPreparationMilliseconds = 180;
@@ -58,8 +59,8 @@ public:
 
     // The full plan, after checking the right to send keys. Without it, the first text to paste is
     // left on the clipboard for the user and the answer is `accessibilityRequired`.
-    std::variant<QList<WorkflowExecutionCommand>, WorkflowRunFailure> preparedCommands(
-        const WorkflowDefinition& definition, const QString& query);
+    std::variant<QList<WorkflowExecutionCommand>, WorkflowRunFailure>
+    preparedCommands(const WorkflowDefinition& definition, const QString& query);
 
     // Starts a run. A refusal (`alreadyRunning`) or a failed preparation calls `done` before this
     // returns; otherwise `done` is called once when the run ends, possibly before this returns

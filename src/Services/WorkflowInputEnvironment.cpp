@@ -26,8 +26,9 @@ bool openLive(const QUrl& url)
 WorkflowInputEnvironment WorkflowInputEnvironment::live(KeysAndClipboard system)
 {
     WorkflowInputEnvironment environment;
-    environment.isAccessibilityTrusted = system.isAccessibilityTrusted ? system.isAccessibilityTrusted
-                                                                       : std::function<bool()>([] { return false; });
+    environment.isAccessibilityTrusted = system.isAccessibilityTrusted
+                                             ? system.isAccessibilityTrusted
+                                             : std::function<bool()>([] { return false; });
     environment.open = openLive;
     environment.applicationExists = [](const QUrl& url) {
         return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
@@ -35,8 +36,8 @@ WorkflowInputEnvironment WorkflowInputEnvironment::live(KeysAndClipboard system)
     const auto refuseText = [](const QString&) { return false; };
     environment.copy = system.copy ? system.copy : refuseText;
     environment.copyForPaste = system.copyForPaste ? system.copyForPaste : refuseText;
-    environment.post = system.post ? system.post
-                                   : [](const WorkflowShortcut&) -> std::optional<WorkflowStepError> {
+    environment.post =
+        system.post ? system.post : [](const WorkflowShortcut&) -> std::optional<WorkflowStepError> {
         return WorkflowStepError::Code::featureUnsupported;
     };
     return environment;

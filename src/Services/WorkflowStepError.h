@@ -17,7 +17,9 @@ public:
     };
 
     WorkflowStepError(Code code) : m_code(code) {}
-    explicit WorkflowStepError(QString description) : m_code(Code::other), m_description(std::move(description)) {}
+    explicit WorkflowStepError(QString description)
+        : m_code(Code::other), m_description(std::move(description))
+    {}
 
     Code code() const { return m_code; }
     QString errorDescription() const;

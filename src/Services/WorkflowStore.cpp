@@ -1,7 +1,7 @@
 #include "Services/WorkflowStore.h"
 
-#include "Core/JsonRead.h"
 #include "Core/Identifiers.h"
+#include "Core/JsonRead.h"
 #include "Core/NameOrder.h"
 #include "Core/SharedCommandPolicy.h"
 #include "Core/Workflow/WorkflowDocument.h"
@@ -445,7 +445,8 @@ std::variant<QByteArray, WorkflowStoreError> WorkflowStore::exportData(const Wor
     return WorkflowDocument::encodedBytes(shared);
 }
 
-std::variant<WorkflowDefinition, WorkflowStoreError> WorkflowStore::previewImport(const QByteArray& bytes) const
+std::variant<WorkflowDefinition, WorkflowStoreError>
+WorkflowStore::previewImport(const QByteArray& bytes) const
 {
     if (bytes.size() > maximumSharedFileSize) {
         return WorkflowStoreError(WorkflowTransferError::fileTooLarge);

@@ -58,23 +58,26 @@ TEST(WorkflowExecutionPlanner, EncodesTheInputInAddresses)
         {"", "https://example.com/s?q="},
     };
     for (const auto& c : cases) {
-        const Commands commands = commandsOf(planOf({{Kind::openURL, "https://example.com/s?q={query}"}}, c.input));
+        const Commands commands =
+            commandsOf(planOf({{Kind::openURL, "https://example.com/s?q={query}"}}, c.input));
         ASSERT_EQ(commands.size(), 1);
-        EXPECT_EQ(std::get<Op::OpenURL>(commands[0]).url.toString(QUrl::FullyEncoded), c.url) << c.input.toStdString();
+        EXPECT_EQ(std::get<Op::OpenURL>(commands[0]).url.toString(QUrl::FullyEncoded), c.url)
+            << c.input.toStdString();
     }
 }
 
 TEST(WorkflowExecutionPlanner, OneOperationPerStepWithTheInputVerbatim)
 {
-    const Commands commands = commandsOf(planOf({{Kind::openURL, "HTTPS://example.com/"},
-                                                 {Kind::openApplication, "~/.local/share/applications/a.desktop"},
-                                                 {Kind::copyText, "[{query}]"},
-                                                 {Kind::wait, "1.5"},
-                                                 {Kind::keyboardShortcut, "return"},
-                                                 {Kind::pasteText, "{query}{query}"},
-                                                 {Kind::saveToNotion, "n: {query}"},
-                                                 {Kind::runApprovedScript, "tools/run"}},
-                                                "a&b"));
+    const Commands commands =
+        commandsOf(planOf({{Kind::openURL, "HTTPS://example.com/"},
+                           {Kind::openApplication, "~/.local/share/applications/a.desktop"},
+                           {Kind::copyText, "[{query}]"},
+                           {Kind::wait, "1.5"},
+                           {Kind::keyboardShortcut, "return"},
+                           {Kind::pasteText, "{query}{query}"},
+                           {Kind::saveToNotion, "n: {query}"},
+                           {Kind::runApprovedScript, "tools/run"}},
+                          "a&b"));
     ASSERT_EQ(commands.size(), 8);
     EXPECT_EQ(std::get<Op::OpenApplication>(commands[1]).location.toLocalFile(),
               QDir::homePath() + "/.local/share/applications/a.desktop");
@@ -88,14 +91,16 @@ TEST(WorkflowExecutionPlanner, OneOperationPerStepWithTheInputVerbatim)
 
 TEST(WorkflowExecutionPlanner, RefusesWhatMayNotRun)
 {
-    EXPECT_EQ(errorOf(planOf({{Kind::openURL, "ftp://example.com/"}}, "")), WorkflowValidationError::unsafeURL);
+    EXPECT_EQ(errorOf(planOf({{Kind::openURL, "ftp://example.com/"}}, "")),
+              WorkflowValidationError::unsafeURL);
     EXPECT_EQ(errorOf(planOf({{Kind::wait, " 1.5"}}, "")), WorkflowValidationError::invalidDelay);
     // 5,000 characters before the input goes in, 50,000 after.
     const QString input(10000, 'x');
     const QString fiveCopies = "{query}{query}{query}{query}{query}";
     EXPECT_TRUE(std::holds_alternative<Commands>(planOf({{Kind::pasteText, fiveCopies}}, input)));
     for (Kind kind : {Kind::copyText, Kind::pasteText, Kind::googleSearch}) {
-        EXPECT_EQ(errorOf(planOf({{kind, fiveCopies + "!"}}, input)), WorkflowValidationError::invalidTextTemplate);
+        EXPECT_EQ(errorOf(planOf({{kind, fiveCopies + "!"}}, input)),
+                  WorkflowValidationError::invalidTextTemplate);
     }
     EXPECT_EQ(errorOf(planOf({}, "")), WorkflowValidationError::noSteps);
 }
@@ -134,24 +139,36 @@ TEST(WorkflowTimingAdvisor, WarnsWhereWaitingIsShort)
     const QString page = "https://example.com/";
     const QString app = "/usr/share/applications/a.desktop";
     const TimingCase cases[] = {
-        {"page then key", {{Kind::openURL, page}, {Kind::keyboardShortcut, "return"}}, {{2, 1.2, 0, "Webページの読み込み"}}},
-        {"page, wait, key", {{Kind::openURL, page}, {Kind::wait, "1.2"}, {Kind::keyboardShortcut, "return"}}, {}},
+        {"page then key",
+         {{Kind::openURL, page}, {Kind::keyboardShortcut, "return"}},
+         {{2, 1.2, 0, "Webページの読み込み"}}},
+        {"page, wait, key",
+         {{Kind::openURL, page}, {Kind::wait, "1.2"}, {Kind::keyboardShortcut, "return"}},
+         {}},
         {"app with enough waits",
          {{Kind::openApplication, app}, {Kind::wait, "0.5"}, {Kind::wait, "0.3"}, {Kind::pasteText, "x"}},
          {}},
         {"app with too little",
          {{Kind::openApplication, app}, {Kind::wait, "0.5"}, {Kind::wait, "0.2"}, {Kind::pasteText, "x"}},
          {{4, 0.8, 0.7, "アプリの起動"}}},
-        {"key, key", {{Kind::keyboardShortcut, "tab"}, {Kind::keyboardShortcut, "tab"}}, {{2, 0.3, 0, "直前の画面切替"}}},
-        {"key, wait, key", {{Kind::keyboardShortcut, "tab"}, {Kind::wait, "0.3"}, {Kind::keyboardShortcut, "tab"}}, {}},
+        {"key, key",
+         {{Kind::keyboardShortcut, "tab"}, {Kind::keyboardShortcut, "tab"}},
+         {{2, 0.3, 0, "直前の画面切替"}}},
+        {"key, wait, key",
+         {{Kind::keyboardShortcut, "tab"}, {Kind::wait, "0.3"}, {Kind::keyboardShortcut, "tab"}},
+         {}},
         {"paste leaves no anchor", {{Kind::pasteText, "x"}, {Kind::keyboardShortcut, "tab"}}, {}},
         {"copy and built-in steps do not count",
-         {{Kind::openURL, page}, {Kind::copyText, "x"}, {Kind::saveAppleNote, "x"}, {Kind::keyboardShortcut, "tab"}},
+         {{Kind::openURL, page},
+          {Kind::copyText, "x"},
+          {Kind::saveAppleNote, "x"},
+          {Kind::keyboardShortcut, "tab"}},
          {{4, 1.2, 0, "Webページの読み込み"}}},
         {"waits before the open do not count",
          {{Kind::wait, "5"}, {Kind::openURL, page}, {Kind::pasteText, "x"}},
          {{3, 1.2, 0, "Webページの読み込み"}}},
-        {"unreadable wait adds nothing", {{Kind::openURL, page}, {Kind::wait, "abc"}, {Kind::pasteText, "x"}},
+        {"unreadable wait adds nothing",
+         {{Kind::openURL, page}, {Kind::wait, "abc"}, {Kind::pasteText, "x"}},
          {{3, 1.2, 0, "Webページの読み込み"}}},
         {"no steps", {}, {}},
     };

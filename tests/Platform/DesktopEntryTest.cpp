@@ -22,12 +22,14 @@ TEST(DesktopEntry, ExecIsSplitByTheQuotingRules)
         std::optional<QStringList> arguments;
     } cases[] = {
         {"firefox %u", QStringList{"firefox"}},
-        {"/opt/app/bin/app --new-window %U --flag", QStringList{"/opt/app/bin/app", "--new-window", "--flag"}},
+        {"/opt/app/bin/app --new-window %U --flag",
+         QStringList{"/opt/app/bin/app", "--new-window", "--flag"}},
         {R"("/opt/My App/run" "a b" c"d e"f)", QStringList{"/opt/My App/run", "a b", "cd ef"}},
         // The file's own escapes come first, so a backslash inside quotes is written four times.
         {R"(run "say \"hi\" \$HOME \\\\ \`x\`")", QStringList{"run", R"(say "hi" $HOME \ `x`)"}},
         {"run 100%% --file=%f", QStringList{"run", "100%", "--file="}},
-        {"sh -c 'rm -rf ~; echo' ; reboot", QStringList{"sh", "-c", "'rm", "-rf", "~;", "echo'", ";", "reboot"}},
+        {"sh -c 'rm -rf ~; echo' ; reboot",
+         QStringList{"sh", "-c", "'rm", "-rf", "~;", "echo'", ";", "reboot"}},
         {R"(run "unterminated)", std::nullopt},
         {R"(run "bad \q escape")", std::nullopt},
         {"run %z", std::nullopt},
@@ -35,20 +37,22 @@ TEST(DesktopEntry, ExecIsSplitByTheQuotingRules)
         {"%U", std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto entry = DesktopEntry::parse("[Desktop Entry]\nType=Application\nName=A\nIcon=app-icon\nExec=" +
-                                               c.exec.toUtf8() + "\n");
+        const auto entry = DesktopEntry::parse(
+            "[Desktop Entry]\nType=Application\nName=A\nIcon=app-icon\nExec=" + c.exec.toUtf8() + "\n");
         ASSERT_TRUE(entry) << c.exec.toStdString();
         EXPECT_EQ(entry->commandLine(), c.arguments) << c.exec.toStdString();
     }
     const auto withCodes = DesktopEntry::parse("[Desktop Entry]\nName=Editor\nIcon=ed\nExec=ed %i %c %k\n");
-    EXPECT_EQ(withCodes->commandLine("/x/ed.desktop"), QStringList({"ed", "--icon", "ed", "Editor", "/x/ed.desktop"}));
+    EXPECT_EQ(withCodes->commandLine("/x/ed.desktop"),
+              QStringList({"ed", "--icon", "ed", "Editor", "/x/ed.desktop"}));
 }
 
 TEST(DesktopEntry, FilesAreReadStrictly)
 {
-    const auto entry = DesktopEntry::parse("# comment\n[Desktop Entry]\nName = Terminal\\sOne\nName[ja]=端末\n"
-                                           "Categories=System;Terminal\\;Emulator;TerminalEmulator;\n"
-                                           "[Desktop Action new]\nName=Other\nExec=other\n");
+    const auto entry =
+        DesktopEntry::parse("# comment\n[Desktop Entry]\nName = Terminal\\sOne\nName[ja]=端末\n"
+                            "Categories=System;Terminal\\;Emulator;TerminalEmulator;\n"
+                            "[Desktop Action new]\nName=Other\nExec=other\n");
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->value("Name"), "Terminal One");
     EXPECT_EQ(entry->value("Name[ja]"), "端末");
@@ -56,9 +60,10 @@ TEST(DesktopEntry, FilesAreReadStrictly)
     EXPECT_TRUE(entry->isTerminalEmulator());
     EXPECT_FALSE(entry->contains("Exec")) << "keys of other groups stay out";
 
-    for (const QByteArray& bad : {QByteArray("Name=x\n[Desktop Entry]\n"), QByteArray("[Desktop Entry]\nName=a\nName=b\n"),
-                                  QByteArray("[Desktop Entry]\njust text\n"), QByteArray("[Other]\nName=x\n"),
-                                  QByteArray("[Desktop Entry]\nName=\xff\xfe\n"), QByteArray("[Desktop Entry]\nNa me=x\n")}) {
+    for (const QByteArray& bad :
+         {QByteArray("Name=x\n[Desktop Entry]\n"), QByteArray("[Desktop Entry]\nName=a\nName=b\n"),
+          QByteArray("[Desktop Entry]\njust text\n"), QByteArray("[Other]\nName=x\n"),
+          QByteArray("[Desktop Entry]\nName=\xff\xfe\n"), QByteArray("[Desktop Entry]\nNa me=x\n")}) {
         EXPECT_FALSE(DesktopEntry::parse(bad)) << bad.toStdString();
     }
 }
@@ -68,10 +73,11 @@ protected:
     // A program that writes its arguments, one a line, to a file.
     QString writeRecorder()
     {
-        const QString path = m_home.writeFile("bin/recorder", QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; "
-                                                                      "done > '%1'\n")
-                                                                  .arg(m_home.home() + "/arguments")
-                                                                  .toUtf8());
+        const QString path =
+            m_home.writeFile("bin/recorder", QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; "
+                                                     "done > '%1'\n")
+                                                 .arg(m_home.home() + "/arguments")
+                                                 .toUtf8());
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
@@ -103,11 +109,12 @@ TEST_F(DesktopEntryLaunchTest, LaunchesOnlyEntriesInTheApplicationsFolders)
     ASSERT_TRUE(DesktopEntryLauncher::launch(inside));
     EXPECT_EQ(recorded(), "--one\ntwo words\n");
 
-    for (const char* refused : {"[Desktop Entry]\nType=Link\nName=L\nExec=/bin/true\n",
-                                "[Desktop Entry]\nType=Application\nName=T\nTerminal=true\nExec=/bin/true\n",
-                                "[Desktop Entry]\nType=Application\nName=H\nHidden=true\nExec=/bin/true\n",
-                                "[Desktop Entry]\nType=Application\nName=M\nExec=no-such-program-here\n",
-                                "[Desktop Entry]\nType=Application\nName=X\nTryExec=no-such-program\nExec=/bin/true\n"}) {
+    for (const char* refused :
+         {"[Desktop Entry]\nType=Link\nName=L\nExec=/bin/true\n",
+          "[Desktop Entry]\nType=Application\nName=T\nTerminal=true\nExec=/bin/true\n",
+          "[Desktop Entry]\nType=Application\nName=H\nHidden=true\nExec=/bin/true\n",
+          "[Desktop Entry]\nType=Application\nName=M\nExec=no-such-program-here\n",
+          "[Desktop Entry]\nType=Application\nName=X\nTryExec=no-such-program\nExec=/bin/true\n"}) {
         const QString path = m_home.writeFile(".local/share/applications/refused.desktop", refused);
         EXPECT_FALSE(DesktopEntryLauncher::launch(path)) << refused;
     }

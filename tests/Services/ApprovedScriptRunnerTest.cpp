@@ -34,7 +34,8 @@ protected:
     }
 
     // Runs a script through the event loop and gives its result.
-    std::optional<WorkflowStepError> run(ApprovedScriptRunner& runner, const QString& path, const QString& query = "in")
+    std::optional<WorkflowStepError> run(ApprovedScriptRunner& runner, const QString& path,
+                                         const QString& query = "in")
     {
         bool answered = false;
         std::optional<WorkflowStepError> result;
@@ -64,7 +65,8 @@ protected:
     TemporaryHome m_home;
 };
 
-const WorkflowStepError unsafe(WorkflowValidationError(WorkflowValidationError::unsafeScriptPath).errorDescription());
+const WorkflowStepError
+    unsafe(WorkflowValidationError(WorkflowValidationError::unsafeScriptPath).errorDescription());
 
 TEST_F(ApprovedScriptRunnerTest, ExitStatusDecides)
 {
@@ -93,8 +95,8 @@ TEST_F(ApprovedScriptRunnerTest, OnlyExecutablesInsideTheFolderRun)
     ASSERT_TRUE(QFile::link(outside.fileName(), scripts() + "/link.sh"));
     ASSERT_TRUE(QFile::link(m_dir.path() + "/outside", scripts() + "/linked-folder"));
 
-    for (const QString path : {"../outside/evil.sh", "link.sh", "linked-folder/evil.sh", "notes.txt", "missing.sh",
-                                "", ".", "tools/../../outside/evil.sh"}) {
+    for (const QString path : {"../outside/evil.sh", "link.sh", "linked-folder/evil.sh", "notes.txt",
+                               "missing.sh", "", ".", "tools/../../outside/evil.sh"}) {
         EXPECT_EQ(runner.resolve(path), std::nullopt) << path.toStdString();
         EXPECT_EQ(run(runner, path), unsafe) << path.toStdString();
     }
@@ -105,10 +107,12 @@ TEST_F(ApprovedScriptRunnerTest, ScriptsGetTheInputAndAMinimalEnvironment)
 {
     ApprovedScriptRunner runner(scripts());
     const QString report = m_dir.path() + "/report";
-    writeScript("env.sh", QString("printf '%s|%s|%s|%s|%s|%s' \"$#\" \"$1\" \"$PATH\" \"${LANG:+set}\" \"${HOME:-none}\" "
-                                  "\"${XDG_DATA_HOME:-none}\" > '%1'")
-                              .arg(report)
-                              .toUtf8());
+    writeScript(
+        "env.sh",
+        QString("printf '%s|%s|%s|%s|%s|%s' \"$#\" \"$1\" \"$PATH\" \"${LANG:+set}\" \"${HOME:-none}\" "
+                "\"${XDG_DATA_HOME:-none}\" > '%1'")
+            .arg(report)
+            .toUtf8());
     EXPECT_EQ(run(runner, "env.sh", "a b; $(rm -rf x) 'q'"), std::nullopt);
     EXPECT_EQ(QString::fromUtf8(readWholeFile(report)),
               "1|a b; $(rm -rf x) 'q'|/usr/bin:/bin:/usr/sbin:/sbin|set|none|none");

@@ -21,7 +21,8 @@ WorkflowDefinition shareable(const QString& name = "X")
     definition.id = "user.shared";
     definition.name = name;
     definition.keywords = {"x"};
-    definition.steps = {{Kind::openURL, "https://example.com/?q={query}"}, {Kind::wait, "1.2"}, {Kind::pasteText, "{query}"}};
+    definition.steps = {
+        {Kind::openURL, "https://example.com/?q={query}"}, {Kind::wait, "1.2"}, {Kind::pasteText, "{query}"}};
     return definition;
 }
 
@@ -90,13 +91,17 @@ TEST_F(SharedCommandFilesTest, PreviewReportsRefusalsBeforeOtherFaults)
 
     auto upper = shareable();
     upper.id = "User.Shared";
-    EXPECT_EQ(*errorOf(store.previewImport(bytesOf(upper)))->validationError(), WorkflowValidationError::invalidIdentifier);
+    EXPECT_EQ(*errorOf(store.previewImport(bytesOf(upper)))->validationError(),
+              WorkflowValidationError::invalidIdentifier);
 
     // A desktop entry that calls itself a terminal is one, whatever its name.
-    m_home.writeFile(".local/share/applications/my-shell.desktop",
-                     "[Desktop Entry]\nType=Application\nName=Shell\nExec=my-shell\nCategories=System;TerminalEmulator;\n");
+    m_home.writeFile(
+        ".local/share/applications/my-shell.desktop",
+        "[Desktop "
+        "Entry]\nType=Application\nName=Shell\nExec=my-shell\nCategories=System;TerminalEmulator;\n");
     auto terminal = shareable();
-    terminal.steps = {{Kind::openApplication, m_home.dataHome() + "/applications/my-shell.desktop"}, {Kind::pasteText, "ls"}};
+    terminal.steps = {{Kind::openApplication, m_home.dataHome() + "/applications/my-shell.desktop"},
+                      {Kind::pasteText, "ls"}};
     EXPECT_EQ(errorOf(store.previewImport(bytesOf(terminal)))->transferError()->kind(),
               WorkflowTransferError::terminalInputNotAllowed);
 
@@ -182,7 +187,8 @@ TEST_F(SharedCommandFilesTest, LargeFilesAreRefusedBeforeReading)
     EXPECT_EQ(errorOf(store.previewImport(bytesOf(shareable()) + padding))->transferError()->kind(),
               WorkflowTransferError::fileTooLarge);
 
-    EXPECT_TRUE(std::holds_alternative<WorkflowStoreError>(WorkflowStore::readSharedFile(m_home.home() + "/missing")));
+    EXPECT_TRUE(std::holds_alternative<WorkflowStoreError>(
+        WorkflowStore::readSharedFile(m_home.home() + "/missing")));
 }
 
 } // namespace

@@ -27,10 +27,11 @@ protected:
     {
         m_executor.setSleeper(std::make_unique<FakeWorkflowSleeper>(m_waits));
         m_executor.setApplicationPredicate([](const QString& path) { return path.endsWith(".desktop"); });
-        m_executor.setBuiltInHandler([this](Kind kind, const QString& text, WorkflowExecutor::StepCompletion done) {
-            m_system.log.append("built-in " + toRaw(kind) + " " + text);
-            m_builtInDone = std::move(done);
-        });
+        m_executor.setBuiltInHandler(
+            [this](Kind kind, const QString& text, WorkflowExecutor::StepCompletion done) {
+                m_system.log.append("built-in " + toRaw(kind) + " " + text);
+                m_builtInDone = std::move(done);
+            });
         m_system.existingApplications.insert(app);
     }
 
@@ -64,7 +65,9 @@ protected:
 TEST_F(WorkflowExecutorTest, WithoutTrustNothingRunsAndTheFirstPasteIsCopied)
 {
     m_system.trusted = false;
-    start(commandOf({{Kind::openURL, page}, {Kind::pasteText, "first {query}"}, {Kind::pasteText, "second"},
+    start(commandOf({{Kind::openURL, page},
+                     {Kind::pasteText, "first {query}"},
+                     {Kind::pasteText, "second"},
                      {Kind::keyboardShortcut, "return"}}));
     ASSERT_TRUE(failure());
     EXPECT_EQ(*failure()->executionError(), WorkflowExecutionError::accessibilityRequired);
@@ -85,8 +88,10 @@ TEST_F(WorkflowExecutorTest, KeyCommandsPauseFirstOthersStartAtOnce)
     EXPECT_EQ(m_waits->requested, QList<qint64>({180, 1200}));
     ASSERT_TRUE(fireWait());
     // The paste is the clipboard write then Command-V carrying only the command modifier.
-    EXPECT_EQ(m_system.log, QStringList({"open https://example.com/?q=a%20b", "paste-copy a b", "post command+v"}));
-    EXPECT_EQ(m_system.posted.last().modifiers, QList<WorkflowShortcut::Modifier>({WorkflowShortcut::Modifier::command}));
+    EXPECT_EQ(m_system.log,
+              QStringList({"open https://example.com/?q=a%20b", "paste-copy a b", "post command+v"}));
+    EXPECT_EQ(m_system.posted.last().modifiers,
+              QList<WorkflowShortcut::Modifier>({WorkflowShortcut::Modifier::command}));
     EXPECT_EQ(m_system.posted.last().keyCode, 9);
     EXPECT_EQ(outcome(), WorkflowRunOutcome{});
     EXPECT_FALSE(m_executor.isRunning());
@@ -103,7 +108,10 @@ TEST_F(WorkflowExecutorTest, KeyCommandsPauseFirstOthersStartAtOnce)
 TEST_F(WorkflowExecutorTest, ImportedCommandsStopBeforeTheirFirstInput)
 {
     m_system.trusted = false; // a cut run never needs the right to send keys
-    start(commandOf({{Kind::openURL, page}, {Kind::wait, "1"}, {Kind::pasteText, "text"}, {Kind::keyboardShortcut, "return"}},
+    start(commandOf({{Kind::openURL, page},
+                     {Kind::wait, "1"},
+                     {Kind::pasteText, "text"},
+                     {Kind::keyboardShortcut, "return"}},
                     true));
     EXPECT_EQ(m_waits->requested, QList<qint64>({1000}));
     ASSERT_TRUE(fireWait());
@@ -123,16 +131,20 @@ TEST_F(WorkflowExecutorTest, FailuresNameTheStep)
         {"missing application",
          {{Kind::openApplication, "/usr/share/applications/missing.desktop"}},
          {},
-         "1番目「アプリを開く」で停止しました。" + WorkflowStepError(WorkflowStepError::Code::fileNoSuchFile).errorDescription()},
+         "1番目「アプリを開く」で停止しました。" +
+             WorkflowStepError(WorkflowStepError::Code::fileNoSuchFile).errorDescription()},
         {"application that does not open",
          {{Kind::openApplication, app}},
          [](FakeWorkflowEnvironment& s) { s.openSucceeds = false; },
-         "1番目「アプリを開く」で停止しました。" + WorkflowStepError(WorkflowStepError::Code::fileReadUnknown).errorDescription()},
+         "1番目「アプリを開く」で停止しました。" +
+             WorkflowStepError(WorkflowStepError::Code::fileReadUnknown).errorDescription()},
         {"third step",
-         {{Kind::copyText, "a"}, {Kind::openURL, "https://example.com/"},
+         {{Kind::copyText, "a"},
+          {Kind::openURL, "https://example.com/"},
           {Kind::openApplication, "/usr/share/applications/missing.desktop"}},
          {},
-         "3番目「アプリを開く」で停止しました。" + WorkflowStepError(WorkflowStepError::Code::fileNoSuchFile).errorDescription()},
+         "3番目「アプリを開く」で停止しました。" +
+             WorkflowStepError(WorkflowStepError::Code::fileNoSuchFile).errorDescription()},
         {"clipboard refused",
          {{Kind::copyText, "a"}},
          [](FakeWorkflowEnvironment& s) { s.copySucceeds = false; },
@@ -141,7 +153,8 @@ TEST_F(WorkflowExecutorTest, FailuresNameTheStep)
         {"key not sent",
          {{Kind::openURL, "https://example.com/"}, {Kind::keyboardShortcut, "command+return"}},
          [](FakeWorkflowEnvironment& s) { s.postFailure = WorkflowStepError::Code::featureUnsupported; },
-         "2番目「⌘↩を押す」で停止しました。" + WorkflowStepError(WorkflowStepError::Code::featureUnsupported).errorDescription()},
+         "2番目「⌘↩を押す」で停止しました。" +
+             WorkflowStepError(WorkflowStepError::Code::featureUnsupported).errorDescription()},
     };
     for (const auto& c : cases) {
         FakeWorkflowEnvironment system;
@@ -179,7 +192,8 @@ TEST_F(WorkflowExecutorTest, ASecondRunDuringAWaitIsRefused)
     start(commandOf({{Kind::copyText, "other"}}));
     ASSERT_EQ(m_results.size(), 1);
     EXPECT_EQ(*failure(0)->executionError(), WorkflowExecutionError::alreadyRunning);
-    EXPECT_EQ(failure(0)->errorDescription(), "別のコマンドを実行中です。完了してからもう一度実行してください。");
+    EXPECT_EQ(failure(0)->errorDescription(),
+              "別のコマンドを実行中です。完了してからもう一度実行してください。");
     EXPECT_TRUE(m_executor.isRunning());
     ASSERT_TRUE(fireWait());
     EXPECT_EQ(m_system.log, QStringList({"copy one", "copy two"}));
@@ -226,26 +240,29 @@ TEST(WorkflowExecutor, BuiltInStepsWithoutTheirServiceFailClearly)
     WorkflowExecutor executor(system.environment());
     executor.setApplicationPredicate([](const QString&) { return false; });
     std::optional<WorkflowRunResult> result;
-    executor.execute(commandOf({{Kind::createCalendarEvent, "明日 10時 会議"}}), "", [&](WorkflowRunResult r) { result = r; });
+    executor.execute(commandOf({{Kind::createCalendarEvent, "明日 10時 会議"}}), "",
+                     [&](WorkflowRunResult r) { result = r; });
     ASSERT_TRUE(result);
     const auto* failed = std::get_if<WorkflowRunFailure>(&*result);
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->errorDescription(),
-              "1番目「予定を作成」で停止しました。「予定を作成」はまだこの環境で使えないため、実行できませんでした。");
+    EXPECT_EQ(failed->errorDescription(), "1番目「予定を作成」で停止しました。「予定を作成」はまだこの環境で"
+                                          "使えないため、実行できませんでした。");
 }
 
 TEST_F(WorkflowExecutorTest, ScriptFailuresAreStepFailures)
 {
-    m_executor.setScriptRunner([this](const QString& path, const QString& query, WorkflowExecutor::StepCompletion done) {
-        m_system.log.append("script " + path + " " + query);
-        done(WorkflowStepError::Code::executableLoad);
-    });
+    m_executor.setScriptRunner(
+        [this](const QString& path, const QString& query, WorkflowExecutor::StepCompletion done) {
+            m_system.log.append("script " + path + " " + query);
+            done(WorkflowStepError::Code::executableLoad);
+        });
     start(commandOf({{Kind::copyText, "a"}, {Kind::runApprovedScript, "tools/run"}}), "in");
     ASSERT_TRUE(failure());
     EXPECT_EQ(m_system.log, QStringList({"copy a", "script tools/run in"}));
     EXPECT_EQ(*failure()->executionError(),
-              WorkflowExecutionError::stepFailedAt(2, "承認済みスクリプト",
-                                                    WorkflowStepError(WorkflowStepError::Code::executableLoad).errorDescription()));
+              WorkflowExecutionError::stepFailedAt(
+                  2, "承認済みスクリプト",
+                  WorkflowStepError(WorkflowStepError::Code::executableLoad).errorDescription()));
 }
 
 TEST(WorkflowExecutor, Titles)
@@ -270,9 +287,10 @@ TEST(WorkflowExecutor, Titles)
     for (const auto& c : cases) {
         EXPECT_EQ(WorkflowExecutor::title(c.command), c.title);
     }
-    EXPECT_EQ(WorkflowExecutionError(WorkflowExecutionError::accessibilityRequired).errorDescription(),
-              "キー操作を含むコマンドには権限が必要です。入力文はコピーしました。Quorlin設定の「設定 ＞ 基本 ＞ "
-              "他のアプリへのキー操作」を開いてください。");
+    EXPECT_EQ(
+        WorkflowExecutionError(WorkflowExecutionError::accessibilityRequired).errorDescription(),
+        "キー操作を含むコマンドには権限が必要です。入力文はコピーしました。Quorlin設定の「設定 ＞ 基本 ＞ "
+        "他のアプリへのキー操作」を開いてください。");
 }
 
 } // namespace

@@ -36,7 +36,9 @@ public:
             log.append("open " + (url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)));
             return openSucceeds;
         };
-        env.applicationExists = [this](const QUrl& url) { return existingApplications.contains(url.toLocalFile()); };
+        env.applicationExists = [this](const QUrl& url) {
+            return existingApplications.contains(url.toLocalFile());
+        };
         env.copy = [this](const QString& text) { return write("copy ", text, false); };
         env.copyForPaste = [this](const QString& text) { return write("paste-copy ", text, true); };
         env.post = [this](const WorkflowShortcut& shortcut) -> std::optional<WorkflowStepError> {

@@ -6,8 +6,8 @@
 
 QString WorkflowDestinationDescriptor::searchText() const
 {
-    return QStringList{name, identity, applicationPath.value_or(QString()), profileID.value_or(QString())}.join(
-        QLatin1Char(' '));
+    return QStringList{name, identity, applicationPath.value_or(QString()), profileID.value_or(QString())}
+        .join(QLatin1Char(' '));
 }
 
 namespace WorkflowDestinationClassifier {
@@ -19,13 +19,14 @@ using Kind = WorkflowStep::Kind;
 // The host of the web search the browser-search step opens, shared with address steps to that site.
 const QString webSearchHost = QStringLiteral("google.com");
 
-std::optional<WorkflowShortcutProfile> matchingAdditionalProfile(Kind kind, const QString& value,
-                                                                 const QList<WorkflowShortcutProfile>& profiles)
+std::optional<WorkflowShortcutProfile>
+matchingAdditionalProfile(Kind kind, const QString& value, const QList<WorkflowShortcutProfile>& profiles)
 {
     for (const WorkflowShortcutProfile& profile : profiles) {
-        const bool fits = kind == Kind::openApplication ? WorkflowShortcutCatalog::applicationScore(profile, value) > 0
-                          : kind == Kind::openURL       ? WorkflowShortcutCatalog::webScore(profile, value) > 0
-                                                        : false;
+        const bool fits = kind == Kind::openApplication
+                              ? WorkflowShortcutCatalog::applicationScore(profile, value) > 0
+                          : kind == Kind::openURL ? WorkflowShortcutCatalog::webScore(profile, value) > 0
+                                                  : false;
         if (fits) {
             return profile;
         }
@@ -41,21 +42,22 @@ std::optional<WorkflowShortcutProfile> firstBuiltIn(Kind kind, const QString& va
 
 WorkflowDestinationDescriptor fixed(const char* id, const QString& name, const char* symbol, const char* path)
 {
-    return {QStringLiteral("profile:") + QLatin1String(id), name, QString::fromUtf8(symbol), QString::fromUtf8(path),
-            QString::fromUtf8(id)};
+    return {QStringLiteral("profile:") + QLatin1String(id), name, QString::fromUtf8(symbol),
+            QString::fromUtf8(path), QString::fromUtf8(id)};
 }
 
 } // namespace
 
-std::optional<WorkflowDestinationDescriptor> destination(const WorkflowStep& step,
-                                                         const QList<WorkflowShortcutProfile>& additionalProfiles)
+std::optional<WorkflowDestinationDescriptor>
+destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& additionalProfiles)
 {
     switch (step.kind) {
     case Kind::googleSearch:
         return WorkflowDestinationDescriptor{QStringLiteral("web:") + webSearchHost, QStringLiteral("Google"),
                                              QStringLiteral("magnifyingglass"), std::nullopt, std::nullopt};
     case Kind::saveAppleNote:
-        return fixed("apple-notes", QStringLiteral("Appleメモ"), "note.text", "/System/Applications/Notes.app");
+        return fixed("apple-notes", QStringLiteral("Appleメモ"), "note.text",
+                     "/System/Applications/Notes.app");
     case Kind::saveToNotion: {
         const auto notion = WorkflowShortcutCatalog::profile(QStringLiteral("notion"));
         auto descriptor = fixed("notion", notion ? notion->name : QStringLiteral("Notion"), "square.grid.2x2",
@@ -82,8 +84,8 @@ std::optional<WorkflowDestinationDescriptor> destination(const WorkflowStep& ste
         }
         const QString name = QFileInfo(step.value).completeBaseName();
         return WorkflowDestinationDescriptor{QStringLiteral("app:") + step.value.toLower(),
-                                             name.isEmpty() ? QStringLiteral("アプリ") : name, QStringLiteral("app"),
-                                             step.value, std::nullopt};
+                                             name.isEmpty() ? QStringLiteral("アプリ") : name,
+                                             QStringLiteral("app"), step.value, std::nullopt};
     }
     case Kind::openURL: {
         auto profile = matchingAdditionalProfile(step.kind, step.value, additionalProfiles);
@@ -99,8 +101,8 @@ std::optional<WorkflowDestinationDescriptor> destination(const WorkflowStep& ste
             return std::nullopt;
         }
         return WorkflowDestinationDescriptor{QStringLiteral("web:") + host,
-                                             QString(host).remove(QStringLiteral("www.")), QStringLiteral("globe"),
-                                             std::nullopt, std::nullopt};
+                                             QString(host).remove(QStringLiteral("www.")),
+                                             QStringLiteral("globe"), std::nullopt, std::nullopt};
     }
     case Kind::copyText:
     case Kind::keyboardShortcut:
@@ -121,9 +123,10 @@ WorkflowDestinationSummary classify(const WorkflowDefinition& definition,
         if (!found) {
             continue;
         }
-        auto same = std::find_if(kept.begin(), kept.end(), [&](const WorkflowDestinationDescriptor& descriptor) {
-            return descriptor.identity == found->identity;
-        });
+        auto same =
+            std::find_if(kept.begin(), kept.end(), [&](const WorkflowDestinationDescriptor& descriptor) {
+                return descriptor.identity == found->identity;
+            });
         if (same == kept.end()) {
             kept.append(*found);
         } else if (!same->applicationPath && found->applicationPath) {

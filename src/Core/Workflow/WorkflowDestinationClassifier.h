@@ -10,7 +10,7 @@
 
 // Where a step sends the user: an application or a web service.
 struct WorkflowDestinationDescriptor {
-    QString identity;   // "profile:<id>", "app:<lower-cased path>" or "web:<lower-cased host>"
+    QString identity; // "profile:<id>", "app:<lower-cased path>" or "web:<lower-cased host>"
     QString name;
     QString systemSymbol;
     std::optional<QString> applicationPath;
@@ -35,7 +35,7 @@ namespace WorkflowDestinationClassifier {
 // `additionalProfiles` are the user's own shortcut-library profiles.
 WorkflowDestinationSummary classify(const WorkflowDefinition& definition,
                                     const QList<WorkflowShortcutProfile>& additionalProfiles);
-std::optional<WorkflowDestinationDescriptor> destination(const WorkflowStep& step,
-                                                         const QList<WorkflowShortcutProfile>& additionalProfiles);
+std::optional<WorkflowDestinationDescriptor>
+destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& additionalProfiles);
 
 } // namespace WorkflowDestinationClassifier

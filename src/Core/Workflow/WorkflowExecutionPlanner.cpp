@@ -127,7 +127,8 @@ SharedPlan sharedCommandPlan(const QList<WorkflowExecutionCommand>& commands)
 bool requiresAccessibility(const QList<WorkflowExecutionCommand>& commands)
 {
     return std::any_of(commands.begin(), commands.end(), [](const WorkflowExecutionCommand& command) {
-        return std::holds_alternative<Op::SendShortcut>(command) || std::holds_alternative<Op::PasteText>(command);
+        return std::holds_alternative<Op::SendShortcut>(command) ||
+               std::holds_alternative<Op::PasteText>(command);
     });
 }
 

@@ -73,19 +73,21 @@ QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& work
     case WorkflowListSortMode::manual:
         break;
     case WorkflowListSortMode::usage:
-        std::stable_sort(shown.begin(), shown.end(), [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
-            const int countA = usageCounts.value(a.id, 0);
-            const int countB = usageCounts.value(b.id, 0);
-            return countA != countB ? countA > countB : byName(a, b);
-        });
+        std::stable_sort(shown.begin(), shown.end(),
+                         [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
+                             const int countA = usageCounts.value(a.id, 0);
+                             const int countB = usageCounts.value(b.id, 0);
+                             return countA != countB ? countA > countB : byName(a, b);
+                         });
         break;
     case WorkflowListSortMode::destination:
-        std::stable_sort(shown.begin(), shown.end(), [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
-            const QString groupA = groupName(classify(a));
-            const QString groupB = groupName(classify(b));
-            const int order = collator.compare(groupA, groupB);
-            return order != 0 ? order < 0 : byName(a, b);
-        });
+        std::stable_sort(shown.begin(), shown.end(),
+                         [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
+                             const QString groupA = groupName(classify(a));
+                             const QString groupB = groupName(classify(b));
+                             const int order = collator.compare(groupA, groupB);
+                             return order != 0 ? order < 0 : byName(a, b);
+                         });
         break;
     case WorkflowListSortMode::name:
         std::stable_sort(shown.begin(), shown.end(), byName);

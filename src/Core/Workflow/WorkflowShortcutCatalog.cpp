@@ -62,14 +62,16 @@ qsizetype webScore(const WorkflowShortcutProfile& profile, const QString& addres
 
 QList<WorkflowShortcutProfile> matching(WorkflowStep::Kind kind, const QString& value)
 {
-    if (value.isEmpty() || (kind != WorkflowStep::Kind::openApplication && kind != WorkflowStep::Kind::openURL)) {
+    if (value.isEmpty() ||
+        (kind != WorkflowStep::Kind::openApplication && kind != WorkflowStep::Kind::openURL)) {
         return {};
     }
     QList<qsizetype> scores;
     qsizetype best = 0;
     for (const WorkflowShortcutProfile& candidate : profiles()) {
-        const qsizetype score = kind == WorkflowStep::Kind::openApplication ? applicationScore(candidate, value)
-                                                                            : webScore(candidate, value);
+        const qsizetype score = kind == WorkflowStep::Kind::openApplication
+                                    ? applicationScore(candidate, value)
+                                    : webScore(candidate, value);
         scores.append(score);
         best = std::max(best, score);
     }

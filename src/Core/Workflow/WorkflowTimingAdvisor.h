@@ -11,7 +11,7 @@ struct WorkflowTimingWarning {
     int stepIndex = 0;        // 1-based
     double requiredDelay = 0; // seconds advised
     double actualDelay = 0;   // seconds of waits that are there
-    QString reason;           // "Webページの読み込み", "アプリの起動" or "直前の画面切替"
+    QString reason; // "Webページの読み込み", "アプリの起動" or "直前の画面切替"
 
     // "4-0.8-アプリの起動": unique within one command's list.
     QString identity() const;
