@@ -4,12 +4,23 @@
 
 namespace {
 
+// Code units that are a whole cluster on their own and never join the one before or after:
+// Latin below the combining marks, and the kana, kanji, Hangul syllable and width-form blocks
+// (without their combining sound marks), so that Japanese names take the fast paths too.
+bool standsAlone(char16_t u)
+{
+    if (u < 0x0300) {
+        return u != u'\r';
+    }
+    return (u >= 0x3000 && u <= 0x3029) || (u >= 0x3030 && u <= 0x3098) || (u >= 0x309B && u <= 0x30FF) ||
+           (u >= 0x3400 && u <= 0x4DBF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7A3) ||
+           (u >= 0xFF01 && u <= 0xFF9D);
+}
+
 bool isSimple(const QString& text)
 {
-    // Below U+0300 nothing combines and nothing is a surrogate: one unit is one cluster, except
-    // CR LF, which is one cluster too.
     for (const QChar c : text) {
-        if (c.unicode() >= 0x0300 || c == QLatin1Char('\r')) {
+        if (!standsAlone(c.unicode())) {
             return false;
         }
     }
@@ -19,6 +30,11 @@ bool isSimple(const QString& text)
 } // namespace
 
 namespace Graphemes {
+
+bool isOneUnitPerCluster(const QString& text)
+{
+    return isSimple(text);
+}
 
 qsizetype count(const QString& text)
 {

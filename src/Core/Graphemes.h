@@ -7,6 +7,9 @@
 // text: "が" written with a combining mark, a flag or an emoji with modifiers each count once.
 namespace Graphemes {
 qsizetype count(const QString& text);
+// True when every UTF-16 unit of the text is a cluster of its own (so offsets are positions);
+// callers use it to skip the boundary search for most names.
+bool isOneUnitPerCluster(const QString& text);
 // The UTF-16 offset where each cluster starts, plus text.size() at the end.
 QList<qsizetype> boundaries(const QString& text);
 // The first `n` clusters.

@@ -54,7 +54,12 @@ QString fold(const QString& text)
             return text.toLower().trimmed();
         }
     }
-    QString decomposed = foldWidth(text).normalized(QString::NormalizationForm_D);
+    return foldKeepingWidth(foldWidth(text));
+}
+
+QString foldKeepingWidth(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString stripped;
     stripped.reserve(decomposed.size());
     for (const QChar c : decomposed) {

@@ -12,4 +12,7 @@ namespace TextFold {
 QString fold(const QString& text);
 // Width folding alone (the first step above), for callers that must keep marks and case.
 QString foldWidth(const QString& text);
+// Every step but the width folding: for user words (aliases, icon-rule texts) where a full-width
+// spelling is a different word.
+QString foldKeepingWidth(const QString& text);
 } // namespace TextFold

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/CandidateTint.h"
 #include "Models/RawEnum.h"
 
 // The five kind chips under the launcher's search field, in chip order.
@@ -20,3 +21,21 @@ inline std::optional<LauncherFilterKind> fromRaw<LauncherFilterKind>(const QStri
     return caseForRaw(kLauncherFilterKindRaw, raw);
 }
 inline std::array<LauncherFilterKind, 5> allLauncherFilterKinds() { return allCasesIn(kLauncherFilterKindRaw); }
+
+// The chip's colour role; files have none.
+inline std::optional<CandidateTint> tint(LauncherFilterKind kind)
+{
+    switch (kind) {
+    case LauncherFilterKind::website:
+        return CandidateTint::blue;
+    case LauncherFilterKind::application:
+        return CandidateTint::orange;
+    case LauncherFilterKind::command:
+        return CandidateTint::green;
+    case LauncherFilterKind::file:
+        return std::nullopt;
+    case LauncherFilterKind::folder:
+        return CandidateTint::sky;
+    }
+    return std::nullopt;
+}

@@ -2,14 +2,13 @@
 
 #include "Core/Identifiers.h"
 #include "Core/JsonRead.h"
-#include "Core/NameOrder.h"
+#include "Core/LocalizedStandardOrder.h"
 #include "Core/SharedCommandPolicy.h"
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Core/Workflow/WorkflowValidator.h"
 #include "Platform/ApplicationLocation.h"
 #include "Platform/Linux/DesktopEntry.h"
 
-#include <QCollator>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -46,10 +45,9 @@ WorkflowDefinition starter(const char* id, const char* name, const char* descrip
 // Names in the order a file manager shows them: case ignored, digits by value ("Item 9" before "Item 10").
 void sortByName(QList<WorkflowDefinition>& workflows)
 {
-    const QCollator collator = NameOrder::collator();
     std::stable_sort(workflows.begin(), workflows.end(),
-                     [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
-                         return NameOrder::lessThan(collator, a.name, b.name);
+                     [](const WorkflowDefinition& a, const WorkflowDefinition& b) {
+                         return LocalizedStandardOrder::lessThan(a.name, b.name);
                      });
 }
 
@@ -213,7 +211,6 @@ void WorkflowStore::reload()
         rank.insert(order->at(i), std::min(rank.value(order->at(i), i), i));
     }
     const qsizetype unlisted = order->size();
-    const QCollator collator = NameOrder::collator();
     std::stable_sort(loaded.begin(), loaded.end(),
                      [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
                          const qsizetype rankA = rank.value(a.id, unlisted);
@@ -221,7 +218,7 @@ void WorkflowStore::reload()
                          if (rankA != rankB) {
                              return rankA < rankB;
                          }
-                         return NameOrder::lessThan(collator, a.name, b.name);
+                         return LocalizedStandardOrder::lessThan(a.name, b.name);
                      });
     publish(std::move(loaded));
 }

@@ -2,11 +2,13 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // A private X server for one test: Xvfb picks a free display and tells it through -displayfd.
 class XvfbSession {
 public:
-    XvfbSession();
+    // `extraArguments` go to Xvfb as they are (say, "-extension", "XTEST" to run without XTEST).
+    explicit XvfbSession(const QStringList& extraArguments = {});
     ~XvfbSession();
     XvfbSession(const XvfbSession&) = delete;
     XvfbSession& operator=(const XvfbSession&) = delete;

@@ -1,6 +1,6 @@
 #include "Core/Workflow/WorkflowListPresentation.h"
 
-#include "Core/NameOrder.h"
+#include "Core/LocalizedStandardOrder.h"
 #include "Core/Workflow/WorkflowDestinationClassifier.h"
 
 #include <algorithm>
@@ -65,9 +65,8 @@ QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& work
         }
         shown.append(definition);
     }
-    const QCollator collator = NameOrder::collator();
-    const auto byName = [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
-        return NameOrder::lessThan(collator, a.name, b.name);
+    const auto byName = [](const WorkflowDefinition& a, const WorkflowDefinition& b) {
+        return LocalizedStandardOrder::lessThan(a.name, b.name);
     };
     switch (sortMode) {
     case WorkflowListSortMode::manual:
@@ -85,7 +84,7 @@ QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& work
                          [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
                              const QString groupA = groupName(classify(a));
                              const QString groupB = groupName(classify(b));
-                             const int order = collator.compare(groupA, groupB);
+                             const int order = LocalizedStandardOrder::compare(groupA, groupB);
                              return order != 0 ? order < 0 : byName(a, b);
                          });
         break;

@@ -1,0 +1,231 @@
+// Scores generated corpora of 1,000 / 10,000 / 100,000 names keystroke by keystroke, the way the
+// launcher does: every key of a name is made once up front; per keystroke only the query is keyed
+// (search key, reading, romanised variant) and every name is scored against it.
+//
+//   SearchKeystrokeBench                      run the benchmarks (median and p99 per keystroke)
+//   SearchKeystrokeBench --write-corpus DIR   write corpus-N.txt and queries.txt for other tools
+#include "Core/LauncherQueryVariants.h"
+#include "Core/SearchKey.h"
+#include "Core/SearchNameKeys.h"
+#include "Core/SearchQueryReading.h"
+#include "Core/SearchScorer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kCorpusSizes[] = {1000, 10000, 100000};
+constexpr int kResultLimit = 50;
+
+// The whole texts typed; each is replayed one character at a time.
+const char* const kTypedQueries[] = {"safari",     "ふぁいる", "surakku", "vsc",
+                                     "かれんだー", "report",   "会議",    "tokyo"};
+
+QStringList keystrokes()
+{
+    QStringList out;
+    for (const char* typed : kTypedQueries) {
+        const QString text = QString::fromUtf8(typed);
+        for (qsizetype n = 1; n <= text.size(); ++n) {
+            out.append(text.left(n));
+        }
+    }
+    return out;
+}
+
+template <std::size_t N> QString pick(std::mt19937& random, const char* const (&words)[N])
+{
+    return QString::fromUtf8(words[std::uniform_int_distribution<std::size_t>(0, N - 1)(random)]);
+}
+
+// A mix like a real machine's: application names, file names, katakana and kanji names, romaji.
+QStringList corpus(int size)
+{
+    static const char* const latinWords[] = {
+        "Visual",     "Studio",   "Code",        "Google",      "Chrome",    "Safari",  "Slack",
+        "Zoom",       "Adobe",    "Photoshop",   "Illustrator", "Microsoft", "Word",    "Excel",
+        "PowerPoint", "Terminal", "Notion",      "Calendar",    "Mail",      "Music",   "Finder",
+        "Preview",    "Firefox",  "Thunderbird", "GIMP",        "Inkscape",  "Blender", "Docker",
+        "Desktop",    "Discord",  "Spotify",     "Steam",       "Settings",  "Monitor", "Activity",
+        "Disk",       "Utility",  "Keyboard",    "Viewer",      "Editor",    "Player",  "Manager",
+        "Studio",     "Pro",      "Lite",        "Server",      "Client"};
+    static const char* const fileStems[] = {
+        "report",      "meeting-notes", "invoice", "IMG",         "screenshot", "draft",
+        "budget_2024", "presentation",  "README",  "todo",        "photo",      "scan",
+        "contract",    "minutes",       "roadmap", "design-notes", "backup",     "export"};
+    static const char* const extensions[] = {"pdf", "png", "jpg", "md",   "txt", "docx", "xlsx", "pptx",
+                                             "csv", "svg", "zip", "json", "key", "heic", "mp4"};
+    static const char* const kana[] = {"ア", "イ", "ウ", "カ",   "キ",   "ク",   "サ", "シ", "ス", "タ", "チ",
+                                       "ナ", "ニ", "ハ", "フ",   "マ",   "ミ",   "ラ", "リ", "ル", "レ", "ロ",
+                                       "ン", "ッ", "ー", "ファ", "ティ", "ジェ", "ガ", "ド", "バ", "パ"};
+    static const char* const kanji[] = {"会議",   "資料", "東京", "大阪", "設定", "写真", "請求書", "計画",
+                                        "議事録", "旅行", "経費", "売上", "日報", "予定", "契約",   "見積"};
+    static const char* const romaji[] = {"tokyo",     "kaigi",   "shiryou", "ryokou", "nippou", "keikaku",
+                                         "mitsumori", "shashin", "settei",  "yotei",  "kanri",  "techou"};
+    std::mt19937 random(20260611);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> number(1, 9999);
+    QStringList names;
+    names.reserve(size);
+    while (names.size() < size) {
+        const int kind = percent(random);
+        QString name;
+        if (kind < 35) {
+            name = pick(random, latinWords) + u' ' + pick(random, latinWords);
+            if (percent(random) < 30) {
+                name += u' ' + pick(random, latinWords);
+            }
+        } else if (kind < 65) {
+            name = pick(random, fileStems) + u'_' + QString::number(number(random)) + u'.' +
+                   pick(random, extensions);
+        } else if (kind < 80) {
+            const int syllables = 2 + percent(random) % 5;
+            for (int i = 0; i < syllables; ++i) {
+                name += pick(random, kana);
+            }
+        } else if (kind < 90) {
+            name = pick(random, kanji) + pick(random, kanji);
+            if (percent(random) < 50) {
+                name += u'.' + pick(random, extensions);
+            }
+        } else {
+            name = pick(random, romaji) + u'-' + pick(random, romaji);
+        }
+        names.append(name);
+    }
+    return names;
+}
+
+struct PreparedName {
+    SearchKey key;
+    SearchNameKeys readings;
+};
+
+std::vector<PreparedName> prepare(const QStringList& names)
+{
+    std::vector<PreparedName> prepared;
+    prepared.reserve(names.size());
+    for (const QString& name : names) {
+        prepared.push_back({SearchKey(name), SearchNameKeys::forName(name)});
+    }
+    return prepared;
+}
+
+// One keystroke: key the query, score every name, keep the best results in ranking order.
+std::size_t scoreKeystroke(const std::vector<PreparedName>& names, const QString& query,
+                           std::vector<std::pair<double, std::size_t>>& hits)
+{
+    const SearchKey key(query);
+    const SearchQueryReading reading(query);
+    const auto romanized = LauncherQueryVariants::romanizedKanaQuery(query);
+    const std::optional<SearchKey> romanizedKey =
+        romanized ? std::optional(SearchKey(*romanized)) : std::nullopt;
+    hits.clear();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto best = SearchScorer::textScore(key, names[i].key);
+        if (romanizedKey) {
+            if (const auto variant = SearchScorer::textScore(*romanizedKey, names[i].key)) {
+                best = std::max(best.value_or(*variant), *variant);
+            }
+        }
+        if (!reading.isEmpty()) {
+            if (const auto spoken = reading.score(names[i].readings)) {
+                best = std::max(best.value_or(*spoken), *spoken);
+            }
+        }
+        if (best) {
+            hits.emplace_back(*best, i);
+        }
+    }
+    const auto top = hits.begin() + std::min<std::ptrdiff_t>(kResultLimit, std::ssize(hits));
+    std::partial_sort(hits.begin(), top, hits.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    return hits.size();
+}
+
+double percentile(std::vector<double> samples, double fraction)
+{
+    std::sort(samples.begin(), samples.end());
+    const auto index = std::size_t(fraction * double(samples.size() - 1) + 0.5);
+    return samples[std::min(index, samples.size() - 1)];
+}
+
+void BM_Keystroke(benchmark::State& state)
+{
+    const auto names = prepare(corpus(int(state.range(0))));
+    const QStringList queries = keystrokes();
+    std::vector<std::pair<double, std::size_t>> hits;
+    hits.reserve(names.size());
+    std::vector<double> samples;
+    std::size_t matched = 0;
+    for (auto _ : state) {
+        for (const QString& query : queries) {
+            const auto start = std::chrono::steady_clock::now();
+            matched += scoreKeystroke(names, query, hits);
+            const auto end = std::chrono::steady_clock::now();
+            samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        }
+    }
+    benchmark::DoNotOptimize(matched);
+    state.counters["keystrokes"] = double(queries.size());
+    state.counters["median_ms"] = percentile(samples, 0.5);
+    state.counters["p99_ms"] = percentile(samples, 0.99);
+}
+BENCHMARK(BM_Keystroke)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keying names is paid once per index scan, not per keystroke; measured for scale.
+void BM_PrepareNames(benchmark::State& state)
+{
+    const QStringList names = corpus(int(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(prepare(names));
+    }
+    state.SetItemsProcessed(state.iterations() * names.size());
+}
+BENCHMARK(BM_PrepareNames)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+bool writeCorpus(const QString& folder)
+{
+    if (!QDir().mkpath(folder)) {
+        return false;
+    }
+    const auto write = [&folder](const QString& name, const QStringList& lines) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            return false;
+        }
+        return file.write((lines.join(u'\n') + u'\n').toUtf8()) >= 0;
+    };
+    for (const int size : kCorpusSizes) {
+        if (!write(QStringLiteral("corpus-%1.txt").arg(size), corpus(size))) {
+            return false;
+        }
+    }
+    return write(QStringLiteral("queries.txt"), keystrokes());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--write-corpus") == 0) {
+        return writeCorpus(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,178 @@
+#include "Core/CallWordPolicy.h"
+
+#include "Core/Graphemes.h"
+#include "Core/QuickCommandMatcher.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace CallWordPolicy {
+
+namespace {
+
+std::optional<QString> ownerOf(const QString& normalizedWord, const QList<ReservedCallWord>& reserved)
+{
+    for (const ReservedCallWord& entry : reserved) {
+        if (normalized(entry.word) == normalizedWord) {
+            return entry.owner;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString normalized(const QString& word)
+{
+    return word.trimmed().toLower();
+}
+
+std::optional<CallWordValidationError> validateSyntax(const QString& word)
+{
+    using Kind = CallWordValidationError::Kind;
+    const QString trimmed = word.trimmed();
+    if (trimmed.isEmpty()) {
+        return CallWordValidationError::simple(Kind::empty);
+    }
+    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isSpace(); })) {
+        return CallWordValidationError::simple(Kind::containsWhitespace);
+    }
+    if (Graphemes::count(trimmed) > 24) {
+        return CallWordValidationError::simple(Kind::tooLong);
+    }
+    static const QRegularExpression allowed(QStringLiteral("^[a-zA-Z0-9_-]+$"));
+    if (!allowed.match(trimmed).hasMatch()) {
+        return CallWordValidationError::simple(Kind::invalidCharacters);
+    }
+    return std::nullopt;
+}
+
+std::optional<CallWordValidationError> validateAddition(const QString& word, CallWordTarget,
+                                                        const CallWordSettings& settings,
+                                                        const QList<ReservedCallWord>& reserved)
+{
+    if (auto error = validateSyntax(word)) {
+        return error;
+    }
+    const QString key = normalized(word);
+    for (const CallWordTarget target : CallWordTargets::allCases()) {
+        for (const QString& stored : settings.words(target)) {
+            if (normalized(stored) == key) {
+                return CallWordValidationError::duplicate(key, target);
+            }
+        }
+    }
+    if (const auto owner = ownerOf(key, reserved)) {
+        return CallWordValidationError::reserved(key, *owner);
+    }
+    return std::nullopt;
+}
+
+std::optional<CallWordValidationError> validate(const CallWordSettings& settings,
+                                                const QList<ReservedCallWord>& reserved)
+{
+    QHash<QString, CallWordTarget> seen;
+    for (const CallWordTarget target : CallWordTargets::allCases()) {
+        for (const QString& word : settings.words(target)) {
+            if (auto error = validateSyntax(word)) {
+                return error;
+            }
+            const QString key = normalized(word);
+            if (const auto first = seen.find(key); first != seen.end()) {
+                return CallWordValidationError::duplicate(key, first.value());
+            }
+            seen.insert(key, target);
+            if (const auto owner = ownerOf(key, reserved)) {
+                return CallWordValidationError::reserved(key, *owner);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+ConflictRemoval removingConflicts(const CallWordSettings& settings, const QList<ReservedCallWord>& reserved)
+{
+    ConflictRemoval result{settings, {}};
+    QSet<QString> kept;
+    for (const CallWordTarget target : CallWordTargets::allCases()) {
+        QStringList cleaned;
+        for (const QString& word : settings.words(target)) {
+            const QString key = normalized(word);
+            if (key.isEmpty() || validateSyntax(key)) {
+                continue;
+            }
+            if (const auto owner = ownerOf(key, reserved)) {
+                result.skipped.append({key, target, *owner});
+                continue;
+            }
+            if (!kept.contains(key)) {
+                kept.insert(key);
+                cleaned.append(key);
+            }
+        }
+        result.settings.setWords(target, cleaned);
+    }
+    return result;
+}
+
+std::optional<CallWordMatch> match(const QString& query, const CallWordSettings& settings)
+{
+    const QString trimmed = query.trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    struct Candidate {
+        CallWordTarget target;
+        QString word;
+        qsizetype length;
+    };
+    QList<Candidate> candidates;
+    for (const CallWordTarget target : CallWordTargets::allCases()) {
+        for (const QString& word : settings.words(target)) {
+            const QString key = normalized(word);
+            if (!key.isEmpty()) {
+                candidates.append({target, key, Graphemes::count(key)});
+            }
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.length > b.length; });
+    for (const Candidate& candidate : candidates) {
+        // The word is already lower-case, so comparing without case is comparing the lower-cased
+        // start of the query with it.
+        if (const auto rest = QuickCommandMatcher::payloadByRemovingKeyword(candidate.word, trimmed, true)) {
+            return CallWordMatch{candidate.target, candidate.word, *rest};
+        }
+    }
+    return std::nullopt;
+}
+
+QList<ReservedCallWord> reservedWords(const QList<NamedWords>& commands,
+                                      const QList<NamedWords>& websiteAliases,
+                                      const QList<NamedWords>& applicationAliases,
+                                      const QList<NamedWord>& prefixRules)
+{
+    QList<ReservedCallWord> reserved;
+    const auto addAll = [&reserved](const QList<NamedWords>& owners, const QString& before,
+                                    const QString& after) {
+        for (const auto& [name, words] : owners) {
+            for (const QString& word : words) {
+                reserved.append({word, before + name + after});
+            }
+        }
+    };
+    addAll(commands, QStringLiteral("コマンド「"), QStringLiteral("」"));
+    addAll(websiteAliases, QStringLiteral("Webサイト「"), QStringLiteral("」の別名"));
+    addAll(applicationAliases, QStringLiteral("アプリ「"), QStringLiteral("」の別名"));
+    for (const auto& [name, keyword] : prefixRules) {
+        if (!keyword.isEmpty()) {
+            reserved.append({keyword, QStringLiteral("クイック操作「") + name + QStringLiteral("」")});
+        }
+    }
+    return reserved;
+}
+
+} // namespace CallWordPolicy

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The system's transform of any script to Latin (ICU "Any-Latin"): Hepburn-style kana with
+// macrons on long vowels, "~" beside small kana and "'" between syllables. The transform is
+// costly to create, so one is made per thread on first use and reused.
+namespace LatinTransliteration {
+std::optional<QString> toLatin(const QString& text);
+} // namespace LatinTransliteration

@@ -1,0 +1,82 @@
+#include "Core/LauncherTagPolicy.h"
+
+#include "Core/Graphemes.h"
+#include "Core/LocalizedStandardOrder.h"
+#include "Core/TextFold.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace LauncherTagPolicy {
+
+QString clean(const QString& text)
+{
+    QString tag = text.trimmed();
+    while (tag.startsWith(u'#') || tag.startsWith(u'＃')) {
+        tag = tag.mid(1).trimmed();
+    }
+    return tag;
+}
+
+QString tagKey(const QString& text)
+{
+    return TextFold::fold(clean(text));
+}
+
+QStringList normalized(const QStringList& tags)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& tag : tags) {
+        const QString cleaned = clean(tag);
+        if (cleaned.isEmpty()) {
+            continue;
+        }
+        const QString key = TextFold::fold(cleaned);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            out.append(cleaned);
+        }
+    }
+    return out;
+}
+
+std::optional<double> score(const QString& query, const QStringList& tags)
+{
+    const QString q = tagKey(query);
+    if (q.isEmpty()) {
+        return std::nullopt;
+    }
+    QStringList keys;
+    for (const QString& tag : tags) {
+        const QString key = tagKey(tag);
+        if (key == q) {
+            return 2000.0;
+        }
+        if (!key.isEmpty()) {
+            keys.append(key);
+        }
+    }
+    if (Graphemes::count(q) >= 2) {
+        for (const QString& key : keys) {
+            if (key.startsWith(q) && Graphemes::boundaries(key).contains(q.size())) {
+                return 1100.0;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QStringList catalog(const QList<QStringList>& tagLists)
+{
+    QStringList all;
+    for (const QStringList& list : tagLists) {
+        all.append(list);
+    }
+    QStringList tags = normalized(all);
+    std::stable_sort(tags.begin(), tags.end(), LocalizedStandardOrder::lessThan);
+    return tags;
+}
+
+} // namespace LauncherTagPolicy

@@ -1,0 +1,38 @@
+#include "Core/LocalizedStandardOrder.h"
+
+#include <QCollator>
+#include <QLocale>
+
+namespace {
+
+// The C locale has no collation of its own (Qt then compares code points, numbers included);
+// names still sort as people expect, with the root order of English.
+QLocale collationLocale()
+{
+    const QLocale current;
+    return current.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : current;
+}
+
+} // namespace
+
+namespace LocalizedStandardOrder {
+
+int compare(const QString& a, const QString& b)
+{
+    // A collator is costly to set up and not to be shared between threads: one per thread,
+    // renewed when the locale changes.
+    thread_local QLocale locale = collationLocale();
+    thread_local QCollator collator = [] {
+        QCollator c(locale);
+        c.setNumericMode(true);
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    if (const QLocale wanted = collationLocale(); wanted != locale) {
+        locale = wanted;
+        collator.setLocale(locale);
+    }
+    return collator.compare(a, b);
+}
+
+} // namespace LocalizedStandardOrder

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The order of names the way a file manager sorts them: case ignored, numbers by value
+// ("Item 2" before "Item 10"), in the current locale.
+namespace LocalizedStandardOrder {
+int compare(const QString& a, const QString& b);
+inline bool lessThan(const QString& a, const QString& b)
+{
+    return compare(a, b) < 0;
+}
+} // namespace LocalizedStandardOrder

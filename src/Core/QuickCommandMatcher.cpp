@@ -1,0 +1,78 @@
+#include "Core/QuickCommandMatcher.h"
+
+#include "Core/Graphemes.h"
+
+namespace QuickCommandMatcher {
+
+std::optional<QUrl> webURL(const QString& urlTemplate, const QString& query)
+{
+    // The characters a URL query may hold unescaped, less the five that would split or end it.
+    static const QByteArray keepUnescaped("!$'()*,;:@/");
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(query, keepUnescaped));
+    QString text = urlTemplate;
+    text.replace(QStringLiteral("{query}"), encoded, Qt::CaseSensitive);
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative()) {
+        return std::nullopt;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+std::optional<QString> payloadByRemovingKeyword(const QString& keyword, const QString& input, bool atStart)
+{
+    if (keyword.isEmpty()) {
+        return std::nullopt;
+    }
+    const QList<qsizetype> bounds = Graphemes::boundaries(input);
+    const qsizetype inputCount = bounds.size() - 1;
+    const qsizetype keywordCount = Graphemes::count(keyword);
+    if (keywordCount >= inputCount) {
+        return std::nullopt;
+    }
+    QString rest;
+    if (atStart) {
+        const qsizetype end = bounds[keywordCount];
+        if (input.left(end).compare(keyword, Qt::CaseInsensitive) != 0 || !input.at(end).isSpace()) {
+            return std::nullopt;
+        }
+        rest = input.mid(end);
+    } else {
+        const qsizetype start = bounds[inputCount - keywordCount];
+        const qsizetype before = bounds[inputCount - keywordCount - 1];
+        if (input.mid(start).compare(keyword, Qt::CaseInsensitive) != 0 || !input.at(before).isSpace()) {
+            return std::nullopt;
+        }
+        rest = input.left(start);
+    }
+    rest = rest.trimmed();
+    if (rest.isEmpty()) {
+        return std::nullopt;
+    }
+    return rest;
+}
+
+std::optional<QString> payload(const QuickCommandRule& rule, const QString& input)
+{
+    if (!rule.isEnabled) {
+        return std::nullopt;
+    }
+    const QString trimmed = input.trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    switch (rule.placement) {
+    case QuickCommandRule::Placement::fallback:
+        return trimmed;
+    case QuickCommandRule::Placement::prefix:
+        return payloadByRemovingKeyword(rule.keyword, trimmed, true);
+    case QuickCommandRule::Placement::suffix:
+        return payloadByRemovingKeyword(rule.keyword, trimmed, false);
+    }
+    return std::nullopt;
+}
+
+} // namespace QuickCommandMatcher

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Core/SearchNameKeys.h"
+
+#include <QString>
+
+#include <optional>
+
+// How a query sounds: its romaji key when typed in Latin letters, and its consonant skeleton
+// (from kana, or from romaji-like Latin text). Each is at least two characters when present.
+struct SearchQueryReading {
+    std::optional<QString> romaji;
+    std::optional<QString> skeleton;
+
+    SearchQueryReading() = default;
+    explicit SearchQueryReading(const QString& query);
+
+    bool isEmpty() const { return !romaji && !skeleton; }
+
+    // Romaji against a kana name's readings: 900 exact, 700 less a little per extra character
+    // for a prefix. Skeleton against a Latin name's skeletons: 560 exact, 440 less the extra
+    // characters for a prefix covering at least half of the skeleton. The best one counts.
+    std::optional<double> score(const SearchNameKeys& keys) const;
+};

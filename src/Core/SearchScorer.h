@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Core/SearchKey.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// How well typed text matches a name, as one number; absent means no match and the caller drops
+// the candidate. From strongest: exact 1000, a registered alias inside the query 888–960, prefix
+// up to 760, word prefix 620, containment up to 470, letters in order 80–300, empty query 10.
+namespace SearchScorer {
+
+// Keys both texts afresh (for names without a kept key).
+std::optional<double> textScore(const QString& query, const QString& candidate);
+// The per-keystroke form: the name's key is kept, only the query is keyed.
+std::optional<double> textScore(const SearchKey& query, const SearchKey& candidate);
+
+// A registered alias (two characters or more) that occurs inside the query lifts its candidate:
+// 880 + 4 × its length up to 20, the longest contained alias (the earliest among equals) counting.
+std::optional<double> containedAliasScore(const QString& query, const QStringList& aliases);
+std::optional<double> containedAliasScore(const SearchKey& query, const QList<SearchKey>& aliases);
+
+} // namespace SearchScorer

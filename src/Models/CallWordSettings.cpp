@@ -1,0 +1,107 @@
+#include "Models/CallWordSettings.h"
+
+namespace CallWordTargets {
+
+std::array<CallWordTarget, 3> allCases()
+{
+    return allCasesIn(kCallWordTargetRaw);
+}
+
+QString displayName(CallWordTarget target)
+{
+    switch (target) {
+    case CallWordTarget::reminder:
+        return QStringLiteral("リマインダー");
+    case CallWordTarget::calendar:
+        return QStringLiteral("カレンダー");
+    case CallWordTarget::note:
+        return QStringLiteral("メモ");
+    }
+    return {};
+}
+
+} // namespace CallWordTargets
+
+CallWordSettings CallWordSettings::defaults()
+{
+    CallWordSettings settings;
+    settings.reminder = {QStringLiteral("r"), QStringLiteral("t"), QStringLiteral("todo")};
+    settings.calendar = {QStringLiteral("c")};
+    settings.note = {QStringLiteral("m"), QStringLiteral("n")};
+    return settings;
+}
+
+QStringList CallWordSettings::words(CallWordTarget target) const
+{
+    switch (target) {
+    case CallWordTarget::reminder:
+        return reminder;
+    case CallWordTarget::calendar:
+        return calendar;
+    case CallWordTarget::note:
+        return note;
+    }
+    return {};
+}
+
+void CallWordSettings::setWords(CallWordTarget target, const QStringList& words)
+{
+    switch (target) {
+    case CallWordTarget::reminder:
+        reminder = words;
+        break;
+    case CallWordTarget::calendar:
+        calendar = words;
+        break;
+    case CallWordTarget::note:
+        note = words;
+        break;
+    }
+}
+
+CallWordValidationError CallWordValidationError::duplicate(const QString& word, CallWordTarget target)
+{
+    CallWordValidationError error;
+    error.kind = Kind::duplicate;
+    error.word = word;
+    error.target = target;
+    return error;
+}
+
+CallWordValidationError CallWordValidationError::reserved(const QString& word, const QString& owner)
+{
+    CallWordValidationError error;
+    error.kind = Kind::reserved;
+    error.word = word;
+    error.owner = owner;
+    return error;
+}
+
+CallWordValidationError CallWordValidationError::simple(Kind kind)
+{
+    CallWordValidationError error;
+    error.kind = kind;
+    return error;
+}
+
+QString description(const CallWordValidationError& error, AppLanguage language)
+{
+    // The two composed texts carry user words, so only the fixed ones go through the table.
+    switch (error.kind) {
+    case CallWordValidationError::Kind::duplicate:
+        return QStringLiteral("「") + error.word + QStringLiteral("」はすでに") +
+               CallWordTargets::displayName(error.target) + QStringLiteral("の呼び出し語です。");
+    case CallWordValidationError::Kind::reserved:
+        return QStringLiteral("「") + error.word + QStringLiteral("」は") + error.owner +
+               QStringLiteral("で使われています。別の語にしてください。");
+    case CallWordValidationError::Kind::empty:
+        return language.localized(QStringLiteral("呼び出し語を入力してください。"));
+    case CallWordValidationError::Kind::containsWhitespace:
+        return language.localized(QStringLiteral("呼び出し語に空白は使えません。"));
+    case CallWordValidationError::Kind::tooLong:
+        return language.localized(QStringLiteral("呼び出し語は24文字以内にしてください。"));
+    case CallWordValidationError::Kind::invalidCharacters:
+        return language.localized(QStringLiteral("呼び出し語には半角英数字と「-」「_」だけを使えます。"));
+    }
+    return {};
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Models/AppLanguage.h"
+
+#include <QString>
+
+#include <variant>
+
+// A file the store could not write: the message says what failed (folder, encoding or write).
+struct FileWriteError {
+    QString message;
+
+    bool operator==(const FileWriteError&) const = default;
+};
+
+// Why the website store refused a change.
+struct WebsiteStoreError {
+    enum class Kind { emptyName, invalidURL, invalidImage, imageTooLarge, emptyRule, duplicateRule };
+
+    Kind kind = Kind::emptyName;
+    QString text; // duplicateRule: the existing rule's text as stored
+
+    bool operator==(const WebsiteStoreError&) const = default;
+};
+
+enum class ApplicationAliasStoreError { invalidApplication };
+
+using WebsiteStoreFailure = std::variant<WebsiteStoreError, FileWriteError>;
+using ApplicationAliasStoreFailure = std::variant<ApplicationAliasStoreError, FileWriteError>;
+
+QString description(const FileWriteError& error, AppLanguage language = AppLanguage::japanese);
+QString description(const WebsiteStoreError& error, AppLanguage language = AppLanguage::japanese);
+QString description(ApplicationAliasStoreError error, AppLanguage language = AppLanguage::japanese);
+QString description(const WebsiteStoreFailure& failure, AppLanguage language = AppLanguage::japanese);
+QString description(const ApplicationAliasStoreFailure& failure,
+                    AppLanguage language = AppLanguage::japanese);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Platform/GlobalHotKeys.h"
+#include "Platform/Linux/X11Keymap.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QList>
+
+#include <xcb/xcb.h>
+
+#include <memory>
+
+class QSocketNotifier;
+class X11Connection;
+
+// Global hot keys as passive key grabs on the root window, one grab per lock-modifier variant.
+// With Qt's connection, presses arrive through Qt's native event filter; with a connection of its
+// own (tests), it reads the connection's events itself.
+class X11GlobalHotKeys : public GlobalHotKeys, public QAbstractNativeEventFilter {
+    Q_OBJECT
+public:
+    // A null connection makes every registration answer `unavailable`.
+    explicit X11GlobalHotKeys(std::shared_ptr<X11Connection> connection, QObject* parent = nullptr);
+    ~X11GlobalHotKeys() override;
+
+    std::optional<HotKeyRegistrationError> registerHotKey(HotKeyId id, const KeyChord& chord) override;
+    void unregisterHotKey(HotKeyId id) override;
+    void unregisterAll(quint32 signature) override;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // True when the event was a press or release of one of the grabs (it is then consumed).
+    bool handleEvent(const xcb_generic_event_t* event);
+
+private:
+    struct Grab {
+        HotKeyId id;
+        KeyChord chord;
+        quint8 keycode = 0;
+        quint16 mask = 0;
+    };
+
+    std::optional<HotKeyRegistrationError> grab(Grab& grab);
+    void ungrab(const Grab& grab);
+    void readOwnEvents();
+    void keyboardChanged();
+
+    std::shared_ptr<X11Connection> m_connection;
+    std::unique_ptr<X11Keymap> m_keymap;
+    QSocketNotifier* m_notifier = nullptr;
+    QList<Grab> m_grabs;
+    std::optional<quint8> m_xkbFirstEvent;
+    // The X server repeats a held key as release + press with one timestamp; such a press is no new press.
+    quint8 m_lastReleaseKeycode = 0;
+    quint32 m_lastReleaseTime = 0;
+};

@@ -1,0 +1,326 @@
+#include "Platform/Linux/X11RunningApplications.h"
+
+#include "Platform/Linux/ProcessIdentity.h"
+#include "Platform/Linux/X11Connection.h"
+
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr quint32 kSourcePager = 2; // EWMH: the request comes from a pager or task bar, on the user's behalf
+
+bool sameMachine(const QByteArray& clientMachine)
+{
+    const QString theirs = QString::fromLatin1(clientMachine).section(QLatin1Char('.'), 0, 0);
+    const QString ours = QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0);
+    return theirs.compare(ours, Qt::CaseInsensitive) == 0;
+}
+
+bool sameIdentity(const RunningApplication& app, const ProcessIdentity& now)
+{
+    if (now.startTime != app.processStartTime) {
+        return false;
+    }
+    return app.executablePath.isEmpty() || now.executablePath.isEmpty() ||
+           now.executablePath == app.executablePath;
+}
+
+} // namespace
+
+X11RunningApplications::X11RunningApplications(std::shared_ptr<X11Connection> connection,
+                                               DesktopEntryResolver resolver)
+    : m_connection(std::move(connection)), m_resolver(std::move(resolver))
+{}
+
+QList<quint32> X11RunningApplications::clientWindows()
+{
+    if (!m_connection) {
+        return {};
+    }
+    return m_connection
+        ->cardinals(m_connection->root(), m_connection->atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)
+        .value_or(QList<quint32>{});
+}
+
+quint32 X11RunningApplications::activeWindow()
+{
+    if (!m_connection) {
+        return 0;
+    }
+    const auto active = m_connection->cardinals(m_connection->root(),
+                                                m_connection->atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    if (active && !active->isEmpty() && active->first() != 0) {
+        return active->first();
+    }
+    if (supports("_NET_ACTIVE_WINDOW")) {
+        return 0; // the window manager keeps the property and says nothing is active
+    }
+    // No window manager to ask: the top-level window holding the keyboard focus is in front.
+    xcb_connection_t* c = m_connection->xcb();
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    quint32 window = focus ? focus->focus : 0;
+    std::free(focus);
+    while (window > XCB_INPUT_FOCUS_POINTER_ROOT && window != m_connection->root()) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        const quint32 parent = tree ? tree->parent : 0;
+        std::free(tree);
+        if (parent == 0) {
+            return 0;
+        }
+        if (parent == m_connection->root()) {
+            return window;
+        }
+        window = parent;
+    }
+    return 0;
+}
+
+bool X11RunningApplications::supports(const char* atomName)
+{
+    const auto supported =
+        m_connection->cardinals(m_connection->root(), m_connection->atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return supported && supported->contains(m_connection->atom(atomName));
+}
+
+RunningApplication X11RunningApplications::describe(quint32 window)
+{
+    X11Connection& x = *m_connection;
+    RunningApplication app;
+    app.window = window;
+    app.windows = {window};
+    app.title = x.windowTitle(window);
+    if (const auto wmClass = x.bytes(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)) {
+        const QList<QByteArray> parts = wmClass->split('\0');
+        app.windowInstance = QString::fromLocal8Bit(parts.value(0));
+        app.windowClass = QString::fromLocal8Bit(parts.value(1));
+    }
+    for (const char* hint : {"_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE"}) {
+        if (const auto id = x.bytes(window, x.atom(hint), x.atom("UTF8_STRING")); id && !id->isEmpty()) {
+            app.desktopFileIdHint = QString::fromUtf8(*id);
+            break;
+        }
+    }
+    const auto machine = x.bytes(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING);
+    const auto pid = x.cardinals(window, x.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    if (pid && !pid->isEmpty() && (!machine || sameMachine(*machine))) {
+        if (const auto identity = ProcessIdentity::read(qint32(pid->first()))) {
+            app.processId = identity->processId;
+            app.processStartTime = identity->startTime;
+            app.executablePath = identity->executablePath;
+        }
+    }
+    return app;
+}
+
+bool X11RunningApplications::isOrdinary(quint32 window)
+{
+    X11Connection& x = *m_connection;
+    const auto types = x.cardinals(window, x.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+    if (types && !types->isEmpty() && types->first() != x.atom("_NET_WM_WINDOW_TYPE_NORMAL") &&
+        types->first() != x.atom("_NET_WM_WINDOW_TYPE_DIALOG")) {
+        return false;
+    }
+    const auto state = x.cardinals(window, x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+    return !(state && state->contains(x.atom("_NET_WM_STATE_SKIP_TASKBAR")));
+}
+
+void X11RunningApplications::finish(RunningApplication& app)
+{
+    if (m_resolver) {
+        if (const std::optional<ResolvedDesktopEntry> entry = m_resolver(app)) {
+            app.desktopFileId = entry->desktopFileId;
+            app.desktopFilePath = entry->path;
+            app.name = entry->name;
+        }
+    }
+    if (app.name.isEmpty()) {
+        app.name = app.windowClass;
+    }
+    if (app.name.isEmpty() && !app.executablePath.isEmpty()) {
+        app.name = QFileInfo(app.executablePath).fileName();
+    }
+    if (app.name.isEmpty()) {
+        app.name = QStringLiteral("?");
+    }
+}
+
+QList<RunningApplication> X11RunningApplications::runningApplications()
+{
+    const quint32 active = activeWindow();
+    QList<RunningApplication> apps;
+    for (const quint32 window : clientWindows()) {
+        if (!isOrdinary(window)) {
+            continue;
+        }
+        const RunningApplication described = describe(window);
+        if (described.processId == 0) {
+            continue;
+        }
+        auto same = std::find_if(apps.begin(), apps.end(),
+                                 [&](const RunningApplication& app) { return app.isSameProcess(described); });
+        if (same == apps.end()) {
+            apps.append(described);
+            same = apps.end() - 1;
+        } else {
+            same->windows.append(window);
+        }
+        if (window == active) {
+            same->isActive = true;
+            same->window = window;
+            same->title = described.title;
+        }
+    }
+    for (RunningApplication& app : apps) {
+        finish(app);
+    }
+    return apps;
+}
+
+std::optional<RunningApplication> X11RunningApplications::frontmostApplication()
+{
+    if (!m_connection) {
+        return std::nullopt;
+    }
+    const quint32 active = activeWindow();
+    if (active == 0) {
+        return std::nullopt;
+    }
+    RunningApplication app = describe(active);
+    app.isActive = true;
+    if (app.processId != 0) {
+        for (const quint32 window : clientWindows()) {
+            if (window != active && describe(window).isSameProcess(app)) {
+                app.windows.append(window);
+            }
+        }
+    }
+    finish(app);
+    return app;
+}
+
+bool X11RunningApplications::sendClose(quint32 window)
+{
+    X11Connection& x = *m_connection;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    if (supports("_NET_CLOSE_WINDOW")) {
+        message.type = x.atom("_NET_CLOSE_WINDOW");
+        message.data.data32[0] = XCB_CURRENT_TIME;
+        message.data.data32[1] = kSourcePager;
+        xcb_send_event(x.xcb(), 0, x.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        return true;
+    }
+    // Without a window manager that closes windows, ask the window itself, if it takes such requests.
+    const quint32 deleteWindow = x.atom("WM_DELETE_WINDOW");
+    const auto protocols = x.cardinals(window, x.atom("WM_PROTOCOLS"), XCB_ATOM_ATOM);
+    if (!protocols || !protocols->contains(deleteWindow)) {
+        return false;
+    }
+    message.type = x.atom("WM_PROTOCOLS");
+    message.data.data32[0] = deleteWindow;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x.xcb(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    return true;
+}
+
+QuitRequestResult X11RunningApplications::requestQuit(qint32 processId)
+{
+    if (processId <= 0) {
+        return QuitRequestResult::notRunning;
+    }
+    bool found = false;
+    bool asked = false;
+    for (const quint32 window : clientWindows()) {
+        if (describe(window).processId != processId) {
+            continue;
+        }
+        found = true;
+        asked = sendClose(window) || asked;
+    }
+    if (asked) {
+        m_connection->flush();
+    }
+    return !found  ? QuitRequestResult::notRunning
+           : asked ? QuitRequestResult::requested
+                   : QuitRequestResult::refused;
+}
+
+bool X11RunningApplications::activate(quint32 window)
+{
+    if (!m_connection || window == 0) {
+        return false;
+    }
+    X11Connection& x = *m_connection;
+    xcb_connection_t* c = x.xcb();
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    if (!attributes) {
+        return false;
+    }
+    std::free(attributes);
+    if (supports("_NET_ACTIVE_WINDOW")) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = x.atom("_NET_ACTIVE_WINDOW");
+        message.data.data32[0] = kSourcePager;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, x.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        x.flush();
+        return true;
+    }
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME));
+    const bool focused = error == nullptr;
+    std::free(error);
+    return focused;
+}
+
+bool X11RunningApplications::isRunning(const RunningApplication& app)
+{
+    const std::optional<ProcessIdentity> now = ProcessIdentity::read(app.processId);
+    return now && sameIdentity(app, *now);
+}
+
+TerminateResult X11RunningApplications::terminate(const RunningApplication& app, int signal)
+{
+    if (app.processId <= 0) {
+        return TerminateResult::notRunning;
+    }
+    // Hold the process by a pidfd first: if the id is reused after the check below, the signal
+    // goes nowhere instead of to the newcomer.
+    const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(app.processId), 0));
+    if (pidfd < 0) {
+        return errno == ESRCH ? TerminateResult::notRunning : TerminateResult::notPermitted;
+    }
+    const std::optional<ProcessIdentity> now = ProcessIdentity::read(app.processId);
+    TerminateResult result = TerminateResult::signalled;
+    if (!now) {
+        result = TerminateResult::notRunning;
+    } else if (!sameIdentity(app, *now)) {
+        result = TerminateResult::differentProgram;
+    } else if (::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) != 0) {
+        result = errno == ESRCH ? TerminateResult::notRunning : TerminateResult::notPermitted;
+    }
+    ::close(pidfd);
+    return result;
+}

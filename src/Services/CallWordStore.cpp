@@ -1,0 +1,258 @@
+#include "Services/CallWordStore.h"
+
+#include "Core/CallWordJson.h"
+#include "Core/CallWordPolicy.h"
+#include "Services/ApplicationAliasStore.h"
+#include "Services/QuickCommandStore.h"
+#include "Services/StoreLog.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
+
+#include <QDir>
+
+namespace {
+
+QStringList normalizedKeepingEmpty(const QStringList& words)
+{
+    QStringList result;
+    for (const QString& word : words) {
+        result.append(CallWordPolicy::normalized(word));
+    }
+    return result;
+}
+
+} // namespace
+
+QString description(const CallWordStoreFailure& failure, AppLanguage language)
+{
+    if (const auto* validation = std::get_if<CallWordValidationError>(&failure)) {
+        return description(*validation, language);
+    }
+    if (const auto* command = std::get_if<WorkflowStoreError>(&failure)) {
+        return command->errorDescription();
+    }
+    return std::get<FileWriteError>(failure).message;
+}
+
+CallWordStore::CallWordStore(const QString& baseDirectory, WorkflowStore* workflowStore,
+                             ReservedProvider reservedProvider, Clock clock, QObject* parent)
+    : QObject(parent),
+      m_file(QDir(baseDirectory).filePath(QStringLiteral("call-words.json")), std::move(clock)),
+      m_workflowStore(workflowStore), m_reservedProvider(std::move(reservedProvider))
+{
+    load();
+}
+
+std::optional<WorkflowDefinition> CallWordStore::appleNoteCommand() const
+{
+    if (!m_workflowStore) {
+        return std::nullopt;
+    }
+    for (const WorkflowDefinition& command : m_workflowStore->workflows()) {
+        if (command.id == kAppleNoteCommandID) {
+            return command;
+        }
+    }
+    return std::nullopt;
+}
+
+bool CallWordStore::noteWordsAreHandledByCommand() const
+{
+    return appleNoteCommand().has_value();
+}
+
+QList<ReservedCallWord> CallWordStore::currentReservedWords() const
+{
+    return m_reservedProvider ? m_reservedProvider() : QList<ReservedCallWord>();
+}
+
+void CallWordStore::load()
+{
+    const auto bytes = m_file.readBytes();
+    if (!bytes) {
+        migrate(); // first start, or a file that cannot be opened (kept aside before the write)
+        return;
+    }
+    CallWordSettings loaded;
+    try {
+        loaded = CallWordJson::decode(JsonRead::parse(*bytes));
+    } catch (const JsonReadError& error) {
+        // The file stays as it is for this run and is kept aside before the next save.
+        m_file.markUnreadable(error.message());
+        setLastError(kUnreadableMessage);
+        publish(CallWordSettings::defaults());
+        return;
+    }
+    publish(loaded);
+    if (const auto command = appleNoteCommand()) {
+        const QStringList keywords = normalizedKeepingEmpty(command->keywords);
+        if (keywords != m_settings.note) {
+            CallWordSettings synced = m_settings;
+            synced.note = keywords;
+            publish(synced);
+            if (const auto error = write(synced)) {
+                StoreLog::persistFailed(QStringLiteral("call words"), error->message);
+            }
+        }
+    }
+}
+
+void CallWordStore::migrate()
+{
+    QStringList noteWords{QStringLiteral("m"), QStringLiteral("n")};
+    if (const auto command = appleNoteCommand()) {
+        QStringList words;
+        for (const QString& keyword : command->keywords) {
+            const QString word = CallWordPolicy::normalized(keyword);
+            if (!word.isEmpty()) {
+                words.append(word);
+            }
+        }
+        // A user who took "m" out of the command's keywords does not get it back.
+        if (words.isEmpty()) {
+            words.append(QStringLiteral("m"));
+        }
+        if (!words.contains(QStringLiteral("n"))) {
+            words.append(QStringLiteral("n"));
+        }
+        noteWords = words;
+    }
+    CallWordSettings start = CallWordSettings::defaults();
+    start.note = noteWords;
+    const auto cleaned = CallWordPolicy::removingConflicts(start, currentReservedWords());
+    CallWordSettings migrated = cleaned.settings;
+    migrated.skippedDefaults = cleaned.skipped;
+
+    // The file first: the command is changed only once the words it must match are on disk.
+    if (const auto error = write(migrated)) {
+        setLastError(error->message);
+    } else if (const auto commandError = syncNoteWords(migrated.note)) {
+        setLastError(commandError->errorDescription());
+    }
+    publish(migrated);
+}
+
+std::optional<CallWordStoreFailure> CallWordStore::save(const CallWordSettings& proposed)
+{
+    CallWordSettings cleaned;
+    cleaned.skippedDefaults = proposed.skippedDefaults;
+    for (const CallWordTarget target : CallWordTargets::allCases()) {
+        QStringList words;
+        for (const QString& word : proposed.words(target)) {
+            const QString normalized = CallWordPolicy::normalized(word);
+            if (!normalized.isEmpty() && !words.contains(normalized)) {
+                words.append(normalized);
+            }
+        }
+        cleaned.setWords(target, words);
+    }
+    if (const auto error = CallWordPolicy::validate(cleaned, currentReservedWords())) {
+        return *error;
+    }
+    // The file first, then the command; when the command cannot take the words the file is put
+    // back, so the two never disagree after a failed save.
+    if (const auto error = write(cleaned)) {
+        return *error;
+    }
+    if (const auto commandError = syncNoteWords(cleaned.note)) {
+        if (const auto restoreError = write(m_settings)) {
+            StoreLog::persistFailed(QStringLiteral("call words"), restoreError->message);
+        }
+        return *commandError;
+    }
+    setLastError(std::nullopt);
+    publish(cleaned);
+    return std::nullopt;
+}
+
+std::optional<WorkflowStoreError> CallWordStore::syncNoteWords(const QStringList& words)
+{
+    auto command = appleNoteCommand();
+    if (!command || normalizedKeepingEmpty(command->keywords) == words) {
+        return std::nullopt;
+    }
+    command->keywords = words;
+    auto error = m_workflowStore->add(*command);
+    if (error && error->commandWasSaved()) {
+        // The keywords are stored; only the command list's order file was not written.
+        StoreLog::persistFailed(QStringLiteral("command order"), error->detail());
+        return std::nullopt;
+    }
+    return error;
+}
+
+std::optional<FileWriteError> CallWordStore::write(const CallWordSettings& settings)
+{
+    QString error;
+    if (!m_file.writeJson(CallWordJson::encode(settings), &error)) {
+        return FileWriteError{error};
+    }
+    setLastError(std::nullopt);
+    return std::nullopt;
+}
+
+void CallWordStore::publish(const CallWordSettings& settings)
+{
+    m_settings = settings;
+    emit settingsChanged();
+}
+
+void CallWordStore::setLastError(const std::optional<QString>& error)
+{
+    if (m_lastError != error) {
+        m_lastError = error;
+        emit lastErrorChanged();
+    }
+}
+
+QList<ReservedCallWord> CallWordStore::reservedWords(const WorkflowStore* workflowStore,
+                                                     const WebsiteStore* websiteStore,
+                                                     const ApplicationAliasStore* applicationAliasStore,
+                                                     const QuickCommandStore* quickCommandStore)
+{
+    QList<CallWordPolicy::NamedWords> commands;
+    if (workflowStore) {
+        for (const WorkflowDefinition& command : workflowStore->workflows()) {
+            if (command.id != kAppleNoteCommandID) {
+                commands.append({command.name, command.keywords});
+            }
+        }
+    }
+    QList<CallWordPolicy::NamedWords> websites;
+    if (websiteStore) {
+        for (const RegisteredWebsite& website : websiteStore->websites()) {
+            websites.append({website.name, website.aliases});
+        }
+    }
+    QList<CallWordPolicy::NamedWords> applications;
+    if (applicationAliasStore) {
+        for (const RegisteredApplicationAlias& entry : applicationAliasStore->registrations()) {
+            applications.append({entry.applicationName, entry.aliases});
+        }
+    }
+    QList<CallWordPolicy::NamedWord> prefixRules;
+    if (quickCommandStore) {
+        using Action = QuickCommandRule::ActionKind;
+        for (const QuickCommandRule& rule : quickCommandStore->rules()) {
+            if (rule.isEnabled && rule.placement == QuickCommandRule::Placement::prefix &&
+                rule.action != Action::memo && rule.action != Action::reminder &&
+                rule.action != Action::calendar) {
+                prefixRules.append({rule.name, rule.keyword});
+            }
+        }
+    }
+    return CallWordPolicy::reservedWords(commands, websites, applications, prefixRules);
+}
+
+CallWordStore::ReservedProvider CallWordStore::providerFor(WorkflowStore* workflowStore,
+                                                           WebsiteStore* websiteStore,
+                                                           ApplicationAliasStore* applicationAliasStore,
+                                                           QuickCommandStore* quickCommandStore)
+{
+    return
+        [workflows = QPointer<WorkflowStore>(workflowStore), websites = QPointer<WebsiteStore>(websiteStore),
+         aliases = QPointer<ApplicationAliasStore>(applicationAliasStore),
+         quickCommands = QPointer<QuickCommandStore>(quickCommandStore)] {
+            return reservedWords(workflows.data(), websites.data(), aliases.data(), quickCommands.data());
+        };
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Core/Clock.h"
+#include "Models/CallWordSettings.h"
+#include "Models/StoreErrors.h"
+#include "Models/WorkflowStoreError.h"
+#include "Platform/DataFile.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+class ApplicationAliasStore;
+class QuickCommandStore;
+class WebsiteStore;
+class WorkflowStore;
+struct WorkflowDefinition;
+
+using CallWordStoreFailure = std::variant<CallWordValidationError, WorkflowStoreError, FileWriteError>;
+QString description(const CallWordStoreFailure& failure, AppLanguage language = AppLanguage::japanese);
+
+// The user's call words in "call-words.json". While the Apple-note command exists its keywords and
+// the note call words are one set: loading takes the command's keywords, saving writes the note
+// words into the command. Words another feature owns are refused.
+class CallWordStore : public QObject {
+    Q_OBJECT
+
+public:
+    using ReservedProvider = std::function<QList<ReservedCallWord>()>;
+
+    static inline const QString kAppleNoteCommandID = QStringLiteral("quorlin.default.apple-note");
+    static inline const QString kUnreadableMessage =
+        QStringLiteral("呼び出し語の設定ファイルを読めませんでした。既定の語で動作しています。");
+
+    CallWordStore(const QString& baseDirectory, WorkflowStore* workflowStore,
+                  ReservedProvider reservedProvider, Clock clock = systemClock(), QObject* parent = nullptr);
+
+    const CallWordSettings& settings() const { return m_settings; }
+    const std::optional<QString>& lastError() const { return m_lastError; }
+
+    // Validates, stores and publishes a new set of words; nothing changes when it fails.
+    std::optional<CallWordStoreFailure> save(const CallWordSettings& settings);
+
+    bool noteWordsAreHandledByCommand() const;
+    QList<ReservedCallWord> currentReservedWords() const;
+
+    // The words the other stores own (any of them may be absent).
+    static QList<ReservedCallWord> reservedWords(const WorkflowStore* workflowStore,
+                                                 const WebsiteStore* websiteStore,
+                                                 const ApplicationAliasStore* applicationAliasStore,
+                                                 const QuickCommandStore* quickCommandStore);
+    // A provider that asks those stores afresh on every call, for as long as each is alive.
+    static ReservedProvider providerFor(WorkflowStore* workflowStore, WebsiteStore* websiteStore,
+                                        ApplicationAliasStore* applicationAliasStore,
+                                        QuickCommandStore* quickCommandStore);
+
+signals:
+    void settingsChanged();
+    void lastErrorChanged();
+
+private:
+    void load();
+    void migrate();
+    std::optional<WorkflowDefinition> appleNoteCommand() const;
+    std::optional<WorkflowStoreError> syncNoteWords(const QStringList& words);
+    std::optional<FileWriteError> write(const CallWordSettings& settings);
+    void publish(const CallWordSettings& settings);
+    void setLastError(const std::optional<QString>& error);
+
+    DataFile m_file;
+    QPointer<WorkflowStore> m_workflowStore;
+    ReservedProvider m_reservedProvider;
+    CallWordSettings m_settings = CallWordSettings::defaults();
+    std::optional<QString> m_lastError;
+};

@@ -1,0 +1,52 @@
+#include "Services/DraftStore.h"
+
+#include "Core/Graphemes.h"
+#include "Core/SensitiveTextPolicy.h"
+#include "Core/TextStoreJson.h"
+
+#include <QDir>
+#include <QFile>
+
+DraftStore::DraftStore(const QString& baseDirectory, Clock clock, QObject* parent)
+    : QObject(parent), m_file(QDir(baseDirectory).filePath(QStringLiteral("draft.json")), clock),
+      m_clock(std::move(clock))
+{
+    const auto record = m_file.readJson<TextStoreJson::DraftRecord>(TextStoreJson::decodeDraft);
+    if (record && !SensitiveTextPolicy::shouldExclude(record->text)) {
+        m_text = record->text;
+    }
+}
+
+void DraftStore::save(const QString& text, bool enabled)
+{
+    if (!enabled || SensitiveTextPolicy::shouldExclude(text)) {
+        clear();
+        return;
+    }
+    const QString capped = Graphemes::prefix(text, kMaximumCharacters);
+    if (capped == m_text) {
+        return;
+    }
+    m_text = capped;
+    emit textChanged();
+    persist();
+}
+
+void DraftStore::clear()
+{
+    if (!m_text.isEmpty()) {
+        m_text.clear();
+        emit textChanged();
+    }
+    // Also when nothing was restored: a file left from an earlier run (perhaps holding a secret
+    // that was never loaded) must not outlive the user's request to forget the draft.
+    if (m_file.exists()) {
+        QFile::remove(m_file.path());
+    }
+}
+
+void DraftStore::persist()
+{
+    // A lost draft costs the user nothing they cannot retype, so failures stay quiet.
+    m_file.writeJson(TextStoreJson::encode(TextStoreJson::DraftRecord{m_text, m_clock()}));
+}

@@ -1,0 +1,11 @@
+#include "Services/SnippetStore.h"
+
+#include "Core/TextStoreJson.h"
+
+#include <QDir>
+
+SnippetStore::SnippetStore(const QString& baseDirectory, QObject* parent)
+    : QObject(parent), m_file(QDir(baseDirectory).filePath(QStringLiteral("snippets.json")))
+{
+    m_snippets = m_file.readJson<QList<Snippet>>(TextStoreJson::decodeSnippets).value_or(QList<Snippet>());
+}

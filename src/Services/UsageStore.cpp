@@ -1,0 +1,230 @@
+#include "Services/UsageStore.h"
+
+#include "Core/UsageJson.h"
+#include "Core/UsageScoring.h"
+#include "Services/StoreLog.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+UsageStore::UsageStore(const QString& baseDirectory, Clock clock, QObject* parent)
+    : QObject(parent), m_file(QDir(baseDirectory).filePath(QStringLiteral("usage.json")), clock),
+      m_suppressedFile(QDir(baseDirectory).filePath(QStringLiteral("recommendation-exclusions.json")), clock),
+      m_pinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-candidates.json")), clock),
+      m_legacyPinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-applications.json")), clock)
+{
+    m_records = m_file.readJson<QHash<QString, UsageRecord>>(UsageJson::decodeRecords)
+                    .value_or(QHash<QString, UsageRecord>());
+    const auto excluded = m_suppressedFile.readJson<QStringList>(UsageJson::decodeIdentifiers);
+    if (excluded) {
+        m_suppressed = QSet<QString>(excluded->cbegin(), excluded->cend());
+    }
+    loadPinnedCandidates();
+}
+
+void UsageStore::loadPinnedCandidates()
+{
+    const bool fromLegacy = !m_pinnedFile.exists();
+    DataFile& source = fromLegacy ? m_legacyPinnedFile : m_pinnedFile;
+    const auto ids = source.readJson<QStringList>(UsageJson::decodeIdentifiers);
+    if (!ids) {
+        return;
+    }
+    for (const QString& id : *ids) {
+        if (isPinnable(id) && !m_pinned.contains(id)) {
+            m_pinned.append(id);
+        }
+    }
+    if (fromLegacy) {
+        persistPinnedCandidates();
+    }
+}
+
+void UsageStore::persist()
+{
+    QString error;
+    if (!m_file.writeJson(UsageJson::encode(m_records), &error)) {
+        StoreLog::persistFailed(QStringLiteral("usage metadata"), error);
+    }
+}
+
+void UsageStore::persistSuppressedRecommendations()
+{
+    QString error;
+    if (!m_suppressedFile.writeJson(UsageJson::encodeIdentifiers(excludedRecommendationIDs()), &error)) {
+        StoreLog::persistFailed(QStringLiteral("recommendation exclusions"), error);
+    }
+}
+
+void UsageStore::persistPinnedCandidates()
+{
+    QString error;
+    if (!m_pinnedFile.writeJson(UsageJson::encodeIdentifiers(m_pinned), &error)) {
+        StoreLog::persistFailed(QStringLiteral("pinned candidates"), error);
+    }
+}
+
+void UsageStore::publishAndPersistAll()
+{
+    emit recordsChanged();
+    emit suppressedRecommendationIDsChanged();
+    emit pinnedCandidateIDsChanged();
+    persist();
+    persistSuppressedRecommendations();
+    persistPinnedCandidates();
+}
+
+void UsageStore::record(const QString& candidateID, const QString& query, const QDateTime& now)
+{
+    UsageRecord updated = m_records.value(candidateID, UsageRecord{0, UsageScoring::distantPast(), {}});
+    UsageScoring::recordUse(updated, query, now);
+    m_records.insert(candidateID, updated);
+    emit recordsChanged();
+    const bool wasExcluded = m_suppressed.remove(candidateID);
+    if (wasExcluded) {
+        emit suppressedRecommendationIDsChanged();
+    }
+    persist();
+    if (wasExcluded) {
+        persistSuppressedRecommendations();
+    }
+}
+
+double UsageStore::score(const QString& candidateID, const QString& query, const QDateTime& now) const
+{
+    const auto it = m_records.constFind(candidateID);
+    if (it == m_records.cend()) {
+        return 0;
+    }
+    // The coordinator scores every candidate with the same query: fold it once per keystroke.
+    if (!m_lastQuery || *m_lastQuery != query) {
+        m_lastQuery = query;
+        m_lastQueryKey = UsageScoring::queryKey(query);
+    }
+    return UsageScoring::scoreForKey(&it.value(), m_lastQueryKey, now);
+}
+
+QStringList UsageStore::recentLaunchableCandidateIDs(int limit) const
+{
+    return UsageScoring::recentLaunchableCandidateIDs(m_records, m_suppressed, limit);
+}
+
+QDateTime UsageStore::lastUsed(const QString& candidateID) const
+{
+    const auto it = m_records.constFind(candidateID);
+    return it == m_records.cend() ? UsageScoring::distantPast() : it.value().lastUsed;
+}
+
+void UsageStore::resetLearning()
+{
+    m_records.clear();
+    m_suppressed.clear();
+    emit recordsChanged();
+    emit suppressedRecommendationIDsChanged();
+    persist();
+    persistSuppressedRecommendations();
+}
+
+bool UsageStore::isPinnable(const QString& candidateID)
+{
+    return candidateID.startsWith(QLatin1String("app:")) ||
+           candidateID.startsWith(QLatin1String("website:")) ||
+           candidateID.startsWith(QLatin1String("file:"));
+}
+
+bool UsageStore::togglePinned(const QString& candidateID)
+{
+    if (!isPinnable(candidateID)) {
+        return false;
+    }
+    if (m_pinned.contains(candidateID)) {
+        m_pinned.removeAll(candidateID);
+        emit pinnedCandidateIDsChanged();
+        persistPinnedCandidates();
+        return true;
+    }
+    if (m_suppressed.remove(candidateID)) {
+        emit suppressedRecommendationIDsChanged();
+    }
+    m_pinned.append(candidateID);
+    emit pinnedCandidateIDsChanged();
+    persistSuppressedRecommendations();
+    persistPinnedCandidates();
+    return true;
+}
+
+BulkPinResult UsageStore::pin(const QStringList& candidateIDs)
+{
+    BulkPinResult result;
+    QSet<QString> seen;
+    bool unsuppressed = false;
+    for (const QString& id : candidateIDs) {
+        if (seen.contains(id)) {
+            continue;
+        }
+        seen.insert(id);
+        if (!isPinnable(id)) {
+            result.unsupported.append(id);
+        } else if (m_pinned.contains(id)) {
+            result.alreadyPinned.append(id);
+        } else {
+            unsuppressed = m_suppressed.remove(id) || unsuppressed;
+            m_pinned.append(id);
+            result.pinned.append(id);
+        }
+    }
+    if (!result.pinned.isEmpty()) {
+        if (unsuppressed) {
+            emit suppressedRecommendationIDsChanged();
+        }
+        emit pinnedCandidateIDsChanged();
+        persistSuppressedRecommendations();
+        persistPinnedCandidates();
+    }
+    return result;
+}
+
+RecommendationDismissal UsageStore::forget(const QString& candidateID)
+{
+    RecommendationDismissal dismissal;
+    dismissal.candidateID = candidateID;
+    if (const auto it = m_records.constFind(candidateID); it != m_records.cend()) {
+        dismissal.record = it.value();
+    }
+    if (const qsizetype index = m_pinned.indexOf(candidateID); index >= 0) {
+        dismissal.pinIndex = index;
+    }
+    m_records.remove(candidateID);
+    m_suppressed.insert(candidateID);
+    m_pinned.removeAll(candidateID);
+    publishAndPersistAll();
+    return dismissal;
+}
+
+void UsageStore::undo(const RecommendationDismissal& dismissal)
+{
+    if (dismissal.record) {
+        m_records.insert(dismissal.candidateID, *dismissal.record);
+    }
+    m_suppressed.remove(dismissal.candidateID);
+    if (dismissal.pinIndex && !m_pinned.contains(dismissal.candidateID)) {
+        m_pinned.insert(std::min(*dismissal.pinIndex, m_pinned.size()), dismissal.candidateID);
+    }
+    publishAndPersistAll();
+}
+
+QStringList UsageStore::excludedRecommendationIDs() const
+{
+    QStringList ids(m_suppressed.cbegin(), m_suppressed.cend());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+void UsageStore::restoreRecommendation(const QString& candidateID)
+{
+    if (m_suppressed.remove(candidateID)) {
+        emit suppressedRecommendationIDsChanged();
+        persistSuppressedRecommendations();
+    }
+}

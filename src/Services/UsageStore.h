@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Core/Clock.h"
+#include "Models/UsageRecord.h"
+#include "Platform/DataFile.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+// The launcher's learning: per candidate identifier how often, how recently and under which
+// queries it was chosen, the learned score built from that, the recommendation exclusions and the
+// pins. The only writer of "usage.json", "recommendation-exclusions.json" and
+// "pinned-candidates.json"; every change writes the affected files at once.
+class UsageStore : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UsageStore(const QString& baseDirectory, Clock clock = systemClock(), QObject* parent = nullptr);
+
+    const QHash<QString, UsageRecord>& records() const { return m_records; }
+    const QSet<QString>& suppressedRecommendationIDs() const { return m_suppressed; }
+    const QStringList& pinnedCandidateIDs() const { return m_pinned; }
+
+    void record(const QString& candidateID, const QString& query, const QDateTime& now);
+    double score(const QString& candidateID, const QString& query, const QDateTime& now) const;
+    QStringList recentLaunchableCandidateIDs(int limit) const;
+    QDateTime lastUsed(const QString& candidateID) const;
+    void resetLearning();
+
+    // Pins and recommendation exclusions.
+    static bool isPinnable(const QString& candidateID);
+    bool togglePinned(const QString& candidateID);
+    BulkPinResult pin(const QStringList& candidateIDs);
+    RecommendationDismissal forget(const QString& candidateID);
+    void undo(const RecommendationDismissal& dismissal);
+    QStringList excludedRecommendationIDs() const;
+    void restoreRecommendation(const QString& candidateID);
+
+signals:
+    void recordsChanged();
+    void suppressedRecommendationIDsChanged();
+    void pinnedCandidateIDsChanged();
+
+private:
+    void loadPinnedCandidates();
+    void persist();
+    void persistSuppressedRecommendations();
+    void persistPinnedCandidates();
+    // After a change to all three collections: signal each, then write the three files in order.
+    void publishAndPersistAll();
+
+    DataFile m_file;
+    DataFile m_suppressedFile;
+    DataFile m_pinnedFile;
+    DataFile m_legacyPinnedFile;
+    QHash<QString, UsageRecord> m_records;
+    QSet<QString> m_suppressed;
+    QStringList m_pinned;
+    mutable std::optional<QString> m_lastQuery;
+    mutable QString m_lastQueryKey;
+};

@@ -1,0 +1,347 @@
+#include "Services/WebsiteStore.h"
+
+#include "Core/AliasPolicy.h"
+#include "Core/Graphemes.h"
+#include "Core/Identifiers.h"
+#include "Core/LauncherTagPolicy.h"
+#include "Core/TextFold.h"
+#include "Core/WebsiteJson.h"
+#include "Services/StoreLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+
+namespace {
+
+QString besideFile(const QString& filePath, const QString& name)
+{
+    return QFileInfo(filePath).absoluteDir().filePath(name);
+}
+
+QString folded(const QString& text)
+{
+    return TextFold::foldKeepingWidth(text);
+}
+
+QString trimmedSlashes(QString path)
+{
+    while (path.startsWith(QChar(u'/'))) {
+        path.remove(0, 1);
+    }
+    while (path.endsWith(QChar(u'/'))) {
+        path.chop(1);
+    }
+    return path;
+}
+
+} // namespace
+
+WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath,
+                           const QString& iconsDirectory, Clock clock, QObject* parent)
+    : QObject(parent), m_file(filePath, clock),
+      m_rulesFile(rulesFilePath.isEmpty() ? besideFile(filePath, QStringLiteral("website-icon-rules.json"))
+                                          : rulesFilePath,
+                  clock),
+      m_iconsDirectory(iconsDirectory.isEmpty() ? besideFile(filePath, QStringLiteral("WebsiteIcons"))
+                                                : iconsDirectory),
+      m_clock(std::move(clock))
+{
+    load();
+    loadRules();
+}
+
+void WebsiteStore::load()
+{
+    if (!m_file.exists()) {
+        m_websites = DefaultWebsites::values();
+        if (const auto error = persist()) {
+            StoreLog::persistFailed(QStringLiteral("websites"), error->message);
+        }
+        return;
+    }
+    const auto document = m_file.readJson<WebsiteDocument>(WebsiteJson::decodeWebsites);
+    // An unreadable list gives the built-in sites for this run; the user's file stays as it is
+    // and is kept aside before anything is written over it.
+    m_websites = document ? document->websites : DefaultWebsites::values();
+}
+
+void WebsiteStore::loadRules()
+{
+    const auto document = m_rulesFile.readJson<WebsiteIconRuleDocument>(WebsiteJson::decodeRules);
+    if (!document) {
+        return;
+    }
+    QList<WebsiteIconRule> kept;
+    QList<QString> keys;
+    for (const WebsiteIconRule& rule : document->rules) {
+        const QString key = folded(rule.urlContains.trimmed());
+        if (key.isEmpty()) {
+            continue;
+        }
+        // A later rule with the same text takes the place of the one kept first.
+        const qsizetype at = keys.indexOf(key);
+        if (at >= 0) {
+            kept[at] = rule;
+        } else {
+            keys.append(key);
+            kept.append(rule);
+        }
+    }
+    m_iconRules = kept;
+    if (kept.size() != document->rules.size()) {
+        if (const auto error = persistRules()) {
+            StoreLog::persistFailed(QStringLiteral("website icon rules"), error->message);
+        }
+    }
+}
+
+std::optional<FileWriteError> WebsiteStore::persist()
+{
+    QString error;
+    if (!m_file.writeJson(WebsiteJson::encodeWebsites(m_websites), &error)) {
+        return FileWriteError{error};
+    }
+    return std::nullopt;
+}
+
+std::optional<FileWriteError> WebsiteStore::persistRules()
+{
+    QString error;
+    if (!m_rulesFile.writeJson(WebsiteJson::encodeRules(m_iconRules), &error)) {
+        return FileWriteError{error};
+    }
+    return std::nullopt;
+}
+
+template <typename T>
+std::optional<FileWriteError> WebsiteStore::commit(QList<T>& list, QList<T> updated,
+                                                   void (WebsiteStore::*changed)(),
+                                                   std::optional<FileWriteError> (WebsiteStore::*write)())
+{
+    const QList<T> previous = std::exchange(list, std::move(updated));
+    emit(this->*changed)();
+    if (auto error = (this->*write)()) {
+        list = previous;
+        emit(this->*changed)();
+        return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<FileWriteError> WebsiteStore::commitWebsites(QList<RegisteredWebsite> updated)
+{
+    return commit(m_websites, std::move(updated), &WebsiteStore::websitesChanged, &WebsiteStore::persist);
+}
+
+std::optional<FileWriteError> WebsiteStore::commitRules(QList<WebsiteIconRule> updated)
+{
+    return commit(m_iconRules, std::move(updated), &WebsiteStore::iconRulesChanged,
+                  &WebsiteStore::persistRules);
+}
+
+std::optional<WebsiteStoreFailure> WebsiteStore::upsert(const RegisteredWebsite& website)
+{
+    const QString name = website.name.trimmed();
+    if (name.isEmpty()) {
+        return WebsiteStoreError{WebsiteStoreError::Kind::emptyName, {}};
+    }
+    if (!website.normalizedURL()) {
+        return WebsiteStoreError{WebsiteStoreError::Kind::invalidURL, {}};
+    }
+    RegisteredWebsite stored = website;
+    stored.name = name;
+    stored.urlString = website.urlString.trimmed();
+    stored.aliases = AliasPolicy::normalized(website.aliases);
+    stored.tags = LauncherTagPolicy::normalized(website.tags);
+
+    QList<RegisteredWebsite> updated = m_websites;
+    const auto existing = std::find_if(updated.begin(), updated.end(),
+                                       [&](const RegisteredWebsite& entry) { return entry.id == stored.id; });
+    if (existing != updated.end()) {
+        *existing = stored;
+    } else {
+        updated.append(stored);
+    }
+    if (auto error = commitWebsites(std::move(updated))) {
+        return *error;
+    }
+    return std::nullopt;
+}
+
+std::optional<FileWriteError> WebsiteStore::remove(const QUuid& id)
+{
+    QList<RegisteredWebsite> updated = m_websites;
+    updated.removeIf([&](const RegisteredWebsite& entry) { return entry.id == id; });
+    return commitWebsites(std::move(updated));
+}
+
+std::optional<FileWriteError> WebsiteStore::restoreDefaults()
+{
+    return commitWebsites(DefaultWebsites::values());
+}
+
+bool WebsiteStore::isPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QChar(u'.')) || name.contains(QChar(u'/')) ||
+        name.contains(QChar(u'\0'))) {
+        return false; // also refuses "." and ".."
+    }
+    return QFileInfo(name).fileName() == name;
+}
+
+std::optional<QUrl> WebsiteStore::existingIcon(const QString& name) const
+{
+    if (!isPlainFileName(name)) {
+        return std::nullopt;
+    }
+    const QString path = QDir(m_iconsDirectory).filePath(name);
+    if (!QFileInfo(path).isFile()) {
+        return std::nullopt;
+    }
+    return QUrl::fromLocalFile(path);
+}
+
+std::optional<QUrl> WebsiteStore::storedIconURL(const std::optional<QString>& name) const
+{
+    if (!name) {
+        return std::nullopt;
+    }
+    return existingIcon(*name);
+}
+
+std::optional<QUrl> WebsiteStore::resolvedIconURL(const RegisteredWebsite& website) const
+{
+    if (website.iconFilename) {
+        if (auto own = existingIcon(*website.iconFilename)) {
+            return own;
+        }
+    }
+    const QString address = folded(website.urlString);
+    const WebsiteIconRule* chosen = nullptr;
+    qsizetype chosenLength = -1;
+    for (const WebsiteIconRule& rule : m_iconRules) {
+        const QString text = folded(rule.urlContains);
+        if (!address.contains(text)) {
+            continue;
+        }
+        const qsizetype length = Graphemes::count(rule.urlContains);
+        if (length > chosenLength) {
+            chosen = &rule;
+            chosenLength = length;
+        }
+    }
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return existingIcon(chosen->iconFilename);
+}
+
+std::optional<RegisteredWebsite> WebsiteStore::registeredWebsite(const QString& urlTemplate) const
+{
+    QString text = urlTemplate;
+    text.replace(QStringLiteral("{query}"), QStringLiteral("test"));
+    const QUrl target(text, QUrl::StrictMode);
+    if (!target.isValid() || target.host().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString host = target.host().toLower();
+    const QString path = trimmedSlashes(target.path(QUrl::FullyDecoded));
+    const RegisteredWebsite* best = nullptr;
+    qsizetype bestLength = -1;
+    for (const RegisteredWebsite& website : m_websites) {
+        const auto url = website.normalizedURL();
+        if (!url || url->host().toLower() != host) {
+            continue;
+        }
+        const QString websitePath = trimmedSlashes(url->path(QUrl::FullyDecoded));
+        if (!websitePath.isEmpty() && !path.startsWith(websitePath)) {
+            continue;
+        }
+        const qsizetype length = Graphemes::count(website.urlString);
+        if (length > bestLength) {
+            best = &website;
+            bestLength = length;
+        }
+    }
+    if (!best) {
+        return std::nullopt;
+    }
+    return *best;
+}
+
+std::variant<QString, WebsiteStoreFailure> WebsiteStore::saveIcon(const QByteArray& pngData,
+                                                                  const QString& identifier)
+{
+    if (pngData.size() > kMaximumIconBytes || QImage::fromData(pngData).isNull()) {
+        return WebsiteStoreError{WebsiteStoreError::Kind::invalidImage, {}};
+    }
+    static const QRegularExpression outside(QStringLiteral("[^A-Za-z0-9_-]"));
+    QString stem = identifier;
+    stem.replace(outside, QStringLiteral("-"));
+    const QString name = stem + QStringLiteral("-") + Identifiers::newLowerUuid() + QStringLiteral(".png");
+    DataFile file(QDir(m_iconsDirectory).filePath(name), m_clock);
+    QString error;
+    if (!file.write(pngData, &error)) {
+        return FileWriteError{error};
+    }
+    return name;
+}
+
+std::optional<WebsiteIconRule> WebsiteStore::conflictingIconRule(const QString& urlContains,
+                                                                 const std::optional<QUuid>& excluding) const
+{
+    const QString key = folded(urlContains.trimmed());
+    if (key.isEmpty()) {
+        return std::nullopt;
+    }
+    for (const WebsiteIconRule& rule : m_iconRules) {
+        if ((!excluding || rule.id != *excluding) && folded(rule.urlContains.trimmed()) == key) {
+            return rule;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<WebsiteStoreFailure> WebsiteStore::upsertIconRule(const WebsiteIconRule& rule,
+                                                                bool replacingConflictingRule)
+{
+    WebsiteIconRule copy = rule;
+    copy.urlContains = rule.urlContains.trimmed();
+    if (copy.urlContains.isEmpty()) {
+        return WebsiteStoreError{WebsiteStoreError::Kind::emptyRule, {}};
+    }
+    if (!isPlainFileName(copy.iconFilename)) {
+        return WebsiteStoreError{WebsiteStoreError::Kind::invalidImage, {}};
+    }
+    QList<WebsiteIconRule> updated = m_iconRules;
+    const auto conflict = conflictingIconRule(copy.urlContains, copy.id);
+    if (!conflict) {
+        const auto existing = std::find_if(updated.begin(), updated.end(),
+                                           [&](const WebsiteIconRule& entry) { return entry.id == copy.id; });
+        if (existing != updated.end()) {
+            *existing = copy;
+        } else {
+            updated.append(copy);
+        }
+    } else if (!replacingConflictingRule) {
+        return WebsiteStoreError{WebsiteStoreError::Kind::duplicateRule, conflict->urlContains};
+    } else {
+        updated.removeIf(
+            [&](const WebsiteIconRule& entry) { return entry.id == copy.id || entry.id == conflict->id; });
+        copy.id = conflict->id;
+        updated.append(copy);
+    }
+    if (auto error = commitRules(std::move(updated))) {
+        return *error;
+    }
+    return std::nullopt;
+}
+
+std::optional<FileWriteError> WebsiteStore::removeIconRule(const QUuid& id)
+{
+    QList<WebsiteIconRule> updated = m_iconRules;
+    updated.removeIf([&](const WebsiteIconRule& entry) { return entry.id == id; });
+    return commitRules(std::move(updated));
+}

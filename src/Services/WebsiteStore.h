@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Core/Clock.h"
+#include "Models/RegisteredWebsite.h"
+#include "Models/StoreErrors.h"
+#include "Platform/DataFile.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QUrl>
+
+#include <optional>
+#include <variant>
+
+// The registered websites, the icon rules and the icon images of both. The only writer of
+// "websites.json", "website-icon-rules.json" and the "WebsiteIcons" folder. Every change is
+// validated, published and written whole at once; a failed write puts the previous list back and
+// reports the error.
+class WebsiteStore : public QObject {
+    Q_OBJECT
+
+public:
+    // `rulesFilePath` and `iconsDirectory` default to "website-icon-rules.json" and "WebsiteIcons"
+    // beside the website file.
+    explicit WebsiteStore(const QString& filePath, const QString& rulesFilePath = {},
+                          const QString& iconsDirectory = {}, Clock clock = systemClock(),
+                          QObject* parent = nullptr);
+
+    const QList<RegisteredWebsite>& websites() const { return m_websites; }
+    const QList<WebsiteIconRule>& iconRules() const { return m_iconRules; }
+    QString iconsDirectory() const { return m_iconsDirectory; }
+
+    std::optional<WebsiteStoreFailure> upsert(const RegisteredWebsite& website);
+    std::optional<FileWriteError> remove(const QUuid& id);
+    std::optional<FileWriteError> restoreDefaults();
+
+    // The file of a stored icon by its plain name, when it exists.
+    std::optional<QUrl> storedIconURL(const std::optional<QString>& name) const;
+    // The website's own icon, else the icon of the longest matching rule (when its file exists).
+    std::optional<QUrl> resolvedIconURL(const RegisteredWebsite& website) const;
+    // The registered website an address template belongs to: same host, path prefix, longest
+    // address wins.
+    std::optional<RegisteredWebsite> registeredWebsite(const QString& urlTemplate) const;
+
+    // Stores image data as a new PNG file in the icon folder and gives its file name.
+    std::variant<QString, WebsiteStoreFailure> saveIcon(const QByteArray& pngData, const QString& identifier);
+
+    std::optional<WebsiteIconRule>
+    conflictingIconRule(const QString& urlContains,
+                        const std::optional<QUuid>& excluding = std::nullopt) const;
+    std::optional<WebsiteStoreFailure> upsertIconRule(const WebsiteIconRule& rule,
+                                                      bool replacingConflictingRule);
+    std::optional<FileWriteError> removeIconRule(const QUuid& id);
+
+    // A name that may be looked up in the icon folder: not empty, not "." or "..", not hidden,
+    // without "/" or NUL, so it always names a plain file inside that folder.
+    static bool isPlainFileName(const QString& name);
+
+    static constexpr qsizetype kMaximumIconBytes = 5'000'000;
+
+signals:
+    void websitesChanged();
+    void iconRulesChanged();
+
+private:
+    void load();
+    void loadRules();
+    std::optional<FileWriteError> persist();
+    std::optional<FileWriteError> persistRules();
+    // Publishes the new list, writes it, and puts the previous one back when the write fails.
+    template <typename T>
+    std::optional<FileWriteError> commit(QList<T>& list, QList<T> updated, void (WebsiteStore::*changed)(),
+                                         std::optional<FileWriteError> (WebsiteStore::*write)());
+    std::optional<FileWriteError> commitWebsites(QList<RegisteredWebsite> updated);
+    std::optional<FileWriteError> commitRules(QList<WebsiteIconRule> updated);
+    std::optional<QUrl> existingIcon(const QString& name) const;
+
+    DataFile m_file;
+    DataFile m_rulesFile;
+    QString m_iconsDirectory;
+    Clock m_clock;
+    QList<RegisteredWebsite> m_websites;
+    QList<WebsiteIconRule> m_iconRules;
+};

@@ -1,0 +1,246 @@
+#include "Services/WebsiteStore.h"
+#include "Core/JsonRead.h"
+#include "Core/WebsiteJson.h"
+#include "Support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+using Kind = WebsiteStoreError::Kind;
+
+QByteArray pngBytes()
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+RegisteredWebsite site(const QString& name, const QString& address)
+{
+    RegisteredWebsite website;
+    website.id = QUuid::createUuid();
+    website.name = name;
+    website.urlString = address;
+    return website;
+}
+
+std::optional<Kind> kindOf(const std::optional<WebsiteStoreFailure>& failure)
+{
+    if (!failure || !std::holds_alternative<WebsiteStoreError>(*failure)) {
+        return std::nullopt;
+    }
+    return std::get<WebsiteStoreError>(*failure).kind;
+}
+
+class WebsiteStoreTest : public TemporaryHomeTest {
+protected:
+    QString filePath() const { return m_home.dataFolder() + "/websites.json"; }
+    QString rulesPath() const { return m_home.dataFolder() + "/website-icon-rules.json"; }
+    QString iconsPath() const { return m_home.dataFolder() + "/WebsiteIcons"; }
+    std::unique_ptr<WebsiteStore> open() const { return std::make_unique<WebsiteStore>(filePath()); }
+    void putIcon(const QString& name) const
+    {
+        m_home.writeFile(".local/share/Quorlin Public/WebsiteIcons/" + name, pngBytes());
+    }
+    static WebsiteIconRule rule(const QString& text, const QString& icon)
+    {
+        return {QUuid::createUuid(), text, icon};
+    }
+};
+
+TEST_F(WebsiteStoreTest, FirstStartWritesTheBuiltInSitesAndReadsThemBack)
+{
+    const auto first = open();
+    EXPECT_EQ(first->websites(), DefaultWebsites::values());
+    EXPECT_TRUE(first->iconRules().isEmpty());
+    const auto second = open();
+    EXPECT_EQ(second->websites(), first->websites());
+}
+
+TEST_F(WebsiteStoreTest, AnUnreadableListNeverBecomesTheDefaultsOverTheUsersFile)
+{
+    const QByteArray users =
+        R"({"schemaVersion": 1, "websites": [{"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF",
+        "name": "Mine", "urlString": "https://mine.example", "tags": []}]})"; // no "aliases"
+    for (const QByteArray& content : {QByteArray("{ not json"), users}) {
+        QDir(m_home.dataFolder()).removeRecursively();
+        m_home.writeFile(".local/share/Quorlin Public/websites.json", content);
+        const auto store = open();
+        EXPECT_EQ(store->websites(), DefaultWebsites::values());
+        EXPECT_EQ(readWholeFile(filePath()), content) << "loading leaves the file alone";
+
+        ASSERT_FALSE(store->upsert(site("New", "https://new.example")));
+        const QStringList aside = QDir(m_home.dataFolder()).entryList({"websites.json.unreadable-*"});
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(readWholeFile(m_home.dataFolder() + "/" + aside.first()), content);
+    }
+}
+
+TEST_F(WebsiteStoreTest, UpsertValidatesCleansAndKeepsPositions)
+{
+    const auto store = open();
+    EXPECT_EQ(kindOf(store->upsert(site("  ", "example.com"))), Kind::emptyName);
+    EXPECT_EQ(kindOf(store->upsert(site("X", "example.com"))), Kind::invalidURL);
+
+    RegisteredWebsite mine = site(" Mine ", " https://mine.example/path ");
+    mine.aliases = {" Café ", "cafe", "CAFÉ", ""};
+    mine.tags = {"#SNS", "sns"};
+    ASSERT_FALSE(store->upsert(mine));
+    const RegisteredWebsite stored = store->websites().last();
+    EXPECT_EQ(stored.name, "Mine");
+    EXPECT_EQ(stored.urlString, "https://mine.example/path");
+    EXPECT_EQ(stored.aliases, (QStringList{"Café"}));
+    EXPECT_EQ(stored.tags, (QStringList{"SNS"}));
+
+    RegisteredWebsite first = store->websites().first();
+    first.name = "Renamed";
+    ASSERT_FALSE(store->upsert(first));
+    EXPECT_EQ(store->websites().first().name, "Renamed");
+    EXPECT_EQ(WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(filePath()))).websites,
+              store->websites());
+
+    QFile::remove(filePath());
+    ASSERT_FALSE(store->remove(QUuid::createUuid()));
+    EXPECT_TRUE(QFile::exists(filePath())) << "removing an unknown id still writes";
+    ASSERT_FALSE(store->remove(first.id));
+    ASSERT_FALSE(store->restoreDefaults());
+    EXPECT_EQ(store->websites(), DefaultWebsites::values());
+}
+
+TEST_F(WebsiteStoreTest, AFailedWritePutsThePreviousListBackAndReports)
+{
+    const auto store = open();
+    const auto before = store->websites();
+    QFile::remove(filePath());
+    QDir().mkpath(filePath());
+    const auto failure = store->upsert(site("New", "https://new.example"));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(std::holds_alternative<FileWriteError>(*failure));
+    EXPECT_EQ(store->websites(), before);
+    EXPECT_TRUE(store->remove(before.first().id));
+    EXPECT_EQ(store->websites(), before);
+}
+
+TEST_F(WebsiteStoreTest, IconRulesAreDeduplicatedOnLoad)
+{
+    m_home.writeFile(".local/share/Quorlin Public/website-icon-rules.json",
+                     QStringLiteral(R"({"schemaVersion": 1, "rules": [
+        {"id": "%1", "urlContains": "Example", "iconFilename": "a.png"},
+        {"id": "%2", "urlContains": "  ", "iconFilename": "b.png"},
+        {"id": "%3", "urlContains": " example ", "iconFilename": "c.png"},
+        {"id": "%4", "urlContains": "other", "iconFilename": "d.png"}]})")
+                         .arg(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                              QUuid::createUuid().toString(QUuid::WithoutBraces),
+                              QUuid::createUuid().toString(QUuid::WithoutBraces),
+                              QUuid::createUuid().toString(QUuid::WithoutBraces))
+                         .toUtf8());
+    const auto store = open();
+    ASSERT_EQ(store->iconRules().size(), 2);
+    EXPECT_EQ(store->iconRules()[0].iconFilename, "c.png");
+    EXPECT_EQ(store->iconRules()[0].urlContains, " example ");
+    EXPECT_EQ(store->iconRules()[1].iconFilename, "d.png");
+    EXPECT_EQ(WebsiteJson::decodeRules(JsonRead::parse(readWholeFile(rulesPath()))).rules,
+              store->iconRules());
+}
+
+TEST_F(WebsiteStoreTest, IconsResolveFromTheSiteThenTheLongestRule)
+{
+    const auto store = open();
+    putIcon("own.png");
+    putIcon("long.png");
+    putIcon("short.png");
+    ASSERT_FALSE(store->upsertIconRule(rule("example.com", "short.png"), false));
+    ASSERT_FALSE(store->upsertIconRule(rule("docs.example.com", "long.png"), false));
+    RegisteredWebsite website = site("Docs", "https://DOCS.example.com/x");
+    website.iconFilename = "own.png";
+    EXPECT_EQ(store->resolvedIconURL(website)->fileName(), "own.png");
+    website.iconFilename = "deleted.png";
+    EXPECT_EQ(store->resolvedIconURL(website)->fileName(), "long.png");
+    QFile::remove(iconsPath() + "/long.png");
+    EXPECT_EQ(store->resolvedIconURL(website), std::nullopt) << "a missing winner does not give way";
+
+    EXPECT_EQ(store->storedIconURL(std::optional<QString>("short.png"))->fileName(), "short.png");
+    m_home.writeFile(".local/share/Quorlin Public/secret.png", pngBytes());
+    for (const QString& name : QStringList{"", ".", "..", "../secret.png", "a/b.png", ".hidden.png",
+                                           QString("a") + QChar(0) + "b"}) {
+        EXPECT_FALSE(WebsiteStore::isPlainFileName(name)) << name.toStdString();
+        EXPECT_EQ(store->storedIconURL(std::optional<QString>(name)), std::nullopt);
+    }
+    EXPECT_TRUE(WebsiteStore::isPlainFileName("website-1.png"));
+}
+
+TEST_F(WebsiteStoreTest, AddressTemplatesFindTheirWebsite)
+{
+    const auto store = open();
+    RegisteredWebsite wiki = site("Wiki", "https://wiki.example.com");
+    RegisteredWebsite docs = site("Docs", "https://example.com/docs");
+    RegisteredWebsite docsSearch = site("Docs search", "https://example.com/docs/search");
+    for (const auto& website : {wiki, docs, docsSearch}) {
+        ASSERT_FALSE(store->upsert(website));
+    }
+    EXPECT_EQ(store->registeredWebsite("https://WIKI.example.com/w/{query}")->id, wiki.id);
+    EXPECT_EQ(store->registeredWebsite("https://example.com/docs/search?q={query}")->id, docsSearch.id);
+    EXPECT_EQ(store->registeredWebsite("https://example.com/docsx/{query}")->id, docs.id)
+        << "a plain text prefix";
+    EXPECT_EQ(store->registeredWebsite("https://example.com/other"), std::nullopt);
+    EXPECT_EQ(store->registeredWebsite("not an address"), std::nullopt);
+}
+
+TEST_F(WebsiteStoreTest, IconImagesAreCheckedAndNamedSafely)
+{
+    const auto store = open();
+    const QByteArray png = pngBytes();
+    const auto first = store->saveIcon(png, "website-a/b c");
+    const auto second = store->saveIcon(png, "website-a/b c");
+    ASSERT_TRUE(std::holds_alternative<QString>(first));
+    const QString name = std::get<QString>(first);
+    EXPECT_TRUE(name.startsWith("website-a-b-c-")) << name.toStdString();
+    EXPECT_TRUE(name.endsWith(".png"));
+    EXPECT_NE(name, std::get<QString>(second));
+    EXPECT_EQ(readWholeFile(iconsPath() + "/" + name), png);
+
+    QByteArray largest = png;
+    largest.append(QByteArray(WebsiteStore::kMaximumIconBytes - png.size(), '\0'));
+    EXPECT_TRUE(std::holds_alternative<QString>(store->saveIcon(largest, "x")));
+    largest.append('\0');
+    const auto tooLarge = store->saveIcon(largest, "x");
+    ASSERT_TRUE(std::holds_alternative<WebsiteStoreFailure>(tooLarge));
+    EXPECT_EQ(kindOf(std::get<WebsiteStoreFailure>(tooLarge)), Kind::invalidImage);
+    EXPECT_TRUE(std::holds_alternative<WebsiteStoreFailure>(store->saveIcon("not an image", "x")));
+}
+
+TEST_F(WebsiteStoreTest, ConflictingIconRulesAreRefusedOrReplaced)
+{
+    const auto store = open();
+    const WebsiteIconRule existing = rule(" Café.example ", "a.png");
+    ASSERT_FALSE(store->upsertIconRule(existing, false));
+    ASSERT_FALSE(store->upsertIconRule(rule("other", "b.png"), false));
+    EXPECT_EQ(kindOf(store->upsertIconRule(rule("  ", "a.png"), false)), Kind::emptyRule);
+    EXPECT_EQ(kindOf(store->upsertIconRule(rule("x", "../a.png"), false)), Kind::invalidImage);
+
+    const WebsiteIconRule clash = rule("CAFE.EXAMPLE", "c.png");
+    const auto refused = store->upsertIconRule(clash, false);
+    ASSERT_EQ(kindOf(refused), Kind::duplicateRule);
+    EXPECT_EQ(description(*refused),
+              "「Café.example」はすでに登録されています。既存ルールを上書きするか確認してください。");
+
+    ASSERT_FALSE(store->upsertIconRule(clash, true));
+    ASSERT_EQ(store->iconRules().size(), 2);
+    EXPECT_EQ(store->iconRules().last().id, store->conflictingIconRule("cafe.example")->id);
+    EXPECT_EQ(store->iconRules().last().iconFilename, "c.png");
+    EXPECT_EQ(store->iconRules().last().urlContains, "CAFE.EXAMPLE");
+    ASSERT_FALSE(store->removeIconRule(store->iconRules().last().id));
+    EXPECT_EQ(store->iconRules().size(), 1);
+}
+
+} // namespace
