@@ -23,22 +23,62 @@ bool openLive(const QUrl& url)
 
 } // namespace
 
-WorkflowInputEnvironment WorkflowInputEnvironment::live(KeysAndClipboard system)
+KeyChord WorkflowInputEnvironment::keyChord(const WorkflowShortcut& shortcut)
+{
+    KeyChord chord;
+    chord.keyCode = shortcut.keyCode;
+    for (const WorkflowShortcut::Modifier modifier : shortcut.modifiers) {
+        switch (modifier) {
+        case WorkflowShortcut::Modifier::command:
+            chord.modifiers |= MacModifier::command;
+            break;
+        case WorkflowShortcut::Modifier::control:
+            chord.modifiers |= MacModifier::control;
+            break;
+        case WorkflowShortcut::Modifier::option:
+            chord.modifiers |= MacModifier::option;
+            break;
+        case WorkflowShortcut::Modifier::shift:
+            chord.modifiers |= MacModifier::shift;
+            break;
+        }
+    }
+    return chord;
+}
+
+WorkflowStepError WorkflowInputEnvironment::keyFailure(KeyPostError error)
+{
+    switch (error) {
+    case KeyPostError::unavailable:
+        return WorkflowStepError::Code::featureUnsupported;
+    case KeyPostError::unknownKeyCode:
+    case KeyPostError::keyNotOnKeyboard:
+        break;
+    }
+    return WorkflowStepError(QStringLiteral("このキーは今のキーボード配列では送れません。"));
+}
+
+WorkflowInputEnvironment WorkflowInputEnvironment::live(AccessibilityTrust* trust, TextClipboard* clipboard,
+                                                        KeyEventPoster* keys)
 {
     WorkflowInputEnvironment environment;
-    environment.isAccessibilityTrusted = system.isAccessibilityTrusted
-                                             ? system.isAccessibilityTrusted
-                                             : std::function<bool()>([] { return false; });
+    environment.isAccessibilityTrusted = [trust] { return trust && trust->isTrusted(); };
     environment.open = openLive;
     environment.applicationExists = [](const QUrl& url) {
         return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
     };
-    const auto refuseText = [](const QString&) { return false; };
-    environment.copy = system.copy ? system.copy : refuseText;
-    environment.copyForPaste = system.copyForPaste ? system.copyForPaste : refuseText;
-    environment.post =
-        system.post ? system.post : [](const WorkflowShortcut&) -> std::optional<WorkflowStepError> {
-        return WorkflowStepError::Code::featureUnsupported;
+    environment.copy = [clipboard](const QString& text) { return clipboard && clipboard->writeText(text); };
+    environment.copyForPaste = [clipboard](const QString& text) {
+        return clipboard && clipboard->writeConcealedText(text);
+    };
+    environment.post = [keys](const WorkflowShortcut& shortcut) -> std::optional<WorkflowStepError> {
+        if (!keys) {
+            return WorkflowStepError::Code::featureUnsupported;
+        }
+        if (const auto failure = keys->post(keyChord(shortcut))) {
+            return keyFailure(*failure);
+        }
+        return std::nullopt;
     };
     return environment;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Core/Workflow/WorkflowShortcut.h"
+#include "Platform/AccessibilityTrust.h"
+#include "Platform/KeyEventPoster.h"
+#include "Platform/TextClipboard.h"
 #include "Services/WorkflowStepError.h"
 
 #include <QString>
@@ -23,16 +26,15 @@ struct WorkflowInputEnvironment {
     // Presses a key combination in the program in front; no value when it was sent.
     std::function<std::optional<WorkflowStepError>(const WorkflowShortcut&)> post;
 
-    // The keyboard and clipboard parts of the system, given by the platform layers that send keys
-    // and write the clipboard. Parts left empty refuse: not trusted, nothing copied, no key sent.
-    struct KeysAndClipboard {
-        std::function<bool()> isAccessibilityTrusted;
-        std::function<bool(const QString&)> copy;
-        std::function<bool(const QString&)> copyForPaste;
-        std::function<std::optional<WorkflowStepError>(const WorkflowShortcut&)> post;
-    };
-
     // Addresses open with the desktop's handler; applications start from desktop entries in the
-    // XDG applications folders, without a shell.
-    static WorkflowInputEnvironment live(KeysAndClipboard keysAndClipboard = {});
+    // XDG applications folders, without a shell; keys and the clipboard go through the platform
+    // layers given (they must outlive the environment). A layer left null refuses: not trusted,
+    // nothing copied, no key sent.
+    static WorkflowInputEnvironment live(AccessibilityTrust* trust, TextClipboard* clipboard,
+                                         KeyEventPoster* keys);
+
+    // A combination as the key-sending layer takes it (macOS key code and modifier names).
+    static KeyChord keyChord(const WorkflowShortcut& shortcut);
+    // The platform's refusal to send a key, as a step failure.
+    static WorkflowStepError keyFailure(KeyPostError error);
 };

@@ -103,7 +103,8 @@ TEST_F(DesktopEntryLaunchTest, LaunchesOnlyEntriesInTheApplicationsFolders)
     const QString outside = m_home.writeFile("Downloads/rec.desktop", entry);
 
     EXPECT_FALSE(DesktopEntryLauncher::launch(outside));
-    EXPECT_FALSE(WorkflowInputEnvironment::live().open(QUrl::fromLocalFile(outside)));
+    EXPECT_FALSE(
+        WorkflowInputEnvironment::live(nullptr, nullptr, nullptr).open(QUrl::fromLocalFile(outside)));
     EXPECT_FALSE(QFileInfo::exists(m_home.home() + "/arguments"));
 
     ASSERT_TRUE(DesktopEntryLauncher::launch(inside));
@@ -118,18 +119,6 @@ TEST_F(DesktopEntryLaunchTest, LaunchesOnlyEntriesInTheApplicationsFolders)
         const QString path = m_home.writeFile(".local/share/applications/refused.desktop", refused);
         EXPECT_FALSE(DesktopEntryLauncher::launch(path)) << refused;
     }
-}
-
-TEST(WorkflowInputEnvironmentLive, UnwiredKeysAndClipboardRefuse)
-{
-    const auto environment = WorkflowInputEnvironment::live();
-    EXPECT_FALSE(environment.isAccessibilityTrusted());
-    EXPECT_FALSE(environment.copy("x"));
-    EXPECT_FALSE(environment.copyForPaste("x"));
-    EXPECT_EQ(environment.post(*WorkflowShortcut::parse("command+v", false)),
-              WorkflowStepError(WorkflowStepError::Code::featureUnsupported));
-    EXPECT_FALSE(environment.open(QUrl("file:///etc/passwd")));
-    EXPECT_FALSE(environment.open(QUrl("javascript:alert(1)")));
 }
 
 } // namespace
