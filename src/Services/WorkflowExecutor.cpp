@@ -140,7 +140,7 @@ void WorkflowExecutor::next()
     }
 }
 
-void WorkflowExecutor::stepDone(quint64 generation, std::optional<WorkflowStepError> error)
+void WorkflowExecutor::stepDone(quint64 generation, const std::optional<WorkflowStepError>& error)
 {
     if (generation != m_generation || !m_run) {
         return; // a step of a run that has already ended
@@ -164,45 +164,46 @@ void WorkflowExecutor::stepDone(quint64 generation, std::optional<WorkflowStepEr
 void WorkflowExecutor::perform(const WorkflowExecutionCommand& command)
 {
     const quint64 generation = m_generation;
-    const auto complete = [this, generation](std::optional<WorkflowStepError> error) {
-        stepDone(generation, std::move(error));
+    const auto complete = [this, generation](const std::optional<WorkflowStepError>& error) {
+        stepDone(generation, error);
+    };
+    // The step failed with `code` unless `succeeded`.
+    const auto completeUnless = [&complete](bool succeeded, WorkflowStepError::Code code) {
+        if (succeeded) {
+            complete(std::nullopt);
+        } else {
+            complete(WorkflowStepError(code));
+        }
     };
     // An asynchronous step calls back later: resume the loop then. The handler may outlive this executor.
     const auto resumeAfter = [self = QPointer<WorkflowExecutor>(this),
-                              generation](std::optional<WorkflowStepError> error) {
+                              generation](const std::optional<WorkflowStepError>& error) {
         if (!self) {
             return;
         }
-        self->stepDone(generation, std::move(error));
+        self->stepDone(generation, error);
         if (generation == self->m_generation && self->m_run && !self->m_run->waiting) {
             self->next();
         }
     };
 
     if (const auto* open = std::get_if<Op::OpenURL>(&command)) {
-        complete(m_environment.open(open->url)
-                     ? std::nullopt
-                     : std::optional<WorkflowStepError>(WorkflowStepError::Code::fileNoSuchFile));
+        completeUnless(m_environment.open(open->url), WorkflowStepError::Code::fileNoSuchFile);
     } else if (const auto* app = std::get_if<Op::OpenApplication>(&command)) {
         if (!m_isApplication(app->location.toLocalFile()) ||
             !m_environment.applicationExists(app->location)) {
             complete(WorkflowStepError::Code::fileNoSuchFile);
         } else {
-            complete(m_environment.open(app->location)
-                         ? std::nullopt
-                         : std::optional<WorkflowStepError>(WorkflowStepError::Code::fileReadUnknown));
+            completeUnless(m_environment.open(app->location), WorkflowStepError::Code::fileReadUnknown);
         }
     } else if (const auto* copy = std::get_if<Op::CopyText>(&command)) {
-        complete(m_environment.copy(copy->text)
-                     ? std::nullopt
-                     : std::optional<WorkflowStepError>(WorkflowStepError::Code::fileWriteUnknown));
+        completeUnless(m_environment.copy(copy->text), WorkflowStepError::Code::fileWriteUnknown);
     } else if (const auto* key = std::get_if<Op::SendShortcut>(&command)) {
         complete(m_environment.post(key->shortcut));
     } else if (const auto* wait = std::get_if<Op::Wait>(&command)) {
         m_run->waiting = true;
         m_run->sleeping = true;
-        m_sleeper->start(qint64(std::llround(wait->seconds * 1000)),
-                         [resumeAfter] { resumeAfter(std::nullopt); });
+        m_sleeper->start(qint64(std::llround(wait->seconds * 1000)), [resumeAfter] { resumeAfter({}); });
     } else if (const auto* paste = std::get_if<Op::PasteText>(&command)) {
         if (!m_environment.copyForPaste(paste->text)) {
             complete(WorkflowStepError::Code::fileWriteUnknown);
@@ -212,9 +213,7 @@ void WorkflowExecutor::perform(const WorkflowExecutionCommand& command)
             complete(WorkflowStepError::Code::featureUnsupported);
         }
     } else if (const auto* manual = std::get_if<Op::CopyForManualPaste>(&command)) {
-        complete(m_environment.copyForPaste(manual->text)
-                     ? std::nullopt
-                     : std::optional<WorkflowStepError>(WorkflowStepError::Code::fileWriteUnknown));
+        completeUnless(m_environment.copyForPaste(manual->text), WorkflowStepError::Code::fileWriteUnknown);
     } else if (const auto* builtIn = std::get_if<Op::BuiltIn>(&command)) {
         m_run->waiting = true;
         m_builtInHandler(builtIn->kind, builtIn->text, resumeAfter);

@@ -80,7 +80,7 @@ private:
     struct Run;
     void next();
     void perform(const WorkflowExecutionCommand& command);
-    void stepDone(quint64 generation, std::optional<WorkflowStepError> error);
+    void stepDone(quint64 generation, const std::optional<WorkflowStepError>& error);
     void finish(WorkflowRunResult result);
 
     WorkflowInputEnvironment m_environment;
