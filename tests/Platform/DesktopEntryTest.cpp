@@ -1,5 +1,6 @@
 #include "Platform/Linux/DesktopEntry.h"
 #include "Platform/Linux/DesktopEntryLauncher.h"
+#include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
 #include "Support/TemporaryHome.h"
 
@@ -119,6 +120,24 @@ TEST_F(DesktopEntryLaunchTest, LaunchesOnlyEntriesInTheApplicationsFolders)
         const QString path = m_home.writeFile(".local/share/applications/refused.desktop", refused);
         EXPECT_FALSE(DesktopEntryLauncher::launch(path)) << refused;
     }
+}
+
+TEST_F(DesktopEntryLaunchTest, ACommandStartsAnApplicationThroughTheLiveSystem)
+{
+    const QString recorder = writeRecorder();
+    const QString entry = m_home.writeFile(".local/share/applications/rec.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Rec\nExec=\"" +
+                                               recorder.toUtf8() + "\" --one \"two words\" %F\n");
+    WorkflowDefinition definition;
+    definition.id = "user.launch";
+    definition.name = "Launch";
+    definition.steps = {{WorkflowStep::Kind::openApplication, entry}};
+    WorkflowExecutor executor(WorkflowInputEnvironment::live(nullptr, nullptr, nullptr));
+    std::optional<WorkflowRunResult> result;
+    executor.execute(definition, "", [&](WorkflowRunResult r) { result = r; });
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(std::holds_alternative<WorkflowRunOutcome>(*result));
+    EXPECT_EQ(recorded(), "--one\ntwo words\n");
 }
 
 } // namespace
