@@ -18,6 +18,10 @@ QString WorkflowTransferError::errorDescription() const
         return QStringLiteral(
             "安全のため、送り先のアプリやWebページを開く前に文字やキーを送る共有コマンドは読み込めません。貼"
             "り付けやキー操作の前に「アプリを開く」か「Webページを開く」を入れてください。");
+    case fileTooLarge:
+        return QStringLiteral(
+            "ファイルが大きすぎるため、コマンドファイルとして読み込みませんでした。読み込めるのは1MBま"
+            "でです。");
     }
     return {};
 }

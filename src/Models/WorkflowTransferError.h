@@ -12,6 +12,7 @@ public:
         scriptImportNotAllowed,
         terminalInputNotAllowed,
         untargetedInputNotAllowed,
+        fileTooLarge, // refused before reading: a command file is a few kilobytes
     };
 
     WorkflowTransferError(Case value) : m_case(value) {}

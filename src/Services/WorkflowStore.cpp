@@ -1,10 +1,13 @@
 #include "Services/WorkflowStore.h"
 
+#include "Core/Identifiers.h"
 #include "Core/JsonRead.h"
 #include "Core/LocalizedStandardOrder.h"
+#include "Core/SharedCommandPolicy.h"
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Core/Workflow/WorkflowValidator.h"
 #include "Platform/ApplicationLocation.h"
+#include "Platform/Linux/DesktopEntry.h"
 
 #include <QDebug>
 #include <QDir>
@@ -74,9 +77,18 @@ WorkflowStore::WorkflowStore(const QString& baseDirectory, QObject* parent, Cloc
       m_scriptsDirectory(QDir(baseDirectory).filePath(QStringLiteral("Scripts"))),
       m_markerFile(QDir(m_workflowsDirectory).filePath(QStringLiteral(".initial-commands-v1"))),
       m_clock(clock),
-      m_orderFile(QDir(m_workflowsDirectory).filePath(QStringLiteral(".workflow-order.json")), clock)
+      m_orderFile(QDir(m_workflowsDirectory).filePath(QStringLiteral(".workflow-order.json")), clock),
+      m_importPolicy(sharedCommandPolicy())
 {
     reload();
+}
+
+WorkflowStore::ImportPolicy WorkflowStore::sharedCommandPolicy()
+{
+    return {[](const WorkflowDefinition& definition) {
+                return SharedCommandPolicy::importRejection(definition, desktopEntryIsTerminalEmulator);
+            },
+            SharedCommandPolicy::approvalDigest};
 }
 
 std::optional<WorkflowValidationError> WorkflowStore::validate(const WorkflowDefinition& definition)
@@ -416,4 +428,112 @@ std::optional<WorkflowStoreError> WorkflowStore::restoreInitialCommands()
         return failure;
     }
     return orderFailure;
+}
+
+std::variant<QByteArray, WorkflowStoreError> WorkflowStore::exportData(const WorkflowDefinition& definition)
+{
+    if (const auto invalid = validate(definition)) {
+        return WorkflowStoreError(*invalid);
+    }
+    WorkflowDefinition shared = definition;
+    shared.importedFromFile = false;
+    shared.importRunConfirmed = false;
+    shared.importApprovedDigest.reset();
+    return WorkflowDocument::encodedBytes(shared);
+}
+
+std::variant<WorkflowDefinition, WorkflowStoreError>
+WorkflowStore::previewImport(const QByteArray& bytes) const
+{
+    if (bytes.size() > maximumSharedFileSize) {
+        return WorkflowStoreError(WorkflowTransferError::fileTooLarge);
+    }
+    WorkflowDefinition definition;
+    try {
+        definition = WorkflowDocument::decode(bytes);
+    } catch (const JsonReadError&) {
+        return WorkflowStoreError(WorkflowTransferError::invalidFile);
+    }
+    // A refusal outranks any other fault of the file.
+    if (m_importPolicy.importRejection) {
+        if (const auto refusal = m_importPolicy.importRejection(definition)) {
+            return WorkflowStoreError(*refusal);
+        }
+    }
+    if (const auto invalid = validate(definition)) {
+        return WorkflowStoreError(*invalid);
+    }
+    return definition;
+}
+
+std::variant<WorkflowDefinition, WorkflowStoreError> WorkflowStore::importWorkflow(const QByteArray& bytes)
+{
+    auto preview = previewImport(bytes);
+    if (auto* failure = std::get_if<WorkflowStoreError>(&preview)) {
+        return *failure;
+    }
+    const WorkflowDefinition& read = std::get<WorkflowDefinition>(preview);
+    WorkflowDefinition imported;
+    imported.schemaVersion = WorkflowDefinition::currentSchemaVersion;
+    imported.id = QStringLiteral("user.imported.") + Identifiers::newLowerUuid();
+    imported.name = uniqueImportedName(read.name);
+    imported.description = read.description;
+    imported.keywords = read.keywords;
+    imported.triggerPhrases = read.triggerPhrases;
+    imported.removablePhrases = read.removablePhrases;
+    imported.steps = read.steps;
+    imported.acceptsAnyInput = false;
+    imported.globalShortcut.reset();
+    imported.isEnabled = true;
+    imported.importedFromFile = true;
+    imported.importRunConfirmed = false;
+    imported.importApprovedDigest.reset();
+    if (auto failure = add(imported)) {
+        if (!failure->commandWasSaved()) {
+            return *failure;
+        }
+        logLine(QStringLiteral("unable to persist workflow order"), failure->detail());
+    }
+    return imported;
+}
+
+std::variant<QByteArray, WorkflowStoreError> WorkflowStore::readSharedFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fileError(file.errorString());
+    }
+    // Checked on the open file, then enforced on the read, so a file that grows meanwhile is still refused.
+    if (file.size() > maximumSharedFileSize) {
+        return WorkflowStoreError(WorkflowTransferError::fileTooLarge);
+    }
+    const QByteArray bytes = file.read(maximumSharedFileSize + 1);
+    if (bytes.size() > maximumSharedFileSize) {
+        return WorkflowStoreError(WorkflowTransferError::fileTooLarge);
+    }
+    if (file.error() != QFileDevice::NoError) {
+        return fileError(file.errorString());
+    }
+    return bytes;
+}
+
+QString WorkflowStore::uniqueImportedName(const QString& name) const
+{
+    const auto taken = [this](const QString& candidate) {
+        return std::any_of(m_workflows.begin(), m_workflows.end(),
+                           [&](const WorkflowDefinition& workflow) { return workflow.name == candidate; });
+    };
+    if (!taken(name)) {
+        return name;
+    }
+    const QString marked = name + QStringLiteral("（読み込み）");
+    if (!taken(marked)) {
+        return marked;
+    }
+    for (int n = 2;; ++n) {
+        const QString numbered = marked + QString::number(n);
+        if (!taken(numbered)) {
+            return numbered;
+        }
+    }
 }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 // The user's commands: one JSON file per command in "Workflows", the display order in an order
 // file beside them, and four starter commands given once to a new data folder. The store is the
@@ -30,6 +31,13 @@ public:
         std::function<QString(const WorkflowDefinition&)> approvalDigest;
     };
 
+    // The largest shared command file read; a real one is a few kilobytes.
+    static constexpr qint64 maximumSharedFileSize = 1024 * 1024;
+
+    // The shared-command safety policy, with desktop entries asked whether they are terminals.
+    static ImportPolicy sharedCommandPolicy();
+
+    // Sets the shared-command safety policy; tests may replace it.
     explicit WorkflowStore(const QString& baseDirectory, QObject* parent = nullptr,
                            Clock clock = systemClock());
 
@@ -59,6 +67,15 @@ public:
     // stored ones. True when the stored command is now confirmed.
     bool markImportRunConfirmed(const QString& id, const WorkflowDefinition& approved);
 
+    // The bytes of a shared command file: the command with its import markers cleared.
+    static std::variant<QByteArray, WorkflowStoreError> exportData(const WorkflowDefinition& definition);
+    // Reads a shared command file as it is, without storing anything, so the user can review it.
+    std::variant<WorkflowDefinition, WorkflowStoreError> previewImport(const QByteArray& bytes) const;
+    // Stores a shared command as a new, unconfirmed imported command with a unique name.
+    std::variant<WorkflowDefinition, WorkflowStoreError> importWorkflow(const QByteArray& bytes);
+    // Reads a chosen shared file, refusing one larger than `maximumSharedFileSize` before reading.
+    static std::variant<QByteArray, WorkflowStoreError> readSharedFile(const QString& path);
+
     // Adds the starter commands once per data folder; failures are only logged.
     void installInitialCommandsIfNeeded();
     // Puts the starter commands back as shipped: replaces edited ones, appends deleted ones.
@@ -86,6 +103,7 @@ private:
     std::optional<WorkflowStoreError> writeMarker();
     void publish(QList<WorkflowDefinition> workflows);
     qsizetype indexOf(const QString& id) const;
+    QString uniqueImportedName(const QString& name) const;
 
     QString m_workflowsDirectory;
     QString m_scriptsDirectory;

@@ -26,7 +26,10 @@ public:
     bool boolean(const QString& key) const { return m_values.value(key) == QLatin1String("true"); }
 
     // Whether the entry's Categories name TerminalEmulator.
-    bool isTerminalEmulator() const { return list(QStringLiteral("Categories")).contains(QStringLiteral("TerminalEmulator")); }
+    bool isTerminalEmulator() const
+    {
+        return list(QStringLiteral("Categories")).contains(QStringLiteral("TerminalEmulator"));
+    }
 
     // The Exec line as a program and its arguments, following the desktop-entry quoting rules;
     // field codes are dropped (%i, %c and %k expand to the icon, name and `location`; %u and %U to

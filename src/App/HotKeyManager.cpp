@@ -1,0 +1,48 @@
+#include "App/HotKeyManager.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+HotKeyManager::HotKeyManager(GlobalHotKeys& hotKeys, QObject* parent) : QObject(parent), m_hotKeys(hotKeys)
+{
+    connect(&m_hotKeys, &GlobalHotKeys::pressed, this, [this](HotKeyId id) {
+        if (id.signature != signature) {
+            return;
+        }
+        // Queued, so the action runs after the key event is done with.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_action) {
+                    m_action();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+HotKeyManager::~HotKeyManager()
+{
+    m_hotKeys.unregisterAll(signature);
+}
+
+KeyChord HotKeyManager::chord(AppSettings::HotKeyChoice choice)
+{
+    switch (choice) {
+    case AppSettings::HotKeyChoice::commandSpace:
+        return {MacKeyCode::space, MacModifier::command};
+    case AppSettings::HotKeyChoice::optionSpace:
+        return {MacKeyCode::space, MacModifier::option};
+    case AppSettings::HotKeyChoice::controlSpace:
+        return {MacKeyCode::space, MacModifier::control};
+    }
+    return {MacKeyCode::space, MacModifier::command};
+}
+
+bool HotKeyManager::registerHotKey(AppSettings::HotKeyChoice choice, std::function<void()> action)
+{
+    m_hotKeys.unregisterAll(signature);
+    m_action = std::move(action);
+    m_lastError = m_hotKeys.registerHotKey(HotKeyId{signature, 1}, chord(choice));
+    return !m_lastError.has_value();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Models/RawEnum.h"
+#include "Models/WorkflowDefinition.h"
+#include "Models/WorkflowShortcutProfile.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+enum class WorkflowListSortMode { manual, usage, destination, name };
+
+inline constexpr RawTable<WorkflowListSortMode, 4> kWorkflowListSortModeRaw{{
+    {WorkflowListSortMode::manual, "manual"},
+    {WorkflowListSortMode::usage, "usage"},
+    {WorkflowListSortMode::destination, "destination"},
+    {WorkflowListSortMode::name, "name"},
+}};
+
+inline QString toRaw(WorkflowListSortMode mode)
+{
+    return rawValueIn(kWorkflowListSortModeRaw, mode);
+}
+template <> inline std::optional<WorkflowListSortMode> fromRaw<WorkflowListSortMode>(const QString& raw)
+{
+    return caseForRaw(kWorkflowListSortModeRaw, raw);
+}
+
+// The command builder's list: search, then one of four orders.
+namespace WorkflowListPresentation {
+
+// A stored mode that is none of the four reads as manual.
+WorkflowListSortMode storedSortMode(const QString& raw);
+
+QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& workflows, const QString& search,
+                                           WorkflowListSortMode sortMode,
+                                           const QList<WorkflowShortcutProfile>& additionalProfiles,
+                                           const QHash<QString, int>& usageCounts);
+
+} // namespace WorkflowListPresentation

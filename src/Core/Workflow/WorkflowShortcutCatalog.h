@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Models/WorkflowShortcutProfile.h"
+#include "Models/WorkflowStep.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The built-in profiles of applications and web services.
+namespace WorkflowShortcutCatalog {
+
+const QList<WorkflowShortcutProfile>& profiles();
+std::optional<WorkflowShortcutProfile> profile(const QString& id);
+
+// The built-in profiles that fit a step best, in catalog order: by the longest application alias
+// found in an application path, or the longest web host an address's host is or ends in.
+QList<WorkflowShortcutProfile> matching(WorkflowStep::Kind kind, const QString& value);
+
+// Scores shared with user profiles: 0 means no fit.
+qsizetype applicationScore(const WorkflowShortcutProfile& profile, const QString& path);
+qsizetype webScore(const WorkflowShortcutProfile& profile, const QString& address);
+// The lower-cased host of an address template ("{query}" read as "test"); empty when it has none.
+QString hostOf(const QString& address);
+
+} // namespace WorkflowShortcutCatalog

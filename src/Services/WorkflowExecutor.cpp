@@ -1,0 +1,267 @@
+#include "Services/WorkflowExecutor.h"
+
+#include "Core/QuorlinPaths.h"
+#include "Core/Workflow/WorkflowShortcutRecorder.h"
+#include "Platform/ApplicationLocation.h"
+#include "Services/ApprovedScriptRunner.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QPointer>
+
+#include <cmath>
+
+namespace Op = WorkflowExecutionOperation;
+
+struct WorkflowExecutor::Run {
+    QList<WorkflowExecutionCommand> commands;
+    std::optional<WorkflowExecutionPlanner::SharedStop> stop;
+    qsizetype position = 0; // 0-based index of the operation in progress or next
+    bool cancelled = false;
+    bool waiting = false;  // an operation or the opening pause has not returned yet
+    bool sleeping = false; // that is a wait, which a cancellation ends at once
+    Completion done;
+};
+
+WorkflowExecutor::WorkflowExecutor(WorkflowInputEnvironment environment, QObject* parent)
+    : QObject(parent), m_environment(std::move(environment)),
+      m_sleeper(std::make_unique<TimerWorkflowSleeper>()), m_isApplication(ApplicationLocation::isApplication)
+{
+    m_builtInHandler = [](WorkflowStep::Kind kind, const QString&, StepCompletion done) {
+        done(WorkflowStepError(unavailableBuiltInMessage(kind)));
+    };
+    auto* scripts = new ApprovedScriptRunner(
+        QDir(QuorlinPaths::applicationSupportDirectory()).filePath(QStringLiteral("Scripts")), this);
+    m_scriptRunner = [scripts](const QString& path, const QString& query, StepCompletion done) {
+        scripts->run(path, query, std::move(done));
+    };
+}
+
+WorkflowExecutor::~WorkflowExecutor() = default;
+
+QString WorkflowExecutor::unavailableBuiltInMessage(WorkflowStep::Kind kind)
+{
+    return QStringLiteral("「") + WorkflowStep::title(kind) +
+           QStringLiteral("」はまだこの環境で使えないため、実行できませんでした。");
+}
+
+std::variant<QList<WorkflowExecutionCommand>, WorkflowRunFailure>
+WorkflowExecutor::preparedCommands(const WorkflowDefinition& definition, const QString& query)
+{
+    auto planned = WorkflowExecutionPlanner::plan(definition, query, m_isApplication);
+    if (const auto* invalid = std::get_if<WorkflowValidationError>(&planned)) {
+        return WorkflowRunFailure(*invalid);
+    }
+    auto commands = std::get<QList<WorkflowExecutionCommand>>(std::move(planned));
+    const QList<WorkflowExecutionCommand> toRun =
+        definition.importedFromFile ? WorkflowExecutionPlanner::sharedCommandPlan(commands).commands
+                                    : commands;
+    if (!WorkflowExecutionPlanner::requiresAccessibility(toRun) || m_environment.isAccessibilityTrusted()) {
+        return commands;
+    }
+    for (const WorkflowExecutionCommand& command : toRun) {
+        if (const auto* paste = std::get_if<Op::PasteText>(&command)) {
+            (void)m_environment.copyForPaste(paste->text);
+            break;
+        }
+    }
+    return WorkflowRunFailure(WorkflowExecutionError::accessibilityRequired);
+}
+
+void WorkflowExecutor::execute(const WorkflowDefinition& definition, const QString& query, Completion done)
+{
+    if (m_running) {
+        done(WorkflowRunFailure(WorkflowExecutionError::alreadyRunning));
+        return;
+    }
+    auto prepared = preparedCommands(definition, query);
+    if (auto* failure = std::get_if<WorkflowRunFailure>(&prepared)) {
+        done(*failure);
+        return;
+    }
+    auto run = std::make_unique<Run>();
+    run->commands = std::get<QList<WorkflowExecutionCommand>>(std::move(prepared));
+    if (definition.importedFromFile) {
+        auto shared = WorkflowExecutionPlanner::sharedCommandPlan(run->commands);
+        run->commands = std::move(shared.commands);
+        run->stop = shared.stop;
+    }
+    run->done = std::move(done);
+    m_run = std::move(run);
+    m_running = true;
+    const quint64 generation = ++m_generation;
+    if (WorkflowExecutionPlanner::requiresAccessibility(m_run->commands)) {
+        // The program in front needs a moment to take the focus back from the launcher.
+        m_run->waiting = true;
+        m_run->sleeping = true;
+        m_sleeper->start(keyPreparationMilliseconds, [this, generation] {
+            if (generation == m_generation && m_run) {
+                m_run->waiting = false;
+                m_run->sleeping = false;
+                next();
+            }
+        });
+        return;
+    }
+    next();
+}
+
+void WorkflowExecutor::cancel()
+{
+    if (!m_run) {
+        return;
+    }
+    m_run->cancelled = true;
+    if (m_run->sleeping) {
+        m_sleeper->cancel();
+        finish(WorkflowRunFailure(WorkflowRunCancelled{}));
+    }
+}
+
+void WorkflowExecutor::next()
+{
+    // Synchronous operations follow each other in this loop; an asynchronous one returns through
+    // stepDone, which calls back in here.
+    while (m_run) {
+        if (m_run->cancelled) {
+            finish(WorkflowRunFailure(WorkflowRunCancelled{}));
+            return;
+        }
+        if (m_run->position >= m_run->commands.size()) {
+            finish(WorkflowRunOutcome{m_run->stop});
+            return;
+        }
+        const quint64 generation = m_generation;
+        perform(m_run->commands[m_run->position]);
+        // perform either finished the step (and advanced), failed the run, or left it pending.
+        if (!m_run || generation != m_generation || m_run->waiting) {
+            return;
+        }
+    }
+}
+
+void WorkflowExecutor::stepDone(quint64 generation, const std::optional<WorkflowStepError>& error)
+{
+    if (generation != m_generation || !m_run) {
+        return; // a step of a run that has already ended
+    }
+    m_run->waiting = false;
+    m_run->sleeping = false;
+    if (m_run->cancelled) {
+        finish(WorkflowRunFailure(WorkflowRunCancelled{}));
+        return;
+    }
+    if (error) {
+        const int index = int(m_run->position + 1);
+        const QString title = WorkflowExecutor::title(m_run->commands[m_run->position]);
+        finish(WorkflowRunFailure(
+            WorkflowExecutionError::stepFailedAt(index, title, error->errorDescription())));
+        return;
+    }
+    ++m_run->position;
+}
+
+void WorkflowExecutor::perform(const WorkflowExecutionCommand& command)
+{
+    const quint64 generation = m_generation;
+    const auto complete = [this, generation](const std::optional<WorkflowStepError>& error) {
+        stepDone(generation, error);
+    };
+    // The step failed with `code` unless `succeeded`.
+    const auto completeUnless = [&complete](bool succeeded, WorkflowStepError::Code code) {
+        if (succeeded) {
+            complete(std::nullopt);
+        } else {
+            complete(WorkflowStepError(code));
+        }
+    };
+    // An asynchronous step calls back later: resume the loop then. The handler may outlive this executor.
+    const auto resumeAfter = [self = QPointer<WorkflowExecutor>(this),
+                              generation](const std::optional<WorkflowStepError>& error) {
+        if (!self) {
+            return;
+        }
+        self->stepDone(generation, error);
+        if (generation == self->m_generation && self->m_run && !self->m_run->waiting) {
+            self->next();
+        }
+    };
+
+    if (const auto* open = std::get_if<Op::OpenURL>(&command)) {
+        completeUnless(m_environment.open(open->url), WorkflowStepError::Code::fileNoSuchFile);
+    } else if (const auto* app = std::get_if<Op::OpenApplication>(&command)) {
+        if (!m_isApplication(app->location.toLocalFile()) ||
+            !m_environment.applicationExists(app->location)) {
+            complete(WorkflowStepError::Code::fileNoSuchFile);
+        } else {
+            completeUnless(m_environment.open(app->location), WorkflowStepError::Code::fileReadUnknown);
+        }
+    } else if (const auto* copy = std::get_if<Op::CopyText>(&command)) {
+        completeUnless(m_environment.copy(copy->text), WorkflowStepError::Code::fileWriteUnknown);
+    } else if (const auto* key = std::get_if<Op::SendShortcut>(&command)) {
+        complete(m_environment.post(key->shortcut));
+    } else if (const auto* wait = std::get_if<Op::Wait>(&command)) {
+        m_run->waiting = true;
+        m_run->sleeping = true;
+        m_sleeper->start(qint64(std::llround(wait->seconds * 1000)), [resumeAfter] { resumeAfter({}); });
+    } else if (const auto* paste = std::get_if<Op::PasteText>(&command)) {
+        if (!m_environment.copyForPaste(paste->text)) {
+            complete(WorkflowStepError::Code::fileWriteUnknown);
+        } else if (const auto pasteKey = WorkflowShortcut::parse(QStringLiteral("command+v"), false)) {
+            complete(m_environment.post(*pasteKey));
+        } else {
+            complete(WorkflowStepError::Code::featureUnsupported);
+        }
+    } else if (const auto* manual = std::get_if<Op::CopyForManualPaste>(&command)) {
+        completeUnless(m_environment.copyForPaste(manual->text), WorkflowStepError::Code::fileWriteUnknown);
+    } else if (const auto* builtIn = std::get_if<Op::BuiltIn>(&command)) {
+        m_run->waiting = true;
+        m_builtInHandler(builtIn->kind, builtIn->text, resumeAfter);
+    } else if (const auto* script = std::get_if<Op::RunApprovedScript>(&command)) {
+        m_run->waiting = true;
+        m_scriptRunner(script->relativePath, script->query, resumeAfter);
+    }
+}
+
+void WorkflowExecutor::finish(WorkflowRunResult result)
+{
+    auto run = std::move(m_run);
+    ++m_generation;
+    m_running = false;
+    if (run && run->done) {
+        run->done(std::move(result));
+    }
+}
+
+QString WorkflowExecutor::title(const WorkflowExecutionCommand& command)
+{
+    using Kind = WorkflowStep::Kind;
+    if (std::holds_alternative<Op::OpenURL>(command)) {
+        return WorkflowStep::title(Kind::openURL);
+    }
+    if (std::holds_alternative<Op::OpenApplication>(command)) {
+        return WorkflowStep::title(Kind::openApplication);
+    }
+    if (std::holds_alternative<Op::CopyText>(command)) {
+        return WorkflowStep::title(Kind::copyText);
+    }
+    if (const auto* key = std::get_if<Op::SendShortcut>(&command)) {
+        return WorkflowShortcutRecorder::displayText(key->shortcut.canonicalValue()) +
+               QStringLiteral("を押す");
+    }
+    if (const auto* wait = std::get_if<Op::Wait>(&command)) {
+        const double rounded = std::round(wait->seconds * 10) / 10;
+        const int decimals = rounded == std::floor(rounded) ? 0 : 1;
+        return QLocale().toString(rounded, 'f', decimals) + QStringLiteral("秒待つ");
+    }
+    if (std::holds_alternative<Op::PasteText>(command)) {
+        return WorkflowStep::title(Kind::pasteText);
+    }
+    if (std::holds_alternative<Op::CopyForManualPaste>(command)) {
+        return QStringLiteral("貼り付ける文章をコピー");
+    }
+    if (const auto* builtIn = std::get_if<Op::BuiltIn>(&command)) {
+        return WorkflowStep::title(builtIn->kind);
+    }
+    return WorkflowStep::title(Kind::runApprovedScript);
+}

@@ -1,0 +1,84 @@
+#include "Services/WorkflowInputEnvironment.h"
+
+#include "Platform/ApplicationLocation.h"
+#include "Platform/Linux/DesktopEntryLauncher.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+
+namespace {
+
+bool openLive(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        return QDesktopServices::openUrl(url);
+    }
+    // A local file is only ever an application's desktop entry; no other file is opened by a command.
+    if (url.isLocalFile() && ApplicationLocation::isApplication(url.toLocalFile())) {
+        return DesktopEntryLauncher::launch(url.toLocalFile());
+    }
+    return false;
+}
+
+} // namespace
+
+KeyChord WorkflowInputEnvironment::keyChord(const WorkflowShortcut& shortcut)
+{
+    KeyChord chord;
+    chord.keyCode = shortcut.keyCode;
+    for (const WorkflowShortcut::Modifier modifier : shortcut.modifiers) {
+        switch (modifier) {
+        case WorkflowShortcut::Modifier::command:
+            chord.modifiers |= MacModifier::command;
+            break;
+        case WorkflowShortcut::Modifier::control:
+            chord.modifiers |= MacModifier::control;
+            break;
+        case WorkflowShortcut::Modifier::option:
+            chord.modifiers |= MacModifier::option;
+            break;
+        case WorkflowShortcut::Modifier::shift:
+            chord.modifiers |= MacModifier::shift;
+            break;
+        }
+    }
+    return chord;
+}
+
+WorkflowStepError WorkflowInputEnvironment::keyFailure(KeyPostError error)
+{
+    switch (error) {
+    case KeyPostError::unavailable:
+        return WorkflowStepError::Code::featureUnsupported;
+    case KeyPostError::unknownKeyCode:
+    case KeyPostError::keyNotOnKeyboard:
+        break;
+    }
+    return WorkflowStepError(QStringLiteral("このキーは今のキーボード配列では送れません。"));
+}
+
+WorkflowInputEnvironment WorkflowInputEnvironment::live(AccessibilityTrust* trust, TextClipboard* clipboard,
+                                                        KeyEventPoster* keys)
+{
+    WorkflowInputEnvironment environment;
+    environment.isAccessibilityTrusted = [trust] { return trust && trust->isTrusted(); };
+    environment.open = openLive;
+    environment.applicationExists = [](const QUrl& url) {
+        return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
+    };
+    environment.copy = [clipboard](const QString& text) { return clipboard && clipboard->writeText(text); };
+    environment.copyForPaste = [clipboard](const QString& text) {
+        return clipboard && clipboard->writeConcealedText(text);
+    };
+    environment.post = [keys](const WorkflowShortcut& shortcut) -> std::optional<WorkflowStepError> {
+        if (!keys) {
+            return WorkflowStepError::Code::featureUnsupported;
+        }
+        if (const auto failure = keys->post(keyChord(shortcut))) {
+            return keyFailure(*failure);
+        }
+        return std::nullopt;
+    };
+    return environment;
+}

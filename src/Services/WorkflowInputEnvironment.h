@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Core/Workflow/WorkflowShortcut.h"
+#include "Platform/AccessibilityTrust.h"
+#include "Platform/KeyEventPoster.h"
+#include "Platform/TextClipboard.h"
+#include "Services/WorkflowStepError.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// Every effect a command run has on the system, as one record of operations, so that a whole run
+// can be driven with a substitute in tests.
+struct WorkflowInputEnvironment {
+    std::function<bool()> isAccessibilityTrusted;
+    // Opens a web address with the desktop's handler, or starts the application of a desktop entry.
+    std::function<bool(const QUrl&)> open;
+    std::function<bool(const QUrl&)> applicationExists;
+    // Replaces the clipboard with plain text.
+    std::function<bool(const QString&)> copy;
+    // Replaces the clipboard with text marked transient and concealed, so clipboard histories skip it.
+    std::function<bool(const QString&)> copyForPaste;
+    // Presses a key combination in the program in front; no value when it was sent.
+    std::function<std::optional<WorkflowStepError>(const WorkflowShortcut&)> post;
+
+    // Addresses open with the desktop's handler; applications start from desktop entries in the
+    // XDG applications folders, without a shell; keys and the clipboard go through the platform
+    // layers given (they must outlive the environment). A layer left null refuses: not trusted,
+    // nothing copied, no key sent.
+    static WorkflowInputEnvironment live(AccessibilityTrust* trust, TextClipboard* clipboard,
+                                         KeyEventPoster* keys);
+
+    // A combination as the key-sending layer takes it (macOS key code and modifier names).
+    static KeyChord keyChord(const WorkflowShortcut& shortcut);
+    // The platform's refusal to send a key, as a step failure.
+    static WorkflowStepError keyFailure(KeyPostError error);
+};

@@ -1,0 +1,108 @@
+#include "Views/Shared/QuorlinButtons.h"
+
+#include "Views/Shared/QuorlinVisualTheme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr qreal kPressedScale = 0.985;
+
+QSize capsuleSize(const QPushButton& button, int padding)
+{
+    QFont font = button.font();
+    const QFontMetrics metrics(font);
+    return {metrics.horizontalAdvance(button.text()) + 2 * padding, std::max(38, metrics.height() + 12)};
+}
+
+// Paints a capsule with a label, scaled while pressed.
+template <typename Fill>
+void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight weight, Fill fill)
+{
+    QPainter painter(&button);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(button.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (button.isDown() && button.isEnabled()) {
+        painter.translate(bounds.center());
+        painter.scale(kPressedScale, kPressedScale);
+        painter.translate(-bounds.center());
+    }
+    QPainterPath capsule;
+    capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
+    fill(painter, capsule, bounds);
+    QFont font = button.font();
+    font.setWeight(weight);
+    painter.setFont(font);
+    painter.setPen(labelColor);
+    const QString text = QFontMetrics(font).elidedText(button.text(), Qt::ElideRight, int(bounds.width()) - 8);
+    painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text);
+}
+
+} // namespace
+
+QuorlinPrimaryButton::QuorlinPrimaryButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize QuorlinPrimaryButton::sizeHint() const
+{
+    return capsuleSize(*this, 18);
+}
+
+void QuorlinPrimaryButton::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = ColorSchemes::fromPalette(palette());
+    const qreal opacity = !isEnabled() ? 0.34 : (isDown() ? 0.78 : 1.0);
+    paintCapsule(*this, QuorlinVisualTheme::primaryButtonLabel(scheme), QFont::DemiBold,
+                 [&](QPainter& painter, const QPainterPath& capsule, const QRectF& bounds) {
+                     painter.setOpacity(opacity);
+                     painter.fillPath(capsule, QuorlinVisualTheme::primaryActionGradient(scheme, bounds));
+                     painter.setOpacity(1.0);
+                 });
+}
+
+QuorlinSecondaryButton::QuorlinSecondaryButton(const QString& text, bool isDestructive, QWidget* parent)
+    : QPushButton(text, parent), m_destructive(isDestructive)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize QuorlinSecondaryButton::sizeHint() const
+{
+    return capsuleSize(*this, 16);
+}
+
+void QuorlinSecondaryButton::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = ColorSchemes::fromPalette(palette());
+    QColor label = m_destructive ? QuorlinVisualTheme::destructiveLabel(scheme) : palette().color(QPalette::WindowText);
+    label.setAlphaF(isEnabled() ? 1.0f : 0.42f);
+    const qreal fillOpacity = !isEnabled() ? 0.42 : (isDown() ? 0.62 : 1.0);
+    paintCapsule(*this, label, QFont::Medium, [&](QPainter& painter, const QPainterPath& capsule, const QRectF&) {
+        painter.setOpacity(fillOpacity);
+        painter.fillPath(capsule, QuorlinVisualTheme::secondaryButtonFill(scheme));
+        painter.setOpacity(1.0);
+    });
+}
+
+QuorlinGroupBox::QuorlinGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent)
+{
+    setFlat(true);
+    QFont titleFont = font();
+    titleFont.setWeight(QFont::DemiBold);
+    setFont(titleFont);
+    // Padding 16 all round; the content starts 12 below the title.
+    setContentsMargins(16, 16 + QFontMetrics(titleFont).height() + 12, 16, 16);
+}
+
+void QuorlinGroupBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const ColorScheme scheme = ColorSchemes::fromPalette(palette());
+    QuorlinVisualTheme::paintGroupBox(painter, QRectF(rect()), scheme);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(QRectF(16, 12, width() - 32, fontMetrics().height()), Qt::AlignLeft | Qt::AlignVCenter, title());
+}

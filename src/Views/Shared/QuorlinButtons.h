@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QPushButton>
+
+// Capsule buttons of the program's look. Both shrink slightly while pressed (not when disabled).
+class QuorlinPrimaryButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit QuorlinPrimaryButton(const QString& text, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class QuorlinSecondaryButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit QuorlinSecondaryButton(const QString& text, bool isDestructive = false, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    bool isDestructive() const { return m_destructive; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_destructive;
+};
+
+// A titled group on a glass background (radius 16, padding 16, title semibold above the content).
+class QuorlinGroupBox : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit QuorlinGroupBox(const QString& title, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The program's own icon: the bundled picture (or "Resources/AppIcon.svg" under the working
+// folder while developing), then the mountain symbol, then an empty 128 x 128 image.
+namespace QuorlinProductIcon {
+QImage image();
+// 128 x 128 for alerts: a dark disc with the icon inside a rounded square.
+QImage alertImage();
+} // namespace QuorlinProductIcon
+
+// The icon as a view: rounded with radius 0.225 x size, optionally with a hairline border.
+class QuorlinProductIconView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit QuorlinProductIconView(int size, bool showsBorder, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_size;
+    bool m_showsBorder;
+};

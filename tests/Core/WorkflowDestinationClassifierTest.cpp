@@ -1,0 +1,120 @@
+#include "Core/Workflow/WorkflowDestinationClassifier.h"
+#include "Core/Workflow/WorkflowListPresentation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = WorkflowStep::Kind;
+using Summary = WorkflowDestinationSummary;
+
+WorkflowDefinition commandOf(const QString& id, const QString& name, QList<WorkflowStep> steps)
+{
+    WorkflowDefinition definition;
+    definition.id = id;
+    definition.name = name;
+    definition.steps = std::move(steps);
+    return definition;
+}
+
+Summary summaryOf(QList<WorkflowStep> steps, const QList<WorkflowShortcutProfile>& profiles = {})
+{
+    return WorkflowDestinationClassifier::classify(commandOf("c", "C", std::move(steps)), profiles);
+}
+
+const QString firefox = "/usr/share/applications/Firefox.desktop";
+
+TEST(WorkflowDestinationClassifier, SummarisesTheSteps)
+{
+    EXPECT_EQ(summaryOf({{Kind::copyText, "x"}, {Kind::keyboardShortcut, "return"}, {Kind::wait, "1"}}).kind,
+              Summary::none);
+    EXPECT_EQ(summaryOf({{Kind::openApplication, firefox}, {Kind::openApplication, firefox.toLower()}}),
+              (Summary{Summary::single, WorkflowDestinationDescriptor{"app:" + firefox.toLower(), "Firefox",
+                                                                      "app", firefox, std::nullopt}}));
+    EXPECT_EQ(summaryOf({{Kind::openApplication, firefox}, {Kind::openURL, "https://example.com/"}}).kind,
+              Summary::composite);
+    // The identity keeps the www prefix; the name drops it.
+    const auto www =
+        WorkflowDestinationClassifier::destination({Kind::openURL, "https://www.example.com/"}, {});
+    const auto bare = WorkflowDestinationClassifier::destination({Kind::openURL, "https://example.com/"}, {});
+    EXPECT_EQ(www->identity, "web:www.example.com");
+    EXPECT_EQ(www->name, bare->name);
+    EXPECT_EQ(
+        summaryOf({{Kind::openURL, "https://www.example.com/"}, {Kind::openURL, "https://example.com/"}})
+            .kind,
+        Summary::composite);
+    EXPECT_EQ(WorkflowDestinationClassifier::destination({Kind::openURL, "https://{query}.example.com/"}, {})
+                  ->identity,
+              "web:test.example.com");
+    EXPECT_FALSE(WorkflowDestinationClassifier::destination({Kind::openURL, "not a url"}, {}));
+    EXPECT_FALSE(WorkflowDestinationClassifier::destination({Kind::openURL, "mailto:a@b"}, {}));
+    EXPECT_EQ(
+        summaryOf({{Kind::googleSearch, "{query}"}, {Kind::openURL, "https://google.com/search?q={query}"}})
+            .kind,
+        Summary::single);
+}
+
+TEST(WorkflowDestinationClassifier, ProfilesAndThePathCarryingDescriptor)
+{
+    const auto notion =
+        summaryOf({{Kind::openURL, "https://www.notion.so/page"}, {Kind::saveToNotion, "{query}"}});
+    ASSERT_EQ(notion.kind, Summary::single);
+    EXPECT_EQ(notion.descriptor->identity, "profile:notion");
+    EXPECT_EQ(notion.descriptor->applicationPath, "/Applications/Notion.app");
+    EXPECT_EQ(notion.descriptor->systemSymbol, "square.grid.2x2");
+
+    const WorkflowShortcutProfile mine{
+        "user.wiki", "Wiki", "book", {"notion", "wiki"}, {"notion.so", "wiki.example"}};
+    // Addresses ask the user's profiles first; applications ask the catalog first.
+    EXPECT_EQ(WorkflowDestinationClassifier::destination({Kind::openURL, "https://team.notion.so/x"}, {mine})
+                  ->profileID,
+              "user.wiki");
+    EXPECT_EQ(
+        WorkflowDestinationClassifier::destination({Kind::openApplication, "/opt/notion-app.desktop"}, {mine})
+            ->profileID,
+        "notion");
+    EXPECT_EQ(WorkflowDestinationClassifier::destination({Kind::openURL, "https://wiki.example/"}, {mine})
+                  ->profileID,
+              "user.wiki");
+    EXPECT_FALSE(
+        WorkflowDestinationClassifier::destination({Kind::openURL, "https://mywiki.example/"}, {mine})
+            ->profileID);
+    EXPECT_EQ(WorkflowDestinationClassifier::destination({Kind::saveAppleNote, "x"}, {})->searchText(),
+              "Appleメモ profile:apple-notes /System/Applications/Notes.app apple-notes");
+}
+
+TEST(WorkflowListPresentation, SearchAndOrders)
+{
+    const QList<WorkflowDefinition> workflows{
+        commandOf("w1", "Item 10", {{Kind::openURL, "https://b.example/"}}),
+        commandOf("w2", "item 9", {{Kind::copyText, "x"}}),
+        commandOf("w3", "Alpha", {{Kind::openURL, "https://a.example/"}, {Kind::openApplication, firefox}}),
+        commandOf("w4", "Beta", {{Kind::openURL, "https://a.example/"}}),
+    };
+    const auto ids = [](const QList<WorkflowDefinition>& list) {
+        QStringList out;
+        for (const auto& w : list) {
+            out.append(w.id);
+        }
+        return out;
+    };
+    using Mode = WorkflowListSortMode;
+    EXPECT_EQ(ids(WorkflowListPresentation::visibleWorkflows(workflows, "  \n", Mode::manual, {}, {})),
+              QStringList({"w1", "w2", "w3", "w4"}));
+    EXPECT_EQ(ids(WorkflowListPresentation::visibleWorkflows(workflows, "", Mode::name, {}, {})),
+              QStringList({"w3", "w4", "w2", "w1"}));
+    EXPECT_EQ(ids(WorkflowListPresentation::visibleWorkflows(workflows, "", Mode::usage, {},
+                                                             {{"w4", 3}, {"w1", 3}})),
+              QStringList({"w4", "w1", "w3", "w2"}));
+    // Groups: a.example (w4), b.example (w1), その他 (w2), 複合コマンド (w3).
+    EXPECT_EQ(ids(WorkflowListPresentation::visibleWorkflows(workflows, "", Mode::destination, {}, {})),
+              QStringList({"w4", "w1", "w2", "w3"}));
+    EXPECT_EQ(ids(WorkflowListPresentation::visibleWorkflows(workflows, "その他", Mode::manual, {}, {})),
+              QStringList({"w2"}));
+    EXPECT_EQ(ids(WorkflowListPresentation::visibleWorkflows(workflows, "A.EXAMPLE", Mode::manual, {}, {})),
+              QStringList({"w4"}));
+    EXPECT_EQ(WorkflowListPresentation::storedSortMode("colour"), Mode::manual);
+    EXPECT_EQ(WorkflowListPresentation::storedSortMode("usage"), Mode::usage);
+}
+
+} // namespace

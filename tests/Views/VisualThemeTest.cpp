@@ -1,0 +1,93 @@
+#include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/QuorlinProductIcon.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+using namespace QuorlinVisualTheme;
+
+TEST(QuorlinVisualThemeTest, EveryTintHasItsOwnLightAndDarkColour)
+{
+    const CandidateTint all[] = {CandidateTint::blue,  CandidateTint::orange, CandidateTint::sky,
+                                 CandidateTint::green, CandidateTint::red,    CandidateTint::slate,
+                                 CandidateTint::teal,  CandidateTint::gold,   CandidateTint::coral};
+    QSet<QRgb> seen;
+    for (const auto tint : all) {
+        seen.insert(kindTint(tint, ColorScheme::light).rgba());
+        seen.insert(kindTint(tint, ColorScheme::dark).rgba());
+    }
+    EXPECT_EQ(seen.size(), 18);
+    EXPECT_EQ(kindTint(CandidateTint::orange, ColorScheme::light), QColor::fromRgbF(0.74f, 0.4f, 0.02f));
+}
+
+TEST(QuorlinVisualThemeTest, SelectedRowsUseOnlyTheirTint)
+{
+    const QColor tint = kindTint(CandidateTint::green, ColorScheme::dark);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QColor fill = selectionFill(true, tint, scheme);
+        EXPECT_EQ(fill.rgb(), tint.rgb());
+        EXPECT_NEAR(fill.alphaF(), 0.18, 0.01);
+        EXPECT_EQ(selectionFill(false, tint, scheme).alpha(), 0);
+    }
+    EXPECT_NE(selectionFill(true, std::nullopt, ColorScheme::light), selectionFill(true, std::nullopt, ColorScheme::dark));
+}
+
+TEST(QuorlinVisualThemeTest, ColourSchemeFollowsTheWindowColour)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 32));
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(240, 240, 240));
+    EXPECT_EQ(ColorSchemes::fromPalette(dark), ColorScheme::dark);
+    EXPECT_EQ(ColorSchemes::fromPalette(light), ColorScheme::light);
+}
+
+TEST(SymbolIconsTest, EverySymbolHasAPicture)
+{
+    for (const char* name : {"globe", "app.fill", "folder.fill", "point.3.connected.trianglepath.dotted",
+                             "no.such.symbol"}) {
+        const QIcon icon = SymbolIcons::icon(QString::fromLatin1(name));
+        EXPECT_FALSE(icon.isNull()) << name;
+        EXPECT_FALSE(icon.pixmap(24, 24).isNull()) << name;
+    }
+    EXPECT_TRUE(SymbolIcons::hasBundled("globe"));
+    EXPECT_FALSE(SymbolIcons::hasBundled("no.such.symbol"));
+}
+
+TEST(QuorlinProductIconTest, IconAndAlertImageAreDrawn)
+{
+    const QImage icon = QuorlinProductIcon::image();
+    ASSERT_FALSE(icon.isNull());
+    const QImage alert = QuorlinProductIcon::alertImage();
+    EXPECT_EQ(alert.size(), QSize(128, 128));
+    EXPECT_EQ(qAlpha(alert.pixel(64, 64)), 255);  // the icon in the middle
+    EXPECT_EQ(qAlpha(alert.pixel(1, 1)), 0);      // outside the disc
+    EXPECT_GT(qAlpha(alert.pixel(10, 64)), 200);  // the dark disc around the icon
+}
+
+TEST(QuorlinButtonsTest, DisabledDestructiveButtonKeepsItsRedLabel)
+{
+    QuorlinSecondaryButton button("削除", true);
+    button.setEnabled(false);
+    button.resize(button.sizeHint());
+    EXPECT_GE(button.sizeHint().height(), 38);
+    const QImage image = button.grab().toImage();
+    bool reddish = false;
+    for (int x = 0; x < image.width() && !reddish; ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 40 && c.red() > c.green() + 40 && c.red() > c.blue() + 40) {
+                reddish = true;
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(reddish);
+}
+
+} // namespace
