@@ -2,16 +2,23 @@
 
 #include "Core/EmptyLauncherSectionPolicy.h"
 #include "Core/LauncherResultModePolicy.h"
+#include "Core/SensitiveTextPolicy.h"
+#include "Core/SharedCommandPolicy.h"
+#include "Core/Workflow/WorkflowTimingAdvisor.h"
 #include "Models/AppSettings.h"
 #include "Models/SearchEngine.h"
+#include "Models/WorkflowExecutionSummary.h"
+#include "Platform/Linux/DesktopEntry.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
+#include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowStore.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QSet>
 
 #include <stdexcept>
@@ -365,7 +372,8 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
         m_services.usageActivityStore->record(candidate.id, now);
     }
     // The history store trims the text and leaves out empty, over-long and secret-looking input.
-    m_services.activityHistoryStore.record(recorded, candidate.title, CandidateKinds::label(candidate.kind));
+    const std::optional<QUuid> historyID = m_services.activityHistoryStore.record(
+        recorded, candidate.title, CandidateKinds::label(candidate.kind));
 
     const AppSettings& settings = m_services.settings;
     std::visit(Overloaded{
@@ -429,7 +437,9 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
                    [this](const CandidateActions::CreateAppleNote&) { showUnavailable(); },
                    [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
                    [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
-                   [this](const CandidateActions::RunWorkflow&) { showUnavailable(); },
+                   [this, &historyID](const CandidateActions::RunWorkflow& a) {
+                       runWorkflow(a.workflow, a.input, historyID);
+                   },
                    [this](const CandidateActions::QuitApplication&) { showUnavailable(); },
                },
                candidate.action);
@@ -473,4 +483,175 @@ void LauncherModel::performClearClipboardHistory()
     }
     m_services.clipboardStore.clear();
     setStatusMessage(localized(QStringLiteral("クリップボード履歴を消去しました")));
+}
+
+void LauncherModel::setWorking(bool working)
+{
+    if (working != m_isWorking) {
+        m_isWorking = working;
+        emit isWorkingChanged();
+    }
+}
+
+namespace {
+bool hasStep(const WorkflowDefinition& command, std::initializer_list<WorkflowStep::Kind> kinds)
+{
+    return std::any_of(command.steps.cbegin(), command.steps.cend(), [&kinds](const WorkflowStep& step) {
+        return std::find(kinds.begin(), kinds.end(), step.kind) != kinds.end();
+    });
+}
+
+WorkflowExecutionSummary failedSummary(qint64 completed, qint64 total, std::optional<qint64> index,
+                                       std::optional<QString> title, QString detail, qint64 warnings)
+{
+    return {WorkflowExecutionSummary::Outcome::failed,
+            completed,
+            total,
+            index,
+            std::move(title),
+            std::move(detail),
+            warnings};
+}
+} // namespace
+
+void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const QString& input,
+                                const std::optional<QUuid>& historyID)
+{
+    if (!m_services.workflowExecutor) {
+        showUnavailable();
+        return;
+    }
+    WorkflowExecutor& executor = *m_services.workflowExecutor;
+    ActivityHistoryStore& history = m_services.activityHistoryStore;
+    const AppLanguage language = m_services.settings.appLanguage();
+    const bool english = language == AppLanguage::english;
+
+    // A shared command runs as stored, so that what was approved is what runs.
+    WorkflowDefinition command = candidateCopy;
+    for (const WorkflowDefinition& stored : m_services.workflowStore.workflows()) {
+        if (stored.id == candidateCopy.id) {
+            if (stored.importedFromFile) {
+                command = stored;
+            }
+            break;
+        }
+    }
+    const qint64 steps = command.steps.size();
+
+    if (command.importedFromFile) {
+        const auto isTerminal = m_services.isTerminalEntry
+                                    ? m_services.isTerminalEntry
+                                    : SharedCommandPolicy::TerminalEntryTest(desktopEntryIsTerminalEmulator);
+        const QList<SharedCommandPolicy::Violation> violations =
+            SharedCommandPolicy::violations(command, isTerminal);
+        if (!violations.isEmpty()) {
+            const QString detail = SharedCommandPolicy::blockedRunDetail(violations.first(), language);
+            setStatusMessage(detail);
+            m_sideEffects->presentFailure(
+                english ? QStringLiteral("Quorlin didn’t run this shared command")
+                        : QStringLiteral("安全のため、読み込んだコマンドを実行しませんでした"),
+                detail, std::nullopt);
+            history.updateWorkflowSummary(
+                historyID,
+                failedSummary(0, steps, std::nullopt, QStringLiteral("共有コマンドの安全確認"), detail, 0));
+            return;
+        }
+        if (command.importApprovedDigest != SharedCommandPolicy::approvalDigest(command)) {
+            const SharedCommandPolicy::Review review = SharedCommandPolicy::review(command, language);
+            QString title;
+            if (command.importRunConfirmed) {
+                title = english
+                            ? QStringLiteral(
+                                  "This shared command needs your approval again. Run it with these steps?")
+                            : QStringLiteral(
+                                  "読み込んだコマンドの手順を確かめ直してください。この手順で実行しますか？");
+            } else {
+                title =
+                    english
+                        ? QStringLiteral(
+                              "You are running a shared command for the first time. Run it with these steps?")
+                        : QStringLiteral("読み込んだコマンドを初めて実行します。この手順で実行しますか？");
+            }
+            if (!m_sideEffects->confirmReview(title, review.summary, review.fullText) ||
+                !m_services.workflowStore.markImportRunConfirmed(command.id, command)) {
+                return;
+            }
+        }
+    }
+
+    if (hasStep(command, {WorkflowStep::Kind::pasteText}) && SensitiveTextPolicy::shouldExclude(input) &&
+        !m_sideEffects->confirm(
+            QStringLiteral("秘密情報の可能性があります。このコマンドで貼り付けますか？"),
+            QStringLiteral("パスワード、APIキー、秘密鍵などが含まれていないか確認してください。"))) {
+        return;
+    }
+
+    const qint64 warnings = WorkflowTimingAdvisor::warnings(command).size();
+    const auto prepared = executor.preparedCommands(command, input);
+    if (const auto* failure = std::get_if<WorkflowRunFailure>(&prepared)) {
+        const QString description = failure->errorDescription();
+        setStatusMessage(description);
+        history.updateWorkflowSummary(
+            historyID,
+            failedSummary(0, steps, std::nullopt, QStringLiteral("実行前チェック"), description, warnings));
+        return;
+    }
+
+    setWorking(true);
+    if (!hasStep(command, {WorkflowStep::Kind::createReminder, WorkflowStep::Kind::createCalendarEvent})) {
+        hidePanel();
+    }
+    QPointer<LauncherModel> self(this);
+    executor.execute(
+        command, input, [self, historyID, steps, warnings, language, english](WorkflowRunResult result) {
+            if (!self) {
+                return;
+            }
+            ActivityHistoryStore& history = self->m_services.activityHistoryStore;
+            if (const auto* outcome = std::get_if<WorkflowRunOutcome>(&result)) {
+                if (const auto& stop = outcome->stoppedBeforeInput) {
+                    const QString message = SharedCommandPolicy::stoppedBeforeInputMessage(
+                        stop->step, stop->copiedText, language);
+                    history.updateWorkflowSummary(historyID, {WorkflowExecutionSummary::Outcome::succeeded,
+                                                              qMax(0, stop->step - 1), steps, std::nullopt,
+                                                              std::nullopt, message, 0});
+                    self->setStatusMessage(message);
+                    QString title;
+                    if (stop->copiedText) {
+                        title = english ? QStringLiteral("Text copied — paste it yourself")
+                                        : QStringLiteral("文章をコピーしました。貼り付けはご自身で");
+                    } else {
+                        title = english ? QStringLiteral("Stopped before sending keys")
+                                        : QStringLiteral("キー操作の手前で止めました");
+                    }
+                    self->m_sideEffects->presentNotice(title, message);
+                } else {
+                    const QString detail =
+                        warnings > 0 ? QStringLiteral("全操作を送信しました。待機不足の警告が%1件あります")
+                                           .arg(warnings)
+                                     : QStringLiteral("Quorlin側の全操作を完了しました");
+                    history.updateWorkflowSummary(historyID,
+                                                  {WorkflowExecutionSummary::Outcome::succeeded, steps, steps,
+                                                   std::nullopt, std::nullopt, detail, warnings});
+                    self->setStatusMessage(
+                        warnings > 0 ? QStringLiteral("実行しました（待機不足の警告%1件）").arg(warnings)
+                                     : QStringLiteral("コマンドを実行しました"));
+                }
+            } else {
+                const WorkflowRunFailure& failure = std::get<WorkflowRunFailure>(result);
+                const QString description = failure.errorDescription();
+                const WorkflowExecutionError* error = failure.executionError();
+                if (error && error->kind() == WorkflowExecutionError::stepFailed) {
+                    history.updateWorkflowSummary(historyID, failedSummary(qMax(0, error->index() - 1), steps,
+                                                                           error->index(), error->title(),
+                                                                           error->reason(), warnings));
+                } else {
+                    history.updateWorkflowSummary(
+                        historyID,
+                        failedSummary(0, steps, std::nullopt, std::nullopt, description, warnings));
+                }
+                self->setStatusMessage(description);
+            }
+            self->setWorking(false);
+        });
 }
