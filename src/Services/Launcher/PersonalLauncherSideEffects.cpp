@@ -143,7 +143,6 @@ bool PersonalLauncherSideEffects::confirmReview(const QString& title, const QStr
     request.detail = summary;
     request.buttons = {kRun, kCancel};
     request.scrollingText = fullText;
-    request.scrollingTextLabel = QStringLiteral("コマンドの全手順");
     return runAlert(request) == 0;
 }
 
