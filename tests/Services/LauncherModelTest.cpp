@@ -4,6 +4,8 @@
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
+#include "Services/Launcher/CoordinatorLauncherSearch.h"
+#include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WorkflowExecutor.h"
@@ -515,6 +517,42 @@ TEST_F(LauncherCommandRunTest, SharedCommandsAreHeldToTheirRules)
     run(approved);
     EXPECT_EQ(m_effects->alerts.size(), alerts);
     EXPECT_EQ(m_system.log, QStringList{"open https://example.com/"});
+}
+
+} // namespace
+
+namespace {
+
+// The model over the real search coordinator: typing finds an installed application and Return
+// starts it.
+TEST_F(LauncherModelTest, TypingFindsAnApplicationThroughTheCoordinatorAndReturnOpensIt)
+{
+    const QUrl entry = QUrl::fromLocalFile("/usr/share/applications/org.example.Editor.desktop");
+    SearchCoordinator coordinator(m_settings, m_usage, &m_workflows, nullptr, nullptr, nullptr, nullptr,
+                                  {IndexedApplication("Text Editor", "org.example.Editor.desktop", entry)},
+                                  m_clock.clock());
+    auto search = std::make_shared<CoordinatorLauncherSearch>(coordinator);
+    LauncherModel launcher(LauncherModel::Services{m_settings,
+                                                   m_usage,
+                                                   m_workflows,
+                                                   m_clipboard,
+                                                   m_history,
+                                                   m_draft,
+                                                   &m_activity,
+                                                   search,
+                                                   LauncherServiceComposition{m_effects, nullptr, nullptr},
+                                                   nullptr,
+                                                   m_clock.clock(),
+                                                   nullptr,
+                                                   {}});
+    launcher.setQuery("text ed");
+    launcher.queryDidChange();
+    ASSERT_FALSE(launcher.presentedResults().isEmpty());
+    EXPECT_EQ(launcher.presentedResults().at(0).id, "app:org.example.Editor.desktop");
+    launcher.executeSelected();
+    EXPECT_EQ(m_effects->opened, QList<QUrl>{entry});
+    EXPECT_EQ(m_usage.records().value("app:org.example.Editor.desktop").count, 1);
+    EXPECT_EQ(m_activity.buckets().size(), 1);
 }
 
 } // namespace
