@@ -9,7 +9,7 @@
 
 #include <functional>
 
-// The learned usage bonus of a candidate for the typed query; 0 while learning is off.
+// The learned usage bonus of a candidate for the typed query (the usage store's score now).
 using LearningScore = std::function<double(const QString& candidateID, const QString& query)>;
 
 // What the command, call-word, intent and quick-command sources read besides the query and the
@@ -21,9 +21,13 @@ struct SearchSourceContext {
     LearningScore learningScore; // empty: no bonus
     QTimeZone zone = QTimeZone::systemTimeZone();
 
+    // The bonus, or 0 while learning is off in the settings.
     double learning(const QString& candidateID, const QString& query) const
     {
-        return learningScore ? learningScore(candidateID, query) : 0.0;
+        if (!settings.learningEnabled() || !learningScore) {
+            return 0.0;
+        }
+        return learningScore(candidateID, query);
     }
     ScheduleDefaults scheduleDefaults() const { return ScheduleDefaults::from(settings); }
 };

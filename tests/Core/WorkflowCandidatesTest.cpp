@@ -52,6 +52,9 @@ TEST_F(WorkflowCandidatesTest, TriggerMatchesScoreByHowTheyMatched)
     }
     const auto rows = WorkflowCandidates::candidates("translate hello", commands, context);
     EXPECT_EQ(rows.first().searchableText, "translate");
+
+    settings.setLearningEnabled(false);
+    EXPECT_EQ(WorkflowCandidates::candidates("translate hello", commands, context).first().score, 1320);
 }
 
 TEST_F(WorkflowCandidatesTest, TwoTriggerPhrasesScore1284)
