@@ -26,8 +26,12 @@ private:
 };
 
 const QString kQueries[] = {
-    QStringLiteral("明日15時に歯医者を予約"), QStringLiteral("会議 2時間"), QStringLiteral("todo 牛乳を買う"),
-    QStringLiteral("ChatGPTにこの文章を要約してと聞いて"), QStringLiteral("firefox"), QStringLiteral("g 東京 天気"),
+    QStringLiteral("明日15時に歯医者を予約"),
+    QStringLiteral("会議 2時間"),
+    QStringLiteral("todo 牛乳を買う"),
+    QStringLiteral("ChatGPTにこの文章を要約してと聞いて"),
+    QStringLiteral("firefox"),
+    QStringLiteral("g 東京 天気"),
 };
 
 QDateTime now()

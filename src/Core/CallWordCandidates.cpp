@@ -35,10 +35,9 @@ std::optional<SearchCandidate> candidate(const CallWordMatch& match, bool noteWo
         }
         row.id = CandidateIdentifier::callWordCalendar;
         row.title = QStringLiteral("予定「") + draft->title + QStringLiteral("」を作成");
-        row.subtitle = EventRangeFormatter::rangeText(draft->startDate,
-                                                      draft->isAllDay ? draft->startDate : draft->endDate,
-                                                      draft->isAllDay, context.zone,
-                                                      QLocale(QLocale::Japanese, QLocale::Japan));
+        row.subtitle = EventRangeFormatter::rangeText(
+            draft->startDate, draft->isAllDay ? draft->startDate : draft->endDate, draft->isAllDay,
+            context.zone, QLocale(QLocale::Japanese, QLocale::Japan));
         row.action = CandidateActions::CreateCalendarEvent{*draft};
         return row;
     }

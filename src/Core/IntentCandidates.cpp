@@ -42,7 +42,8 @@ bool containsWord(const QString& text, const IntentWord& entry)
                 break;
             }
         }
-        if (entry.word.back() == QLatin1Char(' ') || end >= text.size() || !isLatinWordCharacter(text.at(end))) {
+        if (entry.word.back() == QLatin1Char(' ') || end >= text.size() ||
+            !isLatinWordCharacter(text.at(end))) {
             return true;
         }
     }
@@ -52,7 +53,8 @@ bool containsWord(const QString& text, const IntentWord& entry)
 bool containsAny(const QString& query, const QList<IntentWord>& words)
 {
     const QString text = query.trimmed().toLower();
-    return std::any_of(words.cbegin(), words.cend(), [&text](const IntentWord& word) { return containsWord(text, word); });
+    return std::any_of(words.cbegin(), words.cend(),
+                       [&text](const IntentWord& word) { return containsWord(text, word); });
 }
 
 } // namespace
@@ -102,8 +104,9 @@ QString relayLabel(AppPromptTarget::Preset preset)
 QList<SearchCandidate> candidates(const QString& query, const SearchSourceContext& context)
 {
     QList<SearchCandidate> rows;
-    const auto add = [&rows](const QString& id, const QString& title, const QString& subtitle, CandidateKind kind,
-                             CandidateAction action, const QString& searchable, double score) {
+    const auto add = [&rows](const QString& id, const QString& title, const QString& subtitle,
+                             CandidateKind kind, CandidateAction action, const QString& searchable,
+                             double score) {
         SearchCandidate row;
         row.id = id;
         row.title = title;
@@ -117,27 +120,30 @@ QList<SearchCandidate> candidates(const QString& query, const SearchSourceContex
 
     if (const auto note = NaturalLanguageParser::snippet(query); note && note->keyword.isEmpty()) {
         const QString title = QStringLiteral("Appleメモに保存");
-        add(CandidateIdentifier::intent(QStringLiteral("create-apple-note")), title, note->body, CandidateKind::note,
-            CandidateActions::CreateAppleNote{note->body}, title, kNoteScore);
+        add(CandidateIdentifier::intent(QStringLiteral("create-apple-note")), title, note->body,
+            CandidateKind::note, CandidateActions::CreateAppleNote{note->body}, title, kNoteScore);
     }
 
     const QString trimmed = query.trimmed();
     if (hasReminderWord(trimmed)) {
         if (const auto draft = ScheduleDrafting::reminderDraft(trimmed, context.clock(), context.zone,
                                                                context.scheduleDefaults())) {
-            const QString title = QStringLiteral("「") + draft->title + QStringLiteral("」をリマインダーに登録");
-            add(reminderID, title, ScheduleDrafting::reminderSubtitle(*draft, context.zone), CandidateKind::command,
-                CandidateActions::CreateReminder{*draft}, title, kReminderScore);
+            const QString title =
+                QStringLiteral("「") + draft->title + QStringLiteral("」をリマインダーに登録");
+            add(reminderID, title, ScheduleDrafting::reminderSubtitle(*draft, context.zone),
+                CandidateKind::command, CandidateActions::CreateReminder{*draft}, title, kReminderScore);
         }
     }
     if (hasCalendarWord(trimmed)) {
-        if (const auto draft =
-                ScheduleDrafting::eventDraft(trimmed, context.clock(), context.zone, context.scheduleDefaults())) {
-            const QString title = QStringLiteral("「") + draft->title + QStringLiteral("」をカレンダーに登録");
+        if (const auto draft = ScheduleDrafting::eventDraft(trimmed, context.clock(), context.zone,
+                                                            context.scheduleDefaults())) {
+            const QString title =
+                QStringLiteral("「") + draft->title + QStringLiteral("」をカレンダーに登録");
             const QString subtitle = SearchDateFormat::dateText(draft->startDate, context.zone) +
-                                     QStringLiteral(" – ") + SearchDateFormat::timeText(draft->endDate, context.zone);
-            add(eventID, title, subtitle, CandidateKind::command, CandidateActions::CreateCalendarEvent{*draft}, title,
-                kEventScore);
+                                     QStringLiteral(" – ") +
+                                     SearchDateFormat::timeText(draft->endDate, context.zone);
+            add(eventID, title, subtitle, CandidateKind::command,
+                CandidateActions::CreateCalendarEvent{*draft}, title, kEventScore);
         }
     }
 

@@ -33,15 +33,16 @@ const QRegularExpression& writtenDateWithKanji()
 
 const QRegularExpression& writtenDateWithSlash()
 {
-    static const QRegularExpression re = pattern(QStringLiteral("(?<!\\d)(1[0-2]|0?[1-9])/(3[01]|[12]?\\d)(?!\\d)"));
+    static const QRegularExpression re =
+        pattern(QStringLiteral("(?<!\\d)(1[0-2]|0?[1-9])/(3[01]|[12]?\\d)(?!\\d)"));
     return re;
 }
 
 // "時" followed by "間" is a duration ("2時間"), never a clock time.
 const QRegularExpression& clockTime()
 {
-    static const QRegularExpression re = pattern(
-        QStringLiteral("(?:(午前|午後)\\s*)?([01]?\\d|2[0-3])(?::([0-5]?\\d)|時(?!間)(?:\\s*([0-5]?\\d)\\s*分?)?)"));
+    static const QRegularExpression re = pattern(QStringLiteral(
+        "(?:(午前|午後)\\s*)?([01]?\\d|2[0-3])(?::([0-5]?\\d)|時(?!間)(?:\\s*([0-5]?\\d)\\s*分?)?)"));
     return re;
 }
 
@@ -64,8 +65,10 @@ const QList<QRegularExpression>& titleCleaningPatterns()
             "(?:(?:午前|午後)\\s*)?(?:[01]?\\d|2[0-3])(?::[0-5]?\\d|時(?:\\s*[0-5]?\\d\\s*分?)?)",
             "(?i)(リマインダー|リマインド|カレンダー|スケジュール|todo化|todo)(?:へ|に|で|の)?",
             "^\\s*(?:の|に|で)\\s*",
-            "\\s*(?:という(?:内容|もの|の))?\\s*(?:と|を)?(?:登録|追加|作成)(?:して|する)?(?:ください|下さい)?[。！!]*$",
-            "\\s*(?:を)?(?:予定に入れて|カレンダーに入れて|todoにして|Todoにして)(?:ください|下さい)?[。！!]*$",
+            "\\s*(?:という(?:内容|もの|の))?\\s*(?:と|を)?(?:登録|追加|作成)(?:して|する)?(?:ください|下さい)"
+            "?[。！!]*$",
+            "\\s*(?:を)?(?:予定に入れて|カレンダーに入れて|todoにして|Todoにして)(?:ください|下さい)?[。！!]*"
+            "$",
             "[。！!]$",
         };
         QList<QRegularExpression> list;
@@ -79,8 +82,9 @@ const QList<QRegularExpression>& titleCleaningPatterns()
 
 const QStringList& notePrefixes()
 {
-    static const QStringList prefixes{QStringLiteral("note "), QStringLiteral("memo "), QStringLiteral("メモ "),
-                                      QStringLiteral("メモして "), QStringLiteral("メモにして ")};
+    static const QStringList prefixes{QStringLiteral("note "), QStringLiteral("memo "),
+                                      QStringLiteral("メモ "), QStringLiteral("メモして "),
+                                      QStringLiteral("メモにして ")};
     return prefixes;
 }
 
@@ -125,7 +129,8 @@ const QList<QRegularExpression>& relayPayloadPatterns()
         const char* const texts[] = {
             "^(に|で|へ)\\s*",
             "^(次の内容を|これを|以下を)\\s*",
-            "\\s*([をと])?(聞いて|聞く|お願いして|依頼して|送って|送信して|検索して|調べて)(ください|下さい)?[。！!]*$",
+            "\\s*([をと])?(聞いて|聞く|お願いして|依頼して|送って|送信して|検索して|調べて)(ください|下さい)?"
+            "[。！!]*$",
             "\\s*(を)?(ChatGPT\\s*Web|WebのChatGPT|ブラウザのChatGPT|Codex|コーデックス|ChatGPT|チャットGPT|"
             "チャットジーピーティー|Notion\\s*AI|NotionAI|ノーションAI|Notion|ノーション)(に|で|へ)\\s*$",
             "\\s*[をと]\\s*$",
@@ -186,7 +191,8 @@ std::optional<QDateTime> timeOnDay(const QDate& day, int hour, int minute, const
 }
 
 // Splits at separators, skipping empty pieces; after `maxSplits` pieces the rest is one piece.
-QStringList splitSkippingEmpty(const QString& text, const std::function<bool(QChar)>& isSeparator, int maxSplits)
+QStringList splitSkippingEmpty(const QString& text, const std::function<bool(QChar)>& isSeparator,
+                               int maxSplits)
 {
     QStringList pieces;
     qsizetype start = 0;
@@ -379,7 +385,8 @@ std::optional<SnippetDraft> snippet(const QString& text)
     if (stripped == text) {
         return std::nullopt;
     }
-    const QStringList pieces = splitSkippingEmpty(stripped, [](QChar c) { return c == QLatin1Char(' '); }, 1);
+    const QStringList pieces = splitSkippingEmpty(
+        stripped, [](QChar c) { return c == QLatin1Char(' '); }, 1);
     if (pieces.isEmpty()) {
         return std::nullopt;
     }
@@ -418,7 +425,8 @@ std::optional<WorkflowDefinition> workflow(const QString& text)
     const QString& urlTemplate = pieces.at(2);
     static const QRegularExpression keywordPattern = pattern(QStringLiteral("^[a-zA-Z0-9_-]{1,24}$"));
     if (name.isEmpty() || !keywordPattern.match(keyword).hasMatch() ||
-        !urlTemplate.contains(QStringLiteral("{query}")) || !QuickCommandMatcher::webURL(urlTemplate, QStringLiteral("test"))) {
+        !urlTemplate.contains(QStringLiteral("{query}")) ||
+        !QuickCommandMatcher::webURL(urlTemplate, QStringLiteral("test"))) {
         return std::nullopt;
     }
 

@@ -36,7 +36,8 @@ struct ClockTime {
     bool operator==(const ClockTime&) const = default;
 };
 
-std::optional<ParsedTemporal> parsedTemporal(const QString& text, const QDateTime& now, const QTimeZone& zone);
+std::optional<ParsedTemporal> parsedTemporal(const QString& text, const QDateTime& now,
+                                             const QTimeZone& zone);
 // The first clock time written in the text ("15時", "午後3時", "10:30"); "2時間" is a duration, not a time.
 std::optional<ClockTime> explicitTime(const QString& text);
 // Capture group `group` of `match` read as a base-10 integer of ASCII digits that fits 64 bits.

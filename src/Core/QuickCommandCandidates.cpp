@@ -23,20 +23,23 @@ bool isKeywordRule(const QuickCommandRule& rule)
            rule.placement == QuickCommandRule::Placement::suffix;
 }
 
-QString searchTitle(const QString& label, const QString& payload)
-{
-    return label + QStringLiteral("で「") + payload + QStringLiteral("」を検索");
-}
-
 // The row of one rule for the payload, without its score; absent when the rule cannot act.
 std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& payload,
-                                   const QList<WorkflowDefinition>& workflows, const SearchSourceContext& context)
+                                   const QList<WorkflowDefinition>& workflows,
+                                   const SearchSourceContext& context)
 {
     SearchCandidate row;
     row.id = CandidateIdentifier::quickCommand(rule.id);
     row.searchableText = rule.name + QLatin1Char(' ') + rule.keyword;
     row.kind = CandidateKind::command;
-    static const QString inBrowser = QStringLiteral("ブラウザで開く");
+    // Search rows: "<label>で「<payload>」を検索", opened in the browser.
+    const auto searchRow = [&row, &payload](const QString& label, CandidateAction action) {
+        row.title = label + QStringLiteral("で「") + payload + QStringLiteral("」を検索");
+        row.subtitle = QStringLiteral("ブラウザで開く");
+        row.kind = CandidateKind::webSearch;
+        row.action = std::move(action);
+        return row;
+    };
 
     switch (rule.action) {
     case Action::memo:
@@ -46,11 +49,8 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         row.action = CandidateActions::CreateAppleNote{payload};
         return row;
     case Action::google:
-        row.title = searchTitle(SearchEngines::displayName(context.settings.searchEngine()), payload);
-        row.subtitle = inBrowser;
-        row.kind = CandidateKind::webSearch;
-        row.action = CandidateActions::Google{payload};
-        return row;
+        return searchRow(SearchEngines::displayName(context.settings.searchEngine()),
+                         CandidateActions::Google{payload});
     case Action::localAI:
         return std::nullopt;
     case Action::web: {
@@ -58,11 +58,7 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         if (!url) {
             return std::nullopt;
         }
-        row.title = searchTitle(rule.name, payload);
-        row.subtitle = inBrowser;
-        row.kind = CandidateKind::webSearch;
-        row.action = CandidateActions::OpenWeb{*url};
-        return row;
+        return searchRow(rule.name, CandidateActions::OpenWeb{*url});
     }
     case Action::copy:
         row.title = QStringLiteral("クリップボードへコピー");
@@ -98,9 +94,10 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         if (!rule.workflowID) {
             return std::nullopt;
         }
-        const auto command = std::find_if(workflows.cbegin(), workflows.cend(), [&rule](const WorkflowDefinition& c) {
-            return c.id == *rule.workflowID && c.isEnabled;
-        });
+        const auto command =
+            std::find_if(workflows.cbegin(), workflows.cend(), [&rule](const WorkflowDefinition& c) {
+                return c.id == *rule.workflowID && c.isEnabled;
+            });
         if (command == workflows.cend()) {
             return std::nullopt;
         }
@@ -135,16 +132,15 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         row.title = name + QStringLiteral("へ渡す");
         row.subtitle = payload;
         row.kind = CandidateKind::integration;
-        row.action = CandidateActions::RelayToApplication{ApplicationRelayRequest{*rule.appTarget, payload, false}};
-        row.searchableText = rule.name + QLatin1Char(' ') + IntentCandidates::relayLabel(rule.appTarget->preset);
+        row.action =
+            CandidateActions::RelayToApplication{ApplicationRelayRequest{*rule.appTarget, payload, false}};
+        row.searchableText =
+            rule.name + QLatin1Char(' ') + IntentCandidates::relayLabel(rule.appTarget->preset);
         return row;
     }
     case Action::aiSearch:
-        row.title = searchTitle(AISearchEngines::displayName(context.settings.aiSearchEngine()), payload);
-        row.subtitle = inBrowser;
-        row.kind = CandidateKind::webSearch;
-        row.action = CandidateActions::AISearch{payload};
-        return row;
+        return searchRow(AISearchEngines::displayName(context.settings.aiSearchEngine()),
+                         CandidateActions::AISearch{payload});
     }
     return std::nullopt;
 }
@@ -152,7 +148,8 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
 } // namespace
 
 QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommandRule>& rules,
-                                  const QList<WorkflowDefinition>& workflows, const SearchSourceContext& context)
+                                  const QList<WorkflowDefinition>& workflows,
+                                  const SearchSourceContext& context)
 {
     QList<QuickCommandRule> usable;
     for (const QuickCommandRule& rule : rules) {

@@ -18,6 +18,7 @@ inline constexpr double kFallbackStep = 5;
 
 // `rules` and `workflows` in their stores' order; rows come out in rule order.
 QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommandRule>& rules,
-                                  const QList<WorkflowDefinition>& workflows, const SearchSourceContext& context);
+                                  const QList<WorkflowDefinition>& workflows,
+                                  const SearchSourceContext& context);
 
 } // namespace QuickCommandCandidates

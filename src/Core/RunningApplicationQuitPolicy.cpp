@@ -47,8 +47,9 @@ std::optional<QString> filter(const QString& query)
 {
     const QString text = query.trimmed();
     const QString lower = text.toLower();
-    static const QStringList words{QStringLiteral("終了"), QStringLiteral("しゅうりょう"), QStringLiteral("起動中"),
-                                   QStringLiteral("きどうちゅう"), QStringLiteral("quit")};
+    static const QStringList words{QStringLiteral("終了"), QStringLiteral("しゅうりょう"),
+                                   QStringLiteral("起動中"), QStringLiteral("きどうちゅう"),
+                                   QStringLiteral("quit")};
     for (const QString& word : words) {
         if (lower == word) {
             return QString();
@@ -87,7 +88,8 @@ QList<SearchCandidate> candidates(const QString& query, const QList<RunningAppli
         row.id = CandidateIdentifier::quit(app.desktopFileId.value_or(QString()), app.processId);
         const bool english = language == AppLanguage::english;
         row.title = english ? QStringLiteral("Quit ") + app.name : app.name + QStringLiteral("を終了");
-        row.subtitle = english ? QStringLiteral("Running · Press Return to quit") : QStringLiteral("起動中 · Enterで終了");
+        row.subtitle = english ? QStringLiteral("Running · Press Return to quit")
+                               : QStringLiteral("起動中 · Enterで終了");
         row.kind = CandidateKind::command;
         row.action = CandidateActions::QuitApplication{app.processId, app.name};
         row.searchableText = app.name;

@@ -39,7 +39,8 @@ QList<SearchCandidate> candidates(const QString& query, const QList<WorkflowDefi
             continue;
         }
 
-        const QString searchable = command.name + QLatin1Char(' ') + command.description + QLatin1Char(' ') + phrases;
+        const QString searchable =
+            command.name + QLatin1Char(' ') + command.description + QLatin1Char(' ') + phrases;
         const auto score = SearchScorer::textScore(query, searchable);
         if (!score) {
             continue;

@@ -37,7 +37,8 @@ TEST_F(CallWordCandidatesTest, RemindersTakeTheWrittenDateOrTheDefaults)
         bool allDay;
         QString subtitle;
     } cases[] = {
-        {"r 明日 15時 歯医者", true, "リマインダー「歯医者」を作成", at(2026, 6, 12, 15), false, "6月12日 金 15:00"},
+        {"r 明日 15時 歯医者", true, "リマインダー「歯医者」を作成", at(2026, 6, 12, 15), false,
+         "6月12日 金 15:00"},
         {"r 買い物", true, "リマインダー「買い物」を作成", at(2026, 6, 11), true, "6月11日 木（終日）"},
         {"r 買い物", false, "リマインダー「買い物」を作成", std::nullopt, false, "期限なし"},
         {"r 3/5 書類", false, "リマインダー「書類」を作成", at(2027, 3, 5), true, "3月5日 金（終日）"},
@@ -69,7 +70,8 @@ TEST_F(CallWordCandidatesTest, EventsTakeTheWrittenTimeAndDuration)
         QString subtitle;
     } cases[] = {
         // "2時間" is a duration: the event starts at the next full hour and lasts two hours.
-        {"c 会議 2時間", 60, "予定「会議」を作成", at(2026, 6, 11, 11), at(2026, 6, 11, 13), true, "6月11日(木) 終日"},
+        {"c 会議 2時間", 60, "予定「会議」を作成", at(2026, 6, 11, 11), at(2026, 6, 11, 13), true,
+         "6月11日(木) 終日"},
         {"c 15時 会議", 60, "予定「会議」を作成", at(2026, 6, 11, 15), at(2026, 6, 11, 16), false,
          "6月11日(木) 15:00 → 16:00"},
         {"c 9時30分 定例", 60, "予定「定例」を作成", at(2026, 6, 11, 9, 30), at(2026, 6, 11, 10), false,
@@ -82,11 +84,12 @@ TEST_F(CallWordCandidatesTest, EventsTakeTheWrittenTimeAndDuration)
          "6月11日(木) 15:00 → 15:05"},
         {"c 15時 打合せ", -30, "予定「打合せ」を作成", at(2026, 6, 11, 15), at(2026, 6, 11, 15, 5), false,
          "6月11日(木) 15:00 → 15:05"},
-        {"c 明日 研修", 60, "予定「研修」を作成", at(2026, 6, 12, 9), at(2026, 6, 12, 10), true, "6月12日(金) 終日"},
-        {"c 15時 会議 99999999999999999999時間", 60, "予定「会議」を作成", at(2026, 6, 11, 15), at(2026, 6, 11, 16),
+        {"c 明日 研修", 60, "予定「研修」を作成", at(2026, 6, 12, 9), at(2026, 6, 12, 10), true,
+         "6月12日(金) 終日"},
+        {"c 15時 会議 99999999999999999999時間", 60, "予定「会議」を作成", at(2026, 6, 11, 15),
+         at(2026, 6, 11, 16), false, "6月11日(木) 15:00 → 16:00"},
+        {"c 15時 会議 9999999999999時間", 60, "予定「会議」を作成", at(2026, 6, 11, 15), at(2026, 6, 11, 16),
          false, "6月11日(木) 15:00 → 16:00"},
-        {"c 15時 会議 9999999999999時間", 60, "予定「会議」を作成", at(2026, 6, 11, 15), at(2026, 6, 11, 16), false,
-         "6月11日(木) 15:00 → 16:00"},
     };
     for (const Case& c : cases) {
         settings.setDefaultCalendarDurationMinutes(c.defaultMinutes);

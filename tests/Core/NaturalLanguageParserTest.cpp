@@ -71,7 +71,8 @@ TEST(NaturalLanguageParserTest, NextAvailableTimeIsNineElsewhereAndTheNextFullHo
         {at(2026, 12, 31), at(2026, 12, 31, 23, 5), at(2027, 1, 1, 0)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(nextAvailableTime(c.day, c.now, tokyo), c.expected) << c.now.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(nextAvailableTime(c.day, c.now, tokyo), c.expected)
+            << c.now.toString(Qt::ISODate).toStdString();
     }
 }
 
@@ -187,7 +188,8 @@ TEST(NaturalLanguageParserTest, RelayRequestsNameTheAssistantAndTheText)
         EXPECT_FALSE(request->shouldSubmit);
         EXPECT_FALSE(request->target.destinationURL);
     }
-    EXPECT_EQ(applicationRelay("ChatGPTにこの文章を要約してと聞いて")->target.applicationPath, "/Applications/ChatGPT.app");
+    EXPECT_EQ(applicationRelay("ChatGPTにこの文章を要約してと聞いて")->target.applicationPath,
+              "/Applications/ChatGPT.app");
     EXPECT_EQ(applicationRelay("ChatGPT Webで天気を検索して")->target.applicationPath, "");
 }
 

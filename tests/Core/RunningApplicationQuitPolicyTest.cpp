@@ -1,6 +1,5 @@
 #include "Core/RunningApplicationQuitPolicy.h"
 
-
 #include <QFile>
 #include <QTemporaryDir>
 

@@ -28,8 +28,7 @@ protected:
     }
 };
 
-template <typename T>
-const T& actionAs(const CandidateAction& action)
+template <typename T> const T& actionAs(const CandidateAction& action)
 {
     const T* value = std::get_if<T>(&action);
     if (!value) {

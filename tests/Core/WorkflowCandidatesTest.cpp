@@ -43,12 +43,14 @@ TEST_F(WorkflowCandidatesTest, TriggerMatchesScoreByHowTheyMatched)
     };
     for (const Case& c : cases) {
         const auto rows = WorkflowCandidates::candidates(c.query, commands, context);
-        const auto row = std::find_if(rows.cbegin(), rows.cend(), [&c](const SearchCandidate& r) { return r.id == c.id; });
+        const auto row =
+            std::find_if(rows.cbegin(), rows.cend(), [&c](const SearchCandidate& r) { return r.id == c.id; });
         ASSERT_NE(row, rows.cend()) << c.query.toStdString();
         EXPECT_EQ(row->score, c.score) << c.query.toStdString();
         EXPECT_EQ(row->subtitle, c.subtitle) << c.query.toStdString();
         EXPECT_EQ(row->kind, CandidateKind::workflow);
-        EXPECT_EQ(actionAs<CandidateActions::RunWorkflow>(row->action).input, c.input) << c.query.toStdString();
+        EXPECT_EQ(actionAs<CandidateActions::RunWorkflow>(row->action).input, c.input)
+            << c.query.toStdString();
     }
     const auto rows = WorkflowCandidates::candidates("translate hello", commands, context);
     EXPECT_EQ(rows.first().searchableText, "translate");
