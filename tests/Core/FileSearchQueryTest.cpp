@@ -1,6 +1,6 @@
+#include "Core/FileSearchQuery.h"
 #include "Core/FileSearchExclusion.h"
 #include "Core/FileSearchPredicate.h"
-#include "Core/FileSearchQuery.h"
 #include "Support/TextLiterals.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ TEST(FileSearchQuery, ParsesWordsAndPaths)
     for (const char* none : {"a", "/a", "   ", "/", "./", "a/b", "\"x\""}) {
         EXPECT_FALSE(FileSearchQuery::parse(u8(none))) << none;
     }
-    EXPECT_EQ(FileSearchQuery::parse(u8("project\u3000plan  x"))->nameTerms, u8List({"project", "plan", "x"}));
+    EXPECT_EQ(FileSearchQuery::parse(u8("project\u3000plan  x"))->nameTerms,
+              u8List({"project", "plan", "x"}));
 
     const auto home = FileSearchQuery::parse("~/Documents/./plan");
     ASSERT_TRUE(home);
@@ -88,7 +89,8 @@ TEST(FileSearchQuery, ScoresAndRanksPaths)
     EXPECT_DOUBLE_EQ(*report->score("/a/report.pdf") - *report->score("/a/Report.pdf"), 4);
     EXPECT_FALSE(report->score("/"));
 
-    EXPECT_EQ(report->bestPaths({"/b/report.pdf", "/a/report.pdf", "/a/report.pdf", "/x/y/report.pdf", "/a/other"}, 10),
+    EXPECT_EQ(report->bestPaths(
+                  {"/b/report.pdf", "/a/report.pdf", "/a/report.pdf", "/x/y/report.pdf", "/a/other"}, 10),
               QStringList({"/a/report.pdf", "/b/report.pdf", "/x/y/report.pdf"}));
     EXPECT_TRUE(report->bestPaths({"/a/report.pdf"}, 0).isEmpty());
 
@@ -103,10 +105,11 @@ TEST(FileSearchQuery, ScoresAndRanksPaths)
 TEST(FileSearchPredicate, EvaluatesTheClausesTheProgramBuilds)
 {
     const QDate today(2026, 6, 11);
-    const auto named = FileSearchPredicate::parse(
-        FileSearchQuery::parse(u8("れぽーと 2024"))->metadataPredicate() + " && (kMDItemFSName == '*.pdf'c || "
-                                                                             "kMDItemFSName == '*.md'c)",
-        today);
+    const auto named =
+        FileSearchPredicate::parse(FileSearchQuery::parse(u8("れぽーと 2024"))->metadataPredicate() +
+                                       " && (kMDItemFSName == '*.pdf'c || "
+                                       "kMDItemFSName == '*.md'c)",
+                                   today);
     ASSERT_TRUE(named);
     EXPECT_TRUE(named->matches(u8("レポート_2024.PDF"), {}));
     EXPECT_TRUE(named->matches(u8("れぽーと2024.md"), {}));
@@ -119,9 +122,10 @@ TEST(FileSearchPredicate, EvaluatesTheClausesTheProgramBuilds)
     EXPECT_TRUE(escaped->matches("xa*b'cx", {}));
     EXPECT_FALSE(escaped->matches("xaZb'cx", {}));
 
-    const auto recent = FileSearchPredicate::parse("kMDItemFSName == '*.txt'c && kMDItemFSContentChangeDate >= "
-                                                   "$time.today(-7)",
-                                                   today);
+    const auto recent =
+        FileSearchPredicate::parse("kMDItemFSName == '*.txt'c && kMDItemFSContentChangeDate >= "
+                                   "$time.today(-7)",
+                                   today);
     ASSERT_TRUE(recent);
     EXPECT_TRUE(recent->usesDates());
     int reads = 0;
@@ -136,8 +140,9 @@ TEST(FileSearchPredicate, EvaluatesTheClausesTheProgramBuilds)
     EXPECT_FALSE(recent->matches("a.pdf", at(QDateTime(QDate(2026, 6, 10), QTime(0, 0)))));
     EXPECT_EQ(reads, 2) << "the date is read only when the name matched";
 
-    for (const char* bad : {"", "kMDItemFSName == 'x", "kMDItemFSName = 'x'", "(kMDItemFSName == 'x'",
-                            "kMDItemFSName == 'x'z", "kMDItemDisplayName == 'x'", "kMDItemFSName == 'x' ||"}) {
+    for (const char* bad :
+         {"", "kMDItemFSName == 'x", "kMDItemFSName = 'x'", "(kMDItemFSName == 'x'", "kMDItemFSName == 'x'z",
+          "kMDItemDisplayName == 'x'", "kMDItemFSName == 'x' ||"}) {
         EXPECT_FALSE(FileSearchPredicate::parse(bad, today)) << bad;
     }
 }
@@ -155,7 +160,8 @@ TEST(FileSearchExclusion, FolderEntriesAndExtensions)
 
     for (const char* entry : {".PDF", "pdf", "pdf.", ".Md"}) {
         const bool md = QString(entry).contains("Md");
-        EXPECT_TRUE(FileSearchExclusion::isExcluded(md ? "/a/notes.md" : "/a/report.pdf", {}, {entry})) << entry;
+        EXPECT_TRUE(FileSearchExclusion::isExcluded(md ? "/a/notes.md" : "/a/report.pdf", {}, {entry}))
+            << entry;
     }
     EXPECT_FALSE(FileSearchExclusion::isExcluded("/a/Makefile", {}, {"", "."}));
     EXPECT_FALSE(FileSearchExclusion::isExcluded("/a/notes.", {}, {"."}));

@@ -19,10 +19,11 @@ class DesktopEntryLaunchTest : public TemporaryHomeTest {
 protected:
     QString recorder()
     {
-        const QString path = m_home.writeFile("bin/recorder", QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; "
-                                                                      "done > '%1.tmp'\nmv '%1.tmp' '%1'\n")
-                                                                  .arg(m_home.home() + "/arguments")
-                                                                  .toUtf8());
+        const QString path =
+            m_home.writeFile("bin/recorder", QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; "
+                                                     "done > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                                                 .arg(m_home.home() + "/arguments")
+                                                 .toUtf8());
         QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
@@ -40,11 +41,12 @@ protected:
 TEST_F(DesktopEntryLaunchTest, ShellSyntaxInExecAndFileNameStaysPlainArguments)
 {
     const QString marker = m_home.home() + "/pwned";
-    const QByteArray exec = "Exec=\"" + recorder().toUtf8() + "\" ; touch " + marker.toUtf8() + " && echo $(touch " +
-                            marker.toUtf8() + ") `touch " + marker.toUtf8() + "` | > " + marker.toUtf8() +
-                            " %k %f\n";
+    const QByteArray exec = "Exec=\"" + recorder().toUtf8() + "\" ; touch " + marker.toUtf8() +
+                            " && echo $(touch " + marker.toUtf8() + ") `touch " + marker.toUtf8() + "` | > " +
+                            marker.toUtf8() + " %k %f\n";
     const QString hostileName = ".local/share/applications/x;touch $HOME|pwned`id`.desktop";
-    const QString path = m_home.writeFile(hostileName, "[Desktop Entry]\nType=Application\nName=Evil\n" + exec);
+    const QString path =
+        m_home.writeFile(hostileName, "[Desktop Entry]\nType=Application\nName=Evil\n" + exec);
 
     ASSERT_TRUE(DesktopEntryLauncher::launch(path));
     const QStringList arguments = recorded().split('\n', Qt::SkipEmptyParts);
@@ -54,10 +56,12 @@ TEST_F(DesktopEntryLaunchTest, ShellSyntaxInExecAndFileNameStaysPlainArguments)
     EXPECT_FALSE(QFileInfo::exists(marker)) << "no shell ran any part of the line";
 
     // The same entry outside the applications folders is never started.
-    const QString outside = m_home.writeFile("Downloads/evil.desktop", "[Desktop Entry]\nType=Application\nName=E\n" + exec);
+    const QString outside =
+        m_home.writeFile("Downloads/evil.desktop", "[Desktop Entry]\nType=Application\nName=E\n" + exec);
     QFile::remove(m_home.home() + "/arguments");
     EXPECT_FALSE(DesktopEntryLauncher::launch(outside));
-    EXPECT_FALSE(DesktopEntryLauncher::launch(m_home.dataHome() + "/applications/../../Downloads/evil.desktop"));
+    EXPECT_FALSE(
+        DesktopEntryLauncher::launch(m_home.dataHome() + "/applications/../../Downloads/evil.desktop"));
 }
 
 } // namespace

@@ -63,8 +63,9 @@ TEST_F(FileSystemSearchBackendTest, DateWindowsAndFailures)
     file("old.md", QDateTime::currentDateTime().addDays(-40));
     FileSystemSearchBackend backend;
     const QString type = LauncherFileTypes::metadataPredicate(LauncherFileType::text);
-    EXPECT_EQ(backend.paths({type + " && kMDItemFSContentChangeDate >= $time.today(-30)", {scope()}, {}, {}, 10}),
-              QStringList({fresh}));
+    EXPECT_EQ(
+        backend.paths({type + " && kMDItemFSContentChangeDate >= $time.today(-30)", {scope()}, {}, {}, 10}),
+        QStringList({fresh}));
     EXPECT_EQ(backend.paths({type, {scope()}, {}, {}, 10})->size(), 2);
     EXPECT_FALSE(backend.paths({"kMDItemFSName ~ 'x'", {scope()}, {}, {}, 10}));
     EXPECT_EQ(backend.paths({type, {m_home.home() + "/missing"}, {}, {}, 10}), QStringList());

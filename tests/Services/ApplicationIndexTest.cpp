@@ -64,7 +64,8 @@ TEST_F(ApplicationIndexTest, ListsShownApplicationsOncePerIdSortedByName)
     const auto applications = scan();
     EXPECT_EQ(names(applications),
               QStringList({"app 2=app2.desktop", "App 10=App 10.desktop", "Editor (mine)=editor.desktop",
-                           "GNOME only=gnomeonly.desktop", "Konsole=kde-konsole.desktop", "noname=noname.desktop"}));
+                           "GNOME only=gnomeonly.desktop", "Konsole=kde-konsole.desktop",
+                           "noname=noname.desktop"}));
     EXPECT_EQ(applications[2].url, QUrl::fromLocalFile(user() + "/editor.desktop"));
     EXPECT_EQ(applications[0].searchKeys, SearchNameKeys::forName("app 2"));
 }
@@ -72,12 +73,13 @@ TEST_F(ApplicationIndexTest, ListsShownApplicationsOncePerIdSortedByName)
 TEST_F(ApplicationIndexTest, NamesFollowTheLocale)
 {
     write(user(), "calc.desktop",
-          entry("Calculator", u8("Name[ja]=電卓\nName[pt_BR]=Calculadora\nName[sr@latin]=Kalkulator\n").toUtf8()));
+          entry("Calculator",
+                u8("Name[ja]=電卓\nName[pt_BR]=Calculadora\nName[sr@latin]=Kalkulator\n").toUtf8()));
     const struct {
         const char* locale;
         const char* name;
-    } cases[] = {{"ja_JP.UTF-8", "電卓"}, {"pt_BR", "Calculadora"}, {"pt_PT", "Calculator"},
-                 {"sr_RS@latin", "Kalkulator"}, {"C", "Calculator"}, {"", "Calculator"}};
+    } cases[] = {{"ja_JP.UTF-8", "電卓"},       {"pt_BR", "Calculadora"}, {"pt_PT", "Calculator"},
+                 {"sr_RS@latin", "Kalkulator"}, {"C", "Calculator"},      {"", "Calculator"}};
     for (const auto& c : cases) {
         EXPECT_EQ(scan(c.locale).first().name, u8(c.name)) << c.locale;
     }

@@ -55,8 +55,8 @@ TEST_F(FileSearchServiceTest, AsksTheBackendWithTheNamePredicateAndTypeClause)
     file("A/plan.txt");
     auto fake = backend([&](const FileSearchRequest&, int) { return QStringList{pdf, a + "/plan.txt"}; });
     FileSearchService service(fake);
-    FileSearchParameters parameters{"plan", {a, b, m_home.home() + "/missing"}, {}, {}, false, false,
-                                    LauncherFileType::pdf, 10};
+    FileSearchParameters parameters{
+        "plan", {a, b, m_home.home() + "/missing"}, {}, {}, false, false, LauncherFileType::pdf, 10};
 
     EXPECT_EQ(pathsOf(service.searchNow(parameters)), QStringList({pdf}));
     ASSERT_EQ(fake->requests().size(), 1);
@@ -145,8 +145,7 @@ TEST_F(FileSearchServiceTest, RecentFilesWidenTheWindowAndComeNewestFirst)
     files.append(file("S/same-a.md", base));
     auto fake = backend([&](const FileSearchRequest&, int) { return files + QStringList{scope + "/x.pdf"}; });
     FileSearchService service(fake);
-    const QStringList result =
-        pathsOf(service.recentFilesNow(LauncherFileType::text, {scope}, {}, {}, 40));
+    const QStringList result = pathsOf(service.recentFilesNow(LauncherFileType::text, {scope}, {}, {}, 40));
     ASSERT_EQ(fake->requests().size(), 5);
     const QString type = LauncherFileTypes::metadataPredicate(LauncherFileType::text);
     EXPECT_EQ(fake->requests()[0].predicate, type + " && kMDItemFSContentChangeDate >= $time.today(-1)");

@@ -73,7 +73,8 @@ protected:
 
     // Builds the stores over the data folder; websites are written to the file first, so that
     // addresses the editor would refuse can be tested too.
-    void build(const QList<RegisteredWebsite>& websites = {}, const QList<IndexedApplication>& applications = {})
+    void build(const QList<RegisteredWebsite>& websites = {},
+               const QList<IndexedApplication>& applications = {})
     {
         QFile file(m_home.dataFolder() + "/websites.json");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -86,8 +87,8 @@ protected:
         m_callWords = std::make_unique<CallWordStore>(m_home.dataFolder(), m_workflows.get(),
                                                       [] { return QList<ReservedCallWord>(); });
         m_coordinator = std::make_unique<SearchCoordinator>(m_settings, *m_usage, m_workflows.get(), nullptr,
-                                                            m_websites.get(), m_aliases.get(), m_callWords.get(),
-                                                            applications, m_clock.clock());
+                                                            m_websites.get(), m_aliases.get(),
+                                                            m_callWords.get(), applications, m_clock.clock());
     }
 
     IndexedApplication app(const QString& name, const QString& id, const QString& folder = "applications")
@@ -124,14 +125,15 @@ TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
     sources.callWordCandidate = [&asked](const CallWordMatch& match) -> std::optional<SearchCandidate> {
         asked.append("callword:" + match.word);
         return row(match.target == CallWordTarget::note ? CandidateIdentifier::callWordNote
-                                                         : CandidateIdentifier::callWordReminder,
+                                                        : CandidateIdentifier::callWordReminder,
                    1340);
     };
     sources.commandCandidates = source("command", {row("command:settings", 5)});
     sources.quitCandidates = source("quit", {});
     sources.workflowCandidates = source("workflow", {row("workflow:a", 1300)});
-    sources.intentCandidates = source("intent", {row("intent:create-reminder", 1200), row("intent:create-event", 1190),
-                                                 row("intent:search", 1180)});
+    sources.intentCandidates =
+        source("intent", {row("intent:create-reminder", 1200), row("intent:create-event", 1190),
+                          row("intent:search", 1180)});
     sources.quickCommandCandidates = source("quick", {quickReminder, quickSearch});
     m_coordinator->setSources(sources);
 
@@ -139,13 +141,14 @@ TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
     // command give way to the call word.
     QList<SearchCandidate> result = m_coordinator->localCandidates("todo buy milk");
     EXPECT_EQ(asked, QStringList({"callword:todo", "command", "quit", "workflow", "intent", "quick"}));
-    EXPECT_EQ(idsOf(result),
-              QStringList({"callword:reminder", "workflow:a", "intent:search", "quick:B", "command:settings"}));
+    EXPECT_EQ(idsOf(result), QStringList({"callword:reminder", "workflow:a", "intent:search", "quick:B",
+                                          "command:settings"}));
 
     // A note word suppresses neither intent; the reminder intent alone still removes the quick row.
     result = m_coordinator->localCandidates("m buy milk");
-    EXPECT_EQ(idsOf(result), QStringList({"callword:note", "workflow:a", "intent:create-reminder",
-                                          "intent:create-event", "intent:search", "quick:B", "command:settings"}));
+    EXPECT_EQ(idsOf(result),
+              QStringList({"callword:note", "workflow:a", "intent:create-reminder", "intent:create-event",
+                           "intent:search", "quick:B", "command:settings"}));
 
     sources.callWordCandidate = nullptr;
     sources.intentCandidates = source("intent", {row("intent:search", 1180)});
@@ -160,13 +163,17 @@ TEST_F(SearchCoordinatorTest, MergeKeepsTheFirstOfEqualScoresAndOrderIsStable)
     build();
     LocalCandidateSources sources;
     sources.commandCandidates = [](const QString&) {
-        return QList<SearchCandidate>{row("x:1", 50, "Same"), row("x:dup", 40, "first"), row("x:2", 50, "Same"),
-                                      row("x:10", 60, "Item 10"), row("x:9", 60, "Item 2")};
+        return QList<SearchCandidate>{row("x:1", 50, "Same"), row("x:dup", 40, "first"),
+                                      row("x:2", 50, "Same"), row("x:10", 60, "Item 10"),
+                                      row("x:9", 60, "Item 2")};
     };
     sources.workflowCandidates = [](const QString&) {
-        return QList<SearchCandidate>{row("x:dup", 40, "second"), row("x:up", 1, "low"), row("x:3", 50, "Same")};
+        return QList<SearchCandidate>{row("x:dup", 40, "second"), row("x:up", 1, "low"),
+                                      row("x:3", 50, "Same")};
     };
-    sources.intentCandidates = [](const QString&) { return QList<SearchCandidate>{row("x:up", 70, "raised")}; };
+    sources.intentCandidates = [](const QString&) {
+        return QList<SearchCandidate>{row("x:up", 70, "raised")};
+    };
     m_coordinator->setSources(sources);
 
     for (int run = 0; run < 3; ++run) {
@@ -194,9 +201,10 @@ TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndR
 
     // Two copies of one application give one row, the first one on equal scores.
     auto result = m_coordinator->localCandidates("editor");
-    EXPECT_EQ(std::count_if(result.cbegin(), result.cend(),
-                            [](const SearchCandidate& c) { return c.id == "app:org.example.Editor.desktop"; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(result.cbegin(), result.cend(),
+                      [](const SearchCandidate& c) { return c.id == "app:org.example.Editor.desktop"; }),
+        1);
     const SearchCandidate* row = find(result, "app:org.example.Editor.desktop");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->subtitle, editor.url.toLocalFile());
@@ -205,8 +213,7 @@ TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndR
 
     // Alias, the alias of a same-name website, and a tag each make the application match.
     for (const char* query : {"code", "open ed now", "work"}) {
-        EXPECT_TRUE(find(m_coordinator->localCandidates(query), "app:org.example.Editor.desktop"))
-            << query;
+        EXPECT_TRUE(find(m_coordinator->localCandidates(query), "app:org.example.Editor.desktop")) << query;
     }
     EXPECT_EQ(find(m_coordinator->localCandidates("work"), "app:org.example.Editor.desktop")->score, 2000.0);
 
@@ -231,7 +238,8 @@ TEST_F(SearchCoordinatorTest, LearningAddsTheUsageBonusOnlyWhenOn)
 
     m_settings.setLearningEnabled(true);
     const auto result = m_coordinator->localCandidates("alpha");
-    EXPECT_DOUBLE_EQ(result.first().score, plain + m_usage->score("app:alphas.desktop", "alpha", m_clock.now()));
+    EXPECT_DOUBLE_EQ(result.first().score,
+                     plain + m_usage->score("app:alphas.desktop", "alpha", m_clock.now()));
     EXPECT_EQ(result.first().id, "app:alphas.desktop") << "a used candidate overtakes a better text match";
     EXPECT_DOUBLE_EQ(m_coordinator->learningScore("app:alphas.desktop", "ALPHA"),
                      m_usage->score("app:alphas.desktop", "alpha", m_clock.now()));
@@ -253,8 +261,8 @@ TEST_F(SearchCoordinatorTest, EmptyQueryListsRecentThenPinnedThenRecommendations
     m_usage->record("app:g.desktop", "", m_clock.now().addSecs(-3600));
     m_usage->forget(hiddenID);
     m_usage->forget("app:d.desktop");
-    for (const QString& id : {QString("app:b.desktop"), "file:" + pinnedFile, "file:" + m_home.home() + "/gone",
-                              hiddenID}) {
+    for (const QString& id :
+         {QString("app:b.desktop"), "file:" + pinnedFile, "file:" + m_home.home() + "/gone", hiddenID}) {
         m_usage->togglePinned(id);
     }
     QDir(m_home.home() + "/gone").removeRecursively();
@@ -263,14 +271,15 @@ TEST_F(SearchCoordinatorTest, EmptyQueryListsRecentThenPinnedThenRecommendations
     // Recent (newest first), pinned that are not recent (a deleted folder and the application
     // removed from the recommendations drop out; the removed website stays), then the rest by usage.
     auto result = m_coordinator->localCandidates("   ");
-    EXPECT_EQ(idsOf(result),
-              QStringList({webID, "app:b.desktop", "file:" + pinnedFile, hiddenID, "app:a.desktop", "app:g.desktop"}));
+    EXPECT_EQ(idsOf(result), QStringList({webID, "app:b.desktop", "file:" + pinnedFile, hiddenID,
+                                          "app:a.desktop", "app:g.desktop"}));
     EXPECT_EQ(find(result, "file:" + pinnedFile)->kind, CandidateKind::file);
     EXPECT_EQ(find(result, "file:" + pinnedFile)->subtitle, m_home.home() + "/notes");
 
     m_settings.setRecentItemLimit(0);
     m_settings.setResultLimit(2);
-    EXPECT_EQ(idsOf(m_coordinator->localCandidates("")), QStringList({"app:b.desktop", "file:" + pinnedFile}));
+    EXPECT_EQ(idsOf(m_coordinator->localCandidates("")),
+              QStringList({"app:b.desktop", "file:" + pinnedFile}));
 
     EXPECT_EQ(EmptyLauncherSectionPolicy::pinnedIDs({"a", "b", "c", "d"}, {"b"}, 2), QStringList({"a", "c"}));
     EXPECT_EQ(EmptyLauncherSectionPolicy::pinnedIDs({"a", "b", "c"}, {}, 0), QStringList({"a", "b", "c"}));
@@ -311,12 +320,14 @@ TEST_F(SearchCoordinatorTest, DockIdentifiersResolveToRows)
     ASSERT_FALSE(m_workflows->add(disabled));
 
     EXPECT_EQ(m_coordinator->dockCandidate("app:e.desktop", "")->title, "Editor");
-    const QString websiteID = "website:" + m_websites->websites().first().id.toString(QUuid::WithoutBraces).toUpper();
+    const QString websiteID =
+        "website:" + m_websites->websites().first().id.toString(QUuid::WithoutBraces).toUpper();
     EXPECT_EQ(m_coordinator->dockCandidate(websiteID, "")->title, "Board");
     const auto run = m_coordinator->dockCandidate("workflow:user.one", "  rust  ");
     ASSERT_TRUE(run);
     EXPECT_EQ(std::get<CandidateActions::RunWorkflow>(run->action).input, "rust");
-    for (const char* none : {"app:missing.desktop", "workflow:user.off", "callword:reminder", "command:settings"}) {
+    for (const char* none :
+         {"app:missing.desktop", "workflow:user.off", "callword:reminder", "command:settings"}) {
         EXPECT_FALSE(m_coordinator->dockCandidate(none, "")) << none;
     }
 }
@@ -328,7 +339,8 @@ TEST_F(SearchCoordinatorTest, FileRowsFromSearchResults)
     const QString other = m_home.writeFile("docs/plan.txt", "x");
     const QString folder = m_home.home() + "/docs/report folder";
     QDir().mkpath(folder);
-    const QList<QUrl> found = {QUrl::fromLocalFile(folder), QUrl::fromLocalFile(file), QUrl::fromLocalFile(other)};
+    const QList<QUrl> found = {QUrl::fromLocalFile(folder), QUrl::fromLocalFile(file),
+                               QUrl::fromLocalFile(other)};
 
     auto recent = m_coordinator->recentFileCandidates(found);
     ASSERT_EQ(recent.size(), 2);
@@ -349,7 +361,8 @@ TEST_F(SearchCoordinatorTest, FileRowsFromSearchResults)
 TEST_F(SearchCoordinatorTest, RefreshReplacesTheApplicationsOnTheMainThread)
 {
     build({}, {app("Old", "old.desktop")});
-    m_coordinator->setApplicationScanner([this] { return QList<IndexedApplication>{app("New", "new.desktop")}; });
+    m_coordinator->setApplicationScanner(
+        [this] { return QList<IndexedApplication>{app("New", "new.desktop")}; });
     QSignalSpy refreshed(m_coordinator.get(), &SearchCoordinator::applicationsRefreshed);
     m_coordinator->refreshApplications();
     ASSERT_TRUE(refreshed.wait(5000));
