@@ -288,6 +288,7 @@ void BM_FileSearchBackend100kFiles(benchmark::State& state)
     }
     state.counters["found"] = double(found);
     state.counters["peak_growth_kB"] = double(peakResidentKilobytes() - before);
+    state.counters["peak_rss_kB"] = double(peakResidentKilobytes());
 }
 BENCHMARK(BM_FileSearchBackend100kFiles)
     ->Arg(0)

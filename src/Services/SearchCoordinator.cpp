@@ -309,6 +309,7 @@ void SearchCoordinator::prepare() const
         PreparedApplication prepared;
         prepared.index = i;
         prepared.candidateID = CandidateIdentifier::application(application.bundleIdentifier);
+        prepared.path = application.url.toLocalFile();
         prepared.searchableText = (QStringList{application.name} + aliases).join(QLatin1Char(' '));
         prepared.textKey = SearchKey(prepared.searchableText);
         prepared.aliasKeys = keysOf(aliases);
@@ -347,7 +348,7 @@ QList<SearchCandidate> SearchCoordinator::applicationCandidates(const QueryConte
         SearchCandidate candidate;
         candidate.id = prepared.candidateID;
         candidate.title = application.name;
-        candidate.subtitle = application.url.toLocalFile();
+        candidate.subtitle = prepared.path;
         candidate.kind = CandidateKind::application;
         candidate.action = CandidateActions::OpenApplication{application.url};
         candidate.searchableText = prepared.searchableText;

@@ -122,6 +122,7 @@ private:
     struct PreparedApplication {
         qsizetype index = 0; // into m_applications
         QString candidateID;
+        QString path;
         QString searchableText;
         SearchKey textKey;
         QList<SearchKey> aliasKeys;
