@@ -150,8 +150,16 @@ void SearchCoordinator::refreshApplications()
         emit applicationsRefreshed();
     });
     watcher->setFuture(QtConcurrent::run([scanner = m_scanner] {
-        QThread::currentThread()->setPriority(QThread::LowPriority);
-        return scanner();
+        // Background work; the pool's thread gets its priority back for whatever runs next.
+        QThread* thread = QThread::currentThread();
+        QThread::Priority previous = thread->priority();
+        if (previous == QThread::InheritPriority) {
+            previous = QThread::NormalPriority;
+        }
+        thread->setPriority(QThread::LowPriority);
+        QList<IndexedApplication> applications = scanner();
+        thread->setPriority(previous);
+        return applications;
     }));
 }
 
