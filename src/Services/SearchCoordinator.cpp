@@ -476,15 +476,7 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const QString& query) 
     prepare();
     const QueryContext ctx = context(query);
     if (ctx.foldedKey.isEmpty()) {
-        QList<SearchCandidate> applications;
-        for (const Hit& hit : applicationHits(ctx, true)) {
-            applications.append(applicationCandidate(hit));
-        }
-        QList<SearchCandidate> sites;
-        for (const Hit& hit : websiteHits(ctx)) {
-            sites.append(websiteCandidate(hit));
-        }
-        return emptyLauncherCandidates(std::move(applications), std::move(sites));
+        return emptyLauncherCandidates(ctx);
     }
 
     // Applications and websites are kept as scores until the cut: a short query matches
@@ -609,27 +601,71 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const QString& query) 
     return result;
 }
 
-QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(QList<SearchCandidate> applications,
-                                                                  QList<SearchCandidate> websites) const
+QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const QueryContext& context) const
 {
-    // One pool in order of first appearance (applications, websites, pinned files); an identifier
-    // seen before keeps its first candidate.
-    QList<SearchCandidate> pool;
-    pool.reserve(applications.size() + websites.size());
-    QHash<QString, qsizetype> byID;
-    byID.reserve(applications.size() + websites.size());
-    const auto add = [&](QList<SearchCandidate>& candidates) {
-        for (SearchCandidate& candidate : candidates) {
-            if (!byID.contains(candidate.id)) {
-                byID.insert(candidate.id, pool.size());
-                pool.append(std::move(candidate));
-            }
-        }
+    // Every application (not removed from the recommendations) and website scored against the
+    // empty text, then the pinned files, one entry per identifier (the first one stays). Rows
+    // are built only for what the list shows.
+    const std::vector<Hit> applicationMatches = applicationHits(context, true);
+    const std::vector<Hit> websiteMatches = websiteHits(context);
+    const QList<SearchCandidate> pinnedFiles = pinnedFileCandidates();
+    enum class Origin { application, website, file };
+    struct Entry {
+        double score;
+        const QString* id;
+        const QString* title;
+        Origin origin;
+        std::size_t index;
     };
-    add(applications);
-    add(websites);
-    QList<SearchCandidate> pinnedFiles = pinnedFileCandidates();
-    add(pinnedFiles);
+    std::vector<Entry> pool;
+    pool.reserve(applicationMatches.size() + websiteMatches.size() + std::size_t(pinnedFiles.size()));
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> positionOfSlot(std::size_t(m_slotByID.size()), none);
+    QHash<QString, std::size_t> positionOfFile;
+    for (std::size_t i = 0; i < applicationMatches.size(); ++i) {
+        const PreparedApplication& prepared = m_preparedApplications[applicationMatches[i].prepared];
+        if (positionOfSlot[prepared.slot] == none) {
+            positionOfSlot[prepared.slot] = pool.size();
+            pool.push_back({applicationMatches[i].score, &prepared.candidateID,
+                            &m_applications[prepared.index].name, Origin::application, i});
+        }
+    }
+    const QList<RegisteredWebsite>& sites = websites();
+    for (std::size_t i = 0; i < websiteMatches.size(); ++i) {
+        const PreparedWebsite& prepared = m_preparedWebsites[websiteMatches[i].prepared];
+        if (positionOfSlot[prepared.slot] == none) {
+            positionOfSlot[prepared.slot] = pool.size();
+            pool.push_back({websiteMatches[i].score, &prepared.candidateID, &sites[prepared.index].name,
+                            Origin::website, i});
+        }
+    }
+    for (qsizetype i = 0; i < pinnedFiles.size(); ++i) {
+        const QString& id = pinnedFiles[i].id;
+        const auto slot = m_slotByID.constFind(id);
+        if ((slot != m_slotByID.cend() && positionOfSlot[*slot] != none) || positionOfFile.contains(id)) {
+            continue;
+        }
+        positionOfFile.insert(id, pool.size());
+        pool.push_back({pinnedFiles[i].score, &id, &pinnedFiles[i].title, Origin::file, std::size_t(i)});
+    }
+    const auto positionOf = [&](const QString& id) {
+        const auto slot = m_slotByID.constFind(id);
+        if (slot != m_slotByID.cend()) {
+            return positionOfSlot[*slot];
+        }
+        return positionOfFile.value(id, none);
+    };
+    const auto build = [&](const Entry& entry) {
+        switch (entry.origin) {
+        case Origin::application:
+            return applicationCandidate(applicationMatches[entry.index]);
+        case Origin::website:
+            return websiteCandidate(websiteMatches[entry.index]);
+        case Origin::file:
+            break;
+        }
+        return pinnedFiles[qsizetype(entry.index)];
+    };
 
     const int recentLimit = m_settings.recentItemLimit();
     QStringList recent;
@@ -641,27 +677,30 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(QList<SearchCa
         m_settings.pinnedItemLimit());
 
     QList<SearchCandidate> result;
-    std::vector<bool> leading(std::size_t(pool.size()), false);
+    std::vector<bool> leading(pool.size(), false);
     for (const QString& id : recent + pinned) {
-        const auto found = byID.constFind(id);
-        if (found != byID.cend() && !leading[std::size_t(*found)]) {
-            result.append(pool[*found]);
-            leading[std::size_t(*found)] = true;
+        const std::size_t position = positionOf(id);
+        if (position != none && !leading[position]) {
+            result.append(build(pool[position]));
+            leading[position] = true;
         }
     }
+    // Recommendations: applications and websites not already listed nor removed by the user.
     const QSet<QString>& suppressed = m_usageStore.suppressedRecommendationIDs();
-    QList<SearchCandidate> recommendations;
-    recommendations.reserve(pool.size());
-    for (qsizetype i = 0; i < pool.size(); ++i) {
-        SearchCandidate& candidate = pool[i];
-        if (leading[std::size_t(i)] || candidate.kind == CandidateKind::file ||
-            candidate.kind == CandidateKind::folder || suppressed.contains(candidate.id)) {
-            continue;
+    std::vector<std::size_t> recommended;
+    recommended.reserve(pool.size());
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        if (!leading[i] && pool[i].origin != Origin::file && !suppressed.contains(*pool[i].id)) {
+            recommended.push_back(i);
         }
-        recommendations.append(std::move(candidate));
     }
-    rankAndCut(recommendations, std::max<qsizetype>(0, resultLimit() - result.size()));
-    result.append(std::move(recommendations));
+    const std::vector<qsizetype> order = rankedOrder(
+        qsizetype(recommended.size()), std::max<qsizetype>(0, resultLimit() - result.size()),
+        [&](qsizetype i) { return pool[recommended[std::size_t(i)]].score; },
+        [&](qsizetype i) -> const QString& { return *pool[recommended[std::size_t(i)]].title; });
+    for (const qsizetype i : order) {
+        result.append(build(pool[recommended[std::size_t(i)]]));
+    }
     result.resize(std::min<qsizetype>(result.size(), resultLimit()));
     return result;
 }

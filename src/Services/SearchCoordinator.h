@@ -165,8 +165,7 @@ private:
     std::vector<Hit> websiteHits(const QueryContext& context) const;
     SearchCandidate applicationCandidate(const Hit& hit) const;
     SearchCandidate websiteCandidate(const Hit& hit) const;
-    QList<SearchCandidate> emptyLauncherCandidates(QList<SearchCandidate> applications,
-                                                   QList<SearchCandidate> websites) const;
+    QList<SearchCandidate> emptyLauncherCandidates(const QueryContext& context) const;
     QList<SearchCandidate> pinnedFileCandidates() const;
     std::optional<RegisteredApplicationAlias> registration(const IndexedApplication& application) const;
     const QList<RegisteredWebsite>& websites() const;
