@@ -387,4 +387,26 @@ TEST_F(SearchCoordinatorTest, RefreshReplacesTheApplicationsOnTheMainThread)
     EXPECT_TRUE(m_coordinator->localCandidates("old").isEmpty());
 }
 
+TEST_F(SearchCoordinatorTest, InstalledDesktopEntriesBecomeRankedRows)
+{
+    const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", (m_home.home() + "/system").toUtf8());
+    m_home.writeFile(".local/share/applications/org.example.Notes.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Notes\nName[ja]=メモ帳\nExec=/bin/true\n");
+    m_home.writeFile("system/applications/org.example.Notebook.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Notebook\nExec=/bin/true\n");
+    build();
+    QSignalSpy refreshed(m_coordinator.get(), &SearchCoordinator::applicationsRefreshed);
+    m_coordinator->refreshApplications();
+    const bool arrived = refreshed.wait(5000);
+    qputenv("XDG_DATA_DIRS", savedDirs);
+    ASSERT_TRUE(arrived);
+
+    const auto result = m_coordinator->localCandidates("note");
+    ASSERT_EQ(idsOf(result),
+              QStringList({"app:org.example.Notes.desktop", "app:org.example.Notebook.desktop"}));
+    EXPECT_EQ(std::get<CandidateActions::OpenApplication>(result[0].action).url,
+              QUrl::fromLocalFile(m_home.dataHome() + "/applications/org.example.Notes.desktop"));
+}
+
 } // namespace
