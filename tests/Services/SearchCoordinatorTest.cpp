@@ -392,7 +392,7 @@ TEST_F(SearchCoordinatorTest, InstalledDesktopEntriesBecomeRankedRows)
     const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
     qputenv("XDG_DATA_DIRS", (m_home.home() + "/system").toUtf8());
     m_home.writeFile(".local/share/applications/org.example.Notes.desktop",
-                     "[Desktop Entry]\nType=Application\nName=Notes\nName[ja]=メモ帳\nExec=/bin/true\n");
+                     "[Desktop Entry]\nType=Application\nName=Notes\nExec=/bin/true\n");
     m_home.writeFile("system/applications/org.example.Notebook.desktop",
                      "[Desktop Entry]\nType=Application\nName=Notebook\nExec=/bin/true\n");
     build();
