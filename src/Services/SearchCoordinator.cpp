@@ -145,6 +145,8 @@ SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageSto
     if (websiteStore) {
         connect(websiteStore, &WebsiteStore::websitesChanged, this, &SearchCoordinator::invalidate);
         connect(websiteStore, &WebsiteStore::iconRulesChanged, this, &SearchCoordinator::invalidate);
+        // Prepared websites point into the store's list: a store that goes takes them along.
+        connect(websiteStore, &QObject::destroyed, this, &SearchCoordinator::invalidate);
     }
     // Usage records are found once per change of the records, not once per candidate and key.
     connect(&usageStore, &UsageStore::recordsChanged, this, [this] { m_usagePrepared = false; });
