@@ -89,7 +89,8 @@ TEST_F(ApplicationIndexTest, NamesFollowTheLocale)
 TEST_F(ApplicationIndexTest, ExcludedRecommendationsAreLabelledWithInstalledNames)
 {
     write(user(), "quorlin-test-tool.desktop", entry("Test Tool"));
-    EXPECT_EQ(RecommendationExclusionLabel::installedApplicationName("quorlin-test-tool.desktop"), "Test Tool");
+    EXPECT_EQ(RecommendationExclusionLabel::installedApplicationName("quorlin-test-tool.desktop"),
+              "Test Tool");
     EXPECT_FALSE(RecommendationExclusionLabel::installedApplicationName("quorlin-no-such-tool.desktop"));
 }
 
