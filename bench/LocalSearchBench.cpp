@@ -299,6 +299,21 @@ BENCHMARK(BM_FileSearchBackend100kFiles)
 
 } // namespace
 
+namespace {
+
+// The widest keystroke: one letter matches most names.
+void BM_SingleLetterQuery(benchmark::State& state)
+{
+    Profile& p = profile();
+    p.coordinator->localCandidates(QString());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.coordinator->localCandidates(QStringLiteral("s")));
+    }
+}
+BENCHMARK(BM_SingleLetterQuery)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

@@ -83,11 +83,14 @@ template <typename Work> void FileSearchService::enqueue(Work work, Answer onAns
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, onAnswer] {
         watcher->deleteLater();
         // A later keystroke asked again: this answer is stale.
-        if (generation == m_generation && onAnswer) {
+        if (generation == m_generation.load() && onAnswer) {
             onAnswer(watcher->result());
         }
     });
-    watcher->setFuture(QtConcurrent::run(&m_worker, std::move(work)));
+    // A request that is already stale when its turn comes is not run: nobody waits for it.
+    watcher->setFuture(QtConcurrent::run(&m_worker, [this, generation, work = std::move(work)] {
+        return generation == m_generation.load() ? work() : QList<QUrl>();
+    }));
 }
 
 void FileSearchService::search(const FileSearchParameters& parameters, Answer onAnswer)

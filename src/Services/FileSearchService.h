@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,7 +30,8 @@ struct FileSearchParameters {
 // Finds files and folders by name, and the newest files of one type, through a file search
 // backend. Requests run one at a time on the service's own worker thread, in the order they were
 // made; the answer comes back on the main thread. Each new request makes the answers of earlier
-// ones stale: they are dropped, never delivered. No request fails: failures give shorter lists.
+// ones stale: they are dropped, never delivered, and a stale request that has not started yet is
+// not run at all. No request fails: failures give shorter lists.
 class FileSearchService : public QObject {
     Q_OBJECT
 
@@ -70,6 +72,6 @@ private:
                                             const QStringList& excludedExtensions) const;
 
     std::shared_ptr<FileSearchBackend> m_backend;
-    QThreadPool m_worker; // one thread: requests run in order, never side by side
-    quint64 m_generation = 0;
+    QThreadPool m_worker;                  // one thread: requests run in order, never side by side
+    std::atomic<quint64> m_generation = 0; // read by the worker to skip stale requests
 };

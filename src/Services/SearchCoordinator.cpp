@@ -9,6 +9,7 @@
 #include "Core/SearchNameKeyCache.h"
 #include "Core/SearchScorer.h"
 #include "Core/TextFold.h"
+#include "Core/UsageScoring.h"
 #include "Models/AppSettings.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/ApplicationIndex.h"
@@ -26,6 +27,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -83,6 +85,37 @@ QString formatted(const QDateTime& date, const QString& format)
     return japanese.toString(date.toLocalTime(), format);
 }
 
+// The first `limit` positions of a stable sort by the ranking order (score, then title), as
+// indices. Titles are compared only where equal scores meet inside the kept part: one keystroke
+// can match thousands of rows of which the launcher keeps a few dozen.
+template <typename Score, typename Title>
+std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, Title title)
+{
+    limit = std::clamp<qsizetype>(limit, 0, n);
+    std::vector<qsizetype> order(std::size_t(n), 0);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&score](qsizetype a, qsizetype b) { return score(a) > score(b); });
+    const QCollator collator = LocalizedStandardOrder::collator();
+    const auto byTitle = [&](qsizetype a, qsizetype b) {
+        const int c = collator.compare(title(a), title(b));
+        return c != 0 ? c < 0 : a < b;
+    };
+    for (qsizetype start = 0; start < limit;) {
+        qsizetype end = start + 1;
+        while (end < n && score(order[std::size_t(end)]) == score(order[std::size_t(start)])) {
+            ++end;
+        }
+        if (end - start > 1) {
+            std::partial_sort(order.begin() + start, order.begin() + std::min(end, limit),
+                              order.begin() + end, byTitle);
+        }
+        start = end;
+    }
+    order.resize(std::size_t(limit));
+    return order;
+}
+
 } // namespace
 
 // What every source of one keystroke shares: the query's keys are made once.
@@ -94,6 +127,7 @@ struct SearchCoordinator::QueryContext {
     QString tagKey;
     std::optional<SearchQueryReading> reading;
     QDateTime now;
+    QString usageKey; // the query as the usage records key it
 };
 
 SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageStore,
@@ -111,7 +145,11 @@ SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageSto
     if (websiteStore) {
         connect(websiteStore, &WebsiteStore::websitesChanged, this, &SearchCoordinator::invalidate);
         connect(websiteStore, &WebsiteStore::iconRulesChanged, this, &SearchCoordinator::invalidate);
+        // Prepared websites point into the store's list: a store that goes takes them along.
+        connect(websiteStore, &QObject::destroyed, this, &SearchCoordinator::invalidate);
     }
+    // Usage records are found once per change of the records, not once per candidate and key.
+    connect(&usageStore, &UsageStore::recordsChanged, this, [this] { m_usagePrepared = false; });
     if (applicationAliasStore) {
         connect(applicationAliasStore, &ApplicationAliasStore::registrationsChanged, this,
                 &SearchCoordinator::invalidate);
@@ -178,36 +216,13 @@ void SearchCoordinator::sortByRank(QList<SearchCandidate>& candidates)
 
 void SearchCoordinator::rankAndCut(QList<SearchCandidate>& candidates, qsizetype limit)
 {
-    // The same order as a stable sort by `isRankedBefore`, but titles are compared only where
-    // equal scores meet inside the kept part: one keystroke can match thousands of rows of which
-    // the launcher keeps a few dozen.
-    const qsizetype n = candidates.size();
-    limit = std::clamp<qsizetype>(limit, 0, n);
-    std::vector<qsizetype> order(std::size_t(n), 0);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&candidates](qsizetype a, qsizetype b) {
-        return candidates[a].score > candidates[b].score;
-    });
-    const QCollator collator = LocalizedStandardOrder::collator();
-    const auto byTitle = [&](qsizetype a, qsizetype b) {
-        const int c = collator.compare(candidates[a].title, candidates[b].title);
-        return c != 0 ? c < 0 : a < b;
-    };
-    for (qsizetype start = 0; start < limit;) {
-        qsizetype end = start + 1;
-        while (end < n && candidates[order[end]].score == candidates[order[start]].score) {
-            ++end;
-        }
-        if (end - start > 1) {
-            std::partial_sort(order.begin() + start, order.begin() + std::min(end, limit),
-                              order.begin() + end, byTitle);
-        }
-        start = end;
-    }
+    const std::vector<qsizetype> order = rankedOrder(
+        candidates.size(), limit, [&candidates](qsizetype i) { return candidates[i].score; },
+        [&candidates](qsizetype i) -> const QString& { return candidates[i].title; });
     QList<SearchCandidate> ranked;
-    ranked.reserve(limit);
-    for (qsizetype i = 0; i < limit; ++i) {
-        ranked.append(std::move(candidates[order[std::size_t(i)]]));
+    ranked.reserve(qsizetype(order.size()));
+    for (const qsizetype i : order) {
+        ranked.append(std::move(candidates[i]));
     }
     candidates = std::move(ranked);
 }
@@ -232,6 +247,13 @@ double SearchCoordinator::learningScoreAt(const QString& candidateID, const QStr
                                           const QDateTime& now) const
 {
     return m_settings.learningEnabled() ? m_usageStore.score(candidateID, query, now) : 0.0;
+}
+
+double SearchCoordinator::preparedLearningScore(const UsageRecord* record, const QueryContext& context) const
+{
+    return record && m_settings.learningEnabled()
+               ? UsageScoring::scoreForKey(record, context.usageKey, context.now)
+               : 0.0;
 }
 
 std::optional<SearchQueryReading> SearchCoordinator::queryReading(const QString& query) const
@@ -262,6 +284,7 @@ SearchCoordinator::QueryContext SearchCoordinator::context(const QString& query)
     context.reading = queryReading(query);
     // Usage ages are differences of instants: one conversion per keystroke, not per candidate.
     context.now = m_clock().toUTC();
+    context.usageKey = UsageScoring::queryKey(query);
     return context;
 }
 
@@ -280,6 +303,9 @@ SearchCoordinator::registration(const IndexedApplication& application) const
 void SearchCoordinator::prepare() const
 {
     if (m_prepared) {
+        if (!m_usagePrepared) {
+            prepareUsage();
+        }
         return;
     }
     const QList<RegisteredWebsite>& sites = websites();
@@ -328,19 +354,48 @@ void SearchCoordinator::prepare() const
         }
         m_preparedApplications.push_back(std::move(prepared));
     }
+    // Every identifier of an application or website gets one merge slot, shared by copies.
+    m_slotByID.clear();
+    const auto slotFor = [this](const QString& id) {
+        const auto found = m_slotByID.constFind(id);
+        return found != m_slotByID.cend() ? *found : *m_slotByID.insert(id, std::size_t(m_slotByID.size()));
+    };
+    for (PreparedApplication& prepared : m_preparedApplications) {
+        prepared.slot = slotFor(prepared.candidateID);
+    }
+    for (PreparedWebsite& prepared : m_preparedWebsites) {
+        prepared.slot = slotFor(prepared.candidateID);
+    }
     m_prepared = true;
+    prepareUsage();
 }
 
-QList<SearchCandidate> SearchCoordinator::applicationCandidates(const QueryContext& context,
-                                                                bool skipSuppressed) const
+void SearchCoordinator::prepareUsage() const
 {
-    QList<SearchCandidate> candidates;
+    const QHash<QString, UsageRecord>& records = m_usageStore.records();
+    const auto recordOf = [&records](const QString& id) -> const UsageRecord* {
+        const auto found = records.constFind(id);
+        return found != records.cend() ? &found.value() : nullptr;
+    };
+    for (PreparedApplication& prepared : m_preparedApplications) {
+        prepared.usage = recordOf(prepared.candidateID);
+    }
+    for (PreparedWebsite& prepared : m_preparedWebsites) {
+        prepared.usage = recordOf(prepared.candidateID);
+    }
+    m_usagePrepared = true;
+}
+
+std::vector<SearchCoordinator::Hit> SearchCoordinator::applicationHits(const QueryContext& context,
+                                                                       bool skipSuppressed) const
+{
+    std::vector<Hit> hits;
     const QSet<QString>& suppressed = m_usageStore.suppressedRecommendationIDs();
-    for (const PreparedApplication& prepared : m_preparedApplications) {
+    for (std::size_t i = 0; i < m_preparedApplications.size(); ++i) {
+        const PreparedApplication& prepared = m_preparedApplications[i];
         if (skipSuppressed && suppressed.contains(prepared.candidateID)) {
             continue;
         }
-        const IndexedApplication& application = m_applications[prepared.index];
         std::optional<double> text;
         for (const SearchKey& variant : context.variantKeys) {
             text = best({text, SearchScorer::textScore(variant, prepared.textKey)});
@@ -349,58 +404,71 @@ QList<SearchCandidate> SearchCoordinator::applicationCandidates(const QueryConte
             best({text, SearchScorer::containedAliasScore(context.queryKey, prepared.aliasKeys),
                   SearchScorer::containedAliasScore(context.queryKey, prepared.websiteAliasKeys),
                   LauncherTagPolicy::scoreForKeys(context.tagKey, prepared.tagKeys),
-                  context.reading ? context.reading->score(application.searchKeys) : std::nullopt});
-        if (!score) {
-            continue;
+                  context.reading ? context.reading->score(m_applications[prepared.index].searchKeys)
+                                  : std::nullopt});
+        if (score) {
+            hits.push_back({*score + preparedLearningScore(prepared.usage, context), i});
         }
-        SearchCandidate candidate;
-        candidate.id = prepared.candidateID;
-        candidate.title = application.name;
-        candidate.subtitle = prepared.path;
-        candidate.kind = CandidateKind::application;
-        candidate.action = CandidateActions::OpenApplication{application.url};
-        candidate.searchableText = prepared.searchableText;
-        candidate.iconURL = application.url;
-        candidate.score = *score + learningScoreAt(prepared.candidateID, context.query, context.now);
-        candidate.tags = prepared.tags;
-        candidates.append(std::move(candidate));
     }
-    return candidates;
+    return hits;
+}
+
+std::vector<SearchCoordinator::Hit> SearchCoordinator::websiteHits(const QueryContext& context) const
+{
+    std::vector<Hit> hits;
+    for (std::size_t i = 0; i < m_preparedWebsites.size(); ++i) {
+        const PreparedWebsite& prepared = m_preparedWebsites[i];
+        const auto score = best({SearchScorer::textScore(context.queryKey, prepared.textKey),
+                                 SearchScorer::containedAliasScore(context.queryKey, prepared.aliasKeys),
+                                 LauncherTagPolicy::scoreForKeys(context.tagKey, prepared.tagKeys),
+                                 context.reading ? context.reading->score(prepared.nameKeys) : std::nullopt});
+        if (score) {
+            hits.push_back({*score + preparedLearningScore(prepared.usage, context), i});
+        }
+    }
+    return hits;
+}
+
+SearchCandidate SearchCoordinator::applicationCandidate(const Hit& hit) const
+{
+    const PreparedApplication& prepared = m_preparedApplications[hit.prepared];
+    const IndexedApplication& application = m_applications[prepared.index];
+    SearchCandidate candidate;
+    candidate.id = prepared.candidateID;
+    candidate.title = application.name;
+    candidate.subtitle = prepared.path;
+    candidate.kind = CandidateKind::application;
+    candidate.action = CandidateActions::OpenApplication{application.url};
+    candidate.searchableText = prepared.searchableText;
+    candidate.iconURL = application.url;
+    candidate.score = hit.score;
+    candidate.tags = prepared.tags;
+    return candidate;
+}
+
+SearchCandidate SearchCoordinator::websiteCandidate(const Hit& hit) const
+{
+    const PreparedWebsite& prepared = m_preparedWebsites[hit.prepared];
+    const RegisteredWebsite& site = websites()[prepared.index];
+    SearchCandidate candidate;
+    candidate.id = prepared.candidateID;
+    candidate.title = site.name;
+    candidate.subtitle = site.urlString;
+    candidate.kind = CandidateKind::website;
+    candidate.action = CandidateActions::OpenWeb{prepared.url};
+    candidate.searchableText = prepared.searchableText;
+    candidate.iconURL = prepared.iconURL;
+    candidate.score = hit.score;
+    candidate.tags = site.tags;
+    return candidate;
 }
 
 QList<SearchCandidate> SearchCoordinator::websiteCandidates(const QString& query) const
 {
     prepare();
-    return websiteCandidates(context(query));
-}
-
-QList<SearchCandidate> SearchCoordinator::websiteCandidates(const QueryContext& context) const
-{
     QList<SearchCandidate> candidates;
-    if (!m_websiteStore) {
-        return candidates;
-    }
-    const QList<RegisteredWebsite>& sites = websites();
-    for (const PreparedWebsite& prepared : m_preparedWebsites) {
-        const RegisteredWebsite& site = sites[prepared.index];
-        const auto score = best({SearchScorer::textScore(context.queryKey, prepared.textKey),
-                                 SearchScorer::containedAliasScore(context.queryKey, prepared.aliasKeys),
-                                 LauncherTagPolicy::scoreForKeys(context.tagKey, prepared.tagKeys),
-                                 context.reading ? context.reading->score(prepared.nameKeys) : std::nullopt});
-        if (!score) {
-            continue;
-        }
-        SearchCandidate candidate;
-        candidate.id = prepared.candidateID;
-        candidate.title = site.name;
-        candidate.subtitle = site.urlString;
-        candidate.kind = CandidateKind::website;
-        candidate.action = CandidateActions::OpenWeb{prepared.url};
-        candidate.searchableText = prepared.searchableText;
-        candidate.iconURL = prepared.iconURL;
-        candidate.score = *score + learningScoreAt(prepared.candidateID, context.query, context.now);
-        candidate.tags = site.tags;
-        candidates.append(std::move(candidate));
+    for (const Hit& hit : websiteHits(context(query))) {
+        candidates.append(websiteCandidate(hit));
     }
     return candidates;
 }
@@ -409,19 +477,21 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const QString& query) 
 {
     prepare();
     const QueryContext ctx = context(query);
-    const bool empty = ctx.foldedKey.isEmpty();
-    QList<SearchCandidate> collected = applicationCandidates(ctx, empty);
-    if (empty) {
-        return emptyLauncherCandidates(std::move(collected), websiteCandidates(ctx));
+    if (ctx.foldedKey.isEmpty()) {
+        return emptyLauncherCandidates(ctx);
     }
 
-    const auto append = [&collected](const QList<SearchCandidate>& more) { collected.append(more); };
+    // Applications and websites are kept as scores until the cut: a short query matches
+    // thousands of them, and only the rows that make the list are built.
+    const std::vector<Hit> applicationMatches = applicationHits(ctx, false);
+    QList<SearchCandidate> sourced;
+    const auto append = [&sourced](const QList<SearchCandidate>& more) { sourced.append(more); };
     std::optional<CallWordMatch> callWord;
     if (m_callWordStore) {
         callWord = CallWordPolicy::match(query, m_callWordStore->settings());
         if (callWord && m_sources.callWordCandidate) {
             if (auto candidate = m_sources.callWordCandidate(*callWord)) {
-                collected.append(std::move(*candidate));
+                sourced.append(std::move(*candidate));
             }
         }
     }
@@ -441,67 +511,163 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const QString& query) 
             if (schedulingWord && (candidate.id == kReminderIntent || candidate.id == kEventIntent)) {
                 continue;
             }
-            collected.append(std::move(candidate));
+            sourced.append(std::move(candidate));
         }
     }
     if (m_sources.quickCommandCandidates) {
         append(m_sources.quickCommandCandidates(query));
     }
-    append(websiteCandidates(ctx));
+    const std::vector<Hit> websiteMatches = websiteHits(ctx);
 
     // One reminder row is enough: quick commands that would create one give way to the call word
     // or the intent.
-    const bool hasReminderRow =
-        std::any_of(collected.cbegin(), collected.cend(), [](const SearchCandidate& c) {
-            return c.id == kReminderIntent || c.id == CandidateIdentifier::callWordReminder;
-        });
+    const bool hasReminderRow = std::any_of(sourced.cbegin(), sourced.cend(), [](const SearchCandidate& c) {
+        return c.id == kReminderIntent || c.id == CandidateIdentifier::callWordReminder;
+    });
     if (hasReminderRow) {
-        collected.removeIf([](const SearchCandidate& c) {
+        sourced.removeIf([](const SearchCandidate& c) {
             return c.id.startsWith(QLatin1String("quick:")) &&
                    std::holds_alternative<CandidateActions::CreateReminder>(c.action);
         });
     }
 
-    // Merge by identifier: a later row replaces an earlier one only with a strictly higher score.
-    // Rows keep the place their identifier first took, so equal rows never change order by chance.
-    QList<SearchCandidate> merged;
-    merged.reserve(collected.size());
-    QHash<QString, qsizetype> positions;
-    positions.reserve(collected.size());
-    for (SearchCandidate& candidate : collected) {
-        const auto found = positions.constFind(candidate.id);
-        if (found == positions.cend()) {
-            positions.insert(candidate.id, merged.size());
-            merged.append(std::move(candidate));
-        } else if (candidate.score > merged[*found].score) {
-            merged[*found] = std::move(candidate);
-        }
-    }
-    rankAndCut(merged, resultLimit());
-    return merged;
-}
-
-QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(QList<SearchCandidate> applications,
-                                                                  QList<SearchCandidate> websites) const
-{
-    // One pool in order of first appearance (applications, websites, pinned files); an identifier
-    // seen before keeps its first candidate.
-    QList<SearchCandidate> pool;
-    pool.reserve(applications.size() + websites.size());
-    QHash<QString, qsizetype> byID;
-    byID.reserve(applications.size() + websites.size());
-    const auto add = [&](QList<SearchCandidate>& candidates) {
-        for (SearchCandidate& candidate : candidates) {
-            if (!byID.contains(candidate.id)) {
-                byID.insert(candidate.id, pool.size());
-                pool.append(std::move(candidate));
-            }
+    // Merge by identifier in source order: a later row replaces an earlier one only with a
+    // strictly higher score. Rows keep the place their identifier first took, so equal rows never
+    // change order by chance.
+    enum class Origin { application, source, website };
+    struct Entry {
+        double score;
+        const QString* title;
+        Origin origin;
+        std::size_t index;
+    };
+    std::vector<Entry> merged;
+    merged.reserve(applicationMatches.size() + std::size_t(sourced.size()) + websiteMatches.size());
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> positionOfSlot(std::size_t(m_slotByID.size()), none);
+    QHash<QString, std::size_t> positionOfOtherID; // identifiers of no application or website
+    const auto merge = [&merged](std::size_t& position, const Entry& entry) {
+        if (position == none) {
+            position = merged.size();
+            merged.push_back(entry);
+        } else if (entry.score > merged[position].score) {
+            merged[position] = entry;
         }
     };
-    add(applications);
-    add(websites);
-    QList<SearchCandidate> pinnedFiles = pinnedFileCandidates();
-    add(pinnedFiles);
+    for (std::size_t i = 0; i < applicationMatches.size(); ++i) {
+        const PreparedApplication& prepared = m_preparedApplications[applicationMatches[i].prepared];
+        merge(positionOfSlot[prepared.slot],
+              {applicationMatches[i].score, &m_applications[prepared.index].name, Origin::application, i});
+    }
+    for (qsizetype i = 0; i < sourced.size(); ++i) {
+        const auto slot = m_slotByID.constFind(sourced[i].id);
+        if (slot != m_slotByID.cend()) {
+            merge(positionOfSlot[*slot],
+                  {sourced[i].score, &sourced[i].title, Origin::source, std::size_t(i)});
+            continue;
+        }
+        auto other = positionOfOtherID.find(sourced[i].id);
+        if (other == positionOfOtherID.end()) {
+            other = positionOfOtherID.insert(sourced[i].id, none);
+        }
+        std::size_t& position = *other;
+        merge(position, {sourced[i].score, &sourced[i].title, Origin::source, std::size_t(i)});
+    }
+    const QList<RegisteredWebsite>& sites = websites();
+    for (std::size_t i = 0; i < websiteMatches.size(); ++i) {
+        const PreparedWebsite& prepared = m_preparedWebsites[websiteMatches[i].prepared];
+        merge(positionOfSlot[prepared.slot],
+              {websiteMatches[i].score, &sites[prepared.index].name, Origin::website, i});
+    }
+
+    const std::vector<qsizetype> order = rankedOrder(
+        qsizetype(merged.size()), resultLimit(),
+        [&merged](qsizetype i) { return merged[std::size_t(i)].score; },
+        [&merged](qsizetype i) -> const QString& { return *merged[std::size_t(i)].title; });
+    QList<SearchCandidate> result;
+    result.reserve(qsizetype(order.size()));
+    for (const qsizetype position : order) {
+        const Entry& entry = merged[std::size_t(position)];
+        switch (entry.origin) {
+        case Origin::application:
+            result.append(applicationCandidate(applicationMatches[entry.index]));
+            break;
+        case Origin::source:
+            result.append(std::move(sourced[qsizetype(entry.index)]));
+            break;
+        case Origin::website:
+            result.append(websiteCandidate(websiteMatches[entry.index]));
+            break;
+        }
+    }
+    return result;
+}
+
+QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const QueryContext& context) const
+{
+    // Every application (not removed from the recommendations) and website scored against the
+    // empty text, then the pinned files, one entry per identifier (the first one stays). Rows
+    // are built only for what the list shows.
+    const std::vector<Hit> applicationMatches = applicationHits(context, true);
+    const std::vector<Hit> websiteMatches = websiteHits(context);
+    const QList<SearchCandidate> pinnedFiles = pinnedFileCandidates();
+    enum class Origin { application, website, file };
+    struct Entry {
+        double score;
+        const QString* id;
+        const QString* title;
+        Origin origin;
+        std::size_t index;
+    };
+    std::vector<Entry> pool;
+    pool.reserve(applicationMatches.size() + websiteMatches.size() + std::size_t(pinnedFiles.size()));
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> positionOfSlot(std::size_t(m_slotByID.size()), none);
+    QHash<QString, std::size_t> positionOfFile;
+    for (std::size_t i = 0; i < applicationMatches.size(); ++i) {
+        const PreparedApplication& prepared = m_preparedApplications[applicationMatches[i].prepared];
+        if (positionOfSlot[prepared.slot] == none) {
+            positionOfSlot[prepared.slot] = pool.size();
+            pool.push_back({applicationMatches[i].score, &prepared.candidateID,
+                            &m_applications[prepared.index].name, Origin::application, i});
+        }
+    }
+    const QList<RegisteredWebsite>& sites = websites();
+    for (std::size_t i = 0; i < websiteMatches.size(); ++i) {
+        const PreparedWebsite& prepared = m_preparedWebsites[websiteMatches[i].prepared];
+        if (positionOfSlot[prepared.slot] == none) {
+            positionOfSlot[prepared.slot] = pool.size();
+            pool.push_back({websiteMatches[i].score, &prepared.candidateID, &sites[prepared.index].name,
+                            Origin::website, i});
+        }
+    }
+    for (qsizetype i = 0; i < pinnedFiles.size(); ++i) {
+        const QString& id = pinnedFiles[i].id;
+        const auto slot = m_slotByID.constFind(id);
+        if ((slot != m_slotByID.cend() && positionOfSlot[*slot] != none) || positionOfFile.contains(id)) {
+            continue;
+        }
+        positionOfFile.insert(id, pool.size());
+        pool.push_back({pinnedFiles[i].score, &id, &pinnedFiles[i].title, Origin::file, std::size_t(i)});
+    }
+    const auto positionOf = [&](const QString& id) {
+        const auto slot = m_slotByID.constFind(id);
+        if (slot != m_slotByID.cend()) {
+            return positionOfSlot[*slot];
+        }
+        return positionOfFile.value(id, none);
+    };
+    const auto build = [&](const Entry& entry) {
+        switch (entry.origin) {
+        case Origin::application:
+            return applicationCandidate(applicationMatches[entry.index]);
+        case Origin::website:
+            return websiteCandidate(websiteMatches[entry.index]);
+        case Origin::file:
+            break;
+        }
+        return pinnedFiles[qsizetype(entry.index)];
+    };
 
     const int recentLimit = m_settings.recentItemLimit();
     QStringList recent;
@@ -513,27 +679,30 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(QList<SearchCa
         m_settings.pinnedItemLimit());
 
     QList<SearchCandidate> result;
-    std::vector<bool> leading(std::size_t(pool.size()), false);
+    std::vector<bool> leading(pool.size(), false);
     for (const QString& id : recent + pinned) {
-        const auto found = byID.constFind(id);
-        if (found != byID.cend() && !leading[std::size_t(*found)]) {
-            result.append(pool[*found]);
-            leading[std::size_t(*found)] = true;
+        const std::size_t position = positionOf(id);
+        if (position != none && !leading[position]) {
+            result.append(build(pool[position]));
+            leading[position] = true;
         }
     }
+    // Recommendations: applications and websites not already listed nor removed by the user.
     const QSet<QString>& suppressed = m_usageStore.suppressedRecommendationIDs();
-    QList<SearchCandidate> recommendations;
-    recommendations.reserve(pool.size());
-    for (qsizetype i = 0; i < pool.size(); ++i) {
-        SearchCandidate& candidate = pool[i];
-        if (leading[std::size_t(i)] || candidate.kind == CandidateKind::file ||
-            candidate.kind == CandidateKind::folder || suppressed.contains(candidate.id)) {
-            continue;
+    std::vector<std::size_t> recommended;
+    recommended.reserve(pool.size());
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        if (!leading[i] && pool[i].origin != Origin::file && !suppressed.contains(*pool[i].id)) {
+            recommended.push_back(i);
         }
-        recommendations.append(std::move(candidate));
     }
-    rankAndCut(recommendations, std::max<qsizetype>(0, resultLimit() - result.size()));
-    result.append(std::move(recommendations));
+    const std::vector<qsizetype> order = rankedOrder(
+        qsizetype(recommended.size()), std::max<qsizetype>(0, resultLimit() - result.size()),
+        [&](qsizetype i) { return pool[recommended[std::size_t(i)]].score; },
+        [&](qsizetype i) -> const QString& { return *pool[recommended[std::size_t(i)]].title; });
+    for (const qsizetype i : order) {
+        result.append(build(pool[recommended[std::size_t(i)]]));
+    }
     result.resize(std::min<qsizetype>(result.size(), resultLimit()));
     return result;
 }

@@ -30,6 +30,7 @@ class UsageStore;
 class WebsiteStore;
 class WorkflowStore;
 struct RegisteredWebsite;
+struct UsageRecord;
 
 // The sources of typed-text candidates that live outside the coordinator. Each receives the query
 // exactly as typed and answers in the order it wants its rows merged; an empty slot contributes
@@ -129,6 +130,10 @@ private:
         QList<SearchKey> websiteAliasKeys; // aliases of same-name websites
         QStringList tags;
         QStringList tagKeys;
+        std::size_t slot = 0; // merge slot of its identifier
+        // Its usage record, if any; looked up again after every change of the usage store's
+        // records (it announces each one), so it never outlives the record.
+        const UsageRecord* usage = nullptr;
     };
     struct PreparedWebsite {
         qsizetype index = 0; // into the store's list
@@ -140,17 +145,27 @@ private:
         QStringList tagKeys;
         SearchNameKeys nameKeys;
         std::optional<QUrl> iconURL;
+        std::size_t slot = 0;
+        const UsageRecord* usage = nullptr;
     };
     struct QueryContext;
 
     void prepare() const;
+    void prepareUsage() const;
+    double preparedLearningScore(const UsageRecord* record, const QueryContext& context) const;
     void invalidate();
     QueryContext context(const QString& query) const;
     double learningScoreAt(const QString& candidateID, const QString& query, const QDateTime& now) const;
-    QList<SearchCandidate> applicationCandidates(const QueryContext& context, bool skipSuppressed) const;
-    QList<SearchCandidate> websiteCandidates(const QueryContext& context) const;
-    QList<SearchCandidate> emptyLauncherCandidates(QList<SearchCandidate> applications,
-                                                   QList<SearchCandidate> websites) const;
+    // A matching application or website: its final score and its place among the prepared ones.
+    struct Hit {
+        double score = 0;
+        std::size_t prepared = 0;
+    };
+    std::vector<Hit> applicationHits(const QueryContext& context, bool skipSuppressed) const;
+    std::vector<Hit> websiteHits(const QueryContext& context) const;
+    SearchCandidate applicationCandidate(const Hit& hit) const;
+    SearchCandidate websiteCandidate(const Hit& hit) const;
+    QList<SearchCandidate> emptyLauncherCandidates(const QueryContext& context) const;
     QList<SearchCandidate> pinnedFileCandidates() const;
     std::optional<RegisteredApplicationAlias> registration(const IndexedApplication& application) const;
     const QList<RegisteredWebsite>& websites() const;
@@ -171,6 +186,8 @@ private:
     ApplicationScanner m_scanner;
 
     mutable bool m_prepared = false;
+    mutable bool m_usagePrepared = false;
+    mutable QHash<QString, std::size_t> m_slotByID;
     mutable std::vector<PreparedApplication> m_preparedApplications;
     mutable std::vector<PreparedWebsite> m_preparedWebsites;
 };

@@ -1,4 +1,5 @@
 #include "Services/ApplicationIndex.h"
+#include "Services/RecommendationExclusionLabel.h"
 
 #include "Platform/Linux/DesktopEntry.h"
 #include "Support/TemporaryHome.h"
@@ -83,6 +84,14 @@ TEST_F(ApplicationIndexTest, NamesFollowTheLocale)
     for (const auto& c : cases) {
         EXPECT_EQ(scan(c.locale).first().name, u8(c.name)) << c.locale;
     }
+}
+
+TEST_F(ApplicationIndexTest, ExcludedRecommendationsAreLabelledWithInstalledNames)
+{
+    write(user(), "quorlin-test-tool.desktop", entry("Test Tool"));
+    EXPECT_EQ(RecommendationExclusionLabel::installedApplicationName("quorlin-test-tool.desktop"),
+              "Test Tool");
+    EXPECT_FALSE(RecommendationExclusionLabel::installedApplicationName("quorlin-no-such-tool.desktop"));
 }
 
 TEST(ApplicationIndexResolver, MatchesRunningApplicationsByLikelyIds)

@@ -181,8 +181,9 @@ TEST_F(FileSearchServiceTest, OnlyTheNewestRequestIsAnswered)
     QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 5000);
     QTest::qWait(50);
     EXPECT_EQ(answers, QList<QStringList>({{second}}));
-    EXPECT_EQ(fake->requests().size(), 2) << "both ran, in order";
-    EXPECT_TRUE(fake->requests()[0].predicate.contains("alpha"));
+    // The first may have been skipped as stale before it started; the newest always ran, last.
+    ASSERT_GE(fake->requests().size(), 1);
+    EXPECT_TRUE(fake->requests().last().predicate.contains("beta"));
 
     service.search({"alpha", {scope}, {}, {}, true, true, std::nullopt, 10}, record);
     service.cancelPending();

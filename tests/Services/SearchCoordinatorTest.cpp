@@ -205,11 +205,11 @@ TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndR
         std::count_if(result.cbegin(), result.cend(),
                       [](const SearchCandidate& c) { return c.id == "app:org.example.Editor.desktop"; }),
         1);
-    const SearchCandidate* row = find(result, "app:org.example.Editor.desktop");
-    ASSERT_TRUE(row);
-    EXPECT_EQ(row->subtitle, editor.url.toLocalFile());
-    EXPECT_EQ(row->searchableText, "Editor code");
-    EXPECT_EQ(row->tags, QStringList({"work"}));
+    const SearchCandidate* editorRow = find(result, "app:org.example.Editor.desktop");
+    ASSERT_TRUE(editorRow);
+    EXPECT_EQ(editorRow->subtitle, editor.url.toLocalFile());
+    EXPECT_EQ(editorRow->searchableText, "Editor code");
+    EXPECT_EQ(editorRow->tags, QStringList({"work"}));
 
     // Alias, the alias of a same-name website, and a tag each make the application match.
     for (const char* query : {"code", "open ed now", "work"}) {
@@ -221,6 +221,23 @@ TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndR
     EXPECT_TRUE(find(m_coordinator->localCandidates("surakku"), "app:com.example.Chat.desktop"));
     m_settings.setQuorlinPlusOneEnabled(false);
     EXPECT_FALSE(find(m_coordinator->localCandidates("surakku"), "app:com.example.Chat.desktop"));
+
+    // A source row with an application's identifier replaces it only with a higher score.
+    LocalCandidateSources sources;
+    double sourceScore = 5000;
+    sources.workflowCandidates = [&sourceScore](const QString&) {
+        return QList<SearchCandidate>{row("app:org.example.Editor.desktop", sourceScore, "From a source")};
+    };
+    m_coordinator->setSources(sources);
+    result = m_coordinator->localCandidates("editor");
+    EXPECT_EQ(find(result, "app:org.example.Editor.desktop")->title, "From a source");
+    EXPECT_EQ(
+        std::count_if(result.cbegin(), result.cend(),
+                      [](const SearchCandidate& c) { return c.id == "app:org.example.Editor.desktop"; }),
+        1);
+    sourceScore = 1;
+    EXPECT_EQ(find(m_coordinator->localCandidates("editor"), "app:org.example.Editor.desktop")->title,
+              "Editor");
 
     // Websites without a usable address never match, whatever their name.
     EXPECT_TRUE(m_coordinator->websiteCandidates("files").isEmpty());
@@ -368,6 +385,28 @@ TEST_F(SearchCoordinatorTest, RefreshReplacesTheApplicationsOnTheMainThread)
     ASSERT_TRUE(refreshed.wait(5000));
     EXPECT_EQ(idsOf(m_coordinator->localCandidates("new")), QStringList({"app:new.desktop"}));
     EXPECT_TRUE(m_coordinator->localCandidates("old").isEmpty());
+}
+
+TEST_F(SearchCoordinatorTest, InstalledDesktopEntriesBecomeRankedRows)
+{
+    const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", (m_home.home() + "/system").toUtf8());
+    m_home.writeFile(".local/share/applications/org.example.Notes.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Notes\nExec=/bin/true\n");
+    m_home.writeFile("system/applications/org.example.Notebook.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Notebook\nExec=/bin/true\n");
+    build();
+    QSignalSpy refreshed(m_coordinator.get(), &SearchCoordinator::applicationsRefreshed);
+    m_coordinator->refreshApplications();
+    const bool arrived = refreshed.wait(5000);
+    qputenv("XDG_DATA_DIRS", savedDirs);
+    ASSERT_TRUE(arrived);
+
+    const auto result = m_coordinator->localCandidates("note");
+    ASSERT_EQ(idsOf(result),
+              QStringList({"app:org.example.Notes.desktop", "app:org.example.Notebook.desktop"}));
+    EXPECT_EQ(std::get<CandidateActions::OpenApplication>(result[0].action).url,
+              QUrl::fromLocalFile(m_home.dataHome() + "/applications/org.example.Notes.desktop"));
 }
 
 } // namespace
