@@ -1,5 +1,7 @@
 #include "Services/SearchCoordinator.h"
 
+#include "Core/ScheduleDrafting.h"
+
 #include "Core/CandidateIdentifier.h"
 #include "Core/EmptyLauncherSectionPolicy.h"
 #include "Core/FileSearchQuery.h"
@@ -7,6 +9,7 @@
 #include "Core/LauncherTagPolicy.h"
 #include "Core/LocalizedStandardOrder.h"
 #include "Core/SearchNameKeyCache.h"
+#include "Core/ScheduleDrafting.h"
 #include "Core/SearchScorer.h"
 #include "Core/TextFold.h"
 #include "Core/UsageScoring.h"
@@ -16,6 +19,8 @@
 #include "Services/CallWordStore.h"
 #include "Services/QuickCommandStore.h"
 #include "Services/UsageStore.h"
+
+#include <QTimeZone>
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 
@@ -77,12 +82,6 @@ QStringList tagKeysOf(const QStringList& tags)
         }
     }
     return keys;
-}
-
-QString formatted(const QDateTime& date, const QString& format)
-{
-    static const QLocale japanese(QLocale::Japanese, QLocale::Japan);
-    return japanese.toString(date.toLocalTime(), format);
 }
 
 // The first `limit` positions of a stable sort by the ranking order (score, then title), as
@@ -919,17 +918,18 @@ bool SearchCoordinator::isFolder(const QUrl& url)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+// The request sources format their subtitles the same way; one formatter serves both.
 QString SearchCoordinator::dateText(const QDateTime& date)
 {
-    return formatted(date, QStringLiteral("M月d日 E HH:mm"));
+    return SearchDateFormat::dateText(date, QTimeZone::systemTimeZone());
 }
 
 QString SearchCoordinator::timeText(const QDateTime& date)
 {
-    return formatted(date, QStringLiteral("HH:mm"));
+    return SearchDateFormat::timeText(date, QTimeZone::systemTimeZone());
 }
 
 QString SearchCoordinator::dayText(const QDateTime& date)
 {
-    return formatted(date, QStringLiteral("M月d日 E"));
+    return SearchDateFormat::dayText(date, QTimeZone::systemTimeZone());
 }

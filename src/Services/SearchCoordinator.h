@@ -111,9 +111,9 @@ public:
     static bool isFolder(const QUrl& url);
 
     // The shared date formats of reminder and event subtitles (Japanese, "ja_JP").
-    static QString dateText(const QDateTime& date); // "M月d日 E HH:mm"
+    static QString dateText(const QDateTime& date); // "6月12日 金 15:00"
     static QString timeText(const QDateTime& date); // "HH:mm"
-    static QString dayText(const QDateTime& date);  // "M月d日 E"
+    static QString dayText(const QDateTime& date);  // "6月12日 金"
 
 signals:
     void applicationsRefreshed();
