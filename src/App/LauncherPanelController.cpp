@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -226,6 +227,8 @@ void LauncherPanelController::keepOnScreen()
 void LauncherPanelController::resizeToView()
 {
     const QSize size = m_view->panelSize();
+    // The panel's limits follow the view's new fixed size at once, not on the next layout pass.
+    m_panel->layout()->activate();
     const QRect frame = m_panel->geometry();
     if (std::abs(frame.width() - size.width()) > 0 || std::abs(frame.height() - size.height()) > 0) {
         // The top edge stays where it is; the panel grows or shrinks downwards.

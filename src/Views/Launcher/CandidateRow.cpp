@@ -78,14 +78,14 @@ protected:
 
         QPainter painter(this);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        if (!candidate.iconURL) {
+        const QIcon icon = candidate.iconURL ? CandidateRow::image(*candidate.iconURL) : QIcon();
+        if (icon.isNull()) {
             painter.fillPath(roundedPath(square, metrics.plateRadius), QColor::fromRgbF(1, 1, 1, 0.08f));
             const QIcon symbol =
                 SymbolIcons::icon(CandidateKinds::symbolName(candidate.kind), LauncherStyle::primaryText(scheme));
             const int side = 18;
             symbol.paint(&painter, QRect((metrics.iconSize - side) / 2, (metrics.iconSize - side) / 2, side, side));
         } else {
-            const QIcon icon = CandidateRow::image(*candidate.iconURL);
             const int side = metrics.iconSize;
             const QPixmap pixmap = icon.pixmap(QSize(side, side) * devicePixelRatioF());
             QSizeF drawn = QSizeF(pixmap.size()).scaled(QSizeF(side, side), isWebsite ? Qt::KeepAspectRatioByExpanding
@@ -244,7 +244,7 @@ QIcon desktopIcon(const QString& path)
                 return QIcon::fromTheme(name);
             }
         }
-        return SymbolIcons::icon(QStringLiteral("app.fill"));
+        return QIcon();
     }
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     for (const QString& name : {type.iconName(), type.genericIconName()}) {
@@ -252,7 +252,7 @@ QIcon desktopIcon(const QString& path)
             return QIcon::fromTheme(name);
         }
     }
-    return SymbolIcons::icon(QFileInfo(path).isDir() ? QStringLiteral("folder.fill") : QStringLiteral("doc.fill"));
+    return QIcon();
 }
 
 } // namespace

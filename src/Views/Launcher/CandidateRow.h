@@ -39,7 +39,8 @@ public:
     static QString badgeText(const SearchCandidate& candidate, AppLanguage language);
     // The first three tags, each with "#", as stored.
     static QString tagsText(const QStringList& tags);
-    // A picture file read as an image, anything else through its desktop icon; never empty.
+    // A picture file read as an image, anything else through its desktop icon; empty when the
+    // desktop has none (the row then shows the kind's symbol).
     static QIcon image(const QUrl& url);
 
 signals:

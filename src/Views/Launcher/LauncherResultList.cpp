@@ -165,13 +165,15 @@ void LauncherResultList::fillEntry(Entry& entry, qsizetype index, const SearchCa
     entry.row->setContent(candidate, index == m_model.selectedIndex(), isInitialMode, language);
 
     const int slot = isInitialMode ? compactSlot : normalSlot;
-    const QColor secondary = LauncherStyle::secondaryText(scheme);
+    // The slots' symbols are small: a little darker than secondary text keeps them legible.
+    QColor secondary = LauncherStyle::secondaryText(scheme);
+    secondary.setAlphaF(std::min(1.0f, secondary.alphaF() * 1.5f));
     entry.pinButton->setFixedSize(slot, slot);
     if (LauncherModel::isPinnable(candidate)) {
         const bool pinned = m_model.pinnedCandidateIDs().contains(candidate.id);
         entry.pinButton->setIcon(SymbolIcons::icon(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"),
                                                    pinned ? LauncherStyle::accent(scheme) : secondary));
-        entry.pinButton->setIconSize(QSize(13, 13));
+        entry.pinButton->setIconSize(QSize(16, 16));
         entry.pinButton->setToolTip(LauncherViewTexts::pinHelp(pinned, language));
         entry.pinButton->setAccessibleName(LauncherViewTexts::pinAccessibility(candidate.title, language));
         entry.pinButton->setEnabled(true);
@@ -196,13 +198,13 @@ void LauncherResultList::fillEntry(Entry& entry, qsizetype index, const SearchCa
         break;
     case ActionSlot::forget:
         entry.actionButton->setIcon(SymbolIcons::icon(QStringLiteral("eye.slash"), secondary));
-        entry.actionButton->setIconSize(QSize(14, 14));
+        entry.actionButton->setIconSize(QSize(16, 16));
         entry.actionButton->setToolTip(LauncherViewTexts::forgetRecommendation(language));
         entry.actionButton->setAccessibleName(LauncherViewTexts::forgetAccessibility(candidate.title, language));
         break;
     case ActionSlot::moreActions:
         entry.actionButton->setIcon(SymbolIcons::icon(QStringLiteral("ellipsis"), secondary));
-        entry.actionButton->setIconSize(QSize(15, 15));
+        entry.actionButton->setIconSize(QSize(17, 17));
         entry.actionButton->setToolTip(LauncherViewTexts::moreActions(language));
         entry.actionButton->setAccessibleName(
             LauncherViewTexts::moreActionsAccessibility(candidate.title, language));

@@ -51,10 +51,16 @@ LauncherSearchField::LauncherSearchField(QWidget* parent)
     setFontSize(22);
     setAccessibleName(QStringLiteral("launcher-search-field"));
 
+    // The editor also signals preedit changes; only a change of the committed text is an edit.
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         viewport()->update();
+        const QString text = toPlainText();
+        if (text == m_lastText) {
+            return;
+        }
+        m_lastText = text;
         if (!m_isSettingText) {
-            emit textEdited(toPlainText());
+            emit textEdited(text);
         }
     });
 }
