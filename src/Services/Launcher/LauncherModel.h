@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -27,7 +28,9 @@ class ClipboardStore;
 class DraftStore;
 class UsageActivityStore;
 class UsageStore;
+class WorkflowExecutor;
 class WorkflowStore;
+struct WorkflowExecutionSummary;
 
 // The one object behind the launcher panel: what was typed, the ranked rows and the rows shown
 // after the filters, the highlighted row, the status line, and every store and service through
@@ -49,8 +52,8 @@ class LauncherModel : public QObject {
     Q_PROPERTY(std::optional<CalendarEditDraft> pendingCalendarEdit READ pendingCalendarEdit NOTIFY
                    pendingCalendarEditChanged)
     Q_PROPERTY(std::optional<QString> selectedTag READ selectedTag NOTIFY selectedTagChanged)
-    Q_PROPERTY(std::optional<LauncherFileType> selectedFileType READ selectedFileType NOTIFY
-                   selectedFileTypeChanged)
+    Q_PROPERTY(
+        std::optional<LauncherFileType> selectedFileType READ selectedFileType NOTIFY selectedFileTypeChanged)
     Q_PROPERTY(QList<SearchCandidate> presentedResults READ presentedResults NOTIFY presentedResultsChanged)
 
 public:
@@ -68,6 +71,11 @@ public:
         std::optional<LauncherServiceComposition> serviceComposition;
         UserDefaults* defaults = nullptr; // for the desktop's side effects when none are given
         Clock clock = systemClock();
+        // Runs the user's commands; absent: choosing a command says that it cannot run yet.
+        std::shared_ptr<WorkflowExecutor> workflowExecutor;
+        // Whether a desktop entry is a terminal, for the rules of shared commands; absent: the
+        // entry's own Categories are read.
+        std::function<bool(const QString& path)> isTerminalEntry;
     };
 
     explicit LauncherModel(Services services, QObject* parent = nullptr);
@@ -123,7 +131,8 @@ public:
     void copyLocation(const SearchCandidate& candidate);
 
     // Choosing a row: records the use, then acts. `recordedQuery` absent: the current query.
-    void execute(const SearchCandidate& candidate, const std::optional<QString>& recordedQuery = std::nullopt);
+    void execute(const SearchCandidate& candidate,
+                 const std::optional<QString>& recordedQuery = std::nullopt);
 
     static QString successMessage(const QString& target, const QString& noun,
                                   const std::optional<QString>& notice = std::nullopt);
@@ -171,6 +180,9 @@ private:
                           const QString& text);
     void performCreateWorkflow(const WorkflowDefinition& workflow);
     void performClearClipboardHistory();
+    void runWorkflow(const WorkflowDefinition& candidateCopy, const QString& input,
+                     const std::optional<QUuid>& historyID);
+    void setWorking(bool working);
 
     Services m_services;
     LauncherServiceComposition m_composition;
