@@ -62,14 +62,12 @@ LauncherWindowNode nodeFor(const QWidget* window)
 
 } // namespace
 
-const QString LauncherPanelController::frameDefaultsKey = QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
+const QString LauncherPanelController::frameDefaultsKey =
+    QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
 
 LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings, QObject* parent)
-    : QObject(parent)
-    , m_model(model)
-    , m_settings(settings)
-    , m_panel(std::make_unique<LauncherPanel>())
-    , m_windowSystem(X11PanelWindowSystem::forApplication())
+    : QObject(parent), m_model(model), m_settings(settings), m_panel(std::make_unique<LauncherPanel>()),
+      m_windowSystem(X11PanelWindowSystem::forApplication())
 {
     m_view = new LauncherView(model, settings, m_panel.get());
     auto* layout = new QVBoxLayout(m_panel.get());
@@ -289,14 +287,16 @@ QRectF LauncherPanelController::mirrored(const QRectF& rect, qreal referenceBott
     return QRectF(rect.x(), referenceBottom - rect.y() - rect.height(), rect.width(), rect.height());
 }
 
-QRect LauncherPanelController::initialGeometry(const QSize& size, const QRect& availableArea, qreal referenceBottom)
+QRect LauncherPanelController::initialGeometry(const QSize& size, const QRect& availableArea,
+                                               qreal referenceBottom)
 {
     const QRectF frame =
         LauncherWindowPlacement::initialFrame(QSizeF(size), mirrored(QRectF(availableArea), referenceBottom));
     return QRect(mirrored(frame, referenceBottom).topLeft().toPoint(), size);
 }
 
-QPoint LauncherPanelController::clampedPosition(const QRect& frame, const QRect& availableArea, qreal referenceBottom)
+QPoint LauncherPanelController::clampedPosition(const QRect& frame, const QRect& availableArea,
+                                                qreal referenceBottom)
 {
     const QRectF upFrame = mirrored(QRectF(frame), referenceBottom);
     const QPointF origin =
@@ -312,7 +312,8 @@ LauncherWindowNode LauncherPanelController::windowNode() const
 
 void LauncherPanelController::hideAfterOutsideClickIfNeeded(const QPoint& globalPosition)
 {
-    if (!m_panel->isVisible() || !m_settings.dismissOnOutsideClick() || m_view->searchField()->hasMarkedText()) {
+    if (!m_panel->isVisible() || !m_settings.dismissOnOutsideClick() ||
+        m_view->searchField()->hasMarkedText()) {
         return;
     }
     for (const QRectF& frame : LauncherDismissalPolicy::protectedFrames(windowNode())) {

@@ -1,5 +1,5 @@
-#include "App/LauncherPanelController.h"
 #include "Views/Launcher/LauncherLayout.h"
+#include "App/LauncherPanelController.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,8 @@ TEST(LauncherPlacementTest, FirstPlacementSitsAboveTheMiddleAndBelowTheTopGap)
         {QRect(0, 27, 1600, 973), 1000, 27 + qRound(973 - (486.5 + 0.08 * 973 + 279.5))},
     };
     for (const Case& c : cases) {
-        const QRect frame = LauncherPanelController::initialGeometry(QSize(780, 559), c.available, c.referenceBottom);
+        const QRect frame =
+            LauncherPanelController::initialGeometry(QSize(780, 559), c.available, c.referenceBottom);
         EXPECT_EQ(frame.size(), QSize(780, 559));
         EXPECT_EQ(frame.x(), c.available.x() + (c.available.width() - 780) / 2);
         EXPECT_NEAR(frame.y(), c.expectedTop, 1) << c.available.height();
@@ -100,8 +101,9 @@ TEST(LauncherPlacementTest, APanelPartlyOffScreenIsPulledBackAndAVisibleOneStays
         {QPoint(100, 0), QPoint(100, 27)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LauncherPanelController::clampedPosition(QRect(c.position, QSize(780, 559)), available, 1000),
-                  c.expected);
+        EXPECT_EQ(
+            LauncherPanelController::clampedPosition(QRect(c.position, QSize(780, 559)), available, 1000),
+            c.expected);
     }
     // Larger than the area: pinned to its left edge and, y running upwards, to its bottom edge.
     EXPECT_EQ(LauncherPanelController::clampedPosition(QRect(300, 300, 2000, 1200), available, 1000),
@@ -110,7 +112,8 @@ TEST(LauncherPlacementTest, APanelPartlyOffScreenIsPulledBackAndAVisibleOneStays
 
 TEST(LauncherPlacementTest, TheSavedFrameReadsBackAndNonsenseIsIgnored)
 {
-    const QString text = LauncherPanelController::frameText(QRect(120, 140, 780, 559), QRect(0, 27, 1600, 973));
+    const QString text =
+        LauncherPanelController::frameText(QRect(120, 140, 780, 559), QRect(0, 27, 1600, 973));
     EXPECT_EQ(text, QStringLiteral("120 140 780 559 0 27 1600 973"));
     EXPECT_EQ(LauncherPanelController::frameFromText(text), QRect(120, 140, 780, 559));
     for (const char* bad : {"", "1 2 3", "a b c d", "1 2 0 5", "{{120, 140}, {780, 559}}"}) {

@@ -43,15 +43,17 @@ protected:
     void SetUp() override
     {
         m_search->byQuery[QString()] = {
-            launcherRow("app:org.example.Editor.desktop", "テキストエディタ", CandidateKind::application,
-                        A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/org.example.Editor.desktop")},
-                        "エディタ"),
-            launcherRow("website:1", "天気予報", CandidateKind::website, A::OpenWeb{QUrl("https://weather.example.jp/")},
-                        "weather.example.jp"),
+            launcherRow(
+                "app:org.example.Editor.desktop", "テキストエディタ", CandidateKind::application,
+                A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/org.example.Editor.desktop")},
+                "エディタ"),
+            launcherRow("website:1", "天気予報", CandidateKind::website,
+                        A::OpenWeb{QUrl("https://weather.example.jp/")}, "weather.example.jp"),
         };
         m_search->byQuery["て"] = {
             launcherRow("app:org.example.Editor.desktop", "テキストエディタ", CandidateKind::application,
-                        A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/org.example.Editor.desktop")}),
+                        A::OpenApplication{
+                            QUrl::fromLocalFile("/usr/share/applications/org.example.Editor.desktop")}),
             launcherRow("workflow:user.1", "定型文を貼り付け", CandidateKind::workflow),
         };
     }
@@ -124,7 +126,8 @@ TEST_F(LauncherPanelTest, TheFrameIsSavedAndTheTopLeftCornerRestored)
     m_controller.reset();
 
     // A saved frame of another height: the corner is kept, the size is today's.
-    m_defaults.setObject(LauncherPanelController::frameDefaultsKey, QStringLiteral("10 20 780 999 0 0 800 600"));
+    m_defaults.setObject(LauncherPanelController::frameDefaultsKey,
+                         QStringLiteral("10 20 780 999 0 0 800 600"));
     controller().show();
     EXPECT_EQ(controller().panel()->geometry().topLeft(), QPoint(10, 20));
     EXPECT_EQ(controller().panel()->size(), view().panelSize());
@@ -197,7 +200,8 @@ TEST_F(LauncherPanelTest, TheFooterShowsHintsOrTheStatusLine)
 {
     controller().show();
     // The selected application can be shown in the file manager.
-    EXPECT_EQ(view().footerTexts(), (QStringList{"↑↓ / Space 移動", "↩ / クリック 実行", "⌘↩ Finder", "esc 閉じる"}));
+    EXPECT_EQ(view().footerTexts(),
+              (QStringList{"↑↓ / Space 移動", "↩ / クリック 実行", "⌘↩ Finder", "esc 閉じる"}));
     model().moveSelection(1);
     EXPECT_EQ(view().footerTexts(), (QStringList{"↑↓ / Space 移動", "↩ / クリック 実行", "esc 閉じる"}));
 
@@ -240,8 +244,8 @@ TEST_F(LauncherPanelTest, RowsCarrySlotsAndMenusForWhatTheyAre)
     EXPECT_EQ(site.actionButton->accessibleName(), QStringLiteral("天気予報をおすすめから外す"));
 
     QMenu* appMenu = list.contextMenu(app.row->candidate(), nullptr);
-    EXPECT_EQ(menuTexts(appMenu),
-              (QStringList{"Finderで表示", "パスをコピー", "-", "おすすめから外す（登録内容は削除しません）"}));
+    EXPECT_EQ(menuTexts(appMenu), (QStringList{"Finderで表示", "パスをコピー", "-",
+                                               "おすすめから外す（登録内容は削除しません）"}));
     delete appMenu;
     QMenu* siteMenu = list.contextMenu(site.row->candidate(), nullptr);
     EXPECT_EQ(menuTexts(siteMenu), QStringList{"URLをコピー"});
@@ -289,15 +293,16 @@ TEST_F(LauncherPanelTest, ScreenshotWithJapaneseResults)
                                       A::OpenFile{QUrl::fromLocalFile("/home/me/書類/見積書.PDF")}, "~/書類");
     SearchCandidate folder = launcherRow("file:/home/me/写真", "写真", CandidateKind::folder,
                                          A::Reveal{QUrl::fromLocalFile("/home/me/写真")}, "~/写真");
-    SearchCandidate site = launcherRow("website:2", "東京の天気", CandidateKind::website,
-                                       A::OpenWeb{QUrl("https://weather.example.jp/tokyo")}, "weather.example.jp");
+    SearchCandidate site =
+        launcherRow("website:2", "東京の天気", CandidateKind::website,
+                    A::OpenWeb{QUrl("https://weather.example.jp/tokyo")}, "weather.example.jp");
     site.tags = {"天気", "毎日", "仕事", "予備"};
-    SearchCandidate search = launcherRow("web:google", "「とうきょう」をGoogleで検索", CandidateKind::webSearch,
-                                         A::OpenWeb{QUrl("https://www.google.com/search?q=x")});
-    SearchCandidate app = launcherRow("app:org.example.Terminal.desktop", "端末 (ターミナル)",
-                                      CandidateKind::application,
-                                      A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/x.desktop")},
-                                      "コマンドラインを開く");
+    SearchCandidate search =
+        launcherRow("web:google", "「とうきょう」をGoogleで検索", CandidateKind::webSearch,
+                    A::OpenWeb{QUrl("https://www.google.com/search?q=x")});
+    SearchCandidate app = launcherRow(
+        "app:org.example.Terminal.desktop", "端末 (ターミナル)", CandidateKind::application,
+        A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/x.desktop")}, "コマンドラインを開く");
     m_search->byQuery["とうきょう"] = {site, app, pdf, folder, search};
     m_settings.setFileSearchEnabled(true);
     m_settings.setIncludeFoldersInSearch(true);

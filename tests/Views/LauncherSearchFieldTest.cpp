@@ -26,7 +26,8 @@ struct FieldProbe {
         QObject::connect(&field, &LauncherSearchField::revealRequested, [this] { ++reveals; });
         QObject::connect(&field, &LauncherSearchField::cancelRequested, [this] { ++cancels; });
         QObject::connect(&field, &LauncherSearchField::moveRequested, [this](int step) { moves << step; });
-        QObject::connect(&field, &LauncherSearchField::textEdited, [this](const QString& text) { edits << text; });
+        QObject::connect(&field, &LauncherSearchField::textEdited,
+                         [this](const QString& text) { edits << text; });
         field.onDockShortcut = [this](int index) {
             dockIndexes << index;
             return dockAnswer;
@@ -106,10 +107,29 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"UpMovesUp", Qt::Key_Up, none, false, false, 0, 0, 0, {-1}, {}, "ab"},
         KeyCase{"CtrlFiveOpensTheFifthDockItem", Qt::Key_5, ctrl, false, false, 0, 0, 0, {}, {4}, "ab"},
         KeyCase{"CtrlZeroIsNoDockKey", Qt::Key_0, ctrl, false, false, 0, 0, 0, {}, {}, "ab"},
-        KeyCase{"ShiftReturnBreaksTheLine", Qt::Key_Return, Qt::ShiftModifier, false, false, 0, 0, 0, {}, {},
+        KeyCase{"ShiftReturnBreaksTheLine",
+                Qt::Key_Return,
+                Qt::ShiftModifier,
+                false,
+                false,
+                0,
+                0,
+                0,
+                {},
+                {},
                 "ab\n"},
         // While the input method composes, Return, Escape, the arrows and the dock keys are its own.
-        KeyCase{"ComposingReturnNeitherSubmitsNorBreaks", Qt::Key_Return, none, false, true, 0, 0, 0, {}, {}, "ab"},
+        KeyCase{"ComposingReturnNeitherSubmitsNorBreaks",
+                Qt::Key_Return,
+                none,
+                false,
+                true,
+                0,
+                0,
+                0,
+                {},
+                {},
+                "ab"},
         KeyCase{"ComposingEscapeDoesNotCancel", Qt::Key_Escape, none, false, true, 0, 0, 0, {}, {}, "ab"},
         KeyCase{"ComposingDownDoesNotMove", Qt::Key_Down, none, false, true, 0, 0, 0, {}, {}, "ab"},
         KeyCase{"ComposingCtrlFiveOpensNoDockItem", Qt::Key_5, ctrl, false, true, 0, 0, 0, {}, {}, "ab"},

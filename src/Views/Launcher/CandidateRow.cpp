@@ -59,9 +59,7 @@ QPainterPath roundedPath(const QRectF& rect, qreal radius)
 // kind mark at the lower right.
 class CandidateIconView : public QWidget {
 public:
-    explicit CandidateIconView(const CandidateRow* row, QWidget* parent)
-        : QWidget(parent)
-        , m_row(row)
+    explicit CandidateIconView(const CandidateRow* row, QWidget* parent) : QWidget(parent), m_row(row)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -81,16 +79,19 @@ protected:
         const QIcon icon = candidate.iconURL ? CandidateRow::image(*candidate.iconURL) : QIcon();
         if (icon.isNull()) {
             painter.fillPath(roundedPath(square, metrics.plateRadius), QColor::fromRgbF(1, 1, 1, 0.08f));
-            const QIcon symbol =
-                SymbolIcons::icon(CandidateKinds::symbolName(candidate.kind), LauncherStyle::primaryText(scheme));
+            const QIcon symbol = SymbolIcons::icon(CandidateKinds::symbolName(candidate.kind),
+                                                   LauncherStyle::primaryText(scheme));
             const int side = 18;
-            symbol.paint(&painter, QRect((metrics.iconSize - side) / 2, (metrics.iconSize - side) / 2, side, side));
+            symbol.paint(&painter,
+                         QRect((metrics.iconSize - side) / 2, (metrics.iconSize - side) / 2, side, side));
         } else {
             const int side = metrics.iconSize;
             const QPixmap pixmap = icon.pixmap(QSize(side, side) * devicePixelRatioF());
-            QSizeF drawn = QSizeF(pixmap.size()).scaled(QSizeF(side, side), isWebsite ? Qt::KeepAspectRatioByExpanding
-                                                                                      : Qt::KeepAspectRatio);
-            const QRectF target((side - drawn.width()) / 2, (side - drawn.height()) / 2, drawn.width(), drawn.height());
+            QSizeF drawn = QSizeF(pixmap.size())
+                               .scaled(QSizeF(side, side),
+                                       isWebsite ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+            const QRectF target((side - drawn.width()) / 2, (side - drawn.height()) / 2, drawn.width(),
+                                drawn.height());
             painter.save();
             painter.setClipPath(roundedPath(QRectF(0, 0, side, side), isWebsite ? 8 : 5));
             painter.drawPixmap(target, pixmap, pixmap.rect());
@@ -110,7 +111,8 @@ protected:
             painter.setPen(Qt::NoPen);
             painter.setBrush(*tint);
             painter.drawEllipse(circle);
-            const QColor markColor = scheme == ColorScheme::dark ? QColor::fromRgbF(0, 0, 0, 0.9f) : QColor(Qt::white);
+            const QColor markColor =
+                scheme == ColorScheme::dark ? QColor::fromRgbF(0, 0, 0, 0.9f) : QColor(Qt::white);
             SymbolIcons::icon(CandidateKinds::symbolName(candidate.kind), markColor)
                 .paint(&painter, circle.adjusted(2.5, 2.5, -2.5, -2.5).toAlignedRect());
         }
@@ -123,9 +125,7 @@ private:
 // The capsule at the right: the kind's symbol and word (or the extension) in the tint.
 class CandidateBadgeView : public QWidget {
 public:
-    explicit CandidateBadgeView(const CandidateRow* row, QWidget* parent)
-        : QWidget(parent)
-        , m_row(row)
+    explicit CandidateBadgeView(const CandidateRow* row, QWidget* parent) : QWidget(parent), m_row(row)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFixedWidth(badgeContentWidth + 16);
@@ -133,7 +133,8 @@ public:
 
     QSize sizeHint() const override
     {
-        return {badgeContentWidth + 16, QFontMetrics(LauncherLayout::systemFont(10, QFont::DemiBold)).height() + 8};
+        return {badgeContentWidth + 16,
+                QFontMetrics(LauncherLayout::systemFont(10, QFont::DemiBold)).height() + 8};
     }
 
 protected:
@@ -183,8 +184,7 @@ private:
 // One line of text cut with an ellipsis where space runs out; the tags give way to the title.
 class ElidingLabel : public QWidget {
 public:
-    explicit ElidingLabel(QWidget* parent)
-        : QWidget(parent)
+    explicit ElidingLabel(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -226,9 +226,9 @@ private:
 
 const QStringList& imageExtensions()
 {
-    static const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                        QStringLiteral("heic"), QStringLiteral("tiff"), QStringLiteral("gif"),
-                                        QStringLiteral("webp")};
+    static const QStringList extensions{
+        QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("heic"),
+        QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("webp")};
     return extensions;
 }
 
@@ -258,12 +258,9 @@ QIcon desktopIcon(const QString& path)
 } // namespace
 
 CandidateRow::CandidateRow(QWidget* parent)
-    : QWidget(parent)
-    , m_icon(new CandidateIconView(this, this))
-    , m_title(new QLabel(this))
-    , m_tags(new ElidingLabel(this))
-    , m_subtitle(new QLabel(this))
-    , m_badge(new CandidateBadgeView(this, this))
+    : QWidget(parent), m_icon(new CandidateIconView(this, this)), m_title(new QLabel(this)),
+      m_tags(new ElidingLabel(this)), m_subtitle(new QLabel(this)),
+      m_badge(new CandidateBadgeView(this, this))
 {
     setAttribute(Qt::WA_Hover);
     setContextMenuPolicy(Qt::CustomContextMenu);

@@ -42,10 +42,7 @@ QToolButton* makeSlotButton(QWidget* parent)
 } // namespace
 
 LauncherResultList::LauncherResultList(LauncherModel& model, AppSettings& settings, QWidget* parent)
-    : QScrollArea(parent)
-    , m_model(model)
-    , m_settings(settings)
-    , m_content(new QWidget)
+    : QScrollArea(parent), m_model(model), m_settings(settings), m_content(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -112,7 +109,8 @@ LauncherResultList::Entry& LauncherResultList::entryAt(qsizetype index)
                 menu->deleteLater();
             }
         });
-        connect(entry.pinButton, &QToolButton::clicked, this, [this, row] { m_model.togglePin(row->candidate()); });
+        connect(entry.pinButton, &QToolButton::clicked, this,
+                [this, row] { m_model.togglePin(row->candidate()); });
         QToolButton* action = entry.actionButton;
         connect(action, &QToolButton::clicked, this, [this, row, action] {
             const SearchCandidate candidate = row->candidate();
@@ -171,8 +169,9 @@ void LauncherResultList::fillEntry(Entry& entry, qsizetype index, const SearchCa
     entry.pinButton->setFixedSize(slot, slot);
     if (LauncherModel::isPinnable(candidate)) {
         const bool pinned = m_model.pinnedCandidateIDs().contains(candidate.id);
-        entry.pinButton->setIcon(SymbolIcons::icon(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"),
-                                                   pinned ? LauncherStyle::accent(scheme) : secondary));
+        entry.pinButton->setIcon(
+            SymbolIcons::icon(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"),
+                              pinned ? LauncherStyle::accent(scheme) : secondary));
         entry.pinButton->setIconSize(QSize(16, 16));
         entry.pinButton->setToolTip(LauncherViewTexts::pinHelp(pinned, language));
         entry.pinButton->setAccessibleName(LauncherViewTexts::pinAccessibility(candidate.title, language));
@@ -200,7 +199,8 @@ void LauncherResultList::fillEntry(Entry& entry, qsizetype index, const SearchCa
         entry.actionButton->setIcon(SymbolIcons::icon(QStringLiteral("eye.slash"), secondary));
         entry.actionButton->setIconSize(QSize(16, 16));
         entry.actionButton->setToolTip(LauncherViewTexts::forgetRecommendation(language));
-        entry.actionButton->setAccessibleName(LauncherViewTexts::forgetAccessibility(candidate.title, language));
+        entry.actionButton->setAccessibleName(
+            LauncherViewTexts::forgetAccessibility(candidate.title, language));
         break;
     case ActionSlot::moreActions:
         entry.actionButton->setIcon(SymbolIcons::icon(QStringLiteral("ellipsis"), secondary));
@@ -253,11 +253,13 @@ void LauncherResultList::addLocationActions(QMenu& menu, const SearchCandidate& 
     const AppLanguage language = m_settings.appLanguage();
     LauncherModel* model = &m_model;
     if (opensOrRevealsLocation(candidate.action)) {
-        menu.addAction(SymbolIcons::icon(QStringLiteral("folder")), LauncherViewTexts::revealInFileManager(language),
+        menu.addAction(SymbolIcons::icon(QStringLiteral("folder")),
+                       LauncherViewTexts::revealInFileManager(language),
                        [model, candidate] { model->reveal(candidate); });
     }
     if (LauncherModel::locationURL(candidate)) {
-        const bool isAddress = candidate.kind == CandidateKind::webSearch || candidate.kind == CandidateKind::website;
+        const bool isAddress =
+            candidate.kind == CandidateKind::webSearch || candidate.kind == CandidateKind::website;
         menu.addAction(SymbolIcons::icon(QStringLiteral("doc.on.doc")),
                        LauncherViewTexts::copyLocation(isAddress, language),
                        [model, candidate] { model->copyLocation(candidate); });
