@@ -1,4 +1,5 @@
 #include "Views/Launcher/CandidateRow.h"
+#include "Views/Shared/SymbolIcons.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,29 @@ TEST(CandidateRowTest, PicturesAreReadAsImagesWhateverTheCase)
     file.write("not an image");
     file.close();
     EXPECT_NO_FATAL_FAILURE(CandidateRow::image(QUrl::fromLocalFile(broken)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SymbolIconsTest, TintedSymbolsAreDrawnInTheCallersColour)
+{
+    // Theme icons keep their own colours; a light symbol on the dark card must not turn dark.
+    const QImage image =
+        SymbolIcons::tinted(QStringLiteral("magnifyingglass"), Qt::red).pixmap(24, 24).toImage();
+    bool sawRed = false;
+    bool sawOther = false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 200) {
+                (pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60 ? sawRed : sawOther) = true;
+            }
+        }
+    }
+    EXPECT_TRUE(sawRed);
+    EXPECT_FALSE(sawOther);
 }
 
 } // namespace

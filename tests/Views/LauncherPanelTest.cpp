@@ -318,3 +318,27 @@ TEST_F(LauncherPanelTest, ScreenshotWithJapaneseResults)
 }
 
 } // namespace
+
+namespace {
+
+// Not a check either: the empty-query list with its section titles, in the dark appearance.
+TEST_F(LauncherPanelTest, ScreenshotOfTheEmptyQueryInTheDark)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 32));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, QColor(20, 20, 22));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    controller().panel()->setPalette(dark);
+    m_usage.togglePinned("app:org.example.Editor.desktop");
+    controller().show();
+    model().setQuery(QString());
+
+    const QString folderPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folderPath);
+    EXPECT_TRUE(
+        controller().panel()->grab().toImage().save(folderPath + QStringLiteral("/launcher-panel-dark.png")));
+}
+
+} // namespace

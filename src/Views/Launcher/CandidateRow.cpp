@@ -79,8 +79,8 @@ protected:
         const QIcon icon = candidate.iconURL ? CandidateRow::image(*candidate.iconURL) : QIcon();
         if (icon.isNull()) {
             painter.fillPath(roundedPath(square, metrics.plateRadius), QColor::fromRgbF(1, 1, 1, 0.08f));
-            const QIcon symbol = SymbolIcons::icon(CandidateKinds::symbolName(candidate.kind),
-                                                   LauncherStyle::primaryText(scheme));
+            const QIcon symbol = SymbolIcons::tinted(CandidateKinds::symbolName(candidate.kind),
+                                                     LauncherStyle::primaryText(scheme));
             const int side = 18;
             symbol.paint(&painter,
                          QRect((metrics.iconSize - side) / 2, (metrics.iconSize - side) / 2, side, side));
@@ -113,7 +113,7 @@ protected:
             painter.drawEllipse(circle);
             const QColor markColor =
                 scheme == ColorScheme::dark ? QColor::fromRgbF(0, 0, 0, 0.9f) : QColor(Qt::white);
-            SymbolIcons::icon(CandidateKinds::symbolName(candidate.kind), markColor)
+            SymbolIcons::tinted(CandidateKinds::symbolName(candidate.kind), markColor)
                 .paint(&painter, circle.adjusted(2.5, 2.5, -2.5, -2.5).toAlignedRect());
         }
     }
@@ -169,7 +169,7 @@ protected:
         const int contentWidth = symbolSide + 4 + metrics.horizontalAdvance(shown);
         const qreal left = 8 + (badgeContentWidth - contentWidth) / 2.0;
         const QRectF symbolRect(left, capsule.center().y() - symbolSide / 2.0, symbolSide, symbolSide);
-        SymbolIcons::icon(CandidateKinds::symbolName(candidate.kind), foreground)
+        SymbolIcons::tinted(CandidateKinds::symbolName(candidate.kind), foreground)
             .paint(&painter, symbolRect.toAlignedRect());
         painter.setFont(font);
         painter.setPen(foreground);

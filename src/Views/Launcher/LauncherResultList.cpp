@@ -34,8 +34,6 @@ QToolButton* makeSlotButton(QWidget* parent)
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                         "QToolButton::menu-indicator { image: none; width: 0; }"));
     return button;
 }
 
@@ -55,7 +53,8 @@ LauncherResultList::LauncherResultList(LauncherModel& model, AppSettings& settin
     column->setSpacing(3);
     column->addStretch(1);
     setWidget(m_content);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The card shows through: setWidget turns the content's background filling on.
+    m_content->setAutoFillBackground(false);
 }
 
 bool LauncherResultList::isInitialMode() const
@@ -170,8 +169,8 @@ void LauncherResultList::fillEntry(Entry& entry, qsizetype index, const SearchCa
     if (LauncherModel::isPinnable(candidate)) {
         const bool pinned = m_model.pinnedCandidateIDs().contains(candidate.id);
         entry.pinButton->setIcon(
-            SymbolIcons::icon(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"),
-                              pinned ? LauncherStyle::accent(scheme) : secondary));
+            SymbolIcons::tinted(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"),
+                                pinned ? LauncherStyle::accent(scheme) : secondary));
         entry.pinButton->setIconSize(QSize(16, 16));
         entry.pinButton->setToolTip(LauncherViewTexts::pinHelp(pinned, language));
         entry.pinButton->setAccessibleName(LauncherViewTexts::pinAccessibility(candidate.title, language));
@@ -196,14 +195,14 @@ void LauncherResultList::fillEntry(Entry& entry, qsizetype index, const SearchCa
         entry.actionButton->setAccessibleName(QString());
         break;
     case ActionSlot::forget:
-        entry.actionButton->setIcon(SymbolIcons::icon(QStringLiteral("eye.slash"), secondary));
+        entry.actionButton->setIcon(SymbolIcons::tinted(QStringLiteral("eye.slash"), secondary));
         entry.actionButton->setIconSize(QSize(16, 16));
         entry.actionButton->setToolTip(LauncherViewTexts::forgetRecommendation(language));
         entry.actionButton->setAccessibleName(
             LauncherViewTexts::forgetAccessibility(candidate.title, language));
         break;
     case ActionSlot::moreActions:
-        entry.actionButton->setIcon(SymbolIcons::icon(QStringLiteral("ellipsis"), secondary));
+        entry.actionButton->setIcon(SymbolIcons::tinted(QStringLiteral("ellipsis"), secondary));
         entry.actionButton->setIconSize(QSize(17, 17));
         entry.actionButton->setToolTip(LauncherViewTexts::moreActions(language));
         entry.actionButton->setAccessibleName(

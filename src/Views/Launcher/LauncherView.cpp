@@ -175,7 +175,6 @@ QWidget* LauncherView::makeHeader()
     m_clearButton->setIconSize(QSize(17, 17));
     m_clearButton->setAutoRaise(true);
     m_clearButton->setFocusPolicy(Qt::NoFocus);
-    m_clearButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     row->addWidget(m_magnifier, 0, Qt::AlignVCenter);
     row->addWidget(m_field, 1, Qt::AlignVCenter);
     row->addWidget(m_progress, 0, Qt::AlignVCenter);
@@ -300,10 +299,10 @@ void LauncherView::syncColors()
 {
     const ColorScheme scheme = ColorSchemes::fromPalette(palette());
     m_magnifier->setPixmap(
-        SymbolIcons::icon(QStringLiteral("magnifyingglass"), LauncherStyle::primaryText(scheme))
+        SymbolIcons::tinted(QStringLiteral("magnifyingglass"), LauncherStyle::primaryText(scheme))
             .pixmap(QSize(20, 20), devicePixelRatioF()));
     m_clearButton->setIcon(
-        SymbolIcons::icon(QStringLiteral("xmark.circle.fill"), LauncherStyle::secondaryText(scheme)));
+        SymbolIcons::tinted(QStringLiteral("xmark.circle.fill"), LauncherStyle::secondaryText(scheme)));
     QPalette fieldPalette = m_field->palette();
     fieldPalette.setColor(QPalette::Text, LauncherStyle::primaryText(scheme));
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
