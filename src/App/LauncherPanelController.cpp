@@ -316,6 +316,11 @@ void LauncherPanelController::hideAfterOutsideClickIfNeeded(const QPoint& global
         m_view->searchField()->hasMarkedText()) {
         return;
     }
+    // A confirmation or failure alert of the launcher is answered with a click; the action that
+    // asked decides whether the panel hides afterwards.
+    if (QApplication::activeModalWidget()) {
+        return;
+    }
     for (const QRectF& frame : LauncherDismissalPolicy::protectedFrames(windowNode())) {
         if (frame.contains(QPointF(globalPosition))) {
             return;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -166,6 +167,13 @@ TEST_F(LauncherPanelTest, AnOutsideClickHidesOnlyWhenItShould)
     controller().hideAfterOutsideClickIfNeeded(outside);
     EXPECT_TRUE(controller().isVisible()) << "never while a composition is open";
     field().discardComposition();
+
+    QDialog alert;
+    alert.setModal(true);
+    alert.show();
+    controller().hideAfterOutsideClickIfNeeded(outside);
+    EXPECT_TRUE(controller().isVisible()) << "answering an alert is no outside click";
+    alert.hide();
 
     controller().hideAfterOutsideClickIfNeeded(outside);
     EXPECT_FALSE(controller().isVisible());
