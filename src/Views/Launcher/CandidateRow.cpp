@@ -6,9 +6,11 @@
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeDatabase>
@@ -76,7 +78,7 @@ protected:
 
         QPainter painter(this);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        const QIcon icon = candidate.iconURL ? CandidateRow::image(*candidate.iconURL) : QIcon();
+        const QIcon& icon = m_row->iconImage();
         if (icon.isNull()) {
             painter.fillPath(roundedPath(square, metrics.plateRadius), QColor::fromRgbF(1, 1, 1, 0.08f));
             const QIcon symbol = SymbolIcons::tinted(CandidateKinds::symbolName(candidate.kind),
@@ -298,6 +300,7 @@ void CandidateRow::setContent(const SearchCandidate& candidate, bool isSelected,
                               AppLanguage language)
 {
     m_candidate = candidate;
+    m_iconImage = candidate.iconURL ? image(*candidate.iconURL) : QIcon();
     m_isSelected = isSelected;
     m_language = language;
     if (isCompact != m_isCompact) {
@@ -452,7 +455,24 @@ QString CandidateRow::tagsText(const QStringList& tags)
 
 QIcon CandidateRow::image(const QUrl& url)
 {
+    // Rows are filled on every keystroke: a picture is read again only when its file changed.
+    static QHash<QString, std::pair<QDateTime, QIcon>> cache;
     const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+    const QDateTime modified = QFileInfo(path).lastModified();
+    const auto found = cache.constFind(path);
+    if (found != cache.constEnd() && found->first == modified) {
+        return found->second;
+    }
+    if (cache.size() > 1024) {
+        cache.clear();
+    }
+    const QIcon icon = readImage(path);
+    cache.insert(path, {modified, icon});
+    return icon;
+}
+
+QIcon CandidateRow::readImage(const QString& path)
+{
     if (imageExtensions().contains(QFileInfo(path).suffix().toLower())) {
         QImageReader reader(path);
         reader.setAutoTransform(true);

@@ -107,7 +107,16 @@ QIcon icon(const QString& symbolName, const QColor& requested)
 
 QIcon tinted(const QString& symbolName, const QColor& color)
 {
-    return hasBundled(symbolName) ? bundledIcon(symbolName, color) : icon(symbolName, color);
+    // Rows draw their symbols on every paint; each symbol and colour is rendered once.
+    static QHash<QString, QIcon> cache;
+    const QString key = symbolName + QLatin1Char('#') + QString::number(color.rgba(), 16);
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd()) {
+        return *found;
+    }
+    const QIcon result = hasBundled(symbolName) ? bundledIcon(symbolName, color) : icon(symbolName, color);
+    cache.insert(key, result);
+    return result;
 }
 
 } // namespace SymbolIcons
