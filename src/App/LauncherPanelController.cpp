@@ -82,7 +82,11 @@ LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettin
         }
     };
     connect(m_view, &LauncherView::panelSizeChanged, this, &LauncherPanelController::resizeToView);
-    connect(m_panel.get(), &LauncherPanel::moved, this, &LauncherPanelController::saveFrame);
+    // A drag moves the panel many times a second; the frame is written once it rests (and on hiding).
+    m_frameSaveTimer.setSingleShot(true);
+    m_frameSaveTimer.setInterval(400);
+    connect(&m_frameSaveTimer, &QTimer::timeout, this, &LauncherPanelController::saveFrame);
+    connect(m_panel.get(), &LauncherPanel::moved, &m_frameSaveTimer, qOverload<>(&QTimer::start));
 }
 
 LauncherPanelController::~LauncherPanelController()
@@ -173,6 +177,7 @@ void LauncherPanelController::hide()
     m_model.discardPendingEditors();
     m_view->searchField()->discardComposition();
     if (m_panel->isVisible()) {
+        m_frameSaveTimer.stop();
         saveFrame();
         m_panel->hide();
     }

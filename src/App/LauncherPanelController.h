@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -81,4 +82,5 @@ private:
     bool m_isShowing = false;
     bool m_isMonitoring = false;
     QMetaObject::Connection m_focusConnection;
+    QTimer m_frameSaveTimer;
 };

@@ -121,6 +121,7 @@ TEST_F(LauncherPanelTest, TheFrameIsSavedAndTheTopLeftCornerRestored)
 {
     controller().show();
     controller().panel()->move(200, 150);
+    controller().hide();
     const auto saved = m_defaults.stringValue(LauncherPanelController::frameDefaultsKey);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(LauncherPanelController::frameFromText(*saved)->topLeft(), QPoint(200, 150));
