@@ -1,0 +1,380 @@
+#include "App/LauncherPanelController.h"
+
+#include "App/LauncherPanel.h"
+#include "Core/LauncherInteractionPolicies.h"
+#include "Models/AppSettings.h"
+#include "Platform/Linux/X11PanelWindowSystem.h"
+#include "Platform/UserDefaults.h"
+#include "Services/Launcher/LauncherModel.h"
+#include "Views/Launcher/LauncherSearchField.h"
+#include "Views/Launcher/LauncherView.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+// How long show() waits for the window system to hand the panel the keyboard.
+constexpr int activationWaitMs = 300;
+
+QScreen* primaryOrFirstScreen()
+{
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        return primary;
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return screens.isEmpty() ? nullptr : screens.first();
+}
+
+qreal referenceBottom()
+{
+    const QScreen* primary = primaryOrFirstScreen();
+    return primary ? primary->geometry().y() + primary->geometry().height() : 0;
+}
+
+LauncherWindowNode nodeFor(const QWidget* window)
+{
+    LauncherWindowNode node;
+    node.frame = window->frameGeometry();
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible() || !other->parentWidget() ||
+            other->parentWidget()->window() != window) {
+            continue;
+        }
+        if (qobject_cast<QDialog*>(other)) {
+            node.sheetNodes << nodeFor(other);
+        } else {
+            node.childNodes << nodeFor(other);
+        }
+    }
+    return node;
+}
+
+} // namespace
+
+const QString LauncherPanelController::frameDefaultsKey =
+    QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
+
+LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings, QObject* parent)
+    : QObject(parent), m_model(model), m_settings(settings), m_panel(std::make_unique<LauncherPanel>()),
+      m_windowSystem(X11PanelWindowSystem::forApplication())
+{
+    m_view = new LauncherView(model, settings, m_panel.get());
+    auto* layout = new QVBoxLayout(m_panel.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_panel->resize(m_view->panelSize());
+
+    QPointer<LauncherPanelController> guard(this);
+    m_model.dismiss = [guard] {
+        if (guard) {
+            guard->hide();
+        }
+    };
+    connect(m_view, &LauncherView::panelSizeChanged, this, &LauncherPanelController::resizeToView);
+    // A drag moves the panel many times a second; the frame is written once it rests (and on hiding).
+    m_frameSaveTimer.setSingleShot(true);
+    m_frameSaveTimer.setInterval(400);
+    connect(&m_frameSaveTimer, &QTimer::timeout, this, &LauncherPanelController::saveFrame);
+    connect(m_panel.get(), &LauncherPanel::moved, &m_frameSaveTimer, qOverload<>(&QTimer::start));
+}
+
+LauncherPanelController::~LauncherPanelController()
+{
+    removeOutsideClickMonitoring();
+}
+
+bool LauncherPanelController::isVisible() const
+{
+    return m_panel->isVisible();
+}
+
+void LauncherPanelController::handleHotKey()
+{
+    if (m_isShowing) {
+        return;
+    }
+    // The panel is on every workspace, so a visible panel is always on the current one.
+    if (isVisible()) {
+        hide();
+    } else {
+        show();
+    }
+}
+
+void LauncherPanelController::show()
+{
+    if (m_isShowing) {
+        return;
+    }
+    m_isShowing = true;
+    m_model.prepareForPresentation();
+    if (!m_didRestorePlacement) {
+        restoreOrPlace();
+        m_didRestorePlacement = true;
+    } else {
+        keepOnScreen();
+    }
+    if (m_windowSystem) {
+        m_windowSystem->prepareToShow(quintptr(m_panel->winId()));
+    }
+    m_panel->show();
+    m_panel->raise();
+    m_panel->activateWindow();
+    focusSearchField();
+    activateAndWait();
+    m_isShowing = false;
+
+    QPointer<LauncherPanelController> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+        if (!guard || !guard->isVisible()) {
+            return;
+        }
+        guard->installOutsideClickMonitoring();
+        guard->m_model.refresh();
+        if (!guard->m_panel->isActiveWindow()) {
+            guard->m_panel->activateWindow();
+            guard->focusSearchField();
+        }
+    });
+}
+
+void LauncherPanelController::activateAndWait()
+{
+    // Keys typed right after the hot key must reach the field, not the program that was in front:
+    // wait (briefly, without handling input) until the window system has given the panel the
+    // keyboard. Keys that arrive meanwhile stay queued for the field.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool focusTaken = false;
+    while (elapsed.elapsed() < activationWaitMs) {
+        if (m_windowSystem && !focusTaken) {
+            focusTaken = m_windowSystem->takeFocus(quintptr(m_panel->winId()));
+        }
+        if (m_panel->isActiveWindow() && m_view->searchField()->hasFocus()) {
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (m_panel->isActiveWindow()) {
+            focusSearchField();
+        }
+    }
+}
+
+void LauncherPanelController::hide()
+{
+    removeOutsideClickMonitoring();
+    m_model.discardPendingEditors();
+    m_view->searchField()->discardComposition();
+    if (m_panel->isVisible()) {
+        m_frameSaveTimer.stop();
+        saveFrame();
+        m_panel->hide();
+    }
+}
+
+void LauncherPanelController::focusSearchField()
+{
+    m_view->searchField()->focusField();
+}
+
+void LauncherPanelController::restoreOrPlace()
+{
+    const QSize size = m_view->panelSize();
+    const std::optional<QString> saved = m_settings.defaults().stringValue(frameDefaultsKey);
+    const std::optional<QRect> frame = saved ? frameFromText(*saved) : std::nullopt;
+    if (frame) {
+        m_panel->setGeometry(QRect(frame->topLeft(), size));
+    } else {
+        placeInitially(size);
+    }
+    keepOnScreen();
+}
+
+void LauncherPanelController::placeInitially(const QSize& size)
+{
+    const QScreen* screen = primaryOrFirstScreen();
+    if (!screen) {
+        m_panel->resize(size);
+        return;
+    }
+    m_panel->setGeometry(initialGeometry(size, screen->availableGeometry(), referenceBottom()));
+}
+
+void LauncherPanelController::keepOnScreen()
+{
+    const QRect frame = m_panel->geometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) {
+        screen = primaryOrFirstScreen();
+    }
+    if (!screen) {
+        return;
+    }
+    const QPoint position = clampedPosition(frame, screen->availableGeometry(), referenceBottom());
+    if (position != frame.topLeft()) {
+        m_panel->move(position);
+    }
+}
+
+void LauncherPanelController::resizeToView()
+{
+    const QSize size = m_view->panelSize();
+    // The panel's limits follow the view's new fixed size at once, not on the next layout pass.
+    m_panel->layout()->activate();
+    const QRect frame = m_panel->geometry();
+    if (std::abs(frame.width() - size.width()) > 0 || std::abs(frame.height() - size.height()) > 0) {
+        // The top edge stays where it is; the panel grows or shrinks downwards.
+        m_panel->setGeometry(QRect(frame.topLeft(), size));
+    }
+    keepOnScreen();
+}
+
+void LauncherPanelController::saveFrame()
+{
+    if (!m_didRestorePlacement || !m_panel->isVisible()) {
+        return;
+    }
+    const QRect frame = m_panel->geometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QString text = frameText(frame, area);
+    if (m_settings.defaults().stringValue(frameDefaultsKey) != text) {
+        m_settings.defaults().setObject(frameDefaultsKey, text);
+    }
+}
+
+QString LauncherPanelController::frameText(const QRect& frame, const QRect& screenArea)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(screenArea.x())
+        .arg(screenArea.y())
+        .arg(screenArea.width())
+        .arg(screenArea.height());
+}
+
+std::optional<QRect> LauncherPanelController::frameFromText(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() < 4) {
+        return std::nullopt;
+    }
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).toInt(&ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    if (values[2] <= 0 || values[3] <= 0) {
+        return std::nullopt;
+    }
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+QRectF LauncherPanelController::mirrored(const QRectF& rect, qreal referenceBottom)
+{
+    return QRectF(rect.x(), referenceBottom - rect.y() - rect.height(), rect.width(), rect.height());
+}
+
+QRect LauncherPanelController::initialGeometry(const QSize& size, const QRect& availableArea,
+                                               qreal referenceBottom)
+{
+    const QRectF frame =
+        LauncherWindowPlacement::initialFrame(QSizeF(size), mirrored(QRectF(availableArea), referenceBottom));
+    return QRect(mirrored(frame, referenceBottom).topLeft().toPoint(), size);
+}
+
+QPoint LauncherPanelController::clampedPosition(const QRect& frame, const QRect& availableArea,
+                                                qreal referenceBottom)
+{
+    const QRectF upFrame = mirrored(QRectF(frame), referenceBottom);
+    const QPointF origin =
+        LauncherWindowPlacement::clampedOrigin(upFrame, mirrored(QRectF(availableArea), referenceBottom));
+    const QRectF placed(origin, upFrame.size());
+    return mirrored(placed, referenceBottom).topLeft().toPoint();
+}
+
+LauncherWindowNode LauncherPanelController::windowNode() const
+{
+    return nodeFor(m_panel.get());
+}
+
+void LauncherPanelController::hideAfterOutsideClickIfNeeded(const QPoint& globalPosition)
+{
+    if (!m_panel->isVisible() || !m_settings.dismissOnOutsideClick() ||
+        m_view->searchField()->hasMarkedText()) {
+        return;
+    }
+    // A confirmation or failure alert of the launcher is answered with a click; the action that
+    // asked decides whether the panel hides afterwards.
+    if (QApplication::activeModalWidget()) {
+        return;
+    }
+    for (const QRectF& frame : LauncherDismissalPolicy::protectedFrames(windowNode())) {
+        if (frame.contains(QPointF(globalPosition))) {
+            return;
+        }
+    }
+    hide();
+}
+
+void LauncherPanelController::installOutsideClickMonitoring()
+{
+    if (m_isMonitoring) {
+        return;
+    }
+    m_isMonitoring = true;
+    // Clicks in this program's windows arrive as events; a click in another program shows only as
+    // the panel losing the keyboard, so the pointer's place then decides.
+    qApp->installEventFilter(this);
+    m_focusConnection = connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                                &LauncherPanelController::focusWindowChanged);
+}
+
+void LauncherPanelController::removeOutsideClickMonitoring()
+{
+    if (!m_isMonitoring) {
+        return;
+    }
+    m_isMonitoring = false;
+    qApp->removeEventFilter(this);
+    disconnect(m_focusConnection);
+}
+
+void LauncherPanelController::focusWindowChanged()
+{
+    QPointer<LauncherPanelController> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+        if (guard && guard->m_isMonitoring && !QGuiApplication::focusWindow()) {
+            guard->hideAfterOutsideClickIfNeeded(QCursor::pos());
+        }
+    });
+}
+
+bool LauncherPanelController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Each press reaches its window once before any widget sees it.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton || press->button() == Qt::RightButton) {
+            hideAfterOutsideClickIfNeeded(press->globalPosition().toPoint());
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
