@@ -22,6 +22,8 @@
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -175,20 +177,7 @@ Profile& profile()
 
 QStringList keystrokes()
 {
-    QStringList out;
-    for (const char* typed : kTyped) {
-        const QString text = QString::fromUtf8(typed);
-        for (qsizetype n = 1; n <= text.size(); ++n) {
-            out.append(text.left(n));
-        }
-    }
-    return out;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
+    return BenchSupport::keystrokesOf(kTyped);
 }
 
 void BM_LocalCandidatesPerKeystroke(benchmark::State& state)
@@ -210,8 +199,8 @@ void BM_LocalCandidatesPerKeystroke(benchmark::State& state)
         }
     }
     state.counters["keystrokes"] = double(samples.size());
-    state.counters["median_ms"] = percentile(samples, 0.5);
-    state.counters["p99_ms"] = percentile(samples, 0.99);
+    state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
+    state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
 }
 BENCHMARK(BM_LocalCandidatesPerKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
 

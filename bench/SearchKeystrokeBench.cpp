@@ -10,6 +10,8 @@
 #include "Core/SearchQueryReading.h"
 #include "Core/SearchScorer.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -33,14 +35,7 @@ const char* const kTypedQueries[] = {"safari",     "ふぁいる", "surakku", "v
 
 QStringList keystrokes()
 {
-    QStringList out;
-    for (const char* typed : kTypedQueries) {
-        const QString text = QString::fromUtf8(typed);
-        for (qsizetype n = 1; n <= text.size(); ++n) {
-            out.append(text.left(n));
-        }
-    }
-    return out;
+    return BenchSupport::keystrokesOf(kTypedQueries);
 }
 
 template <std::size_t N> QString pick(std::mt19937& random, const char* const (&words)[N])
@@ -153,13 +148,6 @@ std::size_t scoreKeystroke(const std::vector<PreparedName>& names, const QString
     return hits.size();
 }
 
-double percentile(std::vector<double> samples, double fraction)
-{
-    std::sort(samples.begin(), samples.end());
-    const auto index = std::size_t(fraction * double(samples.size() - 1) + 0.5);
-    return samples[std::min(index, samples.size() - 1)];
-}
-
 void BM_Keystroke(benchmark::State& state)
 {
     const auto names = prepare(corpus(int(state.range(0))));
@@ -178,8 +166,8 @@ void BM_Keystroke(benchmark::State& state)
     }
     benchmark::DoNotOptimize(matched);
     state.counters["keystrokes"] = double(queries.size());
-    state.counters["median_ms"] = percentile(samples, 0.5);
-    state.counters["p99_ms"] = percentile(samples, 0.99);
+    state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
+    state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
 }
 BENCHMARK(BM_Keystroke)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
