@@ -44,23 +44,26 @@ QStringList normalized(const QStringList& tags)
 
 std::optional<double> score(const QString& query, const QStringList& tags)
 {
-    const QString q = tagKey(query);
-    if (q.isEmpty()) {
+    QStringList keys;
+    keys.reserve(tags.size());
+    for (const QString& tag : tags) {
+        keys.append(tagKey(tag));
+    }
+    return scoreForKeys(tagKey(query), keys);
+}
+
+std::optional<double> scoreForKeys(const QString& queryKey, const QStringList& tagKeys)
+{
+    if (queryKey.isEmpty() || tagKeys.isEmpty()) {
         return std::nullopt;
     }
-    QStringList keys;
-    for (const QString& tag : tags) {
-        const QString key = tagKey(tag);
-        if (key == q) {
-            return 2000.0;
-        }
-        if (!key.isEmpty()) {
-            keys.append(key);
-        }
+    if (tagKeys.contains(queryKey)) {
+        return 2000.0;
     }
-    if (Graphemes::count(q) >= 2) {
-        for (const QString& key : keys) {
-            if (key.startsWith(q) && Graphemes::boundaries(key).contains(q.size())) {
+    if (Graphemes::count(queryKey) >= 2) {
+        for (const QString& key : tagKeys) {
+            if (!key.isEmpty() && key.startsWith(queryKey) &&
+                Graphemes::boundaries(key).contains(queryKey.size())) {
                 return 1100.0;
             }
         }

@@ -18,6 +18,9 @@ QString tagKey(const QString& text);
 QStringList normalized(const QStringList& tags);
 // 2000 when a tag is the query, 1100 when a tag begins with a query of two characters or more.
 std::optional<double> score(const QString& query, const QStringList& tags);
+// The same with the keys already made (`tagKey` of the query and of each tag), for callers that
+// score many tag lists against one query.
+std::optional<double> scoreForKeys(const QString& queryKey, const QStringList& tagKeys);
 // Every distinct tag of the lists (earlier lists' spellings win), in name order.
 QStringList catalog(const QList<QStringList>& tagLists);
 } // namespace LauncherTagPolicy

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Clock.h"
-#include "Models/IndexedApplication.h"
+#include "Core/IndexedApplication.h"
 #include "Models/RegisteredApplicationAlias.h"
 #include "Models/StoreErrors.h"
 #include "Platform/DataFile.h"

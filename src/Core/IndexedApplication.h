@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Core/SearchNameKeys.h"
+
+#include <QString>
+#include <QUrl>
+
+// One installed application as the application index lists it: display name, bundle identifier
+// (on Linux the desktop-file id) and location (the desktop entry). The reading keys of the name
+// are made once, with the entry, so that no keystroke has to transliterate a name.
+struct IndexedApplication {
+    QString name;
+    QString bundleIdentifier;
+    QUrl url;
+    SearchNameKeys searchKeys;
+
+    IndexedApplication() = default;
+    IndexedApplication(QString name, QString bundleIdentifier, QUrl url)
+        : name(std::move(name)), bundleIdentifier(std::move(bundleIdentifier)), url(std::move(url)),
+          searchKeys(SearchNameKeys::forName(this->name))
+    {}
+
+    bool operator==(const IndexedApplication&) const = default;
+};

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "Core/Clock.h"
+#include "Core/LauncherKindFilterState.h"
+#include "Models/AppLanguage.h"
+#include "Models/CalendarEditDraft.h"
+#include "Models/LauncherFileType.h"
+#include "Models/ReminderEditDraft.h"
+#include "Models/RunningApplicationSnapshot.h"
+#include "Models/SearchCandidate.h"
+#include "Models/UsageRecord.h"
+#include "Services/Launcher/LauncherSearching.h"
+#include "Services/Launcher/LauncherServiceComposition.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ActivityHistoryStore;
+class AppSettings;
+class ClipboardStore;
+class DraftStore;
+class UsageActivityStore;
+class UsageStore;
+class WorkflowStore;
+
+// The one object behind the launcher panel: what was typed, the ranked rows and the rows shown
+// after the filters, the highlighted row, the status line, and every store and service through
+// which a chosen row acts. Main thread only; the views observe its properties.
+class LauncherModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(QList<SearchCandidate> results READ results WRITE setResults NOTIFY resultsChanged)
+    Q_PROPERTY(qsizetype selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
+    Q_PROPERTY(std::optional<QString> statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    Q_PROPERTY(std::optional<RecommendationDismissal> undoableDismissal READ undoableDismissal NOTIFY
+                   undoableDismissalChanged)
+    Q_PROPERTY(QList<RunningApplicationSnapshot> runningApplicationsSnapshot READ runningApplicationsSnapshot
+                   NOTIFY runningApplicationsSnapshotChanged)
+    Q_PROPERTY(bool isWorking READ isWorking NOTIFY isWorkingChanged)
+    Q_PROPERTY(int presentationID READ presentationID NOTIFY presentationIDChanged)
+    Q_PROPERTY(std::optional<ReminderEditDraft> pendingReminderEdit READ pendingReminderEdit NOTIFY
+                   pendingReminderEditChanged)
+    Q_PROPERTY(std::optional<CalendarEditDraft> pendingCalendarEdit READ pendingCalendarEdit NOTIFY
+                   pendingCalendarEditChanged)
+    Q_PROPERTY(std::optional<QString> selectedTag READ selectedTag NOTIFY selectedTagChanged)
+    Q_PROPERTY(std::optional<LauncherFileType> selectedFileType READ selectedFileType NOTIFY
+                   selectedFileTypeChanged)
+    Q_PROPERTY(QList<SearchCandidate> presentedResults READ presentedResults NOTIFY presentedResultsChanged)
+
+public:
+    // The stores and services the model works with; the references must outlive it.
+    struct Services {
+        AppSettings& settings;
+        UsageStore& usageStore;
+        WorkflowStore& workflowStore;
+        ClipboardStore& clipboardStore;
+        ActivityHistoryStore& activityHistoryStore;
+        DraftStore& draftStore;
+        UsageActivityStore* usageActivityStore = nullptr; // absent: no hourly activity is logged
+        std::shared_ptr<LauncherSearching> search;
+        // Absent side effects: the desktop's own (`LauncherServiceComposition::personal`).
+        std::optional<LauncherServiceComposition> serviceComposition;
+        UserDefaults* defaults = nullptr; // for the desktop's side effects when none are given
+        Clock clock = systemClock();
+    };
+
+    explicit LauncherModel(Services services, QObject* parent = nullptr);
+    ~LauncherModel() override;
+
+    const QString& query() const { return m_query; }
+    // Recomputes the presented rows before it returns.
+    void setQuery(const QString& query);
+    const QList<SearchCandidate>& results() const { return m_results; }
+    void setResults(const QList<SearchCandidate>& results);
+    qsizetype selectedIndex() const { return m_selectedIndex; }
+    const std::optional<QString>& statusMessage() const { return m_statusMessage; }
+    const std::optional<RecommendationDismissal>& undoableDismissal() const { return m_undoableDismissal; }
+    const QList<RunningApplicationSnapshot>& runningApplicationsSnapshot() const
+    {
+        return m_runningApplicationsSnapshot;
+    }
+    bool isWorking() const { return m_isWorking; }
+    int presentationID() const { return m_presentationID; }
+    const std::optional<ReminderEditDraft>& pendingReminderEdit() const { return m_pendingReminderEdit; }
+    const std::optional<CalendarEditDraft>& pendingCalendarEdit() const { return m_pendingCalendarEdit; }
+    const std::optional<QString>& selectedTag() const { return m_selectedTag; }
+    const std::optional<LauncherFileType>& selectedFileType() const { return m_selectedFileType; }
+    const QList<SearchCandidate>& presentedResults() const { return m_presentedResults; }
+
+    LauncherSideEffecting& sideEffects() const { return *m_sideEffects; }
+    const LauncherServiceComposition& serviceComposition() const { return m_composition; }
+    LauncherKindFilterState kindFilterState() const;
+
+    // Installed by the panel controller: hides the panel.
+    std::function<void()> dismiss;
+    // Installed at start-up: hides the panel and shows the settings window.
+    std::function<void()> showSettings;
+
+    // Presentation and typing.
+    void prepareForPresentation();
+    void discardPendingEditors();
+    void queryDidChange();
+    void clearQuery();
+    void refresh();
+    void recomputePresentedResults();
+
+    // Selection.
+    void moveSelection(int step);
+    void select(qsizetype index);
+    void executeSelected();
+    std::optional<QString> initialSectionTitle(qsizetype index) const;
+
+    // Locations.
+    static std::optional<QUrl> locationURL(const SearchCandidate& candidate);
+    void reveal(const SearchCandidate& candidate);
+    void revealSelected();
+    void copyLocation(const SearchCandidate& candidate);
+
+    // Choosing a row: records the use, then acts. `recordedQuery` absent: the current query.
+    void execute(const SearchCandidate& candidate, const std::optional<QString>& recordedQuery = std::nullopt);
+
+    static QString successMessage(const QString& target, const QString& noun,
+                                  const std::optional<QString>& notice = std::nullopt);
+
+    // The location of the browser chosen for web and AI searches, unchecked.
+    std::optional<QUrl> preferredSearchBrowserURL() const;
+
+    // The status line of an action whose part of the program is not built yet.
+    static QString unavailableActionMessage(AppLanguage language);
+    // The status line of a web or AI search whose address could not be made.
+    static QString searchAddressFailureMessage(AppLanguage language);
+
+signals:
+    void queryChanged();
+    void resultsChanged();
+    void selectedIndexChanged();
+    void statusMessageChanged();
+    void undoableDismissalChanged();
+    void runningApplicationsSnapshotChanged();
+    void isWorkingChanged();
+    void presentationIDChanged();
+    void pendingReminderEditChanged();
+    void pendingCalendarEditChanged();
+    void selectedTagChanged();
+    void selectedFileTypeChanged();
+    void presentedResultsChanged();
+
+private:
+    void setSelectedIndex(qsizetype index);
+    void setStatusMessage(const std::optional<QString>& message);
+    void setUndoableDismissal(const std::optional<RecommendationDismissal>& dismissal);
+    void hidePanel();
+    void showUnavailable();
+    QString localized(const QString& text) const;
+
+    void performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,
+                          const QString& text);
+    void performCreateWorkflow(const WorkflowDefinition& workflow);
+    void performClearClipboardHistory();
+
+    Services m_services;
+    LauncherServiceComposition m_composition;
+    std::shared_ptr<LauncherSideEffecting> m_sideEffects;
+
+    QString m_query;
+    QList<SearchCandidate> m_results;
+    qsizetype m_selectedIndex = 0;
+    std::optional<QString> m_statusMessage;
+    std::optional<RecommendationDismissal> m_undoableDismissal;
+    QList<RunningApplicationSnapshot> m_runningApplicationsSnapshot;
+    bool m_isWorking = false;
+    int m_presentationID = 0;
+    std::optional<ReminderEditDraft> m_pendingReminderEdit;
+    std::optional<CalendarEditDraft> m_pendingCalendarEdit;
+    std::optional<QString> m_selectedTag;
+    std::optional<LauncherFileType> m_selectedFileType;
+    QList<SearchCandidate> m_presentedResults;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Models/RunningApplicationSnapshot.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+enum class LauncherTextInsertionOutcome {
+    pasted,     // the captured application was brought forward and the paste was sent to it
+    copiedOnly, // the text is only on the clipboard
+};
+
+// The launcher's one boundary to the system: opening, revealing, the clipboard, pasting into the
+// application that was in front when the panel appeared, running applications, two remembered
+// preferences and the modal alerts. Main thread only. The alerts never nest: while one of them is
+// open every other request is refused at once, as described for each.
+class LauncherSideEffecting {
+public:
+    virtual ~LauncherSideEffecting() = default;
+
+    // Remembers the application in front now, to paste into later; called as the panel appears.
+    virtual void captureFrontmostApplication() = 0;
+    // Opens with the default handler; an application (desktop entry) is started.
+    virtual void open(const QUrl& url) = 0;
+    // Opens the URL with the given application when it exists on disk (true at once); otherwise
+    // falls back to `open` and answers whether the desktop accepted the request.
+    virtual bool open(const QUrl& url, const std::optional<QUrl>& application) = 0;
+    // Shows the item selected in the file manager.
+    virtual void reveal(const QUrl& url) = 0;
+    // Replaces the clipboard with the text.
+    virtual void copy(const QString& text) = 0;
+    virtual LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) = 0;
+    // The running applications with ordinary windows, in the desktop's order.
+    virtual QList<RunningApplicationSnapshot> runningApplications() = 0;
+    virtual std::optional<QString> preferredString(const QString& key) = 0;
+
+    // "実行" / "キャンセル": true only for "実行"; false when refused.
+    virtual bool confirm(const QString& title, const QString& detail) = 0;
+    // As `confirm`, with the full text in a read-only scrolling box.
+    virtual bool confirmReview(const QString& title, const QString& summary, const QString& fullText) = 0;
+    // false: paste and stop; true: paste and send; absent: cancelled (or refused).
+    virtual std::optional<bool> chooseSubmissionMode(const QString& targetName, const QString& text) = 0;
+    // With a settings address the user may open it from the alert.
+    virtual void presentFailure(const QString& title, const QString& detail,
+                                const std::optional<QUrl>& settingsURL) = 0;
+    virtual void presentNotice(const QString& title, const QString& detail) = 0;
+
+    // Asks the application to quit, waits for it (0.2 s steps, at most 30 s) and starts it again.
+    // `done` runs on the main thread with true when it was quit and started again.
+    virtual void restartApplication(qint32 processID, const std::optional<QUrl>& bundleURL,
+                                    std::function<void(bool)> done) = 0;
+};

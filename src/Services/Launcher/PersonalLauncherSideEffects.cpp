@@ -1,0 +1,225 @@
+#include "Services/Launcher/PersonalLauncherSideEffects.h"
+
+#include "Platform/ApplicationLocation.h"
+#include "Platform/DesktopServices.h"
+#include "Platform/TextClipboard.h"
+#include "Platform/UserDefaults.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+const QString kRun = QStringLiteral("実行");
+const QString kCancel = QStringLiteral("キャンセル");
+
+bool isLaunchableEntry(const QUrl& url)
+{
+    return url.isLocalFile() && ApplicationLocation::isApplication(url.toLocalFile());
+}
+} // namespace
+
+PersonalLauncherSideEffects::PersonalLauncherSideEffects(Parts parts, QObject* parent)
+    : QObject(parent), m_parts(std::move(parts))
+{
+}
+
+void PersonalLauncherSideEffects::captureFrontmostApplication()
+{
+    m_capturedApplication = m_parts.running.frontmostApplication();
+}
+
+bool PersonalLauncherSideEffects::launchApplication(const QUrl& application, const QList<QUrl>& urls)
+{
+    if (!m_parts.launchEntry) {
+        qWarning().noquote() << QStringLiteral("Quorlin: cannot start %1: no application launcher")
+                                    .arg(application.toLocalFile());
+        return false;
+    }
+    return m_parts.launchEntry(application.toLocalFile(), urls);
+}
+
+void PersonalLauncherSideEffects::open(const QUrl& url)
+{
+    // A desktop entry opened as a document would show its text (or ask to run it): start it instead.
+    if (isLaunchableEntry(url)) {
+        launchApplication(url, {});
+        return;
+    }
+    m_parts.desktop.openUrl(url);
+}
+
+bool PersonalLauncherSideEffects::open(const QUrl& url, const std::optional<QUrl>& application)
+{
+    if (application && application->isLocalFile() && QFileInfo::exists(application->toLocalFile()) &&
+        isLaunchableEntry(*application) && m_parts.launchEntry) {
+        launchApplication(*application, {url});
+        return true;
+    }
+    if (isLaunchableEntry(url)) {
+        return launchApplication(url, {});
+    }
+    return m_parts.desktop.openUrl(url);
+}
+
+void PersonalLauncherSideEffects::reveal(const QUrl& url) { m_parts.desktop.revealInFileManager(url); }
+
+void PersonalLauncherSideEffects::copy(const QString& text) { m_parts.clipboard.writeText(text); }
+
+LauncherTextInsertionOutcome PersonalLauncherSideEffects::insertIntoCapturedApplication(const QString& text)
+{
+    return m_parts.textInsertion.insert(text, m_capturedApplication) == TextInsertionService::Result::pasted
+               ? LauncherTextInsertionOutcome::pasted
+               : LauncherTextInsertionOutcome::copiedOnly;
+}
+
+RunningApplicationSnapshot PersonalLauncherSideEffects::snapshot(const RunningApplication& app)
+{
+    RunningApplicationSnapshot result;
+    result.processID = app.processId;
+    result.bundleIdentifier = app.desktopFileId;
+    if (app.desktopFilePath) {
+        result.bundleURL = QUrl::fromLocalFile(*app.desktopFilePath);
+    }
+    result.name = app.name;
+    if (result.name.isEmpty() && result.bundleURL) {
+        result.name = QFileInfo(result.bundleURL->toLocalFile()).completeBaseName();
+    }
+    if (result.name.isEmpty()) {
+        result.name = QStringLiteral("?");
+    }
+    return result;
+}
+
+QList<RunningApplicationSnapshot> PersonalLauncherSideEffects::runningApplications()
+{
+    QList<RunningApplicationSnapshot> result;
+    for (const RunningApplication& app : m_parts.running.runningApplications()) {
+        // A window whose process is unknown cannot be quit or restarted from the launcher.
+        if (app.processId > 0) {
+            result.append(snapshot(app));
+        }
+    }
+    return result;
+}
+
+std::optional<QString> PersonalLauncherSideEffects::preferredString(const QString& key)
+{
+    return m_parts.defaults.stringValue(key);
+}
+
+std::optional<int> PersonalLauncherSideEffects::runAlert(const AlertRequest& request)
+{
+    if (m_isPresentingActionDialog) {
+        return std::nullopt;
+    }
+    m_isPresentingActionDialog = true;
+    const int answer = m_parts.alerts.run(request);
+    m_isPresentingActionDialog = false;
+    return answer;
+}
+
+bool PersonalLauncherSideEffects::confirm(const QString& title, const QString& detail)
+{
+    AlertRequest request;
+    request.title = title;
+    request.detail = detail;
+    request.buttons = {kRun, kCancel};
+    return runAlert(request) == 0;
+}
+
+bool PersonalLauncherSideEffects::confirmReview(const QString& title, const QString& summary,
+                                                const QString& fullText)
+{
+    AlertRequest request;
+    request.style = AlertRequest::Style::warning;
+    request.title = title;
+    request.detail = summary;
+    request.buttons = {kRun, kCancel};
+    request.scrollingText = fullText;
+    request.scrollingTextLabel = QStringLiteral("コマンドの全手順");
+    return runAlert(request) == 0;
+}
+
+std::optional<bool> PersonalLauncherSideEffects::chooseSubmissionMode(const QString& targetName,
+                                                                      const QString& text)
+{
+    AlertRequest request;
+    request.title = targetName + QStringLiteral("へどう渡しますか？");
+    request.detail = text.left(kSubmissionPreviewCharacters);
+    request.buttons = {QStringLiteral("貼り付けて停止"), QStringLiteral("送信まで実行"), kCancel};
+    const std::optional<int> answer = runAlert(request);
+    if (answer == 0) {
+        return false;
+    }
+    if (answer == 1) {
+        return true;
+    }
+    return std::nullopt;
+}
+
+void PersonalLauncherSideEffects::presentFailure(const QString& title, const QString& detail,
+                                                 const std::optional<QUrl>& settingsURL)
+{
+    AlertRequest request;
+    request.style = AlertRequest::Style::warning;
+    request.title = title;
+    request.detail = detail;
+    request.activatesProgram = true;
+    request.buttons = settingsURL ? QStringList{QStringLiteral("システム設定を開く"), QStringLiteral("閉じる")}
+                                  : QStringList{QStringLiteral("OK")};
+    if (runAlert(request) == 0 && settingsURL) {
+        m_parts.desktop.openUrl(*settingsURL);
+    }
+}
+
+void PersonalLauncherSideEffects::presentNotice(const QString& title, const QString& detail)
+{
+    AlertRequest request;
+    request.title = title;
+    request.detail = detail;
+    request.activatesProgram = true;
+    request.buttons = {QStringLiteral("OK")};
+    // Once the notice closes the program has no window left, so the window manager gives the
+    // front back to the application the user was in.
+    runAlert(request);
+}
+
+void PersonalLauncherSideEffects::restartApplication(qint32 processID, const std::optional<QUrl>& bundleURL,
+                                                     std::function<void(bool)> done)
+{
+    std::optional<RunningApplication> target;
+    for (const RunningApplication& app : m_parts.running.runningApplications()) {
+        if (app.processId == processID && processID > 0) {
+            target = app;
+            break;
+        }
+    }
+    if (!target || !bundleURL || m_parts.running.requestQuit(processID) != QuitRequestResult::requested) {
+        done(false);
+        return;
+    }
+    pollRestart(*target, *bundleURL, kRestartPollLimit, std::move(done));
+}
+
+void PersonalLauncherSideEffects::pollRestart(RunningApplication app, QUrl bundleURL, int remaining,
+                                              std::function<void(bool)> done)
+{
+    if (!m_parts.running.isRunning(app)) {
+        done(launchApplication(bundleURL, {}));
+        return;
+    }
+    if (remaining == 0) {
+        done(false);
+        return;
+    }
+    QPointer<PersonalLauncherSideEffects> self(this);
+    QTimer::singleShot(m_parts.restartPollMilliseconds, this,
+                       [self, app = std::move(app), bundleURL = std::move(bundleURL), remaining,
+                        done = std::move(done)]() mutable {
+                           if (self) {
+                               self->pollRestart(std::move(app), std::move(bundleURL), remaining - 1,
+                                                 std::move(done));
+                           }
+                       });
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Platform/AlertPresenter.h"
+#include "Platform/RunningApplications.h"
+#include "Services/Launcher/LauncherSideEffecting.h"
+#include "Services/Launcher/TextInsertionService.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DesktopServices;
+class TextClipboard;
+class UserDefaults;
+
+// Starts a desktop entry (by its file path) with the given locations as arguments, without a
+// shell. True when the program was started.
+using DesktopEntryLaunch = std::function<bool(const QString& desktopFilePath, const QList<QUrl>& urls)>;
+
+// The side effects on this desktop. Applications are desktop entries: opening one starts it
+// through `launchEntry`; anything else goes to the desktop's default handlers.
+class PersonalLauncherSideEffects : public QObject, public LauncherSideEffecting {
+    Q_OBJECT
+
+public:
+    static constexpr int kRestartPollMilliseconds = 200;
+    static constexpr int kRestartPollLimit = 150;
+    static constexpr qsizetype kSubmissionPreviewCharacters = 240;
+
+    struct Parts {
+        DesktopServices& desktop;
+        TextClipboard& clipboard;
+        UserDefaults& defaults;
+        RunningApplications& running;
+        AlertPresenter& alerts;
+        TextInsertionService textInsertion;
+        DesktopEntryLaunch launchEntry; // absent: applications cannot be started
+        int restartPollMilliseconds = kRestartPollMilliseconds;
+    };
+
+    explicit PersonalLauncherSideEffects(Parts parts, QObject* parent = nullptr);
+
+    void captureFrontmostApplication() override;
+    void open(const QUrl& url) override;
+    bool open(const QUrl& url, const std::optional<QUrl>& application) override;
+    void reveal(const QUrl& url) override;
+    void copy(const QString& text) override;
+    LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override;
+    QList<RunningApplicationSnapshot> runningApplications() override;
+    std::optional<QString> preferredString(const QString& key) override;
+    bool confirm(const QString& title, const QString& detail) override;
+    bool confirmReview(const QString& title, const QString& summary, const QString& fullText) override;
+    std::optional<bool> chooseSubmissionMode(const QString& targetName, const QString& text) override;
+    void presentFailure(const QString& title, const QString& detail,
+                        const std::optional<QUrl>& settingsURL) override;
+    void presentNotice(const QString& title, const QString& detail) override;
+    void restartApplication(qint32 processID, const std::optional<QUrl>& bundleURL,
+                            std::function<void(bool)> done) override;
+
+    const std::optional<RunningApplication>& capturedApplication() const { return m_capturedApplication; }
+    bool isPresentingActionDialog() const { return m_isPresentingActionDialog; }
+
+    static RunningApplicationSnapshot snapshot(const RunningApplication& app);
+
+private:
+    // Runs the alert unless another one is open; absent when refused.
+    std::optional<int> runAlert(const AlertRequest& request);
+    bool launchApplication(const QUrl& application, const QList<QUrl>& urls);
+    void pollRestart(RunningApplication app, QUrl bundleURL, int remaining, std::function<void(bool)> done);
+
+    Parts m_parts;
+    std::optional<RunningApplication> m_capturedApplication;
+    bool m_isPresentingActionDialog = false;
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "Services/Launcher/LauncherSideEffecting.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+
+// Side effects that only remember what they were asked, in order, and answer as the test set them.
+class FakeLauncherSideEffects : public LauncherSideEffecting {
+public:
+    struct Alert {
+        QString kind; // "confirm", "review", "submission", "failure", "notice"
+        QString title;
+        QString detail;
+        std::optional<QUrl> settingsURL;
+    };
+
+    // Every call, as "open <url>", "reveal <url>", "copy <text>", "insert <text>", "confirm <title>", ...
+    QStringList calls;
+    QList<QUrl> opened;
+    QList<std::pair<QUrl, std::optional<QUrl>>> openedWith;
+    QList<QUrl> revealed;
+    QStringList copied;
+    QStringList inserted;
+    QList<Alert> alerts;
+    int captures = 0;
+
+    bool confirmAnswer = true;
+    bool reviewAnswer = true;
+    std::optional<bool> submissionAnswer = false;
+    bool openWithAnswer = true;
+    LauncherTextInsertionOutcome insertionOutcome = LauncherTextInsertionOutcome::pasted;
+    QList<RunningApplicationSnapshot> running;
+    QHash<QString, QString> preferences;
+    bool restartAnswer = true;
+    QList<qint32> restarts;
+    // Called at the start of every call, so that a test can look at the model at that moment.
+    std::function<void(const QString& call)> onCall;
+
+    void captureFrontmostApplication() override
+    {
+        ++captures;
+        note(QStringLiteral("capture"));
+    }
+    void open(const QUrl& url) override
+    {
+        note(QStringLiteral("open ") + url.toString());
+        opened.append(url);
+    }
+    bool open(const QUrl& url, const std::optional<QUrl>& application) override
+    {
+        note(QStringLiteral("openWith ") + url.toString());
+        openedWith.append({url, application});
+        return openWithAnswer;
+    }
+    void reveal(const QUrl& url) override
+    {
+        note(QStringLiteral("reveal ") + url.toString());
+        revealed.append(url);
+    }
+    void copy(const QString& text) override
+    {
+        note(QStringLiteral("copy ") + text);
+        copied.append(text);
+    }
+    LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override
+    {
+        note(QStringLiteral("insert ") + text);
+        inserted.append(text);
+        return insertionOutcome;
+    }
+    QList<RunningApplicationSnapshot> runningApplications() override { return running; }
+    std::optional<QString> preferredString(const QString& key) override
+    {
+        if (preferences.contains(key)) {
+            return preferences.value(key);
+        }
+        return std::nullopt;
+    }
+    bool confirm(const QString& title, const QString& detail) override
+    {
+        alert(QStringLiteral("confirm"), title, detail);
+        return confirmAnswer;
+    }
+    bool confirmReview(const QString& title, const QString& summary, const QString&) override
+    {
+        alert(QStringLiteral("review"), title, summary);
+        return reviewAnswer;
+    }
+    std::optional<bool> chooseSubmissionMode(const QString& targetName, const QString& text) override
+    {
+        alert(QStringLiteral("submission"), targetName, text);
+        return submissionAnswer;
+    }
+    void presentFailure(const QString& title, const QString& detail,
+                        const std::optional<QUrl>& settingsURL) override
+    {
+        alert(QStringLiteral("failure"), title, detail, settingsURL);
+    }
+    void presentNotice(const QString& title, const QString& detail) override
+    {
+        alert(QStringLiteral("notice"), title, detail);
+    }
+    void restartApplication(qint32 processID, const std::optional<QUrl>&, std::function<void(bool)> done) override
+    {
+        note(QStringLiteral("restart %1").arg(processID));
+        restarts.append(processID);
+        done(restartAnswer);
+    }
+
+private:
+    void note(const QString& call)
+    {
+        if (onCall) {
+            onCall(call);
+        }
+        calls.append(call);
+    }
+    void alert(const QString& kind, const QString& title, const QString& detail,
+               std::optional<QUrl> settingsURL = std::nullopt)
+    {
+        note(kind + QLatin1Char(' ') + title);
+        alerts.append({kind, title, detail, std::move(settingsURL)});
+    }
+};
