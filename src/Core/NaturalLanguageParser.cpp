@@ -1,0 +1,505 @@
+#include "Core/NaturalLanguageParser.h"
+
+#include "Core/Graphemes.h"
+#include "Core/Identifiers.h"
+#include "Core/QuickCommandMatcher.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <functional>
+#include <limits>
+
+namespace NaturalLanguageParser {
+
+namespace {
+
+QRegularExpression pattern(const QString& text, bool caseInsensitive = false)
+{
+    QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+    if (caseInsensitive) {
+        options |= QRegularExpression::CaseInsensitiveOption;
+    }
+    return QRegularExpression(text, options);
+}
+
+// A written date: "2026年3月5日" (year optional), then "3/5".
+const QRegularExpression& writtenDateWithKanji()
+{
+    static const QRegularExpression re =
+        pattern(QStringLiteral("(?:(\\d{4})年)?(1[0-2]|0?[1-9])月(3[01]|[12]?\\d)日"));
+    return re;
+}
+
+const QRegularExpression& writtenDateWithSlash()
+{
+    static const QRegularExpression re =
+        pattern(QStringLiteral("(?<!\\d)(1[0-2]|0?[1-9])/(3[01]|[12]?\\d)(?!\\d)"));
+    return re;
+}
+
+// "時" followed by "間" is a duration ("2時間"), never a clock time.
+const QRegularExpression& clockTime()
+{
+    static const QRegularExpression re = pattern(QStringLiteral(
+        "(?:(午前|午後)\\s*)?([01]?\\d|2[0-3])(?::([0-5]?\\d)|時(?!間)(?:\\s*([0-5]?\\d)\\s*分?)?)"));
+    return re;
+}
+
+struct DayWord {
+    const char* word;
+    int daysAhead;
+};
+constexpr std::array<DayWord, 3> kDayWords{{{"明後日", 2}, {"明日", 1}, {"今日", 0}}};
+
+// Each occurrence becomes one space, in this order.
+const QList<QRegularExpression>& titleCleaningPatterns()
+{
+    static const QList<QRegularExpression> patterns = [] {
+        const char* const texts[] = {
+            "(?i)^\\s*(calendar|cal|todo|remind(?:er)?)\\s*(?:へ|に|で|の)?\\s*",
+            "(?:\\d{4}年)?(?:1[0-2]|0?[1-9])月(?:3[01]|[12]?\\d)日(?:の|に|で)?",
+            "(?<!\\d)(?:1[0-2]|0?[1-9])/(?:3[01]|[12]?\\d)(?:の|に|で)?",
+            "今日(?:の|に|で)?|明日(?:の|に|で)?|明後日(?:の|に|で)?",
+            "\\d+\\s*(時間|分)",
+            "(?:(?:午前|午後)\\s*)?(?:[01]?\\d|2[0-3])(?::[0-5]?\\d|時(?:\\s*[0-5]?\\d\\s*分?)?)",
+            "(?i)(リマインダー|リマインド|カレンダー|スケジュール|todo化|todo)(?:へ|に|で|の)?",
+            "^\\s*(?:の|に|で)\\s*",
+            "\\s*(?:という(?:内容|もの|の))?\\s*(?:と|を)?(?:登録|追加|作成)(?:して|する)?(?:ください|下さい)"
+            "?[。！!]*$",
+            "\\s*(?:を)?(?:予定に入れて|カレンダーに入れて|todoにして|Todoにして)(?:ください|下さい)?[。！!]*"
+            "$",
+            "[。！!]$",
+        };
+        QList<QRegularExpression> list;
+        for (const char* text : texts) {
+            list.append(pattern(QString::fromUtf8(text)));
+        }
+        return list;
+    }();
+    return patterns;
+}
+
+const QStringList& notePrefixes()
+{
+    static const QStringList prefixes{QStringLiteral("note "), QStringLiteral("memo "),
+                                      QStringLiteral("メモ "), QStringLiteral("メモして "),
+                                      QStringLiteral("メモにして ")};
+    return prefixes;
+}
+
+const QStringList& snippetPrefixes()
+{
+    static const QStringList prefixes{QStringLiteral("snip "), QStringLiteral("snippet "),
+                                      QStringLiteral("スニペット ")};
+    return prefixes;
+}
+
+struct AssistantEntry {
+    AppPromptTarget::Preset preset;
+    QStringList markers;
+    QString applicationPath;
+};
+
+const QList<AssistantEntry>& assistantEntries()
+{
+    static const QList<AssistantEntry> entries{
+        {AppPromptTarget::Preset::chatGPTWeb,
+         {QStringLiteral("ChatGPT Web"), QStringLiteral("WebのChatGPT"), QStringLiteral("ブラウザのChatGPT")},
+         QString()},
+        {AppPromptTarget::Preset::codexNewTask,
+         {QStringLiteral("Codex"), QStringLiteral("コーデックス")},
+         QStringLiteral("/Applications/ChatGPT.app")},
+        {AppPromptTarget::Preset::chatGPT,
+         {QStringLiteral("ChatGPT"), QStringLiteral("チャットGPT"), QStringLiteral("チャットジーピーティー")},
+         QStringLiteral("/Applications/ChatGPT.app")},
+        {AppPromptTarget::Preset::notionAI,
+         {QStringLiteral("Notion AI"), QStringLiteral("NotionAI"), QStringLiteral("ノーションAI")},
+         QStringLiteral("/Applications/Notion.app")},
+        {AppPromptTarget::Preset::notionSearch,
+         {QStringLiteral("Notion"), QStringLiteral("ノーション")},
+         QStringLiteral("/Applications/Notion.app")},
+    };
+    return entries;
+}
+
+const QList<QRegularExpression>& relayPayloadPatterns()
+{
+    static const QList<QRegularExpression> patterns = [] {
+        const char* const texts[] = {
+            "^(に|で|へ)\\s*",
+            "^(次の内容を|これを|以下を)\\s*",
+            "\\s*([をと])?(聞いて|聞く|お願いして|依頼して|送って|送信して|検索して|調べて)(ください|下さい)?"
+            "[。！!]*$",
+            "\\s*(を)?(ChatGPT\\s*Web|WebのChatGPT|ブラウザのChatGPT|Codex|コーデックス|ChatGPT|チャットGPT|"
+            "チャットジーピーティー|Notion\\s*AI|NotionAI|ノーションAI|Notion|ノーション)(に|で|へ)\\s*$",
+            "\\s*[をと]\\s*$",
+        };
+        QList<QRegularExpression> list;
+        for (const char* text : texts) {
+            list.append(pattern(QString::fromUtf8(text), true));
+        }
+        return list;
+    }();
+    return patterns;
+}
+
+std::optional<qint64> asciiInteger(QStringView digits)
+{
+    if (digits.isEmpty()) {
+        return std::nullopt;
+    }
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return std::nullopt;
+        }
+        const int digit = c.unicode() - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// The day `month`/`day` of `year`, normalised as a lenient calendar does (day 0 is the last day
+// of the month before, 2月30日 a day in March).
+std::optional<QDate> lenientDate(qint64 year, qint64 month, qint64 day)
+{
+    if (year < -99999 || year > 99999 || month < 1 || month > 12 || day < 0 || day > 31) {
+        return std::nullopt;
+    }
+    const QDate first(int(year), int(month), 1);
+    if (!first.isValid()) {
+        return std::nullopt;
+    }
+    const QDate date = first.addDays(day - 1);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+QDateTime startOfDay(const QDate& day, const QTimeZone& zone)
+{
+    return day.startOfDay(zone);
+}
+
+// `hour`:`minute`:00 on `day`; a time the zone skips moves to the next existing one.
+std::optional<QDateTime> timeOnDay(const QDate& day, int hour, int minute, const QTimeZone& zone)
+{
+    const QDateTime dateTime(day, QTime(hour, minute), zone);
+    return dateTime.isValid() ? std::optional<QDateTime>(dateTime) : std::nullopt;
+}
+
+// Splits at separators, skipping empty pieces; after `maxSplits` pieces the rest is one piece.
+QStringList splitSkippingEmpty(const QString& text, const std::function<bool(QChar)>& isSeparator,
+                               int maxSplits)
+{
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size() && pieces.size() < maxSplits; ++i) {
+        if (!isSeparator(text.at(i))) {
+            continue;
+        }
+        if (i > start) {
+            pieces.append(text.mid(start, i - start));
+        }
+        start = i + 1;
+    }
+    if (start < text.size()) {
+        pieces.append(text.mid(start));
+    }
+    return pieces;
+}
+
+QString dropCharacters(const QString& text, qsizetype count)
+{
+    const QList<qsizetype> bounds = Graphemes::boundaries(text);
+    return text.mid(bounds[qMin(count, bounds.size() - 1)]);
+}
+
+} // namespace
+
+std::optional<qint64> integer(int group, const QRegularExpressionMatch& match)
+{
+    if (!match.hasCaptured(group)) {
+        return std::nullopt;
+    }
+    return asciiInteger(match.capturedView(group));
+}
+
+std::optional<qint64> firstInteger(const QString& patternText, const QString& text)
+{
+    const QRegularExpression re = pattern(patternText);
+    if (!re.isValid()) {
+        return std::nullopt;
+    }
+    const QRegularExpressionMatch match = re.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return integer(1, match);
+}
+
+std::optional<ClockTime> explicitTime(const QString& text)
+{
+    const QRegularExpressionMatch match = clockTime().match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const auto hourValue = integer(2, match);
+    if (!hourValue) {
+        return std::nullopt;
+    }
+    int hour = int(*hourValue);
+    std::optional<qint64> minute = integer(3, match);
+    if (!minute) {
+        minute = integer(4, match);
+    }
+    if (match.hasCaptured(1)) {
+        if (match.captured(1) == QStringLiteral("午後") && hour < 12) {
+            hour += 12;
+        } else if (match.captured(1) == QStringLiteral("午前") && hour == 12) {
+            hour = 0;
+        }
+    }
+    return ClockTime{hour, int(minute.value_or(0))};
+}
+
+std::optional<ParsedTemporal> parsedTemporal(const QString& text, const QDateTime& now, const QTimeZone& zone)
+{
+    const QDate today = now.toTimeZone(zone).date();
+
+    std::optional<qint64> writtenYear;
+    std::optional<std::pair<qint64, qint64>> monthDay;
+    {
+        const QRegularExpressionMatch match = writtenDateWithKanji().match(text);
+        if (match.hasMatch()) {
+            const auto month = integer(2, match);
+            const auto day = integer(3, match);
+            if (month && day) {
+                monthDay = {*month, *day};
+                writtenYear = integer(1, match);
+            }
+        }
+    }
+    if (!monthDay) {
+        const QRegularExpressionMatch match = writtenDateWithSlash().match(text);
+        if (match.hasMatch()) {
+            const auto month = integer(1, match);
+            const auto day = integer(2, match);
+            if (month && day) {
+                monthDay = {*month, *day};
+            }
+        }
+    }
+
+    std::optional<int> daysAhead;
+    for (const DayWord& word : kDayWords) {
+        if (text.contains(QString::fromUtf8(word.word))) {
+            daysAhead = word.daysAhead;
+            break;
+        }
+    }
+    const std::optional<ClockTime> time = explicitTime(text);
+
+    QDate baseDay;
+    if (!monthDay) {
+        if (!daysAhead && !time) {
+            return std::nullopt;
+        }
+        baseDay = today;
+        if (daysAhead) {
+            const QDate ahead = today.addDays(*daysAhead);
+            if (ahead.isValid()) {
+                baseDay = ahead;
+            }
+        }
+    } else {
+        const auto date = lenientDate(writtenYear.value_or(today.year()), monthDay->first, monthDay->second);
+        if (!date) {
+            return std::nullopt;
+        }
+        baseDay = *date;
+        if (!writtenYear && baseDay < today) {
+            const QDate nextYear = baseDay.addYears(1);
+            if (nextYear.isValid()) {
+                baseDay = nextYear;
+            }
+        }
+    }
+
+    if (time) {
+        if (const auto dateTime = timeOnDay(baseDay, time->hour, time->minute, zone)) {
+            return ParsedTemporal{*dateTime, true};
+        }
+    }
+    return ParsedTemporal{startOfDay(baseDay, zone), false};
+}
+
+QDateTime nextAvailableTime(const QDateTime& day, const QDateTime& now, const QTimeZone& zone)
+{
+    const QDateTime localDay = day.toTimeZone(zone);
+    const QDateTime localNow = now.toTimeZone(zone);
+    if (localDay.date() != localNow.date()) {
+        return timeOnDay(localDay.date(), 9, 0, zone).value_or(day);
+    }
+    QDateTime next = localNow.addSecs(3600);
+    if (!next.isValid()) {
+        next = localNow;
+    }
+    // The full hour goes on the day of `next`: after 23:00 that is tomorrow, never today's 00:00.
+    return timeOnDay(next.date(), next.time().hour(), 0, zone).value_or(next);
+}
+
+QString cleanedTitle(const QString& text)
+{
+    QString title = text;
+    for (const QRegularExpression& re : titleCleaningPatterns()) {
+        title.replace(re, QStringLiteral(" "));
+    }
+    static const QRegularExpression brackets = pattern(QStringLiteral("[「」『』]"));
+    static const QRegularExpression blanks = pattern(QStringLiteral("\\s+"));
+    title.remove(brackets);
+    title.replace(blanks, QStringLiteral(" "));
+    return title.trimmed();
+}
+
+QString stripPrefix(const QString& text, const QStringList& prefixes)
+{
+    const QString lower = text.toLower();
+    for (const QString& prefix : prefixes) {
+        if (lower.startsWith(prefix.toLower())) {
+            return dropCharacters(text, Graphemes::count(prefix)).trimmed();
+        }
+    }
+    return text;
+}
+
+std::optional<SnippetDraft> snippet(const QString& text)
+{
+    const QString note = stripPrefix(text, notePrefixes());
+    if (note != text && !note.isEmpty()) {
+        return SnippetDraft{QString(), note};
+    }
+    const QString stripped = stripPrefix(text, snippetPrefixes());
+    if (stripped == text) {
+        return std::nullopt;
+    }
+    const QStringList pieces = splitSkippingEmpty(
+        stripped, [](QChar c) { return c == QLatin1Char(' '); }, 1);
+    if (pieces.isEmpty()) {
+        return std::nullopt;
+    }
+    if (pieces.size() == 1) {
+        return SnippetDraft{QString(), pieces.first()};
+    }
+    return SnippetDraft{pieces.at(0), pieces.at(1)};
+}
+
+std::optional<WorkflowDefinition> workflow(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const QString lower = trimmed.toLower();
+    QString rest;
+    bool found = false;
+    for (const QString& prefix : {QStringLiteral("workflow "), QStringLiteral("ワークフロー ")}) {
+        if (lower.startsWith(prefix)) {
+            rest = dropCharacters(trimmed, Graphemes::count(prefix));
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        return std::nullopt;
+    }
+    QStringList pieces = splitSkippingEmpty(
+        rest, [](QChar c) { return c == QLatin1Char('|') || c == QChar(0xFF5C); }, 2);
+    if (pieces.size() != 3) {
+        return std::nullopt;
+    }
+    for (QString& piece : pieces) {
+        piece = piece.trimmed();
+    }
+    const QString& name = pieces.at(0);
+    const QString& keyword = pieces.at(1);
+    const QString& urlTemplate = pieces.at(2);
+    static const QRegularExpression keywordPattern = pattern(QStringLiteral("^[a-zA-Z0-9_-]{1,24}$"));
+    if (name.isEmpty() || !keywordPattern.match(keyword).hasMatch() ||
+        !urlTemplate.contains(QStringLiteral("{query}")) ||
+        !QuickCommandMatcher::webURL(urlTemplate, QStringLiteral("test"))) {
+        return std::nullopt;
+    }
+
+    WorkflowDefinition definition;
+    definition.schemaVersion = 1;
+    definition.id = QStringLiteral("user.") + Identifiers::newLowerUuid();
+    definition.name = name;
+    definition.description = keyword + QStringLiteral(" に続く文字をURLへ渡して開く");
+    definition.keywords = {keyword};
+    definition.acceptsAnyInput = false;
+    definition.isEnabled = true;
+    definition.steps = {WorkflowStep{WorkflowStep::Kind::openURL, urlTemplate}};
+    return definition;
+}
+
+QString cleanRelayPayload(const QString& text)
+{
+    QString payload = text.trimmed();
+    for (const QRegularExpression& re : relayPayloadPatterns()) {
+        payload.remove(re);
+        payload = payload.trimmed();
+    }
+    return payload;
+}
+
+std::optional<ApplicationRelayRequest> applicationRelay(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    static const QStringList requestWords{QStringLiteral("聞"), QStringLiteral("お願"), QStringLiteral("送"),
+                                          QStringLiteral("検索")};
+    const auto hasRequestWord = [](const QString& part) {
+        for (const QString& word : requestWords) {
+            if (part.contains(word)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const AssistantEntry& entry : assistantEntries()) {
+        for (const QString& marker : entry.markers) {
+            const qsizetype at = trimmed.indexOf(marker, 0, Qt::CaseInsensitive);
+            if (at < 0) {
+                continue;
+            }
+            const QString before = trimmed.left(at);
+            QString after = trimmed.mid(at + marker.size());
+            const bool startsWithParticle =
+                after.startsWith(QStringLiteral("に")) || after.startsWith(QStringLiteral("で"));
+            if (!hasRequestWord(after) && !hasRequestWord(before) && !startsWithParticle) {
+                continue;
+            }
+            if (startsWithParticle || after.startsWith(QStringLiteral("へ"))) {
+                after = after.mid(1);
+            }
+            QString payload = cleanRelayPayload(after);
+            if (payload.isEmpty()) {
+                payload = cleanRelayPayload(before);
+            }
+            if (payload.isEmpty()) {
+                continue;
+            }
+            AppPromptTarget target;
+            target.preset = entry.preset;
+            target.applicationPath = entry.applicationPath;
+            target.submissionPolicy = AppPromptTarget::SubmissionPolicy::askEveryTime;
+            target.submitAfterPaste = false;
+            return ApplicationRelayRequest{target, payload, false};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace NaturalLanguageParser

@@ -1,0 +1,205 @@
+#include "Core/QuickCommandCandidates.h"
+
+#include "Core/CandidateIdentifier.h"
+#include "Core/IntentCandidates.h"
+#include "Core/QuickCommandMatcher.h"
+#include "Core/WorkflowCandidates.h"
+#include "Models/SearchEngine.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <optional>
+
+namespace QuickCommandCandidates {
+
+namespace {
+
+using Action = QuickCommandRule::ActionKind;
+
+bool isKeywordRule(const QuickCommandRule& rule)
+{
+    return rule.placement == QuickCommandRule::Placement::prefix ||
+           rule.placement == QuickCommandRule::Placement::suffix;
+}
+
+// The row of one rule for the payload, without its score; absent when the rule cannot act.
+std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& payload,
+                                   const QList<WorkflowDefinition>& workflows,
+                                   const SearchSourceContext& context)
+{
+    SearchCandidate row;
+    row.id = CandidateIdentifier::quickCommand(rule.id);
+    row.searchableText = rule.name + QLatin1Char(' ') + rule.keyword;
+    row.kind = CandidateKind::command;
+    // Search rows: "<label>で「<payload>」を検索", opened in the browser.
+    const auto searchRow = [&row, &payload](const QString& label, CandidateAction action) {
+        row.title = label + QStringLiteral("で「") + payload + QStringLiteral("」を検索");
+        row.subtitle = QStringLiteral("ブラウザで開く");
+        row.kind = CandidateKind::webSearch;
+        row.action = std::move(action);
+        return row;
+    };
+
+    switch (rule.action) {
+    case Action::memo:
+        row.title = QStringLiteral("Appleメモに保存");
+        row.subtitle = payload;
+        row.kind = CandidateKind::note;
+        row.action = CandidateActions::CreateAppleNote{payload};
+        return row;
+    case Action::google:
+        return searchRow(SearchEngines::displayName(context.settings.searchEngine()),
+                         CandidateActions::Google{payload});
+    case Action::localAI:
+        return std::nullopt;
+    case Action::web: {
+        const auto url = QuickCommandMatcher::webURL(rule.urlTemplate, payload);
+        if (!url) {
+            return std::nullopt;
+        }
+        return searchRow(rule.name, CandidateActions::OpenWeb{*url});
+    }
+    case Action::copy:
+        row.title = QStringLiteral("クリップボードへコピー");
+        row.subtitle = payload;
+        row.action = CandidateActions::CopyText{payload};
+        return row;
+    case Action::reminder: {
+        const ScheduleDefaults defaults = context.scheduleDefaults();
+        ReminderDraft draft;
+        draft.title = payload;
+        if (defaults.reminderDueToday) {
+            draft.dueDate = context.clock().toTimeZone(context.zone).date().startOfDay(context.zone);
+            draft.isAllDay = defaults.reminderAllDay;
+        }
+        row.title = QStringLiteral("「") + payload + QStringLiteral("」をリマインダーに登録");
+        row.subtitle = draft.dueDate ? QStringLiteral("今日（終日）") : QStringLiteral("期限なし");
+        row.action = CandidateActions::CreateReminder{draft};
+        return row;
+    }
+    case Action::calendar: {
+        // The word 予定 survives title cleaning, so the title starts with it.
+        const auto draft = ScheduleDrafting::eventDraft(QStringLiteral("予定 ") + payload, context.clock(),
+                                                        context.zone, context.scheduleDefaults());
+        if (!draft) {
+            return std::nullopt;
+        }
+        row.title = QStringLiteral("予定「") + draft->title + QStringLiteral("」を作成");
+        row.subtitle = SearchDateFormat::dateText(draft->startDate, context.zone);
+        row.action = CandidateActions::CreateCalendarEvent{*draft};
+        return row;
+    }
+    case Action::workflow: {
+        if (!rule.workflowID) {
+            return std::nullopt;
+        }
+        const auto command =
+            std::find_if(workflows.cbegin(), workflows.cend(), [&rule](const WorkflowDefinition& c) {
+                return c.id == *rule.workflowID && c.isEnabled;
+            });
+        if (command == workflows.cend()) {
+            return std::nullopt;
+        }
+        row.title = rule.name;
+        row.subtitle = payload;
+        row.kind = CandidateKind::workflow;
+        row.action = CandidateActions::RunWorkflow{*command, payload};
+        return row;
+    }
+    case Action::openApplication: {
+        if (!rule.appTarget) {
+            return std::nullopt;
+        }
+        // An empty path would open an empty address.
+        const QString path = rule.appTarget->resolvedApplicationPath();
+        if (path.isEmpty()) {
+            return std::nullopt;
+        }
+        row.title = rule.name + QStringLiteral("を開く");
+        row.subtitle = path;
+        row.kind = CandidateKind::application;
+        row.action = CandidateActions::OpenApplication{QUrl::fromLocalFile(path)};
+        return row;
+    }
+    case Action::sendToApplication: {
+        if (!rule.appTarget) {
+            return std::nullopt;
+        }
+        QString name = rule.name;
+        name.remove(QStringLiteral("（末尾）"));
+        name.remove(QStringLiteral(" (末尾)"));
+        row.title = name + QStringLiteral("へ渡す");
+        row.subtitle = payload;
+        row.kind = CandidateKind::integration;
+        row.action =
+            CandidateActions::RelayToApplication{ApplicationRelayRequest{*rule.appTarget, payload, false}};
+        row.searchableText =
+            rule.name + QLatin1Char(' ') + IntentCandidates::relayLabel(rule.appTarget->preset);
+        return row;
+    }
+    case Action::aiSearch:
+        return searchRow(AISearchEngines::displayName(context.settings.aiSearchEngine()),
+                         CandidateActions::AISearch{payload});
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommandRule>& rules,
+                                  const QList<WorkflowDefinition>& workflows,
+                                  const SearchSourceContext& context)
+{
+    QList<QuickCommandRule> usable;
+    for (const QuickCommandRule& rule : rules) {
+        if (rule.isEnabled && !WorkflowCandidates::isCoveredByUnifiedCommand(rule, workflows)) {
+            usable.append(rule);
+        }
+    }
+
+    const QString trimmed = query.trimmed();
+    QList<QuickCommandRule> selected;
+    if (!trimmed.isEmpty()) {
+        for (const QuickCommandRule& rule : usable) {
+            if (isKeywordRule(rule) &&
+                QuickCommandMatcher::payloadByRemovingKeyword(
+                    rule.keyword, trimmed, rule.placement == QuickCommandRule::Placement::prefix)) {
+                selected.append(rule);
+            }
+        }
+    }
+    const bool fallback = selected.isEmpty();
+    if (fallback) {
+        for (const QuickCommandRule& rule : usable) {
+            if (rule.placement == QuickCommandRule::Placement::fallback) {
+                selected.append(rule);
+            }
+        }
+    }
+
+    QList<SearchCandidate> rows;
+    int fallbackPosition = 0;
+    for (const QuickCommandRule& rule : selected) {
+        // Every usable fallback rule holds its place, whether or not it yields a row.
+        const int position = fallbackPosition;
+        if (fallback) {
+            ++fallbackPosition;
+        }
+        const auto payload = QuickCommandMatcher::payload(rule, query);
+        if (!payload) {
+            continue;
+        }
+        auto candidate = row(rule, *payload, workflows, context);
+        if (!candidate) {
+            continue;
+        }
+        const bool learns = !fallback || rule.action == Action::sendToApplication;
+        candidate->score = (fallback ? kFirstFallbackScore - kFallbackStep * position : kKeywordScore) +
+                           (learns ? context.learning(candidate->id, query) : 0.0);
+        rows.append(*candidate);
+    }
+    return rows;
+}
+
+} // namespace QuickCommandCandidates

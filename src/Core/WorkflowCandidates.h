@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Core/SearchSourceContext.h"
+#include "Models/QuickCommandRule.h"
+#include "Models/SearchCandidate.h"
+#include "Models/WorkflowDefinition.h"
+
+#include <QList>
+#include <QString>
+
+// The user's commands as launcher rows: a command whose trigger matches the query runs with the
+// rest of the text (scored 1320 by keyword, 1260 + 12 per trigger phrase, 150 for any input);
+// one that only matches by text runs with the query as typed.
+namespace WorkflowCandidates {
+
+inline constexpr double kKeywordScore = 1320;
+inline constexpr int kTriggerBaseScore = 1260;
+inline constexpr int kTriggerPhraseScore = 12;
+inline constexpr double kAnyInputScore = 150;
+
+// `workflows` in the store's order; rows come out in that order.
+QList<SearchCandidate> candidates(const QString& query, const QList<WorkflowDefinition>& workflows,
+                                  const SearchSourceContext& context);
+
+// A quick command "g" searching the web, or "m" saving a note, is replaced by the built-in command
+// that does the same, once that command is stored (enabled or not).
+bool isCoveredByUnifiedCommand(const QuickCommandRule& rule, const QList<WorkflowDefinition>& workflows);
+
+} // namespace WorkflowCandidates

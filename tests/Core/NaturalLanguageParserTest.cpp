@@ -1,0 +1,196 @@
+#include "Core/NaturalLanguageParser.h"
+#include "Core/QuickCommandMatcher.h"
+
+#include "Support/FixedClock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace NaturalLanguageParser;
+
+const QTimeZone tokyo("Asia/Tokyo");
+
+QDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), tokyo);
+}
+
+TEST(NaturalLanguageParserTest, ReadsDatesAndTimesAgainstThursdayElevenJune)
+{
+    const QDateTime now = FixedClock().now();
+    struct Case {
+        QString text;
+        std::optional<ParsedTemporal> expected;
+    } cases[] = {
+        {"明日 15時 会議", ParsedTemporal{at(2026, 6, 12, 15), true}},
+        {"会議", std::nullopt},
+        {"15時", ParsedTemporal{at(2026, 6, 11, 15), true}},
+        {"9時", ParsedTemporal{at(2026, 6, 11, 9), true}}, // already past: still today
+        {"午後3時", ParsedTemporal{at(2026, 6, 11, 15), true}},
+        {"午前12時", ParsedTemporal{at(2026, 6, 11, 0), true}},
+        {"午後12時", ParsedTemporal{at(2026, 6, 11, 12), true}},
+        {"午後13時", ParsedTemporal{at(2026, 6, 11, 13), true}},
+        {"9時半", ParsedTemporal{at(2026, 6, 11, 9), true}},
+        {"9時30分", ParsedTemporal{at(2026, 6, 11, 9, 30), true}},
+        {"25時", ParsedTemporal{at(2026, 6, 11, 5), true}},
+        {"10:30", ParsedTemporal{at(2026, 6, 11, 10, 30), true}},
+        {"10.30", std::nullopt},
+        {"3/5", ParsedTemporal{at(2027, 3, 5), false}},
+        {"2025年3月5日", ParsedTemporal{at(2025, 3, 5), false}},
+        {"6月11日", ParsedTemporal{at(2026, 6, 11), false}},
+        {"2026年3月5日 午後3時", ParsedTemporal{at(2026, 3, 5, 15), true}},
+        {"明日 3/5", ParsedTemporal{at(2027, 3, 5), false}},
+        {"12/31 23:59", ParsedTemporal{at(2026, 12, 31, 23, 59), true}},
+        {"1/0", ParsedTemporal{at(2026, 12, 31), false}},
+        {"2月30日", ParsedTemporal{at(2027, 3, 2), false}},
+        {"明後日", ParsedTemporal{at(2026, 6, 13), false}},
+        {"今日", ParsedTemporal{at(2026, 6, 11), false}},
+        {"１５時 会議", std::nullopt}, // full-width digits match but do not read
+        {"2時間", std::nullopt},       // a duration, not 02:00
+        {"会議 2時間 明日", ParsedTemporal{at(2026, 6, 12), false}},
+        {"12時間30分", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parsedTemporal(c.text, now, tokyo), c.expected) << c.text.toStdString();
+    }
+}
+
+TEST(NaturalLanguageParserTest, NextAvailableTimeIsNineElsewhereAndTheNextFullHourToday)
+{
+    struct Case {
+        QDateTime day;
+        QDateTime now;
+        QDateTime expected;
+    } cases[] = {
+        {at(2026, 6, 15), at(2026, 6, 11, 10, 20), at(2026, 6, 15, 9)},
+        {at(2026, 6, 11), at(2026, 6, 11, 10, 20), at(2026, 6, 11, 11)},
+        {at(2026, 6, 11, 10), at(2026, 6, 11, 10), at(2026, 6, 11, 11)},
+        // Late in the evening the next hour is tomorrow's midnight, not this morning's.
+        {at(2026, 6, 11), at(2026, 6, 11, 23, 30), at(2026, 6, 12, 0)},
+        {at(2026, 12, 31), at(2026, 12, 31, 23, 5), at(2027, 1, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nextAvailableTime(c.day, c.now, tokyo), c.expected)
+            << c.now.toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST(NaturalLanguageParserTest, FirstIntegerReadsOnlyAsciiDigitsThatFit)
+{
+    EXPECT_EQ(firstInteger("(\\d+)\\s*分", "9時30分"), 30);
+    EXPECT_EQ(firstInteger("(\\d+)\\s*時間", "会議 2 時間"), 2);
+    EXPECT_EQ(firstInteger("(\\d+)\\s*時間", "２時間"), std::nullopt);
+    EXPECT_EQ(firstInteger("(\\d+)\\s*時間", "99999999999999999999時間"), std::nullopt);
+    EXPECT_EQ(firstInteger("(\\d+)\\s*時間", "会議"), std::nullopt);
+    EXPECT_EQ(firstInteger("(\\d+", "12"), std::nullopt);
+}
+
+TEST(NaturalLanguageParserTest, TitlesLoseDatesTimesAndCommandWords)
+{
+    struct Case {
+        QString text;
+        QString title;
+    } cases[] = {
+        {"todo 牛乳を買う", "牛乳を買う"},
+        {"明日15時に歯医者を予約", "歯医者を予約"},
+        {"会議を予定に入れてください", "会議"},
+        {"「企画書」を作成して", "企画書"},
+        {"明日", ""},
+        {"１５時 会議", "１ 会議"},
+        {"会議 2時間", "会議"},
+        {"Remind 明日の資料提出！", "資料提出"},
+        {"予定 会議 15時", "予定 会議"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cleanedTitle(c.text), c.title) << c.text.toStdString();
+    }
+}
+
+TEST(NaturalLanguageParserTest, InlineNotesAndSnippets)
+{
+    struct Case {
+        QString text;
+        std::optional<std::pair<QString, QString>> draft; // keyword, body
+    } cases[] = {
+        {"メモ 牛乳", std::pair<QString, QString>{"", "牛乳"}},
+        {"Note hello", std::pair<QString, QString>{"", "hello"}},
+        {"MEMO hello", std::pair<QString, QString>{"", "hello"}},
+        {"memo", std::nullopt},
+        {"snip sig よろしくお願いします", std::pair<QString, QString>{"sig", "よろしくお願いします"}},
+        {"snip sig", std::pair<QString, QString>{"", "sig"}},
+        {"snippet a  b", std::pair<QString, QString>{"a", " b"}},
+        {"牛乳", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto draft = snippet(c.text);
+        ASSERT_EQ(draft.has_value(), c.draft.has_value()) << c.text.toStdString();
+        if (draft) {
+            EXPECT_EQ(draft->keyword, c.draft->first) << c.text.toStdString();
+            EXPECT_EQ(draft->body, c.draft->second) << c.text.toStdString();
+        }
+    }
+}
+
+TEST(NaturalLanguageParserTest, InlineCommandsOpenAnAddressTemplate)
+{
+    const QString address = "https://dict.example.com/search?q={query}";
+    const auto command = workflow("workflow 辞書|dict|" + address);
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->name, "辞書");
+    EXPECT_EQ(command->keywords, QStringList{"dict"});
+    EXPECT_EQ(command->description, "dict に続く文字をURLへ渡して開く");
+    EXPECT_EQ(command->schemaVersion, 1);
+    EXPECT_TRUE(command->id.startsWith("user."));
+    EXPECT_EQ(command->id, command->id.toLower());
+    ASSERT_EQ(command->steps.size(), 1);
+    EXPECT_EQ(command->steps.first(), (WorkflowStep{WorkflowStep::Kind::openURL, address}));
+    EXPECT_TRUE(command->isEnabled);
+    EXPECT_FALSE(command->acceptsAnyInput);
+    EXPECT_TRUE(command->triggerPhrases.isEmpty());
+
+    EXPECT_TRUE(workflow("ワークフロー 辞書｜dict｜" + address));
+    EXPECT_TRUE(workflow("  WORKFLOW  辞書 || dict | " + address + " "));
+    EXPECT_FALSE(workflow("workflow 辞書|dict|https://dict.example.com/"));
+    EXPECT_FALSE(workflow("workflow 辞書|辞 書|" + address));
+    EXPECT_FALSE(workflow("workflow 辞書|dict"));
+    EXPECT_FALSE(workflow("workflow 辞書|dict|file:///tmp/{query}"));
+    EXPECT_FALSE(workflow("workflow  |dict|" + address));
+}
+
+TEST(NaturalLanguageParserTest, RelayRequestsNameTheAssistantAndTheText)
+{
+    using Preset = AppPromptTarget::Preset;
+    struct Case {
+        QString text;
+        std::optional<Preset> preset;
+        QString payload;
+    } cases[] = {
+        {"ChatGPTにこの文章を要約してと聞いて", Preset::chatGPT, "この文章を要約して"},
+        {"ノーションで議事録を検索して", Preset::notionSearch, "議事録"},
+        {"Notion AIに要約をお願いして", Preset::notionAI, "要約"},
+        {"ChatGPT Webで天気を検索して", Preset::chatGPTWeb, "天気"},
+        {"ChatGPT Webで調べて", std::nullopt, ""},
+        {"ChatGPT", std::nullopt, ""},
+        {"ChatGPTについて教えて", Preset::chatGPT, "ついて教えて"},
+        {"codexにテストを書いてと依頼して", Preset::codexNewTask, "テストを書いて"},
+        {"翻訳をChatGPTに送って", Preset::chatGPT, "翻訳"},
+    };
+    for (const Case& c : cases) {
+        const auto request = applicationRelay(c.text);
+        ASSERT_EQ(request.has_value(), c.preset.has_value()) << c.text.toStdString();
+        if (!request) {
+            continue;
+        }
+        EXPECT_EQ(request->target.preset, *c.preset) << c.text.toStdString();
+        EXPECT_EQ(request->text, c.payload) << c.text.toStdString();
+        EXPECT_EQ(request->target.submissionPolicy, AppPromptTarget::SubmissionPolicy::askEveryTime);
+        EXPECT_FALSE(request->shouldSubmit);
+        EXPECT_FALSE(request->target.destinationURL);
+    }
+    EXPECT_EQ(applicationRelay("ChatGPTにこの文章を要約してと聞いて")->target.applicationPath,
+              "/Applications/ChatGPT.app");
+    EXPECT_EQ(applicationRelay("ChatGPT Webで天気を検索して")->target.applicationPath, "");
+}
+
+} // namespace
