@@ -10,10 +10,13 @@
 #include "Models/BundleInfo.h"
 #include "Platform/Linux/DesktopEntryLauncher.h"
 #include "Platform/Linux/JsonFileUserDefaults.h"
+#include "Platform/Linux/QtTextClipboard.h"
 #include "Platform/Linux/SingleInstanceLock.h"
 #include "Platform/Linux/SystemShortcutReader.h"
+#include "Platform/Linux/X11AccessibilityTrust.h"
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11GlobalHotKeys.h"
+#include "Platform/Linux/X11KeyEventPoster.h"
 #include "Platform/Linux/X11KeyboardCapture.h"
 #include "Platform/Linux/X11RunningApplications.h"
 #include "Services/ActivityHistoryStore.h"
@@ -31,6 +34,7 @@
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
+#include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowStore.h"
 #include "Views/Shared/QuorlinProductIcon.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -107,8 +111,7 @@ AppDelegate::AppDelegate(QObject* parent) : AppDelegate(Environment{}, parent) {
 
 AppDelegate::AppDelegate(Environment environment, QObject* parent)
     : QObject(parent), m_environment(std::move(environment))
-{
-}
+{}
 
 AppDelegate::~AppDelegate()
 {
@@ -129,7 +132,8 @@ AppLanguage AppDelegate::language() const
 
 QVariantMap AppDelegate::readSymbolicHotKeys() const
 {
-    return m_environment.symbolicHotKeys ? m_environment.symbolicHotKeys() : SystemShortcutReader::symbolicHotKeys();
+    return m_environment.symbolicHotKeys ? m_environment.symbolicHotKeys()
+                                         : SystemShortcutReader::symbolicHotKeys();
 }
 
 bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
@@ -142,7 +146,8 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
             m_instanceLock.reset();
             return false;
         }
-        connect(m_instanceLock.get(), &SingleInstanceLock::activationRequested, this, &AppDelegate::openLauncher);
+        connect(m_instanceLock.get(), &SingleInstanceLock::activationRequested, this,
+                &AppDelegate::openLauncher);
     }
     m_launchArguments = arguments;
 
@@ -180,7 +185,8 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     // Not built yet: the calendar and reminder service and the notes service.
     m_draftStore = std::make_unique<DraftStore>(dataFolder());
     // Not built yet: the Notion service.
-    m_websiteStore = std::make_unique<WebsiteStore>(QDir(dataFolder()).filePath(QStringLiteral("websites.json")));
+    m_websiteStore =
+        std::make_unique<WebsiteStore>(QDir(dataFolder()).filePath(QStringLiteral("websites.json")));
     m_applicationAliasStore = std::make_unique<ApplicationAliasStore>(dataFolder());
     // Not built yet: the accessibility permission monitor (X11 needs no grant; see the trust layer).
     m_callWordStore = std::make_unique<CallWordStore>(
@@ -208,7 +214,8 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
         for (const QString& guess : guesses) {
             for (const IndexedApplication& indexed : coordinator->applications()) {
                 if (indexed.bundleIdentifier == guess) {
-                    return ResolvedDesktopEntry{indexed.bundleIdentifier, indexed.url.toLocalFile(), indexed.name};
+                    return ResolvedDesktopEntry{indexed.bundleIdentifier, indexed.url.toLocalFile(),
+                                                indexed.name};
                 }
             }
         }
@@ -225,23 +232,30 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     m_runningApplications = std::make_unique<X11RunningApplications>(m_x11, resolver);
     RunningApplications* running = m_runningApplications.get();
     m_searchCoordinator->setSources(CommandCandidateSources::make(
-        *m_searchCoordinator,
-        CommandCandidateSources::Wiring{*m_settings, m_workflowStore.get(), m_quickCommandStore.get(),
-                                        m_callWordStore.get(),
-                                        [running] { return running->runningApplications(); },
-                                        BundleInfo::bundleIdentifier(), systemClock()}));
+        *m_searchCoordinator, CommandCandidateSources::Wiring{
+                                  *m_settings, m_workflowStore.get(), m_quickCommandStore.get(),
+                                  m_callWordStore.get(), [running] { return running->runningApplications(); },
+                                  BundleInfo::bundleIdentifier(), systemClock()}));
 
-    LauncherModel::Services services{*m_settings,
-                                     *m_usageStore,
-                                     *m_workflowStore,
-                                     *m_clipboardStore,
-                                     *m_activityHistoryStore,
-                                     *m_draftStore,
-                                     m_usageActivityStore.get(),
-                                     std::make_shared<CoordinatorSearch>(*m_searchCoordinator),
-                                     LauncherServiceComposition::personal(*m_defaults, resolver, launchEntry),
-                                     m_defaults,
-                                     systemClock()};
+    m_trust = std::make_unique<X11AccessibilityTrust>(m_x11);
+    m_clipboard = std::make_unique<QtTextClipboard>();
+    m_keys = std::make_unique<X11KeyEventPoster>(m_x11);
+    LauncherModel::Services services{
+        *m_settings,
+        *m_usageStore,
+        *m_workflowStore,
+        *m_clipboardStore,
+        *m_activityHistoryStore,
+        *m_draftStore,
+        m_usageActivityStore.get(),
+        std::make_shared<CoordinatorSearch>(*m_searchCoordinator),
+        LauncherServiceComposition::personal(*m_defaults, resolver, launchEntry),
+        m_defaults,
+        systemClock(),
+        [this] {
+            return std::make_unique<WorkflowExecutor>(
+                WorkflowInputEnvironment::live(m_trust.get(), m_clipboard.get(), m_keys.get()));
+        }};
     m_launcherModel = std::make_unique<LauncherModel>(std::move(services));
 
     m_launcherController = std::make_unique<LauncherPanelController>(*m_launcherModel, *m_settings);
@@ -266,7 +280,8 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
         }
     });
 
-    connect(m_settings.get(), &AppSettings::hotKeyChanged, this, [this] { registerHotKey(m_settings->hotKey()); });
+    connect(m_settings.get(), &AppSettings::hotKeyChanged, this,
+            [this] { registerHotKey(m_settings->hotKey()); });
     connect(m_settings.get(), &AppSettings::appLanguageChanged, this, [this] {
         updateStatusMenu(m_settings->appLanguage());
         installEditMenu();
@@ -303,7 +318,8 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
                 }
                 const QString path = QDir(folder).filePath(QStringLiteral("launcher.png"));
                 if (window->grab().save(path)) {
-                    qInfo().noquote() << QStringLiteral("Quorlin: launcher picture for \"%1\" saved").arg(query);
+                    qInfo().noquote()
+                        << QStringLiteral("Quorlin: launcher picture for \"%1\" saved").arg(query);
                 }
             });
         });
@@ -352,17 +368,21 @@ void AppDelegate::runStartupTask()
 void AppDelegate::installStatusItem()
 {
     if (m_environment.trayIcon && QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_statusItem = std::make_unique<QSystemTrayIcon>(SymbolIcons::icon(QStringLiteral("mountain.2.fill")));
+        m_statusItem =
+            std::make_unique<QSystemTrayIcon>(SymbolIcons::icon(QStringLiteral("mountain.2.fill")));
         m_statusItem->setToolTip(QStringLiteral("Quorlin"));
         // A click opens the menu, as a right click does.
-        connect(m_statusItem.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger && m_statusMenu) {
-                m_statusMenu->popup(QCursor::pos());
-            }
-        });
+        connect(m_statusItem.get(), &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger && m_statusMenu) {
+                        m_statusMenu->popup(QCursor::pos());
+                    }
+                });
     } else {
-        qInfo().noquote() << QStringLiteral("Quorlin: this desktop shows no tray icons; open the launcher with %1")
-                                 .arg(m_settings ? HotKeyChoices::displayName(m_settings->hotKey()) : QString());
+        qInfo().noquote() << QStringLiteral(
+                                 "Quorlin: this desktop shows no tray icons; open the launcher with %1")
+                                 .arg(m_settings ? HotKeyChoices::displayName(m_settings->hotKey())
+                                                 : QString());
     }
     updateStatusMenu(language());
     if (m_statusItem) {
@@ -494,8 +514,8 @@ void AppDelegate::registerHotKey(AppSettings::HotKeyChoice choice)
         }
     });
     if (!registered) {
-        qWarning().noquote() << QStringLiteral("Quorlin: the launcher hot key %1 could not be registered")
-                                    .arg(toRaw(choice));
+        qWarning().noquote()
+            << QStringLiteral("Quorlin: the launcher hot key %1 could not be registered").arg(toRaw(choice));
         showHotKeyConflict(choice);
     }
 }
@@ -540,12 +560,12 @@ void AppDelegate::handleLauncherHotKey()
             m_keyboardCapture->release();
         }
     };
-    connections->append(connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
-                                [handle, release](QWindow* focused) {
-                                    if (focused == handle) {
-                                        (*release)();
-                                    }
-                                }));
+    connections->append(
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [handle, release](QWindow* focused) {
+            if (focused == handle) {
+                (*release)();
+            }
+        }));
     connections->append(connect(handle, &QWindow::visibleChanged, this, [release](bool visible) {
         if (!visible) {
             (*release)();
@@ -574,7 +594,8 @@ AlertAnswer AppDelegate::runAlert(const HotKeyAlertTexts::Alert& alert) const
     box.setInformativeText(alert.informativeText);
     QList<QAbstractButton*> buttons;
     for (qsizetype i = 0; i < alert.buttons.size(); ++i) {
-        buttons.append(box.addButton(alert.buttons.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+        buttons.append(
+            box.addButton(alert.buttons.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
     }
     if (!buttons.isEmpty()) {
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
@@ -601,7 +622,8 @@ void AppDelegate::notifySystemShortcutConflictIfNeeded(AppSettings& settings)
 {
     const QList<SystemShortcutConflictPolicy::Conflict> conflicts =
         SystemShortcutConflictPolicy::conflicts(readSymbolicHotKeys(), settings.hotKey());
-    if (conflicts.isEmpty() || !settings.initialSetupCompleted() || settings.systemShortcutNoticeSuppressed()) {
+    if (conflicts.isEmpty() || !settings.initialSetupCompleted() ||
+        settings.systemShortcutNoticeSuppressed()) {
         return;
     }
     const AppSettings::HotKeyChoice current = settings.hotKey();
@@ -610,8 +632,8 @@ void AppDelegate::notifySystemShortcutConflictIfNeeded(AppSettings& settings)
     if (suggestion == current) {
         suggestion.reset();
     }
-    const AlertAnswer answer =
-        runAlert(HotKeyAlertTexts::clashNotice(current, conflicts.first(), suggestion, settings.appLanguage()));
+    const AlertAnswer answer = runAlert(
+        HotKeyAlertTexts::clashNotice(current, conflicts.first(), suggestion, settings.appLanguage()));
     if (answer.suppressionChecked) {
         settings.setSystemShortcutNoticeSuppressed(true);
     }

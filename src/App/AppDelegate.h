@@ -21,7 +21,10 @@ class ClipboardStore;
 class DraftStore;
 class GlobalHotKeys;
 class HotKeyManager;
+class AccessibilityTrust;
+class KeyEventPoster;
 class KeyboardCapture;
+class TextClipboard;
 class LauncherModel;
 class LauncherPanelController;
 class QAction;
@@ -56,11 +59,11 @@ public:
     // What the delegate takes from the desktop; every empty field means the real thing. Tests
     // replace the parts that would touch the real desktop.
     struct Environment {
-        UserDefaults* defaults = nullptr;                       // else the preferences file
-        GlobalHotKeys* hotKeys = nullptr;                       // else X11 key grabs
-        std::function<QVariantMap()> symbolicHotKeys;           // else the desktop's own Space keys
+        UserDefaults* defaults = nullptr;             // else the preferences file
+        GlobalHotKeys* hotKeys = nullptr;             // else X11 key grabs
+        std::function<QVariantMap()> symbolicHotKeys; // else the desktop's own Space keys
         std::function<AlertAnswer(const HotKeyAlertTexts::Alert&)> runAlert; // else a modal message box
-        std::function<void()> openKeyboardSettings;             // else the desktop's keyboard settings
+        std::function<void()> openKeyboardSettings; // else the desktop's keyboard settings
         bool singleInstance = true;
         bool trayIcon = true;
         // Replaces the scan of installed applications (tests).
@@ -121,6 +124,10 @@ private:
     std::unique_ptr<GlobalHotKeys> m_ownHotKeys;
     std::unique_ptr<KeyboardCapture> m_keyboardCapture;
     std::unique_ptr<RunningApplications> m_runningApplications;
+    // What the user's commands act through; they outlive the launcher model's executor.
+    std::unique_ptr<AccessibilityTrust> m_trust;
+    std::unique_ptr<TextClipboard> m_clipboard;
+    std::unique_ptr<KeyEventPoster> m_keys;
 
     // Fields of the delegate, in the order they are filled.
     std::unique_ptr<AppSettings> m_settings;

@@ -87,7 +87,10 @@ TEST_F(AppDelegateTest, AFreshInstallTakesTheFirstFreeHotKeyOnlyWhenItsDefaultCl
     const QList<Case> cases = {
         {"nothing bound", false, {}, Choice::commandSpace},
         {"Super+Space searches", false, {{Role::search, kCommand}}, Choice::optionSpace},
-        {"Super and Alt taken", false, {{Role::search, kCommand}, {Role::fileSearch, kOption}}, Choice::controlSpace},
+        {"Super and Alt taken",
+         false,
+         {{Role::search, kCommand}, {Role::fileSearch, kOption}},
+         Choice::controlSpace},
         {"all three taken",
          false,
          {{Role::search, kCommand}, {Role::fileSearch, kOption}, {Role::previousInputSource, kControl}},
@@ -126,7 +129,8 @@ TEST_F(AppDelegateTest, TheHotKeyTogglesTheLauncherAndFollowsTheSetting)
     delegate->settings()->setHotKey(Choice::controlSpace);
     EXPECT_EQ(grabbedChord(), HotKeyManager::chord(Choice::controlSpace));
     EXPECT_EQ(m_hotKeys.registrations.size(), 1);
-    m_hotKeys.registerHotKey(HotKeyId{fourCharCode("QRLG"), 1}, KeyChord{MacKeyCode::space, MacModifier::shift});
+    m_hotKeys.registerHotKey(HotKeyId{fourCharCode("QRLG"), 1},
+                             KeyChord{MacKeyCode::space, MacModifier::shift});
     m_hotKeys.press(HotKeyId{fourCharCode("QRLG"), 1});
     QCoreApplication::processEvents();
     EXPECT_FALSE(launcher->isVisible());
@@ -134,7 +138,8 @@ TEST_F(AppDelegateTest, TheHotKeyTogglesTheLauncherAndFollowsTheSetting)
 
 TEST_F(AppDelegateTest, AHotKeyThatCannotBeGrabbedShowsTheAlertAndANewChoiceIsTriedAgain)
 {
-    m_hotKeys.refused.append({HotKeyManager::chord(Choice::commandSpace), HotKeyRegistrationError::takenByAnotherProgram});
+    m_hotKeys.refused.append(
+        {HotKeyManager::chord(Choice::commandSpace), HotKeyRegistrationError::takenByAnotherProgram});
     m_answer = AlertAnswer{0, false}; // "設定を開く"
     auto delegate = launch();
 
@@ -166,9 +171,9 @@ TEST_F(AppDelegateTest, TheClashNoticeComesAfterLaunchAndItsAnswersAct)
     QTest::qWait(1700);
     ASSERT_EQ(m_alerts.size(), 1);
     const SystemShortcutConflictPolicy::Conflict spotlight{64, QStringLiteral("Spotlight検索を表示"),
-                                                          QStringLiteral("Show Spotlight search")};
-    const auto expected =
-        HotKeyAlertTexts::clashNotice(Choice::commandSpace, spotlight, Choice::optionSpace, AppLanguage::japanese);
+                                                           QStringLiteral("Show Spotlight search")};
+    const auto expected = HotKeyAlertTexts::clashNotice(Choice::commandSpace, spotlight, Choice::optionSpace,
+                                                        AppLanguage::japanese);
     EXPECT_EQ(m_alerts.first().message, expected.message);
     EXPECT_EQ(m_alerts.first().buttons, expected.buttons);
     EXPECT_EQ(m_alerts.first().suppressionTitle, expected.suppressionTitle);
@@ -239,13 +244,13 @@ TEST_F(AppDelegateTest, TheMenusFollowTheInterfaceLanguageAndTheirActionsAct)
 {
     auto delegate = launch();
     ASSERT_NE(delegate->statusMenu(), nullptr);
-    EXPECT_EQ(titles(delegate->statusMenu()),
-              (QStringList{"Quorlinを開く", "設定…", "-", "再起動", "終了"}));
+    EXPECT_EQ(titles(delegate->statusMenu()), (QStringList{"Quorlinを開く", "設定…", "-", "再起動", "終了"}));
     EXPECT_EQ(delegate->statusMenu()->actions().at(4)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_EQ(delegate->editMenu()->title(), "編集");
 
     delegate->settings()->setAppLanguage(AppLanguage::english);
-    EXPECT_EQ(titles(delegate->statusMenu()), (QStringList{"Open Quorlin", "Settings…", "-", "Restart", "Quit"}));
+    EXPECT_EQ(titles(delegate->statusMenu()),
+              (QStringList{"Open Quorlin", "Settings…", "-", "Restart", "Quit"}));
     EXPECT_EQ(delegate->editMenu()->title(), "Edit");
     EXPECT_EQ(titles(delegate->editMenu()), (QStringList{"Undo", "-", "Cut", "Copy", "Paste", "Select All"}));
 

@@ -32,8 +32,8 @@ public:
         env.insert("QUORLIN_LAUNCHER_PICTURES", home.home());
         QDir().mkpath(home.home() + "/system-data");
         QDir().mkpath(home.home() + "/runtime");
-        QFile::setPermissions(home.home() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                             QFileDevice::ExeOwner);
+        QFile::setPermissions(home.home() + "/runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral(QUORLIN_BINARY), arguments);
@@ -140,10 +140,11 @@ protected:
     QString installApplication(const QString& fileName, const QString& name)
     {
         const QString marker = m_home.home() + "/" + fileName + ".ran";
-        m_home.writeFile(".local/share/applications/" + fileName + ".desktop",
-                         QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/usr/bin/touch %2\n")
-                             .arg(name, marker)
-                             .toUtf8());
+        m_home.writeFile(
+            ".local/share/applications/" + fileName + ".desktop",
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/usr/bin/touch %2\n")
+                .arg(name, marker)
+                .toUtf8());
         return marker;
     }
 
@@ -157,10 +158,7 @@ protected:
         ASSERT_FALSE(quorlin.panelVisible());
     }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString();
-    }
+    void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
 
     XvfbSession m_x;
 };
@@ -200,7 +198,8 @@ TEST_F(LauncherEndToEndTest, HiraganaFindsAKatakanaNamedApplicationAndThePanelIs
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space", "type", "--delay", "120", "かたか"}));
     EXPECT_EQ(quorlin.firstRowFor("かたか"), "カタカナメモ") << quorlin.output().toStdString();
 
-    ASSERT_TRUE(quorlin.waitForText("launcher picture for \"かたか\" saved")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("launcher picture for \"かたか\" saved"))
+        << quorlin.output().toStdString();
     const QString picture = screenshotsFolder() + "/launcher-japanese.png";
     QFile::remove(picture);
     EXPECT_TRUE(QFile::copy(m_home.home() + "/launcher.png", picture));

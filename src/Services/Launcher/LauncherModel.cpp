@@ -8,6 +8,7 @@
 #include "Services/DraftStore.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
+#include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowStore.h"
 
 #include <QFileInfo>
@@ -373,7 +374,8 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
         m_services.usageActivityStore->record(candidate.id, now);
     }
     // The history store trims the text and leaves out empty, over-long and secret-looking input.
-    m_services.activityHistoryStore.record(recorded, candidate.title, CandidateKinds::label(candidate.kind));
+    const std::optional<QUuid> historyID =
+        m_services.activityHistoryStore.record(recorded, candidate.title, CandidateKinds::label(candidate.kind));
 
     const AppSettings& settings = m_services.settings;
     std::visit(
@@ -428,14 +430,16 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
             // A snippet draft is only counted as a use; the launcher does not save it.
             [](const CandidateActions::CreateSnippet&) {},
             [](const CandidateActions::None&) {},
-            // Relays, Notion, notes, reminders, events and command runs come with their own parts
+            // Relays, Notion, notes, reminders and events come with their own parts
             // of the program; until then the user is told rather than left guessing.
             [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
             [this](const CandidateActions::AppendToNotion&) { showUnavailable(); },
             [this](const CandidateActions::CreateAppleNote&) { showUnavailable(); },
             [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
             [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
-            [this](const CandidateActions::RunWorkflow&) { showUnavailable(); },
+            [this, &historyID](const CandidateActions::RunWorkflow& a) {
+                performRunWorkflow(a.workflow, a.input, historyID);
+            },
             [this](const CandidateActions::QuitApplication&) { showUnavailable(); },
         },
         candidate.action);

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -27,7 +28,9 @@ class ClipboardStore;
 class DraftStore;
 class UsageActivityStore;
 class UsageStore;
+class WorkflowExecutor;
 class WorkflowStore;
+struct WorkflowDefinition;
 
 // The one object behind the launcher panel: what was typed, the ranked rows and the rows shown
 // after the filters, the highlighted row, the status line, and every store and service through
@@ -68,6 +71,9 @@ public:
         std::optional<LauncherServiceComposition> serviceComposition;
         UserDefaults* defaults = nullptr; // for the desktop's side effects when none are given
         Clock clock = systemClock();
+        // Makes the executor of the user's commands, on the first command run; absent: commands
+        // cannot run here and the user is told so.
+        std::function<std::unique_ptr<WorkflowExecutor>()> workflowExecutorFactory;
     };
 
     explicit LauncherModel(Services services, QObject* parent = nullptr);
@@ -128,6 +134,9 @@ public:
     static QString successMessage(const QString& target, const QString& noun,
                                   const std::optional<QString>& notice = std::nullopt);
 
+    // The executor of the user's commands, made on first use; null without a factory.
+    WorkflowExecutor* workflowExecutor();
+
     // The location of the browser chosen for web and AI searches, unchecked.
     std::optional<QUrl> preferredSearchBrowserURL() const;
 
@@ -163,6 +172,9 @@ private:
                           const QString& text);
     void performCreateWorkflow(const WorkflowDefinition& workflow);
     void performClearClipboardHistory();
+    void performRunWorkflow(const WorkflowDefinition& chosen, const QString& input,
+                            const std::optional<QUuid>& historyID);
+    void setWorking(bool working);
 
     Services m_services;
     LauncherServiceComposition m_composition;
@@ -181,4 +193,5 @@ private:
     std::optional<QString> m_selectedTag;
     std::optional<LauncherFileType> m_selectedFileType;
     QList<SearchCandidate> m_presentedResults;
+    std::unique_ptr<WorkflowExecutor> m_workflowExecutor;
 };
