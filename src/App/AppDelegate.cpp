@@ -307,7 +307,7 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
         });
         connect(m_launcherModel.get(), &LauncherModel::presentedResultsChanged, this, [this] {
             const QString folder = qEnvironmentVariable("QUORLIN_LAUNCHER_PICTURES");
-            if (folder.isEmpty()) {
+            if (folder.isEmpty() || m_launcherModel->query().isEmpty()) {
                 return;
             }
             // After the rows have been laid out and painted.
@@ -544,11 +544,13 @@ void AppDelegate::handleLauncherHotKey()
     if (!holding) {
         return;
     }
+    // Keys taken while the panel was appearing may still wait in the queue: they go to the panel
+    // even when it already has the focus.
+    m_keyboardCapture->setTarget(handle);
     if (!handle || QGuiApplication::focusWindow() == handle) {
         m_keyboardCapture->release();
         return;
     }
-    m_keyboardCapture->setTarget(handle);
     auto release = std::make_shared<std::function<void()>>();
     auto connections = std::make_shared<QList<QMetaObject::Connection>>();
     *release = [this, connections] {

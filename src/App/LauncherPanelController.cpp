@@ -1,112 +1,107 @@
 #include "App/LauncherPanelController.h"
 
+#include "App/LauncherPanel.h"
+#include "Core/LauncherInteractionPolicies.h"
+#include "Models/AppSettings.h"
+#include "Platform/Linux/X11PanelWindowSystem.h"
+#include "Platform/UserDefaults.h"
 #include "Services/Launcher/LauncherModel.h"
+#include "Views/Launcher/LauncherSearchField.h"
+#include "Views/Launcher/LauncherView.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QListWidget>
+#include <QCursor>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
 
 namespace {
-class PanelField : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-    std::function<bool(QKeyEvent*)> onKey;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (onKey && onKey(event)) {
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
+// How long show() waits for the window system to hand the panel the keyboard.
+constexpr int activationWaitMs = 300;
+
+QScreen* primaryOrFirstScreen()
+{
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        return primary;
     }
-};
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return screens.isEmpty() ? nullptr : screens.first();
+}
+
+qreal referenceBottom()
+{
+    const QScreen* primary = primaryOrFirstScreen();
+    return primary ? primary->geometry().y() + primary->geometry().height() : 0;
+}
+
+LauncherWindowNode nodeFor(const QWidget* window)
+{
+    LauncherWindowNode node;
+    node.frame = window->frameGeometry();
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible() || !other->parentWidget() ||
+            other->parentWidget()->window() != window) {
+            continue;
+        }
+        if (qobject_cast<QDialog*>(other)) {
+            node.sheetNodes << nodeFor(other);
+        } else {
+            node.childNodes << nodeFor(other);
+        }
+    }
+    return node;
+}
+
 } // namespace
 
-LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings, QObject* parent)
-    : QObject(parent), m_model(model), m_settings(settings)
-{
-    m_panel = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    m_panel->setObjectName(QStringLiteral("QuorlinLauncherWindow"));
-    m_panel->resize(680, 420);
-    auto* layout = new QVBoxLayout(m_panel);
-    auto* field = new PanelField(m_panel);
-    m_field = field;
-    m_list = new QListWidget(m_panel);
-    layout->addWidget(m_field);
-    layout->addWidget(m_list);
-    m_panel->setFocusProxy(m_field);
+const QString LauncherPanelController::frameDefaultsKey = QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
 
-    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_model.setQuery(text);
-        m_model.queryDidChange();
-    });
-    field->onKey = [this](QKeyEvent* event) {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            m_model.executeSelected();
-            return true;
-        case Qt::Key_Escape:
-            hide();
-            return true;
-        case Qt::Key_Down:
-            m_model.moveSelection(1);
-            return true;
-        case Qt::Key_Up:
-            m_model.moveSelection(-1);
-            return true;
-        default:
-            return false;
+LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_settings(settings)
+    , m_panel(std::make_unique<LauncherPanel>())
+    , m_windowSystem(X11PanelWindowSystem::forApplication())
+{
+    m_view = new LauncherView(model, settings, m_panel.get());
+    auto* layout = new QVBoxLayout(m_panel.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_panel->resize(m_view->panelSize());
+
+    QPointer<LauncherPanelController> guard(this);
+    m_model.dismiss = [guard] {
+        if (guard) {
+            guard->hide();
         }
     };
-    connect(&m_model, &LauncherModel::presentedResultsChanged, this, &LauncherPanelController::render);
-    connect(&m_model, &LauncherModel::selectedIndexChanged, this, &LauncherPanelController::render);
-    m_model.dismiss = [this] { hide(); };
-    render();
+    connect(m_view, &LauncherView::panelSizeChanged, this, &LauncherPanelController::resizeToView);
+    connect(m_panel.get(), &LauncherPanel::moved, this, &LauncherPanelController::saveFrame);
 }
 
 LauncherPanelController::~LauncherPanelController()
 {
-    delete m_panel.data();
+    removeOutsideClickMonitoring();
 }
 
-void LauncherPanelController::render()
+bool LauncherPanelController::isVisible() const
 {
-    m_list->clear();
-    for (const SearchCandidate& candidate : m_model.presentedResults()) {
-        m_list->addItem(candidate.title);
-    }
-    if (m_model.selectedIndex() >= 0 && m_model.selectedIndex() < m_list->count()) {
-        m_list->setCurrentRow(int(m_model.selectedIndex()));
-    }
-}
-
-void LauncherPanelController::show()
-{
-    m_model.prepareForPresentation();
-    m_field->setText(m_model.query());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        m_panel->move(area.center().x() - m_panel->width() / 2, area.top() + area.height() / 5);
-    }
-    m_field->setFocus();
-    m_panel->show();
-    m_panel->raise();
-    m_panel->activateWindow();
-}
-
-void LauncherPanelController::hide()
-{
-    m_panel->hide();
+    return m_panel->isVisible();
 }
 
 void LauncherPanelController::handleHotKey()
 {
+    if (m_isShowing) {
+        return;
+    }
+    // The panel is on every workspace, so a visible panel is always on the current one.
     if (isVisible()) {
         hide();
     } else {
@@ -114,7 +109,258 @@ void LauncherPanelController::handleHotKey()
     }
 }
 
-bool LauncherPanelController::isVisible() const
+void LauncherPanelController::show()
 {
-    return m_panel && m_panel->isVisible();
+    if (m_isShowing) {
+        return;
+    }
+    m_isShowing = true;
+    m_model.prepareForPresentation();
+    if (!m_didRestorePlacement) {
+        restoreOrPlace();
+        m_didRestorePlacement = true;
+    } else {
+        keepOnScreen();
+    }
+    if (m_windowSystem) {
+        m_windowSystem->prepareToShow(quintptr(m_panel->winId()));
+    }
+    m_panel->show();
+    m_panel->raise();
+    m_panel->activateWindow();
+    focusSearchField();
+    activateAndWait();
+    m_isShowing = false;
+
+    QPointer<LauncherPanelController> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+        if (!guard || !guard->isVisible()) {
+            return;
+        }
+        guard->installOutsideClickMonitoring();
+        guard->m_model.refresh();
+        if (!guard->m_panel->isActiveWindow()) {
+            guard->m_panel->activateWindow();
+            guard->focusSearchField();
+        }
+    });
+}
+
+void LauncherPanelController::activateAndWait()
+{
+    // Keys typed right after the hot key must reach the field, not the program that was in front:
+    // wait (briefly, without handling input) until the window system has given the panel the
+    // keyboard. Keys that arrive meanwhile stay queued for the field.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool focusTaken = false;
+    while (elapsed.elapsed() < activationWaitMs) {
+        if (m_windowSystem && !focusTaken) {
+            focusTaken = m_windowSystem->takeFocus(quintptr(m_panel->winId()));
+        }
+        if (m_panel->isActiveWindow() && m_view->searchField()->hasFocus()) {
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (m_panel->isActiveWindow()) {
+            focusSearchField();
+        }
+    }
+}
+
+void LauncherPanelController::hide()
+{
+    removeOutsideClickMonitoring();
+    m_model.discardPendingEditors();
+    m_view->searchField()->discardComposition();
+    if (m_panel->isVisible()) {
+        saveFrame();
+        m_panel->hide();
+    }
+}
+
+void LauncherPanelController::focusSearchField()
+{
+    m_view->searchField()->focusField();
+}
+
+void LauncherPanelController::restoreOrPlace()
+{
+    const QSize size = m_view->panelSize();
+    const std::optional<QString> saved = m_settings.defaults().stringValue(frameDefaultsKey);
+    const std::optional<QRect> frame = saved ? frameFromText(*saved) : std::nullopt;
+    if (frame) {
+        m_panel->setGeometry(QRect(frame->topLeft(), size));
+    } else {
+        placeInitially(size);
+    }
+    keepOnScreen();
+}
+
+void LauncherPanelController::placeInitially(const QSize& size)
+{
+    const QScreen* screen = primaryOrFirstScreen();
+    if (!screen) {
+        m_panel->resize(size);
+        return;
+    }
+    m_panel->setGeometry(initialGeometry(size, screen->availableGeometry(), referenceBottom()));
+}
+
+void LauncherPanelController::keepOnScreen()
+{
+    const QRect frame = m_panel->geometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) {
+        screen = primaryOrFirstScreen();
+    }
+    if (!screen) {
+        return;
+    }
+    const QPoint position = clampedPosition(frame, screen->availableGeometry(), referenceBottom());
+    if (position != frame.topLeft()) {
+        m_panel->move(position);
+    }
+}
+
+void LauncherPanelController::resizeToView()
+{
+    const QSize size = m_view->panelSize();
+    const QRect frame = m_panel->geometry();
+    if (std::abs(frame.width() - size.width()) > 0 || std::abs(frame.height() - size.height()) > 0) {
+        // The top edge stays where it is; the panel grows or shrinks downwards.
+        m_panel->setGeometry(QRect(frame.topLeft(), size));
+    }
+    keepOnScreen();
+}
+
+void LauncherPanelController::saveFrame()
+{
+    if (!m_didRestorePlacement || !m_panel->isVisible()) {
+        return;
+    }
+    const QRect frame = m_panel->geometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QString text = frameText(frame, area);
+    if (m_settings.defaults().stringValue(frameDefaultsKey) != text) {
+        m_settings.defaults().setObject(frameDefaultsKey, text);
+    }
+}
+
+QString LauncherPanelController::frameText(const QRect& frame, const QRect& screenArea)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height())
+        .arg(screenArea.x())
+        .arg(screenArea.y())
+        .arg(screenArea.width())
+        .arg(screenArea.height());
+}
+
+std::optional<QRect> LauncherPanelController::frameFromText(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() < 4) {
+        return std::nullopt;
+    }
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).toInt(&ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    if (values[2] <= 0 || values[3] <= 0) {
+        return std::nullopt;
+    }
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+QRectF LauncherPanelController::mirrored(const QRectF& rect, qreal referenceBottom)
+{
+    return QRectF(rect.x(), referenceBottom - rect.y() - rect.height(), rect.width(), rect.height());
+}
+
+QRect LauncherPanelController::initialGeometry(const QSize& size, const QRect& availableArea, qreal referenceBottom)
+{
+    const QRectF frame =
+        LauncherWindowPlacement::initialFrame(QSizeF(size), mirrored(QRectF(availableArea), referenceBottom));
+    return QRect(mirrored(frame, referenceBottom).topLeft().toPoint(), size);
+}
+
+QPoint LauncherPanelController::clampedPosition(const QRect& frame, const QRect& availableArea, qreal referenceBottom)
+{
+    const QRectF upFrame = mirrored(QRectF(frame), referenceBottom);
+    const QPointF origin =
+        LauncherWindowPlacement::clampedOrigin(upFrame, mirrored(QRectF(availableArea), referenceBottom));
+    const QRectF placed(origin, upFrame.size());
+    return mirrored(placed, referenceBottom).topLeft().toPoint();
+}
+
+LauncherWindowNode LauncherPanelController::windowNode() const
+{
+    return nodeFor(m_panel.get());
+}
+
+void LauncherPanelController::hideAfterOutsideClickIfNeeded(const QPoint& globalPosition)
+{
+    if (!m_panel->isVisible() || !m_settings.dismissOnOutsideClick() || m_view->searchField()->hasMarkedText()) {
+        return;
+    }
+    for (const QRectF& frame : LauncherDismissalPolicy::protectedFrames(windowNode())) {
+        if (frame.contains(QPointF(globalPosition))) {
+            return;
+        }
+    }
+    hide();
+}
+
+void LauncherPanelController::installOutsideClickMonitoring()
+{
+    if (m_isMonitoring) {
+        return;
+    }
+    m_isMonitoring = true;
+    // Clicks in this program's windows arrive as events; a click in another program shows only as
+    // the panel losing the keyboard, so the pointer's place then decides.
+    qApp->installEventFilter(this);
+    m_focusConnection = connect(qApp, &QGuiApplication::focusWindowChanged, this,
+                                &LauncherPanelController::focusWindowChanged);
+}
+
+void LauncherPanelController::removeOutsideClickMonitoring()
+{
+    if (!m_isMonitoring) {
+        return;
+    }
+    m_isMonitoring = false;
+    qApp->removeEventFilter(this);
+    disconnect(m_focusConnection);
+}
+
+void LauncherPanelController::focusWindowChanged()
+{
+    QPointer<LauncherPanelController> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+        if (guard && guard->m_isMonitoring && !QGuiApplication::focusWindow()) {
+            guard->hideAfterOutsideClickIfNeeded(QCursor::pos());
+        }
+    });
+}
+
+bool LauncherPanelController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Each press reaches its window once before any widget sees it.
+    if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton || press->button() == Qt::RightButton) {
+            hideAfterOutsideClickIfNeeded(press->globalPosition().toPoint());
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

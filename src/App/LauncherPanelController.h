@@ -2,36 +2,83 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <optional>
 
 class AppSettings;
 class LauncherModel;
-class QLineEdit;
-class QListWidget;
+class LauncherPanel;
+class LauncherView;
+class PanelWindowSystem;
+struct LauncherWindowNode;
 
-// Stand-in for the launcher panel until the real panel and its views arrive: one field, one list,
-// Return runs the highlighted row. Only what start-up, the tray menu and the hot key call on.
+// Owns the launcher panel: shows it on the hot key and hides it again, keeps its size in step with
+// the typed text and the settings, places it once and keeps it on screen, puts the keyboard into the
+// search field, and hides the panel on a click outside it. Main thread only.
 class LauncherPanelController : public QObject {
     Q_OBJECT
 
 public:
+    // The user-defaults key of the panel's saved frame.
+    static const QString frameDefaultsKey;
+
     LauncherPanelController(LauncherModel& model, AppSettings& settings, QObject* parent = nullptr);
     ~LauncherPanelController() override;
 
+    // Prepares the model for a new presentation, places the panel, shows and activates it and
+    // focuses the search field before it returns.
     void show();
+    // Closes the editors and any composition, and hides the panel.
     void hide();
-    // Hides a visible panel, shows a hidden one.
+    // Hides a visible panel (on every workspace it is the current one), shows a hidden one.
     void handleHotKey();
     bool isVisible() const;
 
-    QWidget* panel() const { return m_panel; }
+    LauncherPanel* panel() const { return m_panel.get(); }
+    LauncherView* view() const { return m_view; }
+
+    // Hides the panel for a click at a global position when all hold: the panel is visible, the
+    // setting asks for it, no composition is open, and the point is outside the panel, its child
+    // windows and its sheets.
+    void hideAfterOutsideClickIfNeeded(const QPoint& globalPosition);
+    LauncherWindowNode windowNode() const;
+
+    // The saved frame: "x y width height" of the panel, then the same four numbers of its screen's
+    // available area, in desktop pixels with the origin at the top left.
+    static QString frameText(const QRect& frame, const QRect& screenArea);
+    static std::optional<QRect> frameFromText(const QString& text);
+
+    // The placement rules work with y growing upwards; the desktop's y grows downwards. Mirroring
+    // about the bottom edge of the primary screen converts either way.
+    static QRectF mirrored(const QRectF& rect, qreal referenceBottom);
+    static QRect initialGeometry(const QSize& size, const QRect& availableArea, qreal referenceBottom);
+    static QPoint clampedPosition(const QRect& frame, const QRect& availableArea, qreal referenceBottom);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void render();
+    void restoreOrPlace();
+    void placeInitially(const QSize& size);
+    void keepOnScreen();
+    void focusSearchField();
+    void activateAndWait();
+    void resizeToView();
+    void saveFrame();
+    void installOutsideClickMonitoring();
+    void removeOutsideClickMonitoring();
+    void focusWindowChanged();
 
     LauncherModel& m_model;
     AppSettings& m_settings;
-    QPointer<QWidget> m_panel;
-    QLineEdit* m_field = nullptr;
-    QListWidget* m_list = nullptr;
+    std::unique_ptr<LauncherPanel> m_panel;
+    LauncherView* m_view = nullptr;
+    std::unique_ptr<PanelWindowSystem> m_windowSystem;
+    bool m_didRestorePlacement = false;
+    bool m_isShowing = false;
+    bool m_isMonitoring = false;
+    QMetaObject::Connection m_focusConnection;
 };

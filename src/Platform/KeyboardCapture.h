@@ -16,7 +16,8 @@ public:
     // From now on, keys that are not already going to one of this program's windows go to
     // `window` (a top-level window of this program).
     virtual void setTarget(QWindow* window) = 0;
-    // Gives the keyboard back; nothing happens when nothing is captured.
+    // Gives the keyboard back; keys taken while it was held still go to the target. Nothing
+    // happens when nothing is captured.
     virtual void release() = 0;
     virtual bool isCapturing() const = 0;
 };

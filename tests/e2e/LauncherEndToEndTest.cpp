@@ -183,6 +183,8 @@ TEST_F(LauncherEndToEndTest, HotKeyThenTypingRanksTheApplicationFirstAndReturnSt
     // The hot key opens it again, empty, and pressing it once more hides it.
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
     EXPECT_TRUE(quorlin.waitForPanel(true));
+    // A press while the panel is still taking the focus is not a second press.
+    QThread::msleep(500);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
     EXPECT_TRUE(quorlin.waitForPanel(false));
     EXPECT_EQ(quorlin.process().state(), QProcess::Running);
@@ -195,7 +197,14 @@ TEST_F(LauncherEndToEndTest, HiraganaFindsAKatakanaNamedApplicationAndThePanelIs
     RunningQuorlin quorlin(m_x, m_home);
     start(quorlin);
 
-    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space", "type", "--delay", "120", "かたか"}));
+    // xdotool types a character missing from the keyboard by lending it a spare key for a moment;
+    // a program still busy with the panel's first appearance may read the keyboard map after the
+    // loan ended and see nothing. So the kana are typed once the panel has settled; typing at once
+    // after the hot key is the Latin test's part.
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    ASSERT_TRUE(quorlin.waitForPanel(true));
+    QThread::msleep(1000);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "120", "かたか"}));
     EXPECT_EQ(quorlin.firstRowFor("かたか"), "カタカナメモ") << quorlin.output().toStdString();
 
     ASSERT_TRUE(quorlin.waitForText("launcher picture for \"かたか\" saved"))

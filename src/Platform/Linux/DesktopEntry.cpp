@@ -211,8 +211,29 @@ std::optional<QStringList> DesktopEntry::splitExec(const QString& exec)
     return arguments;
 }
 
-std::optional<QStringList> DesktopEntry::commandLine(const QString& location) const
+bool DesktopEntry::acceptsLocations() const
 {
+    const auto split = splitExec(value(QStringLiteral("Exec")));
+    if (!split) {
+        return false;
+    }
+    for (const QString& argument : *split) {
+        if (argument.size() == 2 && argument[0] == QLatin1Char('%') &&
+            QStringLiteral("uUfF").contains(argument[1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<QStringList> DesktopEntry::commandLine(const QString& location, const QList<QUrl>& urls) const
+{
+    QStringList paths;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) {
+            paths.append(url.toLocalFile());
+        }
+    }
     const auto split = splitExec(value(QStringLiteral("Exec")));
     if (!split || split->isEmpty()) {
         return std::nullopt;
@@ -234,6 +255,24 @@ std::optional<QStringList> DesktopEntry::commandLine(const QString& location) co
                 if (!location.isEmpty()) {
                     arguments << location;
                 }
+                break;
+            case 'u':
+                if (!urls.isEmpty()) {
+                    arguments << urls.first().toString(QUrl::FullyEncoded);
+                }
+                break;
+            case 'U':
+                for (const QUrl& url : urls) {
+                    arguments << url.toString(QUrl::FullyEncoded);
+                }
+                break;
+            case 'f':
+                if (!paths.isEmpty()) {
+                    arguments << paths.first();
+                }
+                break;
+            case 'F':
+                arguments << paths;
                 break;
             default:
                 break;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -31,9 +32,13 @@ public:
     }
 
     // The Exec line as a program and its arguments, following the desktop-entry quoting rules;
-    // field codes are dropped (%i, %c and %k expand to the icon, name and `location`), "%%" is a
-    // percent sign. Absent when the line is missing, empty or malformed.
-    std::optional<QStringList> commandLine(const QString& location = {}) const;
+    // field codes are dropped (%i, %c and %k expand to the icon, name and `location`; %u and %U to
+    // the first or every one of `urls`, %f and %F to the first or every local path among them),
+    // "%%" is a percent sign. Each location stays one argument, whatever it contains. Absent when
+    // the line is missing, empty or malformed.
+    std::optional<QStringList> commandLine(const QString& location = {}, const QList<QUrl>& urls = {}) const;
+    // Whether the Exec line takes locations (%u, %U, %f or %F standing alone).
+    bool acceptsLocations() const;
 
     // Splits an Exec value (escapes already resolved) into arguments; absent when malformed.
     static std::optional<QStringList> splitExec(const QString& exec);

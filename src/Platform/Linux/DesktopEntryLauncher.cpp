@@ -25,7 +25,9 @@ QString resolvedProgram(const QString& program)
 
 } // namespace
 
-bool launch(const QString& path)
+bool launch(const QString& path) { return launch(path, {}); }
+
+bool launch(const QString& path, const QList<QUrl>& urls)
 {
     if (!ApplicationLocation::isApplication(path)) {
         return false;
@@ -44,7 +46,10 @@ bool launch(const QString& path)
         resolvedProgram(entry->value(QStringLiteral("TryExec"))).isEmpty()) {
         return false;
     }
-    auto arguments = entry->commandLine(location);
+    if (!urls.isEmpty() && !entry->acceptsLocations()) {
+        return false;
+    }
+    auto arguments = entry->commandLine(location, urls);
     if (!arguments) {
         return false;
     }

@@ -60,14 +60,16 @@ void X11KeyboardCapture::release()
         return;
     }
     m_capturing = false;
-    m_window.clear();
+    // The target stays: keys reported to the root window while the keyboard was held may still be
+    // waiting in Qt's queue (the panel defers input while it takes the focus), and they are the
+    // panel's too. Without a hold nothing else reports keys to the root window.
     xcb_ungrab_keyboard(m_connection->xcb(), XCB_CURRENT_TIME);
     m_connection->flush();
 }
 
 bool X11KeyboardCapture::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (!m_capturing || !m_window || eventType != "xcb_generic_event_t" || !message) {
+    if (!m_window || eventType != "xcb_generic_event_t" || !message) {
         return false;
     }
     auto* event = static_cast<xcb_generic_event_t*>(message);

@@ -1,5 +1,6 @@
 #include "Services/Launcher/LauncherModel.h"
 
+#include "Core/EmptyLauncherSectionPolicy.h"
 #include "Core/LauncherResultModePolicy.h"
 #include "Models/AppSettings.h"
 #include "Models/SearchEngine.h"
@@ -28,20 +29,6 @@ Overloaded(Cases...) -> Overloaded<Cases...>;
 const QString kPermissionPath = QStringLiteral("設定 ＞ ") + QStringLiteral("基本") + QStringLiteral(" ＞ ") +
                                 QStringLiteral("他のアプリへのキー操作");
 
-// The pinned identifiers in order, minus those shown as recent, cut to the limit (below 1: no cut).
-QStringList pinnedSectionIDs(const QStringList& pinned, const QSet<QString>& excluded, int limit)
-{
-    QStringList result;
-    for (const QString& id : pinned) {
-        if (!excluded.contains(id)) {
-            result.append(id);
-        }
-    }
-    if (limit >= 1 && result.size() > limit) {
-        result.resize(limit);
-    }
-    return result;
-}
 } // namespace
 
 LauncherModel::LauncherModel(Services services, QObject* parent) : QObject(parent), m_services(std::move(services))
@@ -239,7 +226,8 @@ std::optional<QString> LauncherModel::initialSectionTitle(qsizetype index) const
         }
     }
     const QStringList pinnedList =
-        pinnedSectionIDs(m_services.usageStore.pinnedCandidateIDs(), recent, settings.pinnedItemLimit());
+        EmptyLauncherSectionPolicy::pinnedIDs(m_services.usageStore.pinnedCandidateIDs(), recent,
+                                              settings.pinnedItemLimit());
     const QSet<QString> pinned(pinnedList.cbegin(), pinnedList.cend());
 
     enum class Section { recent, pinned, recommendation };

@@ -137,6 +137,14 @@ public:
     // The executor of the user's commands, made on first use; null without a factory.
     WorkflowExecutor* workflowExecutor();
 
+    // Pins and recommendations of the empty-query list.
+    // Applications and websites, and files or folders found by the file search ("file:").
+    static bool isPinnable(const SearchCandidate& candidate);
+    const QStringList& pinnedCandidateIDs() const;
+    void togglePin(const SearchCandidate& candidate);
+    void forgetRecommendation(const SearchCandidate& candidate);
+    void undoLastDismissal();
+
     // The location of the browser chosen for web and AI searches, unchecked.
     std::optional<QUrl> preferredSearchBrowserURL() const;
 

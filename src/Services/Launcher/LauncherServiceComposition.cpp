@@ -1,5 +1,6 @@
 #include "Services/Launcher/LauncherServiceComposition.h"
 
+#include "Platform/Linux/DesktopEntryLauncher.h"
 #include "Platform/Linux/LinuxDesktopServices.h"
 #include "Platform/Linux/QtAlertPresenter.h"
 #include "Platform/Linux/QtTextClipboard.h"
@@ -7,6 +8,7 @@
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11KeyEventPoster.h"
 #include "Platform/Linux/X11RunningApplications.h"
+#include "Services/FileSearchService.h"
 
 namespace {
 // The backends live exactly as long as the side effects that use them.
@@ -30,6 +32,11 @@ LauncherServiceComposition LauncherServiceComposition::personal(UserDefaults& de
                                                                 DesktopEntryResolver resolver,
                                                                 DesktopEntryLaunch launchEntry)
 {
+    if (!launchEntry) {
+        launchEntry = [](const QString& path, const QList<QUrl>& urls) {
+            return DesktopEntryLauncher::launch(path, urls);
+        };
+    }
     auto platform = std::make_shared<PersonalPlatform>(X11Connection::fromApplication(), std::move(resolver));
     PersonalPlatform& p = *platform;
     p.sideEffects = std::make_unique<PersonalLauncherSideEffects>(PersonalLauncherSideEffects::Parts{
@@ -37,5 +44,6 @@ LauncherServiceComposition LauncherServiceComposition::personal(UserDefaults& de
         TextInsertionService(p.clipboard, p.trust, p.running, p.keys), std::move(launchEntry)});
     LauncherServiceComposition composition;
     composition.sideEffects = std::shared_ptr<LauncherSideEffecting>(platform, p.sideEffects.get());
+    composition.fileSearch = std::make_shared<FileSearchService>();
     return composition;
 }

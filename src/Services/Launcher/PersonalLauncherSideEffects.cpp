@@ -51,9 +51,9 @@ void PersonalLauncherSideEffects::open(const QUrl& url)
 
 bool PersonalLauncherSideEffects::open(const QUrl& url, const std::optional<QUrl>& application)
 {
+    // A browser that is gone, or an entry that takes no addresses, leaves it to the default handler.
     if (application && application->isLocalFile() && QFileInfo::exists(application->toLocalFile()) &&
-        isLaunchableEntry(*application) && m_parts.launchEntry) {
-        launchApplication(*application, {url});
+        isLaunchableEntry(*application) && m_parts.launchEntry && m_parts.launchEntry(application->toLocalFile(), {url})) {
         return true;
     }
     if (isLaunchableEntry(url)) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Platform/PanelWindowSystem.h"
+
+#include <memory>
+
+class X11Connection;
+
+// EWMH hints for the launcher panel: _NET_WM_DESKTOP 0xFFFFFFFF (every workspace), the sticky and
+// above states, and the input focus set directly once the window is viewable.
+class X11PanelWindowSystem : public PanelWindowSystem {
+public:
+    explicit X11PanelWindowSystem(std::shared_ptr<X11Connection> connection);
+    // The application's own X connection; none when Qt does not run on X11.
+    static std::unique_ptr<PanelWindowSystem> forApplication();
+
+    void prepareToShow(quintptr window) override;
+    bool takeFocus(quintptr window) override;
+
+private:
+    void sendState(quint32 window, const char* state);
+
+    std::shared_ptr<X11Connection> m_connection;
+};

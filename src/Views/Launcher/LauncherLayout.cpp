@@ -1,0 +1,88 @@
+#include "Views/Launcher/LauncherLayout.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qsizetype measuredCharacterLimit = 2000;
+constexpr qreal measuringWidth = 540;
+
+// Lines of one paragraph laid out as the search field wraps: at word boundaries, or anywhere
+// when a word is wider than the line.
+int paragraphLines(const QString& paragraph, const QFont& font)
+{
+    if (paragraph.isEmpty()) {
+        return 1;
+    }
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(measuringWidth);
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(lines, 1);
+}
+
+} // namespace
+
+namespace LauncherLayout {
+
+QFont systemFont(qreal pixelSize, QFont::Weight weight)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(std::max(1, qRound(pixelSize)));
+    font.setWeight(weight);
+    return font;
+}
+
+int lineHeight(int fontSize)
+{
+    const QFontMetricsF metrics(systemFont(fontSize, QFont::Medium));
+    return std::max(1, static_cast<int>(std::ceil(metrics.ascent() + metrics.descent() + metrics.leading())));
+}
+
+int measuredLineCount(const QString& text, int fontSize)
+{
+    if (text.isEmpty()) {
+        return 1;
+    }
+    const QString measured = text.left(measuredCharacterLimit);
+    const QFont font = systemFont(fontSize, QFont::Medium);
+    int lines = 0;
+    for (const QString& paragraph : measured.split(QLatin1Char('\n'))) {
+        lines += paragraphLines(paragraph, font);
+    }
+    if (text.size() > measuredCharacterLimit) {
+        return std::max(12, lines);
+    }
+    return std::max(1, lines);
+}
+
+InputMetrics inputMetrics(const QString& text)
+{
+    const int atLargest = measuredLineCount(text, 22);
+    const int fontSize = atLargest <= 5 ? 22 : (atLargest <= 8 ? 19 : 17);
+    const int lines = fontSize == 22 ? atLargest : measuredLineCount(text, fontSize);
+    const int height = lineHeight(fontSize) * std::min(lines, 12) + 12;
+    return {std::clamp(height, minimumInputHeight, maximumInputHeight), fontSize};
+}
+
+QSize panelSize(const QString& query, int emptyStateVisibleRows, bool hasDockItems)
+{
+    const int inputHeight = inputMetrics(query).inputHeight;
+    const int height = 68 + 162 + std::max(0, inputHeight - minimumInputHeight) +
+                       std::max(1, emptyStateVisibleRows) * estimatedRowHeight + (hasDockItems ? dockBarHeight : 0);
+    return {panelWidth, height};
+}
+
+} // namespace LauncherLayout

@@ -1,0 +1,313 @@
+#include "Views/Launcher/LauncherSearchField.h"
+
+#include "Views/Launcher/LauncherLayout.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+namespace {
+
+constexpr int verticalInset = 5;
+constexpr int placeholderIndent = 10;
+constexpr int secondFocusDelayMs = 30;
+
+Qt::KeyboardModifiers significantModifiers(const QKeyEvent* event)
+{
+    // Keypad Enter and the arrows carry the keypad flag on some keyboards; it changes nothing here.
+    return event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+}
+
+bool isReturnKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+LauncherSearchField::LauncherSearchField(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setBackgroundVisible(false);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    setPalette(palette);
+    document()->setDocumentMargin(0);
+    setViewportMargins(0, verticalInset, 0, 0);
+    setUndoRedoEnabled(true);
+    setTabChangesFocus(true);
+    setFontSize(22);
+    setAccessibleName(QStringLiteral("launcher-search-field"));
+
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        viewport()->update();
+        if (!m_isSettingText) {
+            emit textEdited(toPlainText());
+        }
+    });
+}
+
+void LauncherSearchField::setModelText(const QString& text)
+{
+    const qsizetype start = markedStart();
+    QString fieldText = toPlainText();
+    const QString preedit = markedText();
+    if (start >= 0) {
+        fieldText.insert(start, preedit);
+    }
+    using Action = LauncherCompositionSyncPolicy::Action;
+    switch (LauncherCompositionSyncPolicy::action(fieldText, start, start >= 0 ? preedit.size() : 0, text)) {
+    case Action::keep:
+        return;
+    case Action::discardCompositionAndReplace:
+        discardComposition();
+        replaceText(text);
+        return;
+    case Action::replace:
+        replaceText(text);
+        return;
+    }
+}
+
+void LauncherSearchField::replaceText(const QString& text)
+{
+    if (toPlainText() == text) {
+        return;
+    }
+    m_isSettingText = true;
+    // Through a cursor rather than setPlainText, so that the edit can be undone like typing.
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    m_isSettingText = false;
+    moveCursor(QTextCursor::End);
+}
+
+void LauncherSearchField::setPlaceholder(const QString& placeholder)
+{
+    if (placeholder != m_placeholder) {
+        m_placeholder = placeholder;
+        viewport()->update();
+    }
+}
+
+void LauncherSearchField::setFontSize(int fontSize)
+{
+    const QFont font = LauncherLayout::systemFont(fontSize, QFont::Medium);
+    if (font != this->font()) {
+        setFont(font);
+        document()->setDefaultFont(font);
+    }
+}
+
+void LauncherSearchField::setPrefersLatinInput(bool prefersLatin)
+{
+    const Qt::InputMethodHints hints =
+        prefersLatin ? Qt::InputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferLatin) : Qt::ImhNone;
+    if (hints != inputMethodHints()) {
+        setInputMethodHints(hints);
+        if (hasFocus()) {
+            QGuiApplication::inputMethod()->update(Qt::ImHints);
+        }
+    }
+}
+
+void LauncherSearchField::setFocusTokens(int presentation, int request)
+{
+    if (presentation == m_presentationToken && request == m_requestToken) {
+        return;
+    }
+    m_presentationToken = presentation;
+    m_requestToken = request;
+    focusField();
+    QTimer::singleShot(secondFocusDelayMs, this, &LauncherSearchField::focusField);
+}
+
+void LauncherSearchField::focusField()
+{
+    if (hasMarkedText()) {
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+    if (QGuiApplication::inputMethod() && hasFocus()) {
+        QGuiApplication::inputMethod()->update(Qt::ImHints);
+    }
+    moveCursor(QTextCursor::End);
+    ensureCursorVisible();
+}
+
+qsizetype LauncherSearchField::markedStart() const
+{
+    const QTextBlock block = textCursor().block();
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->preeditAreaText().isEmpty()) {
+        return -1;
+    }
+    return block.position() + layout->preeditAreaPosition();
+}
+
+bool LauncherSearchField::hasMarkedText() const
+{
+    return markedStart() >= 0;
+}
+
+QString LauncherSearchField::markedText() const
+{
+    const QTextLayout* layout = textCursor().block().layout();
+    return layout ? layout->preeditAreaText() : QString();
+}
+
+void LauncherSearchField::discardComposition()
+{
+    if (!hasMarkedText()) {
+        return;
+    }
+    if (hasFocus() && QGuiApplication::inputMethod()) {
+        QGuiApplication::inputMethod()->reset();
+    }
+    // An empty event ends the preedit without committing anything.
+    QInputMethodEvent clear;
+    inputMethodEvent(&clear);
+    viewport()->update();
+}
+
+bool LauncherSearchField::isOwnKey(const QKeyEvent* event) const
+{
+    const Qt::KeyboardModifiers modifiers = significantModifiers(event);
+    const int key = event->key();
+    if (modifiers == Qt::ControlModifier) {
+        return key == Qt::Key_A || key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V || isReturnKey(key) ||
+               (key >= Qt::Key_1 && key <= Qt::Key_9);
+    }
+    if (modifiers == Qt::NoModifier) {
+        return key == Qt::Key_Escape || isReturnKey(key) || key == Qt::Key_Up || key == Qt::Key_Down ||
+               key == Qt::Key_Space;
+    }
+    return modifiers == Qt::ShiftModifier && isReturnKey(key);
+}
+
+bool LauncherSearchField::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && isOwnKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void LauncherSearchField::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = significantModifiers(event);
+    const int key = event->key();
+    const bool composing = hasMarkedText();
+
+    if (modifiers == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_A:
+            selectAll();
+            return;
+        case Qt::Key_X:
+            cut();
+            return;
+        case Qt::Key_C:
+            copy();
+            return;
+        case Qt::Key_V:
+            paste();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit revealRequested();
+            return;
+        default:
+            break;
+        }
+        if (key >= Qt::Key_1 && key <= Qt::Key_9 && !composing && onDockShortcut &&
+            onDockShortcut(key - Qt::Key_1)) {
+            return;
+        }
+    }
+    if (key == Qt::Key_Space && modifiers == Qt::NoModifier) {
+        if (handleSpace(static_cast<double>(event->timestamp()) / 1000.0)) {
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (isReturnKey(key) && modifiers == Qt::ShiftModifier) {
+        // A plain line break (the editor's own Shift-Return would insert a line separator).
+        insertPlainText(QStringLiteral("\n"));
+        ensureCursorVisible();
+        return;
+    }
+    const bool isNavigationKey = isReturnKey(key) || key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (modifiers == Qt::NoModifier && isNavigationKey) {
+        if (composing) {
+            // These belong to the input method while it composes; a Return that still reaches the
+            // field must neither submit nor break the line.
+            if (!isReturnKey(key)) {
+                QPlainTextEdit::keyPressEvent(event);
+            }
+            return;
+        }
+        if (isReturnKey(key)) {
+            if (!event->isAutoRepeat()) {
+                emit submitRequested();
+            }
+        } else if (key == Qt::Key_Escape) {
+            emit cancelRequested();
+        } else {
+            emit moveRequested(key == Qt::Key_Down ? 1 : -1);
+        }
+        return;
+    }
+    if (!isNavigationKey) {
+        m_spacePolicy.reset();
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+bool LauncherSearchField::handleSpace(double timestamp)
+{
+    using Decision = SpaceNavigationPolicy::Decision;
+    const Decision decision = m_spacePolicy.handleSpace(toPlainText(), hasMarkedText(), timestamp);
+    if (decision == Decision::insertSpace) {
+        return false;
+    }
+    if (decision == Decision::moveSelectionRemovingTypedSpace) {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.deletePreviousChar();
+        moveCursor(QTextCursor::End);
+    }
+    emit moveRequested(1);
+    return true;
+}
+
+void LauncherSearchField::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (m_placeholder.isEmpty() || !document()->isEmpty() || hasMarkedText()) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setFont(font());
+    QColor color = palette().color(QPalette::Text);
+    color.setAlphaF(0.5f);
+    painter.setPen(color);
+    const QRect area = viewport()->rect().adjusted(placeholderIndent, 0, 0, 0);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     QFontMetrics(font()).elidedText(m_placeholder, Qt::ElideRight, area.width()));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Core/LauncherInteractionPolicies.h"
+
+#include <QPlainTextEdit>
+
+#include <functional>
+
+// The launcher's one input: a growable plain-text editor that turns keys into launcher actions
+// (submit, reveal, move, cancel, dock shortcuts) while leaving editing and input-method composition
+// alone. Text being composed (preedit) is never written to the query, never submitted, and never
+// thrown away by a model update whose committed part already matches.
+class LauncherSearchField : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit LauncherSearchField(QWidget* parent = nullptr);
+
+    // Command and a digit: the dock index 0-8; true when the key was used.
+    std::function<bool(int)> onDockShortcut;
+
+    QString text() const { return toPlainText(); }
+    // Pushes the model's query into the field, keeping an open composition where it can.
+    void setModelText(const QString& text);
+    void setPlaceholder(const QString& placeholder);
+    QString placeholder() const { return m_placeholder; }
+    void setFontSize(int fontSize);
+    // Asks the input method for Latin input (the "alphabet" input mode).
+    void setPrefersLatinInput(bool prefersLatin);
+
+    // Takes the focus once per change of either token (a new presentation, a request of the host),
+    // and once more shortly after, for a window that was not yet active.
+    void setFocusTokens(int presentation, int request);
+    // Focus with the caret at the end; does nothing while a composition is open.
+    void focusField();
+
+    bool hasMarkedText() const;
+    QString markedText() const;
+    // Cancels an open composition: the preedit text is dropped, the committed text stays.
+    void discardComposition();
+
+    const SpaceNavigationPolicy& spacePolicy() const { return m_spacePolicy; }
+
+signals:
+    // The text changed through the field (typing, paste, a committed composition).
+    void textEdited(const QString& text);
+    void submitRequested();
+    void revealRequested();
+    void moveRequested(int step);
+    void cancelRequested();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // True when the key is one of the field's own (so window shortcuts must not take it).
+    bool isOwnKey(const QKeyEvent* event) const;
+    bool handleSpace(double timestamp);
+    void replaceText(const QString& text);
+    qsizetype markedStart() const;
+
+    QString m_placeholder;
+    SpaceNavigationPolicy m_spacePolicy;
+    bool m_isSettingText = false;
+    int m_presentationToken = -1;
+    int m_requestToken = -1;
+};

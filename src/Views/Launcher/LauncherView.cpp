@@ -1,0 +1,388 @@
+#include "Views/Launcher/LauncherView.h"
+
+#include "Models/AppSettings.h"
+#include "Services/Launcher/LauncherModel.h"
+#include "Views/Launcher/LauncherLayout.h"
+#include "Views/Launcher/LauncherResultList.h"
+#include "Views/Launcher/LauncherSearchField.h"
+#include "Views/Launcher/LauncherStyle.h"
+#include "Views/Launcher/LauncherViewTexts.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+constexpr qreal cardRadius = 22;
+
+// A small spinning arc while the model works.
+class ProgressSpinner : public QWidget {
+public:
+    explicit ProgressSpinner(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedSize(16, 16);
+        m_timer.setInterval(60);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 30) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { m_timer.start(); }
+    void hideEvent(QHideEvent*) override { m_timer.stop(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(LauncherStyle::secondaryText(ColorSchemes::fromPalette(palette())), 2, Qt::SolidLine,
+                            Qt::RoundCap));
+        painter.drawArc(QRectF(2, 2, 12, 12), -m_angle * 16, 270 * 16);
+    }
+
+private:
+    QTimer m_timer;
+    int m_angle = 0;
+};
+
+// A hairline between the card's rows.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QColor color = LauncherStyle::primaryText(ColorSchemes::fromPalette(palette()));
+        color.setAlphaF(0.22f * 0.45f);
+        QPainter(this).fillRect(rect(), color);
+    }
+};
+
+QWidget* makeDivider(QWidget* parent)
+{
+    return new Divider(parent);
+}
+
+bool revealsSelection(const LauncherModel& model)
+{
+    const qsizetype index = model.selectedIndex();
+    if (index < 0 || index >= model.presentedResults().size()) {
+        return false;
+    }
+    const CandidateAction& action = model.presentedResults().at(index).action;
+    return std::holds_alternative<CandidateActions::OpenApplication>(action) ||
+           std::holds_alternative<CandidateActions::OpenFile>(action) ||
+           std::holds_alternative<CandidateActions::Reveal>(action);
+}
+
+} // namespace
+
+LauncherView::LauncherView(LauncherModel& model, AppSettings& settings, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_settings(settings)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(makeHeader());
+    // The kind, tag and file-type filter bar takes this row.
+    m_filterBarSlot = new QWidget(this);
+    m_filterBarSlot->setFixedHeight(30);
+    stack->addWidget(m_filterBarSlot);
+    stack->addWidget(makeDivider(this));
+    m_list = new LauncherResultList(model, settings, this);
+    stack->addWidget(m_list, 1);
+    // The dock bar and its divider take this row while the dock has items.
+    m_dockSlot = new QWidget(this);
+    m_dockSlot->setFixedHeight(LauncherLayout::dockBarHeight);
+    m_dockSlot->hide();
+    stack->addWidget(m_dockSlot);
+    stack->addWidget(makeFooter());
+
+    connect(m_field, &LauncherSearchField::textEdited, this, &LauncherView::fieldEdited);
+    connect(m_field, &LauncherSearchField::submitRequested, &model, &LauncherModel::executeSelected);
+    connect(m_field, &LauncherSearchField::revealRequested, &model, &LauncherModel::revealSelected);
+    connect(m_field, &LauncherSearchField::moveRequested, &model, &LauncherModel::moveSelection);
+    connect(m_field, &LauncherSearchField::cancelRequested, this, [this] {
+        if (m_model.dismiss) {
+            m_model.dismiss();
+        }
+    });
+    connect(m_clearButton, &QToolButton::clicked, this, [this] {
+        m_model.clearQuery();
+        requestFocus();
+    });
+    connect(m_undoButton, &QToolButton::clicked, &model, &LauncherModel::undoLastDismissal);
+
+    connect(&model, &LauncherModel::queryChanged, this, &LauncherView::syncQuery);
+    connect(&model, &LauncherModel::presentedResultsChanged, this, &LauncherView::reloadList);
+    connect(&model, &LauncherModel::selectedIndexChanged, this, [this] {
+        m_list->updateSelection();
+        syncFooter();
+    });
+    connect(&model, &LauncherModel::statusMessageChanged, this, &LauncherView::syncFooter);
+    connect(&model, &LauncherModel::undoableDismissalChanged, this, &LauncherView::syncFooter);
+    connect(&model, &LauncherModel::isWorkingChanged, this,
+            [this] { m_progress->setVisible(m_model.isWorking()); });
+    connect(&model, &LauncherModel::presentationIDChanged, this,
+            [this] { m_field->setFocusTokens(m_model.presentationID(), m_focusRequestToken); });
+    connect(&settings, &AppSettings::appLanguageChanged, this, &LauncherView::syncLanguage);
+    connect(&settings, &AppSettings::launcherInputModeChanged, this, [this] {
+        m_field->setPrefersLatinInput(m_settings.launcherInputMode() == AppSettings::LauncherInputMode::alphabet);
+    });
+    connect(&settings, &AppSettings::emptyStateVisibleRowsChanged, this, [this] {
+        if (panelSize() != m_lastPanelSize) {
+            m_lastPanelSize = panelSize();
+            setFixedSize(m_lastPanelSize);
+            emit panelSizeChanged(m_lastPanelSize);
+        }
+    });
+
+    m_field->setPrefersLatinInput(m_settings.launcherInputMode() == AppSettings::LauncherInputMode::alphabet);
+    m_progress->setVisible(m_model.isWorking());
+    syncColors();
+    syncLanguage();
+    syncQuery();
+    reloadList();
+    m_lastPanelSize = panelSize();
+    setFixedSize(m_lastPanelSize);
+}
+
+QWidget* LauncherView::makeHeader()
+{
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 17, 20, 9);
+    row->setSpacing(13);
+    m_magnifier = new QLabel(header);
+    m_magnifier->setFixedSize(22, 22);
+    m_field = new LauncherSearchField(header);
+    m_progress = new ProgressSpinner(header);
+    m_clearButton = new QToolButton(header);
+    m_clearButton->setFixedSize(38, 38);
+    m_clearButton->setIconSize(QSize(17, 17));
+    m_clearButton->setAutoRaise(true);
+    m_clearButton->setFocusPolicy(Qt::NoFocus);
+    m_clearButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    row->addWidget(m_magnifier, 0, Qt::AlignVCenter);
+    row->addWidget(m_field, 1, Qt::AlignVCenter);
+    row->addWidget(m_progress, 0, Qt::AlignVCenter);
+    row->addWidget(m_clearButton, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget* LauncherView::makeFooter()
+{
+    m_footer = new QWidget(this);
+    auto* row = new QHBoxLayout(m_footer);
+    row->setContentsMargins(18, 10, 18, 10);
+    row->setSpacing(14);
+    const QFont font = LauncherLayout::systemFont(11, QFont::Medium);
+    m_status = new QLabel(m_footer);
+    // Status lines can carry names the user typed: never rich text.
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    m_status->setFont(font);
+    m_status->setMaximumHeight(QFontMetrics(font).lineSpacing() * 2 + 2);
+    row->addWidget(m_status, 1);
+    m_undoButton = new QToolButton(m_footer);
+    m_undoButton->setFont(LauncherLayout::systemFont(11, QFont::DemiBold));
+    m_undoButton->setAutoRaise(true);
+    m_undoButton->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(m_undoButton);
+    for (int i = 0; i < 4; ++i) {
+        auto* hint = new QLabel(m_footer);
+        hint->setTextFormat(Qt::PlainText);
+        hint->setFont(font);
+        row->addWidget(hint);
+        m_hints << hint;
+    }
+    row->addStretch(1);
+    // The footer controls (settings and the dock's switches) take the place after the stretch.
+    return m_footer;
+}
+
+QSize LauncherView::panelSize() const
+{
+    return LauncherLayout::panelSize(m_model.query(), m_settings.emptyStateVisibleRows(), false);
+}
+
+bool LauncherView::isInitialMode() const
+{
+    return m_model.query().trimmed().isEmpty();
+}
+
+void LauncherView::fieldEdited(const QString& text)
+{
+    // One keystroke changes the query and then refreshes the results: the list is rebuilt once, at
+    // the end, not for each step.
+    m_isApplyingEdit = true;
+    m_model.setQuery(text);
+    m_model.queryDidChange();
+    m_isApplyingEdit = false;
+    if (m_listNeedsReload) {
+        reloadList();
+    }
+}
+
+void LauncherView::reloadList()
+{
+    if (m_isApplyingEdit) {
+        m_listNeedsReload = true;
+        return;
+    }
+    m_listNeedsReload = false;
+    m_list->reload();
+    m_list->updateSelection();
+    syncFooter();
+}
+
+void LauncherView::syncQuery()
+{
+    const QString& query = m_model.query();
+    m_field->setModelText(query);
+    const LauncherLayout::InputMetrics metrics = LauncherLayout::inputMetrics(query);
+    m_field->setFontSize(metrics.fontSize);
+    m_field->setFixedHeight(metrics.inputHeight);
+    m_clearButton->setVisible(!query.isEmpty());
+    const QSize size = panelSize();
+    if (size != m_lastPanelSize && !m_lastPanelSize.isEmpty()) {
+        m_lastPanelSize = size;
+        setFixedSize(size);
+        emit panelSizeChanged(size);
+    }
+}
+
+void LauncherView::syncFooter()
+{
+    const AppLanguage language = m_settings.appLanguage();
+    const std::optional<QString>& message = m_model.statusMessage();
+    m_status->setVisible(message.has_value());
+    m_undoButton->setVisible(message.has_value() && m_model.undoableDismissal().has_value());
+    if (message) {
+        m_status->setText(*message);
+        m_status->setToolTip(*message);
+    }
+    const QStringList hints{LauncherViewTexts::hintMove(language), LauncherViewTexts::hintRun(language),
+                            revealsSelection(m_model) ? LauncherViewTexts::hintReveal(language) : QString(),
+                            LauncherViewTexts::hintClose(language)};
+    for (qsizetype i = 0; i < m_hints.size(); ++i) {
+        m_hints[i]->setText(hints.at(i));
+        m_hints[i]->setVisible(!message && !hints.at(i).isEmpty());
+    }
+}
+
+void LauncherView::syncLanguage()
+{
+    const AppLanguage language = m_settings.appLanguage();
+    m_field->setPlaceholder(language.localized(QStringLiteral("アプリ、ファイル、または指示を入力…")));
+    m_clearButton->setToolTip(LauncherViewTexts::clearQuery(language));
+    m_clearButton->setAccessibleName(LauncherViewTexts::clearQuery(language));
+    m_undoButton->setText(LauncherViewTexts::undo(language));
+    m_undoButton->setAccessibleName(LauncherViewTexts::undoAccessibility(language));
+    m_list->reload();
+    syncFooter();
+}
+
+void LauncherView::syncColors()
+{
+    const ColorScheme scheme = ColorSchemes::fromPalette(palette());
+    m_magnifier->setPixmap(SymbolIcons::icon(QStringLiteral("magnifyingglass"), LauncherStyle::primaryText(scheme))
+                               .pixmap(QSize(20, 20), devicePixelRatioF()));
+    m_clearButton->setIcon(SymbolIcons::icon(QStringLiteral("xmark.circle.fill"), LauncherStyle::secondaryText(scheme)));
+    QPalette fieldPalette = m_field->palette();
+    fieldPalette.setColor(QPalette::Text, LauncherStyle::primaryText(scheme));
+    fieldPalette.setColor(QPalette::Base, Qt::transparent);
+    m_field->setPalette(fieldPalette);
+    for (QLabel* label : m_hints) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, LauncherStyle::secondaryText(scheme));
+        label->setPalette(palette);
+    }
+    QPalette statusPalette = m_status->palette();
+    statusPalette.setColor(QPalette::WindowText, LauncherStyle::primaryText(scheme));
+    m_status->setPalette(statusPalette);
+    QPalette undoPalette = m_undoButton->palette();
+    undoPalette.setColor(QPalette::ButtonText, LauncherStyle::accent(scheme));
+    m_undoButton->setPalette(undoPalette);
+}
+
+void LauncherView::requestFocus()
+{
+    ++m_focusRequestToken;
+    m_field->setFocusTokens(m_model.presentationID(), m_focusRequestToken);
+}
+
+QStringList LauncherView::footerTexts() const
+{
+    QStringList texts;
+    if (m_status->isVisibleTo(this)) {
+        texts << m_status->text();
+    }
+    if (m_undoButton->isVisibleTo(this)) {
+        texts << m_undoButton->text();
+    }
+    for (const QLabel* hint : m_hints) {
+        if (hint->isVisibleTo(this)) {
+            texts << hint->text();
+        }
+    }
+    return texts;
+}
+
+void LauncherView::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = ColorSchemes::fromPalette(palette());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(card, cardRadius, cardRadius);
+    painter.setClipPath(shape);
+    painter.fillRect(rect(), LauncherStyle::backdrop(scheme));
+    painter.setOpacity(LauncherStyle::canvasGradientOpacity(scheme));
+    painter.fillRect(rect(), QuorlinVisualTheme::canvasGradient(scheme, rect()));
+    painter.setOpacity(1);
+    painter.fillRect(m_footer->geometry(), LauncherStyle::footerBackground(scheme));
+    painter.setClipping(false);
+    painter.setPen(QPen(LauncherStyle::cardBorder(scheme), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+}
+
+void LauncherView::mousePressEvent(QMouseEvent* event)
+{
+    // The card's background moves the panel.
+    if (event->button() == Qt::LeftButton && window()->windowHandle()) {
+        window()->windowHandle()->startSystemMove();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void LauncherView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange) {
+        syncColors();
+        update();
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QSize>
+#include <QWidget>
+
+class AppSettings;
+class LauncherModel;
+class LauncherResultList;
+class LauncherSearchField;
+class QLabel;
+class QToolButton;
+
+// The whole content of the launcher panel: a card holding the search header, the kind filter bar's
+// row, the result list, the dock bar's row and the footer. Everything shown comes from the model and
+// the settings; every click and key is handed to the model.
+class LauncherView : public QWidget {
+    Q_OBJECT
+
+public:
+    LauncherView(LauncherModel& model, AppSettings& settings, QWidget* parent = nullptr);
+
+    // The card's size for the current query and settings.
+    QSize panelSize() const;
+    // True while the trimmed query is empty: the smaller rows of the empty-query list.
+    bool isInitialMode() const;
+
+    LauncherSearchField* searchField() const { return m_field; }
+    LauncherResultList* resultList() const { return m_list; }
+    QToolButton* clearButton() const { return m_clearButton; }
+    QWidget* progressIndicator() const { return m_progress; }
+    // The footer's texts in order, as shown (the status line or the key hints).
+    QStringList footerTexts() const;
+    QToolButton* undoButton() const { return m_undoButton; }
+
+signals:
+    // The card's size changed (the typed text grew or shrank, the row setting changed).
+    void panelSizeChanged(QSize size);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* makeHeader();
+    QWidget* makeFooter();
+    void fieldEdited(const QString& text);
+    void syncQuery();
+    void syncFooter();
+    void syncLanguage();
+    void syncColors();
+    void requestFocus();
+    void reloadList();
+
+    LauncherModel& m_model;
+    AppSettings& m_settings;
+    int m_focusRequestToken = 0;
+    bool m_isApplyingEdit = false;
+    bool m_listNeedsReload = false;
+
+    QLabel* m_magnifier = nullptr;
+    LauncherSearchField* m_field = nullptr;
+    QWidget* m_progress = nullptr;
+    QToolButton* m_clearButton = nullptr;
+    QWidget* m_filterBarSlot = nullptr;
+    LauncherResultList* m_list = nullptr;
+    QWidget* m_dockSlot = nullptr;
+    QWidget* m_footer = nullptr;
+    QLabel* m_status = nullptr;
+    QToolButton* m_undoButton = nullptr;
+    QList<QLabel*> m_hints;
+    QSize m_lastPanelSize;
+};

@@ -1,0 +1,74 @@
+#include "Services/Launcher/LauncherServiceComposition.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+namespace {
+
+// Launching from the launcher hands every argument over as it is: no shell ever reads the Exec
+// line, the typed text or the address.
+class LauncherDesktopEntryLaunchTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override
+    {
+        m_recorder = m_home.writeFile("bin/record", "#!/bin/sh\nout=\"$1\"; shift\n"
+                                                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\"\n"
+                                                    "mv \"$out.tmp\" \"$out\"\n");
+        QFile::setPermissions(m_recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString entry(const QString& name, const QByteArray& execArguments)
+    {
+        return m_home.writeFile(".local/share/applications/" + name + ".desktop",
+                                "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" +
+                                    m_recorder.toUtf8() + " " + output(name).toUtf8() + " " + execArguments + "\n");
+    }
+    QString output(const QString& name) const { return m_home.home() + "/" + name + ".out"; }
+
+    QStringList waitForArguments(const QString& name) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(output(name)) && timer.elapsed() < 10'000) {
+            QThread::msleep(20);
+        }
+        return QString::fromUtf8(readWholeFile(output(name))).split('\n', Qt::SkipEmptyParts);
+    }
+    bool pwned() const { return QFile::exists(m_home.home() + "/PWNED"); }
+
+    QString m_recorder;
+    FakeUserDefaults m_defaults;
+};
+
+TEST_F(LauncherDesktopEntryLaunchTest, ShellMetacharactersInArgumentsStayPlainText)
+{
+    const QByteArray hostile =
+        R"x("a; touch $HOME/PWNED" "b && touch ~/PWNED" "\\$(touch ~/PWNED)" "\\`touch ~/PWNED\\`" "c|d>e")x";
+    const QString app = entry("hostile", hostile);
+    LauncherServiceComposition composition = LauncherServiceComposition::personal(m_defaults);
+    composition.sideEffects->open(QUrl::fromLocalFile(app));
+
+    EXPECT_EQ(waitForArguments("hostile"),
+              (QStringList{"a; touch $HOME/PWNED", "b && touch ~/PWNED", "$(touch ~/PWNED)", "`touch ~/PWNED`",
+                           "c|d>e"}));
+    EXPECT_FALSE(pwned());
+}
+
+TEST_F(LauncherDesktopEntryLaunchTest, ASearchAddressReachesThePreferredBrowserAsOneArgument)
+{
+    const QString browser = entry("browser", "--new-window %u");
+    const QUrl search("https://www.google.com/search?q=%22%3B%20touch%20~%2FPWNED%3B%20%22");
+    LauncherServiceComposition composition = LauncherServiceComposition::personal(m_defaults);
+    EXPECT_TRUE(composition.sideEffects->open(search, QUrl::fromLocalFile(browser)));
+
+    EXPECT_EQ(waitForArguments("browser"), (QStringList{"--new-window", search.toString(QUrl::FullyEncoded)}));
+    EXPECT_FALSE(pwned());
+}
+
+} // namespace

@@ -1,0 +1,341 @@
+#include "Models/AppSettings.h"
+#include "Services/ActivityHistoryStore.h"
+#include "Services/ClipboardStore.h"
+#include "Services/DraftStore.h"
+#include "Services/Launcher/LauncherModel.h"
+#include "Services/UsageActivityStore.h"
+#include "Services/UsageStore.h"
+#include "Services/WorkflowStore.h"
+#include "Support/FakeLauncherSideEffects.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/FixedClock.h"
+#include "Support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace {
+
+namespace A = CandidateActions;
+
+SearchCandidate row(const QString& id, CandidateAction action = A::None{},
+                    CandidateKind kind = CandidateKind::application, const QString& title = QString())
+{
+    SearchCandidate candidate;
+    candidate.id = id;
+    candidate.title = title.isEmpty() ? id : title;
+    candidate.kind = kind;
+    candidate.action = std::move(action);
+    return candidate;
+}
+
+// Answers fixed lists, and counts how often the empty-query list was asked for.
+class StubSearch : public LauncherSearching {
+public:
+    QHash<QString, QList<SearchCandidate>> byQuery;
+    QHash<QString, QList<SearchCandidate>> byTag;
+    int emptyQueryAsks = 0;
+
+    QList<SearchCandidate> localCandidates(const QString& query) override
+    {
+        emptyQueryAsks += query.isEmpty() ? 1 : 0;
+        return byQuery.value(query);
+    }
+    QList<SearchCandidate> taggedCandidates(const QString& tag) override { return byTag.value(tag); }
+};
+
+class LauncherModelTest : public TemporaryHomeTest {
+protected:
+    LauncherModel& model()
+    {
+        if (!m_model) {
+            m_model = std::make_unique<LauncherModel>(LauncherModel::Services{
+                m_settings, m_usage, m_workflows, m_clipboard, m_history, m_draft, &m_activity, m_search,
+                LauncherServiceComposition{m_effects, nullptr, nullptr}, nullptr, m_clock.clock(), {}});
+            m_model->dismiss = [this] { ++m_dismissals; };
+            m_model->showSettings = [this] { ++m_settingsShown; };
+        }
+        return *m_model;
+    }
+    qint64 uses(const QString& id) const { return m_usage.records().value(id).count; }
+    QStringList actingCalls() const
+    {
+        QStringList calls = m_effects->calls;
+        calls.removeAll("capture");
+        return calls;
+    }
+
+    FixedClock m_clock;
+    FakeUserDefaults m_defaults;
+    AppSettings m_settings{m_defaults};
+    UsageStore m_usage{m_home.dataFolder(), m_clock.clock()};
+    WorkflowStore m_workflows{m_home.dataFolder(), nullptr, m_clock.clock()};
+    ClipboardStore m_clipboard{m_settings, m_home.dataFolder(), m_clock.clock()};
+    ActivityHistoryStore m_history{m_settings, m_home.dataFolder(), m_clock.clock()};
+    DraftStore m_draft{m_home.dataFolder(), m_clock.clock()};
+    UsageActivityStore m_activity{m_settings, m_home.dataFolder(), m_clock.clock()};
+    std::shared_ptr<StubSearch> m_search = std::make_shared<StubSearch>();
+    std::shared_ptr<FakeLauncherSideEffects> m_effects = std::make_shared<FakeLauncherSideEffects>();
+    std::unique_ptr<LauncherModel> m_model;
+    int m_dismissals = 0;
+    int m_settingsShown = 0;
+};
+
+const QString kCopiedOnly = "コピーしました。直接貼り付けるには 設定 ＞ 基本 ＞ 他のアプリへのキー操作 で許可してください。";
+
+TEST_F(LauncherModelTest, TheUseIsRecordedBeforeTheActionAndStaysWhenTheUserDeclines)
+{
+    const SearchCandidate site = row("website:1", A::OpenWeb{QUrl("https://example.com/")}, CandidateKind::website, "Example");
+    model().setQuery("exa");
+    bool recordedFirst = false;
+    m_effects->onCall = [&](const QString&) {
+        recordedFirst = uses("website:1") == 1 && m_history.items().size() == 1 && m_activity.buckets().size() == 1;
+    };
+    m_effects->confirmAnswer = false;
+    model().execute(site);
+
+    EXPECT_TRUE(recordedFirst);
+    EXPECT_EQ(actingCalls(), QStringList{"confirm Webページを開きますか？"});
+    EXPECT_EQ(m_dismissals, 0);
+    EXPECT_EQ(model().statusMessage(), std::nullopt);
+    EXPECT_EQ(m_usage.records().value("website:1").queryCounts.size(), 1);
+    EXPECT_EQ(m_history.items().at(0).input, "exa");
+    EXPECT_EQ(m_history.items().at(0).actionTitle, "Example");
+    EXPECT_EQ(m_history.items().at(0).actionKind, "Web");
+}
+
+TEST_F(LauncherModelTest, QuittingAnApplicationRecordsNothing)
+{
+    model().setQuery("quit");
+    model().execute(row("quit:42", A::QuitApplication{42, "Editor"}));
+    EXPECT_TRUE(m_usage.records().isEmpty());
+    EXPECT_TRUE(m_history.items().isEmpty());
+    EXPECT_TRUE(m_activity.buckets().isEmpty());
+    EXPECT_EQ(model().statusMessage(), LauncherModel::unavailableActionMessage(AppLanguage::japanese));
+}
+
+TEST_F(LauncherModelTest, HistoryTakesAtMostAHundredThousandCharactersAndNoSecrets)
+{
+    const SearchCandidate app = row("app:editor.desktop");
+    model().execute(app, QString(100'000, QChar(u'あ')) + "  ");
+    EXPECT_EQ(m_history.items().size(), 1);
+    model().execute(app, QString(100'001, QChar(u'あ')));
+    model().execute(app, "password=hunter2");
+    model().execute(app, QString()); // a dock item records under the empty text
+    EXPECT_EQ(m_history.items().size(), 1);
+    EXPECT_EQ(uses("app:editor.desktop"), 4);
+}
+
+TEST_F(LauncherModelTest, EveryActionEndsWithItsPanelAndStatusOutcome)
+{
+    const QString unavailable = LauncherModel::unavailableActionMessage(AppLanguage::japanese);
+    const QUrl entry = QUrl::fromLocalFile("/usr/share/applications/editor.desktop");
+    const QUrl file = QUrl::fromLocalFile("/home/u/report.pdf");
+    struct Case {
+        const char* name;
+        CandidateAction action;
+        AppSettings::ExternalActionPolicy policy;
+        LauncherTextInsertionOutcome insertion;
+        QStringList calls;
+        bool hides;
+        std::optional<QString> status;
+    };
+    using P = AppSettings::ExternalActionPolicy;
+    using O = LauncherTextInsertionOutcome;
+    const Case cases[] = {
+        {"open application", A::OpenApplication{entry}, P::askEveryTime, O::pasted, {"open " + entry.toString()}, true, {}},
+        {"open file", A::OpenFile{file}, P::askEveryTime, O::pasted, {"open " + file.toString()}, true, {}},
+        {"reveal", A::Reveal{file}, P::askEveryTime, O::pasted, {"reveal " + file.toString()}, true, {}},
+        {"copy", A::CopyText{"abc"}, P::askEveryTime, O::pasted, {"copy abc"}, false, "クリップボードへコピーしました"},
+        {"insert pasted", A::InsertText{"hi"}, P::askEveryTime, O::pasted, {"insert hi"}, true, {}},
+        {"insert copied only", A::InsertText{"hi"}, P::askEveryTime, O::copiedOnly, {"insert hi"}, false, kCopiedOnly},
+        {"web search asked", A::Google{"a&b"}, P::askEveryTime, O::pasted,
+         {"confirm Googleで検索しますか？", "openWith https://www.google.com/search?q=a%26b"}, true, {}},
+        {"web search direct", A::Google{"a&b"}, P::executeDirectly, O::pasted,
+         {"openWith https://www.google.com/search?q=a%26b"}, true, {}},
+        {"AI search", A::AISearch{"why"}, P::askEveryTime, O::pasted,
+         {"confirm ChatGPTで検索しますか？", "openWith https://chatgpt.com/?q=why"}, true, {}},
+        {"web page direct", A::OpenWeb{QUrl("https://example.com/")}, P::executeDirectly, O::pasted,
+         {"open https://example.com/"}, true, {}},
+        {"clear clipboard history", A::ClearClipboardHistory{}, P::askEveryTime, O::pasted,
+         {"confirm クリップボード履歴を消去しますか？"}, false, "クリップボード履歴を消去しました"},
+        {"snippet draft", A::CreateSnippet{}, P::askEveryTime, O::pasted, {}, false, {}},
+        {"nothing", A::None{}, P::askEveryTime, O::pasted, {}, false, {}},
+        {"relay", A::RelayToApplication{}, P::askEveryTime, O::pasted, {}, false, unavailable},
+        {"Notion", A::AppendToNotion{"x"}, P::askEveryTime, O::pasted, {}, false, unavailable},
+        {"Apple Notes", A::CreateAppleNote{"x"}, P::askEveryTime, O::pasted, {}, false, unavailable},
+        {"reminder", A::CreateReminder{}, P::askEveryTime, O::pasted, {}, false, unavailable},
+        {"event", A::CreateCalendarEvent{}, P::askEveryTime, O::pasted, {}, false, unavailable},
+        {"command run", A::RunWorkflow{}, P::askEveryTime, O::pasted, {}, false, unavailable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_effects->calls.clear();
+        m_effects->insertionOutcome = c.insertion;
+        m_settings.setWebExecutionPolicy(c.policy);
+        m_dismissals = 0;
+        model().setQuery("q");
+        model().queryDidChange(); // clears the status line
+        model().execute(row("app:x", c.action));
+        EXPECT_EQ(actingCalls(), c.calls);
+        EXPECT_EQ(m_dismissals, c.hides ? 1 : 0);
+        EXPECT_EQ(model().statusMessage(), c.status);
+    }
+    EXPECT_EQ(m_effects->openedWith.at(0).second, std::nullopt);
+}
+
+TEST_F(LauncherModelTest, SearchesOpenInThePreferredBrowserAndSettingsUseTheCallback)
+{
+    m_settings.setWebExecutionPolicy(AppSettings::ExternalActionPolicy::executeDirectly);
+    m_settings.setPreferredSearchBrowserPath("  /usr/share/applications/firefox.desktop \n");
+    model().execute(row("web:google", A::Google{"x"}));
+    ASSERT_EQ(m_effects->openedWith.size(), 1);
+    EXPECT_EQ(m_effects->openedWith.at(0).second, QUrl::fromLocalFile("/usr/share/applications/firefox.desktop"));
+
+    model().execute(row("settings", A::ShowSettings{}));
+    EXPECT_EQ(m_settingsShown, 1);
+}
+
+TEST_F(LauncherModelTest, ASearchWithoutAnAddressKeepsThePanelAndSaysSo)
+{
+    m_settings.setSearchEngine(static_cast<SearchEngine>(42));
+    model().execute(row("web:google", A::Google{"x"}));
+    EXPECT_TRUE(actingCalls().isEmpty());
+    EXPECT_EQ(m_dismissals, 0);
+    EXPECT_EQ(model().statusMessage(), LauncherModel::searchAddressFailureMessage(AppLanguage::japanese));
+    m_settings.setAppLanguage(AppLanguage::english);
+    model().execute(row("web:google", A::Google{"x"}));
+    EXPECT_EQ(model().statusMessage(), "Couldn’t make a search address from this text.");
+}
+
+TEST_F(LauncherModelTest, CreatingACommandAsksThenSavesIt)
+{
+    WorkflowDefinition command = WorkflowStore::initialCommands().first();
+    command.id = "user.test";
+    command.description = "調べる";
+    ASSERT_EQ(WorkflowStore::validate(command), std::nullopt);
+    const auto stored = [&] {
+        return std::count_if(m_workflows.workflows().cbegin(), m_workflows.workflows().cend(),
+                             [](const WorkflowDefinition& w) { return w.id == "user.test"; });
+    };
+    m_effects->confirmAnswer = false;
+    model().execute(row("intent:create-workflow", A::CreateWorkflow{command}));
+    EXPECT_EQ(stored(), 0);
+    ASSERT_EQ(m_effects->alerts.size(), 1);
+    EXPECT_EQ(m_effects->alerts.at(0).title, "このコマンドを作成しますか？");
+    EXPECT_EQ(m_effects->alerts.at(0).detail, "キーワード: " + command.keywords.join(", ") + "\n調べる");
+
+    m_effects->confirmAnswer = true;
+    model().execute(row("intent:create-workflow", A::CreateWorkflow{command}));
+    EXPECT_EQ(stored(), 1);
+    EXPECT_EQ(model().statusMessage(), "コマンドを保存しました");
+
+    command.name.clear(); // no longer a valid command: the store's own words
+    model().execute(row("intent:create-workflow", A::CreateWorkflow{command}));
+    EXPECT_EQ(model().statusMessage(), m_workflows.add(command)->errorDescription());
+}
+
+TEST_F(LauncherModelTest, SelectionWrapsAtBothEndsAndIgnoresRowsOutsideTheList)
+{
+    model().moveSelection(1);
+    EXPECT_EQ(model().selectedIndex(), 0); // empty list
+
+    m_search->byQuery.insert("a", {row("app:1"), row("app:2"), row("app:3")});
+    model().setQuery("a");
+    model().queryDidChange();
+    model().moveSelection(-1);
+    EXPECT_EQ(model().selectedIndex(), 2);
+    model().moveSelection(1);
+    EXPECT_EQ(model().selectedIndex(), 0);
+    model().select(5);
+    model().select(-1);
+    EXPECT_EQ(model().selectedIndex(), 0);
+    model().select(1);
+    model().executeSelected();
+    EXPECT_EQ(uses("app:2"), 1);
+    EXPECT_EQ(m_usage.records().value("app:2").queryCounts.value("a"), 1);
+}
+
+TEST_F(LauncherModelTest, TheEmptyQueryListIsTitledBySection)
+{
+    m_settings.setRecentItemLimit(1);
+    m_usage.record("app:recent", "r", m_clock.now());
+    m_usage.togglePinned("app:pinned");
+    m_usage.togglePinned("app:recent"); // shown as recent, so not again as pinned
+    m_search->byQuery.insert("", {row("app:recent"), row("app:pinned"), row("app:other"), row("app:more")});
+    m_search->byQuery.insert("x", {row("app:recent")});
+    model().refresh();
+
+    const std::optional<QString> expected[] = {"最近使った項目", "ピン留め", "おすすめ", std::nullopt};
+    for (qsizetype i = 0; i < 4; ++i) {
+        EXPECT_EQ(model().initialSectionTitle(i), expected[i]) << i;
+    }
+    EXPECT_EQ(model().initialSectionTitle(4), std::nullopt);
+
+    m_usage.togglePinned("app:pinned");
+    EXPECT_EQ(model().initialSectionTitle(1), "おすすめ");
+
+    model().setQuery("x");
+    EXPECT_EQ(model().initialSectionTitle(0), std::nullopt);
+}
+
+TEST_F(LauncherModelTest, LocationsAreCopiedAsPathsOrAddressesAndOnlyFilesRevealed)
+{
+    const SearchCandidate site = row("website:1", A::OpenWeb{QUrl("https://example.com/a b")}, CandidateKind::website);
+    const SearchCandidate app =
+        row("app:editor.desktop", A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
+    const SearchCandidate text = row("snippet:1", A::CopyText{"x"}, CandidateKind::snippet);
+
+    model().copyLocation(site);
+    EXPECT_EQ(m_effects->copied.last(), "https://example.com/a%20b");
+    EXPECT_EQ(model().statusMessage(), "URLをコピーしました");
+    model().reveal(site);
+    EXPECT_TRUE(m_effects->revealed.isEmpty());
+
+    model().copyLocation(app);
+    EXPECT_EQ(m_effects->copied.last(), "/usr/share/applications/editor.desktop");
+    EXPECT_EQ(model().statusMessage(), "パスをコピーしました");
+    model().reveal(app);
+    EXPECT_EQ(m_effects->revealed, QList<QUrl>{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
+    EXPECT_EQ(m_dismissals, 1);
+
+    m_effects->calls.clear();
+    model().copyLocation(text);
+    model().reveal(text);
+    EXPECT_TRUE(m_effects->calls.isEmpty());
+    EXPECT_EQ(m_dismissals, 1);
+}
+
+TEST_F(LauncherModelTest, PresentationRestoresTheDraftAndRecomputesTheShownRows)
+{
+    m_search->byQuery.insert("", {row("app:recent")});
+    m_search->byQuery.insert("  ", {row("app:spaces")});
+    m_search->byTag.insert("work", {row("app:tagged")});
+    model().setQuery("  ");
+    model().queryDidChange();
+    EXPECT_EQ(model().results().at(0).id, "app:spaces");
+    EXPECT_EQ(model().presentedResults().at(0).id, "app:recent"); // spaces present the empty-query list
+
+    m_settings.setDraftRetentionEnabled(true);
+    m_draft.save("draft", true);
+    QSignalSpy presentation(&model(), &LauncherModel::presentationIDChanged);
+    model().prepareForPresentation();
+    EXPECT_EQ(presentation.size(), 1);
+    EXPECT_EQ(m_effects->captures, 1);
+    EXPECT_EQ(model().query(), "draft");
+    // The rows stay those of the last presentation until refresh() runs.
+    EXPECT_EQ(model().results().at(0).id, "app:spaces");
+    EXPECT_EQ(model().presentedResults().at(0).id, "app:spaces");
+
+    // Clearing an empty query does nothing, not even clear the status line.
+    model().clearQuery();
+    EXPECT_EQ(model().query(), "");
+    model().copyLocation(row("website:1", A::OpenWeb{QUrl("https://example.com/")}));
+    m_draft.save("kept", true);
+    model().clearQuery();
+    EXPECT_EQ(model().statusMessage(), "URLをコピーしました");
+    EXPECT_EQ(m_draft.text(), "kept");
+}
+
+} // namespace
