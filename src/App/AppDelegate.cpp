@@ -2,6 +2,7 @@
 
 #include "App/ApplicationLifecycleController.h"
 #include "App/HotKeyManager.h"
+#include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "App/StatusMenuLayout.h"
 #include "Core/IndexedApplication.h"
@@ -85,19 +86,10 @@ QString dataFolder()
     return QuorlinPaths::applicationSupportDirectory();
 }
 
-// The launcher panel's own window: the visible top-level window that stays on top.
+// The launcher panel's window while it is shown.
 QWidget* visibleLauncherWindow(const LauncherPanelController* controller)
 {
-    if (!controller || !controller->isVisible()) {
-        return nullptr;
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && !qobject_cast<QMenu*>(widget) &&
-            widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-            return widget;
-        }
-    }
-    return nullptr;
+    return controller && controller->isVisible() ? controller->panel() : nullptr;
 }
 
 bool traceRequested()
