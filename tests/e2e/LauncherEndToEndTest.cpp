@@ -20,13 +20,17 @@ namespace {
 // installed applications are only the test's desktop entries, and no desktop settings bind Space.
 class RunningQuorlin {
 public:
-    RunningQuorlin(const XvfbSession& x, const TemporaryHome& home, const QStringList& arguments = {})
+    // `systemDesktop`: the machine's own applications and desktop settings are seen too.
+    RunningQuorlin(const XvfbSession& x, const TemporaryHome& home, const QStringList& arguments = {},
+                   bool systemDesktop = false)
         : m_display(x.display())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", x.display());
         env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_DATA_DIRS", home.home() + "/system-data");
+        if (!systemDesktop) {
+            env.insert("XDG_DATA_DIRS", home.home() + "/system-data");
+        }
         env.insert("XDG_RUNTIME_DIR", home.home() + "/runtime");
         env.insert("QUORLIN_LAUNCHER_TRACE", "1");
         env.insert("QUORLIN_LAUNCHER_PICTURES", home.home());
@@ -239,6 +243,27 @@ TEST_F(LauncherEndToEndTest, ShowLauncherArgumentOpensThePanelAfterTheScan)
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     EXPECT_TRUE(quorlin.waitForPanel(true, 10000)) << quorlin.output().toStdString();
     EXPECT_TRUE(quorlin.waitForText("the settings window is not available yet"));
+}
+
+TEST_F(LauncherEndToEndTest, AFreshInstallMovesOffASpaceKeyTheDesktopBinds)
+{
+    // GNOME's own default binds Super+Space to switching input sources.
+    QProcess gsettings;
+    gsettings.start("gsettings", {"get", "org.gnome.desktop.wm.keybindings", "switch-input-source"});
+    if (!gsettings.waitForFinished(5000) || gsettings.exitCode() != 0 ||
+        !gsettings.readAllStandardOutput().contains("<Super>space")) {
+        GTEST_SKIP() << "no desktop settings here that bind Super+Space";
+    }
+    RunningQuorlin quorlin(m_x, m_home, {}, true);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    EXPECT_TRUE(quorlin.output().contains("hot key optionSpace")) << quorlin.output().toStdString();
+
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    QThread::msleep(500);
+    EXPECT_FALSE(quorlin.panelVisible());
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "alt+space"}));
+    EXPECT_TRUE(quorlin.waitForPanel(true));
 }
 
 } // namespace
