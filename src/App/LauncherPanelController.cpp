@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -61,14 +62,12 @@ LauncherWindowNode nodeFor(const QWidget* window)
 
 } // namespace
 
-const QString LauncherPanelController::frameDefaultsKey = QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
+const QString LauncherPanelController::frameDefaultsKey =
+    QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
 
 LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings, QObject* parent)
-    : QObject(parent)
-    , m_model(model)
-    , m_settings(settings)
-    , m_panel(std::make_unique<LauncherPanel>())
-    , m_windowSystem(X11PanelWindowSystem::forApplication())
+    : QObject(parent), m_model(model), m_settings(settings), m_panel(std::make_unique<LauncherPanel>()),
+      m_windowSystem(X11PanelWindowSystem::forApplication())
 {
     m_view = new LauncherView(model, settings, m_panel.get());
     auto* layout = new QVBoxLayout(m_panel.get());
@@ -83,7 +82,11 @@ LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettin
         }
     };
     connect(m_view, &LauncherView::panelSizeChanged, this, &LauncherPanelController::resizeToView);
-    connect(m_panel.get(), &LauncherPanel::moved, this, &LauncherPanelController::saveFrame);
+    // A drag moves the panel many times a second; the frame is written once it rests (and on hiding).
+    m_frameSaveTimer.setSingleShot(true);
+    m_frameSaveTimer.setInterval(400);
+    connect(&m_frameSaveTimer, &QTimer::timeout, this, &LauncherPanelController::saveFrame);
+    connect(m_panel.get(), &LauncherPanel::moved, &m_frameSaveTimer, qOverload<>(&QTimer::start));
 }
 
 LauncherPanelController::~LauncherPanelController()
@@ -174,6 +177,7 @@ void LauncherPanelController::hide()
     m_model.discardPendingEditors();
     m_view->searchField()->discardComposition();
     if (m_panel->isVisible()) {
+        m_frameSaveTimer.stop();
         saveFrame();
         m_panel->hide();
     }
@@ -226,6 +230,8 @@ void LauncherPanelController::keepOnScreen()
 void LauncherPanelController::resizeToView()
 {
     const QSize size = m_view->panelSize();
+    // The panel's limits follow the view's new fixed size at once, not on the next layout pass.
+    m_panel->layout()->activate();
     const QRect frame = m_panel->geometry();
     if (std::abs(frame.width() - size.width()) > 0 || std::abs(frame.height() - size.height()) > 0) {
         // The top edge stays where it is; the panel grows or shrinks downwards.
@@ -286,14 +292,16 @@ QRectF LauncherPanelController::mirrored(const QRectF& rect, qreal referenceBott
     return QRectF(rect.x(), referenceBottom - rect.y() - rect.height(), rect.width(), rect.height());
 }
 
-QRect LauncherPanelController::initialGeometry(const QSize& size, const QRect& availableArea, qreal referenceBottom)
+QRect LauncherPanelController::initialGeometry(const QSize& size, const QRect& availableArea,
+                                               qreal referenceBottom)
 {
     const QRectF frame =
         LauncherWindowPlacement::initialFrame(QSizeF(size), mirrored(QRectF(availableArea), referenceBottom));
     return QRect(mirrored(frame, referenceBottom).topLeft().toPoint(), size);
 }
 
-QPoint LauncherPanelController::clampedPosition(const QRect& frame, const QRect& availableArea, qreal referenceBottom)
+QPoint LauncherPanelController::clampedPosition(const QRect& frame, const QRect& availableArea,
+                                                qreal referenceBottom)
 {
     const QRectF upFrame = mirrored(QRectF(frame), referenceBottom);
     const QPointF origin =
@@ -309,7 +317,13 @@ LauncherWindowNode LauncherPanelController::windowNode() const
 
 void LauncherPanelController::hideAfterOutsideClickIfNeeded(const QPoint& globalPosition)
 {
-    if (!m_panel->isVisible() || !m_settings.dismissOnOutsideClick() || m_view->searchField()->hasMarkedText()) {
+    if (!m_panel->isVisible() || !m_settings.dismissOnOutsideClick() ||
+        m_view->searchField()->hasMarkedText()) {
+        return;
+    }
+    // A confirmation or failure alert of the launcher is answered with a click; the action that
+    // asked decides whether the panel hides afterwards.
+    if (QApplication::activeModalWidget()) {
         return;
     }
     for (const QRectF& frame : LauncherDismissalPolicy::protectedFrames(windowNode())) {

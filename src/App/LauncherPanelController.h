@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -41,8 +42,8 @@ public:
     LauncherView* view() const { return m_view; }
 
     // Hides the panel for a click at a global position when all hold: the panel is visible, the
-    // setting asks for it, no composition is open, and the point is outside the panel, its child
-    // windows and its sheets.
+    // setting asks for it, no composition is open, no alert is waiting for an answer, and the point
+    // is outside the panel, its child windows and its sheets.
     void hideAfterOutsideClickIfNeeded(const QPoint& globalPosition);
     LauncherWindowNode windowNode() const;
 
@@ -81,4 +82,5 @@ private:
     bool m_isShowing = false;
     bool m_isMonitoring = false;
     QMetaObject::Connection m_focusConnection;
+    QTimer m_frameSaveTimer;
 };

@@ -4,10 +4,10 @@
 
 namespace LauncherResultModePolicy {
 
-QList<SearchCandidate> candidates(const QString& query, const QList<SearchCandidate>& liveResults,
-                                  const LauncherKindFilter& filter,
-                                  const std::function<QList<SearchCandidate>()>& launcherCandidates,
-                                  const std::function<QList<SearchCandidate>(const QString&)>& taggedCandidates)
+QList<SearchCandidate>
+candidates(const QString& query, const QList<SearchCandidate>& liveResults, const LauncherKindFilter& filter,
+           const std::function<QList<SearchCandidate>()>& launcherCandidates,
+           const std::function<QList<SearchCandidate>(const QString&)>& taggedCandidates)
 {
     QList<SearchCandidate> presented;
     if (!TextFold::fold(query).isEmpty()) {

@@ -4,7 +4,8 @@ namespace RecommendationDismissalPolicy {
 
 bool canDismiss(const QString& query, CandidateKind kind)
 {
-    return query.trimmed().isEmpty() && (kind == CandidateKind::application || kind == CandidateKind::website);
+    return query.trimmed().isEmpty() &&
+           (kind == CandidateKind::application || kind == CandidateKind::website);
 }
 
 } // namespace RecommendationDismissalPolicy

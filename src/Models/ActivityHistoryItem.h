@@ -11,9 +11,9 @@
 // One launcher run: what was typed, what was chosen and when, and for a command how it ended.
 struct ActivityHistoryItem {
     QUuid id;
-    QString input;       // trimmed
+    QString input; // trimmed
     QString actionTitle;
-    QString actionKind;  // the chosen row's kind label ("App", "Workflow", ...)
+    QString actionKind; // the chosen row's kind label ("App", "Workflow", ...)
     QDateTime executedAt;
     std::optional<WorkflowExecutionSummary> workflowSummary;
 

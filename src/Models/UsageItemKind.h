@@ -16,9 +16,11 @@ inline constexpr RawTable<UsageItemKind, 4> kUsageItemKindRaw{{
     {UsageItemKind::scheduling, "scheduling"},
 }};
 
-inline QString toRaw(UsageItemKind kind) { return rawValueIn(kUsageItemKindRaw, kind); }
-template <>
-inline std::optional<UsageItemKind> fromRaw<UsageItemKind>(const QString& raw)
+inline QString toRaw(UsageItemKind kind)
+{
+    return rawValueIn(kUsageItemKindRaw, kind);
+}
+template <> inline std::optional<UsageItemKind> fromRaw<UsageItemKind>(const QString& raw)
 {
     return caseForRaw(kUsageItemKindRaw, raw);
 }

@@ -31,7 +31,8 @@ inline QString toRaw(WorkflowExecutionSummary::Outcome outcome)
     return rawValueIn(kWorkflowExecutionOutcomeRaw, outcome);
 }
 template <>
-inline std::optional<WorkflowExecutionSummary::Outcome> fromRaw<WorkflowExecutionSummary::Outcome>(const QString& raw)
+inline std::optional<WorkflowExecutionSummary::Outcome>
+fromRaw<WorkflowExecutionSummary::Outcome>(const QString& raw)
 {
     return caseForRaw(kWorkflowExecutionOutcomeRaw, raw);
 }

@@ -14,7 +14,6 @@ struct AlertRequest {
     QString scrollingText;         // when not empty, shown read-only in a scrolling box below the detail
     int scrollingWidth = 460;      // points
     int scrollingHeight = 240;     // points
-    QString scrollingTextLabel;    // the box's accessible name
     bool activatesProgram = false; // bring this program to the front before showing
 };
 

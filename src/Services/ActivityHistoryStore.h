@@ -18,8 +18,8 @@ class ActivityHistoryStore : public QObject {
     Q_OBJECT
 
 public:
-    ActivityHistoryStore(const AppSettings& settings, const QString& baseDirectory, Clock clock = systemClock(),
-                         QObject* parent = nullptr);
+    ActivityHistoryStore(const AppSettings& settings, const QString& baseDirectory,
+                         Clock clock = systemClock(), QObject* parent = nullptr);
 
     const QList<ActivityHistoryItem>& items() const { return m_items; }
     const AppSettings& settings() const { return m_settings; }

@@ -20,8 +20,9 @@ UsageActivityStore::UsageActivityStore(const AppSettings& settings, const QStrin
 {
     load(m_clock());
     // Queued, so that the pruning reads the setting's new value.
-    connect(&settings, &AppSettings::activityHistoryRetentionDaysChanged, this,
-            [this] { pruneAndPersist(m_clock()); }, Qt::QueuedConnection);
+    connect(
+        &settings, &AppSettings::activityHistoryRetentionDaysChanged, this,
+        [this] { pruneAndPersist(m_clock()); }, Qt::QueuedConnection);
 }
 
 QDateTime UsageActivityStore::hourStart(const QDateTime& date)
@@ -45,12 +46,13 @@ QList<UsageActivityBucket> UsageActivityStore::pruned(QList<UsageActivityBucket>
     buckets.removeIf([&retentionStart](const UsageActivityBucket& bucket) {
         return bucket.hour < retentionStart || bucket.count < 1;
     });
-    std::stable_sort(buckets.begin(), buckets.end(), [](const UsageActivityBucket& a, const UsageActivityBucket& b) {
-        if (a.hour != b.hour) {
-            return a.hour < b.hour;
-        }
-        return a.id < b.id;
-    });
+    std::stable_sort(buckets.begin(), buckets.end(),
+                     [](const UsageActivityBucket& a, const UsageActivityBucket& b) {
+                         if (a.hour != b.hour) {
+                             return a.hour < b.hour;
+                         }
+                         return a.id < b.id;
+                     });
     if (buckets.size() > kMaximumBuckets) {
         buckets.remove(0, buckets.size() - kMaximumBuckets);
     }
@@ -124,8 +126,9 @@ void UsageActivityStore::load(const QDateTime& now)
 void UsageActivityStore::persist()
 {
     QString error;
-    if (!m_file.write(QuorlinJson::encode(ActivityJson::encodeActivity(m_buckets), QuorlinJson::Layout::compact),
-                      &error)) {
+    if (!m_file.write(
+            QuorlinJson::encode(ActivityJson::encodeActivity(m_buckets), QuorlinJson::Layout::compact),
+            &error)) {
         StoreLog::persistFailed(QStringLiteral("usage activity"), error);
     }
 }

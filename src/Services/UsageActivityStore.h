@@ -33,7 +33,8 @@ public:
     static constexpr qsizetype kMaximumBuckets = 20'000;
 
     static QDateTime hourStart(const QDateTime& date);
-    static QList<UsageActivityBucket> pruned(QList<UsageActivityBucket> buckets, const QDateTime& retentionStart);
+    static QList<UsageActivityBucket> pruned(QList<UsageActivityBucket> buckets,
+                                             const QDateTime& retentionStart);
 
 signals:
     void bucketsChanged();

@@ -17,17 +17,19 @@ class LauncherDesktopEntryLaunchTest : public TemporaryHomeTest {
 protected:
     void SetUp() override
     {
-        m_recorder = m_home.writeFile("bin/record", "#!/bin/sh\nout=\"$1\"; shift\n"
-                                                    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\"\n"
-                                                    "mv \"$out.tmp\" \"$out\"\n");
+        m_recorder =
+            m_home.writeFile("bin/record", "#!/bin/sh\nout=\"$1\"; shift\n"
+                                           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out.tmp\"\n"
+                                           "mv \"$out.tmp\" \"$out\"\n");
         QFile::setPermissions(m_recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     QString entry(const QString& name, const QByteArray& execArguments)
     {
         return m_home.writeFile(".local/share/applications/" + name + ".desktop",
-                                "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=" +
-                                    m_recorder.toUtf8() + " " + output(name).toUtf8() + " " + execArguments + "\n");
+                                "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() +
+                                    "\nExec=" + m_recorder.toUtf8() + " " + output(name).toUtf8() + " " +
+                                    execArguments + "\n");
     }
     QString output(const QString& name) const { return m_home.home() + "/" + name + ".out"; }
 
@@ -54,9 +56,8 @@ TEST_F(LauncherDesktopEntryLaunchTest, ShellMetacharactersInArgumentsStayPlainTe
     LauncherServiceComposition composition = LauncherServiceComposition::personal(m_defaults);
     composition.sideEffects->open(QUrl::fromLocalFile(app));
 
-    EXPECT_EQ(waitForArguments("hostile"),
-              (QStringList{"a; touch $HOME/PWNED", "b && touch ~/PWNED", "$(touch ~/PWNED)", "`touch ~/PWNED`",
-                           "c|d>e"}));
+    EXPECT_EQ(waitForArguments("hostile"), (QStringList{"a; touch $HOME/PWNED", "b && touch ~/PWNED",
+                                                        "$(touch ~/PWNED)", "`touch ~/PWNED`", "c|d>e"}));
     EXPECT_FALSE(pwned());
 }
 
@@ -67,7 +68,8 @@ TEST_F(LauncherDesktopEntryLaunchTest, ASearchAddressReachesThePreferredBrowserA
     LauncherServiceComposition composition = LauncherServiceComposition::personal(m_defaults);
     EXPECT_TRUE(composition.sideEffects->open(search, QUrl::fromLocalFile(browser)));
 
-    EXPECT_EQ(waitForArguments("browser"), (QStringList{"--new-window", search.toString(QUrl::FullyEncoded)}));
+    EXPECT_EQ(waitForArguments("browser"),
+              (QStringList{"--new-window", search.toString(QUrl::FullyEncoded)}));
     EXPECT_FALSE(pwned());
 }
 

@@ -67,8 +67,8 @@ TEST_F(ActivityStoresTest, HistoryFileKeepsTheFormAndSummariesAttachToTheirRun)
     const auto id = [&] {
         ActivityHistoryStore store(m_settings, m_home.dataFolder(), m_clock.clock());
         const auto recorded = store.record("メモ", "Quick note", "Workflow");
-        store.updateWorkflowSummary(recorded, {WorkflowExecutionSummary::Outcome::failed, 1, 3, 2,
-                                               QString("貼り付け"), "reason", 0});
+        store.updateWorkflowSummary(
+            recorded, {WorkflowExecutionSummary::Outcome::failed, 1, 3, 2, QString("貼り付け"), "reason", 0});
         return recorded;
     }();
     const QJsonArray saved = JsonRead::parse(readWholeFile(historyPath())).toArray();
@@ -183,8 +183,9 @@ TEST_F(ActivityStoresTest, ActivityLoadsToleratingDamagedBucketsAndRewritesOnlyW
     }
     EXPECT_EQ(readWholeFile(activityPath()), original); // missing version and skipped elements alone
 
-    m_home.writeFile(kActivityFile,
-                     R"({"schemaVersion": 2, "buckets": [{"id": "app:a", "hour": "2026-06-11T00:00:00Z", "count": 2}]})");
+    m_home.writeFile(
+        kActivityFile,
+        R"({"schemaVersion": 2, "buckets": [{"id": "app:a", "hour": "2026-06-11T00:00:00Z", "count": 2}]})");
     UsageActivityStore store(m_settings, m_home.dataFolder(), m_clock.clock());
     EXPECT_EQ(readWholeFile(activityPath()),
               R"({"buckets":[{"count":2,"hour":"2026-06-11T00:00:00Z","id":"app:a"}],"schemaVersion":1})");
@@ -193,8 +194,8 @@ TEST_F(ActivityStoresTest, ActivityLoadsToleratingDamagedBucketsAndRewritesOnlyW
 TEST_F(ActivityStoresTest, ActivityFollowsTheRetentionSetting)
 {
     UsageActivityStore store(m_settings, m_home.dataFolder(), m_clock.clock());
-    store.record("app:old", tokyo(3, 23));  // 8 days before
-    store.record("app:week", tokyo(5, 0));  // the first hour of the day six days before
+    store.record("app:old", tokyo(3, 23)); // 8 days before
+    store.record("app:week", tokyo(5, 0)); // the first hour of the day six days before
     store.record("app:today", tokyo(11, 9));
     EXPECT_EQ(store.buckets().size(), 3);
 

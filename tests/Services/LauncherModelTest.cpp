@@ -1,18 +1,25 @@
+#include "Services/Launcher/LauncherModel.h"
+#include "Core/SharedCommandPolicy.h"
 #include "Models/AppSettings.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
-#include "Services/Launcher/LauncherModel.h"
+#include "Services/Launcher/CoordinatorLauncherSearch.h"
+#include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
+#include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowStore.h"
 #include "Support/FakeLauncherSideEffects.h"
 #include "Support/FakeUserDefaults.h"
+#include "Support/FakeWorkflowEnvironment.h"
 #include "Support/FixedClock.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 namespace {
@@ -52,7 +59,8 @@ protected:
         if (!m_model) {
             m_model = std::make_unique<LauncherModel>(LauncherModel::Services{
                 m_settings, m_usage, m_workflows, m_clipboard, m_history, m_draft, &m_activity, m_search,
-                LauncherServiceComposition{m_effects, nullptr, nullptr}, nullptr, m_clock.clock(), {}});
+                LauncherServiceComposition{m_effects, nullptr, nullptr}, nullptr, m_clock.clock(), m_executor,
+                [](const QString& path) { return path.contains("terminal"); }});
             m_model->dismiss = [this] { ++m_dismissals; };
             m_model->showSettings = [this] { ++m_settingsShown; };
         }
@@ -77,20 +85,25 @@ protected:
     UsageActivityStore m_activity{m_settings, m_home.dataFolder(), m_clock.clock()};
     std::shared_ptr<StubSearch> m_search = std::make_shared<StubSearch>();
     std::shared_ptr<FakeLauncherSideEffects> m_effects = std::make_shared<FakeLauncherSideEffects>();
+    FakeWorkflowEnvironment m_system;
+    std::shared_ptr<WorkflowExecutor> m_executor; // set by a test before the model is made
     std::unique_ptr<LauncherModel> m_model;
     int m_dismissals = 0;
     int m_settingsShown = 0;
 };
 
-const QString kCopiedOnly = "コピーしました。直接貼り付けるには 設定 ＞ 基本 ＞ 他のアプリへのキー操作 で許可してください。";
+const QString kCopiedOnly =
+    "コピーしました。直接貼り付けるには 設定 ＞ 基本 ＞ 他のアプリへのキー操作 で許可してください。";
 
 TEST_F(LauncherModelTest, TheUseIsRecordedBeforeTheActionAndStaysWhenTheUserDeclines)
 {
-    const SearchCandidate site = row("website:1", A::OpenWeb{QUrl("https://example.com/")}, CandidateKind::website, "Example");
+    const SearchCandidate site =
+        row("website:1", A::OpenWeb{QUrl("https://example.com/")}, CandidateKind::website, "Example");
     model().setQuery("exa");
     bool recordedFirst = false;
     m_effects->onCall = [&](const QString&) {
-        recordedFirst = uses("website:1") == 1 && m_history.items().size() == 1 && m_activity.buckets().size() == 1;
+        recordedFirst =
+            uses("website:1") == 1 && m_history.items().size() == 1 && m_activity.buckets().size() == 1;
     };
     m_effects->confirmAnswer = false;
     model().execute(site);
@@ -144,22 +157,65 @@ TEST_F(LauncherModelTest, EveryActionEndsWithItsPanelAndStatusOutcome)
     using P = AppSettings::ExternalActionPolicy;
     using O = LauncherTextInsertionOutcome;
     const Case cases[] = {
-        {"open application", A::OpenApplication{entry}, P::askEveryTime, O::pasted, {"open " + entry.toString()}, true, {}},
+        {"open application",
+         A::OpenApplication{entry},
+         P::askEveryTime,
+         O::pasted,
+         {"open " + entry.toString()},
+         true,
+         {}},
         {"open file", A::OpenFile{file}, P::askEveryTime, O::pasted, {"open " + file.toString()}, true, {}},
         {"reveal", A::Reveal{file}, P::askEveryTime, O::pasted, {"reveal " + file.toString()}, true, {}},
-        {"copy", A::CopyText{"abc"}, P::askEveryTime, O::pasted, {"copy abc"}, false, "クリップボードへコピーしました"},
+        {"copy",
+         A::CopyText{"abc"},
+         P::askEveryTime,
+         O::pasted,
+         {"copy abc"},
+         false,
+         "クリップボードへコピーしました"},
         {"insert pasted", A::InsertText{"hi"}, P::askEveryTime, O::pasted, {"insert hi"}, true, {}},
-        {"insert copied only", A::InsertText{"hi"}, P::askEveryTime, O::copiedOnly, {"insert hi"}, false, kCopiedOnly},
-        {"web search asked", A::Google{"a&b"}, P::askEveryTime, O::pasted,
-         {"confirm Googleで検索しますか？", "openWith https://www.google.com/search?q=a%26b"}, true, {}},
-        {"web search direct", A::Google{"a&b"}, P::executeDirectly, O::pasted,
-         {"openWith https://www.google.com/search?q=a%26b"}, true, {}},
-        {"AI search", A::AISearch{"why"}, P::askEveryTime, O::pasted,
-         {"confirm ChatGPTで検索しますか？", "openWith https://chatgpt.com/?q=why"}, true, {}},
-        {"web page direct", A::OpenWeb{QUrl("https://example.com/")}, P::executeDirectly, O::pasted,
-         {"open https://example.com/"}, true, {}},
-        {"clear clipboard history", A::ClearClipboardHistory{}, P::askEveryTime, O::pasted,
-         {"confirm クリップボード履歴を消去しますか？"}, false, "クリップボード履歴を消去しました"},
+        {"insert copied only",
+         A::InsertText{"hi"},
+         P::askEveryTime,
+         O::copiedOnly,
+         {"insert hi"},
+         false,
+         kCopiedOnly},
+        {"web search asked",
+         A::Google{"a&b"},
+         P::askEveryTime,
+         O::pasted,
+         {"confirm Googleで検索しますか？", "openWith https://www.google.com/search?q=a%26b"},
+         true,
+         {}},
+        {"web search direct",
+         A::Google{"a&b"},
+         P::executeDirectly,
+         O::pasted,
+         {"openWith https://www.google.com/search?q=a%26b"},
+         true,
+         {}},
+        {"AI search",
+         A::AISearch{"why"},
+         P::askEveryTime,
+         O::pasted,
+         {"confirm ChatGPTで検索しますか？", "openWith https://chatgpt.com/?q=why"},
+         true,
+         {}},
+        {"web page direct",
+         A::OpenWeb{QUrl("https://example.com/")},
+         P::executeDirectly,
+         O::pasted,
+         {"open https://example.com/"},
+         true,
+         {}},
+        {"clear clipboard history",
+         A::ClearClipboardHistory{},
+         P::askEveryTime,
+         O::pasted,
+         {"confirm クリップボード履歴を消去しますか？"},
+         false,
+         "クリップボード履歴を消去しました"},
         {"snippet draft", A::CreateSnippet{}, P::askEveryTime, O::pasted, {}, false, {}},
         {"nothing", A::None{}, P::askEveryTime, O::pasted, {}, false, {}},
         {"relay", A::RelayToApplication{}, P::askEveryTime, O::pasted, {}, false, unavailable},
@@ -191,7 +247,8 @@ TEST_F(LauncherModelTest, SearchesOpenInThePreferredBrowserAndSettingsUseTheCall
     m_settings.setPreferredSearchBrowserPath("  /usr/share/applications/firefox.desktop \n");
     model().execute(row("web:google", A::Google{"x"}));
     ASSERT_EQ(m_effects->openedWith.size(), 1);
-    EXPECT_EQ(m_effects->openedWith.at(0).second, QUrl::fromLocalFile("/usr/share/applications/firefox.desktop"));
+    EXPECT_EQ(m_effects->openedWith.at(0).second,
+              QUrl::fromLocalFile("/usr/share/applications/firefox.desktop"));
 
     model().execute(row("settings", A::ShowSettings{}));
     EXPECT_EQ(m_settingsShown, 1);
@@ -282,9 +339,11 @@ TEST_F(LauncherModelTest, TheEmptyQueryListIsTitledBySection)
 
 TEST_F(LauncherModelTest, LocationsAreCopiedAsPathsOrAddressesAndOnlyFilesRevealed)
 {
-    const SearchCandidate site = row("website:1", A::OpenWeb{QUrl("https://example.com/a b")}, CandidateKind::website);
+    const SearchCandidate site =
+        row("website:1", A::OpenWeb{QUrl("https://example.com/a b")}, CandidateKind::website);
     const SearchCandidate app =
-        row("app:editor.desktop", A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
+        row("app:editor.desktop",
+            A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
     const SearchCandidate text = row("snippet:1", A::CopyText{"x"}, CandidateKind::snippet);
 
     model().copyLocation(site);
@@ -297,7 +356,8 @@ TEST_F(LauncherModelTest, LocationsAreCopiedAsPathsOrAddressesAndOnlyFilesReveal
     EXPECT_EQ(m_effects->copied.last(), "/usr/share/applications/editor.desktop");
     EXPECT_EQ(model().statusMessage(), "パスをコピーしました");
     model().reveal(app);
-    EXPECT_EQ(m_effects->revealed, QList<QUrl>{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
+    EXPECT_EQ(m_effects->revealed,
+              QList<QUrl>{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
     EXPECT_EQ(m_dismissals, 1);
 
     m_effects->calls.clear();
@@ -336,6 +396,163 @@ TEST_F(LauncherModelTest, PresentationRestoresTheDraftAndRecomputesTheShownRows)
     model().clearQuery();
     EXPECT_EQ(model().statusMessage(), "URLをコピーしました");
     EXPECT_EQ(m_draft.text(), "kept");
+}
+
+class LauncherCommandRunTest : public LauncherModelTest {
+protected:
+    LauncherCommandRunTest()
+    {
+        m_executor = std::make_shared<WorkflowExecutor>(m_system.environment());
+        m_executor->setApplicationPredicate([](const QString& path) { return path.endsWith(".desktop"); });
+    }
+
+    static WorkflowDefinition command(QList<WorkflowStep> steps, bool imported = false)
+    {
+        WorkflowDefinition definition;
+        definition.id = "user.run";
+        definition.name = "Run";
+        definition.steps = std::move(steps);
+        definition.importedFromFile = imported;
+        return definition;
+    }
+    // Chooses the command's row under the query and waits for the run to end.
+    void run(const WorkflowDefinition& definition, const QString& input = "猫")
+    {
+        model().setQuery("run " + input);
+        model().execute(
+            row("workflow:" + definition.id, A::RunWorkflow{definition, input}, CandidateKind::workflow));
+        QElapsedTimer timer;
+        timer.start();
+        while (model().isWorking() && timer.elapsed() < 10'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+    std::optional<WorkflowExecutionSummary> summary() const
+    {
+        return m_history.items().isEmpty() ? std::nullopt : m_history.items().at(0).workflowSummary;
+    }
+};
+
+TEST_F(LauncherCommandRunTest, ACompletedRunHidesThePanelFirstAndCountsItsTimingWarnings)
+{
+    QSignalSpy working(&model(), &LauncherModel::isWorkingChanged);
+    run(command({{WorkflowStep::Kind::openURL, "https://example.com/?q={query}"}}));
+    EXPECT_EQ(m_system.log, QStringList{"open https://example.com/?q=%E7%8C%AB"});
+    EXPECT_EQ(m_dismissals, 1);
+    EXPECT_EQ(working.size(), 2);
+    EXPECT_EQ(model().statusMessage(), "コマンドを実行しました");
+    EXPECT_EQ(summary(),
+              (WorkflowExecutionSummary{WorkflowExecutionSummary::Outcome::succeeded, 1, 1, std::nullopt,
+                                        std::nullopt, "Quorlin側の全操作を完了しました", 0}));
+
+    run(command({{WorkflowStep::Kind::openURL, "https://example.com/"},
+                 {WorkflowStep::Kind::keyboardShortcut, "command+l"},
+                 {WorkflowStep::Kind::keyboardShortcut, "command+c"}}));
+    EXPECT_EQ(model().statusMessage(), "実行しました（待機不足の警告2件）");
+    EXPECT_EQ(summary()->detail, "全操作を送信しました。待機不足の警告が2件あります");
+    EXPECT_EQ(summary()->timingWarningCount, 2);
+}
+
+TEST_F(LauncherCommandRunTest, AFailedStepIsSummarisedAndAnEventCommandKeepsThePanel)
+{
+    run(command({{WorkflowStep::Kind::createCalendarEvent, "{query}"}}));
+    EXPECT_EQ(m_dismissals, 0);
+    ASSERT_TRUE(summary());
+    EXPECT_EQ(summary()->outcome, WorkflowExecutionSummary::Outcome::failed);
+    EXPECT_EQ(summary()->completedSteps, 0);
+    EXPECT_EQ(summary()->failedStepIndex, 1);
+    ASSERT_TRUE(model().statusMessage());
+    EXPECT_TRUE(model().statusMessage()->contains(summary()->detail)); // the error in its own words
+    EXPECT_FALSE(model().isWorking());
+}
+
+TEST_F(LauncherCommandRunTest, APreflightFailureStopsBeforeAnythingRuns)
+{
+    m_system.trusted = false;
+    run(command({{WorkflowStep::Kind::pasteText, "{query}"}}));
+    EXPECT_EQ(m_dismissals, 0);
+    EXPECT_FALSE(model().isWorking());
+    ASSERT_TRUE(summary());
+    EXPECT_EQ(summary()->failedStepTitle, QString("実行前チェック"));
+    EXPECT_EQ(model().statusMessage(), summary()->detail);
+}
+
+TEST_F(LauncherCommandRunTest, SecretLookingInputIsPastedOnlyAfterConfirmation)
+{
+    m_effects->confirmAnswer = false;
+    run(command({{WorkflowStep::Kind::pasteText, "{query}"}}), "password=hunter2");
+    EXPECT_EQ(actingCalls(),
+              QStringList{"confirm 秘密情報の可能性があります。このコマンドで貼り付けますか？"});
+    EXPECT_TRUE(m_system.log.isEmpty());
+    EXPECT_EQ(uses("workflow:user.run"), 1);
+}
+
+TEST_F(LauncherCommandRunTest, SharedCommandsAreHeldToTheirRules)
+{
+    // Breaking a rule: never runs, even when approved before.
+    WorkflowDefinition script = command({{WorkflowStep::Kind::runApprovedScript, "tool.sh"}}, true);
+    script.importApprovedDigest = SharedCommandPolicy::approvalDigest(script);
+    run(script);
+    ASSERT_EQ(m_effects->alerts.size(), 1);
+    EXPECT_EQ(m_effects->alerts.at(0).kind, "failure");
+    EXPECT_EQ(m_effects->alerts.at(0).title, "安全のため、読み込んだコマンドを実行しませんでした");
+    EXPECT_EQ(model().statusMessage(), m_effects->alerts.at(0).detail);
+    EXPECT_EQ(summary()->failedStepTitle, QString("共有コマンドの安全確認"));
+    EXPECT_TRUE(m_system.log.isEmpty());
+
+    // Not approved yet: the review decides; declining ends silently.
+    const WorkflowDefinition page = command({{WorkflowStep::Kind::openURL, "https://example.com/"}}, true);
+    m_effects->reviewAnswer = false;
+    run(page);
+    EXPECT_EQ(m_effects->alerts.last().kind, "review");
+    EXPECT_EQ(m_effects->alerts.last().title,
+              "読み込んだコマンドを初めて実行します。この手順で実行しますか？");
+    EXPECT_TRUE(m_system.log.isEmpty());
+    EXPECT_EQ(summary(), std::nullopt);
+
+    // Approved with the very steps: runs without asking.
+    WorkflowDefinition approved = page;
+    approved.importApprovedDigest = SharedCommandPolicy::approvalDigest(page);
+    const qsizetype alerts = m_effects->alerts.size();
+    run(approved);
+    EXPECT_EQ(m_effects->alerts.size(), alerts);
+    EXPECT_EQ(m_system.log, QStringList{"open https://example.com/"});
+}
+
+} // namespace
+
+namespace {
+
+// The model over the real search coordinator: typing finds an installed application and Return
+// starts it.
+TEST_F(LauncherModelTest, TypingFindsAnApplicationThroughTheCoordinatorAndReturnOpensIt)
+{
+    const QUrl entry = QUrl::fromLocalFile("/usr/share/applications/org.example.Editor.desktop");
+    SearchCoordinator coordinator(m_settings, m_usage, &m_workflows, nullptr, nullptr, nullptr, nullptr,
+                                  {IndexedApplication("Text Editor", "org.example.Editor.desktop", entry)},
+                                  m_clock.clock());
+    auto search = std::make_shared<CoordinatorLauncherSearch>(coordinator);
+    LauncherModel launcher(LauncherModel::Services{m_settings,
+                                                   m_usage,
+                                                   m_workflows,
+                                                   m_clipboard,
+                                                   m_history,
+                                                   m_draft,
+                                                   &m_activity,
+                                                   search,
+                                                   LauncherServiceComposition{m_effects, nullptr, nullptr},
+                                                   nullptr,
+                                                   m_clock.clock(),
+                                                   nullptr,
+                                                   {}});
+    launcher.setQuery("text ed");
+    launcher.queryDidChange();
+    ASSERT_FALSE(launcher.presentedResults().isEmpty());
+    EXPECT_EQ(launcher.presentedResults().at(0).id, "app:org.example.Editor.desktop");
+    launcher.executeSelected();
+    EXPECT_EQ(m_effects->opened, QList<QUrl>{entry});
+    EXPECT_EQ(m_usage.records().value("app:org.example.Editor.desktop").count, 1);
+    EXPECT_EQ(m_activity.buckets().size(), 1);
 }
 
 } // namespace

@@ -113,8 +113,7 @@ protected:
                   return m_launchSucceeds;
               },
               1})
-    {
-    }
+    {}
 
     QString desktopEntry(const QString& name)
     {
@@ -192,8 +191,9 @@ TEST_F(PersonalSideEffectsTest, RunningApplicationsAreNamedAndUnknownProcessesLe
     m_running.applications = {named, bare, remote};
     const QList<RunningApplicationSnapshot> snapshots = m_effects.runningApplications();
     ASSERT_EQ(snapshots.size(), 2);
-    EXPECT_EQ(snapshots.at(0), (RunningApplicationSnapshot{10, "Files", QString("org.gnome.Nautilus.desktop"),
-                                                           QUrl::fromLocalFile(named.desktopFilePath.value())}));
+    EXPECT_EQ(snapshots.at(0),
+              (RunningApplicationSnapshot{10, "Files", QString("org.gnome.Nautilus.desktop"),
+                                          QUrl::fromLocalFile(named.desktopFilePath.value())}));
     EXPECT_EQ(snapshots.at(1).name, "?");
     EXPECT_FALSE(snapshots.at(1).bundleURL.has_value());
 }
@@ -215,10 +215,9 @@ TEST_F(PersonalSideEffectsTest, AlertsUseTheFixedButtonsAndMapTheAnswers)
     EXPECT_EQ(m_alerts.shown.last().scrollingHeight, 240);
 
     const QString long1000(1000, QChar('a'));
-    for (const auto& [answer, expected] : {std::pair{0, std::optional<bool>(false)},
-                                           std::pair{1, std::optional<bool>(true)},
-                                           std::pair{2, std::optional<bool>()},
-                                           std::pair{-1, std::optional<bool>()}}) {
+    for (const auto& [answer, expected] :
+         {std::pair{0, std::optional<bool>(false)}, std::pair{1, std::optional<bool>(true)},
+          std::pair{2, std::optional<bool>()}, std::pair{-1, std::optional<bool>()}}) {
         m_alerts.answer = answer;
         EXPECT_EQ(m_effects.chooseSubmissionMode("ChatGPT", long1000), expected);
     }

@@ -104,7 +104,8 @@ public:
     {
         alert(QStringLiteral("notice"), title, detail);
     }
-    void restartApplication(qint32 processID, const std::optional<QUrl>&, std::function<void(bool)> done) override
+    void restartApplication(qint32 processID, const std::optional<QUrl>&,
+                            std::function<void(bool)> done) override
     {
         note(QStringLiteral("restart %1").arg(processID));
         restarts.append(processID);

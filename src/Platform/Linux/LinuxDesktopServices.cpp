@@ -9,21 +9,27 @@
 #include <QFileInfo>
 
 namespace {
-bool openParentFolder(const QUrl& url)
+QUrl parentFolderOf(const QUrl& url)
 {
-    const QString folder = QFileInfo(url.toLocalFile()).absolutePath();
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath());
 }
 } // namespace
 
-LinuxDesktopServices::LinuxDesktopServices(QString busService) : m_busService(std::move(busService)) {}
+LinuxDesktopServices::LinuxDesktopServices() : LinuxDesktopServices(Options()) {}
+
+LinuxDesktopServices::LinuxDesktopServices(Options options) : m_options(std::move(options))
+{
+    if (!m_options.openWithDesktop) {
+        m_options.openWithDesktop = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    }
+}
 
 bool LinuxDesktopServices::openUrl(const QUrl& url)
 {
     if (!url.isValid() || url.isEmpty()) {
         return false;
     }
-    return QDesktopServices::openUrl(url);
+    return m_options.openWithDesktop(url);
 }
 
 bool LinuxDesktopServices::revealInFileManager(const QUrl& url)
@@ -31,24 +37,30 @@ bool LinuxDesktopServices::revealInFileManager(const QUrl& url)
     if (!url.isLocalFile()) {
         return false;
     }
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = m_options.busConnectionName.isEmpty()
+                              ? QDBusConnection::sessionBus()
+                              : QDBusConnection(m_options.busConnectionName);
     if (!bus.isConnected()) {
-        return openParentFolder(url);
+        return m_options.openWithDesktop(parentFolderOf(url));
     }
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(m_busService, QStringLiteral("/org/freedesktop/FileManager1"),
-                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{url.toString()} << QString();
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        m_options.busService, QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{url.toString(QUrl::FullyEncoded)} << QString();
     // The file manager may have to be started by the bus first; waiting for it here would freeze
     // the launcher, so the fallback runs when the answer comes back as an error.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [url](QDBusPendingCallWatcher* self) {
-        if (self->isError()) {
-            qInfo().noquote() << QStringLiteral("Quorlin: no file manager showed %1 (%2); opening its folder")
-                                     .arg(url.toLocalFile(), self->error().message());
-            openParentFolder(url);
-        }
-        self->deleteLater();
-    });
+    const auto openWithDesktop = m_options.openWithDesktop;
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [url, openWithDesktop](QDBusPendingCallWatcher* self) {
+                         if (self->isError()) {
+                             qInfo().noquote()
+                                 << QStringLiteral(
+                                        "Quorlin: no file manager showed %1 (%2); opening its folder")
+                                        .arg(url.toLocalFile(), self->error().message());
+                             openWithDesktop(parentFolderOf(url));
+                         }
+                         self->deleteLater();
+                     });
     return true;
 }

@@ -1,11 +1,11 @@
 #include "Platform/Linux/QtAlertPresenter.h"
 
+#include "Platform/Linux/FullTextReviewView.h"
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -39,15 +39,8 @@ int QtAlertPresenter::run(const AlertRequest& request)
     }
 
     if (!request.scrollingText.isEmpty()) {
-        auto* text = new QPlainTextEdit(&box);
-        text->setReadOnly(true);
-        text->setPlainText(request.scrollingText);
-        text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        text->setFixedSize(request.scrollingWidth, request.scrollingHeight);
-        text->setAccessibleName(request.scrollingTextLabel);
+        QWidget* text = FullTextReviewView::make(request.scrollingText, request.scrollingWidth,
+                                                 request.scrollingHeight, &box);
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
             grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount());
         }

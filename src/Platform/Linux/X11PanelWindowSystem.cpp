@@ -16,8 +16,7 @@ constexpr quint32 sourceApplication = 1;
 
 X11PanelWindowSystem::X11PanelWindowSystem(std::shared_ptr<X11Connection> connection)
     : m_connection(std::move(connection))
-{
-}
+{}
 
 std::unique_ptr<PanelWindowSystem> X11PanelWindowSystem::forApplication()
 {

@@ -2,8 +2,13 @@
 
 #include "Core/EmptyLauncherSectionPolicy.h"
 #include "Core/LauncherResultModePolicy.h"
+#include "Core/SensitiveTextPolicy.h"
+#include "Core/SharedCommandPolicy.h"
+#include "Core/Workflow/WorkflowTimingAdvisor.h"
 #include "Models/AppSettings.h"
 #include "Models/SearchEngine.h"
+#include "Models/WorkflowExecutionSummary.h"
+#include "Platform/Linux/DesktopEntry.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
@@ -13,17 +18,16 @@
 #include "Services/WorkflowStore.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QSet>
 
 #include <stdexcept>
 
 namespace {
-template <class... Cases>
-struct Overloaded : Cases... {
+template <class... Cases> struct Overloaded : Cases... {
     using Cases::operator()...;
 };
-template <class... Cases>
-Overloaded(Cases...) -> Overloaded<Cases...>;
+template <class... Cases> Overloaded(Cases...) -> Overloaded<Cases...>;
 
 // Where key operations in other programs are switched on.
 const QString kPermissionPath = QStringLiteral("設定 ＞ ") + QStringLiteral("基本") + QStringLiteral(" ＞ ") +
@@ -31,7 +35,8 @@ const QString kPermissionPath = QStringLiteral("設定 ＞ ") + QStringLiteral("
 
 } // namespace
 
-LauncherModel::LauncherModel(Services services, QObject* parent) : QObject(parent), m_services(std::move(services))
+LauncherModel::LauncherModel(Services services, QObject* parent)
+    : QObject(parent), m_services(std::move(services))
 {
     if (!m_services.search) {
         throw std::invalid_argument("LauncherModel needs a search");
@@ -225,9 +230,8 @@ std::optional<QString> LauncherModel::initialSectionTitle(qsizetype index) const
             recent.insert(ids.at(i));
         }
     }
-    const QStringList pinnedList =
-        EmptyLauncherSectionPolicy::pinnedIDs(m_services.usageStore.pinnedCandidateIDs(), recent,
-                                              settings.pinnedItemLimit());
+    const QStringList pinnedList = EmptyLauncherSectionPolicy::pinnedIDs(
+        m_services.usageStore.pinnedCandidateIDs(), recent, settings.pinnedItemLimit());
     const QSet<QString> pinned(pinnedList.cbegin(), pinnedList.cend());
 
     enum class Section { recent, pinned, recommendation };
@@ -265,14 +269,15 @@ std::optional<QString> LauncherModel::initialSectionTitle(qsizetype index) const
 
 std::optional<QUrl> LauncherModel::locationURL(const SearchCandidate& candidate)
 {
-    return std::visit(Overloaded{
-                          [](const CandidateActions::OpenApplication& a) -> std::optional<QUrl> { return a.url; },
-                          [](const CandidateActions::OpenFile& a) -> std::optional<QUrl> { return a.url; },
-                          [](const CandidateActions::Reveal& a) -> std::optional<QUrl> { return a.url; },
-                          [](const CandidateActions::OpenWeb& a) -> std::optional<QUrl> { return a.url; },
-                          [](const auto&) -> std::optional<QUrl> { return std::nullopt; },
-                      },
-                      candidate.action);
+    return std::visit(
+        Overloaded{
+            [](const CandidateActions::OpenApplication& a) -> std::optional<QUrl> { return a.url; },
+            [](const CandidateActions::OpenFile& a) -> std::optional<QUrl> { return a.url; },
+            [](const CandidateActions::Reveal& a) -> std::optional<QUrl> { return a.url; },
+            [](const CandidateActions::OpenWeb& a) -> std::optional<QUrl> { return a.url; },
+            [](const auto&) -> std::optional<QUrl> { return std::nullopt; },
+        },
+        candidate.action);
 }
 
 void LauncherModel::reveal(const SearchCandidate& candidate)
@@ -304,7 +309,8 @@ void LauncherModel::copyLocation(const SearchCandidate& candidate)
     }
     const bool isFile = url->isLocalFile();
     m_sideEffects->copy(isFile ? url->toLocalFile() : url->toString(QUrl::FullyEncoded));
-    setStatusMessage(localized(isFile ? QStringLiteral("パスをコピーしました") : QStringLiteral("URLをコピーしました")));
+    setStatusMessage(
+        localized(isFile ? QStringLiteral("パスをコピーしました") : QStringLiteral("URLをコピーしました")));
 }
 
 QString LauncherModel::successMessage(const QString& target, const QString& noun,
@@ -333,8 +339,9 @@ QString LauncherModel::unavailableActionMessage(AppLanguage language)
 
 QString LauncherModel::searchAddressFailureMessage(AppLanguage language)
 {
-    return language == AppLanguage::english ? QStringLiteral("Couldn’t make a search address from this text.")
-                                            : QStringLiteral("この文字列から検索用のアドレスを作れませんでした。");
+    return language == AppLanguage::english
+               ? QStringLiteral("Couldn’t make a search address from this text.")
+               : QStringLiteral("この文字列から検索用のアドレスを作れませんでした。");
 }
 
 void LauncherModel::hidePanel()
@@ -344,7 +351,10 @@ void LauncherModel::hidePanel()
     }
 }
 
-void LauncherModel::showUnavailable() { setStatusMessage(unavailableActionMessage(m_services.settings.appLanguage())); }
+void LauncherModel::showUnavailable()
+{
+    setStatusMessage(unavailableActionMessage(m_services.settings.appLanguage()));
+}
 
 void LauncherModel::execute(const SearchCandidate& candidate, const std::optional<QString>& recordedQuery)
 {
@@ -362,75 +372,77 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
         m_services.usageActivityStore->record(candidate.id, now);
     }
     // The history store trims the text and leaves out empty, over-long and secret-looking input.
-    const std::optional<QUuid> historyID =
-        m_services.activityHistoryStore.record(recorded, candidate.title, CandidateKinds::label(candidate.kind));
+    const std::optional<QUuid> historyID = m_services.activityHistoryStore.record(
+        recorded, candidate.title, CandidateKinds::label(candidate.kind));
 
     const AppSettings& settings = m_services.settings;
-    std::visit(
-        Overloaded{
-            [this](const CandidateActions::OpenApplication& a) {
-                m_sideEffects->open(a.url);
-                hidePanel();
-            },
-            [this](const CandidateActions::OpenFile& a) {
-                m_sideEffects->open(a.url);
-                hidePanel();
-            },
-            [this](const CandidateActions::Reveal& a) {
-                m_sideEffects->reveal(a.url);
-                hidePanel();
-            },
-            [this](const CandidateActions::CopyText& a) {
-                m_sideEffects->copy(a.text);
-                setStatusMessage(localized(QStringLiteral("クリップボードへコピーしました")));
-            },
-            [this](const CandidateActions::InsertText& a) {
-                if (m_sideEffects->insertIntoCapturedApplication(a.text) == LauncherTextInsertionOutcome::pasted) {
-                    hidePanel();
-                    return;
-                }
-                setStatusMessage(localized(QStringLiteral("コピーしました。直接貼り付けるには ") + kPermissionPath +
-                                           QStringLiteral(" で許可してください。")));
-            },
-            [this, &settings](const CandidateActions::Google& a) {
-                performWebSearch(SearchEngines::searchURL(settings.searchEngine(), a.text),
-                                 SearchEngines::confirmationTitle(settings.searchEngine()), a.text);
-            },
-            [this, &settings](const CandidateActions::AISearch& a) {
-                performWebSearch(AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
-                                 AISearchEngines::confirmationTitle(settings.aiSearchEngine()), a.text);
-            },
-            [this, &settings](const CandidateActions::OpenWeb& a) {
-                if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
-                    !m_sideEffects->confirm(QStringLiteral("Webページを開きますか？"), a.url.toString(QUrl::FullyEncoded))) {
-                    return;
-                }
-                m_sideEffects->open(a.url);
-                hidePanel();
-            },
-            [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
-            [this](const CandidateActions::ShowSettings&) {
-                if (showSettings) {
-                    showSettings();
-                }
-            },
-            [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
-            // A snippet draft is only counted as a use; the launcher does not save it.
-            [](const CandidateActions::CreateSnippet&) {},
-            [](const CandidateActions::None&) {},
-            // Relays, Notion, notes, reminders and events come with their own parts
-            // of the program; until then the user is told rather than left guessing.
-            [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
-            [this](const CandidateActions::AppendToNotion&) { showUnavailable(); },
-            [this](const CandidateActions::CreateAppleNote&) { showUnavailable(); },
-            [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
-            [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
-            [this, &historyID](const CandidateActions::RunWorkflow& a) {
-                performRunWorkflow(a.workflow, a.input, historyID);
-            },
-            [this](const CandidateActions::QuitApplication&) { showUnavailable(); },
-        },
-        candidate.action);
+    std::visit(Overloaded{
+                   [this](const CandidateActions::OpenApplication& a) {
+                       m_sideEffects->open(a.url);
+                       hidePanel();
+                   },
+                   [this](const CandidateActions::OpenFile& a) {
+                       m_sideEffects->open(a.url);
+                       hidePanel();
+                   },
+                   [this](const CandidateActions::Reveal& a) {
+                       m_sideEffects->reveal(a.url);
+                       hidePanel();
+                   },
+                   [this](const CandidateActions::CopyText& a) {
+                       m_sideEffects->copy(a.text);
+                       setStatusMessage(localized(QStringLiteral("クリップボードへコピーしました")));
+                   },
+                   [this](const CandidateActions::InsertText& a) {
+                       if (m_sideEffects->insertIntoCapturedApplication(a.text) ==
+                           LauncherTextInsertionOutcome::pasted) {
+                           hidePanel();
+                           return;
+                       }
+                       setStatusMessage(localized(QStringLiteral("コピーしました。直接貼り付けるには ") +
+                                                  kPermissionPath + QStringLiteral(" で許可してください。")));
+                   },
+                   [this, &settings](const CandidateActions::Google& a) {
+                       performWebSearch(SearchEngines::searchURL(settings.searchEngine(), a.text),
+                                        SearchEngines::confirmationTitle(settings.searchEngine()), a.text);
+                   },
+                   [this, &settings](const CandidateActions::AISearch& a) {
+                       performWebSearch(AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
+                                        AISearchEngines::confirmationTitle(settings.aiSearchEngine()),
+                                        a.text);
+                   },
+                   [this, &settings](const CandidateActions::OpenWeb& a) {
+                       if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
+                           !m_sideEffects->confirm(QStringLiteral("Webページを開きますか？"),
+                                                   a.url.toString(QUrl::FullyEncoded))) {
+                           return;
+                       }
+                       m_sideEffects->open(a.url);
+                       hidePanel();
+                   },
+                   [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
+                   [this](const CandidateActions::ShowSettings&) {
+                       if (showSettings) {
+                           showSettings();
+                       }
+                   },
+                   [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
+                   // A snippet draft is only counted as a use; the launcher does not save it.
+                   [](const CandidateActions::CreateSnippet&) {},
+                   [](const CandidateActions::None&) {},
+                   // Relays, Notion, notes, reminders, events and command runs come with their own parts
+                   // of the program; until then the user is told rather than left guessing.
+                   [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
+                   [this](const CandidateActions::AppendToNotion&) { showUnavailable(); },
+                   [this](const CandidateActions::CreateAppleNote&) { showUnavailable(); },
+                   [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
+                   [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
+                   [this, &historyID](const CandidateActions::RunWorkflow& a) {
+                       runWorkflow(a.workflow, a.input, historyID);
+                   },
+                   [this](const CandidateActions::QuitApplication&) { showUnavailable(); },
+               },
+               candidate.action);
 }
 
 void LauncherModel::performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,
@@ -471,4 +483,175 @@ void LauncherModel::performClearClipboardHistory()
     }
     m_services.clipboardStore.clear();
     setStatusMessage(localized(QStringLiteral("クリップボード履歴を消去しました")));
+}
+
+void LauncherModel::setWorking(bool working)
+{
+    if (working != m_isWorking) {
+        m_isWorking = working;
+        emit isWorkingChanged();
+    }
+}
+
+namespace {
+bool hasStep(const WorkflowDefinition& command, std::initializer_list<WorkflowStep::Kind> kinds)
+{
+    return std::any_of(command.steps.cbegin(), command.steps.cend(), [&kinds](const WorkflowStep& step) {
+        return std::find(kinds.begin(), kinds.end(), step.kind) != kinds.end();
+    });
+}
+
+WorkflowExecutionSummary failedSummary(qint64 completed, qint64 total, std::optional<qint64> index,
+                                       std::optional<QString> title, QString detail, qint64 warnings)
+{
+    return {WorkflowExecutionSummary::Outcome::failed,
+            completed,
+            total,
+            index,
+            std::move(title),
+            std::move(detail),
+            warnings};
+}
+} // namespace
+
+void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const QString& input,
+                                const std::optional<QUuid>& historyID)
+{
+    if (!m_services.workflowExecutor) {
+        showUnavailable();
+        return;
+    }
+    WorkflowExecutor& executor = *m_services.workflowExecutor;
+    ActivityHistoryStore& history = m_services.activityHistoryStore;
+    const AppLanguage language = m_services.settings.appLanguage();
+    const bool english = language == AppLanguage::english;
+
+    // A shared command runs as stored, so that what was approved is what runs.
+    WorkflowDefinition command = candidateCopy;
+    for (const WorkflowDefinition& stored : m_services.workflowStore.workflows()) {
+        if (stored.id == candidateCopy.id) {
+            if (stored.importedFromFile) {
+                command = stored;
+            }
+            break;
+        }
+    }
+    const qint64 steps = command.steps.size();
+
+    if (command.importedFromFile) {
+        const auto isTerminal = m_services.isTerminalEntry
+                                    ? m_services.isTerminalEntry
+                                    : SharedCommandPolicy::TerminalEntryTest(desktopEntryIsTerminalEmulator);
+        const QList<SharedCommandPolicy::Violation> violations =
+            SharedCommandPolicy::violations(command, isTerminal);
+        if (!violations.isEmpty()) {
+            const QString detail = SharedCommandPolicy::blockedRunDetail(violations.first(), language);
+            setStatusMessage(detail);
+            m_sideEffects->presentFailure(
+                english ? QStringLiteral("Quorlin didn’t run this shared command")
+                        : QStringLiteral("安全のため、読み込んだコマンドを実行しませんでした"),
+                detail, std::nullopt);
+            history.updateWorkflowSummary(
+                historyID,
+                failedSummary(0, steps, std::nullopt, QStringLiteral("共有コマンドの安全確認"), detail, 0));
+            return;
+        }
+        if (command.importApprovedDigest != SharedCommandPolicy::approvalDigest(command)) {
+            const SharedCommandPolicy::Review review = SharedCommandPolicy::review(command, language);
+            QString title;
+            if (command.importRunConfirmed) {
+                title = english
+                            ? QStringLiteral(
+                                  "This shared command needs your approval again. Run it with these steps?")
+                            : QStringLiteral(
+                                  "読み込んだコマンドの手順を確かめ直してください。この手順で実行しますか？");
+            } else {
+                title =
+                    english
+                        ? QStringLiteral(
+                              "You are running a shared command for the first time. Run it with these steps?")
+                        : QStringLiteral("読み込んだコマンドを初めて実行します。この手順で実行しますか？");
+            }
+            if (!m_sideEffects->confirmReview(title, review.summary, review.fullText) ||
+                !m_services.workflowStore.markImportRunConfirmed(command.id, command)) {
+                return;
+            }
+        }
+    }
+
+    if (hasStep(command, {WorkflowStep::Kind::pasteText}) && SensitiveTextPolicy::shouldExclude(input) &&
+        !m_sideEffects->confirm(
+            QStringLiteral("秘密情報の可能性があります。このコマンドで貼り付けますか？"),
+            QStringLiteral("パスワード、APIキー、秘密鍵などが含まれていないか確認してください。"))) {
+        return;
+    }
+
+    const qint64 warnings = WorkflowTimingAdvisor::warnings(command).size();
+    const auto prepared = executor.preparedCommands(command, input);
+    if (const auto* failure = std::get_if<WorkflowRunFailure>(&prepared)) {
+        const QString description = failure->errorDescription();
+        setStatusMessage(description);
+        history.updateWorkflowSummary(
+            historyID,
+            failedSummary(0, steps, std::nullopt, QStringLiteral("実行前チェック"), description, warnings));
+        return;
+    }
+
+    setWorking(true);
+    if (!hasStep(command, {WorkflowStep::Kind::createReminder, WorkflowStep::Kind::createCalendarEvent})) {
+        hidePanel();
+    }
+    QPointer<LauncherModel> self(this);
+    executor.execute(
+        command, input, [self, historyID, steps, warnings, language, english](WorkflowRunResult result) {
+            if (!self) {
+                return;
+            }
+            ActivityHistoryStore& history = self->m_services.activityHistoryStore;
+            if (const auto* outcome = std::get_if<WorkflowRunOutcome>(&result)) {
+                if (const auto& stop = outcome->stoppedBeforeInput) {
+                    const QString message = SharedCommandPolicy::stoppedBeforeInputMessage(
+                        stop->step, stop->copiedText, language);
+                    history.updateWorkflowSummary(historyID, {WorkflowExecutionSummary::Outcome::succeeded,
+                                                              qMax(0, stop->step - 1), steps, std::nullopt,
+                                                              std::nullopt, message, 0});
+                    self->setStatusMessage(message);
+                    QString title;
+                    if (stop->copiedText) {
+                        title = english ? QStringLiteral("Text copied — paste it yourself")
+                                        : QStringLiteral("文章をコピーしました。貼り付けはご自身で");
+                    } else {
+                        title = english ? QStringLiteral("Stopped before sending keys")
+                                        : QStringLiteral("キー操作の手前で止めました");
+                    }
+                    self->m_sideEffects->presentNotice(title, message);
+                } else {
+                    const QString detail =
+                        warnings > 0 ? QStringLiteral("全操作を送信しました。待機不足の警告が%1件あります")
+                                           .arg(warnings)
+                                     : QStringLiteral("Quorlin側の全操作を完了しました");
+                    history.updateWorkflowSummary(historyID,
+                                                  {WorkflowExecutionSummary::Outcome::succeeded, steps, steps,
+                                                   std::nullopt, std::nullopt, detail, warnings});
+                    self->setStatusMessage(
+                        warnings > 0 ? QStringLiteral("実行しました（待機不足の警告%1件）").arg(warnings)
+                                     : QStringLiteral("コマンドを実行しました"));
+                }
+            } else {
+                const WorkflowRunFailure& failure = std::get<WorkflowRunFailure>(result);
+                const QString description = failure.errorDescription();
+                const WorkflowExecutionError* error = failure.executionError();
+                if (error && error->kind() == WorkflowExecutionError::stepFailed) {
+                    history.updateWorkflowSummary(historyID, failedSummary(qMax(0, error->index() - 1), steps,
+                                                                           error->index(), error->title(),
+                                                                           error->reason(), warnings));
+                } else {
+                    history.updateWorkflowSummary(
+                        historyID,
+                        failedSummary(0, steps, std::nullopt, std::nullopt, description, warnings));
+                }
+                self->setStatusMessage(description);
+            }
+            self->setWorking(false);
+        });
 }

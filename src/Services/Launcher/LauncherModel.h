@@ -30,7 +30,7 @@ class UsageActivityStore;
 class UsageStore;
 class WorkflowExecutor;
 class WorkflowStore;
-struct WorkflowDefinition;
+struct WorkflowExecutionSummary;
 
 // The one object behind the launcher panel: what was typed, the ranked rows and the rows shown
 // after the filters, the highlighted row, the status line, and every store and service through
@@ -52,8 +52,8 @@ class LauncherModel : public QObject {
     Q_PROPERTY(std::optional<CalendarEditDraft> pendingCalendarEdit READ pendingCalendarEdit NOTIFY
                    pendingCalendarEditChanged)
     Q_PROPERTY(std::optional<QString> selectedTag READ selectedTag NOTIFY selectedTagChanged)
-    Q_PROPERTY(std::optional<LauncherFileType> selectedFileType READ selectedFileType NOTIFY
-                   selectedFileTypeChanged)
+    Q_PROPERTY(
+        std::optional<LauncherFileType> selectedFileType READ selectedFileType NOTIFY selectedFileTypeChanged)
     Q_PROPERTY(QList<SearchCandidate> presentedResults READ presentedResults NOTIFY presentedResultsChanged)
 
 public:
@@ -71,9 +71,11 @@ public:
         std::optional<LauncherServiceComposition> serviceComposition;
         UserDefaults* defaults = nullptr; // for the desktop's side effects when none are given
         Clock clock = systemClock();
-        // Makes the executor of the user's commands, on the first command run; absent: commands
-        // cannot run here and the user is told so.
-        std::function<std::unique_ptr<WorkflowExecutor>()> workflowExecutorFactory;
+        // Runs the user's commands; absent: choosing a command says that it cannot run yet.
+        std::shared_ptr<WorkflowExecutor> workflowExecutor;
+        // Whether a desktop entry is a terminal, for the rules of shared commands; absent: the
+        // entry's own Categories are read.
+        std::function<bool(const QString& path)> isTerminalEntry;
     };
 
     explicit LauncherModel(Services services, QObject* parent = nullptr);
@@ -129,13 +131,11 @@ public:
     void copyLocation(const SearchCandidate& candidate);
 
     // Choosing a row: records the use, then acts. `recordedQuery` absent: the current query.
-    void execute(const SearchCandidate& candidate, const std::optional<QString>& recordedQuery = std::nullopt);
+    void execute(const SearchCandidate& candidate,
+                 const std::optional<QString>& recordedQuery = std::nullopt);
 
     static QString successMessage(const QString& target, const QString& noun,
                                   const std::optional<QString>& notice = std::nullopt);
-
-    // The executor of the user's commands, made on first use; null without a factory.
-    WorkflowExecutor* workflowExecutor();
 
     // Pins and recommendations of the empty-query list.
     // Applications and websites, and files or folders found by the file search ("file:").
@@ -180,8 +180,8 @@ private:
                           const QString& text);
     void performCreateWorkflow(const WorkflowDefinition& workflow);
     void performClearClipboardHistory();
-    void performRunWorkflow(const WorkflowDefinition& chosen, const QString& input,
-                            const std::optional<QUuid>& historyID);
+    void runWorkflow(const WorkflowDefinition& candidateCopy, const QString& input,
+                     const std::optional<QUuid>& historyID);
     void setWorking(bool working);
 
     Services m_services;
@@ -201,5 +201,4 @@ private:
     std::optional<QString> m_selectedTag;
     std::optional<LauncherFileType> m_selectedFileType;
     QList<SearchCandidate> m_presentedResults;
-    std::unique_ptr<WorkflowExecutor> m_workflowExecutor;
 };

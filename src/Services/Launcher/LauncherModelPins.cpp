@@ -31,8 +31,9 @@ void LauncherModel::togglePin(const SearchCandidate& candidate)
         return;
     }
     const bool pinned = m_services.usageStore.pinnedCandidateIDs().contains(candidate.id);
-    setStatusMessage(QStringLiteral("「") + candidate.title +
-                     (pinned ? QStringLiteral("」をピン留めしました") : QStringLiteral("」のピン留めを外しました")));
+    setStatusMessage(
+        QStringLiteral("「") + candidate.title +
+        (pinned ? QStringLiteral("」をピン留めしました") : QStringLiteral("」のピン留めを外しました")));
     refresh();
     setSelectedIndex(std::min(m_selectedIndex, std::max<qsizetype>(m_presentedResults.size() - 1, 0)));
 }
@@ -43,7 +44,8 @@ void LauncherModel::forgetRecommendation(const SearchCandidate& candidate)
         return;
     }
     setUndoableDismissal(m_services.usageStore.forget(candidate.id));
-    setStatusMessage(QStringLiteral("「") + candidate.title + QStringLiteral("」をおすすめから外しました（削除はしていません）"));
+    setStatusMessage(QStringLiteral("「") + candidate.title +
+                     QStringLiteral("」をおすすめから外しました（削除はしていません）"));
     refresh();
     setSelectedIndex(std::min(m_selectedIndex, std::max<qsizetype>(m_results.size() - 1, 0)));
 }

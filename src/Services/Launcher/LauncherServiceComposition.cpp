@@ -15,8 +15,7 @@ namespace {
 struct PersonalPlatform {
     PersonalPlatform(const std::shared_ptr<X11Connection>& x11, DesktopEntryResolver resolver)
         : running(x11, std::move(resolver)), keys(x11), trust(x11)
-    {
-    }
+    {}
 
     QtTextClipboard clipboard;
     X11RunningApplications running;

@@ -20,7 +20,8 @@ struct LauncherServiceComposition {
     // The side effects on this desktop: the program's X11 connection (none off X11: nothing can
     // be pasted and no application is listed), the desktop's clipboard, handlers, file manager and
     // message boxes. `resolver` names running applications after their desktop entries; `launchEntry`
-    // starts desktop entries (by default from the XDG applications folders only, without a shell). `defaults` must outlive the composition.
+    // starts desktop entries (by default from the XDG applications folders only, without a shell). `defaults`
+    // must outlive the composition.
     static LauncherServiceComposition personal(UserDefaults& defaults, DesktopEntryResolver resolver = {},
                                                DesktopEntryLaunch launchEntry = {});
 };

@@ -21,8 +21,7 @@ bool isLaunchableEntry(const QUrl& url)
 
 PersonalLauncherSideEffects::PersonalLauncherSideEffects(Parts parts, QObject* parent)
     : QObject(parent), m_parts(std::move(parts))
-{
-}
+{}
 
 void PersonalLauncherSideEffects::captureFrontmostApplication()
 {
@@ -53,7 +52,8 @@ bool PersonalLauncherSideEffects::open(const QUrl& url, const std::optional<QUrl
 {
     // A browser that is gone, or an entry that takes no addresses, leaves it to the default handler.
     if (application && application->isLocalFile() && QFileInfo::exists(application->toLocalFile()) &&
-        isLaunchableEntry(*application) && m_parts.launchEntry && m_parts.launchEntry(application->toLocalFile(), {url})) {
+        isLaunchableEntry(*application) && m_parts.launchEntry &&
+        m_parts.launchEntry(application->toLocalFile(), {url})) {
         return true;
     }
     if (isLaunchableEntry(url)) {
@@ -62,9 +62,15 @@ bool PersonalLauncherSideEffects::open(const QUrl& url, const std::optional<QUrl
     return m_parts.desktop.openUrl(url);
 }
 
-void PersonalLauncherSideEffects::reveal(const QUrl& url) { m_parts.desktop.revealInFileManager(url); }
+void PersonalLauncherSideEffects::reveal(const QUrl& url)
+{
+    m_parts.desktop.revealInFileManager(url);
+}
 
-void PersonalLauncherSideEffects::copy(const QString& text) { m_parts.clipboard.writeText(text); }
+void PersonalLauncherSideEffects::copy(const QString& text)
+{
+    m_parts.clipboard.writeText(text);
+}
 
 LauncherTextInsertionOutcome PersonalLauncherSideEffects::insertIntoCapturedApplication(const QString& text)
 {
@@ -137,7 +143,6 @@ bool PersonalLauncherSideEffects::confirmReview(const QString& title, const QStr
     request.detail = summary;
     request.buttons = {kRun, kCancel};
     request.scrollingText = fullText;
-    request.scrollingTextLabel = QStringLiteral("コマンドの全手順");
     return runAlert(request) == 0;
 }
 
@@ -166,8 +171,9 @@ void PersonalLauncherSideEffects::presentFailure(const QString& title, const QSt
     request.title = title;
     request.detail = detail;
     request.activatesProgram = true;
-    request.buttons = settingsURL ? QStringList{QStringLiteral("システム設定を開く"), QStringLiteral("閉じる")}
-                                  : QStringList{QStringLiteral("OK")};
+    request.buttons = settingsURL
+                          ? QStringList{QStringLiteral("システム設定を開く"), QStringLiteral("閉じる")}
+                          : QStringList{QStringLiteral("OK")};
     if (runAlert(request) == 0 && settingsURL) {
         m_parts.desktop.openUrl(*settingsURL);
     }

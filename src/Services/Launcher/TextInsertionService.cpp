@@ -20,8 +20,7 @@ TextInsertionService::TextInsertionService(TextClipboard& clipboard, Accessibili
                                            RunningApplications& running, KeyEventPoster& keys, Wait wait)
     : m_clipboard(clipboard), m_trust(trust), m_running(running), m_keys(keys),
       m_wait(wait ? std::move(wait) : Wait(waitOnEventLoop))
-{
-}
+{}
 
 TextInsertionService::Result TextInsertionService::insert(const QString& text,
                                                           const std::optional<RunningApplication>& into)

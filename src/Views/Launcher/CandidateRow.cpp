@@ -6,9 +6,11 @@
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeDatabase>
@@ -59,9 +61,7 @@ QPainterPath roundedPath(const QRectF& rect, qreal radius)
 // kind mark at the lower right.
 class CandidateIconView : public QWidget {
 public:
-    explicit CandidateIconView(const CandidateRow* row, QWidget* parent)
-        : QWidget(parent)
-        , m_row(row)
+    explicit CandidateIconView(const CandidateRow* row, QWidget* parent) : QWidget(parent), m_row(row)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -78,19 +78,22 @@ protected:
 
         QPainter painter(this);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        if (!candidate.iconURL) {
+        const QIcon& icon = m_row->iconImage();
+        if (icon.isNull()) {
             painter.fillPath(roundedPath(square, metrics.plateRadius), QColor::fromRgbF(1, 1, 1, 0.08f));
-            const QIcon symbol =
-                SymbolIcons::icon(CandidateKinds::symbolName(candidate.kind), LauncherStyle::primaryText(scheme));
+            const QIcon symbol = SymbolIcons::tinted(CandidateKinds::symbolName(candidate.kind),
+                                                     LauncherStyle::primaryText(scheme));
             const int side = 18;
-            symbol.paint(&painter, QRect((metrics.iconSize - side) / 2, (metrics.iconSize - side) / 2, side, side));
+            symbol.paint(&painter,
+                         QRect((metrics.iconSize - side) / 2, (metrics.iconSize - side) / 2, side, side));
         } else {
-            const QIcon icon = CandidateRow::image(*candidate.iconURL);
             const int side = metrics.iconSize;
             const QPixmap pixmap = icon.pixmap(QSize(side, side) * devicePixelRatioF());
-            QSizeF drawn = QSizeF(pixmap.size()).scaled(QSizeF(side, side), isWebsite ? Qt::KeepAspectRatioByExpanding
-                                                                                      : Qt::KeepAspectRatio);
-            const QRectF target((side - drawn.width()) / 2, (side - drawn.height()) / 2, drawn.width(), drawn.height());
+            QSizeF drawn = QSizeF(pixmap.size())
+                               .scaled(QSizeF(side, side),
+                                       isWebsite ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+            const QRectF target((side - drawn.width()) / 2, (side - drawn.height()) / 2, drawn.width(),
+                                drawn.height());
             painter.save();
             painter.setClipPath(roundedPath(QRectF(0, 0, side, side), isWebsite ? 8 : 5));
             painter.drawPixmap(target, pixmap, pixmap.rect());
@@ -110,8 +113,9 @@ protected:
             painter.setPen(Qt::NoPen);
             painter.setBrush(*tint);
             painter.drawEllipse(circle);
-            const QColor markColor = scheme == ColorScheme::dark ? QColor::fromRgbF(0, 0, 0, 0.9f) : QColor(Qt::white);
-            SymbolIcons::icon(CandidateKinds::symbolName(candidate.kind), markColor)
+            const QColor markColor =
+                scheme == ColorScheme::dark ? QColor::fromRgbF(0, 0, 0, 0.9f) : QColor(Qt::white);
+            SymbolIcons::tinted(CandidateKinds::symbolName(candidate.kind), markColor)
                 .paint(&painter, circle.adjusted(2.5, 2.5, -2.5, -2.5).toAlignedRect());
         }
     }
@@ -123,9 +127,7 @@ private:
 // The capsule at the right: the kind's symbol and word (or the extension) in the tint.
 class CandidateBadgeView : public QWidget {
 public:
-    explicit CandidateBadgeView(const CandidateRow* row, QWidget* parent)
-        : QWidget(parent)
-        , m_row(row)
+    explicit CandidateBadgeView(const CandidateRow* row, QWidget* parent) : QWidget(parent), m_row(row)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFixedWidth(badgeContentWidth + 16);
@@ -133,7 +135,8 @@ public:
 
     QSize sizeHint() const override
     {
-        return {badgeContentWidth + 16, QFontMetrics(LauncherLayout::systemFont(10, QFont::DemiBold)).height() + 8};
+        return {badgeContentWidth + 16,
+                QFontMetrics(LauncherLayout::systemFont(10, QFont::DemiBold)).height() + 8};
     }
 
 protected:
@@ -168,7 +171,7 @@ protected:
         const int contentWidth = symbolSide + 4 + metrics.horizontalAdvance(shown);
         const qreal left = 8 + (badgeContentWidth - contentWidth) / 2.0;
         const QRectF symbolRect(left, capsule.center().y() - symbolSide / 2.0, symbolSide, symbolSide);
-        SymbolIcons::icon(CandidateKinds::symbolName(candidate.kind), foreground)
+        SymbolIcons::tinted(CandidateKinds::symbolName(candidate.kind), foreground)
             .paint(&painter, symbolRect.toAlignedRect());
         painter.setFont(font);
         painter.setPen(foreground);
@@ -183,8 +186,7 @@ private:
 // One line of text cut with an ellipsis where space runs out; the tags give way to the title.
 class ElidingLabel : public QWidget {
 public:
-    explicit ElidingLabel(QWidget* parent)
-        : QWidget(parent)
+    explicit ElidingLabel(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -226,9 +228,9 @@ private:
 
 const QStringList& imageExtensions()
 {
-    static const QStringList extensions{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                        QStringLiteral("heic"), QStringLiteral("tiff"), QStringLiteral("gif"),
-                                        QStringLiteral("webp")};
+    static const QStringList extensions{
+        QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("heic"),
+        QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("webp")};
     return extensions;
 }
 
@@ -244,7 +246,7 @@ QIcon desktopIcon(const QString& path)
                 return QIcon::fromTheme(name);
             }
         }
-        return SymbolIcons::icon(QStringLiteral("app.fill"));
+        return QIcon();
     }
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     for (const QString& name : {type.iconName(), type.genericIconName()}) {
@@ -252,18 +254,15 @@ QIcon desktopIcon(const QString& path)
             return QIcon::fromTheme(name);
         }
     }
-    return SymbolIcons::icon(QFileInfo(path).isDir() ? QStringLiteral("folder.fill") : QStringLiteral("doc.fill"));
+    return QIcon();
 }
 
 } // namespace
 
 CandidateRow::CandidateRow(QWidget* parent)
-    : QWidget(parent)
-    , m_icon(new CandidateIconView(this, this))
-    , m_title(new QLabel(this))
-    , m_tags(new ElidingLabel(this))
-    , m_subtitle(new QLabel(this))
-    , m_badge(new CandidateBadgeView(this, this))
+    : QWidget(parent), m_icon(new CandidateIconView(this, this)), m_title(new QLabel(this)),
+      m_tags(new ElidingLabel(this)), m_subtitle(new QLabel(this)),
+      m_badge(new CandidateBadgeView(this, this))
 {
     setAttribute(Qt::WA_Hover);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -301,6 +300,7 @@ void CandidateRow::setContent(const SearchCandidate& candidate, bool isSelected,
                               AppLanguage language)
 {
     m_candidate = candidate;
+    m_iconImage = candidate.iconURL ? image(*candidate.iconURL) : QIcon();
     m_isSelected = isSelected;
     m_language = language;
     if (isCompact != m_isCompact) {
@@ -455,7 +455,24 @@ QString CandidateRow::tagsText(const QStringList& tags)
 
 QIcon CandidateRow::image(const QUrl& url)
 {
+    // Rows are filled on every keystroke: a picture is read again only when its file changed.
+    static QHash<QString, std::pair<QDateTime, QIcon>> cache;
     const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+    const QDateTime modified = QFileInfo(path).lastModified();
+    const auto found = cache.constFind(path);
+    if (found != cache.constEnd() && found->first == modified) {
+        return found->second;
+    }
+    if (cache.size() > 1024) {
+        cache.clear();
+    }
+    const QIcon icon = readImage(path);
+    cache.insert(path, {modified, icon});
+    return icon;
+}
+
+QIcon CandidateRow::readImage(const QString& path)
+{
     if (imageExtensions().contains(QFileInfo(path).suffix().toLower())) {
         QImageReader reader(path);
         reader.setAutoTransform(true);

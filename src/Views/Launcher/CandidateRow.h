@@ -25,6 +25,8 @@ public:
     bool isSelected() const { return m_isSelected; }
     bool isCompact() const { return m_isCompact; }
     const SearchCandidate& candidate() const { return m_candidate; }
+    // The picture of the candidate's icon location, read when the row was filled; empty without one.
+    const QIcon& iconImage() const { return m_iconImage; }
 
     QString titleText() const;
     QString tagsText() const;
@@ -39,7 +41,8 @@ public:
     static QString badgeText(const SearchCandidate& candidate, AppLanguage language);
     // The first three tags, each with "#", as stored.
     static QString tagsText(const QStringList& tags);
-    // A picture file read as an image, anything else through its desktop icon; never empty.
+    // A picture file read as an image, anything else through its desktop icon; empty when the
+    // desktop has none (the row then shows the kind's symbol).
     static QIcon image(const QUrl& url);
 
 signals:
@@ -51,10 +54,12 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    static QIcon readImage(const QString& path);
     void applyMetrics();
     void applyColors();
 
     SearchCandidate m_candidate;
+    QIcon m_iconImage;
     bool m_isSelected = false;
     bool m_isCompact = false;
     AppLanguage m_language = AppLanguage::japanese;

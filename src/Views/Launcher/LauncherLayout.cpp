@@ -81,7 +81,8 @@ QSize panelSize(const QString& query, int emptyStateVisibleRows, bool hasDockIte
 {
     const int inputHeight = inputMetrics(query).inputHeight;
     const int height = 68 + 162 + std::max(0, inputHeight - minimumInputHeight) +
-                       std::max(1, emptyStateVisibleRows) * estimatedRowHeight + (hasDockItems ? dockBarHeight : 0);
+                       std::max(1, emptyStateVisibleRows) * estimatedRowHeight +
+                       (hasDockItems ? dockBarHeight : 0);
     return {panelWidth, height};
 }
 

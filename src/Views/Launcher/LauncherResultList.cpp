@@ -34,18 +34,13 @@ QToolButton* makeSlotButton(QWidget* parent)
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                         "QToolButton::menu-indicator { image: none; width: 0; }"));
     return button;
 }
 
 } // namespace
 
 LauncherResultList::LauncherResultList(LauncherModel& model, AppSettings& settings, QWidget* parent)
-    : QScrollArea(parent)
-    , m_model(model)
-    , m_settings(settings)
-    , m_content(new QWidget)
+    : QScrollArea(parent), m_model(model), m_settings(settings), m_content(new QWidget)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -58,7 +53,8 @@ LauncherResultList::LauncherResultList(LauncherModel& model, AppSettings& settin
     column->setSpacing(3);
     column->addStretch(1);
     setWidget(m_content);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The card shows through: setWidget turns the content's background filling on.
+    m_content->setAutoFillBackground(false);
 }
 
 bool LauncherResultList::isInitialMode() const
@@ -112,7 +108,8 @@ LauncherResultList::Entry& LauncherResultList::entryAt(qsizetype index)
                 menu->deleteLater();
             }
         });
-        connect(entry.pinButton, &QToolButton::clicked, this, [this, row] { m_model.togglePin(row->candidate()); });
+        connect(entry.pinButton, &QToolButton::clicked, this,
+                [this, row] { m_model.togglePin(row->candidate()); });
         QToolButton* action = entry.actionButton;
         connect(action, &QToolButton::clicked, this, [this, row, action] {
             const SearchCandidate candidate = row->candidate();
@@ -165,13 +162,16 @@ void LauncherResultList::fillEntry(Entry& entry, qsizetype index, const SearchCa
     entry.row->setContent(candidate, index == m_model.selectedIndex(), isInitialMode, language);
 
     const int slot = isInitialMode ? compactSlot : normalSlot;
-    const QColor secondary = LauncherStyle::secondaryText(scheme);
+    // The slots' symbols are small: a little darker than secondary text keeps them legible.
+    QColor secondary = LauncherStyle::secondaryText(scheme);
+    secondary.setAlphaF(std::min(1.0f, secondary.alphaF() * 1.5f));
     entry.pinButton->setFixedSize(slot, slot);
     if (LauncherModel::isPinnable(candidate)) {
         const bool pinned = m_model.pinnedCandidateIDs().contains(candidate.id);
-        entry.pinButton->setIcon(SymbolIcons::icon(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"),
-                                                   pinned ? LauncherStyle::accent(scheme) : secondary));
-        entry.pinButton->setIconSize(QSize(13, 13));
+        entry.pinButton->setIcon(
+            SymbolIcons::tinted(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"),
+                                pinned ? LauncherStyle::accent(scheme) : secondary));
+        entry.pinButton->setIconSize(QSize(16, 16));
         entry.pinButton->setToolTip(LauncherViewTexts::pinHelp(pinned, language));
         entry.pinButton->setAccessibleName(LauncherViewTexts::pinAccessibility(candidate.title, language));
         entry.pinButton->setEnabled(true);
@@ -195,14 +195,15 @@ void LauncherResultList::fillEntry(Entry& entry, qsizetype index, const SearchCa
         entry.actionButton->setAccessibleName(QString());
         break;
     case ActionSlot::forget:
-        entry.actionButton->setIcon(SymbolIcons::icon(QStringLiteral("eye.slash"), secondary));
-        entry.actionButton->setIconSize(QSize(14, 14));
+        entry.actionButton->setIcon(SymbolIcons::tinted(QStringLiteral("eye.slash"), secondary));
+        entry.actionButton->setIconSize(QSize(16, 16));
         entry.actionButton->setToolTip(LauncherViewTexts::forgetRecommendation(language));
-        entry.actionButton->setAccessibleName(LauncherViewTexts::forgetAccessibility(candidate.title, language));
+        entry.actionButton->setAccessibleName(
+            LauncherViewTexts::forgetAccessibility(candidate.title, language));
         break;
     case ActionSlot::moreActions:
-        entry.actionButton->setIcon(SymbolIcons::icon(QStringLiteral("ellipsis"), secondary));
-        entry.actionButton->setIconSize(QSize(15, 15));
+        entry.actionButton->setIcon(SymbolIcons::tinted(QStringLiteral("ellipsis"), secondary));
+        entry.actionButton->setIconSize(QSize(17, 17));
         entry.actionButton->setToolTip(LauncherViewTexts::moreActions(language));
         entry.actionButton->setAccessibleName(
             LauncherViewTexts::moreActionsAccessibility(candidate.title, language));
@@ -251,11 +252,13 @@ void LauncherResultList::addLocationActions(QMenu& menu, const SearchCandidate& 
     const AppLanguage language = m_settings.appLanguage();
     LauncherModel* model = &m_model;
     if (opensOrRevealsLocation(candidate.action)) {
-        menu.addAction(SymbolIcons::icon(QStringLiteral("folder")), LauncherViewTexts::revealInFileManager(language),
+        menu.addAction(SymbolIcons::icon(QStringLiteral("folder")),
+                       LauncherViewTexts::revealInFileManager(language),
                        [model, candidate] { model->reveal(candidate); });
     }
     if (LauncherModel::locationURL(candidate)) {
-        const bool isAddress = candidate.kind == CandidateKind::webSearch || candidate.kind == CandidateKind::website;
+        const bool isAddress =
+            candidate.kind == CandidateKind::webSearch || candidate.kind == CandidateKind::website;
         menu.addAction(SymbolIcons::icon(QStringLiteral("doc.on.doc")),
                        LauncherViewTexts::copyLocation(isAddress, language),
                        [model, candidate] { model->copyLocation(candidate); });

@@ -30,8 +30,7 @@ bool isReturnKey(int key)
 
 } // namespace
 
-LauncherSearchField::LauncherSearchField(QWidget* parent)
-    : QPlainTextEdit(parent)
+LauncherSearchField::LauncherSearchField(QWidget* parent) : QPlainTextEdit(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -51,10 +50,16 @@ LauncherSearchField::LauncherSearchField(QWidget* parent)
     setFontSize(22);
     setAccessibleName(QStringLiteral("launcher-search-field"));
 
+    // The editor also signals preedit changes; only a change of the committed text is an edit.
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         viewport()->update();
+        const QString text = toPlainText();
+        if (text == m_lastText) {
+            return;
+        }
+        m_lastText = text;
         if (!m_isSettingText) {
-            emit textEdited(toPlainText());
+            emit textEdited(text);
         }
     });
 }
@@ -188,8 +193,8 @@ bool LauncherSearchField::isOwnKey(const QKeyEvent* event) const
     const Qt::KeyboardModifiers modifiers = significantModifiers(event);
     const int key = event->key();
     if (modifiers == Qt::ControlModifier) {
-        return key == Qt::Key_A || key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V || isReturnKey(key) ||
-               (key >= Qt::Key_1 && key <= Qt::Key_9);
+        return key == Qt::Key_A || key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V ||
+               isReturnKey(key) || (key >= Qt::Key_1 && key <= Qt::Key_9);
     }
     if (modifiers == Qt::NoModifier) {
         return key == Qt::Key_Escape || isReturnKey(key) || key == Qt::Key_Up || key == Qt::Key_Down ||
@@ -252,7 +257,8 @@ void LauncherSearchField::keyPressEvent(QKeyEvent* event)
         ensureCursorVisible();
         return;
     }
-    const bool isNavigationKey = isReturnKey(key) || key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool isNavigationKey =
+        isReturnKey(key) || key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down;
     if (modifiers == Qt::NoModifier && isNavigationKey) {
         if (composing) {
             // These belong to the input method while it composes; a Return that still reaches the

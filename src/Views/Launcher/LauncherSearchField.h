@@ -62,6 +62,7 @@ private:
     qsizetype markedStart() const;
 
     QString m_placeholder;
+    QString m_lastText;
     SpaceNavigationPolicy m_spacePolicy;
     bool m_isSettingText = false;
     int m_presentationToken = -1;

@@ -1,5 +1,7 @@
 #include "Views/Launcher/LauncherStyle.h"
 
+#include "Views/Shared/QuorlinVisualTheme.h"
+
 namespace {
 
 QColor rgb(double r, double g, double b, double a = 1.0)
@@ -23,7 +25,7 @@ QColor accent(ColorScheme scheme)
 
 QColor cardBorder(ColorScheme scheme)
 {
-    return pick(scheme, rgb(0, 0, 0, 0.1), rgb(1, 1, 1, 0.13));
+    return QuorlinVisualTheme::hairline(scheme);
 }
 
 QColor backdrop(ColorScheme scheme)
@@ -41,14 +43,15 @@ QColor footerBackground(ColorScheme scheme)
     return pick(scheme, rgb(1, 1, 1, 0.67), rgb(1, 1, 1, 0.065));
 }
 
+// The neutral pair the theme's secondary buttons are filled with.
 QColor highlightFill(ColorScheme scheme)
 {
-    return pick(scheme, rgb(0, 0, 0, 0.045), rgb(1, 1, 1, 0.075));
+    return QuorlinVisualTheme::secondaryButtonFill(scheme);
 }
 
 QColor highlightOutline(ColorScheme scheme)
 {
-    return pick(scheme, rgb(0, 0, 0, 0.1), rgb(1, 1, 1, 0.13));
+    return QuorlinVisualTheme::hairline(scheme);
 }
 
 QColor tagText(ColorScheme scheme)

@@ -28,8 +28,7 @@ constexpr qreal cardRadius = 22;
 // A small spinning arc while the model works.
 class ProgressSpinner : public QWidget {
 public:
-    explicit ProgressSpinner(QWidget* parent)
-        : QWidget(parent)
+    explicit ProgressSpinner(QWidget* parent) : QWidget(parent)
     {
         setFixedSize(16, 16);
         m_timer.setInterval(60);
@@ -46,8 +45,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(LauncherStyle::secondaryText(ColorSchemes::fromPalette(palette())), 2, Qt::SolidLine,
-                            Qt::RoundCap));
+        painter.setPen(QPen(LauncherStyle::secondaryText(ColorSchemes::fromPalette(palette())), 2,
+                            Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(QRectF(2, 2, 12, 12), -m_angle * 16, 270 * 16);
     }
 
@@ -59,11 +58,7 @@ private:
 // A hairline between the card's rows.
 class Divider : public QWidget {
 public:
-    explicit Divider(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-    }
+    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -94,9 +89,7 @@ bool revealsSelection(const LauncherModel& model)
 } // namespace
 
 LauncherView::LauncherView(LauncherModel& model, AppSettings& settings, QWidget* parent)
-    : QWidget(parent)
-    , m_model(model)
-    , m_settings(settings)
+    : QWidget(parent), m_model(model), m_settings(settings)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* stack = new QVBoxLayout(this);
@@ -146,7 +139,8 @@ LauncherView::LauncherView(LauncherModel& model, AppSettings& settings, QWidget*
             [this] { m_field->setFocusTokens(m_model.presentationID(), m_focusRequestToken); });
     connect(&settings, &AppSettings::appLanguageChanged, this, &LauncherView::syncLanguage);
     connect(&settings, &AppSettings::launcherInputModeChanged, this, [this] {
-        m_field->setPrefersLatinInput(m_settings.launcherInputMode() == AppSettings::LauncherInputMode::alphabet);
+        m_field->setPrefersLatinInput(m_settings.launcherInputMode() ==
+                                      AppSettings::LauncherInputMode::alphabet);
     });
     connect(&settings, &AppSettings::emptyStateVisibleRowsChanged, this, [this] {
         if (panelSize() != m_lastPanelSize) {
@@ -181,7 +175,6 @@ QWidget* LauncherView::makeHeader()
     m_clearButton->setIconSize(QSize(17, 17));
     m_clearButton->setAutoRaise(true);
     m_clearButton->setFocusPolicy(Qt::NoFocus);
-    m_clearButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
     row->addWidget(m_magnifier, 0, Qt::AlignVCenter);
     row->addWidget(m_field, 1, Qt::AlignVCenter);
     row->addWidget(m_progress, 0, Qt::AlignVCenter);
@@ -305,9 +298,11 @@ void LauncherView::syncLanguage()
 void LauncherView::syncColors()
 {
     const ColorScheme scheme = ColorSchemes::fromPalette(palette());
-    m_magnifier->setPixmap(SymbolIcons::icon(QStringLiteral("magnifyingglass"), LauncherStyle::primaryText(scheme))
-                               .pixmap(QSize(20, 20), devicePixelRatioF()));
-    m_clearButton->setIcon(SymbolIcons::icon(QStringLiteral("xmark.circle.fill"), LauncherStyle::secondaryText(scheme)));
+    m_magnifier->setPixmap(
+        SymbolIcons::tinted(QStringLiteral("magnifyingglass"), LauncherStyle::primaryText(scheme))
+            .pixmap(QSize(20, 20), devicePixelRatioF()));
+    m_clearButton->setIcon(
+        SymbolIcons::tinted(QStringLiteral("xmark.circle.fill"), LauncherStyle::secondaryText(scheme)));
     QPalette fieldPalette = m_field->palette();
     fieldPalette.setColor(QPalette::Text, LauncherStyle::primaryText(scheme));
     fieldPalette.setColor(QPalette::Base, Qt::transparent);

@@ -20,9 +20,12 @@ const QHash<QString, QStringList>& themeTable()
         {QStringLiteral("doc.fill"), {QStringLiteral("text-x-generic")}},
         {QStringLiteral("doc"), {QStringLiteral("text-x-generic")}},
         {QStringLiteral("magnifyingglass"), {QStringLiteral("edit-find"), QStringLiteral("system-search")}},
-        {QStringLiteral("gearshape"), {QStringLiteral("preferences-system"), QStringLiteral("emblem-system")}},
-        {QStringLiteral("note.text"), {QStringLiteral("accessories-text-editor"), QStringLiteral("text-x-generic")}},
-        {QStringLiteral("calendar"), {QStringLiteral("x-office-calendar"), QStringLiteral("office-calendar")}},
+        {QStringLiteral("gearshape"),
+         {QStringLiteral("preferences-system"), QStringLiteral("emblem-system")}},
+        {QStringLiteral("note.text"),
+         {QStringLiteral("accessories-text-editor"), QStringLiteral("text-x-generic")}},
+        {QStringLiteral("calendar"),
+         {QStringLiteral("x-office-calendar"), QStringLiteral("office-calendar")}},
         {QStringLiteral("calendar.badge.plus"), {QStringLiteral("appointment-new")}},
         {QStringLiteral("doc.on.doc"), {QStringLiteral("edit-copy")}},
         {QStringLiteral("doc.on.clipboard"), {QStringLiteral("edit-paste")}},
@@ -35,10 +38,13 @@ const QHash<QString, QStringList>& themeTable()
         {QStringLiteral("trash"), {QStringLiteral("user-trash")}},
         {QStringLiteral("info.circle"), {QStringLiteral("dialog-information")}},
         {QStringLiteral("exclamationmark.triangle.fill"), {QStringLiteral("dialog-warning")}},
-        {QStringLiteral("questionmark.circle"), {QStringLiteral("help-about"), QStringLiteral("help-browser")}},
+        {QStringLiteral("questionmark.circle"),
+         {QStringLiteral("help-about"), QStringLiteral("help-browser")}},
         {QStringLiteral("arrow.clockwise"), {QStringLiteral("view-refresh")}},
-        {QStringLiteral("square.and.arrow.up"), {QStringLiteral("document-export"), QStringLiteral("document-save-as")}},
-        {QStringLiteral("square.and.arrow.down"), {QStringLiteral("document-import"), QStringLiteral("document-open")}},
+        {QStringLiteral("square.and.arrow.up"),
+         {QStringLiteral("document-export"), QStringLiteral("document-save-as")}},
+        {QStringLiteral("square.and.arrow.down"),
+         {QStringLiteral("document-import"), QStringLiteral("document-open")}},
         {QStringLiteral("lock.fill"), {QStringLiteral("changes-prevent")}},
         {QStringLiteral("chart.bar"), {QStringLiteral("utilities-system-monitor")}},
     };
@@ -50,7 +56,7 @@ QString bundledPath(const QString& symbolName)
     return QStringLiteral(":/icons/symbols/") + symbolName + QStringLiteral(".svg");
 }
 
-QPixmap tinted(const QString& path, const QColor& color, int size)
+QPixmap tintedPixmap(const QString& path, const QColor& color, int size)
 {
     QSvgRenderer renderer(path);
     QPixmap pixmap(size, size);
@@ -77,6 +83,18 @@ bool hasBundled(const QString& symbolName)
     return QFile::exists(bundledPath(symbolName));
 }
 
+static QIcon bundledIcon(const QString& symbolName, const QColor& requested)
+{
+    const QColor color = requested.isValid() ? requested : QGuiApplication::palette().color(QPalette::Text);
+    const QString path =
+        hasBundled(symbolName) ? bundledPath(symbolName) : bundledPath(QStringLiteral("circle.dashed"));
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64}) {
+        icon.addPixmap(tintedPixmap(path, color, size));
+    }
+    return icon;
+}
+
 QIcon icon(const QString& symbolName, const QColor& requested)
 {
     for (const QString& name : themeNames(symbolName)) {
@@ -84,13 +102,21 @@ QIcon icon(const QString& symbolName, const QColor& requested)
             return QIcon::fromTheme(name);
         }
     }
-    const QColor color = requested.isValid() ? requested : QGuiApplication::palette().color(QPalette::Text);
-    const QString path = hasBundled(symbolName) ? bundledPath(symbolName) : bundledPath(QStringLiteral("circle.dashed"));
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64}) {
-        icon.addPixmap(tinted(path, color, size));
+    return bundledIcon(symbolName, requested);
+}
+
+QIcon tinted(const QString& symbolName, const QColor& color)
+{
+    // Rows draw their symbols on every paint; each symbol and colour is rendered once.
+    static QHash<QString, QIcon> cache;
+    const QString key = symbolName + QLatin1Char('#') + QString::number(color.rgba(), 16);
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd()) {
+        return *found;
     }
-    return icon;
+    const QIcon result = hasBundled(symbolName) ? bundledIcon(symbolName, color) : icon(symbolName, color);
+    cache.insert(key, result);
+    return result;
 }
 
 } // namespace SymbolIcons

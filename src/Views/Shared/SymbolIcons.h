@@ -15,4 +15,7 @@ QStringList themeNames(const QString& symbolName);
 bool hasBundled(const QString& symbolName);
 // The icon; bundled pictures are drawn in `color` (the text colour when invalid).
 QIcon icon(const QString& symbolName, const QColor& color = QColor());
+// A symbol drawn in a colour of the caller's (a tint, a light symbol on a dark card): the bundled
+// picture in that colour when there is one, since theme icons keep their own colours; else `icon`.
+QIcon tinted(const QString& symbolName, const QColor& color);
 } // namespace SymbolIcons

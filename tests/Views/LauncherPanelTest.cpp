@@ -1,0 +1,353 @@
+#include "App/LauncherPanel.h"
+#include "App/LauncherPanelController.h"
+#include "Views/Launcher/CandidateRow.h"
+#include "Views/Launcher/LauncherLayout.h"
+#include "Views/Launcher/LauncherResultList.h"
+#include "Views/Launcher/LauncherSearchField.h"
+#include "Views/Launcher/LauncherView.h"
+
+#include "LauncherTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+namespace A = CandidateActions;
+
+QStringList menuTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return texts;
+}
+
+void type(QWidget* field, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent event(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &event);
+    }
+}
+
+class LauncherPanelTest : public LauncherViewsTest {
+protected:
+    void SetUp() override
+    {
+        m_search->byQuery[QString()] = {
+            launcherRow(
+                "app:org.example.Editor.desktop", "テキストエディタ", CandidateKind::application,
+                A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/org.example.Editor.desktop")},
+                "エディタ"),
+            launcherRow("website:1", "天気予報", CandidateKind::website,
+                        A::OpenWeb{QUrl("https://weather.example.jp/")}, "weather.example.jp"),
+        };
+        m_search->byQuery["て"] = {
+            launcherRow("app:org.example.Editor.desktop", "テキストエディタ", CandidateKind::application,
+                        A::OpenApplication{
+                            QUrl::fromLocalFile("/usr/share/applications/org.example.Editor.desktop")}),
+            launcherRow("workflow:user.1", "定型文を貼り付け", CandidateKind::workflow),
+        };
+    }
+    void TearDown() override { m_controller.reset(); }
+
+    LauncherPanelController& controller()
+    {
+        if (!m_controller) {
+            m_controller = std::make_unique<LauncherPanelController>(model(), m_settings);
+        }
+        return *m_controller;
+    }
+    LauncherView& view() { return *controller().view(); }
+    LauncherSearchField& field() { return *view().searchField(); }
+
+    std::unique_ptr<LauncherPanelController> m_controller;
+};
+
+TEST_F(LauncherPanelTest, ShowTakesTheKeyboardBeforeItReturns)
+{
+    controller().show();
+    EXPECT_TRUE(controller().isVisible());
+    EXPECT_TRUE(controller().panel()->isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), &field());
+    EXPECT_EQ(m_effects->captures, 1) << "the application in front is remembered first";
+
+    // So keys typed at once land in the field and reach the model.
+    type(&field(), "て");
+    EXPECT_EQ(model().query(), QStringLiteral("て"));
+    EXPECT_EQ(view().resultList()->entryCount(), 2);
+}
+
+TEST_F(LauncherPanelTest, TheHotKeyShowsAndThenHides)
+{
+    controller().handleHotKey();
+    EXPECT_TRUE(controller().isVisible());
+    controller().handleHotKey();
+    EXPECT_FALSE(controller().isVisible());
+    controller().handleHotKey();
+    EXPECT_TRUE(controller().isVisible());
+    EXPECT_EQ(model().presentationID(), 2);
+}
+
+TEST_F(LauncherPanelTest, EscapeAndTheModelsDismissalHideThePanel)
+{
+    controller().show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&field(), &escape);
+    EXPECT_FALSE(controller().isVisible());
+}
+
+TEST_F(LauncherPanelTest, HidingDiscardsAnOpenComposition)
+{
+    controller().show();
+    type(&field(), "て");
+    QInputMethodEvent compose(QStringLiteral("すと"), {});
+    QApplication::sendEvent(&field(), &compose);
+    controller().hide();
+    EXPECT_FALSE(field().hasMarkedText());
+    EXPECT_EQ(field().text(), QStringLiteral("て"));
+}
+
+TEST_F(LauncherPanelTest, TheFrameIsSavedAndTheTopLeftCornerRestored)
+{
+    controller().show();
+    controller().panel()->move(200, 150);
+    controller().hide();
+    const auto saved = m_defaults.stringValue(LauncherPanelController::frameDefaultsKey);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(LauncherPanelController::frameFromText(*saved)->topLeft(), QPoint(200, 150));
+    m_controller.reset();
+
+    // A saved frame of another height: the corner is kept, the size is today's.
+    m_defaults.setObject(LauncherPanelController::frameDefaultsKey,
+                         QStringLiteral("10 20 780 999 0 0 800 600"));
+    controller().show();
+    EXPECT_EQ(controller().panel()->geometry().topLeft(), QPoint(10, 20));
+    EXPECT_EQ(controller().panel()->size(), view().panelSize());
+}
+
+TEST_F(LauncherPanelTest, TheRowSettingResizesThePanelBelowItsTopEdge)
+{
+    // The offscreen screen is 600 high, so the panel is sized down rather than up.
+    controller().show();
+    const QRect before = controller().panel()->geometry();
+    m_settings.setEmptyStateVisibleRows(m_settings.emptyStateVisibleRows() - 5);
+    QCoreApplication::processEvents();
+    const QRect after = controller().panel()->geometry();
+    EXPECT_EQ(before.height() - after.height(), 5 * 47);
+    EXPECT_EQ(after.width(), 780);
+    EXPECT_EQ(after.top(), before.top());
+}
+
+TEST_F(LauncherPanelTest, AnOutsideClickHidesOnlyWhenItShould)
+{
+    controller().show();
+    const QRect frame = controller().panel()->frameGeometry();
+    const QPoint inside = frame.center();
+    const QPoint outside = frame.bottomRight() + QPoint(40, 40);
+
+    controller().hideAfterOutsideClickIfNeeded(inside);
+    EXPECT_TRUE(controller().isVisible());
+
+    m_settings.setDismissOnOutsideClick(false);
+    controller().hideAfterOutsideClickIfNeeded(outside);
+    EXPECT_TRUE(controller().isVisible());
+    m_settings.setDismissOnOutsideClick(true);
+
+    QInputMethodEvent compose(QStringLiteral("か"), {});
+    QApplication::sendEvent(&field(), &compose);
+    controller().hideAfterOutsideClickIfNeeded(outside);
+    EXPECT_TRUE(controller().isVisible()) << "never while a composition is open";
+    field().discardComposition();
+
+    QDialog alert;
+    alert.setModal(true);
+    alert.show();
+    controller().hideAfterOutsideClickIfNeeded(outside);
+    EXPECT_TRUE(controller().isVisible()) << "answering an alert is no outside click";
+    alert.hide();
+
+    controller().hideAfterOutsideClickIfNeeded(outside);
+    EXPECT_FALSE(controller().isVisible());
+}
+
+TEST_F(LauncherPanelTest, SheetsAndChildWindowsOfThePanelAreProtected)
+{
+    controller().show();
+    QMenu menu(controller().panel());
+    menu.addAction(QStringLiteral("x"));
+    menu.popup(controller().panel()->frameGeometry().bottomRight() + QPoint(100, 100));
+    const LauncherWindowNode node = controller().windowNode();
+    ASSERT_EQ(node.childNodes.size(), 1);
+    controller().hideAfterOutsideClickIfNeeded(menu.geometry().center());
+    EXPECT_TRUE(controller().isVisible());
+    menu.hide();
+}
+
+TEST_F(LauncherPanelTest, SpaceOnAnEmptyQueryMovesTheSelection)
+{
+    controller().show();
+    EXPECT_EQ(model().selectedIndex(), 0);
+    type(&field(), " ");
+    EXPECT_EQ(model().selectedIndex(), 1);
+    EXPECT_EQ(model().query(), QString());
+    const LauncherResultList& list = *view().resultList();
+    EXPECT_FALSE(list.entry(0).row->isSelected());
+    EXPECT_TRUE(list.entry(1).row->isSelected());
+}
+
+TEST_F(LauncherPanelTest, TheFooterShowsHintsOrTheStatusLine)
+{
+    controller().show();
+    // The selected application can be shown in the file manager.
+    EXPECT_EQ(view().footerTexts(),
+              (QStringList{"↑↓ / Space 移動", "↩ / クリック 実行", "⌘↩ Finder", "esc 閉じる"}));
+    model().moveSelection(1);
+    EXPECT_EQ(view().footerTexts(), (QStringList{"↑↓ / Space 移動", "↩ / クリック 実行", "esc 閉じる"}));
+
+    model().forgetRecommendation(model().presentedResults().at(1));
+    EXPECT_EQ(view().footerTexts(),
+              (QStringList{"「天気予報」をおすすめから外しました（削除はしていません）", "元に戻す"}));
+    view().undoButton()->click();
+    EXPECT_FALSE(model().undoableDismissal().has_value());
+    EXPECT_EQ(view().footerTexts().size(), 3) << "the hints are back; the website shows no file-manager hint";
+}
+
+TEST_F(LauncherPanelTest, TheClearButtonShowsForAnyTextAndEmptiesIt)
+{
+    controller().show();
+    EXPECT_FALSE(view().clearButton()->isVisibleTo(&view()));
+    type(&field(), "a");
+    EXPECT_TRUE(view().clearButton()->isVisibleTo(&view()));
+    model().setQuery("  ");
+    EXPECT_EQ(field().text(), QStringLiteral("  "));
+    EXPECT_TRUE(view().isInitialMode()) << "blank text keeps the small rows";
+    EXPECT_TRUE(view().clearButton()->isVisibleTo(&view()));
+    EXPECT_EQ(view().clearButton()->toolTip(), QStringLiteral("入力をすべて消去"));
+    view().clearButton()->click();
+    EXPECT_EQ(model().query(), QString());
+    EXPECT_EQ(field().text(), QString());
+}
+
+TEST_F(LauncherPanelTest, RowsCarrySlotsAndMenusForWhatTheyAre)
+{
+    controller().show();
+    const LauncherResultList& list = *view().resultList();
+    ASSERT_EQ(list.entryCount(), 2);
+    const auto& app = list.entry(0);
+    const auto& site = list.entry(1);
+    EXPECT_EQ(app.pinButton->size(), QSize(32, 32)) << "compact slots on the empty query";
+    EXPECT_TRUE(app.pinButton->isEnabled());
+    EXPECT_EQ(app.pinButton->toolTip(), QStringLiteral("よく使う項目としてピン留め"));
+    EXPECT_EQ(app.actionButton->toolTip(), QStringLiteral("その他の操作"));
+    EXPECT_EQ(site.actionButton->toolTip(), QStringLiteral("おすすめから外す（登録内容は削除しません）"));
+    EXPECT_EQ(site.actionButton->accessibleName(), QStringLiteral("天気予報をおすすめから外す"));
+
+    QMenu* appMenu = list.contextMenu(app.row->candidate(), nullptr);
+    EXPECT_EQ(menuTexts(appMenu), (QStringList{"Finderで表示", "パスをコピー", "-",
+                                               "おすすめから外す（登録内容は削除しません）"}));
+    delete appMenu;
+    QMenu* siteMenu = list.contextMenu(site.row->candidate(), nullptr);
+    EXPECT_EQ(menuTexts(siteMenu), QStringList{"URLをコピー"});
+    delete siteMenu;
+
+    app.pinButton->click();
+    EXPECT_EQ(model().pinnedCandidateIDs(), QStringList{"app:org.example.Editor.desktop"});
+    EXPECT_EQ(list.entry(0).pinButton->toolTip(), QStringLiteral("ピン留めを外す"));
+
+    type(&field(), "て");
+    ASSERT_EQ(list.entryCount(), 2);
+    EXPECT_EQ(list.entry(0).pinButton->size(), QSize(36, 36));
+    EXPECT_FALSE(list.entry(1).pinButton->isEnabled()) << "a command has no pin";
+    EXPECT_FALSE(list.entry(1).actionButton->isEnabled()) << "nor further actions";
+    QMenu* commandMenu = list.contextMenu(list.entry(1).row->candidate(), nullptr);
+    EXPECT_TRUE(commandMenu->isEmpty());
+    delete commandMenu;
+    QMenu* searchingAppMenu = list.contextMenu(list.entry(0).row->candidate(), nullptr);
+    EXPECT_FALSE(menuTexts(searchingAppMenu).contains("おすすめから外す（登録内容は削除しません）"));
+    delete searchingAppMenu;
+}
+
+TEST_F(LauncherPanelTest, AClickOnARowRunsIt)
+{
+    controller().show();
+    type(&field(), "て");
+    emit view().resultList()->entry(1).row->clicked();
+    EXPECT_EQ(model().selectedIndex(), 1);
+    EXPECT_EQ(m_usage.records().value("workflow:user.1").count, 1);
+}
+
+TEST_F(LauncherPanelTest, EnglishTextsFollowTheLanguage)
+{
+    m_settings.setAppLanguage(AppLanguage::english);
+    controller().show();
+    EXPECT_EQ(field().placeholder(), QStringLiteral("Search apps, files, or type an action…"));
+    EXPECT_EQ(view().clearButton()->toolTip(), QStringLiteral("Clear input"));
+    EXPECT_EQ(view().footerTexts().last(), QStringLiteral("esc Close"));
+}
+
+// Not a check: a picture of the panel with Japanese rows, for people to look at.
+TEST_F(LauncherPanelTest, ScreenshotWithJapaneseResults)
+{
+    SearchCandidate pdf = launcherRow("file:/home/me/見積書.PDF", "見積書.PDF", CandidateKind::file,
+                                      A::OpenFile{QUrl::fromLocalFile("/home/me/書類/見積書.PDF")}, "~/書類");
+    SearchCandidate folder = launcherRow("file:/home/me/写真", "写真", CandidateKind::folder,
+                                         A::Reveal{QUrl::fromLocalFile("/home/me/写真")}, "~/写真");
+    SearchCandidate site =
+        launcherRow("website:2", "東京の天気", CandidateKind::website,
+                    A::OpenWeb{QUrl("https://weather.example.jp/tokyo")}, "weather.example.jp");
+    site.tags = {"天気", "毎日", "仕事", "予備"};
+    SearchCandidate search =
+        launcherRow("web:google", "「とうきょう」をGoogleで検索", CandidateKind::webSearch,
+                    A::OpenWeb{QUrl("https://www.google.com/search?q=x")});
+    SearchCandidate app = launcherRow(
+        "app:org.example.Terminal.desktop", "端末 (ターミナル)", CandidateKind::application,
+        A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/x.desktop")}, "コマンドラインを開く");
+    m_search->byQuery["とうきょう"] = {site, app, pdf, folder, search};
+    m_settings.setFileSearchEnabled(true);
+    m_settings.setIncludeFoldersInSearch(true);
+    controller().show();
+    type(&field(), "とうきょう");
+    model().moveSelection(1);
+
+    const QString folderPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folderPath);
+    const QImage image = controller().panel()->grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_TRUE(image.save(folderPath + QStringLiteral("/launcher-panel-ja.png")));
+}
+
+} // namespace
+
+namespace {
+
+// Not a check either: the empty-query list with its section titles, in the dark appearance.
+TEST_F(LauncherPanelTest, ScreenshotOfTheEmptyQueryInTheDark)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 32));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, QColor(20, 20, 22));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    controller().panel()->setPalette(dark);
+    m_usage.togglePinned("app:org.example.Editor.desktop");
+    controller().show();
+    model().setQuery(QString());
+
+    const QString folderPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folderPath);
+    EXPECT_TRUE(
+        controller().panel()->grab().toImage().save(folderPath + QStringLiteral("/launcher-panel-dark.png")));
+}
+
+} // namespace

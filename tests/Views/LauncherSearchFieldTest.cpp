@@ -1,0 +1,268 @@
+#include "Views/Launcher/LauncherSearchField.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTest>
+
+namespace {
+
+// Counts what the field reports.
+struct FieldProbe {
+    LauncherSearchField field;
+    int submits = 0;
+    int reveals = 0;
+    int cancels = 0;
+    QList<int> moves;
+    QStringList edits;
+    QList<int> dockIndexes;
+    bool dockAnswer = true;
+
+    FieldProbe()
+    {
+        QObject::connect(&field, &LauncherSearchField::submitRequested, [this] { ++submits; });
+        QObject::connect(&field, &LauncherSearchField::revealRequested, [this] { ++reveals; });
+        QObject::connect(&field, &LauncherSearchField::cancelRequested, [this] { ++cancels; });
+        QObject::connect(&field, &LauncherSearchField::moveRequested, [this](int step) { moves << step; });
+        QObject::connect(&field, &LauncherSearchField::textEdited,
+                         [this](const QString& text) { edits << text; });
+        field.onDockShortcut = [this](int index) {
+            dockIndexes << index;
+            return dockAnswer;
+        };
+        field.resize(600, 40);
+    }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = QString(),
+               bool autoRepeat = false, quint64 timestampMs = 0)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text, autoRepeat);
+        event.setTimestamp(timestampMs);
+        QApplication::sendEvent(&field, &event);
+    }
+
+    void compose(const QString& preedit)
+    {
+        QInputMethodEvent event(preedit, {});
+        QApplication::sendEvent(&field, &event);
+    }
+
+    void commit(const QString& text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(&field, &event);
+    }
+};
+
+struct KeyCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool autoRepeat;
+    bool composing;
+    // Expected reports.
+    int submits;
+    int reveals;
+    int cancels;
+    QList<int> moves;
+    QList<int> dockIndexes;
+    QString text; // the field's committed text afterwards (it starts as "ab")
+};
+
+class LauncherSearchFieldKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(LauncherSearchFieldKeyTest, KeyTable)
+{
+    const KeyCase& c = GetParam();
+    FieldProbe probe;
+    probe.field.setModelText(QStringLiteral("ab"));
+    if (c.composing) {
+        probe.compose(QStringLiteral("か"));
+    }
+    probe.press(c.key, c.modifiers, QString(), c.autoRepeat);
+    EXPECT_EQ(probe.submits, c.submits);
+    EXPECT_EQ(probe.reveals, c.reveals);
+    EXPECT_EQ(probe.cancels, c.cancels);
+    EXPECT_EQ(probe.moves, c.moves);
+    EXPECT_EQ(probe.dockIndexes, c.dockIndexes);
+    EXPECT_EQ(probe.field.text(), c.text);
+    EXPECT_EQ(probe.field.hasMarkedText(), c.composing) << "the composition is never lost by a key";
+}
+
+const Qt::KeyboardModifiers none = Qt::NoModifier;
+const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LauncherSearchFieldKeyTest,
+    ::testing::Values(
+        KeyCase{"ReturnSubmits", Qt::Key_Return, none, false, false, 1, 0, 0, {}, {}, "ab"},
+        KeyCase{"KeypadEnterSubmits", Qt::Key_Enter, Qt::KeypadModifier, false, false, 1, 0, 0, {}, {}, "ab"},
+        KeyCase{"HeldReturnIsIgnored", Qt::Key_Return, none, true, false, 0, 0, 0, {}, {}, "ab"},
+        KeyCase{"CtrlReturnReveals", Qt::Key_Return, ctrl, false, false, 0, 1, 0, {}, {}, "ab"},
+        KeyCase{"EscapeCancels", Qt::Key_Escape, none, false, false, 0, 0, 1, {}, {}, "ab"},
+        KeyCase{"DownMovesDown", Qt::Key_Down, none, false, false, 0, 0, 0, {1}, {}, "ab"},
+        KeyCase{"UpMovesUp", Qt::Key_Up, none, false, false, 0, 0, 0, {-1}, {}, "ab"},
+        KeyCase{"CtrlFiveOpensTheFifthDockItem", Qt::Key_5, ctrl, false, false, 0, 0, 0, {}, {4}, "ab"},
+        KeyCase{"CtrlZeroIsNoDockKey", Qt::Key_0, ctrl, false, false, 0, 0, 0, {}, {}, "ab"},
+        KeyCase{"ShiftReturnBreaksTheLine",
+                Qt::Key_Return,
+                Qt::ShiftModifier,
+                false,
+                false,
+                0,
+                0,
+                0,
+                {},
+                {},
+                "ab\n"},
+        // While the input method composes, Return, Escape, the arrows and the dock keys are its own.
+        KeyCase{"ComposingReturnNeitherSubmitsNorBreaks",
+                Qt::Key_Return,
+                none,
+                false,
+                true,
+                0,
+                0,
+                0,
+                {},
+                {},
+                "ab"},
+        KeyCase{"ComposingEscapeDoesNotCancel", Qt::Key_Escape, none, false, true, 0, 0, 0, {}, {}, "ab"},
+        KeyCase{"ComposingDownDoesNotMove", Qt::Key_Down, none, false, true, 0, 0, 0, {}, {}, "ab"},
+        KeyCase{"ComposingCtrlFiveOpensNoDockItem", Qt::Key_5, ctrl, false, true, 0, 0, 0, {}, {}, "ab"},
+        KeyCase{"ComposingCtrlReturnStillReveals", Qt::Key_Return, ctrl, false, true, 0, 1, 0, {}, {}, "ab"}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST(LauncherSearchFieldTest, EditingKeysWorkWithControl)
+{
+    FieldProbe probe;
+    probe.field.setModelText(QStringLiteral("hello"));
+    probe.press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(probe.field.textCursor().selectedText(), QStringLiteral("hello"));
+    probe.press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(probe.field.text(), QString());
+    EXPECT_EQ(probe.edits.last(), QString());
+    probe.press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(probe.field.text(), QStringLiteral("hello"));
+}
+
+TEST(LauncherSearchFieldTest, AnUnusedDockKeyIsPassedOn)
+{
+    FieldProbe probe;
+    probe.dockAnswer = false;
+    probe.press(Qt::Key_9, Qt::ControlModifier);
+    EXPECT_EQ(probe.dockIndexes, QList<int>{8});
+    EXPECT_EQ(probe.field.text(), QString());
+}
+
+TEST(LauncherSearchFieldTest, SpaceOnAnEmptyFieldMovesUntilAnotherKey)
+{
+    FieldProbe probe;
+    probe.press(Qt::Key_Space, Qt::NoModifier, " ", false, 1000);
+    probe.press(Qt::Key_Space, Qt::NoModifier, " ", false, 3000);
+    EXPECT_EQ(probe.moves, (QList<int>{1, 1}));
+    EXPECT_EQ(probe.field.text(), QString());
+    // Return and the arrows keep the run going; a letter ends it.
+    probe.press(Qt::Key_Down);
+    probe.press(Qt::Key_Space, Qt::NoModifier, " ", false, 5000);
+    EXPECT_EQ(probe.moves, (QList<int>{1, 1, 1, 1}));
+    probe.press(Qt::Key_A, Qt::NoModifier, "a");
+    probe.press(Qt::Key_Space, Qt::NoModifier, " ", false, 9000);
+    EXPECT_EQ(probe.field.text(), QStringLiteral("a "));
+    EXPECT_EQ(probe.moves.size(), 4);
+}
+
+TEST(LauncherSearchFieldTest, AQuickDoubleSpaceMovesAndTakesBackTheFirstSpace)
+{
+    struct Case {
+        quint64 secondSpaceMs;
+        QString text;
+        int moves;
+    };
+    for (const Case& c : {Case{1500, "abc", 1}, Case{1600, "abc  ", 0}}) {
+        FieldProbe probe;
+        for (const char* letter : {"a", "b", "c"}) {
+            probe.press(Qt::Key_A, Qt::NoModifier, letter);
+        }
+        probe.press(Qt::Key_Space, Qt::NoModifier, " ", false, 1000);
+        probe.press(Qt::Key_Space, Qt::NoModifier, " ", false, c.secondSpaceMs);
+        EXPECT_EQ(probe.field.text(), c.text) << c.secondSpaceMs;
+        EXPECT_EQ(probe.moves.size(), c.moves) << c.secondSpaceMs;
+        EXPECT_EQ(probe.edits.last(), c.text) << "the model hears of the removed space";
+    }
+}
+
+TEST(LauncherSearchFieldTest, SpaceWhileComposingIsTheInputMethods)
+{
+    FieldProbe probe;
+    probe.compose(QStringLiteral("かな"));
+    probe.press(Qt::Key_Space, Qt::NoModifier, " ", false, 1000);
+    EXPECT_TRUE(probe.moves.isEmpty());
+}
+
+TEST(LauncherSearchFieldTest, ACompositionIsNeitherWrittenNorLostUntilCommitted)
+{
+    FieldProbe probe;
+    probe.field.setModelText(QStringLiteral("東京 "));
+    probe.compose(QStringLiteral("えき"));
+    EXPECT_TRUE(probe.field.hasMarkedText());
+    EXPECT_EQ(probe.field.markedText(), QStringLiteral("えき"));
+    EXPECT_TRUE(probe.edits.isEmpty()) << "preedit text never reaches the query";
+
+    // The model still holds the committed part: the composition stays.
+    probe.field.setModelText(QStringLiteral("東京 "));
+    EXPECT_EQ(probe.field.markedText(), QStringLiteral("えき"));
+
+    probe.commit(QStringLiteral("駅"));
+    EXPECT_FALSE(probe.field.hasMarkedText());
+    EXPECT_EQ(probe.edits.last(), QStringLiteral("東京 駅"));
+}
+
+TEST(LauncherSearchFieldTest, AClearedQueryDiscardsTheComposition)
+{
+    FieldProbe probe;
+    probe.field.setModelText(QStringLiteral("ab"));
+    probe.compose(QStringLiteral("か"));
+    probe.field.setModelText(QString());
+    EXPECT_FALSE(probe.field.hasMarkedText());
+    EXPECT_EQ(probe.field.text(), QString());
+}
+
+TEST(LauncherSearchFieldTest, DiscardingKeepsTheCommittedText)
+{
+    FieldProbe probe;
+    probe.field.setModelText(QStringLiteral("ab"));
+    probe.compose(QStringLiteral("か"));
+    probe.field.discardComposition();
+    EXPECT_FALSE(probe.field.hasMarkedText());
+    EXPECT_EQ(probe.field.text(), QStringLiteral("ab"));
+    EXPECT_TRUE(probe.edits.isEmpty());
+}
+
+TEST(LauncherSearchFieldTest, FocusIsNotTakenWhileComposing)
+{
+    FieldProbe probe;
+    probe.field.show();
+    probe.field.setModelText(QStringLiteral("abc"));
+    probe.field.moveCursor(QTextCursor::Start);
+    probe.field.setFocusTokens(1, 0);
+    EXPECT_EQ(probe.field.textCursor().position(), 3) << "the caret goes to the end";
+    probe.field.moveCursor(QTextCursor::Start);
+    probe.field.setFocusTokens(1, 0);
+    EXPECT_EQ(probe.field.textCursor().position(), 0) << "an unchanged token takes no focus";
+}
+
+TEST(LauncherSearchFieldTest, AlphabetModeAsksForLatinInput)
+{
+    FieldProbe probe;
+    probe.field.setPrefersLatinInput(true);
+    EXPECT_TRUE(probe.field.inputMethodHints().testFlag(Qt::ImhLatinOnly));
+    EXPECT_TRUE(probe.field.inputMethodHints().testFlag(Qt::ImhPreferLatin));
+    probe.field.setPrefersLatinInput(false);
+    EXPECT_EQ(probe.field.inputMethodHints(), Qt::ImhNone);
+}
+
+} // namespace

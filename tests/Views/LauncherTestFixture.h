@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Models/AppSettings.h"
+#include "Services/ActivityHistoryStore.h"
+#include "Services/ClipboardStore.h"
+#include "Services/DraftStore.h"
+#include "Services/Launcher/LauncherModel.h"
+#include "Services/UsageActivityStore.h"
+#include "Services/UsageStore.h"
+#include "Services/WorkflowStore.h"
+#include "Support/FakeLauncherSideEffects.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/FixedClock.h"
+#include "Support/TemporaryHome.h"
+
+#include <QHash>
+
+#include <memory>
+
+// Answers fixed lists per query, so that the views show known rows.
+class FixedLauncherSearch : public LauncherSearching {
+public:
+    QHash<QString, QList<SearchCandidate>> byQuery;
+
+    QList<SearchCandidate> localCandidates(const QString& query) override { return byQuery.value(query); }
+    QList<SearchCandidate> taggedCandidates(const QString&) override { return {}; }
+};
+
+inline SearchCandidate launcherRow(const QString& id, const QString& title, CandidateKind kind,
+                                   CandidateAction action = CandidateActions::None{},
+                                   const QString& subtitle = QString())
+{
+    SearchCandidate candidate;
+    candidate.id = id;
+    candidate.title = title;
+    candidate.subtitle = subtitle;
+    candidate.kind = kind;
+    candidate.action = std::move(action);
+    return candidate;
+}
+
+// A launcher model over a temporary home, fixed search answers and fake side effects.
+class LauncherViewsTest : public TemporaryHomeTest {
+protected:
+    LauncherModel& model()
+    {
+        if (!m_model) {
+            m_model = std::make_unique<LauncherModel>(LauncherModel::Services{
+                m_settings, m_usage, m_workflows, m_clipboard, m_history, m_draft, nullptr, m_search,
+                LauncherServiceComposition{m_effects, nullptr, nullptr}, nullptr, m_clock.clock(), nullptr,
+                nullptr});
+        }
+        return *m_model;
+    }
+
+    FixedClock m_clock;
+    FakeUserDefaults m_defaults;
+    AppSettings m_settings{m_defaults};
+    UsageStore m_usage{m_home.dataFolder(), m_clock.clock()};
+    WorkflowStore m_workflows{m_home.dataFolder(), nullptr, m_clock.clock()};
+    ClipboardStore m_clipboard{m_settings, m_home.dataFolder(), m_clock.clock()};
+    ActivityHistoryStore m_history{m_settings, m_home.dataFolder(), m_clock.clock()};
+    DraftStore m_draft{m_home.dataFolder(), m_clock.clock()};
+    std::shared_ptr<FixedLauncherSearch> m_search = std::make_shared<FixedLauncherSearch>();
+    std::shared_ptr<FakeLauncherSideEffects> m_effects = std::make_shared<FakeLauncherSideEffects>();
+    std::unique_ptr<LauncherModel> m_model;
+};
