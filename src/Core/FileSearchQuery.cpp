@@ -155,16 +155,16 @@ QStringList FileSearchQuery::pieces(const QString& term)
 
 QStringList FileSearchQuery::scriptRuns(const QString& term)
 {
-    enum class Class { digit, latin, kana, other };
+    enum class Class { none, digit, latin, kana, other };
     QStringList runs;
     QString current;
-    std::optional<Class> currentClass;
+    Class currentClass = Class::none;
     const auto finish = [&] {
         if (!current.isEmpty()) {
             runs.append(current);
         }
         current.clear();
-        currentClass.reset();
+        currentClass = Class::none;
     };
     for (const QString& character : clusters(term)) {
         const char32_t v = firstScalar(character);
@@ -178,7 +178,7 @@ QStringList FileSearchQuery::scriptRuns(const QString& term)
         } else if ((v >= 0x3040 && v <= 0x30FF) || (v >= 0xFF65 && v <= 0xFF9F)) {
             cls = Class::kana;
         }
-        if (currentClass && *currentClass != cls) {
+        if (currentClass != Class::none && currentClass != cls) {
             finish();
         }
         currentClass = cls;

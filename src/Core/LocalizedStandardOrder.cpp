@@ -35,4 +35,12 @@ int compare(const QString& a, const QString& b)
     return collator.compare(a, b);
 }
 
+QCollator collator()
+{
+    QCollator c(collationLocale());
+    c.setNumericMode(true);
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+}
+
 } // namespace LocalizedStandardOrder

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QCollator>
 #include <QString>
 
 // The order of names the way a file manager sorts them: case ignored, numbers by value
 // ("Item 2" before "Item 10"), in the current locale.
 namespace LocalizedStandardOrder {
 int compare(const QString& a, const QString& b);
+// A collator that orders exactly as `compare`, for callers that sort many names at once and
+// should not pay the locale check per comparison. Not to be shared between threads.
+QCollator collator();
 inline bool lessThan(const QString& a, const QString& b)
 {
     return compare(a, b) < 0;

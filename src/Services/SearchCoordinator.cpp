@@ -26,6 +26,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -149,8 +150,16 @@ void SearchCoordinator::refreshApplications()
         emit applicationsRefreshed();
     });
     watcher->setFuture(QtConcurrent::run([scanner = m_scanner] {
-        QThread::currentThread()->setPriority(QThread::LowPriority);
-        return scanner();
+        // Background work; the pool's thread gets its priority back for whatever runs next.
+        QThread* thread = QThread::currentThread();
+        QThread::Priority previous = thread->priority();
+        if (previous == QThread::InheritPriority) {
+            previous = QThread::NormalPriority;
+        }
+        thread->setPriority(QThread::LowPriority);
+        QList<IndexedApplication> applications = scanner();
+        thread->setPriority(previous);
+        return applications;
     }));
 }
 
@@ -164,7 +173,43 @@ bool SearchCoordinator::isRankedBefore(const SearchCandidate& a, const SearchCan
 
 void SearchCoordinator::sortByRank(QList<SearchCandidate>& candidates)
 {
-    std::stable_sort(candidates.begin(), candidates.end(), &SearchCoordinator::isRankedBefore);
+    rankAndCut(candidates, candidates.size());
+}
+
+void SearchCoordinator::rankAndCut(QList<SearchCandidate>& candidates, qsizetype limit)
+{
+    // The same order as a stable sort by `isRankedBefore`, but titles are compared only where
+    // equal scores meet inside the kept part: one keystroke can match thousands of rows of which
+    // the launcher keeps a few dozen.
+    const qsizetype n = candidates.size();
+    limit = std::clamp<qsizetype>(limit, 0, n);
+    std::vector<qsizetype> order(std::size_t(n), 0);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&candidates](qsizetype a, qsizetype b) {
+        return candidates[a].score > candidates[b].score;
+    });
+    const QCollator collator = LocalizedStandardOrder::collator();
+    const auto byTitle = [&](qsizetype a, qsizetype b) {
+        const int c = collator.compare(candidates[a].title, candidates[b].title);
+        return c != 0 ? c < 0 : a < b;
+    };
+    for (qsizetype start = 0; start < limit;) {
+        qsizetype end = start + 1;
+        while (end < n && candidates[order[end]].score == candidates[order[start]].score) {
+            ++end;
+        }
+        if (end - start > 1) {
+            std::partial_sort(order.begin() + start, order.begin() + std::min(end, limit),
+                              order.begin() + end, byTitle);
+        }
+        start = end;
+    }
+    QList<SearchCandidate> ranked;
+    ranked.reserve(limit);
+    for (qsizetype i = 0; i < limit; ++i) {
+        ranked.append(std::move(candidates[order[std::size_t(i)]]));
+    }
+    candidates = std::move(ranked);
 }
 
 QString SearchCoordinator::foldedKey(const QString& text)
@@ -272,6 +317,7 @@ void SearchCoordinator::prepare() const
         PreparedApplication prepared;
         prepared.index = i;
         prepared.candidateID = CandidateIdentifier::application(application.bundleIdentifier);
+        prepared.path = application.url.toLocalFile();
         prepared.searchableText = (QStringList{application.name} + aliases).join(QLatin1Char(' '));
         prepared.textKey = SearchKey(prepared.searchableText);
         prepared.aliasKeys = keysOf(aliases);
@@ -310,7 +356,7 @@ QList<SearchCandidate> SearchCoordinator::applicationCandidates(const QueryConte
         SearchCandidate candidate;
         candidate.id = prepared.candidateID;
         candidate.title = application.name;
-        candidate.subtitle = application.url.toLocalFile();
+        candidate.subtitle = prepared.path;
         candidate.kind = CandidateKind::application;
         candidate.action = CandidateActions::OpenApplication{application.url};
         candidate.searchableText = prepared.searchableText;
@@ -366,7 +412,7 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const QString& query) 
     const bool empty = ctx.foldedKey.isEmpty();
     QList<SearchCandidate> collected = applicationCandidates(ctx, empty);
     if (empty) {
-        return emptyLauncherCandidates(collected, websiteCandidates(ctx));
+        return emptyLauncherCandidates(std::move(collected), websiteCandidates(ctx));
     }
 
     const auto append = [&collected](const QList<SearchCandidate>& more) { collected.append(more); };
@@ -431,30 +477,31 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const QString& query) 
             merged[*found] = std::move(candidate);
         }
     }
-    // Only the rows that make the cut need ordering among themselves.
-    const qsizetype limit = std::min<qsizetype>(resultLimit(), merged.size());
-    std::stable_sort(merged.begin(), merged.end(), &SearchCoordinator::isRankedBefore);
-    merged.resize(limit);
+    rankAndCut(merged, resultLimit());
     return merged;
 }
 
-QList<SearchCandidate>
-SearchCoordinator::emptyLauncherCandidates(const QList<SearchCandidate>& applications,
-                                           const QList<SearchCandidate>& websites) const
+QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(QList<SearchCandidate> applications,
+                                                                  QList<SearchCandidate> websites) const
 {
-    QHash<QString, SearchCandidate> byID;
-    QStringList order; // first appearance, so that equal recommendations keep a fixed order
-    const auto add = [&](const QList<SearchCandidate>& candidates) {
-        for (const SearchCandidate& candidate : candidates) {
+    // One pool in order of first appearance (applications, websites, pinned files); an identifier
+    // seen before keeps its first candidate.
+    QList<SearchCandidate> pool;
+    pool.reserve(applications.size() + websites.size());
+    QHash<QString, qsizetype> byID;
+    byID.reserve(applications.size() + websites.size());
+    const auto add = [&](QList<SearchCandidate>& candidates) {
+        for (SearchCandidate& candidate : candidates) {
             if (!byID.contains(candidate.id)) {
-                byID.insert(candidate.id, candidate);
-                order.append(candidate.id);
+                byID.insert(candidate.id, pool.size());
+                pool.append(std::move(candidate));
             }
         }
     };
     add(applications);
     add(websites);
-    add(pinnedFileCandidates());
+    QList<SearchCandidate> pinnedFiles = pinnedFileCandidates();
+    add(pinnedFiles);
 
     const int recentLimit = m_settings.recentItemLimit();
     QStringList recent;
@@ -466,26 +513,27 @@ SearchCoordinator::emptyLauncherCandidates(const QList<SearchCandidate>& applica
         m_settings.pinnedItemLimit());
 
     QList<SearchCandidate> result;
-    QSet<QString> leading;
+    std::vector<bool> leading(std::size_t(pool.size()), false);
     for (const QString& id : recent + pinned) {
         const auto found = byID.constFind(id);
-        if (found != byID.cend() && !leading.contains(id)) {
-            result.append(*found);
-            leading.insert(id);
+        if (found != byID.cend() && !leading[std::size_t(*found)]) {
+            result.append(pool[*found]);
+            leading[std::size_t(*found)] = true;
         }
     }
     const QSet<QString>& suppressed = m_usageStore.suppressedRecommendationIDs();
     QList<SearchCandidate> recommendations;
-    for (const QString& id : order) {
-        const SearchCandidate& candidate = byID[id];
-        if (candidate.kind == CandidateKind::file || candidate.kind == CandidateKind::folder ||
-            leading.contains(id) || suppressed.contains(id)) {
+    recommendations.reserve(pool.size());
+    for (qsizetype i = 0; i < pool.size(); ++i) {
+        SearchCandidate& candidate = pool[i];
+        if (leading[std::size_t(i)] || candidate.kind == CandidateKind::file ||
+            candidate.kind == CandidateKind::folder || suppressed.contains(candidate.id)) {
             continue;
         }
-        recommendations.append(candidate);
+        recommendations.append(std::move(candidate));
     }
-    sortByRank(recommendations);
-    result.append(recommendations);
+    rankAndCut(recommendations, std::max<qsizetype>(0, resultLimit() - result.size()));
+    result.append(std::move(recommendations));
     result.resize(std::min<qsizetype>(result.size(), resultLimit()));
     return result;
 }

@@ -86,6 +86,8 @@ public:
     static bool isRankedBefore(const SearchCandidate& a, const SearchCandidate& b);
     // Sorts by the ranking order, stable.
     static void sortByRank(QList<SearchCandidate>& candidates);
+    // Keeps the first `limit` candidates of that order, in that order.
+    static void rankAndCut(QList<SearchCandidate>& candidates, qsizetype limit);
     // Case-, diacritic- and width-folded, lower-cased and trimmed.
     static QString foldedKey(const QString& text);
 
@@ -120,6 +122,7 @@ private:
     struct PreparedApplication {
         qsizetype index = 0; // into m_applications
         QString candidateID;
+        QString path;
         QString searchableText;
         SearchKey textKey;
         QList<SearchKey> aliasKeys;
@@ -146,8 +149,8 @@ private:
     double learningScoreAt(const QString& candidateID, const QString& query, const QDateTime& now) const;
     QList<SearchCandidate> applicationCandidates(const QueryContext& context, bool skipSuppressed) const;
     QList<SearchCandidate> websiteCandidates(const QueryContext& context) const;
-    QList<SearchCandidate> emptyLauncherCandidates(const QList<SearchCandidate>& applications,
-                                                   const QList<SearchCandidate>& websites) const;
+    QList<SearchCandidate> emptyLauncherCandidates(QList<SearchCandidate> applications,
+                                                   QList<SearchCandidate> websites) const;
     QList<SearchCandidate> pinnedFileCandidates() const;
     std::optional<RegisteredApplicationAlias> registration(const IndexedApplication& application) const;
     const QList<RegisteredWebsite>& websites() const;

@@ -1,0 +1,110 @@
+#include "Services/ApplicationIndex.h"
+
+#include "Platform/Linux/DesktopEntry.h"
+#include "Support/TemporaryHome.h"
+#include "Support/TextLiterals.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+namespace {
+
+QByteArray entry(const QByteArray& name, const QByteArray& extra = {})
+{
+    return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=/bin/true\n" + extra;
+}
+
+QStringList names(const QList<IndexedApplication>& applications)
+{
+    QStringList out;
+    for (const IndexedApplication& application : applications) {
+        out.append(application.name + "=" + application.bundleIdentifier);
+    }
+    return out;
+}
+
+class ApplicationIndexTest : public TemporaryHomeTest {
+protected:
+    QString user() const { return m_home.dataHome() + "/applications"; }
+    QString system() const { return m_home.home() + "/system/applications"; }
+    void write(const QString& folder, const QString& relative, const QByteArray& content) const
+    {
+        m_home.writeFile(QDir(m_home.home()).relativeFilePath(folder + "/" + relative), content);
+    }
+    QList<IndexedApplication> scan(const QString& locale = "C", const QStringList& desktops = {"GNOME"}) const
+    {
+        return ApplicationIndex::scan({user(), system()}, locale, desktops);
+    }
+};
+
+TEST_F(ApplicationIndexTest, ListsShownApplicationsOncePerIdSortedByName)
+{
+    write(user(), "editor.desktop", entry("Editor (mine)"));
+    write(system(), "editor.desktop", entry("Editor"));
+    write(system(), "App 10.desktop", entry("App 10"));
+    write(system(), "app2.desktop", entry("app 2"));
+    write(system(), "kde/konsole.desktop", entry("Konsole"));
+    write(system(), "a/b/c/d/deep.desktop", entry("Too deep"));
+    write(system(), ".hidden.desktop", entry("Hidden file"));
+    write(system(), "link.desktop", "[Desktop Entry]\nType=Link\nName=Link\nURL=https://x\n");
+    write(system(), "nodisplay.desktop", entry("No display", "NoDisplay=true\n"));
+    write(system(), "masked.desktop", entry("Masked"));
+    write(user(), "masked.desktop", entry("Masked", "Hidden=true\n"));
+    write(system(), "kdeonly.desktop", entry("KDE only", "OnlyShowIn=KDE;\n"));
+    write(system(), "notgnome.desktop", entry("Not GNOME", "NotShowIn=GNOME;\n"));
+    write(system(), "gnomeonly.desktop", entry("GNOME only", "OnlyShowIn=XFCE;GNOME;\n"));
+    write(system(), "tryexec.desktop", entry("Missing", "TryExec=no-such-program-anywhere\n"));
+    write(system(), "broken.desktop", "not a desktop entry");
+    write(system(), "noname.desktop", "[Desktop Entry]\nType=Application\nExec=/bin/true\n");
+    QDir().mkpath(m_home.home() + "/elsewhere");
+    m_home.writeFile("elsewhere/linked.desktop", entry("Through a link"));
+    QFile::link(m_home.home() + "/elsewhere", system() + "/linked");
+
+    const auto applications = scan();
+    EXPECT_EQ(names(applications),
+              QStringList({"app 2=app2.desktop", "App 10=App 10.desktop", "Editor (mine)=editor.desktop",
+                           "GNOME only=gnomeonly.desktop", "Konsole=kde-konsole.desktop",
+                           "noname=noname.desktop"}));
+    EXPECT_EQ(applications[2].url, QUrl::fromLocalFile(user() + "/editor.desktop"));
+    EXPECT_EQ(applications[0].searchKeys, SearchNameKeys::forName("app 2"));
+}
+
+TEST_F(ApplicationIndexTest, NamesFollowTheLocale)
+{
+    write(user(), "calc.desktop",
+          entry("Calculator",
+                u8("Name[ja]=電卓\nName[pt_BR]=Calculadora\nName[sr@latin]=Kalkulator\n").toUtf8()));
+    const struct {
+        const char* locale;
+        const char* name;
+    } cases[] = {{"ja_JP.UTF-8", "電卓"},       {"pt_BR", "Calculadora"}, {"pt_PT", "Calculator"},
+                 {"sr_RS@latin", "Kalkulator"}, {"C", "Calculator"},      {"", "Calculator"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(scan(c.locale).first().name, u8(c.name)) << c.locale;
+    }
+}
+
+TEST(ApplicationIndexResolver, MatchesRunningApplicationsByLikelyIds)
+{
+    const QList<IndexedApplication> applications = {
+        {"Files", "org.gnome.Nautilus.desktop",
+         QUrl::fromLocalFile("/usr/share/applications/org.gnome.Nautilus.desktop")},
+        {"Firefox", "firefox.desktop", QUrl::fromLocalFile("/usr/share/applications/firefox.desktop")}};
+    const auto resolve = ApplicationIndex::resolver(applications);
+    RunningApplication browser;
+    browser.windowClass = "Firefox";
+    browser.windowInstance = "Navigator";
+    const auto found = resolve(browser);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->desktopFileId, "firefox.desktop");
+    EXPECT_EQ(found->path, "/usr/share/applications/firefox.desktop");
+    RunningApplication files;
+    files.windowClass = "ORG.GNOME.NAUTILUS";
+    EXPECT_EQ(resolve(files)->name, "Files");
+    RunningApplication unknown;
+    unknown.executablePath = "/usr/bin/xterm";
+    EXPECT_FALSE(resolve(unknown));
+}
+
+} // namespace

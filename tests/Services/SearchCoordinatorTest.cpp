@@ -1,0 +1,373 @@
+#include "Services/SearchCoordinator.h"
+
+#include "Core/CandidateIdentifier.h"
+#include "Core/EmptyLauncherSectionPolicy.h"
+#include "Core/FileSearchQuery.h"
+#include "Core/QuorlinJson.h"
+#include "Core/WebsiteJson.h"
+#include "Models/AppSettings.h"
+#include "Services/ApplicationAliasStore.h"
+#include "Services/CallWordStore.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/FixedClock.h"
+#include "Support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+namespace {
+
+SearchCandidate row(const QString& id, double score, const QString& title = {})
+{
+    SearchCandidate candidate;
+    candidate.id = id;
+    candidate.title = title.isEmpty() ? id : title;
+    candidate.score = score;
+    return candidate;
+}
+
+QStringList idsOf(const QList<SearchCandidate>& candidates)
+{
+    QStringList ids;
+    for (const SearchCandidate& candidate : candidates) {
+        ids.append(candidate.id);
+    }
+    return ids;
+}
+
+const SearchCandidate* find(const QList<SearchCandidate>& candidates, const QString& id)
+{
+    for (const SearchCandidate& candidate : candidates) {
+        if (candidate.id == id) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+RegisteredWebsite site(const QString& name, const QString& address, const QStringList& aliases = {},
+                       const QStringList& tags = {})
+{
+    RegisteredWebsite website;
+    website.id = QUuid::createUuid();
+    website.name = name;
+    website.urlString = address;
+    website.aliases = aliases;
+    website.tags = tags;
+    return website;
+}
+
+class SearchCoordinatorTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(m_home.dataFolder());
+        m_settings.setLearningEnabled(false);
+    }
+
+    // Builds the stores over the data folder; websites are written to the file first, so that
+    // addresses the editor would refuse can be tested too.
+    void build(const QList<RegisteredWebsite>& websites = {},
+               const QList<IndexedApplication>& applications = {})
+    {
+        QFile file(m_home.dataFolder() + "/websites.json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QuorlinJson::encode(WebsiteJson::encodeWebsites(websites)));
+        file.close();
+        m_usage = std::make_unique<UsageStore>(m_home.dataFolder(), m_clock.clock());
+        m_websites = std::make_unique<WebsiteStore>(m_home.dataFolder() + "/websites.json");
+        m_aliases = std::make_unique<ApplicationAliasStore>(m_home.dataFolder());
+        m_workflows = std::make_unique<WorkflowStore>(m_home.dataFolder());
+        m_callWords = std::make_unique<CallWordStore>(m_home.dataFolder(), m_workflows.get(),
+                                                      [] { return QList<ReservedCallWord>(); });
+        m_coordinator = std::make_unique<SearchCoordinator>(m_settings, *m_usage, m_workflows.get(), nullptr,
+                                                            m_websites.get(), m_aliases.get(),
+                                                            m_callWords.get(), applications, m_clock.clock());
+    }
+
+    IndexedApplication app(const QString& name, const QString& id, const QString& folder = "applications")
+    {
+        return {name, id, QUrl::fromLocalFile(m_home.dataHome() + "/" + folder + "/" + id)};
+    }
+
+    FakeUserDefaults m_defaults;
+    AppSettings m_settings{m_defaults};
+    FixedClock m_clock;
+    std::unique_ptr<UsageStore> m_usage;
+    std::unique_ptr<WebsiteStore> m_websites;
+    std::unique_ptr<ApplicationAliasStore> m_aliases;
+    std::unique_ptr<WorkflowStore> m_workflows;
+    std::unique_ptr<CallWordStore> m_callWords;
+    std::unique_ptr<SearchCoordinator> m_coordinator;
+};
+
+TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
+{
+    build({site("Docs", "https://docs.example.com")});
+    QStringList asked;
+    const auto source = [&asked](const QString& name, QList<SearchCandidate> rows) {
+        return [&asked, name, rows](const QString&) {
+            asked.append(name);
+            return rows;
+        };
+    };
+    SearchCandidate quickReminder = row("quick:A", 1140);
+    quickReminder.action = CandidateActions::CreateReminder{};
+    SearchCandidate quickSearch = row("quick:B", 1140);
+    quickSearch.action = CandidateActions::Google{"x"};
+    LocalCandidateSources sources;
+    sources.callWordCandidate = [&asked](const CallWordMatch& match) -> std::optional<SearchCandidate> {
+        asked.append("callword:" + match.word);
+        return row(match.target == CallWordTarget::note ? CandidateIdentifier::callWordNote
+                                                        : CandidateIdentifier::callWordReminder,
+                   1340);
+    };
+    sources.commandCandidates = source("command", {row("command:settings", 5)});
+    sources.quitCandidates = source("quit", {});
+    sources.workflowCandidates = source("workflow", {row("workflow:a", 1300)});
+    sources.intentCandidates =
+        source("intent", {row("intent:create-reminder", 1200), row("intent:create-event", 1190),
+                          row("intent:search", 1180)});
+    sources.quickCommandCandidates = source("quick", {quickReminder, quickSearch});
+    m_coordinator->setSources(sources);
+
+    // "todo" is a reminder word: the intents for reminders and events and the reminder quick
+    // command give way to the call word.
+    QList<SearchCandidate> result = m_coordinator->localCandidates("todo buy milk");
+    EXPECT_EQ(asked, QStringList({"callword:todo", "command", "quit", "workflow", "intent", "quick"}));
+    EXPECT_EQ(idsOf(result), QStringList({"callword:reminder", "workflow:a", "intent:search", "quick:B",
+                                          "command:settings"}));
+
+    // A note word suppresses neither intent; the reminder intent alone still removes the quick row.
+    result = m_coordinator->localCandidates("m buy milk");
+    EXPECT_EQ(idsOf(result),
+              QStringList({"callword:note", "workflow:a", "intent:create-reminder", "intent:create-event",
+                           "intent:search", "quick:B", "command:settings"}));
+
+    sources.callWordCandidate = nullptr;
+    sources.intentCandidates = source("intent", {row("intent:search", 1180)});
+    m_coordinator->setSources(sources);
+    result = m_coordinator->localCandidates("docs");
+    EXPECT_TRUE(find(result, "quick:A")) << "without a reminder row the quick command stays";
+    EXPECT_TRUE(find(result, "website:" + m_websites->websites().first().id.toString(QUuid::WithoutBraces)));
+}
+
+TEST_F(SearchCoordinatorTest, MergeKeepsTheFirstOfEqualScoresAndOrderIsStable)
+{
+    build();
+    LocalCandidateSources sources;
+    sources.commandCandidates = [](const QString&) {
+        return QList<SearchCandidate>{row("x:1", 50, "Same"), row("x:dup", 40, "first"),
+                                      row("x:2", 50, "Same"), row("x:10", 60, "Item 10"),
+                                      row("x:9", 60, "Item 2")};
+    };
+    sources.workflowCandidates = [](const QString&) {
+        return QList<SearchCandidate>{row("x:dup", 40, "second"), row("x:up", 1, "low"),
+                                      row("x:3", 50, "Same")};
+    };
+    sources.intentCandidates = [](const QString&) {
+        return QList<SearchCandidate>{row("x:up", 70, "raised")};
+    };
+    m_coordinator->setSources(sources);
+
+    for (int run = 0; run < 3; ++run) {
+        const auto result = m_coordinator->localCandidates("zz");
+        EXPECT_EQ(idsOf(result), QStringList({"x:up", "x:9", "x:10", "x:1", "x:2", "x:3", "x:dup"}));
+        EXPECT_EQ(find(result, "x:dup")->title, "first");
+        EXPECT_EQ(find(result, "x:up")->title, "raised");
+    }
+
+    m_settings.setResultLimit(2);
+    EXPECT_EQ(idsOf(m_coordinator->localCandidates("zz")), QStringList({"x:up", "x:9"}));
+    m_settings.setResultLimit(0);
+    EXPECT_TRUE(m_coordinator->localCandidates("zz").isEmpty());
+}
+
+TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndReading)
+{
+    const IndexedApplication editor = app("Editor", "org.example.Editor.desktop");
+    const IndexedApplication copy = app("Editor", "org.example.Editor.desktop", "other");
+    const IndexedApplication slack = app("スラック", "com.example.Chat.desktop");
+    build({site("editor", "https://editor.example.com", {"ed"}), site("Files", "ftp://files.example.com"),
+           site("NoHost", "https:///path")},
+          {editor, copy, slack});
+    ASSERT_FALSE(m_aliases->save(editor, {"code"}, std::nullopt, QStringList{"work"}));
+
+    // Two copies of one application give one row, the first one on equal scores.
+    auto result = m_coordinator->localCandidates("editor");
+    EXPECT_EQ(
+        std::count_if(result.cbegin(), result.cend(),
+                      [](const SearchCandidate& c) { return c.id == "app:org.example.Editor.desktop"; }),
+        1);
+    const SearchCandidate* row = find(result, "app:org.example.Editor.desktop");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->subtitle, editor.url.toLocalFile());
+    EXPECT_EQ(row->searchableText, "Editor code");
+    EXPECT_EQ(row->tags, QStringList({"work"}));
+
+    // Alias, the alias of a same-name website, and a tag each make the application match.
+    for (const char* query : {"code", "open ed now", "work"}) {
+        EXPECT_TRUE(find(m_coordinator->localCandidates(query), "app:org.example.Editor.desktop")) << query;
+    }
+    EXPECT_EQ(find(m_coordinator->localCandidates("work"), "app:org.example.Editor.desktop")->score, 2000.0);
+
+    // A Japanese name answers to its romaji only while reading matching is on.
+    EXPECT_TRUE(find(m_coordinator->localCandidates("surakku"), "app:com.example.Chat.desktop"));
+    m_settings.setQuorlinPlusOneEnabled(false);
+    EXPECT_FALSE(find(m_coordinator->localCandidates("surakku"), "app:com.example.Chat.desktop"));
+
+    // Websites without a usable address never match, whatever their name.
+    EXPECT_TRUE(m_coordinator->websiteCandidates("files").isEmpty());
+    EXPECT_TRUE(m_coordinator->websiteCandidates("nohost").isEmpty());
+}
+
+TEST_F(SearchCoordinatorTest, LearningAddsTheUsageBonusOnlyWhenOn)
+{
+    const IndexedApplication first = app("Alpha Tool", "alpha.desktop");
+    const IndexedApplication second = app("Alpha Tools", "alphas.desktop");
+    build({}, {first, second});
+    const double plain = find(m_coordinator->localCandidates("alpha"), "app:alphas.desktop")->score;
+    m_usage->record("app:alphas.desktop", "alpha", m_clock.now());
+    EXPECT_EQ(find(m_coordinator->localCandidates("alpha"), "app:alphas.desktop")->score, plain);
+
+    m_settings.setLearningEnabled(true);
+    const auto result = m_coordinator->localCandidates("alpha");
+    EXPECT_DOUBLE_EQ(result.first().score,
+                     plain + m_usage->score("app:alphas.desktop", "alpha", m_clock.now()));
+    EXPECT_EQ(result.first().id, "app:alphas.desktop") << "a used candidate overtakes a better text match";
+    EXPECT_DOUBLE_EQ(m_coordinator->learningScore("app:alphas.desktop", "ALPHA"),
+                     m_usage->score("app:alphas.desktop", "alpha", m_clock.now()));
+}
+
+TEST_F(SearchCoordinatorTest, EmptyQueryListsRecentThenPinnedThenRecommendations)
+{
+    const QString pinnedFile = m_home.writeFile("notes/plan.txt", "x");
+    QDir().mkpath(m_home.home() + "/gone");
+    const QList<IndexedApplication> apps = {app("Alpha", "a.desktop"), app("Beta", "b.desktop"),
+                                            app("Gamma", "g.desktop"), app("Delta", "d.desktop")};
+    const RegisteredWebsite web = site("Web", "https://web.example.com");
+    const RegisteredWebsite hidden = site("Hidden", "https://hidden.example.com");
+    build({web, hidden}, apps);
+    const QString webID = CandidateIdentifier::website(web.id);
+    const QString hiddenID = CandidateIdentifier::website(hidden.id);
+    m_usage->record("app:b.desktop", "", m_clock.now().addSecs(-60));
+    m_usage->record(webID, "", m_clock.now());
+    m_usage->record("app:g.desktop", "", m_clock.now().addSecs(-3600));
+    m_usage->forget(hiddenID);
+    m_usage->forget("app:d.desktop");
+    for (const QString& id :
+         {QString("app:b.desktop"), "file:" + pinnedFile, "file:" + m_home.home() + "/gone", hiddenID}) {
+        m_usage->togglePinned(id);
+    }
+    QDir(m_home.home() + "/gone").removeRecursively();
+    m_settings.setRecentItemLimit(2);
+
+    // Recent (newest first), pinned that are not recent (a deleted folder and the application
+    // removed from the recommendations drop out; the removed website stays), then the rest by usage.
+    auto result = m_coordinator->localCandidates("   ");
+    EXPECT_EQ(idsOf(result), QStringList({webID, "app:b.desktop", "file:" + pinnedFile, hiddenID,
+                                          "app:a.desktop", "app:g.desktop"}));
+    EXPECT_EQ(find(result, "file:" + pinnedFile)->kind, CandidateKind::file);
+    EXPECT_EQ(find(result, "file:" + pinnedFile)->subtitle, m_home.home() + "/notes");
+
+    m_settings.setRecentItemLimit(0);
+    m_settings.setResultLimit(2);
+    EXPECT_EQ(idsOf(m_coordinator->localCandidates("")),
+              QStringList({"app:b.desktop", "file:" + pinnedFile}));
+
+    EXPECT_EQ(EmptyLauncherSectionPolicy::pinnedIDs({"a", "b", "c", "d"}, {"b"}, 2), QStringList({"a", "c"}));
+    EXPECT_EQ(EmptyLauncherSectionPolicy::pinnedIDs({"a", "b", "c"}, {}, 0), QStringList({"a", "b", "c"}));
+}
+
+TEST_F(SearchCoordinatorTest, TagsFindApplicationsAndWebsitesByTheirKeys)
+{
+    const IndexedApplication installed = app("Editor", "e.desktop");
+    const IndexedApplication absent = app("Gone", "gone.desktop");
+    build({site("Board", "https://board.example.com", {}, {"ＤＥＶ", "Team"}),
+           site("Broken", "not an address", {}, {"dev"})},
+          {installed});
+    ASSERT_FALSE(m_aliases->save(installed, {}, std::nullopt, QStringList{"dev"}));
+    ASSERT_FALSE(m_aliases->save(absent, {}, std::nullopt, QStringList{"orphan"}));
+
+    const auto tagged = m_coordinator->taggedCandidates("＃DEV ");
+    EXPECT_EQ(tagged.size(), 2);
+    EXPECT_TRUE(find(tagged, "app:e.desktop"));
+    EXPECT_TRUE(m_coordinator->taggedCandidates("#").isEmpty());
+    EXPECT_TRUE(m_coordinator->taggedCandidates("orphan").isEmpty());
+    const QStringList catalog = m_coordinator->tagCatalog();
+    EXPECT_EQ(catalog.size(), 2) << catalog.join(",").toStdString();
+    EXPECT_FALSE(catalog.contains("orphan"));
+}
+
+TEST_F(SearchCoordinatorTest, DockIdentifiersResolveToRows)
+{
+    build({site("Board", "https://board.example.com")}, {app("Editor", "e.desktop")});
+    WorkflowDefinition command;
+    command.id = "user.one";
+    command.name = "Search docs";
+    command.description = "Opens the docs";
+    command.steps = {WorkflowStep{WorkflowStep::Kind::openURL, "https://docs.example.com/?q={query}"}};
+    ASSERT_FALSE(m_workflows->add(command));
+    WorkflowDefinition disabled = command;
+    disabled.id = "user.off";
+    disabled.isEnabled = false;
+    ASSERT_FALSE(m_workflows->add(disabled));
+
+    EXPECT_EQ(m_coordinator->dockCandidate("app:e.desktop", "")->title, "Editor");
+    const QString websiteID =
+        "website:" + m_websites->websites().first().id.toString(QUuid::WithoutBraces).toUpper();
+    EXPECT_EQ(m_coordinator->dockCandidate(websiteID, "")->title, "Board");
+    const auto run = m_coordinator->dockCandidate("workflow:user.one", "  rust  ");
+    ASSERT_TRUE(run);
+    EXPECT_EQ(std::get<CandidateActions::RunWorkflow>(run->action).input, "rust");
+    for (const char* none :
+         {"app:missing.desktop", "workflow:user.off", "callword:reminder", "command:settings"}) {
+        EXPECT_FALSE(m_coordinator->dockCandidate(none, "")) << none;
+    }
+}
+
+TEST_F(SearchCoordinatorTest, FileRowsFromSearchResults)
+{
+    build();
+    const QString file = m_home.writeFile("docs/report_2024.pdf", "x");
+    const QString other = m_home.writeFile("docs/plan.txt", "x");
+    const QString folder = m_home.home() + "/docs/report folder";
+    QDir().mkpath(folder);
+    const QList<QUrl> found = {QUrl::fromLocalFile(folder), QUrl::fromLocalFile(file),
+                               QUrl::fromLocalFile(other)};
+
+    auto recent = m_coordinator->recentFileCandidates(found);
+    ASSERT_EQ(recent.size(), 2);
+    EXPECT_EQ(recent[0].score, 1000);
+    EXPECT_EQ(recent[1].score, 999);
+
+    auto rows = m_coordinator->fileCandidates(found, "report");
+    EXPECT_EQ(idsOf(rows).size(), 2);
+    EXPECT_EQ(find(rows, "file:" + folder)->kind, CandidateKind::folder);
+    EXPECT_DOUBLE_EQ(find(rows, "file:" + file)->score, *FileSearchQuery::parse("report")->score(file) - 20);
+    m_settings.setIncludeFoldersInSearch(false);
+    EXPECT_EQ(idsOf(m_coordinator->fileCandidates(found, "report")), QStringList({"file:" + file}));
+    // Found only when separators are ignored.
+    EXPECT_EQ(idsOf(m_coordinator->fileCandidates(found, "report2024")), QStringList({"file:" + file}));
+    EXPECT_TRUE(m_coordinator->fileCandidates(found, "r").isEmpty());
+}
+
+TEST_F(SearchCoordinatorTest, RefreshReplacesTheApplicationsOnTheMainThread)
+{
+    build({}, {app("Old", "old.desktop")});
+    m_coordinator->setApplicationScanner(
+        [this] { return QList<IndexedApplication>{app("New", "new.desktop")}; });
+    QSignalSpy refreshed(m_coordinator.get(), &SearchCoordinator::applicationsRefreshed);
+    m_coordinator->refreshApplications();
+    ASSERT_TRUE(refreshed.wait(5000));
+    EXPECT_EQ(idsOf(m_coordinator->localCandidates("new")), QStringList({"app:new.desktop"}));
+    EXPECT_TRUE(m_coordinator->localCandidates("old").isEmpty());
+}
+
+} // namespace
