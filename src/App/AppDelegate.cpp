@@ -9,6 +9,7 @@
 #include "Core/QuorlinPaths.h"
 #include "Core/SystemShortcutConflictPolicy.h"
 #include "Models/BundleInfo.h"
+#include "Platform/Linux/DesktopEntry.h"
 #include "Platform/Linux/DesktopEntryLauncher.h"
 #include "Platform/Linux/JsonFileUserDefaults.h"
 #include "Platform/Linux/QtTextClipboard.h"
@@ -22,6 +23,7 @@
 #include "Platform/Linux/X11RunningApplications.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ApplicationAliasStore.h"
+#include "Services/ApplicationIndex.h"
 #include "Services/CallWordStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/CommandCandidateSources.h"
@@ -200,18 +202,13 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
         m_searchCoordinator->setApplicationScanner(m_environment.applicationScanner);
     }
     SearchCoordinator* coordinator = m_searchCoordinator.get();
-    const DesktopEntryResolver resolver =
-        [coordinator](const RunningApplication& application) -> std::optional<ResolvedDesktopEntry> {
-        const QStringList guesses = desktopFileIdGuesses(application);
-        for (const QString& guess : guesses) {
-            for (const IndexedApplication& indexed : coordinator->applications()) {
-                if (indexed.bundleIdentifier == guess) {
-                    return ResolvedDesktopEntry{indexed.bundleIdentifier, indexed.url.toLocalFile(),
-                                                indexed.name};
-                }
-            }
-        }
-        return std::nullopt;
+    // Running applications are named after the installed entries of the latest scan.
+    auto latestResolver = std::make_shared<DesktopEntryResolver>(ApplicationIndex::resolver({}));
+    connect(coordinator, &SearchCoordinator::applicationsRefreshed, this, [latestResolver, coordinator] {
+        *latestResolver = ApplicationIndex::resolver(coordinator->applications());
+    });
+    const DesktopEntryResolver resolver = [latestResolver](const RunningApplication& application) {
+        return (*latestResolver)(application);
     };
     const DesktopEntryLaunch launchEntry = [](const QString& path, const QList<QUrl>& urls) {
         if (!urls.isEmpty()) {
@@ -232,22 +229,20 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     m_trust = std::make_unique<X11AccessibilityTrust>(m_x11);
     m_clipboard = std::make_unique<QtTextClipboard>();
     m_keys = std::make_unique<X11KeyEventPoster>(m_x11);
-    LauncherModel::Services services{
-        *m_settings,
-        *m_usageStore,
-        *m_workflowStore,
-        *m_clipboardStore,
-        *m_activityHistoryStore,
-        *m_draftStore,
-        m_usageActivityStore.get(),
-        std::make_shared<CoordinatorSearch>(*m_searchCoordinator),
-        LauncherServiceComposition::personal(*m_defaults, resolver, launchEntry),
-        m_defaults,
-        systemClock(),
-        [this] {
-            return std::make_unique<WorkflowExecutor>(
-                WorkflowInputEnvironment::live(m_trust.get(), m_clipboard.get(), m_keys.get()));
-        }};
+    LauncherModel::Services services{*m_settings,
+                                     *m_usageStore,
+                                     *m_workflowStore,
+                                     *m_clipboardStore,
+                                     *m_activityHistoryStore,
+                                     *m_draftStore,
+                                     m_usageActivityStore.get(),
+                                     std::make_shared<CoordinatorSearch>(*m_searchCoordinator),
+                                     LauncherServiceComposition::personal(*m_defaults, resolver, launchEntry),
+                                     m_defaults,
+                                     systemClock(),
+                                     std::make_shared<WorkflowExecutor>(WorkflowInputEnvironment::live(
+                                         m_trust.get(), m_clipboard.get(), m_keys.get())),
+                                     desktopEntryIsTerminalEmulator};
     m_launcherModel = std::make_unique<LauncherModel>(std::move(services));
 
     m_launcherController = std::make_unique<LauncherPanelController>(*m_launcherModel, *m_settings);

@@ -15,7 +15,7 @@ namespace {
 
 // An application whose Exec line and file name are full of shell syntax: launching it must hand
 // every piece to the program as a plain argument and never let a shell see it.
-class DesktopEntryLaunchTest : public TemporaryHomeTest {
+class DesktopEntryLaunchArgumentsTest : public TemporaryHomeTest {
 protected:
     QString recorder()
     {
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(DesktopEntryLaunchTest, ShellSyntaxInExecAndFileNameStaysPlainArguments)
+TEST_F(DesktopEntryLaunchArgumentsTest, ShellSyntaxInExecAndFileNameStaysPlainArguments)
 {
     const QString marker = m_home.home() + "/pwned";
     const QByteArray exec = "Exec=\"" + recorder().toUtf8() + "\" ; touch " + marker.toUtf8() +
