@@ -1,0 +1,284 @@
+#include "App/AppDelegate.h"
+#include "App/HotKeyManager.h"
+#include "App/LauncherPanelController.h"
+#include "Platform/Linux/SystemShortcutReader.h"
+#include "Support/FakeGlobalHotKeys.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+using Choice = AppSettings::HotKeyChoice;
+using Role = SystemShortcutReader::Role;
+
+constexpr qint64 kControl = 0x40000;
+constexpr qint64 kOption = 0x80000;
+constexpr qint64 kCommand = 0x100000;
+
+class AppDelegateTest : public TemporaryHomeTest {
+protected:
+    AppDelegate::Environment environment()
+    {
+        AppDelegate::Environment env;
+        env.defaults = &m_defaults;
+        env.hotKeys = &m_hotKeys;
+        env.symbolicHotKeys = [this] { return SystemShortcutReader::tableFromBindings(m_bindings); };
+        env.runAlert = [this](const HotKeyAlertTexts::Alert& alert) {
+            m_alerts.append(alert);
+            return m_answer;
+        };
+        env.openKeyboardSettings = [this] { ++m_keyboardSettingsOpened; };
+        env.singleInstance = false;
+        env.trayIcon = false;
+        env.applicationScanner = [] { return QList<IndexedApplication>{}; };
+        return env;
+    }
+
+    std::unique_ptr<AppDelegate> launch()
+    {
+        auto delegate = std::make_unique<AppDelegate>(environment());
+        EXPECT_TRUE(delegate->applicationDidFinishLaunching({}));
+        return delegate;
+    }
+
+    void makeExistingInstall(Choice hotKey, bool setupCompleted)
+    {
+        m_defaults.setObject(QStringLiteral("hotKey"), toRaw(hotKey));
+        m_defaults.setObject(AppSettings::initialSetupCompletedKey, setupCompleted);
+    }
+
+    // The launcher hot key the fake grabs hold now.
+    std::optional<KeyChord> grabbedChord() const
+    {
+        for (const auto& registration : m_hotKeys.registrations) {
+            if (registration.id.signature == HotKeyManager::signature) {
+                return registration.chord;
+            }
+        }
+        return std::nullopt;
+    }
+
+    FakeUserDefaults m_defaults;
+    FakeGlobalHotKeys m_hotKeys;
+    QList<SystemShortcutReader::SpaceBinding> m_bindings;
+    QList<HotKeyAlertTexts::Alert> m_alerts;
+    AlertAnswer m_answer{1, false};
+    int m_keyboardSettingsOpened = 0;
+};
+
+TEST_F(AppDelegateTest, AFreshInstallTakesTheFirstFreeHotKeyOnlyWhenItsDefaultClashes)
+{
+    struct Case {
+        const char* name;
+        bool existing;
+        QList<SystemShortcutReader::SpaceBinding> bindings;
+        Choice expected;
+    };
+    const QList<Case> cases = {
+        {"nothing bound", false, {}, Choice::commandSpace},
+        {"Super+Space searches", false, {{Role::search, kCommand}}, Choice::optionSpace},
+        {"Super and Alt taken",
+         false,
+         {{Role::search, kCommand}, {Role::fileSearch, kOption}},
+         Choice::controlSpace},
+        {"all three taken",
+         false,
+         {{Role::search, kCommand}, {Role::fileSearch, kOption}, {Role::previousInputSource, kControl}},
+         Choice::commandSpace},
+        {"existing install is never moved", true, {{Role::search, kCommand}}, Choice::commandSpace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_defaults = FakeUserDefaults();
+        m_hotKeys.registrations.clear();
+        if (c.existing) {
+            makeExistingInstall(Choice::commandSpace, true);
+        }
+        m_bindings = c.bindings;
+        auto delegate = launch();
+        EXPECT_EQ(delegate->settings()->hotKey(), c.expected);
+        EXPECT_EQ(grabbedChord(), HotKeyManager::chord(c.expected));
+        EXPECT_TRUE(m_alerts.isEmpty());
+    }
+}
+
+TEST_F(AppDelegateTest, TheHotKeyTogglesTheLauncherAndFollowsTheSetting)
+{
+    auto delegate = launch();
+    LauncherPanelController* launcher = delegate->launcherController();
+    ASSERT_NE(launcher, nullptr);
+
+    m_hotKeys.press(HotKeyId{HotKeyManager::signature, 1});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(launcher->isVisible());
+    m_hotKeys.press(HotKeyId{HotKeyManager::signature, 1});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(launcher->isVisible());
+
+    // Another choice replaces the grab; presses of other signatures are not the launcher's.
+    delegate->settings()->setHotKey(Choice::controlSpace);
+    EXPECT_EQ(grabbedChord(), HotKeyManager::chord(Choice::controlSpace));
+    EXPECT_EQ(m_hotKeys.registrations.size(), 1);
+    m_hotKeys.registerHotKey(HotKeyId{fourCharCode("QRLG"), 1},
+                             KeyChord{MacKeyCode::space, MacModifier::shift});
+    m_hotKeys.press(HotKeyId{fourCharCode("QRLG"), 1});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(launcher->isVisible());
+}
+
+TEST_F(AppDelegateTest, AHotKeyThatCannotBeGrabbedShowsTheAlertAndANewChoiceIsTriedAgain)
+{
+    m_hotKeys.refused.append(
+        {HotKeyManager::chord(Choice::commandSpace), HotKeyRegistrationError::takenByAnotherProgram});
+    m_answer = AlertAnswer{0, false}; // "設定を開く"
+    auto delegate = launch();
+
+    ASSERT_EQ(m_alerts.size(), 1);
+    const auto expected = HotKeyAlertTexts::registrationFailed(Choice::commandSpace, AppLanguage::japanese);
+    EXPECT_EQ(m_alerts.first().message, expected.message);
+    EXPECT_EQ(m_alerts.first().buttons, expected.buttons);
+    EXPECT_FALSE(grabbedChord().has_value());
+    // The program keeps running without a hot key; the tray menu still opens the launcher.
+    delegate->openLauncher();
+    EXPECT_TRUE(delegate->launcherController()->isVisible());
+    // Choosing to open the settings hides the launcher (the settings window is not there yet).
+    delegate->openSettings();
+    EXPECT_FALSE(delegate->launcherController()->isVisible());
+
+    delegate->settings()->setHotKey(Choice::optionSpace);
+    EXPECT_EQ(grabbedChord(), HotKeyManager::chord(Choice::optionSpace));
+    EXPECT_EQ(m_alerts.size(), 1);
+}
+
+TEST_F(AppDelegateTest, TheClashNoticeComesAfterLaunchAndItsAnswersAct)
+{
+    makeExistingInstall(Choice::commandSpace, true);
+    m_bindings = {{Role::search, kCommand}};
+    m_answer = AlertAnswer{0, true}; // the suggested key, with "今後表示しない"
+    auto delegate = launch();
+    EXPECT_TRUE(m_alerts.isEmpty());
+
+    QTest::qWait(1700);
+    ASSERT_EQ(m_alerts.size(), 1);
+    const SystemShortcutConflictPolicy::Conflict spotlight{64, QStringLiteral("Spotlight検索を表示"),
+                                                           QStringLiteral("Show Spotlight search")};
+    const auto expected = HotKeyAlertTexts::clashNotice(Choice::commandSpace, spotlight, Choice::optionSpace,
+                                                        AppLanguage::japanese);
+    EXPECT_EQ(m_alerts.first().message, expected.message);
+    EXPECT_EQ(m_alerts.first().buttons, expected.buttons);
+    EXPECT_EQ(m_alerts.first().suppressionTitle, expected.suppressionTitle);
+    EXPECT_EQ(delegate->settings()->hotKey(), Choice::optionSpace);
+    EXPECT_EQ(grabbedChord(), HotKeyManager::chord(Choice::optionSpace));
+    EXPECT_TRUE(delegate->settings()->systemShortcutNoticeSuppressed());
+    EXPECT_EQ(m_keyboardSettingsOpened, 0);
+
+    // Suppressed: never again.
+    delegate->settings()->setHotKey(Choice::commandSpace);
+    delegate->notifySystemShortcutConflictIfNeeded(*delegate->settings());
+    EXPECT_EQ(m_alerts.size(), 1);
+}
+
+TEST_F(AppDelegateTest, TheClashNoticeStaysQuietOrOffersOnlyTheSettingsAsTheCaseWants)
+{
+    struct Case {
+        const char* name;
+        bool setupCompleted;
+        QList<SystemShortcutReader::SpaceBinding> bindings;
+        AlertAnswer answer;
+        int alerts;
+        int keyboardSettingsOpened;
+    };
+    const QList<Case> cases = {
+        {"no clash", true, {}, {0, false}, 0, 0},
+        {"first run", false, {{Role::search, kCommand}}, {0, false}, 0, 0},
+        {"every key taken: the first button opens the keyboard settings",
+         true,
+         {{Role::search, kCommand}, {Role::fileSearch, kOption}, {Role::previousInputSource, kControl}},
+         {0, false},
+         1,
+         1},
+        {"later", true, {{Role::search, kCommand}}, {2, false}, 1, 0},
+        {"open settings", true, {{Role::search, kCommand}}, {1, false}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_defaults = FakeUserDefaults();
+        m_alerts.clear();
+        m_keyboardSettingsOpened = 0;
+        makeExistingInstall(Choice::commandSpace, c.setupCompleted);
+        m_bindings = c.bindings;
+        m_answer = c.answer;
+        auto delegate = launch();
+        delegate->notifySystemShortcutConflictIfNeeded(*delegate->settings());
+        EXPECT_EQ(m_alerts.size(), c.alerts);
+        EXPECT_EQ(m_keyboardSettingsOpened, c.keyboardSettingsOpened);
+        EXPECT_EQ(delegate->settings()->hotKey(), Choice::commandSpace);
+        EXPECT_FALSE(delegate->settings()->systemShortcutNoticeSuppressed());
+        if (c.alerts == 1 && c.bindings.size() == 3) {
+            EXPECT_EQ(m_alerts.first().buttons,
+                      (QStringList{QStringLiteral("システム設定を開く"), QStringLiteral("後で")}));
+        }
+    }
+}
+
+QStringList titles(const QMenu* menu)
+{
+    QStringList result;
+    for (const QAction* action : menu->actions()) {
+        result.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return result;
+}
+
+TEST_F(AppDelegateTest, TheMenusFollowTheInterfaceLanguageAndTheirActionsAct)
+{
+    auto delegate = launch();
+    ASSERT_NE(delegate->statusMenu(), nullptr);
+    EXPECT_EQ(titles(delegate->statusMenu()), (QStringList{"Quorlinを開く", "設定…", "-", "再起動", "終了"}));
+    EXPECT_EQ(delegate->statusMenu()->actions().at(4)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_EQ(delegate->editMenu()->title(), "編集");
+
+    delegate->settings()->setAppLanguage(AppLanguage::english);
+    EXPECT_EQ(titles(delegate->statusMenu()),
+              (QStringList{"Open Quorlin", "Settings…", "-", "Restart", "Quit"}));
+    EXPECT_EQ(delegate->editMenu()->title(), "Edit");
+    EXPECT_EQ(titles(delegate->editMenu()), (QStringList{"Undo", "-", "Cut", "Copy", "Paste", "Select All"}));
+
+    // "Open Quorlin" shows the launcher.
+    delegate->statusMenu()->actions().at(0)->trigger();
+    EXPECT_TRUE(delegate->launcherController()->isVisible());
+}
+
+TEST_F(AppDelegateTest, EditActionsActOnTheFocusedTextField)
+{
+    auto delegate = launch();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(QStringLiteral("ひらがな text"), &window);
+    layout->addWidget(field);
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    const auto action = [&](int index) { return delegate->editMenu()->actions().at(index); };
+    action(5)->trigger(); // すべて選択
+    EXPECT_EQ(field->selectedText(), "ひらがな text");
+    action(2)->trigger(); // カット
+    EXPECT_EQ(field->text(), "");
+    action(0)->trigger(); // 取り消す
+    EXPECT_EQ(field->text(), "ひらがな text");
+}
+
+} // namespace

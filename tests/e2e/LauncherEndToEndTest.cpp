@@ -1,0 +1,300 @@
+#include "Support/TemporaryHome.h"
+#include "Support/X11TestClient.h"
+#include "Support/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+// The real program on a private X server, with a home of its own and no desktop around it: the
+// installed applications are only the test's desktop entries, and no desktop settings bind Space.
+class RunningQuorlin {
+public:
+    // `systemDesktop`: the machine's own applications and desktop settings are seen too.
+    RunningQuorlin(const XvfbSession& x, const TemporaryHome& home, const QStringList& arguments = {},
+                   bool systemDesktop = false)
+        : m_display(x.display())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", x.display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        if (!systemDesktop) {
+            env.insert("XDG_DATA_DIRS", home.home() + "/system-data");
+        }
+        env.insert("XDG_RUNTIME_DIR", home.home() + "/runtime");
+        env.insert("QUORLIN_LAUNCHER_TRACE", "1");
+        env.insert("QUORLIN_LAUNCHER_PICTURES", home.home());
+        QDir().mkpath(home.home() + "/system-data");
+        QDir().mkpath(home.home() + "/runtime");
+        QFile::setPermissions(home.home() + "/runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(QUORLIN_BINARY), arguments);
+    }
+    ~RunningQuorlin()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QProcess& process() { return m_process; }
+    const QString& output()
+    {
+        m_output += QString::fromUtf8(m_process.readAll());
+        return m_output;
+    }
+
+    // Waits until a line of the output satisfies `accept`; the lines already seen count too.
+    bool waitForLine(const std::function<bool(const QString&)>& accept, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (true) {
+            const QStringList lines = output().split(QLatin1Char('\n'));
+            for (const QString& line : lines) {
+                if (accept(line)) {
+                    return true;
+                }
+            }
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
+                return false;
+            }
+            m_process.waitForReadyRead(100);
+        }
+    }
+    bool waitForText(const QString& text, int timeoutMs = 10000)
+    {
+        return waitForLine([&text](const QString& line) { return line.contains(text); }, timeoutMs);
+    }
+    // The launcher's first row once the rows for `query` are shown.
+    QString firstRowFor(const QString& query, int timeoutMs = 10000)
+    {
+        const QString prefix = QStringLiteral("Quorlin: launcher rows for \"%1\": ").arg(query);
+        QString first;
+        waitForLine(
+            [&](const QString& line) {
+                if (!line.startsWith(prefix)) {
+                    return false;
+                }
+                first = line.mid(prefix.size()).section(QStringLiteral(" | "), 0, 0);
+                return true;
+            },
+            timeoutMs);
+        return first;
+    }
+
+    // True once the shown panel has the keyboard focus (until then a hot-key press is not taken
+    // as a second press).
+    bool waitForPanelFocus(int timeoutMs = 5000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            const QByteArray panel =
+                xdotoolOutput({"search", "--onlyvisible", "--class", "Quorlin"}).trimmed();
+            if (!panel.isEmpty() && panel == xdotoolOutput({"getwindowfocus"}).trimmed()) {
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    bool panelVisible() const
+    {
+        return runXdotool(m_display, {"search", "--onlyvisible", "--class", "Quorlin"});
+    }
+    bool waitForPanel(bool visible, int timeoutMs = 5000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (panelVisible() != visible) {
+            if (deadline.hasExpired()) {
+                return false;
+            }
+            QThread::msleep(50);
+        }
+        return true;
+    }
+
+private:
+    QByteArray xdotoolOutput(const QStringList& arguments) const
+    {
+        QProcess xdotool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_display);
+        xdotool.setProcessEnvironment(env);
+        xdotool.start("xdotool", arguments);
+        return xdotool.waitForFinished(5000) ? xdotool.readAllStandardOutput() : QByteArray();
+    }
+
+    QString m_display;
+    QProcess m_process;
+    QString m_output;
+};
+
+bool waitForFile(const QString& path, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!QFileInfo::exists(path)) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString screenshotsFolder()
+{
+    // The program is built in <build>/src; pictures go to <build>/screenshots.
+    QDir build = QFileInfo(QStringLiteral(QUORLIN_BINARY)).dir();
+    build.cdUp();
+    build.mkpath(QStringLiteral("screenshots"));
+    return build.filePath(QStringLiteral("screenshots"));
+}
+
+class LauncherEndToEndTest : public TemporaryHomeTest {
+protected:
+    // A desktop entry whose program leaves a marker file when it runs; returns the marker's path.
+    QString installApplication(const QString& fileName, const QString& name)
+    {
+        const QString marker = m_home.home() + "/" + fileName + ".ran";
+        m_home.writeFile(
+            ".local/share/applications/" + fileName + ".desktop",
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/usr/bin/touch %2\n")
+                .arg(name, marker)
+                .toUtf8());
+        return marker;
+    }
+
+    // Starts the program and waits until the installed applications are known.
+    void start(RunningQuorlin& quorlin)
+    {
+        ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+        ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+        // A fresh install keeps ⌘ Space (Super+Space) when the desktop does not bind it.
+        ASSERT_TRUE(quorlin.output().contains("hot key commandSpace")) << quorlin.output().toStdString();
+        ASSERT_FALSE(quorlin.panelVisible());
+    }
+
+    void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
+
+    XvfbSession m_x;
+};
+
+TEST_F(LauncherEndToEndTest, HotKeyThenTypingRanksTheApplicationFirstAndReturnStartsItAndHidesThePanel)
+{
+    const QString marker = installApplication("zephyr-marker", "Zephyr Marker");
+    installApplication("zebra-notes", "Zebra Notes");
+    RunningQuorlin quorlin(m_x, m_home);
+    start(quorlin);
+
+    // Typed at once after the hot key, while the panel is still appearing.
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space", "type", "zeph"}));
+    EXPECT_EQ(quorlin.firstRowFor("zeph"), "Zephyr Marker") << quorlin.output().toStdString();
+    EXPECT_TRUE(quorlin.panelVisible());
+
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    EXPECT_TRUE(waitForFile(marker)) << quorlin.output().toStdString();
+    EXPECT_TRUE(quorlin.waitForPanel(false));
+    EXPECT_FALSE(QFileInfo::exists(m_home.home() + "/zebra-notes.ran"));
+
+    // The hot key opens it again, empty, and pressing it once more hides it.
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    EXPECT_TRUE(quorlin.waitForPanel(true));
+    EXPECT_TRUE(quorlin.waitForPanelFocus());
+    // A press that comes while the panel is still appearing does not count; the next one hides it.
+    bool hidden = false;
+    for (int press = 0; press < 3 && !hidden; ++press) {
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+        hidden = quorlin.waitForPanel(false, 1500);
+    }
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running);
+}
+
+TEST_F(LauncherEndToEndTest, HiraganaFindsAKatakanaNamedApplicationAndThePanelIsPictured)
+{
+    const QString marker = installApplication("katakana-memo", "カタカナメモ");
+    installApplication("hiragana-only", "ひらがなノート");
+    RunningQuorlin quorlin(m_x, m_home);
+    start(quorlin);
+
+    // xdotool types a character missing from the keyboard by lending it a spare key for a moment;
+    // a program still busy with the panel's first appearance may read the keyboard map after the
+    // loan ended and see nothing. So the kana are typed once the panel has settled; typing at once
+    // after the hot key is the Latin test's part.
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    ASSERT_TRUE(quorlin.waitForPanel(true));
+    ASSERT_TRUE(quorlin.waitForPanelFocus());
+    QThread::msleep(1000);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "120", "かたか"}));
+    EXPECT_EQ(quorlin.firstRowFor("かたか"), "カタカナメモ") << quorlin.output().toStdString();
+
+    ASSERT_TRUE(quorlin.waitForText("launcher picture for \"かたか\" saved"))
+        << quorlin.output().toStdString();
+    const QString picture = screenshotsFolder() + "/launcher-japanese.png";
+    QFile::remove(picture);
+    EXPECT_TRUE(QFile::copy(m_home.home() + "/launcher.png", picture));
+
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    EXPECT_TRUE(waitForFile(marker)) << quorlin.output().toStdString();
+    EXPECT_TRUE(quorlin.waitForPanel(false));
+}
+
+TEST_F(LauncherEndToEndTest, ASecondLaunchBringsTheLauncherOfTheFirstForward)
+{
+    RunningQuorlin first(m_x, m_home);
+    start(first);
+
+    RunningQuorlin second(m_x, m_home);
+    ASSERT_TRUE(second.process().waitForFinished(10000));
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_TRUE(first.waitForPanel(true)) << first.output().toStdString();
+
+    // The panel has the keyboard: typing reaches its field.
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "zz"}));
+    EXPECT_FALSE(first.firstRowFor("zz").isNull()) << first.output().toStdString();
+}
+
+TEST_F(LauncherEndToEndTest, ShowLauncherArgumentOpensThePanelAfterTheScan)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-launcher", "--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    EXPECT_TRUE(quorlin.waitForPanel(true, 10000)) << quorlin.output().toStdString();
+    EXPECT_TRUE(quorlin.waitForText("the settings window is not available yet"));
+}
+
+TEST_F(LauncherEndToEndTest, AFreshInstallMovesOffASpaceKeyTheDesktopBinds)
+{
+    // GNOME's own default binds Super+Space to switching input sources.
+    QProcess gsettings;
+    gsettings.start("gsettings", {"get", "org.gnome.desktop.wm.keybindings", "switch-input-source"});
+    if (!gsettings.waitForFinished(5000) || gsettings.exitCode() != 0 ||
+        !gsettings.readAllStandardOutput().contains("<Super>space")) {
+        GTEST_SKIP() << "no desktop settings here that bind Super+Space";
+    }
+    RunningQuorlin quorlin(m_x, m_home, {}, true);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    EXPECT_TRUE(quorlin.output().contains("hot key optionSpace")) << quorlin.output().toStdString();
+
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    QThread::msleep(500);
+    EXPECT_FALSE(quorlin.panelVisible());
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "alt+space"}));
+    EXPECT_TRUE(quorlin.waitForPanel(true));
+}
+
+} // namespace
