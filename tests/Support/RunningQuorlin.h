@@ -1,0 +1,169 @@
+#pragma once
+
+// The whole program, started for an end-to-end test. Header only: QUORLIN_BINARY is defined for the
+// end-to-end test program alone.
+
+#include "Support/TemporaryHome.h"
+#include "Support/X11TestClient.h"
+#include "Support/XvfbSession.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <functional>
+
+namespace e2e {
+
+// The real program on a private X server, with a home of its own and no desktop around it: the
+// installed applications are only the test's desktop entries, and no desktop settings bind Space.
+class RunningQuorlin {
+public:
+    // `systemDesktop`: the machine's own applications and desktop settings are seen too.
+    RunningQuorlin(const XvfbSession& x, const TemporaryHome& home, const QStringList& arguments = {},
+                   bool systemDesktop = false)
+        : m_display(x.display())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", x.display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        if (!systemDesktop) {
+            env.insert("XDG_DATA_DIRS", home.home() + "/system-data");
+        }
+        env.insert("XDG_RUNTIME_DIR", home.home() + "/runtime");
+        env.insert("QUORLIN_LAUNCHER_TRACE", "1");
+        env.insert("QUORLIN_LAUNCHER_PICTURES", home.home());
+        QDir().mkpath(home.home() + "/system-data");
+        QDir().mkpath(home.home() + "/runtime");
+        QFile::setPermissions(home.home() + "/runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(QUORLIN_BINARY), arguments);
+    }
+    ~RunningQuorlin()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QProcess& process() { return m_process; }
+    const QString& output()
+    {
+        m_output += QString::fromUtf8(m_process.readAll());
+        return m_output;
+    }
+
+    // Waits until a line of the output satisfies `accept`; the lines already seen count too.
+    bool waitForLine(const std::function<bool(const QString&)>& accept, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (true) {
+            const QStringList lines = output().split(QLatin1Char('\n'));
+            for (const QString& line : lines) {
+                if (accept(line)) {
+                    return true;
+                }
+            }
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
+                return false;
+            }
+            m_process.waitForReadyRead(100);
+        }
+    }
+    bool waitForText(const QString& text, int timeoutMs = 10000)
+    {
+        return waitForLine([&text](const QString& line) { return line.contains(text); }, timeoutMs);
+    }
+    // The launcher's first row once the rows for `query` are shown.
+    QString firstRowFor(const QString& query, int timeoutMs = 10000)
+    {
+        const QString prefix = QStringLiteral("Quorlin: launcher rows for \"%1\": ").arg(query);
+        QString first;
+        waitForLine(
+            [&](const QString& line) {
+                if (!line.startsWith(prefix)) {
+                    return false;
+                }
+                first = line.mid(prefix.size()).section(QStringLiteral(" | "), 0, 0);
+                return true;
+            },
+            timeoutMs);
+        return first;
+    }
+
+    // True once the shown panel has the keyboard focus (until then a hot-key press is not taken
+    // as a second press).
+    bool waitForPanelFocus(int timeoutMs = 5000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            const QByteArray panel =
+                xdotoolOutput({"search", "--onlyvisible", "--class", "Quorlin"}).trimmed();
+            if (!panel.isEmpty() && panel == xdotoolOutput({"getwindowfocus"}).trimmed()) {
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    bool panelVisible() const
+    {
+        return runXdotool(m_display, {"search", "--onlyvisible", "--class", "Quorlin"});
+    }
+    bool waitForPanel(bool visible, int timeoutMs = 5000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (panelVisible() != visible) {
+            if (deadline.hasExpired()) {
+                return false;
+            }
+            QThread::msleep(50);
+        }
+        return true;
+    }
+
+private:
+    QByteArray xdotoolOutput(const QStringList& arguments) const
+    {
+        QProcess xdotool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_display);
+        xdotool.setProcessEnvironment(env);
+        xdotool.start("xdotool", arguments);
+        return xdotool.waitForFinished(5000) ? xdotool.readAllStandardOutput() : QByteArray();
+    }
+
+    QString m_display;
+    QProcess m_process;
+    QString m_output;
+};
+
+inline bool waitForFile(const QString& path, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!QFileInfo::exists(path)) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+inline QString screenshotsFolder()
+{
+    // The program is built in <build>/src; pictures go to <build>/screenshots.
+    QDir build = QFileInfo(QStringLiteral(QUORLIN_BINARY)).dir();
+    build.cdUp();
+    build.mkpath(QStringLiteral("screenshots"));
+    return build.filePath(QStringLiteral("screenshots"));
+}
+
+} // namespace e2e
