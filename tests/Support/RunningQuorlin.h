@@ -11,10 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QThread>
 
 #include <functional>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace e2e {
 
@@ -164,6 +168,59 @@ inline QString screenshotsFolder()
     build.cdUp();
     build.mkpath(QStringLiteral("screenshots"));
     return build.filePath(QStringLiteral("screenshots"));
+}
+
+// Types `text` (characters outside ASCII included) through XTest on key codes nobody uses, each
+// character given its own key in the server's keyboard map first. xdotool instead lends one spare key
+// to each character in turn, and a program reading the map a moment late sees the previous character.
+inline bool typeText(const QString& display, const QString& text, int delayMs = 120)
+{
+    Display* x = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!x) {
+        return false;
+    }
+    int minCode = 0;
+    int maxCode = 0;
+    XDisplayKeycodes(x, &minCode, &maxCode);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(x, KeyCode(minCode), maxCode - minCode + 1, &perCode);
+    QList<int> free;
+    for (int code = maxCode; code >= minCode && map; --code) {
+        bool unused = true;
+        for (int i = 0; i < perCode; ++i) {
+            unused = unused && map[(code - minCode) * perCode + i] == NoSymbol;
+        }
+        if (unused) {
+            free.append(code);
+        }
+    }
+    if (map) {
+        XFree(map);
+    }
+    QHash<char32_t, int> codes;
+    for (const char32_t c : text.toUcs4()) {
+        if (codes.contains(c)) {
+            continue;
+        }
+        if (free.isEmpty()) {
+            XCloseDisplay(x);
+            return false;
+        }
+        const int code = free.takeFirst();
+        KeySym keysym = c < 0x80 ? KeySym(c) : KeySym(0x1000000 + c);
+        XChangeKeyboardMapping(x, code, 1, &keysym, 1);
+        codes.insert(c, code);
+    }
+    XSync(x, False);
+    QThread::msleep(200); // let the program take in the new map before the first key
+    for (const char32_t c : text.toUcs4()) {
+        XTestFakeKeyEvent(x, unsigned(codes.value(c)), True, CurrentTime);
+        XTestFakeKeyEvent(x, unsigned(codes.value(c)), False, CurrentTime);
+        XSync(x, False);
+        QThread::msleep(delayMs);
+    }
+    XCloseDisplay(x);
+    return true;
 }
 
 } // namespace e2e

@@ -88,15 +88,13 @@ TEST_F(LauncherEndToEndTest, HiraganaFindsAKatakanaNamedApplicationAndThePanelIs
     RunningQuorlin quorlin(m_x, m_home);
     start(quorlin);
 
-    // xdotool types a character missing from the keyboard by lending it a spare key for a moment;
-    // a program still busy with the panel's first appearance may read the keyboard map after the
-    // loan ended and see nothing. So the kana are typed once the panel has settled; typing at once
-    // after the hot key is the Latin test's part.
+    // The kana are typed once the panel has settled; typing at once after the hot key is the Latin
+    // test's part.
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
     ASSERT_TRUE(quorlin.waitForPanel(true));
     ASSERT_TRUE(quorlin.waitForPanelFocus());
     QThread::msleep(1000);
-    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "120", "かたか"}));
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "かたか"));
     EXPECT_EQ(quorlin.firstRowFor("かたか"), "カタカナメモ") << quorlin.output().toStdString();
 
     ASSERT_TRUE(quorlin.waitForText("launcher picture for \"かたか\" saved"))
