@@ -2,6 +2,7 @@
 #include "Platform/Linux/DesktopEntryLauncher.h"
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
+#include "Support/ArgumentRecorder.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -69,47 +70,23 @@ TEST(DesktopEntry, FilesAreReadStrictly)
     }
 }
 
-class DesktopEntryLaunchTest : public TemporaryHomeTest {
-protected:
-    // A program that writes its arguments, one a line, to a file.
-    QString writeRecorder()
-    {
-        const QString path =
-            m_home.writeFile("bin/recorder", QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; "
-                                                     "done > '%1'\n")
-                                                 .arg(m_home.home() + "/arguments")
-                                                 .toUtf8());
-        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return path;
-    }
-    QString recorded()
-    {
-        const QString path = m_home.home() + "/arguments";
-        const QDeadlineTimer deadline(10s);
-        QByteArray content;
-        while (!content.endsWith("words\n") && !deadline.hasExpired()) {
-            QThread::msleep(20);
-            content = QFileInfo::exists(path) ? readWholeFile(path) : QByteArray();
-        }
-        return QString::fromUtf8(content);
-    }
-};
+using DesktopEntryLaunchTest = TemporaryHomeTest;
 
 TEST_F(DesktopEntryLaunchTest, LaunchesOnlyEntriesInTheApplicationsFolders)
 {
-    const QString recorder = writeRecorder();
-    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Rec\nExec=\"" + recorder.toUtf8() +
-                             "\" --one \"two words\" %U\n";
+    const ArgumentRecorder recorder(m_home);
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Rec\nExec=\"" +
+                             recorder.program().toUtf8() + "\" --one \"two words\" %U\n";
     const QString inside = m_home.writeFile(".local/share/applications/rec.desktop", entry);
     const QString outside = m_home.writeFile("Downloads/rec.desktop", entry);
 
     EXPECT_FALSE(DesktopEntryLauncher::launch(outside));
     EXPECT_FALSE(
         WorkflowInputEnvironment::live(nullptr, nullptr, nullptr).open(QUrl::fromLocalFile(outside)));
-    EXPECT_FALSE(QFileInfo::exists(m_home.home() + "/arguments"));
+    EXPECT_FALSE(QFileInfo::exists(recorder.recordPath()));
 
     ASSERT_TRUE(DesktopEntryLauncher::launch(inside));
-    EXPECT_EQ(recorded(), "--one\ntwo words\n");
+    EXPECT_EQ(recorder.recorded(), "--one\ntwo words\n");
 
     for (const char* refused :
          {"[Desktop Entry]\nType=Link\nName=L\nExec=/bin/true\n",
@@ -124,10 +101,10 @@ TEST_F(DesktopEntryLaunchTest, LaunchesOnlyEntriesInTheApplicationsFolders)
 
 TEST_F(DesktopEntryLaunchTest, ACommandStartsAnApplicationThroughTheLiveSystem)
 {
-    const QString recorder = writeRecorder();
+    const ArgumentRecorder recorder(m_home);
     const QString entry = m_home.writeFile(".local/share/applications/rec.desktop",
                                            "[Desktop Entry]\nType=Application\nName=Rec\nExec=\"" +
-                                               recorder.toUtf8() + "\" --one \"two words\" %F\n");
+                                               recorder.program().toUtf8() + "\" --one \"two words\" %F\n");
     WorkflowDefinition definition;
     definition.id = "user.launch";
     definition.name = "Launch";
@@ -137,7 +114,7 @@ TEST_F(DesktopEntryLaunchTest, ACommandStartsAnApplicationThroughTheLiveSystem)
     executor.execute(definition, "", [&](WorkflowRunResult r) { result = r; });
     ASSERT_TRUE(result);
     EXPECT_TRUE(std::holds_alternative<WorkflowRunOutcome>(*result));
-    EXPECT_EQ(recorded(), "--one\ntwo words\n");
+    EXPECT_EQ(recorder.recorded(), "--one\ntwo words\n");
 }
 
 } // namespace

@@ -1,15 +1,13 @@
 #include "Models/WorkflowDefinition.h"
 #include "Services/WorkflowStore.h"
+#include "Support/ArgumentRecorder.h"
 #include "Support/RunningQuorlin.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 namespace {
 
 using e2e::RunningQuorlin;
-using e2e::waitForFile;
 
 class CommandEndToEndTest : public TemporaryHomeTest {
 protected:
@@ -21,16 +19,11 @@ protected:
 // browser here is a stand-in desktop entry that writes down what it was given.
 TEST_F(CommandEndToEndTest, AKeywordTypedInTheLauncherOpensTheAddressWithTheTypedText)
 {
-    const QString received = m_home.home() + "/browser-received";
-    const QString browser = m_home.writeFile(
-        "bin/fake-browser", QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
-                                .arg(received)
-                                .toUtf8());
-    QFile(browser).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const ArgumentRecorder browser(m_home, "fake-browser");
     m_home.writeFile(".local/share/applications/fake-browser.desktop",
                      QStringLiteral("[Desktop Entry]\nType=Application\nName=Fake Browser\nNoDisplay=true\n"
                                     "MimeType=x-scheme-handler/https;\nExec=%1 %u\n")
-                         .arg(browser)
+                         .arg(browser.program())
                          .toUtf8());
     m_home.writeFile(".config/mimeapps.list",
                      "[Default Applications]\nx-scheme-handler/https=fake-browser.desktop\n");
@@ -56,8 +49,7 @@ TEST_F(CommandEndToEndTest, AKeywordTypedInTheLauncherOpensTheAddressWithTheType
     EXPECT_EQ(quorlin.firstRowFor("lookup tokyo tower"), "Look Up") << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
 
-    ASSERT_TRUE(waitForFile(received, 10000)) << quorlin.output().toStdString();
-    const QString address = QString::fromUtf8(readWholeFile(received)).trimmed();
+    const QString address = browser.recorded().trimmed();
     EXPECT_EQ(address, "https://quorlin.example/search?q=tokyo%20tower") << quorlin.output().toStdString();
 }
 
