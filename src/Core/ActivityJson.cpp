@@ -1,7 +1,7 @@
 #include "Core/ActivityJson.h"
 
 #include "Core/Identifiers.h"
-#include "Core/JsonRead.h"
+#include "Core/JsonRawEnum.h"
 #include "Core/QuorlinJson.h"
 
 namespace ActivityJson {
@@ -28,12 +28,7 @@ QJsonObject encodeSummary(const WorkflowExecutionSummary& summary)
 WorkflowExecutionSummary decodeSummary(const QJsonObject& object)
 {
     WorkflowExecutionSummary summary;
-    const QString outcome = JsonRead::string(object, QStringLiteral("outcome"));
-    const auto parsed = fromRaw<WorkflowExecutionSummary::Outcome>(outcome);
-    if (!parsed) {
-        throw JsonReadError(QStringLiteral("unknown run outcome \"%1\"").arg(outcome));
-    }
-    summary.outcome = *parsed;
+    summary.outcome = JsonRead::rawCase<WorkflowExecutionSummary::Outcome>(object, QStringLiteral("outcome"));
     summary.completedSteps = JsonRead::integer(object, QStringLiteral("completedSteps"));
     summary.totalSteps = JsonRead::integer(object, QStringLiteral("totalSteps"));
     summary.failedStepIndex = JsonRead::optionalInteger(object, QStringLiteral("failedStepIndex"));

@@ -1,6 +1,6 @@
 #include "Core/Workflow/WorkflowDocument.h"
 
-#include "Core/JsonRead.h"
+#include "Core/JsonRawEnum.h"
 #include "Core/QuorlinJson.h"
 
 #include <QJsonArray>
@@ -12,17 +12,8 @@ namespace {
 WorkflowStep decodeStep(const QJsonValue& value)
 {
     const QJsonObject object = JsonRead::object(value, QStringLiteral("steps"));
-    const QString kindName = JsonRead::string(object, QStringLiteral("kind"));
-    const auto kind = fromRaw<WorkflowStep::Kind>(kindName);
-    if (!kind) {
-        throw JsonReadError(QStringLiteral("\"%1\" is not a step kind").arg(kindName));
-    }
-    return WorkflowStep{*kind, JsonRead::string(object, QStringLiteral("value"))};
-}
-
-QJsonArray stringArray(const QStringList& texts)
-{
-    return QJsonArray::fromStringList(texts);
+    return WorkflowStep{JsonRead::rawCase<WorkflowStep::Kind>(object, QStringLiteral("kind")),
+                        JsonRead::string(object, QStringLiteral("value"))};
 }
 
 } // namespace
@@ -74,9 +65,9 @@ QJsonObject encode(const WorkflowDefinition& definition)
         {QStringLiteral("id"), definition.id},
         {QStringLiteral("name"), definition.name},
         {QStringLiteral("description"), definition.description},
-        {QStringLiteral("keywords"), stringArray(definition.keywords)},
-        {QStringLiteral("triggerPhrases"), stringArray(definition.triggerPhrases)},
-        {QStringLiteral("removablePhrases"), stringArray(definition.removablePhrases)},
+        {QStringLiteral("keywords"), QJsonArray::fromStringList(definition.keywords)},
+        {QStringLiteral("triggerPhrases"), QJsonArray::fromStringList(definition.triggerPhrases)},
+        {QStringLiteral("removablePhrases"), QJsonArray::fromStringList(definition.removablePhrases)},
         {QStringLiteral("acceptsAnyInput"), definition.acceptsAnyInput},
         {QStringLiteral("isEnabled"), definition.isEnabled},
         {QStringLiteral("steps"), steps},
