@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 UsageActivityStore::UsageActivityStore(const AppSettings& settings, const QString& baseDirectory, Clock clock,
                                        QObject* parent)
@@ -73,7 +74,9 @@ void UsageActivityStore::record(const QString& candidateID, const QDateTime& at)
             break;
         }
         if (bucket.hour == hour && bucket.id == candidateID) {
-            ++bucket.count;
+            if (bucket.count < std::numeric_limits<qint64>::max()) { // a count read from the file may be at the top
+                ++bucket.count;
+            }
             found = true;
             break;
         }
