@@ -44,7 +44,8 @@ void DataFile::markUnreadable(const QString& reason)
 void DataFile::markPartlyUnreadable(const QString& reason)
 {
     m_unreadable = true;
-    qWarning().noquote() << QStringLiteral("Quorlin: some values of %1 are unreadable (%2); they take their defaults and the file is kept aside before the next save")
+    qWarning().noquote() << QStringLiteral("Quorlin: some values of %1 are unreadable (%2); they take their "
+                                           "defaults and the file is kept aside before the next save")
                                 .arg(QFileInfo(m_path).fileName(), reason);
 }
 

@@ -74,7 +74,8 @@ void UsageActivityStore::record(const QString& candidateID, const QDateTime& at)
             break;
         }
         if (bucket.hour == hour && bucket.id == candidateID) {
-            if (bucket.count < std::numeric_limits<qint64>::max()) { // a count read from the file may be at the top
+            // A count read from the file may already be at the top.
+            if (bucket.count < std::numeric_limits<qint64>::max()) {
                 ++bucket.count;
             }
             found = true;

@@ -47,15 +47,17 @@ TEST(QuorlinJsonTest, DatesAreUtcWholeSecondsAndOnlyWritableOnesAreRead)
     const QDateTime expected(QDate(2026, 6, 11), QTime(1, 20, 30), Qt::UTC);
     EXPECT_EQ(QuorlinJson::parseDate("2026-06-11T01:20:30Z"), expected);
     EXPECT_EQ(QuorlinJson::parseDate("2026-06-11T10:20:30+09:00"), expected);
-    EXPECT_EQ(QuorlinJson::parseDate("0001-01-01T00:00:00Z"), QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
-    EXPECT_EQ(QuorlinJson::parseDate("9999-12-31T23:59:59Z"), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
+    EXPECT_EQ(QuorlinJson::parseDate("0001-01-01T00:00:00Z"),
+              QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(QuorlinJson::parseDate("9999-12-31T23:59:59Z"),
+              QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
 
     const char* refused[] = {
-        "2026-06-11T01:20:30",           // no zone: would be local time
+        "2026-06-11T01:20:30", // no zone: would be local time
         "yesterday",
-        "2026-06-11T01:20:30.250Z",      // the writer keeps no fraction
-        "9999-12-31T23:59:59-14:00",     // the year 10000 in UTC
-        "0001-01-01T00:00:00+14:00",     // before the year 1 in UTC
+        "2026-06-11T01:20:30.250Z",  // the writer keeps no fraction
+        "9999-12-31T23:59:59-14:00", // the year 10000 in UTC
+        "0001-01-01T00:00:00+14:00", // before the year 1 in UTC
         "2026-13-01T00:00:00Z",
     };
     for (const char* text : refused) {
@@ -65,9 +67,10 @@ TEST(QuorlinJsonTest, DatesAreUtcWholeSecondsAndOnlyWritableOnesAreRead)
 
 TEST(QuorlinJsonTest, IntegersAreReadAndWrittenExactly)
 {
-    const QJsonObject o = JsonRead::object(JsonRead::parse(R"({"odd":9007199254740993,"top":9223372036854775807,
+    const QJsonObject o =
+        JsonRead::object(JsonRead::parse(R"({"odd":9007199254740993,"top":9223372036854775807,
         "bottom":-9223372036854775808,"huge":99999999999999999999,"tiny":-1e300,"whole":3.0,"half":2.5})"),
-                                           "root");
+                         "root");
     EXPECT_EQ(JsonRead::integer(o, "odd"), 9007199254740993LL);
     EXPECT_EQ(JsonRead::integer(o, "top"), std::numeric_limits<qint64>::max());
     EXPECT_EQ(JsonRead::integer(o, "bottom"), std::numeric_limits<qint64>::min());
@@ -85,8 +88,10 @@ TEST(QuorlinJsonTest, IntegersAreReadAndWrittenExactly)
     EXPECT_EQ(JsonRead::truncatedInteger(-1e300), std::numeric_limits<qint64>::min());
     EXPECT_EQ(JsonRead::truncatedInteger(-2.9), -2);
 
-    const QJsonObject written{{"odd", qint64(9007199254740993LL)}, {"top", std::numeric_limits<qint64>::max()},
-                              {"half", 2.5}, {"big", 1e300}};
+    const QJsonObject written{{"odd", qint64(9007199254740993LL)},
+                              {"top", std::numeric_limits<qint64>::max()},
+                              {"half", 2.5},
+                              {"big", 1e300}};
     EXPECT_EQ(QuorlinJson::encode(written, QuorlinJson::Layout::compact),
               QByteArray(R"({"big":1e+300,"half":2.5,"odd":9007199254740993,"top":9223372036854775807})"));
 }

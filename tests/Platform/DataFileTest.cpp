@@ -1,5 +1,5 @@
-#include "Platform/ChildProcess.h"
 #include "Platform/DataFile.h"
+#include "Platform/ChildProcess.h"
 #include "Support/FixedClock.h"
 #include "Support/TemporaryHome.h"
 
@@ -47,14 +47,14 @@ bool mountTinyFileSystem(const QString& folder)
     if (::unshare(CLONE_NEWNS) != 0) {
         const uid_t uid = ::getuid();
         const gid_t gid = ::getgid();
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeText("/proc/self/setgroups", "deny")
-            || !writeText("/proc/self/uid_map", QStringLiteral("%1 %1 1").arg(uid))
-            || !writeText("/proc/self/gid_map", QStringLiteral("%1 %1 1").arg(gid))) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeText("/proc/self/setgroups", "deny") ||
+            !writeText("/proc/self/uid_map", QStringLiteral("%1 %1 1").arg(uid)) ||
+            !writeText("/proc/self/gid_map", QStringLiteral("%1 %1 1").arg(gid))) {
             return false;
         }
     }
-    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
-           && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=16k") == 0;
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=16k") == 0;
 }
 
 TEST_F(DataFileTest, AWriteOverTheFileSizeLimitFailsAndLeavesTheOldFileAsItWas)
@@ -67,7 +67,8 @@ TEST_F(DataFileTest, AWriteOverTheFileSizeLimitFailsAndLeavesTheOldFileAsItWas)
     });
     EXPECT_EQ(code, 0) << "the refused write must not report success";
     EXPECT_EQ(readWholeFile(path), original);
-    EXPECT_EQ(filesIn(QFileInfo(path).absolutePath()), QStringList{"usage.json"}) << "no temporary file is left";
+    EXPECT_EQ(filesIn(QFileInfo(path).absolutePath()), QStringList{"usage.json"})
+        << "no temporary file is left";
 }
 
 TEST_F(DataFileTest, AWriteOnAFullFileSystemFailsAndLeavesTheOldFileAsItWas)
@@ -94,7 +95,8 @@ TEST_F(DataFileTest, AWriteOnAFullFileSystemFailsAndLeavesTheOldFileAsItWas)
     if (code == 77) {
         GTEST_SKIP() << "this machine gives no private tmpfs to an unprivileged test";
     }
-    EXPECT_EQ(code, 0) << "1: success reported, 2: small write failed, 3: old file changed, 4: temporary file left";
+    EXPECT_EQ(code, 0)
+        << "1: success reported, 2: small write failed, 3: old file changed, 4: temporary file left";
 }
 
 TEST_F(DataFileTest, AFifoInPlaceOfTheFileIsUnreadableAtOnceAndKeptAside)

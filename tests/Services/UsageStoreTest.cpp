@@ -41,7 +41,8 @@ TEST_F(UsageStoreTest, ARecordTheDiskRefusesLeavesTheFileWholeAndKeepsTheCountIn
         return store.records().contains("app:other-browser-with-a-long-name") ? 0 : 1;
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(readWholeFile(path("usage.json")), before) << "a cut file would lose all learning at the next start";
+    EXPECT_EQ(readWholeFile(path("usage.json")), before)
+        << "a cut file would lose all learning at the next start";
 }
 
 TEST_F(UsageStoreTest, RecordingSurvivesAReload)

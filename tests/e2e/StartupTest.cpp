@@ -81,8 +81,8 @@ TEST_F(StartupTest, FifosInPlaceOfItsFilesNeitherStopStartUpNorTheSignalThatEnds
     ASSERT_TRUE(ended) << "SIGTERM did not end it";
     EXPECT_EQ(quorlin.exitCode(), 0);
     // The settings written at start-up went to a new file; the FIFO was moved aside, not replaced.
-    const QStringList aside = QDir(QFileInfo(preferences).absolutePath()).entryList({"preferences.json.unreadable-*"},
-                                                                                    QDir::System);
+    const QStringList aside = QDir(QFileInfo(preferences).absolutePath())
+                                  .entryList({"preferences.json.unreadable-*"}, QDir::System);
     EXPECT_EQ(aside.size(), 1);
     EXPECT_TRUE(QFileInfo(preferences).isFile());
 }
