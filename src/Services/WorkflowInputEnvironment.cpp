@@ -1,22 +1,21 @@
 #include "Services/WorkflowInputEnvironment.h"
 
 #include "Platform/ApplicationLocation.h"
-#include "Platform/Linux/DesktopEntryLauncher.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 
 namespace {
 
-bool openLive(const QUrl& url)
+bool openLive(const QUrl& url, InstalledApplications* applications)
 {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         return QDesktopServices::openUrl(url);
     }
     // A local file is only ever an application's desktop entry; no other file is opened by a command.
-    if (url.isLocalFile() && ApplicationLocation::isApplication(url.toLocalFile())) {
-        return DesktopEntryLauncher::launch(url.toLocalFile());
+    if (applications && url.isLocalFile() && ApplicationLocation::isApplication(url.toLocalFile())) {
+        return applications->launch(url.toLocalFile(), {});
     }
     return false;
 }
@@ -59,11 +58,11 @@ WorkflowStepError WorkflowInputEnvironment::keyFailure(KeyPostError error)
 }
 
 WorkflowInputEnvironment WorkflowInputEnvironment::live(AccessibilityTrust* trust, TextClipboard* clipboard,
-                                                        KeyEventPoster* keys)
+                                                        KeyEventPoster* keys, InstalledApplications* applications)
 {
     WorkflowInputEnvironment environment;
     environment.isAccessibilityTrusted = [trust] { return trust && trust->isTrusted(); };
-    environment.open = openLive;
+    environment.open = [applications](const QUrl& url) { return openLive(url, applications); };
     environment.applicationExists = [](const QUrl& url) {
         return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
     };

@@ -1,7 +1,9 @@
 #include "Services/WorkflowInputEnvironment.h"
 #include "Support/FakeAccessibilityTrust.h"
+#include "Support/FakeInstalledApplications.h"
 #include "Support/FakeKeyEventPoster.h"
 #include "Support/FakeTextClipboard.h"
+#include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +11,12 @@ namespace {
 
 TEST(WorkflowInputEnvironment, KeysAndClipboardGoThroughThePlatformLayers)
 {
+    const TemporaryHome home;
     FakeAccessibilityTrust trust;
     FakeTextClipboard clipboard;
     FakeKeyEventPoster keys;
-    const auto environment = WorkflowInputEnvironment::live(&trust, &clipboard, &keys);
+    FakeInstalledApplications applications;
+    const auto environment = WorkflowInputEnvironment::live(&trust, &clipboard, &keys, &applications);
 
     EXPECT_TRUE(environment.isAccessibilityTrusted());
     trust.trusted = false;
@@ -39,11 +43,19 @@ TEST(WorkflowInputEnvironment, KeysAndClipboardGoThroughThePlatformLayers)
     keys.error = KeyPostError::keyNotOnKeyboard;
     EXPECT_EQ(environment.post(*WorkflowShortcut::parse("tab", true))->code(),
               WorkflowStepError::Code::other);
+
+    // Applications start through the installed-applications layer; other local files never open.
+    const QString entry = home.dataHome() + "/applications/editor.desktop";
+    EXPECT_TRUE(environment.open(QUrl::fromLocalFile(entry)));
+    EXPECT_FALSE(environment.open(QUrl::fromLocalFile(home.home() + "/notes.txt")));
+    ASSERT_EQ(applications.launched.size(), 1);
+    EXPECT_EQ(applications.launched[0].first, entry);
 }
 
 TEST(WorkflowInputEnvironment, MissingLayersRefuseAndOnlyWebAddressesOrApplicationsOpen)
 {
-    const auto environment = WorkflowInputEnvironment::live(nullptr, nullptr, nullptr);
+    const TemporaryHome home;
+    const auto environment = WorkflowInputEnvironment::live(nullptr, nullptr, nullptr, nullptr);
     EXPECT_FALSE(environment.isAccessibilityTrusted());
     EXPECT_FALSE(environment.copy("x"));
     EXPECT_FALSE(environment.copyForPaste("x"));
@@ -51,6 +63,7 @@ TEST(WorkflowInputEnvironment, MissingLayersRefuseAndOnlyWebAddressesOrApplicati
               WorkflowStepError(WorkflowStepError::Code::featureUnsupported));
     EXPECT_FALSE(environment.open(QUrl("file:///etc/passwd")));
     EXPECT_FALSE(environment.open(QUrl("javascript:alert(1)")));
+    EXPECT_FALSE(environment.open(QUrl::fromLocalFile(home.dataHome() + "/applications/a.desktop")));
 }
 
 } // namespace
