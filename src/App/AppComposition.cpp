@@ -83,9 +83,8 @@ void AppComposition::buildStores()
     // Not built yet: the calendar and reminder service and the notes service.
     m_stores.drafts = std::make_unique<DraftStore>(folder, clock);
     // Not built yet: the Notion service.
-    m_stores.websites =
-        std::make_unique<WebsiteStore>(QDir(folder).filePath(QStringLiteral("websites.json")), QString(),
-                                       QString(), clock);
+    m_stores.websites = std::make_unique<WebsiteStore>(QDir(folder).filePath(QStringLiteral("websites.json")),
+                                                       QString(), QString(), clock);
     m_stores.applicationAliases = std::make_unique<ApplicationAliasStore>(folder, clock);
     // Not built yet: the accessibility permission monitor (X11 needs no grant; see the trust layer).
     m_stores.callWords = std::make_unique<CallWordStore>(
@@ -108,8 +107,9 @@ void AppComposition::buildSearch()
     SearchCoordinator* coordinator = m_searchCoordinator.get();
     std::shared_ptr<DesktopEntryResolver> names = m_environment.runningApplicationNames;
     *names = RunningApplicationNaming::resolver({});
-    QObject::connect(coordinator, &SearchCoordinator::applicationsRefreshed, coordinator,
-                     [names, coordinator] { *names = RunningApplicationNaming::resolver(coordinator->applications()); });
+    QObject::connect(
+        coordinator, &SearchCoordinator::applicationsRefreshed, coordinator,
+        [names, coordinator] { *names = RunningApplicationNaming::resolver(coordinator->applications()); });
 }
 
 void AppComposition::buildLauncher()
@@ -125,12 +125,12 @@ void AppComposition::buildLauncher()
         *m_stores.drafts,
         m_stores.usageActivity.get(),
         std::make_shared<CoordinatorLauncherSearch>(*m_searchCoordinator),
-        LauncherServiceComposition::personal({*env.desktop, *env.clipboard, *env.defaults, *env.runningApplications,
-                                              *env.alerts, *env.trust, *env.keys, *env.applications,
-                                              env.fileSearch}),
+        LauncherServiceComposition::personal({*env.desktop, *env.clipboard, *env.defaults,
+                                              *env.runningApplications, *env.alerts, *env.trust, *env.keys,
+                                              *env.applications, env.fileSearch}),
         env.clock,
-        std::make_shared<WorkflowExecutor>(
-            WorkflowInputEnvironment::live(env.trust.get(), env.clipboard.get(), env.keys.get(), applications)),
+        std::make_shared<WorkflowExecutor>(WorkflowInputEnvironment::live(
+            {env.trust.get(), env.clipboard.get(), env.keys.get(), applications, env.desktop.get()})),
         [applications](const QString& path) { return applications->isTerminal(path); }};
     m_launcherModel = std::make_unique<LauncherModel>(std::move(services));
     CandidateRow::setApplicationIconNames(
@@ -142,7 +142,7 @@ void AppComposition::buildLauncher()
 
 void AppComposition::installFeatures(Features features)
 {
-    FeatureInstallation installation{m_environment, *m_settings,   m_stores,
+    FeatureInstallation installation{m_environment,        *m_settings,   m_stores,
                                      *m_searchCoordinator, m_trayActions, m_keptObjects};
     for (const std::unique_ptr<FeatureModule>& feature : features) {
         feature->install(installation);

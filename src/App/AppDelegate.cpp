@@ -112,8 +112,8 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
                                       [this] { restart(); }, [this] { quit(); }},
         m_composition->trayActions(), m_environment.trayIcon);
     m_editActions = std::make_unique<EditActionsController>(settings);
-    m_hotKeyController = std::make_unique<HotKeyController>(m_environment, settings, m_composition->launcherPanel(),
-                                                            [this] { openSettings(); });
+    m_hotKeyController = std::make_unique<HotKeyController>(
+        m_environment, settings, m_composition->launcherPanel(), [this] { openSettings(); });
     // Not built yet: the user's global shortcuts of commands, websites and applications.
     m_statusMenu->install();
     m_editActions->install();

@@ -17,7 +17,8 @@ HotKeyController::HotKeyController(AppEnvironment& environment, AppSettings& set
                                    LauncherPanelController& launcher, std::function<void()> openSettings,
                                    QObject* parent)
     : QObject(parent), m_environment(environment), m_settings(settings), m_launcher(launcher),
-      m_openSettings(std::move(openSettings)), m_manager(std::make_unique<HotKeyManager>(*environment.hotKeys))
+      m_openSettings(std::move(openSettings)),
+      m_manager(std::make_unique<HotKeyManager>(*environment.hotKeys))
 {}
 
 HotKeyController::~HotKeyController() = default;
@@ -25,7 +26,8 @@ HotKeyController::~HotKeyController() = default;
 void HotKeyController::start()
 {
     registerHotKey(m_settings.hotKey());
-    QTimer::singleShot(kClashNoticeDelayMilliseconds, this, [this] { notifySystemShortcutConflictIfNeeded(); });
+    QTimer::singleShot(kClashNoticeDelayMilliseconds, this,
+                       [this] { notifySystemShortcutConflictIfNeeded(); });
     connect(&m_settings, &AppSettings::hotKeyChanged, this, [this] { registerHotKey(m_settings.hotKey()); });
 }
 
@@ -58,11 +60,13 @@ void HotKeyController::notifySystemShortcutConflictIfNeeded()
     const QVariantMap bound = m_environment.symbolicHotKeys ? m_environment.symbolicHotKeys() : QVariantMap();
     const QList<SystemShortcutConflictPolicy::Conflict> conflicts =
         SystemShortcutConflictPolicy::conflicts(bound, m_settings.hotKey());
-    if (conflicts.isEmpty() || !m_settings.initialSetupCompleted() || m_settings.systemShortcutNoticeSuppressed()) {
+    if (conflicts.isEmpty() || !m_settings.initialSetupCompleted() ||
+        m_settings.systemShortcutNoticeSuppressed()) {
         return;
     }
     const AppSettings::HotKeyChoice current = m_settings.hotKey();
-    std::optional<AppSettings::HotKeyChoice> suggestion = SystemShortcutConflictPolicy::firstFreeHotKey(bound);
+    std::optional<AppSettings::HotKeyChoice> suggestion =
+        SystemShortcutConflictPolicy::firstFreeHotKey(bound);
     if (suggestion == current) {
         suggestion.reset();
     }

@@ -84,10 +84,9 @@ AppEnvironment make()
     environment.keyboardCapture = std::make_shared<X11KeyboardCapture>(x11);
     environment.hotKeys = std::make_shared<X11GlobalHotKeys>(x11);
     environment.runningApplications = std::make_shared<X11RunningApplications>(
-        x11, [names = environment.runningApplicationNames](const RunningApplication& application)
-                 -> std::optional<ResolvedDesktopEntry> {
-            return *names ? (*names)(application) : std::nullopt;
-        });
+        x11,
+        [names = environment.runningApplicationNames](const RunningApplication& application)
+            -> std::optional<ResolvedDesktopEntry> { return *names ? (*names)(application) : std::nullopt; });
     environment.trust = std::make_shared<X11AccessibilityTrust>(x11);
     environment.clipboard = std::make_shared<QtTextClipboard>();
     environment.keys = std::make_shared<X11KeyEventPoster>(x11);

@@ -11,11 +11,13 @@
 #include <QSystemTrayIcon>
 
 StatusMenuController::StatusMenuController(AppSettings& settings, Actions actions,
-                                           QList<TrayAction> featureActions, bool showTrayIcon, QObject* parent)
+                                           QList<TrayAction> featureActions, bool showTrayIcon,
+                                           QObject* parent)
     : QObject(parent), m_settings(settings), m_actions(std::move(actions)),
       m_featureActions(std::move(featureActions)), m_showTrayIcon(showTrayIcon)
 {
-    connect(&m_settings, &AppSettings::appLanguageChanged, this, [this] { rebuild(m_settings.appLanguage()); });
+    connect(&m_settings, &AppSettings::appLanguageChanged, this,
+            [this] { rebuild(m_settings.appLanguage()); });
 }
 
 StatusMenuController::~StatusMenuController() = default;

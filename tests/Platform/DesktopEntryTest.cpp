@@ -83,7 +83,7 @@ TEST_F(DesktopEntryLaunchTest, LaunchesOnlyEntriesInTheApplicationsFolders)
 
     EXPECT_FALSE(DesktopEntryLauncher::launch(outside));
     DesktopEntryApplications applications;
-    EXPECT_FALSE(WorkflowInputEnvironment::live(nullptr, nullptr, nullptr, &applications)
+    EXPECT_FALSE(WorkflowInputEnvironment::live({.applications = &applications})
                      .open(QUrl::fromLocalFile(outside)));
     EXPECT_FALSE(QFileInfo::exists(recorder.recordPath()));
 
@@ -112,7 +112,7 @@ TEST_F(DesktopEntryLaunchTest, ACommandStartsAnApplicationThroughTheLiveSystem)
     definition.name = "Launch";
     definition.steps = {{WorkflowStep::Kind::openApplication, entry}};
     DesktopEntryApplications applications;
-    WorkflowExecutor executor(WorkflowInputEnvironment::live(nullptr, nullptr, nullptr, &applications));
+    WorkflowExecutor executor(WorkflowInputEnvironment::live({.applications = &applications}));
     std::optional<WorkflowRunResult> result;
     executor.execute(definition, "", [&](WorkflowRunResult r) { result = r; });
     ASSERT_TRUE(result);

@@ -1,5 +1,6 @@
 #include "Services/WorkflowInputEnvironment.h"
 #include "Support/FakeAccessibilityTrust.h"
+#include "Support/FakeDesktopServices.h"
 #include "Support/FakeInstalledApplications.h"
 #include "Support/FakeKeyEventPoster.h"
 #include "Support/FakeTextClipboard.h"
@@ -16,7 +17,9 @@ TEST(WorkflowInputEnvironment, KeysAndClipboardGoThroughThePlatformLayers)
     FakeTextClipboard clipboard;
     FakeKeyEventPoster keys;
     FakeInstalledApplications applications;
-    const auto environment = WorkflowInputEnvironment::live(&trust, &clipboard, &keys, &applications);
+    FakeDesktopServices desktop;
+    const auto environment =
+        WorkflowInputEnvironment::live({&trust, &clipboard, &keys, &applications, &desktop});
 
     EXPECT_TRUE(environment.isAccessibilityTrusted());
     trust.trusted = false;
@@ -44,7 +47,10 @@ TEST(WorkflowInputEnvironment, KeysAndClipboardGoThroughThePlatformLayers)
     EXPECT_EQ(environment.post(*WorkflowShortcut::parse("tab", true))->code(),
               WorkflowStepError::Code::other);
 
-    // Applications start through the installed-applications layer; other local files never open.
+    // Web addresses go to the desktop; applications start through the installed-applications layer;
+    // other local files never open.
+    EXPECT_TRUE(environment.open(QUrl("https://example.com/a")));
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl("https://example.com/a")});
     const QString entry = home.dataHome() + "/applications/editor.desktop";
     EXPECT_TRUE(environment.open(QUrl::fromLocalFile(entry)));
     EXPECT_FALSE(environment.open(QUrl::fromLocalFile(home.home() + "/notes.txt")));
@@ -55,7 +61,7 @@ TEST(WorkflowInputEnvironment, KeysAndClipboardGoThroughThePlatformLayers)
 TEST(WorkflowInputEnvironment, MissingLayersRefuseAndOnlyWebAddressesOrApplicationsOpen)
 {
     const TemporaryHome home;
-    const auto environment = WorkflowInputEnvironment::live(nullptr, nullptr, nullptr, nullptr);
+    const auto environment = WorkflowInputEnvironment::live({});
     EXPECT_FALSE(environment.isAccessibilityTrusted());
     EXPECT_FALSE(environment.copy("x"));
     EXPECT_FALSE(environment.copyForPaste("x"));
@@ -63,6 +69,7 @@ TEST(WorkflowInputEnvironment, MissingLayersRefuseAndOnlyWebAddressesOrApplicati
               WorkflowStepError(WorkflowStepError::Code::featureUnsupported));
     EXPECT_FALSE(environment.open(QUrl("file:///etc/passwd")));
     EXPECT_FALSE(environment.open(QUrl("javascript:alert(1)")));
+    EXPECT_FALSE(environment.open(QUrl("https://example.com")));
     EXPECT_FALSE(environment.open(QUrl::fromLocalFile(home.dataHome() + "/applications/a.desktop")));
 }
 

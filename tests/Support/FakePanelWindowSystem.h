@@ -16,7 +16,8 @@ public:
     };
 
     // The log outlives the fake, which the panel controller owns.
-    explicit FakePanelWindowSystem(std::shared_ptr<Log> log = std::make_shared<Log>()) : m_log(std::move(log)) {}
+    explicit FakePanelWindowSystem(std::shared_ptr<Log> log = std::make_shared<Log>()) : m_log(std::move(log))
+    {}
 
     void prepareToShow(quintptr window) override { m_log->prepared.append(window); }
     bool takeFocus(quintptr window) override

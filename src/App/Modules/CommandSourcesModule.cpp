@@ -10,10 +10,9 @@ void CommandSourcesModule::install(FeatureInstallation& installation)
 {
     std::shared_ptr<RunningApplications> running = installation.environment.runningApplications;
     installation.search.setSources(CommandCandidateSources::make(
-        installation.search,
-        CommandCandidateSources::Wiring{installation.settings, installation.stores.workflows.get(),
-                                        installation.stores.quickCommands.get(),
-                                        installation.stores.callWords.get(),
-                                        [running] { return running->runningApplications(); },
-                                        BundleInfo::bundleIdentifier(), installation.environment.clock}));
+        installation.search, CommandCandidateSources::Wiring{
+                                 installation.settings, installation.stores.workflows.get(),
+                                 installation.stores.quickCommands.get(), installation.stores.callWords.get(),
+                                 [running] { return running->runningApplications(); },
+                                 BundleInfo::bundleIdentifier(), installation.environment.clock}));
 }

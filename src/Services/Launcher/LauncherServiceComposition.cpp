@@ -8,12 +8,13 @@ LauncherServiceComposition LauncherServiceComposition::personal(const Platform& 
 {
     InstalledApplications* applications = &platform.applications;
     LauncherServiceComposition composition;
-    composition.sideEffects = std::make_shared<PersonalLauncherSideEffects>(PersonalLauncherSideEffects::Parts{
-        platform.desktop, platform.clipboard, platform.defaults, platform.running, platform.alerts,
-        TextInsertionService(platform.clipboard, platform.trust, platform.running, platform.keys),
-        [applications](const QString& path, const QList<QUrl>& urls) {
-            return applications->launch(path, urls);
-        }});
+    composition.sideEffects =
+        std::make_shared<PersonalLauncherSideEffects>(PersonalLauncherSideEffects::Parts{
+            platform.desktop, platform.clipboard, platform.defaults, platform.running, platform.alerts,
+            TextInsertionService(platform.clipboard, platform.trust, platform.running, platform.keys),
+            [applications](const QString& path, const QList<QUrl>& urls) {
+                return applications->launch(path, urls);
+            }});
     composition.fileSearch = std::make_shared<FileSearchService>(platform.fileSearch);
     return composition;
 }
