@@ -66,7 +66,8 @@ const QString LauncherPanelController::frameDefaultsKey =
     QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
 
 LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings,
-                                                 std::unique_ptr<PanelWindowSystem> windowSystem, QObject* parent)
+                                                 std::unique_ptr<PanelWindowSystem> windowSystem,
+                                                 QObject* parent)
     : QObject(parent), m_model(model), m_settings(settings), m_panel(std::make_unique<LauncherPanel>()),
       m_windowSystem(std::move(windowSystem))
 {

@@ -2,8 +2,9 @@
 
 #include "Platform/InstalledApplications.h"
 
-std::optional<QString> RecommendationExclusionLabel::installedApplicationName(InstalledApplications& applications,
-                                                                             const QString& bundleIdentifier)
+std::optional<QString>
+RecommendationExclusionLabel::installedApplicationName(InstalledApplications& applications,
+                                                       const QString& bundleIdentifier)
 {
     const auto application = applications.find(bundleIdentifier);
     if (!application) {

@@ -82,7 +82,8 @@ WorkflowStore::WorkflowStore(const QString& baseDirectory, QObject* parent, Cloc
     reload();
 }
 
-WorkflowStore::ImportPolicy WorkflowStore::sharedCommandPolicy(SharedCommandPolicy::TerminalEntryTest isTerminalEntry)
+WorkflowStore::ImportPolicy
+WorkflowStore::sharedCommandPolicy(SharedCommandPolicy::TerminalEntryTest isTerminalEntry)
 {
     return {[isTerminalEntry = std::move(isTerminalEntry)](const WorkflowDefinition& definition) {
                 return SharedCommandPolicy::importRejection(definition, isTerminalEntry);

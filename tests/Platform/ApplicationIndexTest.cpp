@@ -91,8 +91,9 @@ TEST_F(ApplicationIndexTest, ExcludedRecommendationsAreLabelledWithInstalledName
 {
     write(user(), "quorlin-test-tool.desktop", entry("Test Tool"));
     DesktopEntryApplications applications;
-    EXPECT_EQ(RecommendationExclusionLabel::installedApplicationName(applications, "quorlin-test-tool.desktop"),
-              "Test Tool");
+    EXPECT_EQ(
+        RecommendationExclusionLabel::installedApplicationName(applications, "quorlin-test-tool.desktop"),
+        "Test Tool");
     EXPECT_FALSE(
         RecommendationExclusionLabel::installedApplicationName(applications, "quorlin-no-such-tool.desktop"));
 }

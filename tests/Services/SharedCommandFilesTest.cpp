@@ -98,8 +98,8 @@ TEST_F(SharedCommandFilesTest, PreviewReportsRefusalsBeforeOtherFaults)
     // An application the desktop calls a terminal is one, whatever its name.
     FakeInstalledApplications applications;
     applications.terminals.insert(m_home.dataHome() + "/applications/my-shell.desktop");
-    store.setImportPolicy(
-        WorkflowStore::sharedCommandPolicy([&](const QString& path) { return applications.isTerminal(path); }));
+    store.setImportPolicy(WorkflowStore::sharedCommandPolicy(
+        [&](const QString& path) { return applications.isTerminal(path); }));
     auto terminal = shareable();
     terminal.steps = {{Kind::openApplication, m_home.dataHome() + "/applications/my-shell.desktop"},
                       {Kind::pasteText, "ls"}};

@@ -19,7 +19,7 @@
 
 // The program's environment made of fakes: the test keeps this object to look at what the program
 // asked of the desktop, and hands `environment(dataFolder)` to the composition root. Alerts are
-// recorded and answered with `answer`; no tray icon is shown.
+// recorded and answered with `answer`; no tray icon is shown. It must outlive the environments it made.
 struct FakeAppEnvironment {
     std::shared_ptr<FakeUserDefaults> defaults = std::make_shared<FakeUserDefaults>();
     std::shared_ptr<FakeGlobalHotKeys> hotKeys = std::make_shared<FakeGlobalHotKeys>();

@@ -72,7 +72,8 @@ protected:
     LauncherView& view() { return *controller().view(); }
     LauncherSearchField& field() { return *view().searchField(); }
 
-    std::shared_ptr<FakePanelWindowSystem::Log> m_windowSystem = std::make_shared<FakePanelWindowSystem::Log>();
+    std::shared_ptr<FakePanelWindowSystem::Log> m_windowSystem =
+        std::make_shared<FakePanelWindowSystem::Log>();
     std::unique_ptr<LauncherPanelController> m_controller;
 };
 
