@@ -1,6 +1,7 @@
 #include "App/AppDelegate.h"
 #include "App/HotKeyController.h"
 #include "App/HotKeyManager.h"
+#include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "Platform/Linux/SystemShortcutReader.h"
 #include "Support/FakeAppEnvironment.h"
@@ -119,6 +120,33 @@ TEST_F(AppDelegateTest, TheHotKeyTogglesTheLauncherAndFollowsTheSetting)
     m_fakes.hotKeys->press(HotKeyId{fourCharCode("QRLG"), 1});
     QCoreApplication::processEvents();
     EXPECT_FALSE(launcher->isVisible());
+}
+
+TEST_F(AppDelegateTest, KeysTypedWhileThePanelAppearsAreHeldForItUntilItHasTheFocus)
+{
+    auto delegate = launch();
+    LauncherPanelController* launcher = delegate->launcherController();
+    FakeKeyboardCapture& capture = *m_fakes.keyboardCapture;
+
+    m_fakes.hotKeys->press(HotKeyId{HotKeyManager::signature, 1});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(launcher->isVisible());
+    EXPECT_EQ(capture.captures, 1);
+    EXPECT_EQ(capture.target, launcher->panel()->windowHandle());
+    // Given back once the panel has the focus, or after the hold's time limit at the latest.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !capture.isCapturing(); },
+                                HotKeyController::kKeyboardHoldMilliseconds + 1000));
+
+    // Hiding takes nothing; a keyboard that cannot be taken still shows the panel.
+    m_fakes.hotKeys->press(HotKeyId{HotKeyManager::signature, 1});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(launcher->isVisible());
+    EXPECT_EQ(capture.captures, 1);
+    capture.available = false;
+    m_fakes.hotKeys->press(HotKeyId{HotKeyManager::signature, 1});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(launcher->isVisible());
+    EXPECT_FALSE(capture.isCapturing());
 }
 
 TEST_F(AppDelegateTest, AHotKeyThatCannotBeGrabbedShowsTheAlertAndANewChoiceIsTriedAgain)

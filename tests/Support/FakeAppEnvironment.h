@@ -8,6 +8,7 @@
 #include "Support/FakeGlobalHotKeys.h"
 #include "Support/FakeInstalledApplications.h"
 #include "Support/FakeKeyEventPoster.h"
+#include "Support/FakeKeyboardCapture.h"
 #include "Support/FakePanelWindowSystem.h"
 #include "Support/FakeRunningApplications.h"
 #include "Support/FakeTextClipboard.h"
@@ -23,6 +24,7 @@
 struct FakeAppEnvironment {
     std::shared_ptr<FakeUserDefaults> defaults = std::make_shared<FakeUserDefaults>();
     std::shared_ptr<FakeGlobalHotKeys> hotKeys = std::make_shared<FakeGlobalHotKeys>();
+    std::shared_ptr<FakeKeyboardCapture> keyboardCapture = std::make_shared<FakeKeyboardCapture>();
     std::shared_ptr<FakeRunningApplications> running = std::make_shared<FakeRunningApplications>();
     std::shared_ptr<FakeAccessibilityTrust> trust = std::make_shared<FakeAccessibilityTrust>();
     std::shared_ptr<FakeTextClipboard> clipboard = std::make_shared<FakeTextClipboard>();
@@ -42,6 +44,7 @@ struct FakeAppEnvironment {
         AppEnvironment env;
         env.defaults = defaults;
         env.hotKeys = hotKeys;
+        env.keyboardCapture = keyboardCapture;
         env.runningApplications = running;
         env.trust = trust;
         env.clipboard = clipboard;
