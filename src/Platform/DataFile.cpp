@@ -102,8 +102,8 @@ bool DataFile::write(const QByteArray& bytes, QString* error)
     // QSaveFile::commit() renames the temporary file over the old one even when its last flush
     // failed, so a full disk or a file-size limit would leave a cut file in place of a whole one.
     // Every byte is pushed out and synced here first; on any failure the temporary file is dropped
-    // and the old file stays as it was.
-    // Qt leaves "Unknown error" for a refused flush; the system's reason says what happened.
+    // and the old file stays as it was. Qt reports a refused flush as "Unknown error", so the
+    // system's reason is given instead.
     QString failure;
     errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() || ::fdatasync(file.handle()) != 0) {

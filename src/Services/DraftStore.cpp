@@ -47,8 +47,10 @@ void DraftStore::clear()
     QString error;
     if (m_file.remove(&error)) {
         m_fileMayExist = false;
-    } else {
+        m_removalFailureLogged = false;
+    } else if (!m_removalFailureLogged) { // tried again on every keystroke, told once
         qWarning().noquote() << QStringLiteral("Quorlin: could not delete the draft (%1)").arg(error);
+        m_removalFailureLogged = true;
     }
 }
 

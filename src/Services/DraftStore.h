@@ -34,4 +34,5 @@ private:
     QString m_text;
     // False once the file is known to be gone; only this store writes it.
     bool m_fileMayExist = true;
+    bool m_removalFailureLogged = false;
 };
