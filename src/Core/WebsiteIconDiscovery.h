@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// The addresses at which a site's icon may be found, best first: the page's link elements ranked
+// (touch icons before plain icons, larger announced sizes first, SVG last), then "/apple-touch-icon.png"
+// and "/favicon.ico" on the page's own host. The markup is scanned, not parsed; bad markup only
+// yields fewer addresses. Pure; any thread.
+namespace WebsiteIconDiscovery {
+
+QList<QUrl> candidateURLs(const QString& html, const QUrl& pageURL);
+// The largest usable width a "sizes" value announces (1 to 8192), or 0.
+int largestSize(const std::optional<QString>& sizes);
+
+} // namespace WebsiteIconDiscovery

@@ -1,0 +1,176 @@
+#include "Services/WebsiteIconCropProcessor.h"
+
+#include "Platform/RegularFile.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace WebsiteIconCropProcessor {
+
+namespace {
+
+// Margins when a picture gives no bitmap: the light window background of the program's panels.
+const QColor kWindowBackground(0xEC, 0xEC, 0xEC);
+
+constexpr int kMaximumFrames = 64;
+
+WebsiteStoreError invalidImage()
+{
+    return WebsiteStoreError{WebsiteStoreError::Kind::invalidImage, {}};
+}
+
+} // namespace
+
+QImage decodedLargestFrame(const QByteArray& bytes, int maximumPixels)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    // A picture whose header lies about its size must still not allocate without bound.
+    reader.setAllocationLimit(static_cast<int>(4LL * maximumPixels * maximumPixels / (1024 * 1024)) + 1);
+    const int count = std::max(1, reader.imageCount());
+    if (count > kMaximumFrames) {
+        return {};
+    }
+    int bestIndex = -1;
+    qint64 bestArea = -1;
+    for (int index = 0; index < count; ++index) {
+        if (index > 0 && !reader.jumpToImage(index)) {
+            break;
+        }
+        const QSize size = reader.size();
+        if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > maximumPixels ||
+            size.height() > maximumPixels) {
+            return {};
+        }
+        const qint64 area = qint64(size.width()) * size.height();
+        if (area > bestArea) {
+            bestArea = area;
+            bestIndex = index;
+        }
+    }
+    if (bestIndex < 0) {
+        return {};
+    }
+    buffer.seek(0);
+    QImageReader frameReader(&buffer, reader.format());
+    frameReader.setAllocationLimit(reader.allocationLimit());
+    if (bestIndex > 0 && !frameReader.jumpToImage(bestIndex)) {
+        return {};
+    }
+    QImage image = frameReader.read();
+    if (image.isNull() || image.width() > maximumPixels || image.height() > maximumPixels) {
+        return {};
+    }
+    return image;
+}
+
+std::variant<QImage, WebsiteStoreError, IconFileReadError> validatedImage(const QString& path)
+{
+    const RegularFile::Result file = RegularFile::read(path, kMaximumFileBytes);
+    if (file.status == RegularFile::Status::tooLarge) {
+        return WebsiteStoreError{WebsiteStoreError::Kind::imageTooLarge, {}};
+    }
+    if (!file.ok()) {
+        return IconFileReadError{file.error};
+    }
+    const QImage image = decodedLargestFrame(file.bytes, kMaximumPixelSide);
+    if (image.isNull()) {
+        return invalidImage();
+    }
+    return image;
+}
+
+QColor suggestedBackgroundColor(const QImage& image)
+{
+    if (image.isNull()) {
+        return kWindowBackground;
+    }
+    QImage sample(12, 12, QImage::Format_RGBA8888_Premultiplied);
+    if (sample.isNull()) {
+        return kWindowBackground;
+    }
+    sample.fill(Qt::transparent);
+    {
+        QPainter painter(&sample);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, 12, 12), image);
+    }
+    double red = 0, green = 0, blue = 0;
+    int counted = 0;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(11, 0), QPoint(0, 11), QPoint(11, 11)}) {
+        const uchar* pixel = sample.constScanLine(corner.y()) + corner.x() * 4;
+        if (pixel[3] < 32) {
+            continue;
+        }
+        // Premultiplied values as stored: a half-transparent corner darkens the suggestion.
+        red += pixel[0] / 255.0;
+        green += pixel[1] / 255.0;
+        blue += pixel[2] / 255.0;
+        ++counted;
+    }
+    if (counted == 0) {
+        return QColor(Qt::transparent);
+    }
+    return QColor::fromRgbF(float(red / counted), float(green / counted), float(blue / counted), 1.0f);
+}
+
+QSizeF clampedOffset(QSizeF offset, QSizeF imageSize, double zoom, WebsiteIconCropMode mode)
+{
+    if (mode == WebsiteIconCropMode::fit || imageSize.width() <= 0 || imageSize.height() <= 0) {
+        return offset;
+    }
+    const double aspect = imageSize.width() / imageSize.height();
+    const double z = std::max(zoom, 1.0);
+    const QSizeF drawn = aspect >= 1 ? QSizeF(z * aspect, z) : QSizeF(z, z / aspect);
+    const double limitX = std::max(0.0, (drawn.width() - 1) / 2);
+    const double limitY = std::max(0.0, (drawn.height() - 1) / 2);
+    return {std::clamp(offset.width(), -limitX, limitX), std::clamp(offset.height(), -limitY, limitY)};
+}
+
+std::variant<QByteArray, WebsiteStoreError> renderPNG(const QImage& image, WebsiteIconCropMode mode, double zoom,
+                                                       QSizeF offset, const QColor& backgroundColor)
+{
+    if (image.isNull()) {
+        return invalidImage();
+    }
+    QImage canvas(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull()) {
+        return invalidImage();
+    }
+    canvas.fill(backgroundColor.isValid() ? backgroundColor : kWindowBackground);
+    const double w = image.width();
+    const double h = image.height();
+    const double base = mode == WebsiteIconCropMode::fit ? std::min(kSide / w, kSide / h)
+                                                         : std::max(kSide / w, kSide / h);
+    const double scale = base * std::max(zoom, 1.0);
+    const double drawnWidth = w * scale;
+    const double drawnHeight = h * scale;
+    if (mode == WebsiteIconCropMode::fill) {
+        offset = clampedOffset(offset, QSizeF(w, h), zoom, mode);
+    }
+    // Top-left origin: a positive offset height moves the picture down.
+    const QRectF target((kSide - drawnWidth) / 2 + kSide * offset.width(),
+                        (kSide - drawnHeight) / 2 + kSide * offset.height(), drawnWidth, drawnHeight);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawImage(target, image);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!canvas.save(&buffer, "PNG")) {
+        return invalidImage();
+    }
+    return png;
+}
+
+} // namespace WebsiteIconCropProcessor

@@ -1,0 +1,41 @@
+#include "Services/WebsiteIconDestinationValidator.h"
+
+using WebsiteIconNetworkPolicy::Address;
+
+WebsiteIconDestinationValidator::WebsiteIconDestinationValidator(Resolve resolveHost)
+    : m_resolveHost(std::move(resolveHost))
+{
+}
+
+std::optional<Address> WebsiteIconDestinationValidator::pinnedAddress(const QUrl& url) const
+{
+    if (WebsiteIconNetworkPolicy::rejection(url)) {
+        return std::nullopt;
+    }
+    const QString host = WebsiteIconNetworkPolicy::normalizedHost(url.host());
+    if (host.isEmpty()) {
+        return std::nullopt;
+    }
+    if (auto literal = WebsiteIconNetworkPolicy::addressLiteral(host)) {
+        return literal;
+    }
+    if (!m_resolveHost) {
+        return std::nullopt;
+    }
+    const std::vector<Address> answers = m_resolveHost(host);
+    if (answers.empty()) {
+        return std::nullopt;
+    }
+    // One private answer spoils all the public ones: the system might connect to any of them.
+    for (const Address& address : answers) {
+        if (!WebsiteIconNetworkPolicy::isPublic(address)) {
+            return std::nullopt;
+        }
+    }
+    for (const Address& address : answers) {
+        if (address.isIPv4()) {
+            return address;
+        }
+    }
+    return answers.front();
+}

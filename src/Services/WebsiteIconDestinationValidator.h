@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Core/WebsiteIconNetworkPolicy.h"
+
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Turns an icon address into the one network address the connection will be made to: the address
+// policy first, then the name resolved here and accepted only when every answer is public. The
+// pinned client connects to exactly this address, so a name cannot be pointed at a private machine
+// between the check and the connection. Blocking (the lookup): run it on a worker thread.
+class WebsiteIconDestinationValidator {
+public:
+    using Resolve = std::function<std::vector<WebsiteIconNetworkPolicy::Address>(const QString& host)>;
+
+    explicit WebsiteIconDestinationValidator(Resolve resolveHost);
+
+    std::optional<WebsiteIconNetworkPolicy::Address> pinnedAddress(const QUrl& url) const;
+
+private:
+    Resolve m_resolveHost;
+};

@@ -1,0 +1,163 @@
+#include "Services/WebsiteIconFetcher.h"
+
+#include "Core/WebsiteIconDiscovery.h"
+#include "Core/WebsiteIconNetworkPolicy.h"
+#include "Services/WebsiteIconCropProcessor.h"
+#include "Services/WebsiteIconDestinationValidator.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+QString description(WebsiteIconFetchError error)
+{
+    switch (error) {
+    case WebsiteIconFetchError::notFound:
+        return QStringLiteral("このサイトのアイコンが見つかりませんでした。「画像を選択」で設定できます。");
+    case WebsiteIconFetchError::blockedDestination:
+        return QStringLiteral(
+            "社内・ローカルのアドレスのため、アイコンは自動で取得しません。「画像を選択」で設定できます。");
+    }
+    return {};
+}
+
+namespace WebsiteIconImageInspector {
+
+bool looksLikeSVG(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes.left(1024)).toLower().contains(QLatin1String("<svg"));
+}
+
+bool mayDecode(const QByteArray& bytes, int maximumPixels)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead() || reader.format().isEmpty()) {
+        return looksLikeSVG(bytes);
+    }
+    const int count = std::max(1, reader.imageCount());
+    if (count > 64) {
+        return false;
+    }
+    for (int index = 0; index < count; ++index) {
+        if (index > 0 && !reader.jumpToImage(index)) {
+            break;
+        }
+        const QSize size = reader.size();
+        if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > maximumPixels ||
+            size.height() > maximumPixels) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace WebsiteIconImageInspector
+
+WebsiteIconFetcher::WebsiteIconFetcher(Load load, Clock now) : m_load(std::move(load)), m_now(std::move(now)) {}
+
+WebsiteIconFetcher::Load
+WebsiteIconFetcher::networkLoader(std::shared_ptr<const WebsiteIconDestinationValidator> validator,
+                                  std::shared_ptr<PinnedHTTPTransport> transport,
+                                  std::shared_ptr<const std::atomic_bool> cancelled)
+{
+    PinnedHTTPLoader::Configuration configuration;
+    configuration.maximumBytes = kMaximumBodyBytes;
+    configuration.maximumRedirects = 3;
+    configuration.timeoutSeconds = 10;
+    configuration.resolve = [validator](const QUrl& url) { return validator->pinnedAddress(url); };
+    configuration.transport = std::move(transport);
+    configuration.cancelled = std::move(cancelled);
+    return [configuration](const QUrl& url) { return PinnedHTTPLoader::load(url, configuration); };
+}
+
+int WebsiteIconFetcher::largestPixelSide(const QImage& image)
+{
+    return image.isNull() ? 0 : std::max(image.width(), image.height());
+}
+
+QImage WebsiteIconFetcher::image(const QUrl& candidate) const
+{
+    auto loaded = m_load(candidate);
+    const auto* result = std::get_if<PinnedHTTPResult>(&loaded);
+    if (!result || result->response.status < 200 || result->response.status > 299) {
+        return {};
+    }
+    const QUrl finalURL = result->response.url.isEmpty() ? candidate : result->response.url;
+    if (WebsiteIconNetworkPolicy::rejection(finalURL)) {
+        return {};
+    }
+    if (result->body.isEmpty() || result->body.size() > kMaximumBodyBytes ||
+        !WebsiteIconImageInspector::mayDecode(result->body, kMaximumPixelSide)) {
+        return {};
+    }
+    QImage image = WebsiteIconCropProcessor::decodedLargestFrame(result->body, kMaximumPixelSide);
+    const int side = largestPixelSide(image);
+    if (side < 1 || side > kMaximumPixelSide) {
+        return {};
+    }
+    return image;
+}
+
+WebsiteIconFetcher::Result WebsiteIconFetcher::fetchIconPNG(const QUrl& siteURL) const
+{
+    if (WebsiteIconNetworkPolicy::rejection(siteURL)) {
+        return WebsiteIconFetchError::blockedDestination;
+    }
+    const QDateTime deadline = m_now().addSecs(kDeadlineSeconds);
+    QUrl pageURL = siteURL;
+    QString html;
+    auto page = m_load(siteURL);
+    if (const auto* error = std::get_if<PinnedHTTPLoadError>(&page)) {
+        if (*error == PinnedHTTPLoadError::blockedDestination) {
+            return WebsiteIconFetchError::blockedDestination;
+        }
+    } else {
+        const auto& result = std::get<PinnedHTTPResult>(page);
+        const QUrl finalURL = result.response.url.isEmpty() ? siteURL : result.response.url;
+        if (result.response.status >= 200 && result.response.status <= 299 &&
+            result.body.size() <= kMaximumBodyBytes && !WebsiteIconNetworkPolicy::rejection(finalURL)) {
+            pageURL = finalURL;
+            // Invalid sequences, a character cut at the end included, read as U+FFFD.
+            html = QString::fromUtf8(result.body.left(kMaximumPageTextBytes));
+        }
+    }
+    QList<QUrl> candidates = WebsiteIconDiscovery::candidateURLs(html, pageURL);
+    if (pageURL.host() != siteURL.host()) {
+        candidates += WebsiteIconDiscovery::candidateURLs(QString(), siteURL);
+    }
+    QList<QUrl> allowed;
+    for (const QUrl& candidate : candidates) {
+        if (!WebsiteIconNetworkPolicy::rejection(candidate)) {
+            allowed << candidate;
+        }
+    }
+    QImage fallback;
+    for (qsizetype index = 0; index < allowed.size() && index < kMaximumTries; ++index) {
+        if (m_now() >= deadline) {
+            break;
+        }
+        const QImage picture = image(allowed[index]);
+        if (picture.isNull()) {
+            continue;
+        }
+        if (largestPixelSide(picture) >= kPreferredPixelSide) {
+            fallback = picture;
+            break;
+        }
+        if (fallback.isNull()) {
+            fallback = picture;
+        }
+    }
+    if (fallback.isNull()) {
+        return WebsiteIconFetchError::notFound;
+    }
+    auto rendered = WebsiteIconCropProcessor::renderPNG(fallback, WebsiteIconCropMode::fit, 1, QSizeF(0, 0),
+                                                        WebsiteIconCropProcessor::suggestedBackgroundColor(fallback));
+    if (const auto* error = std::get_if<WebsiteStoreError>(&rendered)) {
+        return *error;
+    }
+    return std::get<QByteArray>(rendered);
+}
