@@ -2,8 +2,8 @@
 
 using WebsiteIconNetworkPolicy::Address;
 
-WebsiteIconDestinationValidator::WebsiteIconDestinationValidator(Resolve resolveHost)
-    : m_resolveHost(std::move(resolveHost))
+WebsiteIconDestinationValidator::WebsiteIconDestinationValidator(Resolve resolveHost, Admit admits)
+    : m_resolveHost(std::move(resolveHost)), m_admits(std::move(admits))
 {
 }
 
@@ -28,7 +28,7 @@ std::optional<Address> WebsiteIconDestinationValidator::pinnedAddress(const QUrl
     }
     // One private answer spoils all the public ones: the system might connect to any of them.
     for (const Address& address : answers) {
-        if (!WebsiteIconNetworkPolicy::isPublic(address)) {
+        if (!m_admits || !m_admits(address)) {
             return std::nullopt;
         }
     }

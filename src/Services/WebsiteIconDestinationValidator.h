@@ -16,10 +16,16 @@ class WebsiteIconDestinationValidator {
 public:
     using Resolve = std::function<std::vector<WebsiteIconNetworkPolicy::Address>(const QString& host)>;
 
-    explicit WebsiteIconDestinationValidator(Resolve resolveHost);
+    using Admit = std::function<bool(const WebsiteIconNetworkPolicy::Address&)>;
+
+    // `admits` judges every resolved address; the program keeps the public-address test, a test
+    // against its own local server admits loopback.
+    explicit WebsiteIconDestinationValidator(Resolve resolveHost,
+                                             Admit admits = &WebsiteIconNetworkPolicy::isPublic);
 
     std::optional<WebsiteIconNetworkPolicy::Address> pinnedAddress(const QUrl& url) const;
 
 private:
     Resolve m_resolveHost;
+    Admit m_admits;
 };
