@@ -103,7 +103,9 @@ std::optional<Head> parseHead(const QByteArray& headBytes)
 
 bool isChunked(const Head& head)
 {
-    return head.headers.value(QStringLiteral("transfer-encoding")).toLower().contains(QLatin1String("chunked"));
+    return head.headers.value(QStringLiteral("transfer-encoding"))
+        .toLower()
+        .contains(QLatin1String("chunked"));
 }
 
 } // namespace
@@ -132,9 +134,10 @@ std::variant<ChunkedBody, PinnedHTTPLoadError> decodeChunked(const QByteArray& b
         bool ok = false;
         const qint64 magnitude = digits.toLongLong(&ok, 16);
         // toLongLong would take a sign or "0x" of its own; the size is hexadecimal digits only.
-        const bool onlyHexDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
-            return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
-        });
+        const bool onlyHexDigits =
+            !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+                return c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+            });
         if (!ok || !onlyHexDigits || (negative && magnitude != 0)) {
             return PinnedHTTPLoadError::malformedResponse;
         }
@@ -182,7 +185,8 @@ std::variant<Response, PinnedHTTPLoadError> parse(const QByteArray& bytes, qint6
         }
         body = std::move(chunked.body);
     } else if (head->headers.contains(QStringLiteral("content-length"))) {
-        const auto length = readDecimal(trimmedHorizontal(head->headers.value(QStringLiteral("content-length"))));
+        const auto length =
+            readDecimal(trimmedHorizontal(head->headers.value(QStringLiteral("content-length"))));
         if (!length || *length < 0) {
             return PinnedHTTPLoadError::malformedResponse;
         }
@@ -224,7 +228,8 @@ bool isComplete(const QByteArray& bytes, qint64 maximumBodyBytes)
         return std::get<ChunkedBody>(decoded).complete;
     }
     if (head->headers.contains(QStringLiteral("content-length"))) {
-        const auto length = readDecimal(trimmedHorizontal(head->headers.value(QStringLiteral("content-length"))));
+        const auto length =
+            readDecimal(trimmedHorizontal(head->headers.value(QStringLiteral("content-length"))));
         if (!length) {
             return false;
         }

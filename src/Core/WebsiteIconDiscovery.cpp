@@ -24,14 +24,18 @@ QStringList linkTags(const QString& html)
 
 const QRegularExpression& attributeExpression(const QString& name)
 {
-    static const QRegularExpression rel = QRegularExpression(
-        QStringLiteral("\\brel\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression href = QRegularExpression(
-        QStringLiteral("\\bhref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression sizes = QRegularExpression(
-        QStringLiteral("\\bsizes\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression type = QRegularExpression(
-        QStringLiteral("\\btype\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rel =
+        QRegularExpression(QStringLiteral("\\brel\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression href =
+        QRegularExpression(QStringLiteral("\\bhref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sizes =
+        QRegularExpression(QStringLiteral("\\bsizes\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression type =
+        QRegularExpression(QStringLiteral("\\btype\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+                           QRegularExpression::CaseInsensitiveOption);
     if (name == QLatin1String("rel")) {
         return rel;
     }
@@ -120,7 +124,10 @@ QList<QUrl> candidateURLs(const QString& html, const QUrl& pageURL)
         const QSet<QString> tokens(tokenList.begin(), tokenList.end());
         const int size = largestSize(attribute(QStringLiteral("sizes"), tag));
         const bool svg = QFileInfo(url.path()).suffix().toLower() == QLatin1String("svg") ||
-                         attribute(QStringLiteral("type"), tag).value_or(QString()).toLower().contains(QLatin1String("svg"));
+                         attribute(QStringLiteral("type"), tag)
+                             .value_or(QString())
+                             .toLower()
+                             .contains(QLatin1String("svg"));
         int score = 0;
         if (tokens.contains(QStringLiteral("apple-touch-icon")) ||
             tokens.contains(QStringLiteral("apple-touch-icon-precomposed"))) {

@@ -79,9 +79,9 @@ bool isPublicIPv4(const std::uint8_t* b)
     return !reserved;
 }
 
-constexpr std::array kLocalSuffixes = {"localhost",   "local",     "internal",     "intranet", "lan",
-                                       "home",        "corp",      "localdomain",  "home.arpa",
-                                       "in-addr.arpa", "ip6.arpa", "test",         "invalid",  "onion"};
+constexpr std::array kLocalSuffixes = {"localhost", "local", "internal",    "intranet",  "lan",
+                                       "home",      "corp",  "localdomain", "home.arpa", "in-addr.arpa",
+                                       "ip6.arpa",  "test",  "invalid",     "onion"};
 
 } // namespace
 

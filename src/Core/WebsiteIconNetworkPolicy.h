@@ -24,7 +24,14 @@ struct Address {
     QString description() const;
 };
 
-enum class Rejection { unsupportedScheme, missingHost, credentials, nonDefaultPort, localHostName, nonPublicAddress };
+enum class Rejection {
+    unsupportedScheme,
+    missingHost,
+    credentials,
+    nonDefaultPort,
+    localHostName,
+    nonPublicAddress
+};
 
 std::optional<Rejection> rejection(const QUrl& url);
 // Lower case, without the brackets of an IPv6 literal and without trailing dots.

@@ -31,7 +31,8 @@ std::variant<PinnedHTTPResult, PinnedHTTPLoadError> load(const QUrl& url, const 
             return PinnedHTTPLoadError::cancelled;
         }
         const QString scheme = current.scheme().toLower();
-        if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || current.host().isEmpty()) {
+        if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+            current.host().isEmpty()) {
             return PinnedHTTPLoadError::blockedDestination;
         }
         const auto address = configuration.resolve ? configuration.resolve(current) : std::nullopt;

@@ -134,8 +134,9 @@ QSizeF clampedOffset(QSizeF offset, QSizeF imageSize, double zoom, WebsiteIconCr
     return {std::clamp(offset.width(), -limitX, limitX), std::clamp(offset.height(), -limitY, limitY)};
 }
 
-std::variant<QByteArray, WebsiteStoreError> renderPNG(const QImage& image, WebsiteIconCropMode mode, double zoom,
-                                                       QSizeF offset, const QColor& backgroundColor)
+std::variant<QByteArray, WebsiteStoreError> renderPNG(const QImage& image, WebsiteIconCropMode mode,
+                                                      double zoom, QSizeF offset,
+                                                      const QColor& backgroundColor)
 {
     if (image.isNull()) {
         return invalidImage();
@@ -147,8 +148,8 @@ std::variant<QByteArray, WebsiteStoreError> renderPNG(const QImage& image, Websi
     canvas.fill(backgroundColor.isValid() ? backgroundColor : kWindowBackground);
     const double w = image.width();
     const double h = image.height();
-    const double base = mode == WebsiteIconCropMode::fit ? std::min(kSide / w, kSide / h)
-                                                         : std::max(kSide / w, kSide / h);
+    const double base =
+        mode == WebsiteIconCropMode::fit ? std::min(kSide / w, kSide / h) : std::max(kSide / w, kSide / h);
     const double scale = base * std::max(zoom, 1.0);
     const double drawnWidth = w * scale;
     const double drawnHeight = h * scale;

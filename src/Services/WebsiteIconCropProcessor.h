@@ -34,8 +34,9 @@ std::variant<QImage, WebsiteStoreError, IconFileReadError> validatedImage(const 
 // declares 1 to `maximumPixels` a side; null otherwise.
 QImage decodedLargestFrame(const QByteArray& bytes, int maximumPixels);
 QColor suggestedBackgroundColor(const QImage& image);
-std::variant<QByteArray, WebsiteStoreError> renderPNG(const QImage& image, WebsiteIconCropMode mode, double zoom,
-                                                       QSizeF offset, const QColor& backgroundColor);
+std::variant<QByteArray, WebsiteStoreError> renderPNG(const QImage& image, WebsiteIconCropMode mode,
+                                                      double zoom, QSizeF offset,
+                                                      const QColor& backgroundColor);
 QSizeF clampedOffset(QSizeF offset, QSizeF imageSize, double zoom, WebsiteIconCropMode mode);
 
 } // namespace WebsiteIconCropProcessor

@@ -4,8 +4,7 @@ using WebsiteIconNetworkPolicy::Address;
 
 WebsiteIconDestinationValidator::WebsiteIconDestinationValidator(Resolve resolveHost, Admit admits)
     : m_resolveHost(std::move(resolveHost)), m_admits(std::move(admits))
-{
-}
+{}
 
 std::optional<Address> WebsiteIconDestinationValidator::pinnedAddress(const QUrl& url) const
 {

@@ -56,7 +56,8 @@ bool mayDecode(const QByteArray& bytes, int maximumPixels)
 
 } // namespace WebsiteIconImageInspector
 
-WebsiteIconFetcher::WebsiteIconFetcher(Load load, Clock now) : m_load(std::move(load)), m_now(std::move(now)) {}
+WebsiteIconFetcher::WebsiteIconFetcher(Load load, Clock now) : m_load(std::move(load)), m_now(std::move(now))
+{}
 
 WebsiteIconFetcher::Load
 WebsiteIconFetcher::networkLoader(std::shared_ptr<const WebsiteIconDestinationValidator> validator,
@@ -154,8 +155,9 @@ WebsiteIconFetcher::Result WebsiteIconFetcher::fetchIconPNG(const QUrl& siteURL)
     if (fallback.isNull()) {
         return WebsiteIconFetchError::notFound;
     }
-    auto rendered = WebsiteIconCropProcessor::renderPNG(fallback, WebsiteIconCropMode::fit, 1, QSizeF(0, 0),
-                                                        WebsiteIconCropProcessor::suggestedBackgroundColor(fallback));
+    auto rendered =
+        WebsiteIconCropProcessor::renderPNG(fallback, WebsiteIconCropMode::fit, 1, QSizeF(0, 0),
+                                            WebsiteIconCropProcessor::suggestedBackgroundColor(fallback));
     if (const auto* error = std::get_if<WebsiteStoreError>(&rendered)) {
         return *error;
     }

@@ -26,9 +26,9 @@ TEST(HTTPResponseParserTest, StatusLines)
     EXPECT_EQ(std::get<Response>(parsed("HTTP/1.1 200\r\n\r\n")).status, 200);
     EXPECT_EQ(std::get<Response>(parsed("HTTP/1.0 404 Not Found\r\n\r\n")).status, 404);
     EXPECT_EQ(std::get<Response>(parsed("HTTP/1.1   +99   x y z\r\n\r\n")).status, 99);
-    for (const char* bad : {"HTTP/2 200 OK\r\n\r\n", "HTTP/1.1 2000 OK\r\n\r\n", "HTTP/1.1 20x OK\r\n\r\n",
-                            "HTTP/1.1\r\n\r\n", "\r\n\r\n", "HTTP/1.1 200 OK\n\n",
-                            "HTTP/1.1 200 OK\r\nGood: yes\r\nno colon\r\n\r\n"}) {
+    for (const char* bad :
+         {"HTTP/2 200 OK\r\n\r\n", "HTTP/1.1 2000 OK\r\n\r\n", "HTTP/1.1 20x OK\r\n\r\n", "HTTP/1.1\r\n\r\n",
+          "\r\n\r\n", "HTTP/1.1 200 OK\n\n", "HTTP/1.1 200 OK\r\nGood: yes\r\nno colon\r\n\r\n"}) {
         EXPECT_EQ(errorOf(bad), E::malformedResponse) << bad;
     }
 }
@@ -69,7 +69,8 @@ TEST(HTTPResponseParserTest, ContentLengthBodies)
 
 TEST(HTTPResponseParserTest, ChunkedBodies)
 {
-    const QByteArray head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\nContent-Length: 1\r\n\r\n";
+    const QByteArray head =
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\nContent-Length: 1\r\n\r\n";
     const QByteArray whole = head + "1a;name=value\r\n" + QByteArray(26, 'x') + "\r\n3\r\nabc\r\n0\r\n";
     EXPECT_TRUE(isComplete(whole, 100));
     EXPECT_EQ(std::get<Response>(parsed(whole)).body, QByteArray(26, 'x') + "abc");

@@ -19,8 +19,9 @@ const QUrl kPage(QStringLiteral("https://example.com/dir/page.html"));
 
 TEST(WebsiteIconDiscoveryTest, EmptyPageGivesTheTwoFallbacks)
 {
-    EXPECT_EQ(texts(candidateURLs({}, QUrl("http://example.com:8080/a"))),
-              QStringList({"http://example.com:8080/apple-touch-icon.png", "http://example.com:8080/favicon.ico"}));
+    EXPECT_EQ(
+        texts(candidateURLs({}, QUrl("http://example.com:8080/a"))),
+        QStringList({"http://example.com:8080/apple-touch-icon.png", "http://example.com:8080/favicon.ico"}));
     EXPECT_EQ(texts(candidateURLs(R"(<link rel="icon" href="/favicon.ico">)", kPage)),
               QStringList({"https://example.com/favicon.ico", "https://example.com/apple-touch-icon.png"}));
 }

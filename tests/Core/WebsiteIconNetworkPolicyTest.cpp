@@ -40,7 +40,7 @@ TEST(WebsiteIconNetworkPolicyTest, RefusesEveryUnsafeAddress)
         {"http://2130706433/", R::nonPublicAddress},
         {"http://0x7f000001/", R::nonPublicAddress},
         {"http://127.0.0.1./", R::nonPublicAddress},
-        {"http://1.2.3.4.5/", std::nullopt}, // not a literal: left to the lookup
+        {"http://1.2.3.4.5/", std::nullopt},            // not a literal: left to the lookup
         {"http://0000000000001/", R::nonPublicAddress}, // the URL reader already makes it 0.0.0.1
         {"http://[::1]/", R::nonPublicAddress},
         {"http://[::ffff:127.0.0.1]/", R::nonPublicAddress},
@@ -62,20 +62,47 @@ struct HostCase {
 TEST(WebsiteIconNetworkPolicyTest, PublicAddressSpaceTable)
 {
     const HostCase cases[] = {
-        {"0.1.2.3", false},          {"10.0.0.5", false},         {"100.63.255.255", true},
-        {"100.64.0.0", false},       {"100.127.255.255", false},  {"100.128.0.0", true},
-        {"127.0.0.1", false},        {"169.254.1.1", false},      {"172.15.0.1", true},
-        {"172.16.0.1", false},       {"172.31.255.255", false},   {"172.32.0.1", true},
-        {"192.0.0.1", false},        {"192.0.1.1", true},         {"192.0.2.1", false},
-        {"192.168.1.1", false},      {"198.18.0.1", false},       {"198.19.255.1", false},
-        {"198.51.100.7", false},     {"203.0.113.9", false},      {"223.255.255.255", true},
-        {"224.0.0.1", false},        {"255.255.255.255", false},  {"8.8.8.8", true},
-        {"::1", false},              {"::", false},               {"::ffff:127.0.0.1", false},
-        {"::ffff:8.8.8.8", true},    {"64:ff9b::7f00:1", false},  {"64:ff9b::808:808", true},
-        {"2002:c0a8:101::", false},  {"2002:808:808::", true},    {"2001:db8::1", false},
-        {"2001:0:4136:e378::", false}, {"2001:4860::1", true},    {"fc00::1", false},
-        {"fe80::1", false},          {"ff02::1", false},          {"100::1", false},
-        {"::7f00:1", false},         {"2001:4860::1%x", false},
+        {"0.1.2.3", false},
+        {"10.0.0.5", false},
+        {"100.63.255.255", true},
+        {"100.64.0.0", false},
+        {"100.127.255.255", false},
+        {"100.128.0.0", true},
+        {"127.0.0.1", false},
+        {"169.254.1.1", false},
+        {"172.15.0.1", true},
+        {"172.16.0.1", false},
+        {"172.31.255.255", false},
+        {"172.32.0.1", true},
+        {"192.0.0.1", false},
+        {"192.0.1.1", true},
+        {"192.0.2.1", false},
+        {"192.168.1.1", false},
+        {"198.18.0.1", false},
+        {"198.19.255.1", false},
+        {"198.51.100.7", false},
+        {"203.0.113.9", false},
+        {"223.255.255.255", true},
+        {"224.0.0.1", false},
+        {"255.255.255.255", false},
+        {"8.8.8.8", true},
+        {"::1", false},
+        {"::", false},
+        {"::ffff:127.0.0.1", false},
+        {"::ffff:8.8.8.8", true},
+        {"64:ff9b::7f00:1", false},
+        {"64:ff9b::808:808", true},
+        {"2002:c0a8:101::", false},
+        {"2002:808:808::", true},
+        {"2001:db8::1", false},
+        {"2001:0:4136:e378::", false},
+        {"2001:4860::1", true},
+        {"fc00::1", false},
+        {"fe80::1", false},
+        {"ff02::1", false},
+        {"100::1", false},
+        {"::7f00:1", false},
+        {"2001:4860::1%x", false},
     };
     for (const auto& c : cases) {
         const QString host = QString::fromLatin1(c.host);
@@ -88,10 +115,10 @@ TEST(WebsiteIconNetworkPolicyTest, PublicAddressSpaceTable)
 TEST(WebsiteIconNetworkPolicyTest, ReadsEveryClassicIPv4Form)
 {
     const std::pair<const char*, const char*> readable[] = {
-        {"127.0.0.1", "127.0.0.1"},    {"0x7f.1", "127.0.0.1"},      {"0177.0.0.1", "127.0.0.1"},
-        {"127.1", "127.0.0.1"},        {"2130706433", "127.0.0.1"},  {"0x7f000001", "127.0.0.1"},
-        {"0x.0x.0x.0x", "0.0.0.0"},    {"1.2.65535", "1.2.255.255"}, {"1.16777215", "1.255.255.255"},
-        {"+1.2.3.4", "1.2.3.4"},       {"-0.0.0.1", "0.0.0.1"},      {"4294967295", "255.255.255.255"},
+        {"127.0.0.1", "127.0.0.1"}, {"0x7f.1", "127.0.0.1"},      {"0177.0.0.1", "127.0.0.1"},
+        {"127.1", "127.0.0.1"},     {"2130706433", "127.0.0.1"},  {"0x7f000001", "127.0.0.1"},
+        {"0x.0x.0x.0x", "0.0.0.0"}, {"1.2.65535", "1.2.255.255"}, {"1.16777215", "1.255.255.255"},
+        {"+1.2.3.4", "1.2.3.4"},    {"-0.0.0.1", "0.0.0.1"},      {"4294967295", "255.255.255.255"},
     };
     for (const auto& [text, expected] : readable) {
         const auto address = parseIPv4(QString::fromLatin1(text));
@@ -107,7 +134,8 @@ TEST(WebsiteIconNetworkPolicyTest, ReadsEveryClassicIPv4Form)
 TEST(WebsiteIconNetworkPolicyTest, TextFormsAndNormalisation)
 {
     EXPECT_EQ(parseIPv6(QStringLiteral("::1"))->description(), QStringLiteral("0:0:0:0:0:0:0:1"));
-    EXPECT_EQ(parseIPv6(QStringLiteral("2001:db8::1"))->description(), QStringLiteral("2001:db8:0:0:0:0:0:1"));
+    EXPECT_EQ(parseIPv6(QStringLiteral("2001:db8::1"))->description(),
+              QStringLiteral("2001:db8:0:0:0:0:0:1"));
     EXPECT_EQ(parseIPv6(QStringLiteral("x%y"))->description(), QStringLiteral("fe80:0:0:0:0:0:0:0"));
     EXPECT_FALSE(parseIPv6(QStringLiteral("a:b")));
     EXPECT_TRUE(isLocalHostName(QStringLiteral("a:b")));

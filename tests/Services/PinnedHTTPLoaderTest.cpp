@@ -17,7 +17,8 @@ Address address(const char* text)
 
 QByteArray redirect(const char* location, int status = 302)
 {
-    return "HTTP/1.1 " + QByteArray::number(status) + " Moved\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
+    return "HTTP/1.1 " + QByteArray::number(status) + " Moved\r\nLocation: " + location +
+           "\r\nContent-Length: 0\r\n\r\n";
 }
 
 const QByteArray kOk = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 2\r\n\r\nok";
@@ -66,9 +67,9 @@ protected:
             if (url.host() == QLatin1String("private.example.com")) {
                 return std::nullopt;
             }
-            return WebsiteIconDestinationValidator([](const QString&) {
-                       return std::vector<Address>{address("93.184.216.34")};
-                   }).pinnedAddress(url);
+            return WebsiteIconDestinationValidator(
+                       [](const QString&) { return std::vector<Address>{address("93.184.216.34")}; })
+                .pinnedAddress(url);
         };
         return c;
     }();
@@ -83,7 +84,8 @@ TEST_F(PinnedHTTPLoaderTest, RequestLinesHostAndTls)
 {
     EXPECT_EQ(PinnedHTTPLoader::requestBytes(QUrl("https://Example.COM./a%20b?"), "example.com."),
               "GET /a%20b? HTTP/1.1\r\nHost: example.com.\r\nUser-Agent: Quorlin (site icon)\r\n"
-              "Accept: text/html,image/*;q=0.9,*/*;q=0.5\r\nAccept-Encoding: identity\r\nConnection: close\r\n\r\n");
+              "Accept: text/html,image/*;q=0.9,*/*;q=0.5\r\nAccept-Encoding: identity\r\nConnection: "
+              "close\r\n\r\n");
     EXPECT_TRUE(PinnedHTTPLoader::requestBytes(QUrl("http://example.com:80#frag"), "example.com")
                     .startsWith("GET / HTTP/1.1\r\nHost: example.com:80\r\n"));
     EXPECT_TRUE(PinnedHTTPLoader::requestBytes(QUrl("http://[2001:4860::1]/x?q=1"), "2001:4860::1")
@@ -117,8 +119,9 @@ TEST_F(PinnedHTTPLoaderTest, FollowsRedirectsAndChecksEveryHop)
     transport->answer("d.example.com/d", redirect("/e", 307));
     EXPECT_EQ(std::get<E>(load("https://a.example.com/")), E::tooManyRedirects);
 
-    for (const char* target : {"http://private.example.com/", "http://localhost/", "http://u:p@x.example.com/",
-                               "https://x.example.com:8443/", "ftp://x.example.com/", "http://10.1.2.3/"}) {
+    for (const char* target :
+         {"http://private.example.com/", "http://localhost/", "http://u:p@x.example.com/",
+          "https://x.example.com:8443/", "ftp://x.example.com/", "http://10.1.2.3/"}) {
         transport->answer("a.example.com/", redirect(target));
         EXPECT_EQ(std::get<E>(load("https://a.example.com/")), E::blockedDestination) << target;
     }

@@ -67,7 +67,8 @@ protected:
         return file.fileName();
     }
 
-    static WebsiteStoreError::Kind kind(const std::variant<QImage, WebsiteStoreError, IconFileReadError>& result)
+    static WebsiteStoreError::Kind
+    kind(const std::variant<QImage, WebsiteStoreError, IconFileReadError>& result)
     {
         EXPECT_TRUE(std::holds_alternative<WebsiteStoreError>(result));
         return std::holds_alternative<WebsiteStoreError>(result) ? std::get<WebsiteStoreError>(result).kind
@@ -84,7 +85,8 @@ TEST_F(WebsiteIconCropProcessorTest, AdmitsOnlyPlainFilesWithinTheLimits)
     EXPECT_EQ(kind(validatedImage(write("over.png", padded + '\0'))), K::imageTooLarge);
     EXPECT_EQ(kind(validatedImage(write("text.png", "just text"))), K::invalidImage);
     EXPECT_EQ(kind(validatedImage(write("wide.png", encoded(filled(4097, 10, Qt::red))))), K::invalidImage);
-    EXPECT_TRUE(std::holds_alternative<QImage>(validatedImage(write("max.png", encoded(filled(4096, 4096, Qt::red))))));
+    EXPECT_TRUE(std::holds_alternative<QImage>(
+        validatedImage(write("max.png", encoded(filled(4096, 4096, Qt::red))))));
     EXPECT_EQ(kind(validatedImage(write("bomb.png", pngDeclaring(60000, 60000)))), K::invalidImage);
 
     ASSERT_EQ(mkfifo(dir.filePath("fifo.png").toLocal8Bit().constData(), 0600), 0);
@@ -105,7 +107,8 @@ TEST_F(WebsiteIconCropProcessorTest, SuggestsTheCornerColour)
 TEST_F(WebsiteIconCropProcessorTest, RendersFitAndFillIntoTheSquare)
 {
     const QImage wide = filled(1024, 512, Qt::red);
-    const auto render = [&](WebsiteIconCropMode mode, double zoom, QSizeF offset, QColor background = Qt::blue) {
+    const auto render = [&](WebsiteIconCropMode mode, double zoom, QSizeF offset,
+                            QColor background = Qt::blue) {
         return QImage::fromData(std::get<QByteArray>(renderPNG(wide, mode, zoom, offset, background)));
     };
     const QImage fit = render(WebsiteIconCropMode::fit, 1, {0, 0});
@@ -141,7 +144,8 @@ TEST_F(WebsiteIconCropProcessorTest, OffsetLimits)
         {{0, 100}, 1, WebsiteIconCropMode::fill, {3, 3}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(clampedOffset({3, 3}, c.image, c.zoom, c.mode), c.expected) << c.image.width() << " " << c.zoom;
+        EXPECT_EQ(clampedOffset({3, 3}, c.image, c.zoom, c.mode), c.expected)
+            << c.image.width() << " " << c.zoom;
     }
     EXPECT_EQ(clampedOffset({-3, -3}, {1024, 512}, 1, WebsiteIconCropMode::fill), QSizeF(-0.5, 0));
 }

@@ -1,5 +1,5 @@
-#include "Services/WebsiteIconDestinationValidator.h"
 #include "Services/WebsiteIconFetcher.h"
+#include "Services/WebsiteIconDestinationValidator.h"
 
 #include "Support/FakePinnedHTTPTransport.h"
 #include "Support/FixedClock.h"
@@ -81,8 +81,10 @@ TEST_F(WebsiteIconFetcherTest, RefusedSitesFailWithoutOrAfterTheLookup)
         EXPECT_EQ(std::get<WebsiteIconFetchError>(result), WebsiteIconFetchError::blockedDestination) << site;
     }
     EXPECT_TRUE(transport->exchanges().isEmpty());
-    EXPECT_EQ(description(WebsiteIconFetchError::blockedDestination),
-              QStringLiteral("社内・ローカルのアドレスのため、アイコンは自動で取得しません。「画像を選択」で設定できます。"));
+    EXPECT_EQ(
+        description(WebsiteIconFetchError::blockedDestination),
+        QStringLiteral(
+            "社内・ローカルのアドレスのため、アイコンは自動で取得しません。「画像を選択」で設定できます。"));
 }
 
 TEST_F(WebsiteIconFetcherTest, FirstLargeEnoughPictureWinsElseTheFirstSmallOne)
@@ -113,7 +115,9 @@ TEST_F(WebsiteIconFetcherTest, BrokenPagesStillTryTheFallbacks)
 
 TEST_F(WebsiteIconFetcherTest, RedirectedPageHostComesFirstThenTheSiteFallbacks)
 {
-    transport->answer("example.com/", "HTTP/1.1 301 Moved\r\nLocation: https://www.example.org/\r\nContent-Length: 0\r\n\r\n");
+    transport->answer(
+        "example.com/",
+        "HTTP/1.1 301 Moved\r\nLocation: https://www.example.org/\r\nContent-Length: 0\r\n\r\n");
     transport->answer("www.example.org/", ok(R"(<link rel=icon href=/i.png>)"));
     fetcher().fetchIconPNG(QUrl("https://example.com/"));
     EXPECT_EQ(transport->requested(),
@@ -139,11 +143,13 @@ TEST_F(WebsiteIconFetcherTest, SkipsUnsafeOrOversizedCandidates)
         <link rel="apple-touch-icon" sizes="100x100" href="/vector.svg">)"));
     transport->answer("example.com/huge.png", ok(hugeBytes));
     transport->answer("example.com/empty.png", ok({}));
-    transport->answer("example.com/moved.png",
-                      "HTTP/1.1 302 Found\r\nLocation: http://private.example.com/x.png\r\nContent-Length: 0\r\n\r\n");
-    transport->answer("example.com/vector.svg",
-                      ok(R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="96" height="96">)"
-                         R"(<rect width="96" height="96" fill="#00ff00"/></svg>)"));
+    transport->answer(
+        "example.com/moved.png",
+        "HTTP/1.1 302 Found\r\nLocation: http://private.example.com/x.png\r\nContent-Length: 0\r\n\r\n");
+    transport->answer(
+        "example.com/vector.svg",
+        ok(R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="96" height="96">)"
+           R"(<rect width="96" height="96" fill="#00ff00"/></svg>)"));
     const auto result = fetcher().fetchIconPNG(QUrl("https://example.com/"));
     EXPECT_FALSE(transport->requested().contains("127.0.0.1/p.png"));
     EXPECT_TRUE(WebsiteIconImageInspector::looksLikeSVG("  <SvG"));

@@ -50,7 +50,8 @@ public:
         if (reply == m_replies.end()) {
             return PinnedHTTPLoadError::connectionFailed;
         }
-        if (const auto* bytes = std::get_if<QByteArray>(&*reply); bytes && bytes->size() > exchange.maximumBytes) {
+        if (const auto* bytes = std::get_if<QByteArray>(&*reply);
+            bytes && bytes->size() > exchange.maximumBytes) {
             return PinnedHTTPLoadError::tooLarge;
         }
         return *reply;

@@ -31,8 +31,7 @@ std::optional<QHostAddress> hostAddress(const WebsiteIconNetworkPolicy::Address&
 
 NetworkPinnedHTTPTransport::NetworkPinnedHTTPTransport(QList<QSslCertificate> extraAuthorities)
     : m_extraAuthorities(std::move(extraAuthorities))
-{
-}
+{}
 
 std::variant<QByteArray, PinnedHTTPLoadError>
 NetworkPinnedHTTPTransport::exchange(const PinnedHTTPExchange& exchange)
