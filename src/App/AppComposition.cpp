@@ -4,6 +4,7 @@
 #include "App/Modules/CommandSourcesModule.h"
 #include "Core/SystemShortcutConflictPolicy.h"
 #include "Models/AppSettings.h"
+#include "Platform/HostResolver.h"
 #include "Platform/InstalledApplications.h"
 #include "Platform/PanelWindowSystem.h"
 #include "Platform/UserDefaults.h"
@@ -12,6 +13,7 @@
 #include "Services/Launcher/LauncherServiceComposition.h"
 #include "Services/RunningApplicationNaming.h"
 #include "Services/SearchCoordinator.h"
+#include "Services/WebsiteIconDestinationValidator.h"
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
 #include "Views/Launcher/CandidateRow.h"
@@ -147,4 +149,14 @@ void AppComposition::installFeatures(Features features)
     for (const std::unique_ptr<FeatureModule>& feature : features) {
         feature->install(installation);
     }
+}
+
+WebsiteIconFetcher AppComposition::websiteIconFetcher() const
+{
+    auto validator = std::make_shared<const WebsiteIconDestinationValidator>(
+        [resolver = m_environment.hostResolver](const QString& host) {
+            return resolver ? resolver->resolve(host) : std::vector<WebsiteIconNetworkPolicy::Address>{};
+        });
+    return WebsiteIconFetcher(WebsiteIconFetcher::networkLoader(validator, m_environment.iconTransport),
+                              m_environment.clock);
 }

@@ -4,6 +4,8 @@
 #include "App/AppStores.h"
 #include "App/FeatureModule.h"
 
+#include "Services/WebsiteIconFetcher.h"
+
 #include <QList>
 
 #include <memory>
@@ -37,6 +39,9 @@ public:
     LauncherPanelController& launcherPanel() const { return *m_launcherPanel; }
     // What the features added to the tray menu.
     const QList<TrayAction>& trayActions() const { return m_trayActions; }
+    // A website icon fetcher over the environment's name service and pinned transport, for the
+    // page that fetches site icons. Blocking: its caller runs it on a worker thread.
+    WebsiteIconFetcher websiteIconFetcher() const;
 
 private:
     void buildSettings();

@@ -15,10 +15,12 @@ class AlertPresenter;
 class DesktopServices;
 class FileSearchBackend;
 class GlobalHotKeys;
+class HostResolver;
 class InstalledApplications;
 class KeyEventPoster;
 class KeyboardCapture;
 class PanelWindowSystem;
+class PinnedHTTPTransport;
 class TextClipboard;
 class UserDefaults;
 
@@ -46,6 +48,9 @@ struct AppEnvironment {
     std::shared_ptr<AlertPresenter> alerts;
     std::shared_ptr<InstalledApplications> applications;
     std::shared_ptr<FileSearchBackend> fileSearch;
+    // Website icons: the name service and the connection to one checked address.
+    std::shared_ptr<HostResolver> hostResolver;
+    std::shared_ptr<PinnedHTTPTransport> iconTransport;
     // The launcher panel's window-system help; may answer null where none is needed.
     std::function<std::unique_ptr<PanelWindowSystem>()> panelWindowSystem;
     // The desktop's own bindings of Space combinations, in the symbolic-hot-key form.

@@ -1,6 +1,8 @@
 #include "App/LinuxAppEnvironment.h"
 
 #include "Core/QuorlinPaths.h"
+#include "Platform/Linux/NetworkPinnedHTTPTransport.h"
+#include "Platform/Linux/SystemHostResolver.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
 #include "Platform/Linux/FileSystemSearchBackend.h"
 #include "Platform/Linux/JsonFileUserDefaults.h"
@@ -94,6 +96,8 @@ AppEnvironment make()
     environment.alerts = std::make_shared<QtAlertPresenter>();
     environment.applications = std::make_shared<DesktopEntryApplications>();
     environment.fileSearch = std::make_shared<FileSystemSearchBackend>();
+    environment.hostResolver = std::make_shared<SystemHostResolver>();
+    environment.iconTransport = std::make_shared<NetworkPinnedHTTPTransport>();
     environment.panelWindowSystem = [x11]() -> std::unique_ptr<PanelWindowSystem> {
         if (!x11) {
             return nullptr;

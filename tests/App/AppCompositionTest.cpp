@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBuffer>
 #include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
@@ -116,3 +117,31 @@ TEST_F(AppCompositionTest, FeatureTrayActionsFollowTheFirstGroupInTheInterfaceLa
 }
 
 } // namespace
+
+TEST_F(AppCompositionTest, WebsiteIconsGoThroughTheEnvironmentsNameServiceAndTransport)
+{
+    m_fakes.hostResolver->answer("example.com", {WebsiteIconNetworkPolicy::Address{{93, 184, 216, 34}}});
+    m_fakes.hostResolver->answer("intranet.example.com", {WebsiteIconNetworkPolicy::Address{{10, 1, 2, 3}}});
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    m_fakes.iconTransport->answer("example.com/", QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
+    m_fakes.iconTransport->answer("example.com/apple-touch-icon.png",
+                                  "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(png.size()) +
+                                      "\r\n\r\n" + png);
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    AppComposition composition(environment, {});
+
+    const auto fetched = composition.websiteIconFetcher().fetchIconPNG(QUrl("https://example.com/"));
+    ASSERT_TRUE(std::holds_alternative<QByteArray>(fetched));
+    EXPECT_EQ(QImage::fromData(std::get<QByteArray>(fetched)).size(), QSize(512, 512));
+    EXPECT_EQ(m_fakes.hostResolver->lookups("example.com"), 2);
+    EXPECT_EQ(m_fakes.iconTransport->exchanges().value(0).address, (WebsiteIconNetworkPolicy::Address{{93, 184, 216, 34}}));
+
+    const auto blocked = composition.websiteIconFetcher().fetchIconPNG(QUrl("https://intranet.example.com/"));
+    EXPECT_EQ(std::get<WebsiteIconFetchError>(blocked), WebsiteIconFetchError::blockedDestination);
+    EXPECT_EQ(m_fakes.iconTransport->exchanges().size(), 2);
+}

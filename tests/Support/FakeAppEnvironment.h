@@ -6,10 +6,12 @@
 #include "Support/FakeDesktopServices.h"
 #include "Support/FakeFileSearchBackend.h"
 #include "Support/FakeGlobalHotKeys.h"
+#include "Support/FakeHostResolver.h"
 #include "Support/FakeInstalledApplications.h"
 #include "Support/FakeKeyEventPoster.h"
 #include "Support/FakeKeyboardCapture.h"
 #include "Support/FakePanelWindowSystem.h"
+#include "Support/FakePinnedHTTPTransport.h"
 #include "Support/FakeRunningApplications.h"
 #include "Support/FakeTextClipboard.h"
 #include "Support/FakeUserDefaults.h"
@@ -33,6 +35,8 @@ struct FakeAppEnvironment {
     std::shared_ptr<FakeAlertPresenter> alertPresenter = std::make_shared<FakeAlertPresenter>();
     std::shared_ptr<FakeInstalledApplications> applications = std::make_shared<FakeInstalledApplications>();
     std::shared_ptr<FakeFileSearchBackend> fileSearch = std::make_shared<FakeFileSearchBackend>();
+    std::shared_ptr<FakeHostResolver> hostResolver = std::make_shared<FakeHostResolver>();
+    std::shared_ptr<FakePinnedHTTPTransport> iconTransport = std::make_shared<FakePinnedHTTPTransport>();
     std::shared_ptr<FakePanelWindowSystem::Log> panel = std::make_shared<FakePanelWindowSystem::Log>();
     QVariantMap symbolicHotKeys;
     QList<HotKeyAlertTexts::Alert> alerts;
@@ -53,6 +57,8 @@ struct FakeAppEnvironment {
         env.alerts = alertPresenter;
         env.applications = applications;
         env.fileSearch = fileSearch;
+        env.hostResolver = hostResolver;
+        env.iconTransport = iconTransport;
         env.panelWindowSystem = [log = panel] { return std::make_unique<FakePanelWindowSystem>(log); };
         env.symbolicHotKeys = [this] { return symbolicHotKeys; };
         env.runAlert = [this](const HotKeyAlertTexts::Alert& alert) {
