@@ -1,0 +1,556 @@
+#include "Views/Settings/WebsiteIconRulesSheet.h"
+
+#include "Core/Identifiers.h"
+#include "Core/LocalizedStandardOrder.h"
+#include "Platform/RegularFile.h"
+#include "Services/WebsiteIconCropProcessor.h"
+#include "Services/WebsiteStore.h"
+#include "Views/Settings/WebsiteIconCropSheet.h"
+#include "Views/Settings/WebsiteRuleOverwriteSheet.h"
+#include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kBlue(0x0A, 0x84, 0xFF);
+
+struct RulesTexts {
+    QString title, subtitle, close, group, dropCaption, placeholder, add, headline, rowPlaceholder, changeImage,
+        deleteTitle, deleteMessage, deleteButton, cancel, chooseTitle;
+};
+
+RulesTexts texts(AppLanguage language)
+{
+    if (language == AppLanguage::english) {
+        return {"Default icons by address",
+                "Sites whose address contains the text share its icon. A site's own icon comes first.",
+                "Close",
+                "New rule",
+                "Choose image\nor drop",
+                "Text in the address (e.g. example.com/docs)",
+                "Add rule",
+                "Saved (%1)",
+                "Text in the address",
+                "Change image",
+                "Delete this icon rule?",
+                "The websites and the image files are kept.",
+                "Delete",
+                "Cancel",
+                "Choose an image"};
+    }
+    return {QStringLiteral("URL別の既定アイコン"),
+            QStringLiteral("URLに指定の文字を含むサイトへ同じアイコンを使います。個別アイコンが優先です。"),
+            QStringLiteral("閉じる"),
+            QStringLiteral("新しいルール"),
+            QStringLiteral("画像を選択\nまたはドロップ"),
+            QStringLiteral("URLに含む文字（例：example.com/docs）"),
+            QStringLiteral("ルールを追加"),
+            QStringLiteral("登録済み（%1件）"),
+            QStringLiteral("URLに含む文字"),
+            QStringLiteral("画像を変更"),
+            QStringLiteral("このアイコンルールを削除しますか？"),
+            QStringLiteral("Webサイト自体や画像ファイルは削除しません。"),
+            QStringLiteral("削除"),
+            QStringLiteral("キャンセル"),
+            QStringLiteral("画像を選択")};
+}
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// A stored icon, read with the same size limits as any chosen picture.
+QImage storedImage(const WebsiteStore& store, const std::optional<QString>& name)
+{
+    const auto url = store.storedIconURL(name);
+    if (!url) {
+        return {};
+    }
+    QImageReader reader(url->toLocalFile());
+    reader.setAllocationLimit(64);
+    return reader.read();
+}
+
+// A picture tile: the image fitted with padding on a light blue rounded square, or a placeholder.
+class IconThumbnail : public QWidget {
+public:
+    IconThumbnail(QImage image, int side, int padding, qreal radius, QWidget* parent = nullptr)
+        : QWidget(parent), m_image(std::move(image)), m_padding(padding), m_radius(radius)
+    {
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.fillPath(path, withAlpha(kBlue, 0.08));
+        const QRectF inner = QRectF(rect()).adjusted(m_padding, m_padding, -m_padding, -m_padding);
+        if (m_image.isNull()) {
+            const qreal side = inner.width() * 0.6;
+            SymbolIcons::tinted(QStringLiteral("mountain.2.fill"), withAlpha(palette().color(QPalette::Text), 0.45))
+                .paint(&painter, QRectF(inner.center() - QPointF(side / 2, side / 2), QSizeF(side, side)).toRect());
+            return;
+        }
+        const QSizeF fitted = QSizeF(m_image.size()).scaled(inner.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), m_image);
+    }
+
+private:
+    QImage m_image;
+    int m_padding;
+    qreal m_radius;
+};
+
+} // namespace
+
+// The new rule's picture: press to choose a file, or drop one. Shows the chosen icon once saved.
+class WebsiteIconDropTarget : public QAbstractButton {
+public:
+    WebsiteIconDropTarget(QString caption, QWidget* parent) : QAbstractButton(parent), m_caption(std::move(caption))
+    {
+        setFixedSize(110, 82);
+        setAcceptDrops(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setImage(const QImage& image)
+    {
+        m_image = image;
+        update();
+    }
+    std::function<bool(const QList<QUrl>&)> onDrop;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (event->mimeData()->hasUrls()) {
+            event->acceptProposedAction();
+        }
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        if (onDrop && onDrop(event->mimeData()->urls())) {
+            event->acceptProposedAction();
+        }
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF face = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+        QPainterPath path;
+        path.addRoundedRect(face, 12, 12);
+        painter.fillPath(path, withAlpha(kBlue, 0.08));
+        QPen dashed(withAlpha(kBlue, 0.55), 1.5);
+        dashed.setDashPattern({5 / 1.5, 5 / 1.5});
+        painter.setPen(dashed);
+        painter.drawPath(path);
+        if (!m_image.isNull()) {
+            const QRectF inner = face.adjusted(8, 8, -8, -8);
+            const QSizeF fitted = QSizeF(m_image.size()).scaled(inner.size(), Qt::KeepAspectRatio);
+            painter.drawImage(QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
+                              m_image);
+            return;
+        }
+        QFont caption = font();
+        caption.setPointSizeF(font().pointSizeF() * 0.85);
+        const QFontMetricsF metrics(caption);
+        const qreal textHeight = metrics.height() * 2;
+        const qreal symbol = 22;
+        const qreal top = (height() - symbol - 5 - textHeight) / 2;
+        SymbolIcons::tinted(QStringLiteral("mountain.2.fill"), kBlue)
+            .paint(&painter, QRectF((width() - symbol) / 2, top, symbol, symbol).toRect());
+        painter.setFont(caption);
+        painter.setPen(kBlue);
+        painter.drawText(QRectF(0, top + symbol + 5, width(), textHeight), Qt::AlignHCenter | Qt::AlignTop,
+                         m_caption);
+    }
+
+private:
+    QString m_caption;
+    QImage m_image;
+};
+
+WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage language, QWidget* parent)
+    : QDialog(parent), m_store(store), m_language(language)
+{
+    const RulesTexts t = texts(language);
+    setWindowTitle(t.title);
+    resize(900, 680);
+    m_chooseImageFile = [this, title = t.chooseTitle]() -> std::optional<QString> {
+        const QString path = QFileDialog::getOpenFileName(
+            this, title, QString(), QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.ico *.bmp *.webp *.svg)"));
+        return path.isEmpty() ? std::nullopt : std::optional(path);
+    };
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(24, 24, 24, 24);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto* title = new QLabel(t.title);
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.45);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    auto* subtitle = new QLabel(t.subtitle);
+    subtitle->setForegroundRole(QPalette::PlaceholderText);
+    subtitle->setWordWrap(true);
+    titles->addWidget(title);
+    titles->addWidget(subtitle);
+    header->addLayout(titles, 1);
+    auto* close = new QPushButton(SymbolIcons::icon(QStringLiteral("xmark")), t.close);
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    header->addWidget(close, 0, Qt::AlignTop);
+    outer->addLayout(header);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(divider);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(18);
+
+    auto* group = new QuorlinGroupBox(t.group);
+    auto* newRow = new QHBoxLayout(group);
+    newRow->setSpacing(14);
+    m_dropTarget = new WebsiteIconDropTarget(t.dropCaption, group);
+    m_dropTarget->onDrop = [this](const QList<QUrl>& urls) { return importDroppedUrls(urls); };
+    connect(m_dropTarget, &QAbstractButton::clicked, this, [this] { chooseImage({}); });
+    newRow->addWidget(m_dropTarget);
+    m_newText = new QLineEdit;
+    m_newText->setPlaceholderText(t.placeholder);
+    m_newText->setClearButtonEnabled(true);
+    connect(m_newText, &QLineEdit::returnPressed, this, &WebsiteIconRulesSheet::addRule);
+    connect(m_newText, &QLineEdit::textChanged, this, &WebsiteIconRulesSheet::refresh);
+    newRow->addWidget(m_newText, 1);
+    m_addButton = new QuorlinPrimaryButton(t.add);
+    m_addButton->setAutoDefault(false);
+    connect(m_addButton, &QPushButton::clicked, this, &WebsiteIconRulesSheet::addRule);
+    newRow->addWidget(m_addButton);
+    column->addWidget(group);
+
+    m_errorLabel = new QLabel;
+    m_errorLabel->setTextFormat(Qt::PlainText);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setStyleSheet(QStringLiteral("color: #FF3B30;"));
+    m_errorLabel->hide();
+    column->addWidget(m_errorLabel);
+
+    auto* list = new QVBoxLayout;
+    list->setSpacing(10);
+    m_headline = new QLabel;
+    QFont headlineFont = m_headline->font();
+    headlineFont.setWeight(QFont::DemiBold);
+    m_headline->setFont(headlineFont);
+    list->addWidget(m_headline);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(10);
+    list->addLayout(m_rows);
+    column->addLayout(list);
+    column->addStretch();
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+
+    connect(&m_store, &WebsiteStore::iconRulesChanged, this, &WebsiteIconRulesSheet::rebuildRows);
+    rebuildRows();
+    refresh();
+}
+
+WebsiteIconRulesSheet::~WebsiteIconRulesSheet() = default;
+
+WebsiteIconCropSheet* WebsiteIconRulesSheet::cropSheet() const
+{
+    return m_cropSheet;
+}
+
+WebsiteRuleOverwriteSheet* WebsiteIconRulesSheet::overwriteSheet() const
+{
+    return m_overwriteSheet;
+}
+
+QDialog* WebsiteIconRulesSheet::deleteConfirmation() const
+{
+    return m_deleteConfirmation;
+}
+
+void WebsiteIconRulesSheet::setImageFileChooser(std::function<std::optional<QString>()> chooser)
+{
+    m_chooseImageFile = std::move(chooser);
+}
+
+QString WebsiteIconRulesSheet::urlContains() const
+{
+    return m_newText->text();
+}
+
+void WebsiteIconRulesSheet::setUrlContains(const QString& text)
+{
+    m_newText->setText(text);
+}
+
+QList<WebsiteIconRule> WebsiteIconRulesSheet::listedRules() const
+{
+    QList<WebsiteIconRule> rules = m_store.iconRules();
+    const QCollator collator = LocalizedStandardOrder::collator();
+    std::stable_sort(rules.begin(), rules.end(), [&](const WebsiteIconRule& a, const WebsiteIconRule& b) {
+        return collator.compare(a.urlContains, b.urlContains) < 0;
+    });
+    return rules;
+}
+
+QLineEdit* WebsiteIconRulesSheet::ruleField(const QUuid& id) const
+{
+    return m_ruleFields.value(id);
+}
+
+void WebsiteIconRulesSheet::setError(std::optional<QString> message)
+{
+    m_errorMessage = std::move(message);
+    refresh();
+}
+
+void WebsiteIconRulesSheet::refresh()
+{
+    m_errorLabel->setText(m_errorMessage.value_or(QString()));
+    m_errorLabel->setVisible(m_errorMessage.has_value());
+    m_addButton->setEnabled(!m_newText->text().trimmed().isEmpty() && m_newIconFilename.has_value());
+    m_dropTarget->setImage(storedImage(m_store, m_newIconFilename));
+}
+
+void WebsiteIconRulesSheet::rebuildRows()
+{
+    const RulesTexts t = texts(m_language);
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (item->widget()) {
+            item->widget()->deleteLater();
+        }
+        delete item;
+    }
+    m_ruleFields.clear();
+    const QList<WebsiteIconRule> rules = listedRules();
+    m_headline->setText(t.headline.arg(rules.size()));
+    for (const WebsiteIconRule& rule : rules) {
+        auto* card = new QFrame;
+        card->setObjectName(QStringLiteral("ruleCard"));
+        card->setStyleSheet(QStringLiteral("#ruleCard { background: palette(base); border-radius: 12px; }"));
+        auto* row = new QHBoxLayout(card);
+        row->setContentsMargins(12, 12, 12, 12);
+        row->setSpacing(14);
+        row->addWidget(new IconThumbnail(storedImage(m_store, rule.iconFilename), 48, 5, 10));
+        auto* field = new QLineEdit(rule.urlContains);
+        field->setPlaceholderText(t.rowPlaceholder);
+        // Stored when the edit is finished (Return or leaving the field), never on each keystroke,
+        // so an intermediate text is not refused and snapped back while typing.
+        connect(field, &QLineEdit::editingFinished, this, [this, field, id = rule.id] {
+            const auto stored = std::find_if(m_store.iconRules().begin(), m_store.iconRules().end(),
+                                             [&](const WebsiteIconRule& r) { return r.id == id; });
+            if (stored != m_store.iconRules().end() && stored->urlContains != field->text()) {
+                updateRule(id, field->text());
+            }
+        });
+        m_ruleFields.insert(rule.id, field);
+        row->addWidget(field, 1);
+        auto* change = new QPushButton(t.changeImage);
+        change->setAutoDefault(false);
+        connect(change, &QPushButton::clicked, this, [this, id = rule.id] { chooseImage({id}); });
+        row->addWidget(change);
+        auto* trash = new QPushButton;
+        trash->setFlat(true);
+        trash->setAutoDefault(false);
+        trash->setFixedSize(32, 32);
+        trash->setIcon(SymbolIcons::tinted(QStringLiteral("trash"), withAlpha(QColor(0xFF, 0x3B, 0x30), 0.82)));
+        trash->setToolTip(t.deleteButton);
+        connect(trash, &QPushButton::clicked, this, [this, rule] { confirmDelete(rule); });
+        row->addWidget(trash);
+        m_rows->addWidget(card);
+    }
+}
+
+void WebsiteIconRulesSheet::addRule()
+{
+    if (!m_newIconFilename) {
+        return;
+    }
+    const WebsiteIconRule rule{QUuid::createUuid(), m_newText->text(), *m_newIconFilename};
+    if (const auto existing = m_store.conflictingIconRule(rule.urlContains)) {
+        auto* sheet = new WebsiteRuleOverwriteSheet(m_store, {*existing, rule}, m_language, this);
+        m_overwriteSheet = sheet;
+        connect(sheet, &QDialog::accepted, this, [this, sheet] { overwrite(sheet->request()); });
+        connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+        sheet->open();
+        return;
+    }
+    if (const auto failure = m_store.upsertIconRule(rule, false)) {
+        setError(description(*failure, m_language));
+        return;
+    }
+    m_newIconFilename.reset();
+    m_newText->clear();
+    setError(std::nullopt);
+}
+
+void WebsiteIconRulesSheet::overwrite(const WebsiteRuleOverwriteRequest& request)
+{
+    if (const auto failure = m_store.upsertIconRule(request.incoming, true)) {
+        setError(description(*failure, m_language));
+        return;
+    }
+    m_newIconFilename.reset();
+    m_newText->clear();
+    setError(std::nullopt);
+}
+
+void WebsiteIconRulesSheet::chooseImage(WebsiteRuleIconCropTarget target)
+{
+    const auto path = m_chooseImageFile ? m_chooseImageFile() : std::nullopt;
+    if (path) {
+        prepareIcon(*path, target);
+    }
+}
+
+bool WebsiteIconRulesSheet::importDroppedUrls(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty()) {
+        return false;
+    }
+    // Only a file on this computer: an address from the web would otherwise be fetched without the
+    // checks every icon download goes through.
+    if (!urls.first().isLocalFile()) {
+        setError(description(WebsiteStoreError{WebsiteStoreError::Kind::invalidImage, {}}, m_language));
+        return true;
+    }
+    prepareIcon(urls.first().toLocalFile(), {});
+    return true;
+}
+
+void WebsiteIconRulesSheet::prepareIcon(const QString& path, WebsiteRuleIconCropTarget target)
+{
+    m_iconCropTarget = target;
+    const auto validated = WebsiteIconCropProcessor::validatedImage(path);
+    if (const auto* error = std::get_if<WebsiteStoreError>(&validated)) {
+        setError(description(*error, m_language));
+        return;
+    }
+    if (const auto* error = std::get_if<IconFileReadError>(&validated)) {
+        setError(error->message);
+        return;
+    }
+    setError(std::nullopt);
+    auto* sheet = new WebsiteIconCropSheet(
+        std::get<QImage>(validated), [this](const QByteArray& png) { return applyCroppedIcon(png); }, m_language,
+        this);
+    m_cropSheet = sheet;
+    connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
+    sheet->open();
+}
+
+std::optional<QString> WebsiteIconRulesSheet::applyCroppedIcon(const QByteArray& png)
+{
+    if (const auto id = m_iconCropTarget.existingRule) {
+        const auto& rules = m_store.iconRules();
+        const auto rule =
+            std::find_if(rules.begin(), rules.end(), [&](const WebsiteIconRule& r) { return r.id == *id; });
+        if (rule == rules.end()) {
+            return std::nullopt;
+        }
+        const WebsiteIconRule current = *rule;
+        const auto saved = m_store.saveIcon(png, QStringLiteral("rule-") + Identifiers::upperUuid(*id));
+        if (const auto* failure = std::get_if<WebsiteStoreFailure>(&saved)) {
+            return description(*failure, m_language);
+        }
+        if (const auto failure =
+                m_store.upsertIconRule({current.id, current.urlContains, std::get<QString>(saved)}, false)) {
+            return description(*failure, m_language);
+        }
+        setError(std::nullopt);
+        return std::nullopt;
+    }
+    const auto saved = m_store.saveIcon(png, QStringLiteral("rule"));
+    if (const auto* failure = std::get_if<WebsiteStoreFailure>(&saved)) {
+        return description(*failure, m_language);
+    }
+    m_newIconFilename = std::get<QString>(saved);
+    setError(std::nullopt);
+    return std::nullopt;
+}
+
+void WebsiteIconRulesSheet::updateRule(const QUuid& id, const QString& urlContains)
+{
+    const auto& rules = m_store.iconRules();
+    const auto rule = std::find_if(rules.begin(), rules.end(), [&](const WebsiteIconRule& r) { return r.id == id; });
+    if (rule == rules.end()) {
+        return;
+    }
+    if (const auto failure = m_store.upsertIconRule({id, urlContains, rule->iconFilename}, false)) {
+        // The refused text stays in the field so the user can correct it.
+        setError(description(*failure, m_language));
+        return;
+    }
+    setError(std::nullopt);
+}
+
+void WebsiteIconRulesSheet::confirmDelete(const WebsiteIconRule& rule)
+{
+    const RulesTexts t = texts(m_language);
+    m_pendingDelete = rule;
+    auto* box = new QMessageBox(QMessageBox::Warning, t.deleteTitle, t.deleteTitle, QMessageBox::NoButton, this);
+    box->setInformativeText(t.deleteMessage);
+    auto* remove = box->addButton(t.deleteButton, QMessageBox::DestructiveRole);
+    box->addButton(t.cancel, QMessageBox::RejectRole);
+    box->setDefaultButton(remove);
+    m_deleteConfirmation = box;
+    connect(box, &QMessageBox::finished, this, [this, box, remove] {
+        if (box->clickedButton() == remove) {
+            deletePendingRule();
+        }
+        m_pendingDelete.reset();
+        box->deleteLater();
+    });
+    box->open();
+}
+
+void WebsiteIconRulesSheet::deletePendingRule()
+{
+    if (!m_pendingDelete) {
+        return;
+    }
+    const QUuid id = m_pendingDelete->id;
+    m_pendingDelete.reset();
+    if (const auto failure = m_store.removeIconRule(id)) {
+        setError(description(*failure, m_language));
+        return;
+    }
+    setError(std::nullopt);
+}

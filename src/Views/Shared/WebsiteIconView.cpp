@@ -1,0 +1,82 @@
+#include "Views/Shared/WebsiteIconView.h"
+
+#include "Services/WebsiteStore.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor kBlue(0x0A, 0x84, 0xFF);
+
+QPainterPath rounded(const QRectF& rect, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+} // namespace
+
+WebsiteIconView::WebsiteIconView(WebsiteStore& store, RegisteredWebsite website, int size, QWidget* parent)
+    : QWidget(parent), m_store(&store), m_website(std::move(website)), m_size(size)
+{
+    // The badge reaches 3 points beyond the square.
+    setFixedSize(sizeHint());
+    connect(&store, &WebsiteStore::websitesChanged, this, qOverload<>(&QWidget::update));
+    connect(&store, &WebsiteStore::iconRulesChanged, this, qOverload<>(&QWidget::update));
+}
+
+void WebsiteIconView::setWebsite(const RegisteredWebsite& website)
+{
+    m_website = website;
+    update();
+}
+
+QSize WebsiteIconView::sizeHint() const
+{
+    return QSize(m_size + 4, m_size + 4);
+}
+
+void WebsiteIconView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF square(0, 0, m_size, m_size);
+    painter.fillPath(rounded(square, 0.24 * m_size), QColor(kBlue.red(), kBlue.green(), kBlue.blue(), 26));
+
+    QImage picture;
+    if (m_store) {
+        if (const auto url = m_store->resolvedIconURL(m_website)) {
+            QImageReader reader(url->toLocalFile());
+            reader.setAllocationLimit(64);
+            picture = reader.read();
+        }
+    }
+    if (!picture.isNull()) {
+        painter.save();
+        painter.setClipPath(rounded(square, 0.22 * m_size));
+        const QSizeF filled = QSizeF(picture.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
+        painter.drawImage(QRectF(QPointF((m_size - filled.width()) / 2, (m_size - filled.height()) / 2), filled),
+                          picture);
+        painter.restore();
+    } else {
+        const qreal side = 0.44 * m_size * 1.2;
+        SymbolIcons::tinted(QStringLiteral("globe"), kBlue)
+            .paint(&painter, QRectF((m_size - side) / 2, (m_size - side) / 2, side, side).toRect());
+    }
+    painter.setPen(QPen(QColor(kBlue.red(), kBlue.green(), kBlue.blue(), 184), 1.2));
+    painter.drawPath(rounded(square.adjusted(0.6, 0.6, -0.6, -0.6), 0.24 * m_size));
+
+    const qreal symbol = badgePointSize(m_size);
+    const qreal diameter = symbol + 2 * 2.5;
+    const QRectF badge(m_size - diameter + 3, m_size - diameter + 3, diameter, diameter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kBlue);
+    painter.drawEllipse(badge);
+    SymbolIcons::tinted(QStringLiteral("globe"), Qt::white)
+        .paint(&painter, badge.adjusted(2.5, 2.5, -2.5, -2.5).toRect());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Models/RegisteredWebsite.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class WebsiteStore;
+
+// A registered website's icon as a small rounded square: the stored picture (the site's own, else
+// the best matching rule's), else a globe, always with a small globe badge in the lower right
+// corner. Redrawn whenever the store changes; the file is read on every paint, so a replaced file
+// shows at once.
+class WebsiteIconView : public QWidget {
+    Q_OBJECT
+
+public:
+    WebsiteIconView(WebsiteStore& store, RegisteredWebsite website, int size, QWidget* parent = nullptr);
+
+    void setWebsite(const RegisteredWebsite& website);
+    QSize sizeHint() const override;
+
+    // The badge symbol's point size for a square of `size` points.
+    static qreal badgePointSize(int size) { return std::max(0.2 * size, 7.0); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<WebsiteStore> m_store;
+    RegisteredWebsite m_website;
+    int m_size;
+};
