@@ -109,7 +109,7 @@ protected:
         const QRectF inner = QRectF(rect()).adjusted(m_padding, m_padding, -m_padding, -m_padding);
         if (m_image.isNull()) {
             const qreal side = inner.width() * 0.6;
-            SymbolIcons::tinted(QStringLiteral("mountain.2.fill"), withAlpha(palette().color(QPalette::Text), 0.45))
+            SymbolIcons::tinted(QStringLiteral("photo"), withAlpha(palette().color(QPalette::Text), 0.45))
                 .paint(&painter, QRectF(inner.center() - QPointF(side / 2, side / 2), QSizeF(side, side)).toRect());
             return;
         }
@@ -180,7 +180,7 @@ protected:
         const qreal textHeight = metrics.height() * 2;
         const qreal symbol = 22;
         const qreal top = (height() - symbol - 5 - textHeight) / 2;
-        SymbolIcons::tinted(QStringLiteral("mountain.2.fill"), kBlue)
+        SymbolIcons::tinted(QStringLiteral("photo.badge.plus"), kBlue)
             .paint(&painter, QRectF((width() - symbol) / 2, top, symbol, symbol).toRect());
         painter.setFont(caption);
         painter.setPen(kBlue);
@@ -245,13 +245,17 @@ WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage la
     auto* group = new QuorlinGroupBox(t.group);
     auto* newRow = new QHBoxLayout(group);
     newRow->setSpacing(14);
+    // The group's semibold title font is not for its controls.
+    const QFont regular = font();
     m_dropTarget = new WebsiteIconDropTarget(t.dropCaption, group);
+    m_dropTarget->setFont(regular);
     m_dropTarget->onDrop = [this](const QList<QUrl>& urls) { return importDroppedUrls(urls); };
     connect(m_dropTarget, &QAbstractButton::clicked, this, [this] { chooseImage({}); });
     newRow->addWidget(m_dropTarget);
     m_newText = new QLineEdit;
     m_newText->setPlaceholderText(t.placeholder);
     m_newText->setClearButtonEnabled(true);
+    m_newText->setFont(regular);
     connect(m_newText, &QLineEdit::returnPressed, this, &WebsiteIconRulesSheet::addRule);
     connect(m_newText, &QLineEdit::textChanged, this, &WebsiteIconRulesSheet::refresh);
     newRow->addWidget(m_newText, 1);

@@ -33,7 +33,7 @@ protected:
         if (m_image.isNull()) {
             QColor secondary = palette().color(QPalette::Text);
             secondary.setAlphaF(0.45f);
-            SymbolIcons::tinted(QStringLiteral("mountain.2.fill"), secondary).paint(&painter, rect().adjusted(36, 36, -36, -36));
+            SymbolIcons::tinted(QStringLiteral("photo"), secondary).paint(&painter, rect().adjusted(36, 36, -36, -36));
         } else {
             const QSizeF filled = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
             painter.drawImage(QRectF(QPointF((width() - filled.width()) / 2, (height() - filled.height()) / 2), filled),
