@@ -1,5 +1,6 @@
 #include "Services/Launcher/PersonalLauncherSideEffects.h"
 
+#include "Core/Graphemes.h"
 #include "Platform/ApplicationLocation.h"
 #include "Platform/DesktopServices.h"
 #include "Platform/TextClipboard.h"
@@ -151,7 +152,7 @@ std::optional<bool> PersonalLauncherSideEffects::chooseSubmissionMode(const QStr
 {
     AlertRequest request;
     request.title = targetName + QStringLiteral("へどう渡しますか？");
-    request.detail = text.left(kSubmissionPreviewCharacters);
+    request.detail = Graphemes::prefix(text, kSubmissionPreviewCharacters);
     request.buttons = {QStringLiteral("貼り付けて停止"), QStringLiteral("送信まで実行"), kCancel};
     const std::optional<int> answer = runAlert(request);
     if (answer == 0) {
