@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace NaturalLanguageParser {
 
@@ -197,6 +198,10 @@ std::optional<QDateTime> timeOnDay(const QDate& day, int hour, int minute, const
     const QDateTime wall(day, QTime(hour, minute), Qt::UTC);
     if (!wall.isValid()) {
         return std::nullopt;
+    }
+    // Most days have no change of offset anywhere near: the time exists once.
+    if (direct.isValid() && zone.offsetFromUtc(wall.addDays(-2)) == zone.offsetFromUtc(wall.addDays(2))) {
+        return direct;
     }
     // Offsets never exceed a day, so every transition that can touch this wall time lies within
     // two days of it.
@@ -394,13 +399,25 @@ QDateTime nextAvailableTime(const QDateTime& day, const QDateTime& now, const QT
 QString cleanedTitle(const QString& text)
 {
     static const QRegularExpression blanks = pattern(QStringLiteral("\\s+"));
+    // Collapsing is skipped, for speed, when no blank other than one plain space stands alone.
+    const auto collapseBlanks = [](QString& text) {
+        bool previousBlank = false;
+        for (const QChar c : std::as_const(text)) {
+            const bool blank = c.isSpace() || c.unicode() == 0x180E;
+            if (blank && (previousBlank || c != QLatin1Char(' '))) {
+                text.replace(blanks, QStringLiteral(" "));
+                return;
+            }
+            previousBlank = blank;
+        }
+    };
     // Several patterns hold "\\s*…\\s*", which costs time quadratic in the length of a blank run
     // ("会議" and 100,000 blanks took seconds). Every pattern reads any run of blanks as it reads
     // one blank, and the result collapses them anyway, so runs are collapsed before each pattern:
     // the matches are the same, and runs left by removed words ("明日明日…") stay short too.
     QString title = text;
     for (const QRegularExpression& re : titleCleaningPatterns()) {
-        title.replace(blanks, QStringLiteral(" "));
+        collapseBlanks(title);
         title.replace(re, QStringLiteral(" "));
     }
     static const QRegularExpression brackets = pattern(QStringLiteral("[「」『』]"));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -174,14 +175,47 @@ QList<SpaceBinding> gnomeSpaceBindings(const GsettingsRunner& run)
     return bindings;
 }
 
+Desktop desktopNamed(const QString& xdgCurrentDesktop)
+{
+    for (const QString& name : xdgCurrentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString desktop = name.trimmed();
+        // GNOME's flavours and Unity keep their window-manager keys in GNOME's schema.
+        if (desktop.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0 ||
+            desktop.startsWith(QLatin1String("GNOME-"), Qt::CaseInsensitive) ||
+            desktop.compare(QLatin1String("Unity"), Qt::CaseInsensitive) == 0) {
+            return Desktop::gnome;
+        }
+        if (desktop.compare(QLatin1String("KDE"), Qt::CaseInsensitive) == 0) {
+            return Desktop::kde;
+        }
+    }
+    return Desktop::other;
+}
+
 QVariantMap symbolicHotKeys(const GsettingsRunner& run)
 {
-    QList<SpaceBinding> bindings = gnomeSpaceBindings(run);
-    const QString kdeFile = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                                .filePath(QStringLiteral("kglobalshortcutsrc"));
-    QFile file(kdeFile);
-    if (file.open(QIODevice::ReadOnly)) {
-        bindings += kdeSpaceBindings(file.readAll());
+    return symbolicHotKeys(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), run);
+}
+
+QVariantMap symbolicHotKeys(const QString& xdgCurrentDesktop, const GsettingsRunner& run)
+{
+    QList<SpaceBinding> bindings;
+    switch (desktopNamed(xdgCurrentDesktop)) {
+    case Desktop::gnome:
+        bindings = gnomeSpaceBindings(run);
+        break;
+    case Desktop::kde: {
+        const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                 .filePath(QStringLiteral("kglobalshortcutsrc"));
+        QFile file(path);
+        // Only a regular file: a FIFO in its place would block start-up.
+        if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
+            bindings = kdeSpaceBindings(file.readAll());
+        }
+        break;
+    }
+    case Desktop::other:
+        break;
     }
     return tableFromBindings(bindings);
 }
