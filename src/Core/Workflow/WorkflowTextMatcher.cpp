@@ -351,7 +351,12 @@ std::vector<Range> NormalizedInput::cutRanges(const QStringList& phrases) const
 
 QString withoutPhrases(const QString& text, const QStringList& phrases)
 {
-    const std::vector<Range> cuts = NormalizedInput(text).cutRanges(phrases);
+    return withoutPhrases(text, NormalizedInput(text), phrases);
+}
+
+QString withoutPhrases(const QString& text, const NormalizedInput& normalizedText, const QStringList& phrases)
+{
+    const std::vector<Range> cuts = normalizedText.cutRanges(phrases);
     QString kept;
     kept.reserve(text.size());
     qsizetype from = 0;

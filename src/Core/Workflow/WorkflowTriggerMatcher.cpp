@@ -54,7 +54,8 @@ std::optional<WorkflowMatch> keywordMatch(const WorkflowDefinition& definition, 
     return std::nullopt;
 }
 
-QString withoutRemovablePhrases(const QString& text, const QStringList& removablePhrases)
+QString withoutRemovablePhrases(const QString& text, const WorkflowTextMatcher::NormalizedInput& normalizedText,
+                                const QStringList& removablePhrases)
 {
     QStringList phrases;
     for (const QString& phrase : removablePhrases) {
@@ -65,7 +66,7 @@ QString withoutRemovablePhrases(const QString& text, const QStringList& removabl
     std::stable_sort(phrases.begin(), phrases.end(), [](const QString& a, const QString& b) {
         return Graphemes::count(a) > Graphemes::count(b);
     });
-    return WorkflowTextMatcher::withoutPhrases(text, phrases);
+    return WorkflowTextMatcher::withoutPhrases(text, normalizedText, phrases);
 }
 
 } // namespace
@@ -94,7 +95,7 @@ std::optional<WorkflowMatch> match(const WorkflowDefinition& definition, const Q
         }
     }
     if (hits > 0) {
-        const QString remaining = trimEdges(withoutRemovablePhrases(query, definition.removablePhrases));
+        const QString remaining = trimEdges(withoutRemovablePhrases(query, normalizedQuery, definition.removablePhrases));
         if (remaining.isEmpty()) {
             return std::nullopt;
         }
