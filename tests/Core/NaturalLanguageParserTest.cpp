@@ -81,8 +81,8 @@ TEST(NaturalLanguageParserTest, DaylightSavingGapsAndRepeatsResolveToOneTime)
         const auto parsed = parsedTemporal(c.text, c.now, newYork);
         ASSERT_TRUE(parsed.has_value()) << c.text.toStdString();
         EXPECT_TRUE(parsed->hasExplicitTime) << c.text.toStdString();
-        EXPECT_EQ(parsed->date.toUTC(), c.expected) << c.text.toStdString() << " "
-                                                     << parsed->date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(parsed->date.toUTC(), c.expected)
+            << c.text.toStdString() << " " << parsed->date.toString(Qt::ISODate).toStdString();
     }
     // The next full hour after 01:30 on the day the clock jumps is the jump itself.
     const QDateTime beforeJump = QDateTime(QDate(2026, 3, 8), QTime(1, 30), newYork);

@@ -69,6 +69,7 @@ std::optional<Range> approximateRange(const QString& phrase, const QString& text
 // `text` without the ranges `NormalizedInput::cutRanges` gives for the phrases; `normalizedText`,
 // when given, is `text` already normalised.
 QString withoutPhrases(const QString& text, const QStringList& phrases);
-QString withoutPhrases(const QString& text, const NormalizedInput& normalizedText, const QStringList& phrases);
+QString withoutPhrases(const QString& text, const NormalizedInput& normalizedText,
+                       const QStringList& phrases);
 
 } // namespace WorkflowTextMatcher

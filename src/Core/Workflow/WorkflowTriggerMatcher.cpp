@@ -54,7 +54,8 @@ std::optional<WorkflowMatch> keywordMatch(const WorkflowDefinition& definition, 
     return std::nullopt;
 }
 
-QString withoutRemovablePhrases(const QString& text, const WorkflowTextMatcher::NormalizedInput& normalizedText,
+QString withoutRemovablePhrases(const QString& text,
+                                const WorkflowTextMatcher::NormalizedInput& normalizedText,
                                 const QStringList& removablePhrases)
 {
     QStringList phrases;
@@ -95,7 +96,8 @@ std::optional<WorkflowMatch> match(const WorkflowDefinition& definition, const Q
         }
     }
     if (hits > 0) {
-        const QString remaining = trimEdges(withoutRemovablePhrases(query, normalizedQuery, definition.removablePhrases));
+        const QString remaining =
+            trimEdges(withoutRemovablePhrases(query, normalizedQuery, definition.removablePhrases));
         if (remaining.isEmpty()) {
             return std::nullopt;
         }
