@@ -186,8 +186,8 @@ QDateTime startOfDay(const QDate& day, const QTimeZone& zone)
 
 // `hour`:`minute`:00 on `day`. A time the zone skips (a clock put forward) moves to the next
 // existing time, the moment the clock jumps; a time the zone repeats (a clock put back) is its
-// first occurrence. Qt leaves the first case invalid and picks either occurrence in the second,
-// so both are resolved here from the zone's transitions.
+// first occurrence. Qt 6.4 leaves the first case invalid and does not promise which occurrence
+// it takes in the second, so both are resolved here from the zone's transitions.
 std::optional<QDateTime> timeOnDay(const QDate& day, int hour, int minute, const QTimeZone& zone)
 {
     const QDateTime direct(day, QTime(hour, minute), zone);
@@ -399,13 +399,14 @@ QDateTime nextAvailableTime(const QDateTime& day, const QDateTime& now, const QT
 QString cleanedTitle(const QString& text)
 {
     static const QRegularExpression blanks = pattern(QStringLiteral("\\s+"));
-    // Collapsing is skipped, for speed, when no blank other than one plain space stands alone.
-    const auto collapseBlanks = [](QString& text) {
+    // The pattern runs only when there is something to collapse: the usual title has nothing but
+    // single plain spaces.
+    const auto collapseBlanks = [](QString& title) {
         bool previousBlank = false;
-        for (const QChar c : std::as_const(text)) {
+        for (const QChar c : std::as_const(title)) {
             const bool blank = c.isSpace() || c.unicode() == 0x180E;
             if (blank && (previousBlank || c != QLatin1Char(' '))) {
-                text.replace(blanks, QStringLiteral(" "));
+                title.replace(blanks, QStringLiteral(" "));
                 return;
             }
             previousBlank = blank;

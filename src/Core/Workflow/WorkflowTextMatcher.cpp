@@ -277,39 +277,48 @@ std::vector<Range> NormalizedInput::cutRanges(const QStringList& phrases) const
                 sequence.push_back(qsizetype(i));
             }
         }
-        // A stack of the characters scanned and not cut, with the search row after each (the same
-        // approximate substring search as `approximateRange`). A cut pops its stretch together with
-        // the rows, so the search goes on from the row before it: the text on both sides of a cut
-        // is searched as one, as if it had been cut out and searched again.
+        // A stack of the characters scanned and not cut, and the search row after the last (the
+        // same approximate substring search as `approximateRange`). A cut pops its stretch and
+        // the search goes on from the row before it, so the text on both sides of a cut is
+        // searched as one, as if it had been cut out and searched again. The row needs no
+        // history: a stretch longer than twice the phrase costs more edits than none at all, so
+        // the row after any character follows from the 2m characters before it.
         std::vector<qsizetype> positions;
         std::vector<qsizetype> sequenceIndex;
         std::vector<int> scanned;
-        std::vector<int> rows(m + 1);
-        for (std::size_t j = 0; j <= m; ++j) {
-            rows[j] = int(j);
-        }
+        std::vector<int> row(m + 1);
+        std::vector<int> nextRow(m + 1);
+        const auto startRow = [&] {
+            for (std::size_t j = 0; j <= m; ++j) {
+                row[j] = int(j);
+            }
+        };
+        const auto advance = [&](int character) {
+            nextRow[0] = 0;
+            for (std::size_t j = 1; j <= m; ++j) {
+                const int diagonal = row[j - 1] + (target[j - 1] == character ? 0 : 1);
+                nextRow[j] = std::min({diagonal, nextRow[j - 1] + 1, row[j] + 1});
+            }
+            std::swap(row, nextRow);
+            return row[m];
+        };
         const auto push = [&](qsizetype index) {
             const qsizetype position = sequence[std::size_t(index)];
-            const int character = m_characters[std::size_t(position)];
-            const std::size_t base = rows.size() - (m + 1);
-            rows.resize(rows.size() + m + 1);
-            rows[base + m + 1] = 0;
-            for (std::size_t j = 1; j <= m; ++j) {
-                const int diagonal = rows[base + j - 1] + (target[j - 1] == character ? 0 : 1);
-                rows[base + m + 1 + j] =
-                    std::min({diagonal, rows[base + m + 1 + j - 1] + 1, rows[base + j] + 1});
-            }
             positions.push_back(position);
             sequenceIndex.push_back(index);
-            scanned.push_back(character);
-            return rows.back();
+            scanned.push_back(m_characters[std::size_t(position)]);
+            return advance(scanned.back());
         };
         const auto popTo = [&](qsizetype size) {
             positions.resize(std::size_t(size));
             sequenceIndex.resize(std::size_t(size));
             scanned.resize(std::size_t(size));
-            rows.resize((std::size_t(size) + 1) * (m + 1));
+            startRow();
+            for (qsizetype i = std::max<qsizetype>(0, size - 2 * qsizetype(m)); i < size; ++i) {
+                advance(scanned[std::size_t(i)]);
+            }
         };
+        startRow();
 
         qsizetype next = 0;
         const qsizetype count = qsizetype(sequence.size());
