@@ -51,7 +51,7 @@ TEST_F(SystemShortcutReaderFiles, OnlyTheRunningDesktopsBindingsCount)
     };
     for (const Case& c : cases) {
         gsettingsCalls = 0;
-        const QVariantMap table = symbolicHotKeys(c.desktop, gnome);
+        const QVariantMap table = symbolicHotKeys(desktopNamed(c.desktop), gnome);
         const auto clash = [&](Choice choice) -> std::optional<int> {
             const auto found = SystemShortcutConflictPolicy::conflicts(table, choice);
             return found.isEmpty() ? std::nullopt : std::optional<int>(found.first().identifier);
@@ -64,10 +64,25 @@ TEST_F(SystemShortcutReaderFiles, OnlyTheRunningDesktopsBindingsCount)
     }
 }
 
+TEST(SystemShortcutReaderTest, TheNamedDesktopWinsAndTheBusDecidesOnlyWhenNoneIsNamed)
+{
+    const auto bus = [](QStringList names) {
+        return BusNameProbe([names](const QString& name) { return names.contains(name); });
+    };
+    const BusNameProbe gnomeShell = bus({"org.gnome.Shell"});
+    EXPECT_EQ(runningDesktop("XFCE", gnomeShell), Desktop::other);
+    EXPECT_EQ(runningDesktop("KDE", gnomeShell), Desktop::kde);
+    EXPECT_EQ(runningDesktop("GNOME-Flashback:GNOME", bus({})), Desktop::gnome);
+    EXPECT_EQ(runningDesktop("", gnomeShell), Desktop::gnome);
+    EXPECT_EQ(runningDesktop("", bus({"org.gnome.SettingsDaemon.MediaKeys"})), Desktop::gnome);
+    EXPECT_EQ(runningDesktop(" ", bus({"org.kde.kglobalaccel"})), Desktop::kde);
+    EXPECT_EQ(runningDesktop("", bus({})), Desktop::other);
+}
+
 TEST_F(SystemShortcutReaderFiles, ADesktopWithoutSpaceShortcutsLeavesEveryChoiceFree)
 {
     const GsettingsRunner none = [](const QString&, const QString&) { return std::optional<QString>(); };
-    const QVariantMap table = symbolicHotKeys("GNOME", none);
+    const QVariantMap table = symbolicHotKeys(Desktop::gnome, none);
     for (const auto choice : HotKeyChoices::allCases()) {
         EXPECT_TRUE(SystemShortcutConflictPolicy::conflicts(table, choice).isEmpty()) << toRaw(choice).toStdString();
     }

@@ -1,5 +1,8 @@
 #include "Platform/Linux/SystemShortcutReader.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -192,15 +195,50 @@ Desktop desktopNamed(const QString& xdgCurrentDesktop)
     return Desktop::other;
 }
 
-QVariantMap symbolicHotKeys(const GsettingsRunner& run)
+BusNameProbe defaultBusNameProbe()
 {
-    return symbolicHotKeys(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), run);
+    return [](const QString& name) {
+        // Without a bus to find, asking for one would start one (D-Bus launches a session bus on
+        // demand under X11) and leave it running.
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+            (runtime.isEmpty() || !QFileInfo::exists(runtime + QStringLiteral("/bus")))) {
+            return false;
+        }
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || !bus.interface()) {
+            return false;
+        }
+        const QDBusReply<bool> registered = bus.interface()->isServiceRegistered(name);
+        return registered.isValid() && registered.value();
+    };
 }
 
-QVariantMap symbolicHotKeys(const QString& xdgCurrentDesktop, const GsettingsRunner& run)
+Desktop runningDesktop(const QString& xdgCurrentDesktop, const BusNameProbe& busHasName)
+{
+    if (!xdgCurrentDesktop.trimmed().isEmpty()) {
+        return desktopNamed(xdgCurrentDesktop);
+    }
+    if (busHasName(QStringLiteral("org.gnome.Shell")) ||
+        busHasName(QStringLiteral("org.gnome.SettingsDaemon.MediaKeys"))) {
+        return Desktop::gnome;
+    }
+    if (busHasName(QStringLiteral("org.kde.kglobalaccel"))) {
+        return Desktop::kde;
+    }
+    return Desktop::other;
+}
+
+QVariantMap symbolicHotKeys(const GsettingsRunner& run)
+{
+    return symbolicHotKeys(runningDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), defaultBusNameProbe()),
+                           run);
+}
+
+QVariantMap symbolicHotKeys(Desktop desktop, const GsettingsRunner& run)
 {
     QList<SpaceBinding> bindings;
-    switch (desktopNamed(xdgCurrentDesktop)) {
+    switch (desktop) {
     case Desktop::gnome:
         bindings = gnomeSpaceBindings(run);
         break;

@@ -44,14 +44,21 @@ GsettingsRunner defaultGsettingsRunner();
 
 QList<SpaceBinding> gnomeSpaceBindings(const GsettingsRunner& run);
 
-// Desktops whose bindings are read, from XDG_CURRENT_DESKTOP's colon-separated names
-// ("ubuntu:GNOME", "KDE", "XFCE"); any other desktop, or none, binds nothing we know of.
+// Desktops whose bindings are read; any other desktop, or none, binds nothing we know of.
 enum class Desktop { gnome, kde, other };
+// From XDG_CURRENT_DESKTOP's colon-separated names ("ubuntu:GNOME", "KDE", "XFCE").
 Desktop desktopNamed(const QString& xdgCurrentDesktop);
+
+// Whether a name is owned on the session bus. Replaceable for tests.
+using BusNameProbe = std::function<bool(const QString& name)>;
+BusNameProbe defaultBusNameProbe();
+// The desktop XDG_CURRENT_DESKTOP names; when it names none at all (a session started by hand),
+// the one whose shell or settings daemon holds its name on the session bus.
+Desktop runningDesktop(const QString& xdgCurrentDesktop, const BusNameProbe& busHasName);
 
 // The whole reading for this session's user under the desktop that runs.
 QVariantMap symbolicHotKeys(const GsettingsRunner& run = defaultGsettingsRunner());
-// The same under the desktop `xdgCurrentDesktop` names.
-QVariantMap symbolicHotKeys(const QString& xdgCurrentDesktop, const GsettingsRunner& run);
+// The same under `desktop`.
+QVariantMap symbolicHotKeys(Desktop desktop, const GsettingsRunner& run);
 
 } // namespace SystemShortcutReader
