@@ -1,10 +1,11 @@
 #include "Platform/Linux/SystemShortcutReader.h"
 
+#include "Platform/RegularFile.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -245,10 +246,10 @@ QVariantMap symbolicHotKeys(Desktop desktop, const GsettingsRunner& run)
     case Desktop::kde: {
         const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                                  .filePath(QStringLiteral("kglobalshortcutsrc"));
-        QFile file(path);
-        // Only a regular file: a FIFO in its place would block start-up.
-        if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
-            bindings = kdeSpaceBindings(file.readAll());
+        // A FIFO in its place would block start-up; only a regular file is read.
+        const RegularFile::Result file = RegularFile::read(path, 4 * 1024 * 1024);
+        if (file.ok()) {
+            bindings = kdeSpaceBindings(file.bytes);
         }
         break;
     }
