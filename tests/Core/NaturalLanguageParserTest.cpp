@@ -84,6 +84,11 @@ TEST(NaturalLanguageParserTest, DaylightSavingGapsAndRepeatsResolveToOneTime)
         EXPECT_EQ(parsed->date.toUTC(), c.expected)
             << c.text.toStdString() << " " << parsed->date.toString(Qt::ISODate).toStdString();
     }
+    // Santiago puts its clocks forward at midnight: the day itself begins at 01:00.
+    const QTimeZone santiago("America/Santiago");
+    const auto inSantiago = parsedTemporal("9/6 0:30", QDateTime(QDate(2026, 9, 1), QTime(12, 0), santiago), santiago);
+    ASSERT_TRUE(inSantiago.has_value());
+    EXPECT_EQ(inSantiago->date.toUTC(), atUtc(9, 6, 4, 0));
     // The next full hour after 01:30 on the day the clock jumps is the jump itself.
     const QDateTime beforeJump = QDateTime(QDate(2026, 3, 8), QTime(1, 30), newYork);
     EXPECT_EQ(nextAvailableTime(beforeJump, beforeJump, newYork).toUTC(), atUtc(3, 8, 7, 0));
