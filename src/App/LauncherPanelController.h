@@ -23,9 +23,6 @@ class LauncherPanelController : public QObject {
     Q_OBJECT
 
 public:
-    // The user-defaults key of the panel's saved frame.
-    static const QString frameDefaultsKey;
-
     LauncherPanelController(LauncherModel& model, AppSettings& settings, QObject* parent = nullptr);
     ~LauncherPanelController() override;
 

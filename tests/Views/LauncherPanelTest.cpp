@@ -122,14 +122,13 @@ TEST_F(LauncherPanelTest, TheFrameIsSavedAndTheTopLeftCornerRestored)
     controller().show();
     controller().panel()->move(200, 150);
     controller().hide();
-    const auto saved = m_defaults.stringValue(LauncherPanelController::frameDefaultsKey);
+    const auto saved = m_defaults.stringValue(AppSettings::launcherWindowFrameKey);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(LauncherPanelController::frameFromText(*saved)->topLeft(), QPoint(200, 150));
     m_controller.reset();
 
     // A saved frame of another height: the corner is kept, the size is today's.
-    m_defaults.setObject(LauncherPanelController::frameDefaultsKey,
-                         QStringLiteral("10 20 780 999 0 0 800 600"));
+    m_settings.setLauncherWindowFrame(QStringLiteral("10 20 780 999 0 0 800 600"));
     controller().show();
     EXPECT_EQ(controller().panel()->geometry().topLeft(), QPoint(10, 20));
     EXPECT_EQ(controller().panel()->size(), view().panelSize());
