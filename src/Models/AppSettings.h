@@ -87,7 +87,7 @@ class UserDefaults;
     X(QString, launcherWindowFrame, LauncherWindowFrame, launcherWindowFrameKey, QString(), stored)
 
 // Every user preference, read once from the user defaults when the object is made and written
-// back on every assignment, also when the value did not change. One instance lives for the whole
+// back on every assignment, also when the value did not change. Nothing else writes these keys. One instance lives for the whole
 // process on the main thread. Each property has a change signal, emitted after the value is
 // stored and written.
 class AppSettings : public QObject {
@@ -100,8 +100,9 @@ public:
     enum class ExternalActionPolicy { askEveryTime, executeDirectly };
     using LauncherFilterKinds = std::set<LauncherFilterKind>;
 
-    // The defaults key of each property is its name, except these two. The panel's frame is kept
-    // under the name the window system of the original platform gave it.
+    // The defaults key of each property is its name, except these two. The launcher panel's saved
+    // frame (launcherWindowFrame, written by its controller when the panel rests) is kept under the
+    // name the window system of the original platform gave it, so earlier installs are recognised.
     static inline const QString initialSetupCompletedKey = QStringLiteral("initialSetupCompletedV2");
     static inline const QString launcherWindowFrameKey =
         QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
@@ -110,8 +111,6 @@ public:
 
     // True when any of the keys an earlier version always wrote is present (any type).
     static bool isExistingInstall(const UserDefaults& defaults);
-
-    UserDefaults& defaults() const { return m_defaults; }
 
     // The interface language as the settings object would read it from these defaults, for parts
     // built apart from the settings object (the launcher's dialogs). Assignments write through, so
