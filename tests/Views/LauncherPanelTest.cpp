@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -292,6 +293,13 @@ TEST_F(LauncherPanelTest, EnglishTextsFollowTheLanguage)
     EXPECT_EQ(field().placeholder(), QStringLiteral("Search apps, files, or type an action…"));
     EXPECT_EQ(view().clearButton()->toolTip(), QStringLiteral("Clear input"));
     EXPECT_EQ(view().footerTexts().last(), QStringLiteral("esc Close"));
+
+    // The empty-query list in English, with its section titles, for people to look at.
+    model().setQuery(QString());
+    EXPECT_EQ(view().resultList()->entry(0).sectionTitle->text(), QStringLiteral("Recommended"));
+    const QString folderPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folderPath);
+    EXPECT_TRUE(controller().panel()->grab().toImage().save(folderPath + QStringLiteral("/launcher-panel-en.png")));
 }
 
 // Not a check: a picture of the panel with Japanese rows, for people to look at.
