@@ -23,7 +23,10 @@ class LauncherPanelController : public QObject {
     Q_OBJECT
 
 public:
-    LauncherPanelController(LauncherModel& model, AppSettings& settings, QObject* parent = nullptr);
+    // `windowSystem` keeps the panel on every workspace, above the others and focused; absent where
+    // the desktop needs no asking beyond Qt's window flags (no X11).
+    LauncherPanelController(LauncherModel& model, AppSettings& settings,
+                            std::unique_ptr<PanelWindowSystem> windowSystem, QObject* parent = nullptr);
     ~LauncherPanelController() override;
 
     // Prepares the model for a new presentation, places the panel, shows and activates it and
