@@ -408,10 +408,11 @@ Review review(const WorkflowDefinition& definition, AppLanguage language)
     } else {
         QStringList entries;
         for (const SubmitKey& key : keys) {
-            entries.append(language.text(UiText::reviewSubmitKeyEntry, {QString::number(key.step), key.symbol}));
+            entries.append(
+                language.text(UiText::reviewSubmitKeyEntry, {QString::number(key.step), key.symbol}));
         }
-        summary.append(
-            language.text(UiText::reviewSubmitKeys, {entries.join(language.text(UiText::reviewSubmitKeySeparator))}));
+        summary.append(language.text(UiText::reviewSubmitKeys,
+                                     {entries.join(language.text(UiText::reviewSubmitKeySeparator))}));
     }
     summary.append(language.text(UiText::reviewNeverSendsInput));
     summary.append(language.text(UiText::reviewUnknownSender));

@@ -390,7 +390,8 @@ TEST_F(LauncherModelTest, TheEnglishInterfaceTitlesConfirmsAndReportsInEnglish)
 
     model().execute(row("snippet:1", A::CopyText{"x"}, CandidateKind::snippet));
     EXPECT_EQ(model().statusMessage(), "Copied to the clipboard");
-    model().copyLocation(row("app:e", A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/e.desktop")}));
+    model().copyLocation(
+        row("app:e", A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/e.desktop")}));
     EXPECT_EQ(model().statusMessage(), "Path copied");
     model().togglePin(row("app:other"));
     EXPECT_EQ(model().statusMessage(), "Pinned “app:other”");

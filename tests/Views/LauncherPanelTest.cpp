@@ -14,9 +14,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QLabel>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -303,7 +303,8 @@ TEST_F(LauncherPanelTest, EnglishTextsFollowTheLanguage)
     EXPECT_EQ(view().resultList()->entry(0).sectionTitle->text(), QStringLiteral("Recommended"));
     const QString folderPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
     QDir().mkpath(folderPath);
-    EXPECT_TRUE(controller().panel()->grab().toImage().save(folderPath + QStringLiteral("/launcher-panel-en.png")));
+    EXPECT_TRUE(
+        controller().panel()->grab().toImage().save(folderPath + QStringLiteral("/launcher-panel-en.png")));
 }
 
 // Not a check: a picture of the panel with Japanese rows, for people to look at.

@@ -398,12 +398,15 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
                        setStatusMessage(text(UiText::copiedAllowPasting));
                    },
                    [this, &settings](const CandidateActions::Google& a) {
-                       performWebSearch(SearchEngines::searchURL(settings.searchEngine(), a.text),
-                                        SearchEngines::confirmationTitle(settings.searchEngine(), settings.appLanguage()), a.text);
+                       performWebSearch(
+                           SearchEngines::searchURL(settings.searchEngine(), a.text),
+                           SearchEngines::confirmationTitle(settings.searchEngine(), settings.appLanguage()),
+                           a.text);
                    },
                    [this, &settings](const CandidateActions::AISearch& a) {
                        performWebSearch(AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
-                                        AISearchEngines::confirmationTitle(settings.aiSearchEngine(), settings.appLanguage()),
+                                        AISearchEngines::confirmationTitle(settings.aiSearchEngine(),
+                                                                           settings.appLanguage()),
                                         a.text);
                    },
                    [this, &settings](const CandidateActions::OpenWeb& a) {
@@ -540,14 +543,15 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
             m_sideEffects->presentFailure(language.text(UiText::sharedCommandBlockedTitle), detail,
                                           std::nullopt);
             history.updateWorkflowSummary(
-                historyID,
-                failedSummary(0, steps, std::nullopt, storedText(UiText::summarySharedCommandCheck), detail, 0));
+                historyID, failedSummary(0, steps, std::nullopt,
+                                         storedText(UiText::summarySharedCommandCheck), detail, 0));
             return;
         }
         if (command.importApprovedDigest != SharedCommandPolicy::approvalDigest(command)) {
             const SharedCommandPolicy::Review review = SharedCommandPolicy::review(command, language);
-            const QString title = language.text(command.importRunConfirmed ? UiText::sharedCommandApproveAgainTitle
-                                                                           : UiText::sharedCommandFirstRunTitle);
+            const QString title =
+                language.text(command.importRunConfirmed ? UiText::sharedCommandApproveAgainTitle
+                                                         : UiText::sharedCommandFirstRunTitle);
             if (!m_sideEffects->confirmReview(title, review.summary, review.fullText) ||
                 !m_services.workflowStore.markImportRunConfirmed(command.id, command)) {
                 return;
@@ -566,9 +570,9 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     if (const auto* failure = std::get_if<WorkflowRunFailure>(&prepared)) {
         const QString description = failure->errorDescription();
         setStatusMessage(description);
-        history.updateWorkflowSummary(
-            historyID,
-            failedSummary(0, steps, std::nullopt, storedText(UiText::summaryPreflightCheck), description, warnings));
+        history.updateWorkflowSummary(historyID, failedSummary(0, steps, std::nullopt,
+                                                               storedText(UiText::summaryPreflightCheck),
+                                                               description, warnings));
         return;
     }
 
@@ -591,21 +595,20 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
                                                               qMax(0, stop->step - 1), steps, std::nullopt,
                                                               std::nullopt, message, 0});
                     self->setStatusMessage(message);
-                    self->m_sideEffects->presentNotice(
-                        language.text(stop->copiedText ? UiText::stoppedTextCopiedTitle
-                                                       : UiText::stoppedBeforeKeysTitle),
-                        message);
+                    self->m_sideEffects->presentNotice(language.text(stop->copiedText
+                                                                         ? UiText::stoppedTextCopiedTitle
+                                                                         : UiText::stoppedBeforeKeysTitle),
+                                                       message);
                 } else {
-                    const QString detail =
-                        warnings > 0
-                            ? storedText(UiText::summaryAllSentWithWarnings, {QString::number(warnings)})
-                            : storedText(UiText::summaryAllDone);
+                    const QString detail = warnings > 0 ? storedText(UiText::summaryAllSentWithWarnings,
+                                                                     {QString::number(warnings)})
+                                                        : storedText(UiText::summaryAllDone);
                     history.updateWorkflowSummary(historyID,
                                                   {WorkflowExecutionSummary::Outcome::succeeded, steps, steps,
                                                    std::nullopt, std::nullopt, detail, warnings});
-                    self->setStatusMessage(
-                        warnings > 0 ? language.text(UiText::commandRunWithWarnings, {QString::number(warnings)})
-                                     : language.text(UiText::commandRun));
+                    self->setStatusMessage(warnings > 0 ? language.text(UiText::commandRunWithWarnings,
+                                                                        {QString::number(warnings)})
+                                                        : language.text(UiText::commandRun));
                 }
             } else {
                 const WorkflowRunFailure& failure = std::get<WorkflowRunFailure>(result);

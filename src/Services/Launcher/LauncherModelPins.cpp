@@ -45,7 +45,8 @@ void LauncherModel::forgetRecommendation(const SearchCandidate& candidate)
         return;
     }
     setUndoableDismissal(m_services.usageStore.forget(candidate.id));
-    setStatusMessage(m_services.settings.appLanguage().text(UiText::recommendationRemoved, {candidate.title}));
+    setStatusMessage(
+        m_services.settings.appLanguage().text(UiText::recommendationRemoved, {candidate.title}));
     refresh();
     setSelectedIndex(std::min(m_selectedIndex, std::max<qsizetype>(m_results.size() - 1, 0)));
 }

@@ -182,9 +182,9 @@ void PersonalLauncherSideEffects::presentFailure(const QString& title, const QSt
     request.title = title;
     request.detail = detail;
     request.activatesProgram = true;
-    request.buttons = settingsURL
-                          ? QStringList{dialogText(UiText::openSystemSettings), dialogText(UiText::buttonClose)}
-                          : QStringList{dialogText(UiText::buttonOK)};
+    request.buttons =
+        settingsURL ? QStringList{dialogText(UiText::openSystemSettings), dialogText(UiText::buttonClose)}
+                    : QStringList{dialogText(UiText::buttonOK)};
     if (runAlert(request) == 0 && settingsURL) {
         m_parts.desktop.openUrl(*settingsURL);
     }
