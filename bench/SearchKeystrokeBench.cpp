@@ -10,6 +10,10 @@
 //   SearchKeystrokeBench                      run the benchmarks (median and p99 per keystroke)
 //   SearchKeystrokeBench --write-corpus DIR   write corpus-N.txt and queries.txt for other tools
 #include "Core/LauncherQueryVariants.h"
+#include "Core/SearchKey.h"
+#include "Core/SearchNameKeys.h"
+#include "Core/SearchQueryReading.h"
+#include "Core/SearchScorer.h"
 #include "Models/AppSettings.h"
 #include "Platform/Linux/JsonFileUserDefaults.h"
 #include "Services/ApplicationAliasStore.h"
@@ -20,10 +24,6 @@
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
-#include "Core/SearchKey.h"
-#include "Core/SearchNameKeys.h"
-#include "Core/SearchQueryReading.h"
-#include "Core/SearchScorer.h"
 
 #include "BenchSupport.h"
 
@@ -73,8 +73,8 @@ QStringList corpus(int size)
         "Disk",       "Utility",  "Keyboard",    "Viewer",      "Editor",    "Player",  "Manager",
         "Studio",     "Pro",      "Lite",        "Server",      "Client"};
     static const char* const fileStems[] = {
-        "report",      "meeting-notes", "invoice", "IMG",         "screenshot", "draft",
-        "budget_2024", "presentation",  "README",  "todo",        "photo",      "scan",
+        "report",      "meeting-notes", "invoice", "IMG",          "screenshot", "draft",
+        "budget_2024", "presentation",  "README",  "todo",         "photo",      "scan",
         "contract",    "minutes",       "roadmap", "design-notes", "backup",     "export"};
     static const char* const extensions[] = {"pdf", "png", "jpg", "md",   "txt", "docx", "xlsx", "pptx",
                                              "csv", "svg", "zip", "json", "key", "heic", "mp4"};
@@ -210,14 +210,15 @@ struct Launcher {
         int n = 0;
         for (const QString& name : corpus(size)) {
             const QString id = QStringLiteral("app%1.desktop").arg(n++);
-            applications.append(
-                IndexedApplication(name, id, QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/") + id)));
+            applications.append(IndexedApplication(
+                name, id, QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/") + id)));
         }
-        coordinator = std::make_unique<SearchCoordinator>(settings, usage, &workflows, &quickCommands, &websites,
-                                                          &aliases, &callWords, std::move(applications));
+        coordinator =
+            std::make_unique<SearchCoordinator>(settings, usage, &workflows, &quickCommands, &websites,
+                                                &aliases, &callWords, std::move(applications));
         coordinator->setSources(CommandCandidateSources::make(
-            *coordinator, {settings, &workflows, &quickCommands, &callWords, [] { return QList<RunningApplication>(); },
-                           QStringLiteral("quorlin.desktop")}));
+            *coordinator, {settings, &workflows, &quickCommands, &callWords,
+                           [] { return QList<RunningApplication>(); }, QStringLiteral("quorlin.desktop")}));
         coordinator->localCandidates(QString()); // keys made once, as after start-up
     }
 };
@@ -241,7 +242,12 @@ void BM_LocalCandidates(benchmark::State& state)
     state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
     state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
 }
-BENCHMARK(BM_LocalCandidates)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LocalCandidates)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // Keying names is paid once per index scan, not per keystroke; measured for scale.
 void BM_PrepareNames(benchmark::State& state)
