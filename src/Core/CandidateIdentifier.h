@@ -7,7 +7,18 @@
 // same form: the prefix names the kind of row and is compared as plain text.
 namespace CandidateIdentifier {
 
-enum class Kind { application, website, file, workflow, quickCommand, intent, quit, callWord, command, other };
+enum class Kind {
+    application,
+    website,
+    file,
+    workflow,
+    quickCommand,
+    intent,
+    quit,
+    callWord,
+    command,
+    other
+};
 
 // An identifier taken apart: its kind and what follows the prefix ("app:firefox.desktop" is
 // {application, "firefox.desktop"}); `other` with the whole text when no prefix is known.

@@ -74,8 +74,9 @@ std::optional<double> SearchQueryReading::score(const SearchNameKeys& keys) cons
             if (!PlainText::startsWith(reading, key)) {
                 continue;
             }
-            const double score =
-                reading.size() == key.size() ? 900 : 700 - 0.2 * double(Graphemes::count(reading) - romajiLength);
+            const double score = reading.size() == key.size()
+                                     ? 900
+                                     : 700 - 0.2 * double(Graphemes::count(reading) - romajiLength);
             offer(score);
         }
     }

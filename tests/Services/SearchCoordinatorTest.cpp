@@ -155,10 +155,11 @@ TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
     const auto quit = source("quit", {});
     const auto workflow = source("workflow", {row("workflow:a", 1300)});
     const auto quick = source("quick", {quickReminder, quickSearch});
-    m_coordinator->setSources({callWord, command, quit, workflow,
-                               source("intent", {row("intent:create-reminder", 1200),
-                                                 row("intent:create-event", 1190), row("intent:search", 1180)}),
-                               quick});
+    m_coordinator->setSources(
+        {callWord, command, quit, workflow,
+         source("intent", {row("intent:create-reminder", 1200), row("intent:create-event", 1190),
+                           row("intent:search", 1180)}),
+         quick});
 
     // "todo" is a reminder word: the intents for reminders and events and the reminder quick
     // command give way to the call word.
@@ -173,7 +174,8 @@ TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
               QStringList({"callword:note", "workflow:a", "intent:create-reminder", "intent:create-event",
                            "intent:search", "quick:B", "command:settings"}));
 
-    m_coordinator->setSources({command, quit, workflow, source("intent", {row("intent:search", 1180)}), quick});
+    m_coordinator->setSources(
+        {command, quit, workflow, source("intent", {row("intent:search", 1180)}), quick});
     result = m_coordinator->localCandidates("docs");
     EXPECT_TRUE(find(result, "quick:A")) << "without a reminder row the quick command stays";
     EXPECT_TRUE(find(result, "website:" + m_websites->websites().first().id.toString(QUuid::WithoutBraces)));
@@ -182,12 +184,11 @@ TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
 TEST_F(SearchCoordinatorTest, MergeKeepsTheFirstOfEqualScoresAndOrderIsStable)
 {
     build();
-    m_coordinator->setSources({fixedSource({row("x:1", 50, "Same"), row("x:dup", 40, "first"),
-                                            row("x:2", 50, "Same"), row("x:10", 60, "Item 10"),
-                                            row("x:9", 60, "Item 2")}),
-                               fixedSource({row("x:dup", 40, "second"), row("x:up", 1, "low"),
-                                            row("x:3", 50, "Same")}),
-                               fixedSource({row("x:up", 70, "raised")})});
+    m_coordinator->setSources(
+        {fixedSource({row("x:1", 50, "Same"), row("x:dup", 40, "first"), row("x:2", 50, "Same"),
+                      row("x:10", 60, "Item 10"), row("x:9", 60, "Item 2")}),
+         fixedSource({row("x:dup", 40, "second"), row("x:up", 1, "low"), row("x:3", 50, "Same")}),
+         fixedSource({row("x:up", 70, "raised")})});
 
     for (int run = 0; run < 3; ++run) {
         const auto result = m_coordinator->localCandidates("zz");
@@ -425,12 +426,25 @@ TEST_F(SearchCoordinatorTest, InstalledDesktopEntriesBecomeRankedRows)
 // would match must still come back, with the score they give.
 TEST_F(SearchCoordinatorTest, EveryNameTheScorersMatchIsFound)
 {
-    const char* const names[] = {"Visual Studio Code", "スラック",      "ファイル管理",   "Ｆｉｒｅｆｏｘ",
-                                 "Café Noir",          "report_2024.pdf", "会議資料",        "tokyo-kaigi",
-                                 "Safari",             "さふぁり",        "Sfr Tool",        "カレンダー",
-                                 "x",                  "Über Editor",     "ターミナル Pro", "S"};
-    const char* const typed[] = {"s", "sa", "saf", "safari", "sura", "surakku", "ふぁ", "ふぁいる", "vsc",
-                                 "cafe", "kaigi", "tok", "会議", "かれんだー", "karenda", "x", "ue", "pro"};
+    const char* const names[] = {"Visual Studio Code",
+                                 "スラック",
+                                 "ファイル管理",
+                                 "Ｆｉｒｅｆｏｘ",
+                                 "Café Noir",
+                                 "report_2024.pdf",
+                                 "会議資料",
+                                 "tokyo-kaigi",
+                                 "Safari",
+                                 "さふぁり",
+                                 "Sfr Tool",
+                                 "カレンダー",
+                                 "x",
+                                 "Über Editor",
+                                 "ターミナル Pro",
+                                 "S"};
+    const char* const typed[] = {"s",    "sa",         "saf",     "safari", "sura",  "surakku",
+                                 "ふぁ", "ふぁいる",   "vsc",     "cafe",   "kaigi", "tok",
+                                 "会議", "かれんだー", "karenda", "x",      "ue",    "pro"};
     QList<IndexedApplication> applications;
     for (const char* name : names) {
         applications.append(app(QString::fromUtf8(name), QString::fromUtf8(name) + ".desktop"));
