@@ -47,24 +47,67 @@ QString containingFolder(const QString& path)
     return QFileInfo(path).path();
 }
 
-// One of 64 bits for the first two characters of a reading key; a key starts with another only
-// if both have the same bit. Query readings have at least two characters, and a shorter name
-// reading cannot start with one.
-std::uint64_t openingBit(QStringView text)
+// One of 64 bits for the first `n` code units of a reading key; a key starts with another of
+// at least `n` units only if both have the same bit. Query readings have at least two
+// characters, and a shorter name reading cannot start with one.
+std::uint64_t openingBit(QStringView text, qsizetype n)
 {
-    if (text.size() < 2) {
+    if (text.size() < n) {
         return 0;
     }
-    return std::uint64_t(1) << ((std::uint32_t(text[0].unicode()) * 31u + text[1].unicode()) % 64u);
+    std::uint32_t hash = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        hash = hash * 31u + text[i].unicode();
+    }
+    return std::uint64_t(1) << (hash % 64u);
 }
 
-std::uint64_t openingsOf(const QStringList& texts)
+// The openings of two and of three units of every text.
+std::pair<std::uint64_t, std::uint64_t> openingsOf(const QStringList& texts)
 {
-    std::uint64_t bits = 0;
+    std::pair<std::uint64_t, std::uint64_t> bits{0, 0};
     for (const QString& text : texts) {
-        bits |= openingBit(text);
+        bits.first |= openingBit(text, 2);
+        bits.second |= openingBit(text, 3);
     }
     return bits;
+}
+
+// The opening a query reading asks for, with the filter bits it is compared with: three units
+// where it has them (fewer names share them), else two.
+struct Opening {
+    std::uint64_t bit = 0;
+    bool long3 = false;
+    bool matches(std::pair<std::uint64_t, std::uint64_t> openings) const
+    {
+        return (bit & (long3 ? openings.second : openings.first)) != 0;
+    }
+};
+
+Opening openingOf(const std::optional<QString>& reading)
+{
+    if (!reading) {
+        return {};
+    }
+    return reading->size() >= 3 ? Opening{openingBit(*reading, 3), true}
+                                : Opening{openingBit(*reading, 2), false};
+}
+
+// Whether the code units of `part` occur in `text` in their order, not necessarily side by side.
+bool occursInOrder(QStringView text, QStringView part)
+{
+    const char16_t* t = text.utf16();
+    const char16_t* const end = t + text.size();
+    for (const QChar c : part) {
+        while (t != end && *t != c.unicode()) {
+            ++t;
+        }
+        if (t == end) {
+            return false;
+        }
+        ++t;
+    }
+    return true;
 }
 
 // Keeps the higher of two scores, either of which may be absent.
@@ -357,6 +400,7 @@ void SearchCoordinator::prepare() const
     m_preparedApplications.reserve(std::size_t(m_applications.size()));
     m_applicationFilters.clear();
     m_applicationFilters.reserve(std::size_t(m_applications.size()));
+    m_keyTexts.clear();
     for (qsizetype i = 0; i < m_applications.size(); ++i) {
         const IndexedApplication& application = m_applications[i];
         const auto registered = registration(application);
@@ -373,11 +417,14 @@ void SearchCoordinator::prepare() const
             prepared.tags = registered->tags;
             prepared.tagKeys = tagKeysOf(registered->tags);
         }
+        const QString& keyText = prepared.textKey.text();
         m_applicationFilters.push_back(
             {prepared.textKey.unitMask(), openingsOf(application.searchKeys.romajiReadings),
-             openingsOf(application.searchKeys.latinSkeletons),
+             openingsOf(application.searchKeys.latinSkeletons), std::uint32_t(m_keyTexts.size()),
+             std::uint32_t(keyText.size()),
              !prepared.aliasKeys.isEmpty() || !prepared.websiteAliasKeys.isEmpty() ||
                  !prepared.tagKeys.isEmpty()});
+        m_keyTexts.insert(m_keyTexts.end(), keyText.utf16(), keyText.utf16() + keyText.size());
         m_preparedApplications.push_back(std::move(prepared));
     }
     // Every identifier of an application or website gets one merge slot, shared by copies.
@@ -420,25 +467,32 @@ std::vector<SearchCoordinator::Hit> SearchCoordinator::applicationHits(const Sea
     const bool learning = m_settings.learningEnabled();
     const bool tagged = !query.tagKey.isEmpty();
     // What a name must have for each scorer to be worth asking; most names have none of it.
-    std::vector<std::uint64_t> variantMasks;
+    struct Variant {
+        std::uint64_t mask; // 0 for the empty text, which matches all
+        QStringView text;
+    };
+    std::vector<Variant> variants;
     for (const SearchKey& variant : query.variantKeys) {
-        variantMasks.push_back(variant.unitMask()); // 0 for the empty text, which matches all
+        variants.push_back({variant.unitMask(), variant.text()});
     }
-    std::uint64_t romajiInitial = 0;
-    std::uint64_t skeletonInitial = 0;
+    const char16_t* keyTexts = m_keyTexts.data();
+    Opening romaji;
+    Opening skeleton;
     if (query.reading) {
-        romajiInitial = query.reading->romaji ? openingBit(*query.reading->romaji) : 0;
-        skeletonInitial = query.reading->skeleton ? openingBit(*query.reading->skeleton) : 0;
+        romaji = openingOf(query.reading->romaji);
+        skeleton = openingOf(query.reading->skeleton);
     }
     for (std::size_t i = 0; i < m_preparedApplications.size(); ++i) {
         const ApplicationFilter& filter = m_applicationFilters[i];
-        // A variant can match only a text holding every code unit of it (the empty text matches
-        // all); a reading only a name with a reading that opens with the same two characters.
-        const bool text =
-            std::any_of(variantMasks.cbegin(), variantMasks.cend(),
-                        [&filter](std::uint64_t mask) { return (mask & ~filter.textMask) == 0; });
+        // Every rule of the text score needs the query's code units in the text in order (the
+        // empty text matches all); a reading needs a name reading that opens with the same two
+        // characters.
+        const bool text = std::any_of(variants.cbegin(), variants.cend(), [&](const Variant& variant) {
+            return (variant.mask & ~filter.textMask) == 0 &&
+                   occursInOrder(QStringView(keyTexts + filter.textOffset, filter.textLength), variant.text);
+        });
         const bool reading =
-            (romajiInitial & filter.romajiInitials) != 0 || (skeletonInitial & filter.skeletonInitials) != 0;
+            romaji.matches(filter.romajiOpenings) || skeleton.matches(filter.skeletonOpenings);
         if (!text && !reading && !filter.hasExtras) {
             continue;
         }

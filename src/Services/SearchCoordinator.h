@@ -139,12 +139,15 @@ private:
         const UsageRecord* usage = nullptr;
     };
     // What decides, without leaving one cache line, that an application cannot match a query:
-    // the code units of its text and the openings of its readings. Kept apart from the prepared
-    // applications so that a keystroke walks a small array.
+    // the code units of its text and the openings of its readings; its keyed text lies in one
+    // shared buffer, in the order of the applications. Kept apart from the prepared applications
+    // so that a keystroke walks small arrays front to back.
     struct ApplicationFilter {
         std::uint64_t textMask = 0;
-        std::uint64_t romajiInitials = 0;
-        std::uint64_t skeletonInitials = 0;
+        std::pair<std::uint64_t, std::uint64_t> romajiOpenings{0, 0}; // of two and of three units
+        std::pair<std::uint64_t, std::uint64_t> skeletonOpenings{0, 0};
+        std::uint32_t textOffset = 0; // into m_keyTexts
+        std::uint32_t textLength = 0;
         bool hasExtras = false; // aliases, same-name website aliases or tags
     };
     struct PreparedWebsite {
@@ -200,5 +203,6 @@ private:
     mutable QHash<QString, std::size_t> m_slotByID;
     mutable std::vector<PreparedApplication> m_preparedApplications;
     mutable std::vector<ApplicationFilter> m_applicationFilters; // one per prepared application
+    mutable std::vector<char16_t> m_keyTexts;
     mutable std::vector<PreparedWebsite> m_preparedWebsites;
 };
