@@ -81,6 +81,8 @@ public:
     ~LauncherModel() override;
 
     const QString& query() const { return m_query; }
+    // Nothing typed but blanks: the list shows recent, pinned and recommended rows in sections.
+    bool isInitialMode() const { return m_query.trimmed().isEmpty(); }
     // Recomputes the presented rows before it returns.
     void setQuery(const QString& query);
     const QList<SearchCandidate>& results() const { return m_results; }
@@ -173,7 +175,7 @@ private:
     void setUndoableDismissal(const std::optional<RecommendationDismissal>& dismissal);
     void hidePanel();
     void showUnavailable();
-    QString localized(const QString& text) const;
+    QString text(UiText key) const;
 
     void performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,
                           const QString& text);
