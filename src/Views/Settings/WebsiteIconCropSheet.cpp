@@ -121,7 +121,8 @@ protected:
         const qreal textWidth = width() - left - 12;
         painter.setPen(palette().color(QPalette::Text));
         painter.setFont(titleFont);
-        painter.drawText(QRectF(left, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRectF(left, top, textWidth, titleMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
                          titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth));
         painter.setPen(withAlpha(palette().color(QPalette::Text), 0.6));
         painter.setFont(captionFont);
@@ -181,7 +182,8 @@ protected:
             const QSizeF drawn = base * std::max(m_sheet.zoom(), 1.0);
             const QPointF centre = s.center() + QPointF(s.width() * m_sheet.offset().width(),
                                                         s.height() * m_sheet.offset().height());
-            painter.drawImage(QRectF(centre - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), m_image);
+            painter.drawImage(QRectF(centre - QPointF(drawn.width() / 2, drawn.height() / 2), drawn),
+                              m_image);
         }
         painter.restore();
         painter.setPen(QPen(withAlpha(kBlue, 0.7), 1.5));
@@ -218,7 +220,8 @@ private:
     bool m_dragging = false;
 };
 
-WebsiteIconCropSheet::WebsiteIconCropSheet(QImage sourceImage, OnUse onUse, AppLanguage language, QWidget* parent)
+WebsiteIconCropSheet::WebsiteIconCropSheet(QImage sourceImage, OnUse onUse, AppLanguage language,
+                                           QWidget* parent)
     : QDialog(parent), m_sourceImage(std::move(sourceImage)), m_onUse(std::move(onUse)), m_language(language),
       m_backgroundColor(WebsiteIconCropProcessor::suggestedBackgroundColor(m_sourceImage))
 {
@@ -269,7 +272,8 @@ WebsiteIconCropSheet::WebsiteIconCropSheet(QImage sourceImage, OnUse onUse, AppL
 
     auto* backgroundCard = new QFrame;
     backgroundCard->setObjectName(QStringLiteral("backgroundCard"));
-    backgroundCard->setStyleSheet(QStringLiteral("#backgroundCard { background: palette(base); border-radius: 12px; }"));
+    backgroundCard->setStyleSheet(
+        QStringLiteral("#backgroundCard { background: palette(base); border-radius: 12px; }"));
     auto* background = new QHBoxLayout(backgroundCard);
     background->setContentsMargins(12, 12, 12, 12);
     background->setSpacing(14);
@@ -378,9 +382,11 @@ void WebsiteIconCropSheet::setBackgroundColor(const QColor& color)
 
 void WebsiteIconCropSheet::drag(QPointF translation, bool finished)
 {
-    QSizeF proposed(m_dragStartOffset.width() + translation.x(), m_dragStartOffset.height() + translation.y());
+    QSizeF proposed(m_dragStartOffset.width() + translation.x(),
+                    m_dragStartOffset.height() + translation.y());
     if (m_mode == WebsiteIconCropMode::fill) {
-        proposed = WebsiteIconCropProcessor::clampedOffset(proposed, QSizeF(m_sourceImage.size()), m_zoom, m_mode);
+        proposed =
+            WebsiteIconCropProcessor::clampedOffset(proposed, QSizeF(m_sourceImage.size()), m_zoom, m_mode);
     }
     m_offset = proposed;
     if (finished) {

@@ -30,8 +30,8 @@ namespace {
 const QColor kBlue(0x0A, 0x84, 0xFF);
 
 struct RulesTexts {
-    QString title, subtitle, close, group, dropCaption, placeholder, add, headline, rowPlaceholder, changeImage,
-        deleteTitle, deleteMessage, deleteButton, cancel, chooseTitle;
+    QString title, subtitle, close, group, dropCaption, placeholder, add, headline, rowPlaceholder,
+        changeImage, deleteTitle, deleteMessage, deleteButton, cancel, chooseTitle;
 };
 
 RulesTexts texts(AppLanguage language)
@@ -110,11 +110,13 @@ protected:
         if (m_image.isNull()) {
             const qreal side = inner.width() * 0.6;
             SymbolIcons::tinted(QStringLiteral("photo"), withAlpha(palette().color(QPalette::Text), 0.45))
-                .paint(&painter, QRectF(inner.center() - QPointF(side / 2, side / 2), QSizeF(side, side)).toRect());
+                .paint(&painter,
+                       QRectF(inner.center() - QPointF(side / 2, side / 2), QSizeF(side, side)).toRect());
             return;
         }
         const QSizeF fitted = QSizeF(m_image.size()).scaled(inner.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), m_image);
+        painter.drawImage(QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
+                          m_image);
     }
 
 private:
@@ -128,7 +130,8 @@ private:
 // The new rule's picture: press to choose a file, or drop one. Shows the chosen icon once saved.
 class WebsiteIconDropTarget : public QAbstractButton {
 public:
-    WebsiteIconDropTarget(QString caption, QWidget* parent) : QAbstractButton(parent), m_caption(std::move(caption))
+    WebsiteIconDropTarget(QString caption, QWidget* parent)
+        : QAbstractButton(parent), m_caption(std::move(caption))
     {
         setFixedSize(110, 82);
         setAcceptDrops(true);
@@ -170,8 +173,8 @@ protected:
         if (!m_image.isNull()) {
             const QRectF inner = face.adjusted(8, 8, -8, -8);
             const QSizeF fitted = QSizeF(m_image.size()).scaled(inner.size(), Qt::KeepAspectRatio);
-            painter.drawImage(QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
-                              m_image);
+            painter.drawImage(
+                QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), m_image);
             return;
         }
         QFont caption = font();
@@ -201,7 +204,8 @@ WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage la
     resize(900, 680);
     m_chooseImageFile = [this, title = t.chooseTitle]() -> std::optional<QString> {
         const QString path = QFileDialog::getOpenFileName(
-            this, title, QString(), QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.ico *.bmp *.webp *.svg)"));
+            this, title, QString(),
+            QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.ico *.bmp *.webp *.svg)"));
         return path.isEmpty() ? std::nullopt : std::optional(path);
     };
 
@@ -394,7 +398,8 @@ void WebsiteIconRulesSheet::rebuildRows()
         trash->setFlat(true);
         trash->setAutoDefault(false);
         trash->setFixedSize(32, 32);
-        trash->setIcon(SymbolIcons::tinted(QStringLiteral("trash"), withAlpha(QColor(0xFF, 0x3B, 0x30), 0.82)));
+        trash->setIcon(
+            SymbolIcons::tinted(QStringLiteral("trash"), withAlpha(QColor(0xFF, 0x3B, 0x30), 0.82)));
         trash->setToolTip(t.deleteButton);
         connect(trash, &QPushButton::clicked, this, [this, rule] { confirmDelete(rule); });
         row->addWidget(trash);
@@ -473,8 +478,8 @@ void WebsiteIconRulesSheet::prepareIcon(const QString& path, WebsiteRuleIconCrop
     }
     setError(std::nullopt);
     auto* sheet = new WebsiteIconCropSheet(
-        std::get<QImage>(validated), [this](const QByteArray& png) { return applyCroppedIcon(png); }, m_language,
-        this);
+        std::get<QImage>(validated), [this](const QByteArray& png) { return applyCroppedIcon(png); },
+        m_language, this);
     m_cropSheet = sheet;
     connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
     sheet->open();
@@ -513,7 +518,8 @@ std::optional<QString> WebsiteIconRulesSheet::applyCroppedIcon(const QByteArray&
 void WebsiteIconRulesSheet::updateRule(const QUuid& id, const QString& urlContains)
 {
     const auto& rules = m_store.iconRules();
-    const auto rule = std::find_if(rules.begin(), rules.end(), [&](const WebsiteIconRule& r) { return r.id == id; });
+    const auto rule =
+        std::find_if(rules.begin(), rules.end(), [&](const WebsiteIconRule& r) { return r.id == id; });
     if (rule == rules.end()) {
         return;
     }
@@ -529,7 +535,8 @@ void WebsiteIconRulesSheet::confirmDelete(const WebsiteIconRule& rule)
 {
     const RulesTexts t = texts(m_language);
     m_pendingDelete = rule;
-    auto* box = new QMessageBox(QMessageBox::Warning, t.deleteTitle, t.deleteTitle, QMessageBox::NoButton, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, t.deleteTitle, t.deleteTitle, QMessageBox::NoButton, this);
     box->setInformativeText(t.deleteMessage);
     auto* remove = box->addButton(t.deleteButton, QMessageBox::DestructiveRole);
     box->addButton(t.cancel, QMessageBox::RejectRole);

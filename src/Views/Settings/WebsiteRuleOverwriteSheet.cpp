@@ -33,11 +33,14 @@ protected:
         if (m_image.isNull()) {
             QColor secondary = palette().color(QPalette::Text);
             secondary.setAlphaF(0.45f);
-            SymbolIcons::tinted(QStringLiteral("photo"), secondary).paint(&painter, rect().adjusted(36, 36, -36, -36));
+            SymbolIcons::tinted(QStringLiteral("photo"), secondary)
+                .paint(&painter, rect().adjusted(36, 36, -36, -36));
         } else {
-            const QSizeF filled = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-            painter.drawImage(QRectF(QPointF((width() - filled.width()) / 2, (height() - filled.height()) / 2), filled),
-                              m_image);
+            const QSizeF filled =
+                QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+            painter.drawImage(
+                QRectF(QPointF((width() - filled.width()) / 2, (height() - filled.height()) / 2), filled),
+                m_image);
         }
         painter.restore();
         QColor outline = kBlue;
@@ -74,7 +77,8 @@ QWidget* preview(const WebsiteStore& store, const QString& title, const QString&
 
 } // namespace
 
-WebsiteRuleOverwriteSheet::WebsiteRuleOverwriteSheet(const WebsiteStore& store, WebsiteRuleOverwriteRequest request,
+WebsiteRuleOverwriteSheet::WebsiteRuleOverwriteSheet(const WebsiteStore& store,
+                                                     WebsiteRuleOverwriteRequest request,
                                                      AppLanguage language, QWidget* parent)
     : QDialog(parent), m_request(std::move(request))
 {
@@ -95,12 +99,13 @@ WebsiteRuleOverwriteSheet::WebsiteRuleOverwriteSheet(const WebsiteStore& store, 
     column->addWidget(title);
 
     const QString text = m_request.existing.urlContains;
-    auto* message = new QLabel(english ? QStringLiteral("“%1” already has the icon on the left. Replace it with the "
-                                                        "new icon on the right?")
-                                             .arg(text)
-                                       : QStringLiteral("「%1」には、すでに左のアイコンが設定されています。"
-                                                        "右の新しいアイコンで上書きしますか？")
-                                             .arg(text));
+    auto* message =
+        new QLabel(english ? QStringLiteral("“%1” already has the icon on the left. Replace it with the "
+                                            "new icon on the right?")
+                                 .arg(text)
+                           : QStringLiteral("「%1」には、すでに左のアイコンが設定されています。"
+                                            "右の新しいアイコンで上書きしますか？")
+                                 .arg(text));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     message->setForegroundRole(QPalette::PlaceholderText);
@@ -117,19 +122,21 @@ WebsiteRuleOverwriteSheet::WebsiteRuleOverwriteSheet(const WebsiteStore& store, 
     arrow->setFont(arrowFont);
     arrow->setForegroundRole(QPalette::PlaceholderText);
     previews->addWidget(arrow, 0, Qt::AlignVCenter);
-    previews->addWidget(preview(store, english ? QStringLiteral("New icon") : QStringLiteral("新しいアイコン"),
+    previews->addWidget(preview(store,
+                                english ? QStringLiteral("New icon") : QStringLiteral("新しいアイコン"),
                                 m_request.incoming.iconFilename));
     previews->addStretch();
     column->addLayout(previews);
 
     auto* buttons = new QHBoxLayout;
-    auto* cancel = new QuorlinSecondaryButton(english ? QStringLiteral("Cancel") : QStringLiteral("キャンセル"));
+    auto* cancel =
+        new QuorlinSecondaryButton(english ? QStringLiteral("Cancel") : QStringLiteral("キャンセル"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
     buttons->addStretch();
-    auto* overwrite =
-        new QuorlinPrimaryButton(english ? QStringLiteral("Overwrite") : QStringLiteral("既存の設定を上書き"));
+    auto* overwrite = new QuorlinPrimaryButton(english ? QStringLiteral("Overwrite")
+                                                       : QStringLiteral("既存の設定を上書き"));
     overwrite->setDefault(true);
     connect(overwrite, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(overwrite);

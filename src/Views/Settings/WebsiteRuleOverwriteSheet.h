@@ -11,8 +11,8 @@ class WebsiteRuleOverwriteSheet : public QDialog {
     Q_OBJECT
 
 public:
-    WebsiteRuleOverwriteSheet(const WebsiteStore& store, WebsiteRuleOverwriteRequest request, AppLanguage language,
-                              QWidget* parent = nullptr);
+    WebsiteRuleOverwriteSheet(const WebsiteStore& store, WebsiteRuleOverwriteRequest request,
+                              AppLanguage language, QWidget* parent = nullptr);
 
     const WebsiteRuleOverwriteRequest& request() const { return m_request; }
 

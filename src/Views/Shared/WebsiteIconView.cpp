@@ -60,8 +60,8 @@ void WebsiteIconView::paintEvent(QPaintEvent*)
         painter.save();
         painter.setClipPath(rounded(square, 0.22 * m_size));
         const QSizeF filled = QSizeF(picture.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
-        painter.drawImage(QRectF(QPointF((m_size - filled.width()) / 2, (m_size - filled.height()) / 2), filled),
-                          picture);
+        painter.drawImage(
+            QRectF(QPointF((m_size - filled.width()) / 2, (m_size - filled.height()) / 2), filled), picture);
         painter.restore();
     } else {
         const qreal side = 0.44 * m_size * 1.2;
