@@ -5,6 +5,7 @@
 #include "Views/Settings/WebsiteRuleOverwriteSheet.h"
 #include "Views/Shared/WebsiteIconView.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -115,13 +116,11 @@ protected:
 
     void addStoredRule(const QString& text)
     {
-        const auto saved = store.saveIcon(picture(512, 512).save(dir.filePath("tmp.png")) ? [&] {
-            QFile file(dir.filePath("tmp.png"));
-            file.open(QIODevice::ReadOnly);
-            return file.readAll();
-        }()
-                                                                                      : QByteArray(),
-                                          "rule");
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture(512, 512).save(&buffer, "PNG");
+        const auto saved = store.saveIcon(png, "rule");
         ASSERT_FALSE(store.upsertIconRule({QUuid::createUuid(), text, std::get<QString>(saved)}, false));
     }
 };
