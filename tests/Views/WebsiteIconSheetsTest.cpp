@@ -238,6 +238,22 @@ TEST_F(WebsiteIconRulesSheetTest, ChangingAndDeletingARuleKeepTheFiles)
     EXPECT_TRUE(QFile::exists(QDir(store.iconsDirectory()).filePath(changed.iconFilename)));
 }
 
+TEST_F(WebsiteIconRulesSheetTest, IconViewDrawsTheMatchingRulesPictureOrTheGlobe)
+{
+    addStoredRule("docs.example.com");
+    RegisteredWebsite site;
+    site.id = QUuid::createUuid();
+    site.urlString = "https://DOCS.example.com/guide";
+    WebsiteIconView view(store, site, 64);
+    const auto centre = [&] { return view.grab().toImage().pixelColor(32, 32); };
+    EXPECT_EQ(centre(), QColor(0xFF, 0xC1, 0x07));
+
+    // A deleted file shows the globe on the light square, not an empty square.
+    QFile::remove(QDir(store.iconsDirectory()).filePath(store.iconRules().first().iconFilename));
+    EXPECT_NE(centre(), QColor(0xFF, 0xC1, 0x07));
+    EXPECT_GT(centre().blue(), centre().red());
+}
+
 TEST_F(WebsiteIconRulesSheetTest, Pictures)
 {
     addStoredRule("docs.example.com");
