@@ -256,7 +256,7 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     }
     // Not built yet: the user's global shortcuts of commands, websites and applications.
 
-    m_launcherModel->showSettings = [this] { openSettings(); };
+    connect(m_launcherModel.get(), &LauncherModel::settingsRequested, this, [this] { openSettings(); });
 
     installStatusItem();
     installEditMenu();

@@ -4,8 +4,10 @@
 #include "Core/LauncherInteractionPolicies.h"
 #include "Models/AppSettings.h"
 #include "Platform/Linux/X11PanelWindowSystem.h"
+#include "Platform/Linux/DesktopEntry.h"
 #include "Platform/UserDefaults.h"
 #include "Services/Launcher/LauncherModel.h"
+#include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Launcher/LauncherSearchField.h"
 #include "Views/Launcher/LauncherView.h"
 
@@ -65,22 +67,23 @@ LauncherWindowNode nodeFor(const QWidget* window)
 const QString LauncherPanelController::frameDefaultsKey =
     QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
 
-LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings, QObject* parent)
+LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings,
+                                                 std::unique_ptr<PanelWindowSystem> windowSystem, QObject* parent)
     : QObject(parent), m_model(model), m_settings(settings), m_panel(std::make_unique<LauncherPanel>()),
-      m_windowSystem(X11PanelWindowSystem::forApplication())
+      m_windowSystem(windowSystem ? std::move(windowSystem) : X11PanelWindowSystem::forApplication())
 {
-    m_view = new LauncherView(model, settings, m_panel.get());
+    CandidateIconProvider::installThemeFallbacks();
+    auto icons = std::make_shared<CandidateIconProvider>([](const QString& entryPath) {
+        const std::optional<DesktopEntry> entry = DesktopEntry::read(entryPath);
+        return entry ? entry->value(QStringLiteral("Icon")) : QString();
+    });
+    m_view = new LauncherView(model, settings, std::move(icons), m_panel.get());
     auto* layout = new QVBoxLayout(m_panel.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_panel->resize(m_view->panelSize());
 
-    QPointer<LauncherPanelController> guard(this);
-    m_model.dismiss = [guard] {
-        if (guard) {
-            guard->hide();
-        }
-    };
+    connect(&m_model, &LauncherModel::dismissRequested, this, &LauncherPanelController::hide);
     connect(m_view, &LauncherView::panelSizeChanged, this, &LauncherPanelController::resizeToView);
     // A drag moves the panel many times a second; the frame is written once it rests (and on hiding).
     m_frameSaveTimer.setSingleShot(true);
@@ -125,6 +128,7 @@ void LauncherPanelController::show()
     } else {
         keepOnScreen();
     }
+    matchCompositor();
     if (m_windowSystem) {
         m_windowSystem->prepareToShow(quintptr(m_panel->winId()));
     }
@@ -174,6 +178,7 @@ void LauncherPanelController::activateAndWait()
 void LauncherPanelController::hide()
 {
     removeOutsideClickMonitoring();
+    m_model.flushDraft();
     m_model.discardPendingEditors();
     m_view->searchField()->discardComposition();
     if (m_panel->isVisible()) {
@@ -181,6 +186,14 @@ void LauncherPanelController::hide()
         saveFrame();
         m_panel->hide();
     }
+}
+
+void LauncherPanelController::matchCompositor()
+{
+    // Asked at every showing: a compositor may have started or stopped since the last one.
+    const bool composited = !m_windowSystem || m_windowSystem->hasCompositor();
+    m_panel->setCornerMask(composited ? 0 : LauncherView::cardRadius);
+    m_view->setOpaqueBackdrop(!composited);
 }
 
 void LauncherPanelController::focusSearchField()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/PanelWindowSystem.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -13,7 +15,6 @@ class AppSettings;
 class LauncherModel;
 class LauncherPanel;
 class LauncherView;
-class PanelWindowSystem;
 struct LauncherWindowNode;
 
 // Owns the launcher panel: shows it on the hot key and hides it again, keeps its size in step with
@@ -26,7 +27,9 @@ public:
     // The user-defaults key of the panel's saved frame.
     static const QString frameDefaultsKey;
 
-    LauncherPanelController(LauncherModel& model, AppSettings& settings, QObject* parent = nullptr);
+    // Without a window system the application's own X11 one is used when Qt runs on X11.
+    LauncherPanelController(LauncherModel& model, AppSettings& settings,
+                            std::unique_ptr<PanelWindowSystem> windowSystem = nullptr, QObject* parent = nullptr);
     ~LauncherPanelController() override;
 
     // Prepares the model for a new presentation, places the panel, shows and activates it and
@@ -72,6 +75,7 @@ private:
     void installOutsideClickMonitoring();
     void removeOutsideClickMonitoring();
     void focusWindowChanged();
+    void matchCompositor();
 
     LauncherModel& m_model;
     AppSettings& m_settings;
