@@ -3,8 +3,7 @@
 #include "App/LauncherPanel.h"
 #include "Core/LauncherInteractionPolicies.h"
 #include "Models/AppSettings.h"
-#include "Platform/Linux/X11PanelWindowSystem.h"
-#include "Platform/Linux/DesktopEntry.h"
+#include "Platform/PanelWindowSystem.h"
 #include "Platform/UserDefaults.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Views/Launcher/CandidateIconProvider.h"
@@ -68,15 +67,12 @@ const QString LauncherPanelController::frameDefaultsKey =
     QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
 
 LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings,
-                                                 std::unique_ptr<PanelWindowSystem> windowSystem, QObject* parent)
+                                                 std::unique_ptr<PanelWindowSystem> windowSystem,
+                                                 std::shared_ptr<CandidateIconProvider> icons, QObject* parent)
     : QObject(parent), m_model(model), m_settings(settings), m_panel(std::make_unique<LauncherPanel>()),
-      m_windowSystem(windowSystem ? std::move(windowSystem) : X11PanelWindowSystem::forApplication())
+      m_windowSystem(std::move(windowSystem))
 {
     CandidateIconProvider::installThemeFallbacks();
-    auto icons = std::make_shared<CandidateIconProvider>([](const QString& entryPath) {
-        const std::optional<DesktopEntry> entry = DesktopEntry::read(entryPath);
-        return entry ? entry->value(QStringLiteral("Icon")) : QString();
-    });
     m_view = new LauncherView(model, settings, std::move(icons), m_panel.get());
     auto* layout = new QVBoxLayout(m_panel.get());
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Platform/PanelWindowSystem.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -12,9 +10,11 @@
 #include <optional>
 
 class AppSettings;
+class CandidateIconProvider;
 class LauncherModel;
 class LauncherPanel;
 class LauncherView;
+class PanelWindowSystem;
 struct LauncherWindowNode;
 
 // Owns the launcher panel: shows it on the hot key and hides it again, keeps its size in step with
@@ -27,9 +27,12 @@ public:
     // The user-defaults key of the panel's saved frame.
     static const QString frameDefaultsKey;
 
-    // Without a window system the application's own X11 one is used when Qt runs on X11.
+    // `windowSystem` keeps the panel on every workspace, above the others and focused; absent where
+    // the desktop needs no asking beyond Qt's window flags (no X11).
+    // `icons` gives the rows their pictures; without it rows show image files and the kinds' symbols.
     LauncherPanelController(LauncherModel& model, AppSettings& settings,
-                            std::unique_ptr<PanelWindowSystem> windowSystem = nullptr, QObject* parent = nullptr);
+                            std::unique_ptr<PanelWindowSystem> windowSystem,
+                            std::shared_ptr<CandidateIconProvider> icons = nullptr, QObject* parent = nullptr);
     ~LauncherPanelController() override;
 
     // Prepares the model for a new presentation, places the panel, shows and activates it and

@@ -7,7 +7,6 @@
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Core/Workflow/WorkflowValidator.h"
 #include "Platform/ApplicationLocation.h"
-#include "Platform/Linux/DesktopEntry.h"
 
 #include <QDebug>
 #include <QDir>
@@ -83,10 +82,11 @@ WorkflowStore::WorkflowStore(const QString& baseDirectory, QObject* parent, Cloc
     reload();
 }
 
-WorkflowStore::ImportPolicy WorkflowStore::sharedCommandPolicy()
+WorkflowStore::ImportPolicy
+WorkflowStore::sharedCommandPolicy(SharedCommandPolicy::TerminalEntryTest isTerminalEntry)
 {
-    return {[](const WorkflowDefinition& definition) {
-                return SharedCommandPolicy::importRejection(definition, desktopEntryIsTerminalEmulator);
+    return {[isTerminalEntry = std::move(isTerminalEntry)](const WorkflowDefinition& definition) {
+                return SharedCommandPolicy::importRejection(definition, isTerminalEntry);
             },
             SharedCommandPolicy::approvalDigest};
 }

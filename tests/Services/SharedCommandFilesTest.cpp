@@ -1,6 +1,7 @@
 #include "Core/SharedCommandPolicy.h"
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Services/WorkflowStore.h"
+#include "Support/FakeInstalledApplications.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -94,11 +95,11 @@ TEST_F(SharedCommandFilesTest, PreviewReportsRefusalsBeforeOtherFaults)
     EXPECT_EQ(*errorOf(store.previewImport(bytesOf(upper)))->validationError(),
               WorkflowValidationError::invalidIdentifier);
 
-    // A desktop entry that calls itself a terminal is one, whatever its name.
-    m_home.writeFile(
-        ".local/share/applications/my-shell.desktop",
-        "[Desktop "
-        "Entry]\nType=Application\nName=Shell\nExec=my-shell\nCategories=System;TerminalEmulator;\n");
+    // An application the desktop calls a terminal is one, whatever its name.
+    FakeInstalledApplications applications;
+    applications.terminals.insert(m_home.dataHome() + "/applications/my-shell.desktop");
+    store.setImportPolicy(WorkflowStore::sharedCommandPolicy(
+        [&](const QString& path) { return applications.isTerminal(path); }));
     auto terminal = shareable();
     terminal.steps = {{Kind::openApplication, m_home.dataHome() + "/applications/my-shell.desktop"},
                       {Kind::pasteText, "ls"}};

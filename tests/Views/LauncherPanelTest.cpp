@@ -7,6 +7,7 @@
 #include "Views/Launcher/LauncherView.h"
 
 #include "LauncherTestFixture.h"
+#include "Support/FakePanelWindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -85,18 +86,16 @@ protected:
     LauncherPanelController& controller()
     {
         if (!m_controller) {
-            auto windowSystem = std::make_unique<FakePanelWindowSystem>();
-            m_windowSystem = windowSystem.get();
-            m_windowSystem->compositor = m_compositor;
-            m_controller = std::make_unique<LauncherPanelController>(model(), m_settings, std::move(windowSystem));
+            m_controller = std::make_unique<LauncherPanelController>(
+                model(), m_settings, std::make_unique<FakePanelWindowSystem>(m_windowSystem));
         }
         return *m_controller;
     }
     LauncherView& view() { return *controller().view(); }
     LauncherSearchField& field() { return *view().searchField(); }
 
-    bool m_compositor = true;
-    FakePanelWindowSystem* m_windowSystem = nullptr;
+    std::shared_ptr<FakePanelWindowSystem::Log> m_windowSystem =
+        std::make_shared<FakePanelWindowSystem::Log>();
     std::unique_ptr<LauncherPanelController> m_controller;
 };
 
@@ -391,7 +390,7 @@ TEST_F(LauncherPanelTest, LongTextsStayOnTheirOwnRows)
 
 TEST_F(LauncherPanelTest, WithoutACompositorTheWindowIsCutToTheCard)
 {
-    m_compositor = false;
+    m_windowSystem->compositor = false;
     controller().show();
     LauncherPanel& panel = *controller().panel();
     EXPECT_FALSE(panel.mask().isEmpty());
