@@ -448,6 +448,11 @@ TEST_F(LauncherPanelTest, ScreenshotWithJapaneseResults)
     controller().show();
     type(&field(), "とうきょう");
     model().moveSelection(1);
+    // The pointer over a row's pin and over the clear button: flat round fills, no bevelled boxes.
+    LauncherResultList& list = *view().resultList();
+    QTest::mouseMove(list.viewport(), list.partRect(0, Part::pin).center());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(view().clearButton(), &enter);
 
     const QString folderPath = screenshotFolder();
     const QImage image = controller().panel()->grab().toImage();

@@ -195,22 +195,30 @@ void paintBadge(QPainter& painter, const QRect& area, const CandidateRow::Conten
     painter.setBrush(fill);
     painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
 
-    // Symbol, 4 pixels, text; the text shrinks to 0.8 of its size before it is cut.
-    const int symbolSide = 10;
-    const int available = badgeContentWidth - symbolSide - 4;
+    // Symbol, 4 pixels, text; the text shrinks to 0.8 of its size, then gives up the symbol's
+    // room, before it is cut.
+    int symbolSide = 10;
+    int available = badgeContentWidth - symbolSide - 4;
     if (QFontMetrics(font).horizontalAdvance(content.badge) > available) {
         font.setPixelSize(8);
+        if (QFontMetrics(font).horizontalAdvance(content.badge) > available) {
+            symbolSide = 0;
+            available = badgeContentWidth;
+        }
     }
     const QFontMetrics metrics(font);
     const QString shown = metrics.elidedText(content.badge, Qt::ElideRight, available);
-    const int contentWidth = symbolSide + 4 + metrics.horizontalAdvance(shown);
+    const int gap = symbolSide > 0 ? 4 : 0;
+    const int contentWidth = symbolSide + gap + metrics.horizontalAdvance(shown);
     const qreal left = area.x() + 8 + (badgeContentWidth - contentWidth) / 2.0;
-    const QRectF symbolRect(left, capsule.center().y() - symbolSide / 2.0, symbolSide, symbolSide);
-    SymbolIcons::tinted(CandidateKinds::symbolName(content.kind), foreground)
-        .paint(&painter, symbolRect.toAlignedRect());
+    if (symbolSide > 0) {
+        const QRectF symbolRect(left, capsule.center().y() - symbolSide / 2.0, symbolSide, symbolSide);
+        SymbolIcons::tinted(CandidateKinds::symbolName(content.kind), foreground)
+            .paint(&painter, symbolRect.toAlignedRect());
+    }
     painter.setFont(font);
     painter.setPen(foreground);
-    painter.drawText(QRectF(left + symbolSide + 4, capsule.top(), contentWidth, capsule.height()),
+    painter.drawText(QRectF(left + symbolSide + gap, capsule.top(), contentWidth, capsule.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 

@@ -3,6 +3,7 @@
 #include "Models/AppSettings.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Views/Launcher/LauncherLayout.h"
+#include "Views/Launcher/LauncherPlainButton.h"
 #include "Views/Launcher/LauncherResultList.h"
 #include "Views/Launcher/LauncherSearchField.h"
 #include "Views/Launcher/LauncherStyle.h"
@@ -165,7 +166,7 @@ QWidget* LauncherView::makeHeader()
     m_magnifier->setFixedSize(22, 22);
     m_field = new LauncherSearchField(header);
     m_progress = new ProgressSpinner(header);
-    m_clearButton = new QToolButton(header);
+    m_clearButton = new LauncherPlainButton(header);
     m_clearButton->setFixedSize(38, 38);
     m_clearButton->setIconSize(QSize(17, 17));
     m_clearButton->setAutoRaise(true);
@@ -191,7 +192,7 @@ QWidget* LauncherView::makeFooter()
     m_status->setFont(font);
     m_status->setMaximumHeight(QFontMetrics(font).lineSpacing() * 2 + 2);
     row->addWidget(m_status, 1);
-    m_undoButton = new QToolButton(m_footer);
+    m_undoButton = new LauncherPlainButton(m_footer);
     m_undoButton->setFont(LauncherLayout::systemFont(11, QFont::DemiBold));
     m_undoButton->setAutoRaise(true);
     m_undoButton->setFocusPolicy(Qt::NoFocus);
