@@ -384,6 +384,7 @@ TEST_F(LauncherPanelTest, LongTextsStayOnTheirOwnRows)
     EXPECT_LE(first.bottom(), second.top()) << "the first row does not reach into the second";
     EXPECT_GT(first.height(), second.height()) << "the row grows with its lines";
 
+    QCoreApplication::processEvents(); // the footer's layout follows the shown hints
     const QString folder = screenshotFolder();
     EXPECT_TRUE(controller().panel()->grab().toImage().save(folder + QStringLiteral("/launcher-long-query.png")));
 }
@@ -423,6 +424,10 @@ TEST_F(LauncherPanelTest, EnglishTextsFollowTheLanguage)
     EXPECT_EQ(field().placeholder(), QStringLiteral("Search apps, files, or type an action…"));
     EXPECT_EQ(view().clearButton()->toolTip(), QStringLiteral("Clear input"));
     EXPECT_EQ(view().footerTexts().last(), QStringLiteral("esc Close"));
+    m_usage.togglePinned("app:org.example.Editor.desktop");
+    model().refresh();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controller().panel()->grab().toImage().save(screenshotFolder() + "/launcher-panel-en-empty.png"));
 }
 
 // Not a check: a picture of the panel with Japanese rows, for people to look at.

@@ -25,6 +25,13 @@ void LauncherResultListModel::reset()
 {
     beginResetModel();
     m_rows = m_model.presentedResults();
+    m_sections.clear();
+    m_sections.reserve(m_rows.size());
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        m_sections.append(m_model.initialSectionTitle(row).value_or(QString()));
+    }
+    const QStringList& pinned = m_model.pinnedCandidateIDs();
+    m_pinned = QSet<QString>(pinned.cbegin(), pinned.cend());
     m_compact = m_model.query().trimmed().isEmpty();
     m_selected = int(m_model.selectedIndex());
     endResetModel();
@@ -90,14 +97,12 @@ QVariant LauncherResultListModel::data(const QModelIndex& index, int role) const
     }
     case TagsRole:
         return CandidateRow::tagsText(row.tags);
-    case SectionRole: {
-        const std::optional<QString> title = m_model.initialSectionTitle(index.row());
-        return title ? *title : QString();
-    }
+    case SectionRole:
+        return m_sections.value(index.row());
     case PinnableRole:
         return LauncherModel::isPinnable(row);
     case PinnedRole:
-        return LauncherModel::isPinnable(row) && m_model.pinnedCandidateIDs().contains(row.id);
+        return LauncherModel::isPinnable(row) && m_pinned.contains(row.id);
     case SelectedRole:
         return index.row() == m_selected;
     case CompactRole:
@@ -106,7 +111,7 @@ QVariant LauncherResultListModel::data(const QModelIndex& index, int role) const
         return int(actionSlot(row));
     case PinHelpRole:
         return LauncherModel::isPinnable(row)
-                   ? LauncherViewTexts::pinHelp(m_model.pinnedCandidateIDs().contains(row.id), language)
+                   ? LauncherViewTexts::pinHelp(m_pinned.contains(row.id), language)
                    : QString();
     case PinAccessibilityRole:
         return LauncherModel::isPinnable(row) ? LauncherViewTexts::pinAccessibility(row.title, language)

@@ -3,6 +3,7 @@
 #include "Models/SearchCandidate.h"
 
 #include <QAbstractListModel>
+#include <QSet>
 
 #include <memory>
 
@@ -59,6 +60,9 @@ private:
     std::shared_ptr<CandidateIconProvider> m_icons;
     // The rows as they were when the list was last reset; the model may change under a paint.
     QList<SearchCandidate> m_rows;
+    // Read with the rows, so that painting never asks the launcher model or the stores again.
+    QList<QString> m_sections;
+    QSet<QString> m_pinned;
     bool m_compact = false;
     int m_selected = -1;
 };

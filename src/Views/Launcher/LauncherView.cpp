@@ -332,8 +332,31 @@ QStringList LauncherView::footerTexts() const
 
 void LauncherView::paintEvent(QPaintEvent*)
 {
-    const ColorScheme scheme = ColorSchemes::fromPalette(palette());
+    // Rows and the field are drawn over the card on every key: the card itself (a clipped
+    // gradient over the whole panel) is drawn once per size, look and backdrop, and copied after.
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1x%2@%3/%4/%5/%6")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(int(ColorSchemes::fromPalette(palette())))
+                            .arg(m_opaqueBackdrop)
+                            .arg(m_footer->geometry().top());
+    if (key != m_cardKey) {
+        m_cardKey = key;
+        m_card = QPixmap(size() * ratio);
+        m_card.setDevicePixelRatio(ratio);
+        m_card.fill(Qt::transparent);
+        QPainter cardPainter(&m_card);
+        paintCard(cardPainter);
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, m_card);
+}
+
+void LauncherView::paintCard(QPainter& painter) const
+{
+    const ColorScheme scheme = ColorSchemes::fromPalette(palette());
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;

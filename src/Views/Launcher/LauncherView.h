@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QSize>
 #include <QWidget>
 
@@ -62,12 +63,15 @@ private:
     void syncColors();
     void requestFocus();
     void reloadList();
+    void paintCard(QPainter& painter) const;
 
     LauncherModel& m_model;
     AppSettings& m_settings;
     int m_focusRequestToken = 0;
     bool m_isApplyingEdit = false;
     bool m_opaqueBackdrop = false;
+    QPixmap m_card;
+    QString m_cardKey;
 
     QLabel* m_magnifier = nullptr;
     LauncherSearchField* m_field = nullptr;
