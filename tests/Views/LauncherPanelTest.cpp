@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -148,14 +149,13 @@ TEST_F(LauncherPanelTest, TheFrameIsSavedAndTheTopLeftCornerRestored)
     controller().show();
     controller().panel()->move(200, 150);
     controller().hide();
-    const auto saved = m_defaults.stringValue(LauncherPanelController::frameDefaultsKey);
+    const auto saved = m_defaults.stringValue(AppSettings::launcherWindowFrameKey);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(LauncherPanelController::frameFromText(*saved)->topLeft(), QPoint(200, 150));
     m_controller.reset();
 
     // A saved frame of another height: the corner is kept, the size is today's.
-    m_defaults.setObject(LauncherPanelController::frameDefaultsKey,
-                         QStringLiteral("10 20 780 999 0 0 800 600"));
+    m_settings.setLauncherWindowFrame(QStringLiteral("10 20 780 999 0 0 800 600"));
     controller().show();
     EXPECT_EQ(controller().panel()->geometry().topLeft(), QPoint(10, 20));
     EXPECT_EQ(controller().panel()->size(), view().panelSize());
@@ -424,10 +424,14 @@ TEST_F(LauncherPanelTest, EnglishTextsFollowTheLanguage)
     EXPECT_EQ(field().placeholder(), QStringLiteral("Search apps, files, or type an action…"));
     EXPECT_EQ(view().clearButton()->toolTip(), QStringLiteral("Clear input"));
     EXPECT_EQ(view().footerTexts().last(), QStringLiteral("esc Close"));
+
+    // The empty-query list in English, with its section titles, for people to look at.
     m_usage.togglePinned("app:org.example.Editor.desktop");
     model().refresh();
+    EXPECT_EQ(role(*view().resultList(), 0, Roles::SectionRole), QStringLiteral("Pinned"));
+    EXPECT_EQ(role(*view().resultList(), 1, Roles::SectionRole), QStringLiteral("Recommended"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(controller().panel()->grab().toImage().save(screenshotFolder() + "/launcher-panel-en-empty.png"));
+    EXPECT_TRUE(controller().panel()->grab().toImage().save(screenshotFolder() + "/launcher-panel-en.png"));
 }
 
 // Not a check: a picture of the panel with Japanese rows, for people to look at.

@@ -191,7 +191,7 @@ private:
     void showUnavailable();
     // Opens and hides the panel; when the desktop refuses, the panel stays with the reason.
     void openOrReport(const QUrl& url);
-    QString localized(const QString& text) const;
+    QString text(UiText key) const;
 
     void performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,
                           const QString& text);
