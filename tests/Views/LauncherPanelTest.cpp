@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -273,7 +274,8 @@ TEST_F(LauncherPanelTest, RowsCarrySlotsAndMenusForWhatTheyAre)
     EXPECT_TRUE(role(list, 0, Roles::PinnableRole).toBool());
     EXPECT_EQ(role(list, 0, Roles::PinHelpRole), QStringLiteral("よく使う項目としてピン留め"));
     EXPECT_EQ(role(list, 0, Roles::ActionHelpRole), QStringLiteral("その他の操作"));
-    EXPECT_EQ(role(list, 1, Roles::ActionHelpRole), QStringLiteral("おすすめから外す（登録内容は削除しません）"));
+    EXPECT_EQ(role(list, 1, Roles::ActionHelpRole),
+              QStringLiteral("おすすめから外す（登録内容は削除しません）"));
     EXPECT_EQ(role(list, 1, Roles::ActionAccessibilityRole), QStringLiteral("天気予報をおすすめから外す"));
 
     QMenu* appMenu = list.contextMenu(list.listModel().candidate(0), nullptr);
@@ -297,7 +299,8 @@ TEST_F(LauncherPanelTest, RowsCarrySlotsAndMenusForWhatTheyAre)
     EXPECT_FALSE(role(list, 1, Roles::PinnableRole).toBool()) << "a command has no pin";
     EXPECT_EQ(role(list, 1, Roles::ActionSlotRole), int(LauncherResultList::ActionSlot::empty))
         << "nor further actions";
-    EXPECT_EQ(list.partRect(1, Part::pin).x(), list.partRect(0, Part::pin).x()) << "empty slots keep their room";
+    EXPECT_EQ(list.partRect(1, Part::pin).x(), list.partRect(0, Part::pin).x())
+        << "empty slots keep their room";
     click(list, 1, Part::pin);
     EXPECT_TRUE(m_usage.records().isEmpty()) << "an empty slot takes no click";
     QMenu* commandMenu = list.contextMenu(list.listModel().candidate(1), nullptr);
@@ -365,6 +368,16 @@ TEST_F(LauncherPanelTest, TheColumnsStayPutWhetherTheListScrollsOrNot)
     EXPECT_EQ(list.partRect(0, Part::action).x(), fewRows.x());
     EXPECT_GE(list.overlayScrollBar()->geometry().left(), list.partRect(0, Part::action).right())
         << "the bar lies over the list's inset, not over the buttons";
+
+    // The wheel and the overlay bar both move the list.
+    const QPointF at = list.viewport()->rect().center();
+    QWheelEvent wheel(at, list.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list.viewport(), &wheel);
+    EXPECT_GT(list.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list.overlayScrollBar()->value(), list.verticalScrollBar()->value());
+    list.overlayScrollBar()->setValue(list.overlayScrollBar()->maximum());
+    EXPECT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
 }
 
 TEST_F(LauncherPanelTest, LongTextsStayOnTheirOwnRows)
@@ -386,7 +399,8 @@ TEST_F(LauncherPanelTest, LongTextsStayOnTheirOwnRows)
 
     QCoreApplication::processEvents(); // the footer's layout follows the shown hints
     const QString folder = screenshotFolder();
-    EXPECT_TRUE(controller().panel()->grab().toImage().save(folder + QStringLiteral("/launcher-long-query.png")));
+    EXPECT_TRUE(
+        controller().panel()->grab().toImage().save(folder + QStringLiteral("/launcher-long-query.png")));
 }
 
 TEST_F(LauncherPanelTest, WithoutACompositorTheWindowIsCutToTheCard)
