@@ -143,7 +143,7 @@ void LauncherModel::present(const QList<SearchCandidate>* emptyQueryList)
 void LauncherModel::computeSectionTitles()
 {
     m_sectionTitles.clear();
-    if (!m_query.trimmed().isEmpty() || m_presentedResults.isEmpty()) {
+    if (!isInitialMode() || m_presentedResults.isEmpty()) {
         return;
     }
     const AppSettings& settings = m_services.settings;

@@ -82,6 +82,8 @@ public:
     ~LauncherModel() override;
 
     const QString& query() const { return m_query; }
+    // Nothing typed but blanks: the list shows recent, pinned and recommended rows in sections.
+    bool isInitialMode() const { return m_query.trimmed().isEmpty(); }
     // Recomputes the presented rows before it returns.
     void setQuery(const QString& query);
     // A keystroke in the search field: the new text, the reset of the status line and the

@@ -32,7 +32,7 @@ void LauncherResultListModel::reset()
     }
     const QStringList& pinned = m_model.pinnedCandidateIDs();
     m_pinned = QSet<QString>(pinned.cbegin(), pinned.cend());
-    m_compact = m_model.query().trimmed().isEmpty();
+    m_compact = m_model.isInitialMode();
     m_selected = int(m_model.selectedIndex());
     endResetModel();
 }
