@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +73,14 @@ TEST_F(ApplicationIndexTest, ListsShownApplicationsOncePerIdSortedByName)
                            "noname=noname.desktop"}));
     EXPECT_EQ(applications[2].url, QUrl::fromLocalFile(user() + "/editor.desktop"));
     EXPECT_EQ(applications[0].searchKeys, SearchNameKeys::forName("app 2"));
+}
+
+TEST_F(ApplicationIndexTest, AFifoAmongTheEntriesIsSkippedWithoutWaiting)
+{
+    write(user(), "editor.desktop", entry("Editor"));
+    // Nothing ever writes into it: a blocking open would stop the scan for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(user() + "/evil.desktop").constData(), 0600), 0);
+    EXPECT_EQ(names(scan()), QStringList{"Editor=editor.desktop"});
 }
 
 TEST_F(ApplicationIndexTest, NamesFollowTheLocale)

@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Kind = WorkflowStep::Kind;
@@ -190,6 +192,23 @@ TEST_F(SharedCommandFilesTest, LargeFilesAreRefusedBeforeReading)
 
     EXPECT_TRUE(std::holds_alternative<WorkflowStoreError>(
         WorkflowStore::readSharedFile(m_home.home() + "/missing")));
+}
+
+TEST_F(SharedCommandFilesTest, AFifoNamedByTheFileOrByItsCommandIsRefusedWithoutWaiting)
+{
+    // Nothing ever writes into these FIFOs: any blocking open or read would hang the test.
+    const QString shared = m_home.home() + "/shared.quorlin-workflow.json";
+    const QString entry = m_home.dataHome() + "/applications/evil.desktop";
+    ASSERT_TRUE(QDir().mkpath(m_home.dataHome() + "/applications"));
+    for (const QString& fifo : {shared, entry}) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    }
+    EXPECT_TRUE(std::holds_alternative<WorkflowStoreError>(WorkflowStore::readSharedFile(shared)));
+
+    WorkflowStore store(m_home.dataFolder());
+    auto named = shareable();
+    named.steps = {{Kind::openApplication, entry}, {Kind::pasteText, "{query}"}};
+    EXPECT_TRUE(std::holds_alternative<WorkflowDefinition>(store.previewImport(bytesOf(named))));
 }
 
 } // namespace
