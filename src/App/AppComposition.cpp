@@ -118,6 +118,11 @@ void AppComposition::buildLauncher()
 {
     AppEnvironment& env = m_environment;
     InstalledApplications* applications = env.applications.get();
+    LauncherServiceComposition composition = LauncherServiceComposition::personal(
+        {*env.desktop, *env.clipboard, *env.defaults, *env.runningApplications, *env.alerts, *env.trust,
+         *env.keys, *env.applications, env.fileSearch});
+    composition.appleNotes = m_stores.appleNotes.get();
+    composition.notion = m_stores.notion.get();
     LauncherModel::Services services{
         *m_settings,
         *m_stores.usage,
@@ -127,9 +132,7 @@ void AppComposition::buildLauncher()
         *m_stores.drafts,
         m_stores.usageActivity.get(),
         std::make_shared<CoordinatorLauncherSearch>(*m_searchCoordinator),
-        LauncherServiceComposition::personal({*env.desktop, *env.clipboard, *env.defaults,
-                                              *env.runningApplications, *env.alerts, *env.trust, *env.keys,
-                                              *env.applications, env.fileSearch}),
+        std::move(composition),
         env.clock,
         std::make_shared<WorkflowExecutor>(WorkflowInputEnvironment::live(
             {env.trust.get(), env.clipboard.get(), env.keys.get(), applications, env.desktop.get()})),

@@ -2,6 +2,7 @@
 
 #include "Platform/Linux/ExclusiveFileWriter.h"
 #include "Platform/Linux/PathComponent.h"
+#include "Platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,18 +23,14 @@ QString componentFor(SchedulingPermissionKind kind)
     return kind == SchedulingPermissionKind::reminders ? QStringLiteral("VTODO") : QStringLiteral("VEVENT");
 }
 
-// The first line of a small regular file; never blocks on a pipe or a device.
+// A small regular file as text; never blocks on a pipe or a device.
 std::optional<QString> readSmallText(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kSmallFileLimit) {
+    const RegularFile::Result result = RegularFile::read(path, kSmallFileLimit);
+    if (!result.ok()) {
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(result.bytes);
 }
 
 bool writeSmallText(const QString& path, const QString& text)
