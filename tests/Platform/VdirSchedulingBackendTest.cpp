@@ -164,8 +164,16 @@ TEST_F(VdirSchedulingBackendTest, WritesOnlyIntoListedWritableFoldersAndNeverOve
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     EXPECT_EQ(m_backend.saveEvent(event, "shared"), std::nullopt);
-    EXPECT_EQ(m_backend.saveEvent(event, "shared"), std::nullopt);
-    EXPECT_EQ(itemFiles().filter("shared/").size(), 2);
+    SchedulingEvent forged = event;
+    forged.title = "a\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:b";
+    EXPECT_EQ(m_backend.saveEvent(forged, "shared"), std::nullopt);
+    const QStringList shared = itemFiles().filter("shared/");
+    ASSERT_EQ(shared.size(), 2);
+    // Text stays text: a title cannot add a component of its own.
+    for (const QString& file : shared) {
+        const QByteArray text = readAll(m_root + "/" + file);
+        EXPECT_EQ(text.split('\n').count("BEGIN:VEVENT\r"), 1) << text.toStdString();
+    }
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("outside")));
 }
 

@@ -124,6 +124,20 @@ TEST_F(LauncherCaptureTest, AFailedNoteIsShownOnTheStatusLineAndInAnAlert)
     EXPECT_EQ(m_effects->alerts.last().title, "Appleメモへ保存できませんでした");
 }
 
+TEST_F(LauncherCaptureTest, ARefusedPermissionPointsAtItsSettings)
+{
+    m_notesBackend.refusal = "execution error: Not Authorized To Send Apple Events to Notes.";
+    m_model->execute(row(CandidateActions::CreateAppleNote{"x"}, CandidateKind::note));
+    EXPECT_EQ(m_model->statusMessage(), "メモへのアクセスが許可されていません");
+    ASSERT_EQ(m_effects->alerts.size(), 2);
+    EXPECT_EQ(m_effects->alerts.last().detail,
+              SchedulingPermissionPolicy::guidance(SchedulingPermissionKind::notes,
+                                                   SchedulingPermissionState::denied)
+                  .message);
+    EXPECT_EQ(m_effects->alerts.last().settingsURL,
+              SchedulingPermissionKinds::systemSettingsURL(SchedulingPermissionKind::notes));
+}
+
 TEST_F(LauncherCaptureTest, ANotionCaptureReachesTheServerAndSaysWhere)
 {
     m_server.setResponse({200, "{}"});
