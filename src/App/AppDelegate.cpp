@@ -10,6 +10,7 @@
 #include "App/StatusMenuController.h"
 #include "Models/AppSettings.h"
 #include "Models/BundleInfo.h"
+#include "Models/InterfaceText.h"
 #include "Platform/Linux/SingleInstanceLock.h"
 #include "Platform/UserDefaults.h"
 #include "Services/Launcher/LauncherModel.h"
@@ -229,9 +230,9 @@ void AppDelegate::restart()
     }
     const AppLanguage language = settings() ? settings()->appLanguage() : AppLanguage(AppLanguage::japanese);
     HotKeyAlertTexts::Alert alert;
-    alert.message = language.localized(QStringLiteral("Quorlinを再起動できませんでした"));
+    alert.message = language.text(UiText::restartFailed);
     alert.informativeText = error->description();
-    alert.buttons = {QStringLiteral("OK")};
+    alert.buttons = {language.text(UiText::buttonOK)};
     m_environment.runAlert(alert);
 }
 

@@ -62,9 +62,6 @@ LauncherWindowNode nodeFor(const QWidget* window)
 
 } // namespace
 
-const QString LauncherPanelController::frameDefaultsKey =
-    QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
-
 LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings,
                                                  std::unique_ptr<PanelWindowSystem> windowSystem,
                                                  QObject* parent)
@@ -193,8 +190,7 @@ void LauncherPanelController::focusSearchField()
 void LauncherPanelController::restoreOrPlace()
 {
     const QSize size = m_view->panelSize();
-    const std::optional<QString> saved = m_settings.defaults().stringValue(frameDefaultsKey);
-    const std::optional<QRect> frame = saved ? frameFromText(*saved) : std::nullopt;
+    const std::optional<QRect> frame = frameFromText(m_settings.launcherWindowFrame());
     if (frame) {
         m_panel->setGeometry(QRect(frame->topLeft(), size));
     } else {
@@ -251,8 +247,8 @@ void LauncherPanelController::saveFrame()
     QScreen* screen = QGuiApplication::screenAt(frame.center());
     const QRect area = screen ? screen->availableGeometry() : QRect();
     const QString text = frameText(frame, area);
-    if (m_settings.defaults().stringValue(frameDefaultsKey) != text) {
-        m_settings.defaults().setObject(frameDefaultsKey, text);
+    if (m_settings.launcherWindowFrame() != text) {
+        m_settings.setLauncherWindowFrame(text);
     }
 }
 

@@ -23,9 +23,6 @@ class LauncherPanelController : public QObject {
     Q_OBJECT
 
 public:
-    // The user-defaults key of the panel's saved frame.
-    static const QString frameDefaultsKey;
-
     // `windowSystem` keeps the panel on every workspace, above the others and focused; absent where
     // the desktop needs no asking beyond Qt's window flags (no X11).
     LauncherPanelController(LauncherModel& model, AppSettings& settings,

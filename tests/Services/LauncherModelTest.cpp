@@ -367,6 +367,36 @@ TEST_F(LauncherModelTest, LocationsAreCopiedAsPathsOrAddressesAndOnlyFilesReveal
     EXPECT_EQ(m_dismissals, 1);
 }
 
+TEST_F(LauncherModelTest, TheEnglishInterfaceTitlesConfirmsAndReportsInEnglish)
+{
+    m_settings.setAppLanguage(AppLanguage::english);
+    m_settings.setRecentItemLimit(1);
+    m_usage.record("app:recent", "r", m_clock.now());
+    m_usage.togglePinned("app:pinned");
+    m_search->byQuery.insert("", {row("app:recent"), row("app:pinned"), row("app:other")});
+    model().refresh();
+    EXPECT_EQ(model().initialSectionTitle(0), "Recent");
+    EXPECT_EQ(model().initialSectionTitle(1), "Pinned");
+    EXPECT_EQ(model().initialSectionTitle(2), "Recommended");
+
+    m_effects->confirmAnswer = false;
+    model().execute(row("website:1", A::OpenWeb{QUrl("https://example.com/")}, CandidateKind::website));
+    model().execute(row("web:google", A::Google{"x"}, CandidateKind::webSearch));
+    m_effects->confirmAnswer = true;
+    model().execute(row("clip", A::ClearClipboardHistory{}));
+    EXPECT_EQ(actingCalls(), (QStringList{"confirm Open this web page?", "confirm Search with Google?",
+                                          "confirm Clear the clipboard history?"}));
+    EXPECT_EQ(model().statusMessage(), "Clipboard history cleared");
+
+    model().execute(row("snippet:1", A::CopyText{"x"}, CandidateKind::snippet));
+    EXPECT_EQ(model().statusMessage(), "Copied to the clipboard");
+    model().copyLocation(
+        row("app:e", A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/e.desktop")}));
+    EXPECT_EQ(model().statusMessage(), "Path copied");
+    model().togglePin(row("app:other"));
+    EXPECT_EQ(model().statusMessage(), "Pinned “app:other”");
+}
+
 TEST_F(LauncherModelTest, PresentationRestoresTheDraftAndRecomputesTheShownRows)
 {
     m_search->byQuery.insert("", {row("app:recent")});

@@ -246,6 +246,19 @@ TEST_F(PersonalSideEffectsTest, FailureAlertsOfferTheSettingsOnlyWhenGiven)
     EXPECT_EQ(m_alerts.shown.last().buttons, QStringList{"OK"});
 }
 
+TEST_F(PersonalSideEffectsTest, TheEnglishInterfaceGivesEnglishButtons)
+{
+    m_defaults.setString("appLanguage", "en");
+    m_alerts.answer = 1;
+    m_effects.confirm("t", "d");
+    EXPECT_EQ(m_alerts.shown.last().buttons, (QStringList{"Run", "Cancel"}));
+    m_effects.chooseSubmissionMode("ChatGPT", "text");
+    EXPECT_EQ(m_alerts.shown.last().title, "How should Quorlin pass this to ChatGPT?");
+    EXPECT_EQ(m_alerts.shown.last().buttons, (QStringList{"Paste and stop", "Paste and submit", "Cancel"}));
+    m_effects.presentFailure("t", "d", QUrl("settings://x"));
+    EXPECT_EQ(m_alerts.shown.last().buttons, (QStringList{"Open System Settings", "Close"}));
+}
+
 TEST_F(PersonalSideEffectsTest, ASecondAlertWhileOneIsOpenIsRefusedWithoutShowing)
 {
     std::optional<bool> nestedConfirm;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
@@ -126,14 +127,13 @@ TEST_F(LauncherPanelTest, TheFrameIsSavedAndTheTopLeftCornerRestored)
     controller().show();
     controller().panel()->move(200, 150);
     controller().hide();
-    const auto saved = m_defaults.stringValue(LauncherPanelController::frameDefaultsKey);
+    const auto saved = m_defaults.stringValue(AppSettings::launcherWindowFrameKey);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(LauncherPanelController::frameFromText(*saved)->topLeft(), QPoint(200, 150));
     m_controller.reset();
 
     // A saved frame of another height: the corner is kept, the size is today's.
-    m_defaults.setObject(LauncherPanelController::frameDefaultsKey,
-                         QStringLiteral("10 20 780 999 0 0 800 600"));
+    m_settings.setLauncherWindowFrame(QStringLiteral("10 20 780 999 0 0 800 600"));
     controller().show();
     EXPECT_EQ(controller().panel()->geometry().topLeft(), QPoint(10, 20));
     EXPECT_EQ(controller().panel()->size(), view().panelSize());
@@ -297,6 +297,14 @@ TEST_F(LauncherPanelTest, EnglishTextsFollowTheLanguage)
     EXPECT_EQ(field().placeholder(), QStringLiteral("Search apps, files, or type an action…"));
     EXPECT_EQ(view().clearButton()->toolTip(), QStringLiteral("Clear input"));
     EXPECT_EQ(view().footerTexts().last(), QStringLiteral("esc Close"));
+
+    // The empty-query list in English, with its section titles, for people to look at.
+    model().setQuery(QString());
+    EXPECT_EQ(view().resultList()->entry(0).sectionTitle->text(), QStringLiteral("Recommended"));
+    const QString folderPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folderPath);
+    EXPECT_TRUE(
+        controller().panel()->grab().toImage().save(folderPath + QStringLiteral("/launcher-panel-en.png")));
 }
 
 // Not a check: a picture of the panel with Japanese rows, for people to look at.

@@ -6,6 +6,7 @@
 #include "Core/SharedCommandPolicy.h"
 #include "Core/Workflow/WorkflowTimingAdvisor.h"
 #include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Models/SearchEngine.h"
 #include "Models/WorkflowExecutionSummary.h"
 #include "Services/ActivityHistoryStore.h"
@@ -29,9 +30,11 @@ template <class... Cases> struct Overloaded : Cases... {
 };
 template <class... Cases> Overloaded(Cases...) -> Overloaded<Cases...>;
 
-// Where key operations in other programs are switched on.
-const QString kPermissionPath = QStringLiteral("設定 ＞ ") + QStringLiteral("基本") + QStringLiteral(" ＞ ") +
-                                QStringLiteral("他のアプリへのキー操作");
+// Texts kept with an activity-history item: the same in both interface languages.
+QString storedText(UiText key, const QStringList& arguments = {})
+{
+    return InterfaceText::text(key, AppLanguage::japanese, arguments);
+}
 
 } // namespace
 
@@ -62,9 +65,9 @@ LauncherModel::LauncherModel(Services services, QObject* parent)
 
 LauncherModel::~LauncherModel() = default;
 
-QString LauncherModel::localized(const QString& text) const
+QString LauncherModel::text(UiText key) const
 {
-    return m_services.settings.appLanguage().localized(text);
+    return m_services.settings.appLanguage().text(key);
 }
 
 void LauncherModel::setQuery(const QString& query)
@@ -249,9 +252,10 @@ std::optional<QString> LauncherModel::initialSectionTitle(qsizetype index) const
         }
         return pinned.contains(id) ? Section::pinned : Section::recommendation;
     };
-    const QString recentTitle = QStringLiteral("最近使った項目");
-    const QString pinnedTitle = QStringLiteral("ピン留め");
-    const QString recommendationTitle = QStringLiteral("おすすめ");
+    const AppLanguage language = settings.appLanguage();
+    const QString recentTitle = language.text(UiText::sectionRecent);
+    const QString pinnedTitle = language.text(UiText::sectionPinned);
+    const QString recommendationTitle = language.text(UiText::sectionRecommended);
 
     const Section section = sectionOf(index);
     if (index == 0) {
@@ -316,8 +320,7 @@ void LauncherModel::copyLocation(const SearchCandidate& candidate)
     }
     const bool isFile = url->isLocalFile();
     m_sideEffects->copy(isFile ? url->toLocalFile() : url->toString(QUrl::FullyEncoded));
-    setStatusMessage(
-        localized(isFile ? QStringLiteral("パスをコピーしました") : QStringLiteral("URLをコピーしました")));
+    setStatusMessage(text(isFile ? UiText::pathCopied : UiText::urlCopied));
 }
 
 QString LauncherModel::successMessage(const QString& target, const QString& noun,
@@ -326,7 +329,7 @@ QString LauncherModel::successMessage(const QString& target, const QString& noun
     if (notice) {
         return *notice;
     }
-    return QStringLiteral("「") + target + QStringLiteral("」へ") + noun + QStringLiteral("を登録しました");
+    return InterfaceText::text(UiText::registeredIn, AppLanguage::japanese, {target, noun});
 }
 
 std::optional<QUrl> LauncherModel::preferredSearchBrowserURL() const
@@ -340,15 +343,12 @@ std::optional<QUrl> LauncherModel::preferredSearchBrowserURL() const
 
 QString LauncherModel::unavailableActionMessage(AppLanguage language)
 {
-    return language == AppLanguage::english ? QStringLiteral("This action is not available yet.")
-                                            : QStringLiteral("この操作はまだ使えません。");
+    return language.text(UiText::actionUnavailable);
 }
 
 QString LauncherModel::searchAddressFailureMessage(AppLanguage language)
 {
-    return language == AppLanguage::english
-               ? QStringLiteral("Couldn’t make a search address from this text.")
-               : QStringLiteral("この文字列から検索用のアドレスを作れませんでした。");
+    return language.text(UiText::searchAddressFailed);
 }
 
 void LauncherModel::hidePanel()
@@ -398,7 +398,7 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
                    },
                    [this](const CandidateActions::CopyText& a) {
                        m_sideEffects->copy(a.text);
-                       setStatusMessage(localized(QStringLiteral("クリップボードへコピーしました")));
+                       setStatusMessage(text(UiText::copiedToClipboard));
                    },
                    [this](const CandidateActions::InsertText& a) {
                        if (m_sideEffects->insertIntoCapturedApplication(a.text) ==
@@ -406,21 +406,23 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
                            hidePanel();
                            return;
                        }
-                       setStatusMessage(localized(QStringLiteral("コピーしました。直接貼り付けるには ") +
-                                                  kPermissionPath + QStringLiteral(" で許可してください。")));
+                       setStatusMessage(text(UiText::copiedAllowPasting));
                    },
                    [this, &settings](const CandidateActions::Google& a) {
-                       performWebSearch(SearchEngines::searchURL(settings.searchEngine(), a.text),
-                                        SearchEngines::confirmationTitle(settings.searchEngine()), a.text);
+                       performWebSearch(
+                           SearchEngines::searchURL(settings.searchEngine(), a.text),
+                           SearchEngines::confirmationTitle(settings.searchEngine(), settings.appLanguage()),
+                           a.text);
                    },
                    [this, &settings](const CandidateActions::AISearch& a) {
                        performWebSearch(AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
-                                        AISearchEngines::confirmationTitle(settings.aiSearchEngine()),
+                                        AISearchEngines::confirmationTitle(settings.aiSearchEngine(),
+                                                                           settings.appLanguage()),
                                         a.text);
                    },
                    [this, &settings](const CandidateActions::OpenWeb& a) {
                        if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
-                           !m_sideEffects->confirm(QStringLiteral("Webページを開きますか？"),
+                           !m_sideEffects->confirm(text(UiText::confirmOpenWebPage),
                                                    a.url.toString(QUrl::FullyEncoded))) {
                            return;
                        }
@@ -486,26 +488,25 @@ void LauncherModel::performWebSearch(const std::optional<QUrl>& address, const Q
 
 void LauncherModel::performCreateWorkflow(const WorkflowDefinition& workflow)
 {
-    const QString detail = QStringLiteral("キーワード: ") + workflow.keywords.join(QStringLiteral(", ")) +
+    const QString detail = text(UiText::reviewKeywords) + workflow.keywords.join(QStringLiteral(", ")) +
                            QLatin1Char('\n') + workflow.description;
-    if (!m_sideEffects->confirm(QStringLiteral("このコマンドを作成しますか？"), detail)) {
+    if (!m_sideEffects->confirm(text(UiText::confirmCreateCommand), detail)) {
         return;
     }
     const std::optional<WorkflowStoreError> error = m_services.workflowStore.add(workflow);
     if (!error || error->commandWasSaved()) {
         refresh();
     }
-    setStatusMessage(error ? error->errorDescription() : localized(QStringLiteral("コマンドを保存しました")));
+    setStatusMessage(error ? error->errorDescription() : text(UiText::commandSaved));
 }
 
 void LauncherModel::performClearClipboardHistory()
 {
-    if (!m_sideEffects->confirm(QStringLiteral("クリップボード履歴を消去しますか？"),
-                                QStringLiteral("この操作は取り消せません。"))) {
+    if (!m_sideEffects->confirm(text(UiText::confirmClearClipboardHistory), text(UiText::cannotBeUndone))) {
         return;
     }
     m_services.clipboardStore.clear();
-    setStatusMessage(localized(QStringLiteral("クリップボード履歴を消去しました")));
+    setStatusMessage(text(UiText::clipboardHistoryCleared));
 }
 
 void LauncherModel::captureText(const QString& text, bool toNotion)
@@ -568,7 +569,6 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     WorkflowExecutor& executor = *m_services.workflowExecutor;
     ActivityHistoryStore& history = m_services.activityHistoryStore;
     const AppLanguage language = m_services.settings.appLanguage();
-    const bool english = language == AppLanguage::english;
 
     // A shared command runs as stored, so that what was approved is what runs.
     WorkflowDefinition command = candidateCopy;
@@ -588,31 +588,18 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
         if (!violations.isEmpty()) {
             const QString detail = SharedCommandPolicy::blockedRunDetail(violations.first(), language);
             setStatusMessage(detail);
-            m_sideEffects->presentFailure(
-                english ? QStringLiteral("Quorlin didn’t run this shared command")
-                        : QStringLiteral("安全のため、読み込んだコマンドを実行しませんでした"),
-                detail, std::nullopt);
+            m_sideEffects->presentFailure(language.text(UiText::sharedCommandBlockedTitle), detail,
+                                          std::nullopt);
             history.updateWorkflowSummary(
-                historyID,
-                failedSummary(0, steps, std::nullopt, QStringLiteral("共有コマンドの安全確認"), detail, 0));
+                historyID, failedSummary(0, steps, std::nullopt,
+                                         storedText(UiText::summarySharedCommandCheck), detail, 0));
             return;
         }
         if (command.importApprovedDigest != SharedCommandPolicy::approvalDigest(command)) {
             const SharedCommandPolicy::Review review = SharedCommandPolicy::review(command, language);
-            QString title;
-            if (command.importRunConfirmed) {
-                title = english
-                            ? QStringLiteral(
-                                  "This shared command needs your approval again. Run it with these steps?")
-                            : QStringLiteral(
-                                  "読み込んだコマンドの手順を確かめ直してください。この手順で実行しますか？");
-            } else {
-                title =
-                    english
-                        ? QStringLiteral(
-                              "You are running a shared command for the first time. Run it with these steps?")
-                        : QStringLiteral("読み込んだコマンドを初めて実行します。この手順で実行しますか？");
-            }
+            const QString title =
+                language.text(command.importRunConfirmed ? UiText::sharedCommandApproveAgainTitle
+                                                         : UiText::sharedCommandFirstRunTitle);
             if (!m_sideEffects->confirmReview(title, review.summary, review.fullText) ||
                 !m_services.workflowStore.markImportRunConfirmed(command.id, command)) {
                 return;
@@ -621,9 +608,8 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     }
 
     if (hasStep(command, {WorkflowStep::Kind::pasteText}) && SensitiveTextPolicy::shouldExclude(input) &&
-        !m_sideEffects->confirm(
-            QStringLiteral("秘密情報の可能性があります。このコマンドで貼り付けますか？"),
-            QStringLiteral("パスワード、APIキー、秘密鍵などが含まれていないか確認してください。"))) {
+        !m_sideEffects->confirm(language.text(UiText::confirmPasteSecret),
+                                language.text(UiText::confirmPasteSecretDetail))) {
         return;
     }
 
@@ -632,9 +618,9 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     if (const auto* failure = std::get_if<WorkflowRunFailure>(&prepared)) {
         const QString description = failure->errorDescription();
         setStatusMessage(description);
-        history.updateWorkflowSummary(
-            historyID,
-            failedSummary(0, steps, std::nullopt, QStringLiteral("実行前チェック"), description, warnings));
+        history.updateWorkflowSummary(historyID, failedSummary(0, steps, std::nullopt,
+                                                               storedText(UiText::summaryPreflightCheck),
+                                                               description, warnings));
         return;
     }
 
@@ -644,7 +630,7 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     }
     QPointer<LauncherModel> self(this);
     executor.execute(
-        command, input, [self, historyID, steps, warnings, language, english](WorkflowRunResult result) {
+        command, input, [self, historyID, steps, warnings, language](WorkflowRunResult result) {
             if (!self) {
                 return;
             }
@@ -657,26 +643,20 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
                                                               qMax(0, stop->step - 1), steps, std::nullopt,
                                                               std::nullopt, message, 0});
                     self->setStatusMessage(message);
-                    QString title;
-                    if (stop->copiedText) {
-                        title = english ? QStringLiteral("Text copied — paste it yourself")
-                                        : QStringLiteral("文章をコピーしました。貼り付けはご自身で");
-                    } else {
-                        title = english ? QStringLiteral("Stopped before sending keys")
-                                        : QStringLiteral("キー操作の手前で止めました");
-                    }
-                    self->m_sideEffects->presentNotice(title, message);
+                    self->m_sideEffects->presentNotice(language.text(stop->copiedText
+                                                                         ? UiText::stoppedTextCopiedTitle
+                                                                         : UiText::stoppedBeforeKeysTitle),
+                                                       message);
                 } else {
-                    const QString detail =
-                        warnings > 0 ? QStringLiteral("全操作を送信しました。待機不足の警告が%1件あります")
-                                           .arg(warnings)
-                                     : QStringLiteral("Quorlin側の全操作を完了しました");
+                    const QString detail = warnings > 0 ? storedText(UiText::summaryAllSentWithWarnings,
+                                                                     {QString::number(warnings)})
+                                                        : storedText(UiText::summaryAllDone);
                     history.updateWorkflowSummary(historyID,
                                                   {WorkflowExecutionSummary::Outcome::succeeded, steps, steps,
                                                    std::nullopt, std::nullopt, detail, warnings});
-                    self->setStatusMessage(
-                        warnings > 0 ? QStringLiteral("実行しました（待機不足の警告%1件）").arg(warnings)
-                                     : QStringLiteral("コマンドを実行しました"));
+                    self->setStatusMessage(warnings > 0 ? language.text(UiText::commandRunWithWarnings,
+                                                                        {QString::number(warnings)})
+                                                        : language.text(UiText::commandRun));
                 }
             } else {
                 const WorkflowRunFailure& failure = std::get<WorkflowRunFailure>(result);

@@ -174,7 +174,7 @@ private:
     void setUndoableDismissal(const std::optional<RecommendationDismissal>& dismissal);
     void hidePanel();
     void showUnavailable();
-    QString localized(const QString& text) const;
+    QString text(UiText key) const;
 
     void performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,
                           const QString& text);
