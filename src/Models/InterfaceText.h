@@ -192,6 +192,13 @@ enum class UiText : int {
     blockedClosing,
     stoppedTextCopied,
     stoppedBeforeKeys,
+    confirmSaveToNotion,
+    confirmSaveAppleNote,
+    appleNoteSaved,
+    appleNoteSaveFailed,
+    notesAccessDenied,
+    notionSaved,
+    notionTargetMissing,
 };
 
 namespace InterfaceText {

@@ -2,6 +2,7 @@
 
 #include "Core/SchedulingPermissionPolicy.h"
 #include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Services/AppleNotesService.h"
 #include "Services/Launcher/LauncherSideEffecting.h"
 #include "Services/NotionService.h"
@@ -18,9 +19,9 @@ LauncherCaptureActions::LauncherCaptureActions(AppSettings& settings, LauncherSi
     : m_settings(settings), m_sideEffects(sideEffects), m_notes(notes), m_notion(notion)
 {}
 
-QString LauncherCaptureActions::notionNotConfiguredMessage()
+QString LauncherCaptureActions::notionNotConfiguredMessage(AppLanguage language)
 {
-    return QStringLiteral("Notionへ直接保存") + QStringLiteral(" でNotionの保存先を設定してください。");
+    return InterfaceText::text(UiText::notionTargetMissing, language);
 }
 
 void LauncherCaptureActions::saveNote(const QString& text, const Report& report)
@@ -31,9 +32,8 @@ void LauncherCaptureActions::saveNote(const QString& text, const Report& report)
     if (error) {
         reportNotesFailure(*error, report);
     } else {
-        report.status(QStringLiteral("Appleメモ（") + m_settings.appleNotesAccountName() +
-                      QStringLiteral("／") + m_settings.appleNotesFolderName() +
-                      QStringLiteral("）へ保存しました"));
+        report.status(m_settings.appLanguage().text(
+            UiText::appleNoteSaved, {m_settings.appleNotesAccountName(), m_settings.appleNotesFolderName()}));
     }
     report.working(false);
 }
@@ -41,7 +41,7 @@ void LauncherCaptureActions::saveNote(const QString& text, const Report& report)
 void LauncherCaptureActions::reportNotesFailure(const AppleNotesError& error, const Report& report)
 {
     if (AppleNotesError::isAutomationDenied(error)) {
-        const QString title = QStringLiteral("メモへのアクセスが許可されていません");
+        const QString title = m_settings.appLanguage().text(UiText::notesAccessDenied);
         const SchedulingPermissionGuidance guidance = SchedulingPermissionPolicy::guidance(
             SchedulingPermissionKind::notes, SchedulingPermissionState::denied);
         report.status(title);
@@ -51,8 +51,8 @@ void LauncherCaptureActions::reportNotesFailure(const AppleNotesError& error, co
         return;
     }
     report.status(error.description());
-    m_sideEffects.presentFailure(QStringLiteral("Appleメモへ保存できませんでした"), error.description(),
-                                 std::nullopt);
+    m_sideEffects.presentFailure(m_settings.appLanguage().text(UiText::appleNoteSaveFailed),
+                                 error.description(), std::nullopt);
 }
 
 void LauncherCaptureActions::captureToNotion(const QString& text, const Report& report)
@@ -62,8 +62,8 @@ void LauncherCaptureActions::captureToNotion(const QString& text, const Report& 
     m_notion.capture(text, configurationFrom(settings),
                      [&settings, report](std::optional<NotionServiceError> error) {
                          report.status(error ? error->description()
-                                             : QStringLiteral("Notion「") + settings.notionTargetName() +
-                                                   QStringLiteral("」へ記録しました"));
+                                             : settings.appLanguage().text(UiText::notionSaved,
+                                                                           {settings.notionTargetName()}));
                          report.working(false);
                      });
 }
@@ -82,7 +82,7 @@ LauncherCaptureActions::builtInHandler(WorkflowExecutor::BuiltInHandler others)
         }
         if (kind == WorkflowStep::Kind::saveToNotion) {
             if (!m_notion.hasToken() || m_settings.notionTargetIdentifier().trimmed().isEmpty()) {
-                done(WorkflowStepError(notionNotConfiguredMessage()));
+                done(WorkflowStepError(notionNotConfiguredMessage(m_settings.appLanguage())));
                 return;
             }
             m_notion.capture(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
 #include "Services/WorkflowExecutor.h"
 
 #include <QString>
@@ -32,8 +33,8 @@ public:
     // Performs note and Notion steps; every other kind goes to `others`.
     WorkflowExecutor::BuiltInHandler builtInHandler(WorkflowExecutor::BuiltInHandler others);
 
-    // The settings' words for the message of a Notion step that has nowhere to go.
-    static QString notionNotConfiguredMessage();
+    // The message of a Notion step that has nowhere to go.
+    static QString notionNotConfiguredMessage(AppLanguage language);
 
 private:
     void reportNotesFailure(const AppleNotesError& error, const Report& report);

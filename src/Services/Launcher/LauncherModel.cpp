@@ -442,18 +442,17 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
                    [this, &settings](const CandidateActions::AppendToNotion& a) {
                        if (!m_captures) {
                            showUnavailable();
-                       } else if (m_sideEffects->confirm(QStringLiteral("Notion「") +
-                                                             settings.notionTargetName() +
-                                                             QStringLiteral("」へ記録しますか？"),
-                                                         a.text)) {
+                       } else if (m_sideEffects->confirm(
+                                      settings.appLanguage().text(UiText::confirmSaveToNotion,
+                                                                  {settings.notionTargetName()}),
+                                      a.text)) {
                            captureText(a.text, true);
                        }
                    },
                    [this](const CandidateActions::CreateAppleNote& a) {
                        if (!m_captures) {
                            showUnavailable();
-                       } else if (m_sideEffects->confirm(QStringLiteral("Appleメモに保存しますか？"),
-                                                         a.text)) {
+                       } else if (m_sideEffects->confirm(text(UiText::confirmSaveAppleNote), a.text)) {
                            captureText(a.text, false);
                        }
                    },
