@@ -229,7 +229,7 @@ void LauncherModel::executeSelected()
 
 std::optional<QString> LauncherModel::initialSectionTitle(qsizetype index) const
 {
-    if (!m_query.trimmed().isEmpty() || index < 0 || index >= m_presentedResults.size()) {
+    if (!isInitialMode() || index < 0 || index >= m_presentedResults.size()) {
         return std::nullopt;
     }
     const AppSettings& settings = m_services.settings;

@@ -82,6 +82,8 @@ public:
     ~LauncherModel() override;
 
     const QString& query() const { return m_query; }
+    // Nothing typed but blanks: the list shows recent, pinned and recommended rows in sections.
+    bool isInitialMode() const { return m_query.trimmed().isEmpty(); }
     // Recomputes the presented rows before it returns.
     void setQuery(const QString& query);
     const QList<SearchCandidate>& results() const { return m_results; }

@@ -59,7 +59,7 @@ LauncherResultList::LauncherResultList(LauncherModel& model, AppSettings& settin
 
 bool LauncherResultList::isInitialMode() const
 {
-    return m_model.query().trimmed().isEmpty();
+    return m_model.isInitialMode();
 }
 
 LauncherResultList::Entry& LauncherResultList::entryAt(qsizetype index)

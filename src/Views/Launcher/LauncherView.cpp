@@ -220,7 +220,7 @@ QSize LauncherView::panelSize() const
 
 bool LauncherView::isInitialMode() const
 {
-    return m_model.query().trimmed().isEmpty();
+    return m_model.isInitialMode();
 }
 
 void LauncherView::fieldEdited(const QString& text)
