@@ -19,8 +19,11 @@ class HostResolver;
 class InstalledApplications;
 class KeyEventPoster;
 class KeyboardCapture;
+class NotesBackend;
 class PanelWindowSystem;
 class PinnedHTTPTransport;
+class SchedulingBackend;
+class SecretStore;
 class TextClipboard;
 class UserDefaults;
 
@@ -51,6 +54,9 @@ struct AppEnvironment {
     // Website icons: the name service and the connection to one checked address.
     std::shared_ptr<HostResolver> hostResolver;
     std::shared_ptr<PinnedHTTPTransport> iconTransport;
+    std::shared_ptr<SchedulingBackend> scheduling; // calendars and reminder lists
+    std::shared_ptr<NotesBackend> notes;
+    std::shared_ptr<SecretStore> secrets;
     // The launcher panel's window-system help; may answer null where none is needed.
     std::function<std::unique_ptr<PanelWindowSystem>()> panelWindowSystem;
     // The desktop's own bindings of Space combinations, in the symbolic-hot-key form.
