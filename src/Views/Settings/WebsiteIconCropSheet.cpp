@@ -1,5 +1,6 @@
 #include "Views/Settings/WebsiteIconCropSheet.h"
 
+#include "Views/Settings/SheetParts.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -15,7 +16,8 @@
 
 namespace {
 
-const QColor kBlue(0x0A, 0x84, 0xFF);
+using SheetParts::kAccentBlue;
+using SheetParts::withAlpha;
 
 struct CropTexts {
     QString title, subtitle, close, fitTitle, fitCaption, fillTitle, fillCaption, background, backgroundHint,
@@ -56,12 +58,6 @@ CropTexts texts(AppLanguage language)
             QStringLiteral("この見た目を使う")};
 }
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 } // namespace
 
 // One of the two mode choices: a symbol, a title and a caption on a rounded card.
@@ -90,13 +86,13 @@ protected:
         const QRectF card = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
         QPainterPath path;
         path.addRoundedRect(card, 12, 12);
-        painter.fillPath(path, m_current ? withAlpha(kBlue, 0.18) : palette().color(QPalette::Base));
-        painter.setPen(QPen(m_current ? kBlue : withAlpha(palette().color(QPalette::Text), 0.25), 1.5));
+        painter.fillPath(path, m_current ? withAlpha(kAccentBlue, 0.18) : palette().color(QPalette::Base));
+        painter.setPen(QPen(m_current ? kAccentBlue : withAlpha(palette().color(QPalette::Text), 0.25), 1.5));
         painter.drawPath(path);
 
         // The symbol: four arrows pointing in (fit) or out (fill) along the diagonals.
         const QPointF centre(12 + 11, height() / 2.0);
-        painter.setPen(QPen(kBlue, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(kAccentBlue, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         for (const QPointF direction : {QPointF(1, -1), QPointF(-1, 1)}) {
             const QPointF outer = centre + direction * 8;
             const QPointF inner = centre + direction * 2;
@@ -186,7 +182,7 @@ protected:
                               m_image);
         }
         painter.restore();
-        painter.setPen(QPen(withAlpha(kBlue, 0.7), 1.5));
+        painter.setPen(QPen(withAlpha(kAccentBlue, 0.7), 1.5));
         painter.drawPath(clip);
     }
     void mousePressEvent(QMouseEvent* event) override
@@ -234,24 +230,7 @@ WebsiteIconCropSheet::WebsiteIconCropSheet(QImage sourceImage, OnUse onUse, AppL
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(18);
 
-    auto* header = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    auto* title = new QLabel(t.title);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.45);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    auto* subtitle = new QLabel(t.subtitle);
-    subtitle->setForegroundRole(QPalette::PlaceholderText);
-    titles->addWidget(title);
-    titles->addWidget(subtitle);
-    header->addLayout(titles);
-    header->addStretch();
-    auto* close = new QPushButton(SymbolIcons::icon(QStringLiteral("xmark")), t.close);
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(close, 0, Qt::AlignTop);
+    auto* header = SheetParts::header(*this, t.title, t.subtitle, t.close);
     column->addLayout(header);
 
     auto* modes = new QHBoxLayout;
@@ -327,25 +306,13 @@ WebsiteIconCropSheet::WebsiteIconCropSheet(QImage sourceImage, OnUse onUse, AppL
     zoomRow->addWidget(reset);
     column->addLayout(zoomRow);
 
-    m_errorLabel = new QLabel;
-    m_errorLabel->setTextFormat(Qt::PlainText);
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #FF3B30;"));
-    m_errorLabel->hide();
+    m_errorLabel = SheetParts::errorLabel();
     column->addWidget(m_errorLabel);
     column->addStretch();
 
-    auto* footer = new QHBoxLayout;
-    auto* cancel = new QuorlinSecondaryButton(t.cancel);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    footer->addWidget(cancel);
-    footer->addStretch();
     auto* use = new QuorlinPrimaryButton(QStringLiteral("✓  ") + t.use);
-    use->setDefault(true);
     connect(use, &QPushButton::clicked, this, &WebsiteIconCropSheet::useImage);
-    footer->addWidget(use);
-    column->addLayout(footer);
+    column->addLayout(SheetParts::footer(*this, t.cancel, use));
 
     refresh();
 }

@@ -5,6 +5,7 @@
 #include "Platform/RegularFile.h"
 #include "Services/WebsiteIconCropProcessor.h"
 #include "Services/WebsiteStore.h"
+#include "Views/Settings/SheetParts.h"
 #include "Views/Settings/WebsiteIconCropSheet.h"
 #include "Views/Settings/WebsiteRuleOverwriteSheet.h"
 #include "Views/Shared/QuorlinButtons.h"
@@ -27,7 +28,8 @@
 
 namespace {
 
-const QColor kBlue(0x0A, 0x84, 0xFF);
+using SheetParts::kAccentBlue;
+using SheetParts::withAlpha;
 
 struct RulesTexts {
     QString title, subtitle, close, group, dropCaption, placeholder, add, headline, rowPlaceholder,
@@ -70,24 +72,6 @@ RulesTexts texts(AppLanguage language)
             QStringLiteral("画像を選択")};
 }
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
-// A stored icon, read with the same size limits as any chosen picture.
-QImage storedImage(const WebsiteStore& store, const std::optional<QString>& name)
-{
-    const auto url = store.storedIconURL(name);
-    if (!url) {
-        return {};
-    }
-    QImageReader reader(url->toLocalFile());
-    reader.setAllocationLimit(64);
-    return reader.read();
-}
-
 // A picture tile: the image fitted with padding on a light blue rounded square, or a placeholder.
 class IconThumbnail : public QWidget {
 public:
@@ -105,7 +89,7 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        painter.fillPath(path, withAlpha(kBlue, 0.08));
+        painter.fillPath(path, withAlpha(kAccentBlue, 0.08));
         const QRectF inner = QRectF(rect()).adjusted(m_padding, m_padding, -m_padding, -m_padding);
         if (m_image.isNull()) {
             const qreal side = inner.width() * 0.6;
@@ -165,8 +149,8 @@ protected:
         const QRectF face = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
         QPainterPath path;
         path.addRoundedRect(face, 12, 12);
-        painter.fillPath(path, withAlpha(kBlue, 0.08));
-        QPen dashed(withAlpha(kBlue, 0.55), 1.5);
+        painter.fillPath(path, withAlpha(kAccentBlue, 0.08));
+        QPen dashed(withAlpha(kAccentBlue, 0.55), 1.5);
         dashed.setDashPattern({5 / 1.5, 5 / 1.5});
         painter.setPen(dashed);
         painter.drawPath(path);
@@ -183,10 +167,10 @@ protected:
         const qreal textHeight = metrics.height() * 2;
         const qreal symbol = 22;
         const qreal top = (height() - symbol - 5 - textHeight) / 2;
-        SymbolIcons::tinted(QStringLiteral("photo.badge.plus"), kBlue)
+        SymbolIcons::tinted(QStringLiteral("photo.badge.plus"), kAccentBlue)
             .paint(&painter, QRectF((width() - symbol) / 2, top, symbol, symbol).toRect());
         painter.setFont(caption);
-        painter.setPen(kBlue);
+        painter.setPen(kAccentBlue);
         painter.drawText(QRectF(0, top + symbol + 5, width(), textHeight), Qt::AlignHCenter | Qt::AlignTop,
                          m_caption);
     }
@@ -213,25 +197,8 @@ WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage la
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* header = new QHBoxLayout;
+    auto* header = SheetParts::header(*this, t.title, t.subtitle, t.close);
     header->setContentsMargins(24, 24, 24, 24);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    auto* title = new QLabel(t.title);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.45);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    auto* subtitle = new QLabel(t.subtitle);
-    subtitle->setForegroundRole(QPalette::PlaceholderText);
-    subtitle->setWordWrap(true);
-    titles->addWidget(title);
-    titles->addWidget(subtitle);
-    header->addLayout(titles, 1);
-    auto* close = new QPushButton(SymbolIcons::icon(QStringLiteral("xmark")), t.close);
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    header->addWidget(close, 0, Qt::AlignTop);
     outer->addLayout(header);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -269,11 +236,7 @@ WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage la
     newRow->addWidget(m_addButton);
     column->addWidget(group);
 
-    m_errorLabel = new QLabel;
-    m_errorLabel->setTextFormat(Qt::PlainText);
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(QStringLiteral("color: #FF3B30;"));
-    m_errorLabel->hide();
+    m_errorLabel = SheetParts::errorLabel();
     column->addWidget(m_errorLabel);
 
     auto* list = new QVBoxLayout;
@@ -354,7 +317,7 @@ void WebsiteIconRulesSheet::refresh()
     m_errorLabel->setText(m_errorMessage.value_or(QString()));
     m_errorLabel->setVisible(m_errorMessage.has_value());
     m_addButton->setEnabled(!m_newText->text().trimmed().isEmpty() && m_newIconFilename.has_value());
-    m_dropTarget->setImage(storedImage(m_store, m_newIconFilename));
+    m_dropTarget->setImage(SheetParts::storedIcon(m_store, m_newIconFilename));
 }
 
 void WebsiteIconRulesSheet::rebuildRows()
@@ -376,7 +339,7 @@ void WebsiteIconRulesSheet::rebuildRows()
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(14);
-        row->addWidget(new IconThumbnail(storedImage(m_store, rule.iconFilename), 48, 5, 10));
+        row->addWidget(new IconThumbnail(SheetParts::storedIcon(m_store, rule.iconFilename), 48, 5, 10));
         auto* field = new QLineEdit(rule.urlContains);
         field->setPlaceholderText(t.rowPlaceholder);
         // Stored when the edit is finished (Return or leaving the field), never on each keystroke,

@@ -1,6 +1,7 @@
 #include "Views/Settings/WebsiteRuleOverwriteSheet.h"
 
 #include "Services/WebsiteStore.h"
+#include "Views/Settings/SheetParts.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QColor kBlue(0x0A, 0x84, 0xFF);
+using SheetParts::kAccentBlue;
 
 // A 112-point tile filled with a stored icon (cropped to the tile), or a placeholder.
 class PreviewTile : public QWidget {
@@ -43,7 +44,7 @@ protected:
                 m_image);
         }
         painter.restore();
-        QColor outline = kBlue;
+        QColor outline = kAccentBlue;
         outline.setAlphaF(0.55f);
         painter.setPen(QPen(outline, 1.5));
         painter.drawPath(path);
@@ -65,13 +66,7 @@ QWidget* preview(const WebsiteStore& store, const QString& title, const QString&
     label->setFont(headline);
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);
-    QImage image;
-    if (const auto url = store.storedIconURL(filename)) {
-        QImageReader reader(url->toLocalFile());
-        reader.setAllocationLimit(64);
-        image = reader.read();
-    }
-    column->addWidget(new PreviewTile(image), 0, Qt::AlignHCenter);
+    column->addWidget(new PreviewTile(SheetParts::storedIcon(store, filename)), 0, Qt::AlignHCenter);
     return box;
 }
 
@@ -91,12 +86,7 @@ WebsiteRuleOverwriteSheet::WebsiteRuleOverwriteSheet(const WebsiteStore& store,
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(20);
 
-    auto* title = new QLabel(windowTitle());
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    column->addWidget(title);
+    column->addWidget(SheetParts::titleLabel(windowTitle(), 1.3));
 
     const QString text = m_request.existing.urlContains;
     auto* message =
@@ -128,17 +118,9 @@ WebsiteRuleOverwriteSheet::WebsiteRuleOverwriteSheet(const WebsiteStore& store,
     previews->addStretch();
     column->addLayout(previews);
 
-    auto* buttons = new QHBoxLayout;
-    auto* cancel =
-        new QuorlinSecondaryButton(english ? QStringLiteral("Cancel") : QStringLiteral("キャンセル"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
     auto* overwrite = new QuorlinPrimaryButton(english ? QStringLiteral("Overwrite")
                                                        : QStringLiteral("既存の設定を上書き"));
-    overwrite->setDefault(true);
     connect(overwrite, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(overwrite);
-    column->addLayout(buttons);
+    column->addLayout(SheetParts::footer(
+        *this, english ? QStringLiteral("Cancel") : QStringLiteral("キャンセル"), overwrite));
 }
