@@ -63,6 +63,32 @@ SchedulingSaveError wrap(const SchedulingBackendError& error, SchedulingPermissi
                                            EventKitErrorDescription::describe(error.domain, error.code));
 }
 
+// Where a full-access save goes: the requested title when it is writable, else the default one (with
+// a notice saying so); the identifier the backend saves under.
+struct WritableTarget {
+    QString identifier;
+    SchedulingSaveOutcome outcome;
+};
+
+std::variant<WritableTarget, SchedulingSaveError>
+writableTarget(SchedulingBackend& backend, SchedulingPermissionKind kind, const QString& requested)
+{
+    const QList<SchedulingCalendar> calendars = backend.calendars(kind);
+    const QStringList writable = writableTitles(calendars);
+    const std::optional<SchedulingCalendar> fallback = backend.defaultCalendar(kind);
+    const auto resolved = SchedulingTargetResolver::resolve(
+        requested, writable, fallback ? std::optional<QString>(fallback->title) : std::nullopt,
+        targetName(kind));
+    if (std::holds_alternative<SchedulingTargetError>(resolved)) {
+        qCCritical(lcScheduling, "%s has no writable target (%ld candidates)", raw(kind),
+                   long(writable.size()));
+        return SchedulingSaveError::noWritableTarget(kind);
+    }
+    const auto& resolution = std::get<SchedulingTargetResolution>(resolved);
+    return WritableTarget{writableIdentifier(calendars, resolution.title).value_or(QString()),
+                          {resolution.title, resolution.notice}};
+}
+
 } // namespace
 
 SchedulingSaveError SchedulingSaveError::permission(const SchedulingPermissionGuidance& guidance)
@@ -338,20 +364,13 @@ EventKitService::SaveResult EventKitService::createCalendarEvent(const CalendarD
                                             "定のカレンダーに登録しました。");
         }
     } else {
-        const QList<SchedulingCalendar> calendars = m_backend.calendars(kind);
-        const QStringList writable = writableTitles(calendars);
-        const std::optional<SchedulingCalendar> fallback = m_backend.defaultCalendar(kind);
-        const auto resolved = SchedulingTargetResolver::resolve(
-            requestedTitle(calendarTitle, QStringLiteral("preferredCalendarTitle")), writable,
-            fallback ? std::optional<QString>(fallback->title) : std::nullopt, targetName(kind));
-        if (std::holds_alternative<SchedulingTargetError>(resolved)) {
-            qCCritical(lcScheduling, "%s has no writable target (%ld candidates)", raw(kind),
-                       long(writable.size()));
-            return SchedulingSaveError::noWritableTarget(kind);
+        const auto target = writableTarget(
+            m_backend, kind, requestedTitle(calendarTitle, QStringLiteral("preferredCalendarTitle")));
+        if (const auto* error = std::get_if<SchedulingSaveError>(&target)) {
+            return *error;
         }
-        const auto& resolution = std::get<SchedulingTargetResolution>(resolved);
-        identifier = writableIdentifier(calendars, resolution.title).value_or(QString());
-        outcome = {resolution.title, resolution.notice};
+        identifier = std::get<WritableTarget>(target).identifier;
+        outcome = std::get<WritableTarget>(target).outcome;
     }
 
     if (const std::optional<SchedulingBackendError> error = m_backend.saveEvent(event, identifier)) {
@@ -371,18 +390,12 @@ EventKitService::SaveResult EventKitService::createReminder(const ReminderDraft&
         return *error;
     }
     // Reminders need full access: a write-only answer never comes back for them.
-    const QList<SchedulingCalendar> lists = m_backend.calendars(kind);
-    const QStringList writable = writableTitles(lists);
-    const std::optional<SchedulingCalendar> fallback = m_backend.defaultCalendar(kind);
-    const auto resolved = SchedulingTargetResolver::resolve(
-        requestedTitle(listTitle, QStringLiteral("preferredReminderListTitle")), writable,
-        fallback ? std::optional<QString>(fallback->title) : std::nullopt, targetName(kind));
-    if (std::holds_alternative<SchedulingTargetError>(resolved)) {
-        qCCritical(lcScheduling, "%s has no writable target (%ld candidates)", raw(kind),
-                   long(writable.size()));
-        return SchedulingSaveError::noWritableTarget(kind);
+    const auto resolved = writableTarget(
+        m_backend, kind, requestedTitle(listTitle, QStringLiteral("preferredReminderListTitle")));
+    if (const auto* error = std::get_if<SchedulingSaveError>(&resolved)) {
+        return *error;
     }
-    const auto& resolution = std::get<SchedulingTargetResolution>(resolved);
+    const WritableTarget& target = std::get<WritableTarget>(resolved);
 
     SchedulingReminder reminder;
     reminder.title = draft.title;
@@ -396,10 +409,10 @@ EventKitService::SaveResult EventKitService::createReminder(const ReminderDraft&
         reminder.dueIsAllDay = draft.isAllDay;
         reminder.hasAlarm = addsAlert && !draft.isAllDay;
     }
-    if (const std::optional<SchedulingBackendError> error = m_backend.saveReminder(
-            reminder, writableIdentifier(lists, resolution.title).value_or(QString()))) {
+    if (const std::optional<SchedulingBackendError> error =
+            m_backend.saveReminder(reminder, target.identifier)) {
         return wrap(*error, kind);
     }
-    qCInfo(lcScheduling, "reminder saved (fallback: %d)", int(resolution.notice.has_value()));
-    return SchedulingSaveOutcome{resolution.title, resolution.notice};
+    qCInfo(lcScheduling, "reminder saved (fallback: %d)", int(target.outcome.notice.has_value()));
+    return target.outcome;
 }
