@@ -25,6 +25,32 @@ WebsiteStoreError invalidImage()
 
 } // namespace
 
+std::optional<int> largestFrameIndex(QImageReader& reader, int maximumPixels)
+{
+    const int count = std::max(1, reader.imageCount());
+    if (count > kMaximumFrames) {
+        return std::nullopt;
+    }
+    int bestIndex = 0;
+    qint64 bestArea = -1;
+    for (int index = 0; index < count; ++index) {
+        if (index > 0 && !reader.jumpToImage(index)) {
+            break;
+        }
+        const QSize size = reader.size();
+        if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > maximumPixels ||
+            size.height() > maximumPixels) {
+            return std::nullopt;
+        }
+        const qint64 area = qint64(size.width()) * size.height();
+        if (area > bestArea) {
+            bestArea = area;
+            bestIndex = index;
+        }
+    }
+    return bestIndex;
+}
+
 QImage decodedLargestFrame(const QByteArray& bytes, int maximumPixels)
 {
     QBuffer buffer;
@@ -34,30 +60,11 @@ QImage decodedLargestFrame(const QByteArray& bytes, int maximumPixels)
     reader.setDecideFormatFromContent(true);
     // A picture whose header lies about its size must still not allocate without bound.
     reader.setAllocationLimit(static_cast<int>(4LL * maximumPixels * maximumPixels / (1024 * 1024)) + 1);
-    const int count = std::max(1, reader.imageCount());
-    if (count > kMaximumFrames) {
+    const std::optional<int> largest = largestFrameIndex(reader, maximumPixels);
+    if (!largest) {
         return {};
     }
-    int bestIndex = -1;
-    qint64 bestArea = -1;
-    for (int index = 0; index < count; ++index) {
-        if (index > 0 && !reader.jumpToImage(index)) {
-            break;
-        }
-        const QSize size = reader.size();
-        if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > maximumPixels ||
-            size.height() > maximumPixels) {
-            return {};
-        }
-        const qint64 area = qint64(size.width()) * size.height();
-        if (area > bestArea) {
-            bestArea = area;
-            bestIndex = index;
-        }
-    }
-    if (bestIndex < 0) {
-        return {};
-    }
+    const int bestIndex = *largest;
     buffer.seek(0);
     QImageReader frameReader(&buffer, reader.format());
     frameReader.setAllocationLimit(reader.allocationLimit());

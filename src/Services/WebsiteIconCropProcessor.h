@@ -8,7 +8,10 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
 #include <variant>
+
+class QImageReader;
 
 enum class WebsiteIconCropMode { fit, fill };
 
@@ -30,6 +33,9 @@ constexpr int kMaximumPixelSide = 4096;
 // Reads a plain file of at most 5,000,000 bytes whose largest picture measures 1 to 4096 pixels a
 // side; the declared size is read before anything is decoded.
 std::variant<QImage, WebsiteStoreError, IconFileReadError> validatedImage(const QString& path);
+// Walks every frame the reader declares (at most 64) without decoding any; the index of the largest,
+// or nothing when a frame declares less than 1 or more than `maximumPixels` a side.
+std::optional<int> largestFrameIndex(QImageReader& reader, int maximumPixels);
 // The largest frame of image bytes (an icon file holds several), decoded only when every frame
 // declares 1 to `maximumPixels` a side; null otherwise.
 QImage decodedLargestFrame(const QByteArray& bytes, int maximumPixels);

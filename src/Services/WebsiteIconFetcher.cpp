@@ -37,21 +37,7 @@ bool mayDecode(const QByteArray& bytes, int maximumPixels)
     if (!reader.canRead() || reader.format().isEmpty()) {
         return looksLikeSVG(bytes);
     }
-    const int count = std::max(1, reader.imageCount());
-    if (count > 64) {
-        return false;
-    }
-    for (int index = 0; index < count; ++index) {
-        if (index > 0 && !reader.jumpToImage(index)) {
-            break;
-        }
-        const QSize size = reader.size();
-        if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > maximumPixels ||
-            size.height() > maximumPixels) {
-            return false;
-        }
-    }
-    return true;
+    return WebsiteIconCropProcessor::largestFrameIndex(reader, maximumPixels).has_value();
 }
 
 } // namespace WebsiteIconImageInspector
