@@ -14,8 +14,8 @@
 #include "Support/FakeUserDefaults.h"
 #include "Support/FakeWorkflowEnvironment.h"
 #include "Support/FixedClock.h"
+#include "Support/LauncherStoresTest.h"
 #include "Support/LocalHttpServer.h"
-#include "Support/TemporaryHome.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -45,7 +45,7 @@ SearchCandidate row(CandidateAction action, CandidateKind kind)
 
 // The launcher with the real note and Notion services over a notes store in memory and a local
 // Notion server.
-class LauncherCaptureTest : public TemporaryHomeTest {
+class LauncherCaptureTest : public LauncherStoresTest {
 protected:
     LauncherCaptureTest()
     {
@@ -76,21 +76,12 @@ protected:
         }
     }
 
-    FixedClock m_clock;
-    FakeUserDefaults m_defaults;
-    AppSettings m_settings{m_defaults};
-    UsageStore m_usage{m_home.dataFolder(), m_clock.clock()};
-    WorkflowStore m_workflows{m_home.dataFolder(), nullptr, m_clock.clock()};
-    ClipboardStore m_clipboard{m_settings, m_home.dataFolder(), m_clock.clock()};
-    ActivityHistoryStore m_history{m_settings, m_home.dataFolder(), m_clock.clock()};
-    DraftStore m_draft{m_home.dataFolder(), m_clock.clock()};
     FakeNotesBackend m_notesBackend;
     AppleNotesService m_notes{m_notesBackend};
     FakeSecretStore m_secrets;
     LocalHttpServer m_server;
     QNetworkAccessManager m_network;
     NotionService m_notion{m_secrets, m_network, m_server.baseUrl()};
-    std::shared_ptr<FakeLauncherSideEffects> m_effects = std::make_shared<FakeLauncherSideEffects>();
     FakeWorkflowEnvironment m_system;
     std::shared_ptr<WorkflowExecutor> m_executor = std::make_shared<WorkflowExecutor>(m_system.environment());
     std::unique_ptr<LauncherModel> m_model;

@@ -14,7 +14,7 @@
 #include "Support/FakeUserDefaults.h"
 #include "Support/FakeWorkflowEnvironment.h"
 #include "Support/FixedClock.h"
-#include "Support/TemporaryHome.h"
+#include "Support/LauncherStoresTest.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ public:
     QList<SearchCandidate> taggedCandidates(const QString& tag) override { return byTag.value(tag); }
 };
 
-class LauncherModelTest : public TemporaryHomeTest {
+class LauncherModelTest : public LauncherStoresTest {
 protected:
     LauncherModel& model()
     {
@@ -77,17 +77,8 @@ protected:
         return calls;
     }
 
-    FixedClock m_clock;
-    FakeUserDefaults m_defaults;
-    AppSettings m_settings{m_defaults};
-    UsageStore m_usage{m_home.dataFolder(), m_clock.clock()};
-    WorkflowStore m_workflows{m_home.dataFolder(), nullptr, m_clock.clock()};
-    ClipboardStore m_clipboard{m_settings, m_home.dataFolder(), m_clock.clock()};
-    ActivityHistoryStore m_history{m_settings, m_home.dataFolder(), m_clock.clock()};
-    DraftStore m_draft{m_home.dataFolder(), m_clock.clock()};
     UsageActivityStore m_activity{m_settings, m_home.dataFolder(), m_clock.clock()};
     std::shared_ptr<StubSearch> m_search = std::make_shared<StubSearch>();
-    std::shared_ptr<FakeLauncherSideEffects> m_effects = std::make_shared<FakeLauncherSideEffects>();
     FakeWorkflowEnvironment m_system;
     std::shared_ptr<WorkflowExecutor> m_executor; // set by a test before the model is made
     std::unique_ptr<LauncherModel> m_model;

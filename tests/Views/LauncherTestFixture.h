@@ -11,7 +11,7 @@
 #include "Support/FakeLauncherSideEffects.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/FixedClock.h"
-#include "Support/TemporaryHome.h"
+#include "Support/LauncherStoresTest.h"
 
 #include <QHash>
 
@@ -40,7 +40,7 @@ inline SearchCandidate launcherRow(const QString& id, const QString& title, Cand
 }
 
 // A launcher model over a temporary home, fixed search answers and fake side effects.
-class LauncherViewsTest : public TemporaryHomeTest {
+class LauncherViewsTest : public LauncherStoresTest {
 protected:
     LauncherModel& model()
     {
@@ -53,15 +53,6 @@ protected:
         return *m_model;
     }
 
-    FixedClock m_clock;
-    FakeUserDefaults m_defaults;
-    AppSettings m_settings{m_defaults};
-    UsageStore m_usage{m_home.dataFolder(), m_clock.clock()};
-    WorkflowStore m_workflows{m_home.dataFolder(), nullptr, m_clock.clock()};
-    ClipboardStore m_clipboard{m_settings, m_home.dataFolder(), m_clock.clock()};
-    ActivityHistoryStore m_history{m_settings, m_home.dataFolder(), m_clock.clock()};
-    DraftStore m_draft{m_home.dataFolder(), m_clock.clock()};
     std::shared_ptr<FixedLauncherSearch> m_search = std::make_shared<FixedLauncherSearch>();
-    std::shared_ptr<FakeLauncherSideEffects> m_effects = std::make_shared<FakeLauncherSideEffects>();
     std::unique_ptr<LauncherModel> m_model;
 };
