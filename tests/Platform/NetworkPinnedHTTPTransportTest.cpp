@@ -4,8 +4,8 @@
 #include "Services/WebsiteIconDestinationValidator.h"
 #include "Services/WebsiteIconFetcher.h"
 #include "Services/WebsiteStore.h"
+#include "Support/TestImages.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -218,12 +218,7 @@ private:
 
 TEST_F(TlsServerTest, FetchesAndStoresASiteIconFromLocalServers)
 {
-    QImage picture(128, 128, QImage::Format_ARGB32);
-    picture.fill(Qt::darkGreen);
-    QByteArray pictureBytes;
-    QBuffer buffer(&pictureBytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    const QByteArray pictureBytes = filledPng(128, 128, Qt::darkGreen);
 
     QStringList paths;
     const auto site = [&](QTcpSocket* socket) {

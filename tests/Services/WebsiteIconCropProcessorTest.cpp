@@ -1,6 +1,6 @@
 #include "Services/WebsiteIconCropProcessor.h"
+#include "Support/TestImages.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -11,22 +11,6 @@
 namespace {
 
 using namespace WebsiteIconCropProcessor;
-
-QByteArray encoded(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QImage filled(int width, int height, QColor color)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
 
 quint32 crc32(const QByteArray& data)
 {
@@ -43,7 +27,7 @@ quint32 crc32(const QByteArray& data)
 // A tiny PNG whose header declares a canvas far beyond the limit.
 QByteArray pngDeclaring(quint32 width, quint32 height)
 {
-    QByteArray bytes = encoded(filled(1, 1, Qt::red));
+    QByteArray bytes = pngBytes(filledImage(1, 1, Qt::red));
     const auto put = [&](int at, quint32 value) {
         for (int i = 0; i < 4; ++i) {
             bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
@@ -79,14 +63,15 @@ protected:
 TEST_F(WebsiteIconCropProcessorTest, AdmitsOnlyPlainFilesWithinTheLimits)
 {
     using K = WebsiteStoreError::Kind;
-    QByteArray padded = encoded(filled(4, 4, Qt::red));
+    QByteArray padded = pngBytes(filledImage(4, 4, Qt::red));
     padded.append(QByteArray(kMaximumFileBytes - padded.size(), '\0'));
     EXPECT_TRUE(std::holds_alternative<QImage>(validatedImage(write("exact.png", padded))));
     EXPECT_EQ(kind(validatedImage(write("over.png", padded + '\0'))), K::imageTooLarge);
     EXPECT_EQ(kind(validatedImage(write("text.png", "just text"))), K::invalidImage);
-    EXPECT_EQ(kind(validatedImage(write("wide.png", encoded(filled(4097, 10, Qt::red))))), K::invalidImage);
+    EXPECT_EQ(kind(validatedImage(write("wide.png", pngBytes(filledImage(4097, 10, Qt::red))))),
+              K::invalidImage);
     EXPECT_TRUE(std::holds_alternative<QImage>(
-        validatedImage(write("max.png", encoded(filled(4096, 4096, Qt::red))))));
+        validatedImage(write("max.png", pngBytes(filledImage(4096, 4096, Qt::red))))));
     EXPECT_EQ(kind(validatedImage(write("bomb.png", pngDeclaring(60000, 60000)))), K::invalidImage);
 
     ASSERT_EQ(mkfifo(dir.filePath("fifo.png").toLocal8Bit().constData(), 0600), 0);
@@ -96,9 +81,9 @@ TEST_F(WebsiteIconCropProcessorTest, AdmitsOnlyPlainFilesWithinTheLimits)
 
 TEST_F(WebsiteIconCropProcessorTest, SuggestsTheCornerColour)
 {
-    EXPECT_EQ(suggestedBackgroundColor(filled(20, 20, Qt::white)), QColor(Qt::white));
-    EXPECT_EQ(suggestedBackgroundColor(filled(20, 20, Qt::transparent)).alpha(), 0);
-    const QColor halfRed = suggestedBackgroundColor(filled(20, 20, QColor(255, 0, 0, 128)));
+    EXPECT_EQ(suggestedBackgroundColor(filledImage(20, 20, Qt::white)), QColor(Qt::white));
+    EXPECT_EQ(suggestedBackgroundColor(filledImage(20, 20, Qt::transparent)).alpha(), 0);
+    const QColor halfRed = suggestedBackgroundColor(filledImage(20, 20, QColor(255, 0, 0, 128)));
     EXPECT_EQ(halfRed.alpha(), 255);
     EXPECT_NEAR(halfRed.red(), 128, 2);
     EXPECT_EQ(halfRed.green(), 0);
@@ -106,7 +91,7 @@ TEST_F(WebsiteIconCropProcessorTest, SuggestsTheCornerColour)
 
 TEST_F(WebsiteIconCropProcessorTest, RendersFitAndFillIntoTheSquare)
 {
-    const QImage wide = filled(1024, 512, Qt::red);
+    const QImage wide = filledImage(1024, 512, Qt::red);
     const auto render = [&](WebsiteIconCropMode mode, double zoom, QSizeF offset,
                             QColor background = Qt::blue) {
         return QImage::fromData(std::get<QByteArray>(renderPNG(wide, mode, zoom, offset, background)));

@@ -3,8 +3,8 @@
 
 #include "Support/FakePinnedHTTPTransport.h"
 #include "Support/FixedClock.h"
+#include "Support/TestImages.h"
 
-#include <QBuffer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -12,17 +12,6 @@
 namespace {
 
 using WebsiteIconNetworkPolicy::Address;
-
-QByteArray png(int width, int height, QColor color = Qt::red)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QByteArray ok(const QByteArray& body)
 {
@@ -92,9 +81,9 @@ TEST_F(WebsiteIconFetcherTest, FirstLargeEnoughPictureWinsElseTheFirstSmallOne)
     transport->answer("example.com/", ok(R"(<link rel="icon" sizes="32x32" href="/small.png">
         <link rel="apple-touch-icon" sizes="180x180" href="/touch.png">
         <link rel="icon" href="/blue.png">)"));
-    transport->answer("example.com/small.png", ok(png(32, 32, Qt::green)));
-    transport->answer("example.com/touch.png", ok(png(180, 180, Qt::red)));
-    transport->answer("example.com/blue.png", ok(png(16, 16, Qt::blue)));
+    transport->answer("example.com/small.png", ok(filledPng(32, 32, Qt::green)));
+    transport->answer("example.com/touch.png", ok(filledPng(180, 180, Qt::red)));
+    transport->answer("example.com/blue.png", ok(filledPng(16, 16, Qt::blue)));
     EXPECT_EQ(centre(fetcher().fetchIconPNG(QUrl("https://example.com/"))), QColor(Qt::red));
     EXPECT_EQ(transport->requested(), QStringList({"example.com/", "example.com/touch.png"}));
 
@@ -105,7 +94,7 @@ TEST_F(WebsiteIconFetcherTest, FirstLargeEnoughPictureWinsElseTheFirstSmallOne)
 TEST_F(WebsiteIconFetcherTest, BrokenPagesStillTryTheFallbacks)
 {
     transport->answer("example.com/", notFound());
-    transport->answer("example.com/favicon.ico", ok(png(16, 16)));
+    transport->answer("example.com/favicon.ico", ok(filledPng(16, 16, Qt::red)));
     EXPECT_EQ(centre(fetcher().fetchIconPNG(QUrl("https://example.com/"))), QColor(Qt::red));
 
     transport->answer("example.com/favicon.ico", ok("not a picture"));
@@ -128,12 +117,7 @@ TEST_F(WebsiteIconFetcherTest, RedirectedPageHostComesFirstThenTheSiteFallbacks)
 
 TEST_F(WebsiteIconFetcherTest, SkipsUnsafeOrOversizedCandidates)
 {
-    QImage huge(4097, 1, QImage::Format_ARGB32);
-    huge.fill(Qt::red);
-    QByteArray hugeBytes;
-    QBuffer buffer(&hugeBytes);
-    buffer.open(QIODevice::WriteOnly);
-    huge.save(&buffer, "PNG");
+    const QByteArray hugeBytes = filledPng(4097, 1, Qt::red);
     transport->answer("example.com/", ok(R"(
         <link rel="apple-touch-icon" sizes="512x512" href="/huge.png">
         <link rel="apple-touch-icon" sizes="400x400" href="/empty.png">
@@ -161,7 +145,7 @@ TEST_F(WebsiteIconFetcherTest, DeadlineAndTryLimitBoundTheDownloads)
     QString html;
     for (int i = 0; i < 12; ++i) {
         html += QStringLiteral("<link rel=icon href=/%1.png>").arg(i);
-        transport->answer(QStringLiteral("example.com/%1.png").arg(i), ok(png(8, 8)));
+        transport->answer(QStringLiteral("example.com/%1.png").arg(i), ok(filledPng(8, 8, Qt::red)));
     }
     transport->answer("example.com/", ok(html.toUtf8()));
     fetcher().fetchIconPNG(QUrl("https://example.com/"));

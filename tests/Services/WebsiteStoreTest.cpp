@@ -2,10 +2,10 @@
 #include "Core/JsonRead.h"
 #include "Core/WebsiteJson.h"
 #include "Support/TemporaryHome.h"
+#include "Support/TestImages.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,15 +14,9 @@ namespace {
 
 using Kind = WebsiteStoreError::Kind;
 
-QByteArray pngBytes()
+QByteArray smallPng()
 {
-    QImage image(2, 2, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return filledPng(2, 2, Qt::red);
 }
 
 RegisteredWebsite site(const QString& name, const QString& address)
@@ -50,7 +44,7 @@ protected:
     std::unique_ptr<WebsiteStore> open() const { return std::make_unique<WebsiteStore>(filePath()); }
     void putIcon(const QString& name) const
     {
-        m_home.writeFile(".local/share/Quorlin Public/WebsiteIcons/" + name, pngBytes());
+        m_home.writeFile(".local/share/Quorlin Public/WebsiteIcons/" + name, smallPng());
     }
     static WebsiteIconRule rule(const QString& text, const QString& icon)
     {
@@ -170,7 +164,7 @@ TEST_F(WebsiteStoreTest, IconsResolveFromTheSiteThenTheLongestRule)
     EXPECT_EQ(store->resolvedIconURL(website), std::nullopt) << "a missing winner does not give way";
 
     EXPECT_EQ(store->storedIconURL(std::optional<QString>("short.png"))->fileName(), "short.png");
-    m_home.writeFile(".local/share/Quorlin Public/secret.png", pngBytes());
+    m_home.writeFile(".local/share/Quorlin Public/secret.png", smallPng());
     for (const QString& name : QStringList{"", ".", "..", "../secret.png", "a/b.png", ".hidden.png",
                                            QString("a") + QChar(0) + "b"}) {
         EXPECT_FALSE(WebsiteStore::isPlainFileName(name)) << name.toStdString();
@@ -199,7 +193,7 @@ TEST_F(WebsiteStoreTest, AddressTemplatesFindTheirWebsite)
 TEST_F(WebsiteStoreTest, IconImagesAreCheckedAndNamedSafely)
 {
     const auto store = open();
-    const QByteArray png = pngBytes();
+    const QByteArray png = smallPng();
     const auto first = store->saveIcon(png, "website-a/b c");
     const auto second = store->saveIcon(png, "website-a/b c");
     ASSERT_TRUE(std::holds_alternative<QString>(first));

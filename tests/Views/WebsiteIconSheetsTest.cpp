@@ -1,11 +1,11 @@
 #include "Core/Identifiers.h"
 #include "Services/WebsiteStore.h"
+#include "Support/TestImages.h"
 #include "Views/Settings/WebsiteIconCropSheet.h"
 #include "Views/Settings/WebsiteIconRulesSheet.h"
 #include "Views/Settings/WebsiteRuleOverwriteSheet.h"
 #include "Views/Shared/WebsiteIconView.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -116,11 +116,7 @@ protected:
 
     void addStoredRule(const QString& text)
     {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture(512, 512).save(&buffer, "PNG");
-        const auto saved = store.saveIcon(png, "rule");
+        const auto saved = store.saveIcon(pngBytes(picture(512, 512)), "rule");
         ASSERT_FALSE(store.upsertIconRule({QUuid::createUuid(), text, std::get<QString>(saved)}, false));
     }
 };
