@@ -17,6 +17,17 @@ namespace {
 
 class StartupTest : public TemporaryHomeTest {};
 
+// Starts the program on the private X server, its output and errors read as one.
+void startQuorlin(QProcess& quorlin, const XvfbSession& x)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    quorlin.setProcessEnvironment(env);
+    quorlin.setProcessChannelMode(QProcess::MergedChannels);
+    quorlin.start(QStringLiteral(QUORLIN_BINARY), {});
+}
+
 TEST_F(StartupTest, StartsReadsItsSettingsStaysUpAndEndsCleanlyOnSignals)
 {
     XvfbSession x;
@@ -24,12 +35,7 @@ TEST_F(StartupTest, StartsReadsItsSettingsStaysUpAndEndsCleanlyOnSignals)
 
     for (const int signal : {SIGTERM, SIGINT}) {
         QProcess quorlin;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", x.display());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        quorlin.setProcessEnvironment(env);
-        quorlin.setProcessChannelMode(QProcess::MergedChannels);
-        quorlin.start(QStringLiteral(QUORLIN_BINARY), {});
+        startQuorlin(quorlin, x);
         ASSERT_TRUE(quorlin.waitForStarted(5000));
 
         // Still running after a while: it has no window yet and must not quit for lack of one.
@@ -61,12 +67,7 @@ TEST_F(StartupTest, FifosInPlaceOfItsFilesNeitherStopStartUpNorTheSignalThatEnds
     }
 
     QProcess quorlin;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", x.display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    quorlin.setProcessEnvironment(env);
-    quorlin.setProcessChannelMode(QProcess::MergedChannels);
-    quorlin.start(QStringLiteral(QUORLIN_BINARY), {});
+    startQuorlin(quorlin, x);
     ASSERT_TRUE(quorlin.waitForStarted(5000));
     EXPECT_FALSE(quorlin.waitForFinished(1500));
     const QString output = QString::fromUtf8(quorlin.readAll());
@@ -91,20 +92,14 @@ TEST_F(StartupTest, ASecondLaunchLeavesTheFirstRunningAndEnds)
 {
     XvfbSession x;
     ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", x.display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
 
     QProcess first;
-    first.setProcessEnvironment(env);
-    first.start(QStringLiteral(QUORLIN_BINARY), {});
+    startQuorlin(first, x);
     ASSERT_TRUE(first.waitForStarted(5000));
     EXPECT_FALSE(first.waitForFinished(1000));
 
     QProcess second;
-    second.setProcessEnvironment(env);
-    second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(QStringLiteral(QUORLIN_BINARY), {});
+    startQuorlin(second, x);
     ASSERT_TRUE(second.waitForFinished(5000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAll().contains("already running"));
