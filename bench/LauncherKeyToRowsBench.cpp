@@ -9,6 +9,8 @@
 // Both run with no other windows and with 20 windows listed by the window manager. Run it on an
 // X server without other clients, e.g.: xvfb-run -a -s "-screen 0 1280x1024x24" <program>
 
+#include "BenchSupport.h"
+
 #include "App/AppComposition.h"
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
@@ -284,12 +286,7 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = BenchSupport::runBenchmarks(argc, argv);
     running.reset();
-    return 0;
+    return status;
 }

@@ -1,6 +1,8 @@
 // What one keystroke costs the launcher's views: the field's edit reaches the model, the model
 // searches (a fixed answer here, so only the views are measured), and the list re-fills its rows.
 
+#include "BenchSupport.h"
+
 #include "Models/AppSettings.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
 #include "Platform/Linux/FileSystemSearchBackend.h"
@@ -109,11 +111,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

@@ -288,11 +288,5 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--write-corpus") == 0) {
         return writeCorpus(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }
