@@ -224,6 +224,13 @@ TEST_F(PersonalSideEffectsTest, AlertsUseTheFixedButtonsAndMapTheAnswers)
     EXPECT_EQ(m_alerts.shown.last().title, "ChatGPTへどう渡しますか？");
     EXPECT_EQ(m_alerts.shown.last().detail.size(), 240);
     EXPECT_EQ(m_alerts.shown.last().buttons, (QStringList{"貼り付けて停止", "送信まで実行", "キャンセル"}));
+
+    // The preview counts characters as the user sees them: a flag or an emoji with a skin tone
+    // is one, and none is cut in half.
+    const QString flag = QString::fromUtf8("🇯🇵");
+    const QString wave = QString::fromUtf8("👋🏽");
+    m_effects.chooseSubmissionMode("ChatGPT", flag.repeated(150) + wave.repeated(150));
+    EXPECT_EQ(m_alerts.shown.last().detail, flag.repeated(150) + wave.repeated(90));
 }
 
 TEST_F(PersonalSideEffectsTest, FailureAlertsOfferTheSettingsOnlyWhenGiven)

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -140,7 +141,13 @@ TEST_F(LauncherEndToEndTest, AFreshInstallMovesOffASpaceKeyTheDesktopBinds)
         !gsettings.readAllStandardOutput().contains("<Super>space")) {
         GTEST_SKIP() << "no desktop settings here that bind Super+Space";
     }
+    // The program reads GNOME's bindings only under GNOME; the program inherits this name.
+    const std::optional<QByteArray> desktop = qEnvironmentVariableIsSet("XDG_CURRENT_DESKTOP")
+                                                  ? std::optional(qgetenv("XDG_CURRENT_DESKTOP"))
+                                                  : std::nullopt;
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     RunningQuorlin quorlin(m_x, m_home, {}, true);
+    desktop ? qputenv("XDG_CURRENT_DESKTOP", *desktop) : qunsetenv("XDG_CURRENT_DESKTOP");
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
     EXPECT_TRUE(quorlin.output().contains("hot key optionSpace")) << quorlin.output().toStdString();

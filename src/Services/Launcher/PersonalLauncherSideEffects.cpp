@@ -1,5 +1,6 @@
 #include "Services/Launcher/PersonalLauncherSideEffects.h"
 
+#include "Core/Graphemes.h"
 #include "Models/AppSettings.h"
 #include "Models/InterfaceText.h"
 #include "Platform/ApplicationLocation.h"
@@ -161,7 +162,7 @@ std::optional<bool> PersonalLauncherSideEffects::chooseSubmissionMode(const QStr
 {
     AlertRequest request;
     request.title = language().text(UiText::askSubmissionMode, {targetName});
-    request.detail = text.left(kSubmissionPreviewCharacters);
+    request.detail = Graphemes::prefix(text, kSubmissionPreviewCharacters);
     request.buttons = {dialogText(UiText::submissionPasteAndStop), dialogText(UiText::buttonPasteAndSubmit),
                        dialogText(UiText::buttonCancel)};
     const std::optional<int> answer = runAlert(request);
