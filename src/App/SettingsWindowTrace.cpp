@@ -4,6 +4,7 @@
 #include "Models/AppSettings.h"
 #include "Views/Settings/SettingsView.h"
 
+#include <QCheckBox>
 #include <QDebug>
 #include <QDir>
 #include <QPointer>
@@ -28,9 +29,20 @@ void logControls(SettingsWindowController& window)
         if (!control || !control->isVisible() || control->visibleRegion().isEmpty()) {
             continue;
         }
-        const QPoint centre = control->mapToGlobal(control->rect().center());
+        // A check box answers only on its box and label, not across the whole row it spans.
+        const QPoint local =
+            qobject_cast<QCheckBox*>(control) ? QPoint(8, control->height() / 2) : control->rect().center();
+        const QPoint centre = control->mapToGlobal(local);
         qInfo().noquote() << QStringLiteral("Quorlin: settings control %1 at %2,%3")
                                  .arg(QLatin1String(name))
+                                 .arg(centre.x())
+                                 .arg(centre.y());
+    }
+    // Where the page's scroll bar is once the page is laid out (right edge, half-way down): a wheel
+    // there scrolls without touching any control.
+    if (auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("settings-page-scroll"))) {
+        const QPoint centre = scroll->mapToGlobal(QPoint(scroll->width() - 6, scroll->height() / 2));
+        qInfo().noquote() << QStringLiteral("Quorlin: settings control settings-scroll-bar at %1,%2")
                                  .arg(centre.x())
                                  .arg(centre.y());
     }

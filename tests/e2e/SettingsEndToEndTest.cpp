@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPoint>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -108,10 +109,9 @@ TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
 
     // Launch at login: the autostart entry appears and goes.
     const QString entry = m_home.configHome() + "/autostart/app.quorlin.launcher.desktop";
-    const QPoint language = *lastPosition(quorlin, "settings-language-en");
-    ASSERT_TRUE(runXdotool(m_x.display(),
-                           {"mousemove", QString::number(language.x()), QString::number(language.y() + 120),
-                            "click", "--repeat", "60", "--delay", "15", "5"}));
+    const QPoint bar = *lastPosition(quorlin, "settings-scroll-bar");
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", QString::number(bar.x()), QString::number(bar.y()),
+                                           "click", "--repeat", "60", "--delay", "15", "5"}));
     ASSERT_TRUE(quorlin.waitForText("settings control settings-launch-at-login at"))
         << quorlin.output().toStdString();
     QThread::msleep(500);

@@ -2,12 +2,16 @@
 #include "Views/Settings/SettingsWindowLayout.h"
 #include "Views/Settings/TagEditorField.h"
 #include "Views/Shared/FlowLayout.h"
+#include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SettingsStatusBadge.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -131,6 +135,42 @@ TEST(SettingsPageTest, RawValuesAreExactAndTheScrollingPagesAreTheThreeNarrowOne
     EXPECT_EQ(narrow, 3);
     EXPECT_FALSE(SettingsPages::selectionTint(SettingsPage::dock));
     EXPECT_EQ(SettingsPages::selectionTint(SettingsPage::websites), CandidateTint::blue);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettingsSaveBarTest, StatusLineShowsOnlyWithAStatusAndReturnSavesOnlyWhenEnabled)
+{
+    SettingsSaveBar bar("保存", true);
+    int saves = 0;
+    QObject::connect(&bar, &SettingsSaveBar::saveRequested, [&] { ++saves; });
+    bar.setBindsReturnKey(true);
+    bar.setSaveDisabled(true);
+    bar.show();
+    QApplication::setActiveWindow(&bar);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    EXPECT_FALSE(bar.statusLabel()->isVisible());
+    bar.setStatus(SettingsSaveBarStatus{"保存しました。", false});
+    EXPECT_TRUE(bar.statusLabel()->isVisible());
+    EXPECT_EQ(bar.statusLabel()->text(), "保存しました。");
+    QTest::keyClick(&bar, Qt::Key_Return);
+    EXPECT_EQ(saves, 0);
+    bar.setSaveDisabled(false);
+    QTest::keyClick(&bar, Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    bar.setStatus(std::nullopt);
+    EXPECT_FALSE(bar.statusLabel()->isVisible());
+
+    QuorlinSheetHeader header("タイトル", "", "閉じる");
+    int closes = 0;
+    QObject::connect(&header, &QuorlinSheetHeader::closeRequested, [&] { ++closes; });
+    header.show();
+    QApplication::setActiveWindow(&header);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&header));
+    QTest::keyClick(&header, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
 }
 
 } // namespace
