@@ -186,8 +186,8 @@ QWidget* GeneralSettingsPage::webSearchGroup()
     AppSettings& settings = m_context.settings;
     const AppLanguage language = settings.appLanguage();
     QVBoxLayout* content = nullptr;
-    // The group's title is a fixed text, the same in both languages.
-    QWidget* box = SettingsWidgets::groupBox(QStringLiteral("Web検索"), 10, content, this);
+    QWidget* box =
+        SettingsWidgets::groupBox(settingsText(SettingsText::webSearchGroup, language), 10, content, this);
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(new QLabel(settingsText(SettingsText::browser, language)));

@@ -51,15 +51,18 @@ QToolButton* arrowButton(const QString& symbol, const QString& help, bool enable
 
 QString PlainTextCandidateSection::title(const QuickCommandRule& rule, const AppSettings& settings)
 {
+    const AppLanguage language = settings.appLanguage();
     switch (rule.action) {
     case QuickCommandRule::ActionKind::memo:
-        return QStringLiteral("Appleメモに保存");
+        return settingsText(SettingsText::saveToNotes, language);
     case QuickCommandRule::ActionKind::google:
-        return SearchEngines::displayName(settings.searchEngine()) + QStringLiteral("で検索");
+        return settingsText(SettingsText::searchWith, language,
+                            {SearchEngines::displayName(settings.searchEngine())});
     case QuickCommandRule::ActionKind::reminder:
-        return QStringLiteral("リマインダーに登録");
+        return settingsText(SettingsText::addReminder, language);
     case QuickCommandRule::ActionKind::aiSearch:
-        return AISearchEngines::displayName(settings.aiSearchEngine()) + QStringLiteral("で検索");
+        return settingsText(SettingsText::searchWith, language,
+                            {AISearchEngines::displayName(settings.aiSearchEngine())});
     default:
         return rule.name;
     }
@@ -102,6 +105,7 @@ PlainTextCandidateSection::PlainTextCandidateSection(AppSettings& settings, Quic
 
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignLeft);
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     auto* web = new QComboBox;
     web->setObjectName(QStringLiteral("settings-web-search-service"));
     for (SearchEngine engine : SearchEngines::allCases()) {

@@ -17,7 +17,7 @@ public:
     PlainTextCandidateSection(AppSettings& settings, QuickCommandStore& store, QWidget* parent = nullptr);
 
     // The row's title: the chosen service's name for the two searches, fixed words for the note and
-    // the reminder, the rule's own name otherwise. The same in both interface languages.
+    // the reminder, the rule's own name otherwise.
     static QString title(const QuickCommandRule& rule, const AppSettings& settings);
     static QString symbol(const QuickCommandRule& rule);
 

@@ -93,7 +93,7 @@ constexpr Entry kTexts[] = {
     {SettingsText::plainTextCaption, "キーワードを付けずに文字を入れたとき、この順で候補に出します。", "When you type text without a keyword, these candidates appear in this order."},
     {SettingsText::webSearchService, "Web検索に使うサービス", "Web search service"},
     {SettingsText::aiSearchService, "AI検索に使うサービス", "AI search service"},
-    {SettingsText::plainTextFootnote, "どれもブラウザで開きます。使うブラウザは「基本」の「Web検索」で選べます。AIのサービスによっては、文章が入力欄に入った状態で止まり、送信は自分で押す必要があります。", "All of them open in the browser, chosen under General › Web検索. Some AI services stop with the text in their input field, and you press send yourself."},
+    {SettingsText::plainTextFootnote, "どれもブラウザで開きます。使うブラウザは「基本」の「Web検索」で選べます。AIのサービスによっては、文章が入力欄に入った状態で止まり、送信は自分で押す必要があります。", "All of them open in the browser, chosen under General › Web Search. Some AI services stop with the text in their input field, and you press send yourself."},
     {SettingsText::moveUp, "上へ", "Move Up"},
     {SettingsText::moveDown, "下へ", "Move Down"},
     {SettingsText::showRule, "表示", "Show"},
@@ -118,6 +118,10 @@ constexpr Entry kTexts[] = {
     {SettingsText::tagNoSuggestions, "ほかに使っているタグはありません", "No other tags in use"},
     {SettingsText::tagRemoveHelp, "このタグを外す", "Remove this tag"},
     {SettingsText::tagRemoveLabel, "%1のタグを外す", "Remove the tag %1"},
+    {SettingsText::webSearchGroup, "Web検索", "Web Search"},
+    {SettingsText::searchWith, "%1で検索", "Search with %1"},
+    {SettingsText::saveToNotes, "Appleメモに保存", "Save to Apple Notes"},
+    {SettingsText::addReminder, "リマインダーに登録", "Add to Reminders"},
 };
 // clang-format on
 

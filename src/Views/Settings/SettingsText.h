@@ -115,6 +115,10 @@ enum class SettingsText : int {
     tagNoSuggestions,
     tagRemoveHelp,
     tagRemoveLabel,
+    webSearchGroup,
+    searchWith,
+    saveToNotes,
+    addReminder,
 };
 
 QString settingsText(SettingsText key, AppLanguage language, const QStringList& arguments = {});

@@ -98,6 +98,9 @@ TEST_F(PlainTextCandidateTest, RuleTitlesFollowTheChosenServices)
     }
     rule.action = QuickCommandRule::ActionKind::web;
     EXPECT_EQ(PlainTextCandidateSection::symbol(rule), "command");
+    settings.setAppLanguage(AppLanguage::english);
+    rule.action = QuickCommandRule::ActionKind::google;
+    EXPECT_EQ(PlainTextCandidateSection::title(rule, settings), "Search with Bing");
 }
 
 TEST_F(PlainTextCandidateTest, ArrowsAtTheEndsAreDisabledAndMovesReachTheStore)
