@@ -21,7 +21,7 @@
 #include "Services/SearchCoordinator.h"
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
-#include "Views/Launcher/CandidateRow.h"
+#include "Views/Launcher/CandidateIconProvider.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,7 +51,6 @@ AppComposition::~AppComposition()
     m_settingsWindow.reset();
     m_keptObjects.clear();
     m_launcherPanel.reset();
-    CandidateRow::setApplicationIconNames({});
     m_launcherModel.reset();
     m_searchCoordinator.reset();
 }
@@ -145,10 +144,10 @@ void AppComposition::buildLauncher()
             {env.trust.get(), env.clipboard.get(), env.keys.get(), applications, env.desktop.get()})),
         [applications](const QString& path) { return applications->isTerminal(path); }};
     m_launcherModel = std::make_unique<LauncherModel>(std::move(services));
-    CandidateRow::setApplicationIconNames(
-        [applications = env.applications](const QString& path) { return applications->iconName(path); });
     m_launcherPanel = std::make_unique<LauncherPanelController>(
-        *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr);
+        *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr,
+        std::make_shared<CandidateIconProvider>(
+            [applications = env.applications](const QString& path) { return applications->iconName(path); }));
 }
 
 void AppComposition::buildSettingsWindow()

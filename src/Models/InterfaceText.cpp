@@ -185,6 +185,10 @@ constexpr Entry kTexts[] = {
     {UiText::searchAddressFailed, Use::keyOnly,
      "この文字列から検索用のアドレスを作れませんでした。",
      "Couldn’t make a search address from this text."},
+    {UiText::openFailed, Use::keyOnly, "開けませんでした。対応するアプリが見つかりません。",
+     "Couldn’t open it: the desktop has no program for it."},
+    {UiText::revealFailed, Use::keyOnly, "表示できませんでした。ファイルマネージャが応答しません。",
+     "Couldn’t show it: no file manager answered."},
     {UiText::copiedToClipboard, Use::keyOnly, "クリップボードへコピーしました", "Copied to the clipboard"},
     {UiText::copiedAllowPasting, Use::keyOnly,
      "コピーしました。"

@@ -144,6 +144,8 @@ enum class UiText : int {
     registeredIn,
     actionUnavailable,
     searchAddressFailed,
+    openFailed,
+    revealFailed,
     copiedToClipboard,
     copiedAllowPasting,
     confirmSearchWith,

@@ -1,3 +1,4 @@
+#include "Core/CandidateIdentifier.h"
 #include "Core/RecommendationDismissalPolicy.h"
 #include "Models/AppSettings.h"
 #include "Models/InterfaceText.h"
@@ -10,16 +11,7 @@
 
 bool LauncherModel::isPinnable(const SearchCandidate& candidate)
 {
-    switch (candidate.kind) {
-    case CandidateKind::application:
-    case CandidateKind::website:
-        return true;
-    case CandidateKind::file:
-    case CandidateKind::folder:
-        return candidate.id.startsWith(QLatin1String("file:"));
-    default:
-        return false;
-    }
+    return CandidateIdentifier::isPinnable(candidate.id);
 }
 
 const QStringList& LauncherModel::pinnedCandidateIDs() const
