@@ -193,6 +193,7 @@ void AppComposition::buildSettingsWindow()
     context.quickCommands = m_stores.quickCommands.get();
     context.applications = env.applications.get();
     context.actions = std::move(actions);
+    context.dataFolder = env.dataFolder;
     const QString version = BundleInfo::shortVersion();
     context.appVersion = version.isEmpty() ? QStringLiteral("0.25.4") : version;
     m_settingsWindow = std::make_unique<SettingsWindowController>(std::move(context), m_settingsPages);

@@ -1,6 +1,8 @@
 #include "App/SettingsWindowController.h"
 
 #include "Models/AppSettings.h"
+#include "Services/ShortcutLibraryMirror.h"
+#include "Services/WebsiteStore.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsWindowLayout.h"
@@ -47,8 +49,11 @@ std::optional<QSize> parseSize(const QString& text)
 
 SettingsWindowController::SettingsWindowController(SettingsContext context,
                                                    const SettingsPageRegistry& registry, QObject* parent)
-    : QObject(parent), m_settings(context.settings)
+    : QObject(parent), m_settings(context.settings), m_websites(context.websites)
 {
+    if (m_websites && !context.dataFolder.isEmpty()) {
+        m_shortcutLibrary = std::make_unique<ShortcutLibraryMirror>(context.dataFolder);
+    }
     auto* window = new SettingsWindow;
     m_window.reset(window);
     window->setObjectName(QStringLiteral("settings-window"));
@@ -90,6 +95,13 @@ void SettingsWindowController::show()
         onWillShow();
     }
     if (!m_window->isVisible()) {
+        // Each time the window appears the websites are mirrored into the shortcut library.
+        if (m_shortcutLibrary) {
+            WebsiteStore* websites = m_websites;
+            m_shortcutLibrary->mirror(websites->websites(), [websites](const RegisteredWebsite& website) {
+                return websites->resolvedIconURL(website);
+            });
+        }
         QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QSize size = SettingsWindowLayout::contentSizeForPresentation(

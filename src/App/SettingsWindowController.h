@@ -11,6 +11,8 @@
 class AppSettings;
 class QWidget;
 class SettingsView;
+class ShortcutLibraryMirror;
+class WebsiteStore;
 
 // The program's one ordinary window, made once and kept for the life of the process: closing only
 // hides it. Each showing brings it forward at the remembered size, shrunk to fit the screen, and
@@ -39,6 +41,8 @@ private:
     void rememberSize();
 
     AppSettings& m_settings;
+    WebsiteStore* m_websites;
+    std::unique_ptr<ShortcutLibraryMirror> m_shortcutLibrary;
     std::unique_ptr<QWidget> m_window;
     SettingsView* m_view;
 };

@@ -56,6 +56,7 @@ struct SettingsContext {
     InstalledApplications* applications = nullptr;
     SettingsActions actions;
     QString appVersion;
+    QString dataFolder; // where the window's own files (the shortcut library) live
 };
 
 // Reports from a page to the settings window: which alert to raise, which page to show next.
