@@ -91,9 +91,11 @@ void AppComposition::buildStores()
     // The starter commands exist before anything reads the commands.
     m_stores.workflows->installInitialCommandsIfNeeded();
     m_stores.quickCommands = std::make_unique<QuickCommandStore>(folder, clock);
-    // Not built yet: the calendar and reminder service and the notes service.
+    m_stores.eventKit = std::make_unique<EventKitService>(*m_environment.scheduling, *m_environment.defaults);
+    m_stores.appleNotes = std::make_unique<AppleNotesService>(*m_environment.notes);
     m_stores.drafts = std::make_unique<DraftStore>(folder, clock);
-    // Not built yet: the Notion service.
+    m_stores.network = std::make_unique<QNetworkAccessManager>();
+    m_stores.notion = std::make_unique<NotionService>(*m_environment.secrets, *m_stores.network);
     m_stores.websites = std::make_unique<WebsiteStore>(QDir(folder).filePath(QStringLiteral("websites.json")),
                                                        QString(), QString(), clock);
     m_stores.applicationAliases = std::make_unique<ApplicationAliasStore>(folder, clock);
@@ -127,6 +129,11 @@ void AppComposition::buildLauncher()
 {
     AppEnvironment& env = m_environment;
     InstalledApplications* applications = env.applications.get();
+    LauncherServiceComposition composition = LauncherServiceComposition::personal(
+        {*env.desktop, *env.clipboard, *env.defaults, *env.runningApplications, *env.alerts, *env.trust,
+         *env.keys, *env.applications, env.fileSearch});
+    composition.appleNotes = m_stores.appleNotes.get();
+    composition.notion = m_stores.notion.get();
     LauncherModel::Services services{
         *m_settings,
         *m_stores.usage,
@@ -136,9 +143,7 @@ void AppComposition::buildLauncher()
         *m_stores.drafts,
         m_stores.usageActivity.get(),
         std::make_shared<CoordinatorLauncherSearch>(*m_searchCoordinator),
-        LauncherServiceComposition::personal({*env.desktop, *env.clipboard, *env.defaults,
-                                              *env.runningApplications, *env.alerts, *env.trust, *env.keys,
-                                              *env.applications, env.fileSearch}),
+        std::move(composition),
         env.clock,
         std::make_shared<WorkflowExecutor>(WorkflowInputEnvironment::live(
             {env.trust.get(), env.clipboard.get(), env.keys.get(), applications, env.desktop.get()})),

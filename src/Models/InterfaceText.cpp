@@ -286,12 +286,20 @@ constexpr Entry kTexts[] = {
      "残りの手順はご自身で行ってください。",
      "Shared commands don’t press keys in other apps, so Quorlin stopped before step %1. Do the "
      "remaining steps yourself."},
+    {UiText::confirmSaveToNotion, Use::keyOnly, "Notion「%1」へ記録しますか？", "Save to Notion “%1”?"},
+    {UiText::confirmSaveAppleNote, Use::keyOnly, "Appleメモに保存しますか？", "Save to Apple Notes?"},
+    {UiText::appleNoteSaved, Use::keyOnly, "Appleメモ（%1／%2）へ保存しました", "Saved to Apple Notes (%1/%2)"},
+    {UiText::appleNoteSaveFailed, Use::keyOnly, "Appleメモへ保存できませんでした", "Couldn’t save to Apple Notes"},
+    {UiText::notesAccessDenied, Use::keyOnly, "メモへのアクセスが許可されていません", "Quorlin may not use Notes"},
+    {UiText::notionSaved, Use::keyOnly, "Notion「%1」へ記録しました", "Saved to Notion “%1”"},
+    {UiText::notionTargetMissing, Use::keyOnly, "Notionへ直接保存 でNotionの保存先を設定してください。",
+     "Choose where Notion captures go under “Save to Notion directly”."},
 };
 // clang-format on
 // clang-format on
 
 constexpr int kKeyCount = int(std::size(kTexts));
-static_assert(kKeyCount == int(UiText::stoppedBeforeKeys) + 1, "every key has one entry");
+static_assert(kKeyCount == int(UiText::notionTargetMissing) + 1, "every key has one entry");
 
 struct Tables {
     std::array<const Entry*, kKeyCount> byKey{};

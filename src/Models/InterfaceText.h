@@ -194,6 +194,13 @@ enum class UiText : int {
     blockedClosing,
     stoppedTextCopied,
     stoppedBeforeKeys,
+    confirmSaveToNotion,
+    confirmSaveAppleNote,
+    appleNoteSaved,
+    appleNoteSaveFailed,
+    notesAccessDenied,
+    notionSaved,
+    notionTargetMissing,
 };
 
 namespace InterfaceText {

@@ -79,4 +79,13 @@ TEST_F(LinuxDesktopServicesTest, WithoutAFileManagerTheItemsFolderOpens)
     EXPECT_FALSE(services("org.example.NobodyHere").revealInFileManager(file));
 }
 
+TEST_F(LinuxDesktopServicesTest, PrivacyPaneAddressesOpenNothing)
+{
+    LinuxDesktopServices desktop = services("org.example.FileManager");
+    EXPECT_FALSE(
+        desktop.openUrl(QUrl("x-apple.systempreferences:com.apple.preference.security?Privacy_Calendars")));
+    EXPECT_TRUE(desktop.openUrl(QUrl("https://example.com/")));
+    EXPECT_EQ(m_openedWithDesktop, QList<QUrl>{QUrl("https://example.com/")});
+}
+
 } // namespace

@@ -50,6 +50,12 @@ bool LinuxDesktopServices::openUrl(const QUrl& url)
     if (!url.isValid() || url.isEmpty()) {
         return false;
     }
+    // The privacy panes these addresses name (calendars, reminders, automation) have no
+    // counterpart on this desktop: there is nothing to grant, so nothing is opened.
+    if (url.scheme() == QStringLiteral("x-apple.systempreferences")) {
+        qInfo("Quorlin: no desktop settings page matches %s", qUtf8Printable(url.toString()));
+        return false;
+    }
     return m_options.openWithDesktop(url);
 }
 

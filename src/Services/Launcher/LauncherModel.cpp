@@ -13,6 +13,7 @@
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
+#include "Services/Launcher/LauncherCaptureActions.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WorkflowExecutor.h"
@@ -52,6 +53,16 @@ LauncherModel::LauncherModel(Services services, QObject* parent)
     m_draftTimer.setSingleShot(true);
     m_draftTimer.setInterval(draftSaveDelayMs);
     connect(&m_draftTimer, &QTimer::timeout, this, &LauncherModel::saveDraft);
+    if (m_composition.appleNotes && m_composition.notion) {
+        m_captures = std::make_unique<LauncherCaptureActions>(
+            m_services.settings, *m_sideEffects, *m_composition.appleNotes, *m_composition.notion);
+        if (m_services.workflowExecutor) {
+            m_services.workflowExecutor->setBuiltInHandler(m_captures->builtInHandler(
+                [](WorkflowStep::Kind kind, const QString&, WorkflowExecutor::StepCompletion done) {
+                    done(WorkflowStepError(WorkflowExecutor::unavailableBuiltInMessage(kind)));
+                }));
+        }
+    }
     m_results = m_services.search->localCandidates(QString());
     present(&m_results);
 }
@@ -509,11 +520,26 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
                    // A snippet draft is only counted as a use; the launcher does not save it.
                    [](const CandidateActions::CreateSnippet&) {},
                    [](const CandidateActions::None&) {},
-                   // Relays, Notion, notes, reminders, events and command runs come with their own parts
-                   // of the program; until then the user is told rather than left guessing.
+                   [this, &settings](const CandidateActions::AppendToNotion& a) {
+                       if (!m_captures) {
+                           showUnavailable();
+                       } else if (m_sideEffects->confirm(
+                                      settings.appLanguage().text(UiText::confirmSaveToNotion,
+                                                                  {settings.notionTargetName()}),
+                                      a.text)) {
+                           captureText(a.text, true);
+                       }
+                   },
+                   [this](const CandidateActions::CreateAppleNote& a) {
+                       if (!m_captures) {
+                           showUnavailable();
+                       } else if (m_sideEffects->confirm(text(UiText::confirmSaveAppleNote), a.text)) {
+                           captureText(a.text, false);
+                       }
+                   },
+                   // Relays, reminders and events come with their own parts of the program; until then the
+                   // user is told rather than left guessing.
                    [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
-                   [this](const CandidateActions::AppendToNotion&) { showUnavailable(); },
-                   [this](const CandidateActions::CreateAppleNote&) { showUnavailable(); },
                    [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
                    [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
                    [this, &historyID](const CandidateActions::RunWorkflow& a) {
@@ -561,6 +587,27 @@ void LauncherModel::performClearClipboardHistory()
     }
     m_services.clipboardStore.clear();
     setStatusMessage(text(UiText::clipboardHistoryCleared));
+}
+
+void LauncherModel::captureText(const QString& text, bool toNotion)
+{
+    // The Notion answer may come after the model is gone.
+    QPointer<LauncherModel> self(this);
+    const LauncherCaptureActions::Report report{[self](const QString& status) {
+                                                    if (self) {
+                                                        self->setStatusMessage(status);
+                                                    }
+                                                },
+                                                [self](bool working) {
+                                                    if (self) {
+                                                        self->setWorking(working);
+                                                    }
+                                                }};
+    if (toNotion) {
+        m_captures->captureToNotion(text, report);
+    } else {
+        m_captures->saveNote(text, report);
+    }
 }
 
 void LauncherModel::setWorking(bool working)

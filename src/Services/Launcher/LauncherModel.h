@@ -24,6 +24,7 @@
 #include <optional>
 
 class ActivityHistoryStore;
+class LauncherCaptureActions;
 class AppSettings;
 class ClipboardStore;
 class DraftStore;
@@ -202,10 +203,12 @@ private:
     void runWorkflow(const WorkflowDefinition& candidateCopy, const QString& input,
                      const std::optional<QUuid>& historyID);
     void setWorking(bool working);
+    void captureText(const QString& text, bool toNotion);
 
     Services m_services;
     LauncherServiceComposition m_composition;
     std::shared_ptr<LauncherSideEffecting> m_sideEffects;
+    std::unique_ptr<LauncherCaptureActions> m_captures; // absent without the notes and Notion services
 
     QString m_query;
     QList<SearchCandidate> m_results;
