@@ -1,6 +1,8 @@
 #include "Services/ApplicationCandidateSource.h"
 
 #include "Core/CandidateIdentifier.h"
+#include "Core/Graphemes.h"
+#include "Core/PlainText.h"
 #include "Core/SearchScorer.h"
 #include "Core/TextFold.h"
 #include "Core/UsageScoring.h"
@@ -138,6 +140,10 @@ void ApplicationCandidateSource::prepare()
     m_filters.clear();
     m_filters.reserve(std::size_t(m_applications.size()));
     m_keyTexts.clear();
+    m_readingsOf.clear();
+    m_readingsOf.reserve(std::size_t(m_applications.size()));
+    m_readings.clear();
+    m_readingTexts.clear();
     for (qsizetype i = 0; i < m_applications.size(); ++i) {
         const IndexedApplication& application = m_applications[i];
         const auto registered = registration(application);
@@ -161,11 +167,68 @@ void ApplicationCandidateSource::prepare()
                              !prepared.aliasKeys.isEmpty() || !prepared.websiteAliasKeys.isEmpty() ||
                                  !prepared.tagKeys.isEmpty()});
         m_keyTexts.insert(m_keyTexts.end(), keyText.utf16(), keyText.utf16() + keyText.size());
+        addReadings(application.searchKeys);
         m_prepared.push_back(std::move(prepared));
     }
     m_isPrepared = true;
     ++m_revision;
     prepareUsage();
+}
+
+void ApplicationCandidateSource::addReadings(const SearchNameKeys& keys)
+{
+    const auto add = [this](const QString& text) {
+        m_readings.push_back({std::uint32_t(m_readingTexts.size()), std::uint32_t(text.size()),
+                              std::uint32_t(Graphemes::count(text))});
+        m_readingTexts.insert(m_readingTexts.end(), text.utf16(), text.utf16() + text.size());
+    };
+    Readings readings{std::uint32_t(m_readings.size()), std::uint32_t(keys.romajiReadings.size()),
+                      std::uint32_t(keys.latinSkeletons.size())};
+    for (const QString& reading : keys.romajiReadings) {
+        add(reading);
+    }
+    for (const QString& skeleton : keys.latinSkeletons) {
+        add(skeleton);
+    }
+    m_readingsOf.push_back(readings);
+}
+
+// The reading score of SearchQueryReading::score, on the laid-out readings.
+std::optional<double> ApplicationCandidateSource::readingScore(const SearchQueryReading& query,
+                                                               std::size_t application) const
+{
+    std::optional<double> best;
+    const auto offer = [&best](double score) { best = best ? std::max(*best, score) : score; };
+    const Readings& readings = m_readingsOf[application];
+    const Reading* reading = m_readings.data() + readings.first;
+    const char16_t* texts = m_readingTexts.data();
+    if (query.romaji) {
+        const QStringView key(*query.romaji);
+        for (std::uint32_t i = 0; i < readings.romaji; ++i) {
+            const Reading& r = reading[i];
+            if (!PlainText::startsWith(QStringView(texts + r.offset, r.size), key)) {
+                continue;
+            }
+            offer(r.size == std::uint32_t(key.size())
+                      ? 900
+                      : 700 - 0.2 * double(qsizetype(r.characters) - query.romajiLength));
+        }
+    }
+    if (query.skeleton) {
+        // Skeletons hold only the letters a to z, so their sizes are their lengths in characters.
+        const QStringView key(*query.skeleton);
+        const qsizetype length = key.size();
+        for (std::uint32_t i = readings.romaji; i < readings.romaji + readings.skeletons; ++i) {
+            const Reading& r = reading[i];
+            const qsizetype nameLength = r.size;
+            if (nameLength > 2 * length ||
+                !PlainText::startsWith(QStringView(texts + r.offset, r.size), key)) {
+                continue;
+            }
+            offer(nameLength == length ? 560.0 : 440.0 - double(nameLength - length));
+        }
+    }
+    return best;
 }
 
 void ApplicationCandidateSource::prepareUsage()
@@ -236,7 +299,7 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
             }
         }
         if (reading) {
-            offer(score, query.reading->score(m_applications[prepared.index].searchKeys));
+            offer(score, readingScore(*query.reading, i));
         }
         if (score) {
             const double bonus = learning && prepared.usage

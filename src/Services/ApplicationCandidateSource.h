@@ -81,8 +81,22 @@ private:
         bool hasExtras = false; // aliases, same-name website aliases or tags
     };
 
+    // A name reading in m_readingTexts, with its length in characters counted once.
+    struct Reading {
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0; // code units
+        std::uint32_t characters = 0;
+    };
+    // An application's readings in m_readings: its romaji readings, then its skeletons.
+    struct Readings {
+        std::uint32_t first = 0;
+        std::uint32_t romaji = 0;
+        std::uint32_t skeletons = 0;
+    };
     void prepare();
     void prepareUsage();
+    void addReadings(const SearchNameKeys& keys);
+    std::optional<double> readingScore(const SearchQueryReading& query, std::size_t application) const;
     void invalidate() { m_isPrepared = false; }
     std::optional<RegisteredApplicationAlias> registration(const IndexedApplication& application) const;
     static SearchCandidate row(const IndexedApplication& application);
@@ -99,4 +113,9 @@ private:
     std::vector<PreparedApplication> m_prepared;
     std::vector<Filter> m_filters; // one per prepared application
     std::vector<char16_t> m_keyTexts;
+    // Every application's readings laid out in one buffer, in the order of the applications, so
+    // that scoring a reading reads neither the application nor its lists.
+    std::vector<Readings> m_readingsOf; // one per prepared application
+    std::vector<Reading> m_readings;
+    std::vector<char16_t> m_readingTexts;
 };

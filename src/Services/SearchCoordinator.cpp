@@ -318,9 +318,9 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     // change order by chance.
     struct Entry {
         double score;
-        const QString* title;
-        const Hit* hit; // null for a listed row
-        qsizetype row;  // into `sourced`
+        const QString* title; // a listed row's; null for a keyed row
+        const Hit* hit;       // null for a listed row
+        qsizetype row;        // into `sourced`
     };
     std::vector<Entry> merged;
     merged.reserve(leadingHits.size() + std::size_t(sourced.size()) + trailingHits.size());
@@ -338,8 +338,7 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     const auto mergeHits = [&](const std::vector<Hit>& hits) {
         for (const Hit& hit : hits) {
             const Registered& registered = m_sources[hit.source];
-            merge(positionOfSlot[registered.slotOfRow[hit.row]],
-                  {hit.score, &registered.scored->title(hit.row), &hit, 0});
+            merge(positionOfSlot[registered.slotOfRow[hit.row]], {hit.score, nullptr, &hit, 0});
         }
     };
     mergeHits(leadingHits);
@@ -361,7 +360,11 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     const std::vector<qsizetype> order = rankedOrder(
         qsizetype(merged.size()), resultLimit(),
         [&merged](qsizetype i) { return merged[std::size_t(i)].score; },
-        [&merged](qsizetype i) -> const QString& { return *merged[std::size_t(i)].title; });
+        [&](qsizetype i) -> const QString& {
+            // A keyed row's title is asked only where equal scores meet in the kept part.
+            const Entry& entry = merged[std::size_t(i)];
+            return entry.title ? *entry.title : m_sources[entry.hit->source].scored->title(entry.hit->row);
+        });
     QList<SearchCandidate> result;
     result.reserve(qsizetype(order.size()));
     for (const qsizetype position : order) {
