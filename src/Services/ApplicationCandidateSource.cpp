@@ -140,6 +140,8 @@ void ApplicationCandidateSource::prepare()
     m_filters.clear();
     m_filters.reserve(std::size_t(m_applications.size()));
     m_keyTexts.clear();
+    m_textKeys.clear();
+    m_textKeys.reserve(std::size_t(m_applications.size()));
     m_readingsOf.clear();
     m_readingsOf.reserve(std::size_t(m_applications.size()));
     m_readings.clear();
@@ -153,15 +155,15 @@ void ApplicationCandidateSource::prepare()
         prepared.candidateID = CandidateIdentifier::application(application.bundleIdentifier);
         prepared.path = application.url.toLocalFile();
         prepared.searchableText = (QStringList{application.name} + aliases).join(QLatin1Char(' '));
-        prepared.textKey = SearchKey(prepared.searchableText);
+        const SearchKey& textKey = m_textKeys.emplace_back(prepared.searchableText);
         prepared.aliasKeys = keysOf(aliases);
         prepared.websiteAliasKeys = keysOf(aliasesByFoldedName.value(TextFold::fold(application.name)));
         if (registered) {
             prepared.tags = registered->tags;
             prepared.tagKeys = tagKeysOf(registered->tags);
         }
-        const QString& keyText = prepared.textKey.text();
-        m_filters.push_back({prepared.textKey.unitMask(), openingsOf(application.searchKeys.romajiReadings),
+        const QString& keyText = textKey.text();
+        m_filters.push_back({textKey.unitMask(), openingsOf(application.searchKeys.romajiReadings),
                              openingsOf(application.searchKeys.latinSkeletons),
                              std::uint32_t(m_keyTexts.size()), std::uint32_t(keyText.size()),
                              !prepared.aliasKeys.isEmpty() || !prepared.websiteAliasKeys.isEmpty() ||
@@ -284,7 +286,7 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         std::optional<double> score;
         if (text) {
             for (const SearchKey& variant : query.variantKeys) {
-                offer(score, SearchScorer::textScore(variant, prepared.textKey));
+                offer(score, SearchScorer::textScore(variant, m_textKeys[i]));
             }
         }
         if (filter.hasExtras) {

@@ -59,7 +59,6 @@ private:
         QString candidateID;
         QString path;
         QString searchableText;
-        SearchKey textKey;
         QList<SearchKey> aliasKeys;
         QList<SearchKey> websiteAliasKeys; // aliases of same-name websites
         QStringList tags;
@@ -112,6 +111,8 @@ private:
     quint64 m_revision = 0;
     std::vector<PreparedApplication> m_prepared;
     std::vector<Filter> m_filters; // one per prepared application
+    // The keyed texts side by side (not inside the prepared applications), for the scorer.
+    std::vector<SearchKey> m_textKeys;
     std::vector<char16_t> m_keyTexts;
     // Every application's readings laid out in one buffer, in the order of the applications, so
     // that scoring a reading reads neither the application nor its lists.
