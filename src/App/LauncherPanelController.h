@@ -10,6 +10,7 @@
 #include <optional>
 
 class AppSettings;
+class CandidateIconProvider;
 class LauncherModel;
 class LauncherPanel;
 class LauncherView;
@@ -25,8 +26,10 @@ class LauncherPanelController : public QObject {
 public:
     // `windowSystem` keeps the panel on every workspace, above the others and focused; absent where
     // the desktop needs no asking beyond Qt's window flags (no X11).
+    // `icons` gives the rows their pictures; without it rows show image files and the kinds' symbols.
     LauncherPanelController(LauncherModel& model, AppSettings& settings,
-                            std::unique_ptr<PanelWindowSystem> windowSystem, QObject* parent = nullptr);
+                            std::unique_ptr<PanelWindowSystem> windowSystem,
+                            std::shared_ptr<CandidateIconProvider> icons = nullptr, QObject* parent = nullptr);
     ~LauncherPanelController() override;
 
     // Prepares the model for a new presentation, places the panel, shows and activates it and
@@ -72,6 +75,7 @@ private:
     void installOutsideClickMonitoring();
     void removeOutsideClickMonitoring();
     void focusWindowChanged();
+    void matchCompositor();
 
     LauncherModel& m_model;
     AppSettings& m_settings;

@@ -185,6 +185,10 @@ constexpr Entry kTexts[] = {
     {UiText::searchAddressFailed, Use::keyOnly,
      "この文字列から検索用のアドレスを作れませんでした。",
      "Couldn’t make a search address from this text."},
+    {UiText::openFailed, Use::keyOnly, "開けませんでした。対応するアプリが見つかりません。",
+     "Couldn’t open it: the desktop has no program for it."},
+    {UiText::revealFailed, Use::keyOnly, "表示できませんでした。ファイルマネージャが応答しません。",
+     "Couldn’t show it: no file manager answered."},
     {UiText::copiedToClipboard, Use::keyOnly, "クリップボードへコピーしました", "Copied to the clipboard"},
     {UiText::copiedAllowPasting, Use::keyOnly,
      "コピーしました。"
@@ -282,12 +286,20 @@ constexpr Entry kTexts[] = {
      "残りの手順はご自身で行ってください。",
      "Shared commands don’t press keys in other apps, so Quorlin stopped before step %1. Do the "
      "remaining steps yourself."},
+    {UiText::confirmSaveToNotion, Use::keyOnly, "Notion「%1」へ記録しますか？", "Save to Notion “%1”?"},
+    {UiText::confirmSaveAppleNote, Use::keyOnly, "Appleメモに保存しますか？", "Save to Apple Notes?"},
+    {UiText::appleNoteSaved, Use::keyOnly, "Appleメモ（%1／%2）へ保存しました", "Saved to Apple Notes (%1/%2)"},
+    {UiText::appleNoteSaveFailed, Use::keyOnly, "Appleメモへ保存できませんでした", "Couldn’t save to Apple Notes"},
+    {UiText::notesAccessDenied, Use::keyOnly, "メモへのアクセスが許可されていません", "Quorlin may not use Notes"},
+    {UiText::notionSaved, Use::keyOnly, "Notion「%1」へ記録しました", "Saved to Notion “%1”"},
+    {UiText::notionTargetMissing, Use::keyOnly, "Notionへ直接保存 でNotionの保存先を設定してください。",
+     "Choose where Notion captures go under “Save to Notion directly”."},
 };
 // clang-format on
 // clang-format on
 
 constexpr int kKeyCount = int(std::size(kTexts));
-static_assert(kKeyCount == int(UiText::stoppedBeforeKeys) + 1, "every key has one entry");
+static_assert(kKeyCount == int(UiText::notionTargetMissing) + 1, "every key has one entry");
 
 struct Tables {
     std::array<const Entry*, kKeyCount> byKey{};

@@ -144,6 +144,8 @@ enum class UiText : int {
     registeredIn,
     actionUnavailable,
     searchAddressFailed,
+    openFailed,
+    revealFailed,
     copiedToClipboard,
     copiedAllowPasting,
     confirmSearchWith,
@@ -192,6 +194,13 @@ enum class UiText : int {
     blockedClosing,
     stoppedTextCopied,
     stoppedBeforeKeys,
+    confirmSaveToNotion,
+    confirmSaveAppleNote,
+    appleNoteSaved,
+    appleNoteSaveFailed,
+    notesAccessDenied,
+    notionSaved,
+    notionTargetMissing,
 };
 
 namespace InterfaceText {

@@ -2,6 +2,7 @@
 
 #include "Core/EmptyLauncherSectionPolicy.h"
 #include "Core/LauncherResultModePolicy.h"
+#include "Core/RunningApplicationQuitPolicy.h"
 #include "Core/SensitiveTextPolicy.h"
 #include "Core/SharedCommandPolicy.h"
 #include "Core/Workflow/WorkflowTimingAdvisor.h"
@@ -12,6 +13,7 @@
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
+#include "Services/Launcher/LauncherCaptureActions.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WorkflowExecutor.h"
@@ -48,11 +50,28 @@ LauncherModel::LauncherModel(Services services, QObject* parent)
     }
     m_composition = m_services.serviceComposition;
     m_sideEffects = m_composition.sideEffects;
+    m_draftTimer.setSingleShot(true);
+    m_draftTimer.setInterval(draftSaveDelayMs);
+    connect(&m_draftTimer, &QTimer::timeout, this, &LauncherModel::saveDraft);
+    if (m_composition.appleNotes && m_composition.notion) {
+        m_captures = std::make_unique<LauncherCaptureActions>(
+            m_services.settings, *m_sideEffects, *m_composition.appleNotes, *m_composition.notion);
+        if (m_services.workflowExecutor) {
+            m_services.workflowExecutor->setBuiltInHandler(m_captures->builtInHandler(
+                [](WorkflowStep::Kind kind, const QString&, WorkflowExecutor::StepCompletion done) {
+                    done(WorkflowStepError(WorkflowExecutor::unavailableBuiltInMessage(kind)));
+                }));
+        }
+    }
     m_results = m_services.search->localCandidates(QString());
-    recomputePresentedResults();
+    present(&m_results);
 }
 
-LauncherModel::~LauncherModel() = default;
+LauncherModel::~LauncherModel()
+{
+    // Quitting while the typing has not paused yet keeps what was typed.
+    flushDraft();
+}
 
 QString LauncherModel::text(UiText key) const
 {
@@ -112,14 +131,73 @@ LauncherKindFilterState LauncherModel::kindFilterState() const
 
 void LauncherModel::recomputePresentedResults()
 {
+    present(nullptr);
+}
+
+void LauncherModel::present(const QList<SearchCandidate>* emptyQueryList)
+{
     LauncherKindFilter filter = kindFilterState().effective();
     filter.tag = m_selectedTag;
     filter.fileType = m_selectedFileType;
     LauncherSearching& search = *m_services.search;
+    // An empty-query list the caller has just asked for is not asked for again.
     m_presentedResults = LauncherResultModePolicy::candidates(
-        m_query, m_results, filter, [&search] { return search.localCandidates(QString()); },
+        m_query, m_results, filter,
+        [&search, emptyQueryList] {
+            return emptyQueryList ? *emptyQueryList : search.localCandidates(QString());
+        },
         [&search](const QString& tag) { return search.taggedCandidates(tag); });
+    computeSectionTitles();
     emit presentedResultsChanged();
+}
+
+void LauncherModel::computeSectionTitles()
+{
+    m_sectionTitles.clear();
+    if (!isInitialMode() || m_presentedResults.isEmpty()) {
+        return;
+    }
+    const AppSettings& settings = m_services.settings;
+    QSet<QString> recent;
+    if (const int limit = settings.recentItemLimit(); limit >= 1) {
+        const QStringList ids = m_services.usageStore.recentLaunchableCandidateIDs(limit);
+        for (qsizetype i = 0; i < ids.size() && i < limit; ++i) {
+            recent.insert(ids.at(i));
+        }
+    }
+    const QStringList pinnedList = EmptyLauncherSectionPolicy::pinnedIDs(
+        m_services.usageStore.pinnedCandidateIDs(), recent, settings.pinnedItemLimit());
+    const QSet<QString> pinned(pinnedList.cbegin(), pinnedList.cend());
+
+    enum class Section { recent, pinned, recommendation };
+    const auto sectionOf = [&](qsizetype row) {
+        const QString& id = m_presentedResults.at(row).id;
+        if (recent.contains(id)) {
+            return Section::recent;
+        }
+        return pinned.contains(id) ? Section::pinned : Section::recommendation;
+    };
+    const QString recentTitle = text(UiText::sectionRecent);
+    const QString pinnedTitle = text(UiText::sectionPinned);
+    const QString recommendationTitle = text(UiText::sectionRecommended);
+
+    m_sectionTitles.reserve(m_presentedResults.size());
+    std::optional<Section> previous;
+    for (qsizetype index = 0; index < m_presentedResults.size(); ++index) {
+        const Section section = sectionOf(index);
+        std::optional<QString> title;
+        if (!previous) {
+            title = section == Section::recent   ? recentTitle
+                    : section == Section::pinned ? pinnedTitle
+                                                 : recommendationTitle;
+        } else if (section == Section::pinned && *previous != Section::pinned) {
+            title = pinnedTitle;
+        } else if (section == Section::recommendation && *previous != Section::recommendation) {
+            title = recommendationTitle;
+        }
+        m_sectionTitles.append(title);
+        previous = section;
+    }
 }
 
 void LauncherModel::discardPendingEditors()
@@ -136,6 +214,7 @@ void LauncherModel::discardPendingEditors()
 
 void LauncherModel::prepareForPresentation()
 {
+    flushDraft();
     discardPendingEditors();
     ++m_presentationID;
     emit presentationIDChanged();
@@ -163,11 +242,42 @@ void LauncherModel::prepareForPresentation()
 
 void LauncherModel::queryDidChange()
 {
-    m_services.draftStore.save(m_query, m_services.settings.draftRetentionEnabled());
+    scheduleDraftSave();
     setStatusMessage(std::nullopt);
     setUndoableDismissal(std::nullopt);
     setSelectedIndex(0);
-    refresh();
+    search(false);
+}
+
+void LauncherModel::queryEdited(const QString& text)
+{
+    if (text == m_query) {
+        return;
+    }
+    // The rows are searched once, after the text is stored: assigning through setQuery would
+    // first present the old results again under the new text.
+    m_query = text;
+    emit queryChanged();
+    queryDidChange();
+}
+
+void LauncherModel::scheduleDraftSave()
+{
+    m_draftTimer.start();
+}
+
+void LauncherModel::flushDraft()
+{
+    if (!m_draftTimer.isActive()) {
+        return;
+    }
+    m_draftTimer.stop();
+    saveDraft();
+}
+
+void LauncherModel::saveDraft()
+{
+    m_services.draftStore.save(m_query, m_services.settings.draftRetentionEnabled());
 }
 
 void LauncherModel::clearQuery()
@@ -181,7 +291,19 @@ void LauncherModel::clearQuery()
 
 void LauncherModel::refresh()
 {
-    setResults(m_services.search->localCandidates(m_query));
+    search(true);
+}
+
+void LauncherModel::search(bool renewRunningApplications)
+{
+    m_results = m_services.search->localCandidates(m_query);
+    emit resultsChanged();
+    present(m_query.isEmpty() ? &m_results : nullptr);
+    // Listing the running applications asks the window system about every window; a keystroke
+    // does it only when the text asks for the quit rows.
+    if (!renewRunningApplications && !RunningApplicationQuitPolicy::filter(m_query)) {
+        return;
+    }
     const QList<RunningApplicationSnapshot> running = m_sideEffects->runningApplications();
     if (running != m_runningApplicationsSnapshot) {
         m_runningApplicationsSnapshot = running;
@@ -218,53 +340,10 @@ void LauncherModel::executeSelected()
 
 std::optional<QString> LauncherModel::initialSectionTitle(qsizetype index) const
 {
-    if (!isInitialMode() || index < 0 || index >= m_presentedResults.size()) {
+    if (index < 0 || index >= m_sectionTitles.size()) {
         return std::nullopt;
     }
-    const AppSettings& settings = m_services.settings;
-    QSet<QString> recent;
-    if (const int limit = settings.recentItemLimit(); limit >= 1) {
-        const QStringList ids = m_services.usageStore.recentLaunchableCandidateIDs(limit);
-        for (qsizetype i = 0; i < ids.size() && i < limit; ++i) {
-            recent.insert(ids.at(i));
-        }
-    }
-    const QStringList pinnedList = EmptyLauncherSectionPolicy::pinnedIDs(
-        m_services.usageStore.pinnedCandidateIDs(), recent, settings.pinnedItemLimit());
-    const QSet<QString> pinned(pinnedList.cbegin(), pinnedList.cend());
-
-    enum class Section { recent, pinned, recommendation };
-    const auto sectionOf = [&](qsizetype row) {
-        const QString& id = m_presentedResults.at(row).id;
-        if (recent.contains(id)) {
-            return Section::recent;
-        }
-        return pinned.contains(id) ? Section::pinned : Section::recommendation;
-    };
-    const AppLanguage language = settings.appLanguage();
-    const QString recentTitle = language.text(UiText::sectionRecent);
-    const QString pinnedTitle = language.text(UiText::sectionPinned);
-    const QString recommendationTitle = language.text(UiText::sectionRecommended);
-
-    const Section section = sectionOf(index);
-    if (index == 0) {
-        switch (section) {
-        case Section::recent:
-            return recentTitle;
-        case Section::pinned:
-            return pinnedTitle;
-        case Section::recommendation:
-            return recommendationTitle;
-        }
-    }
-    const Section previous = sectionOf(index - 1);
-    if (section == Section::pinned && previous != Section::pinned) {
-        return pinnedTitle;
-    }
-    if (section == Section::recommendation && previous != Section::recommendation) {
-        return recommendationTitle;
-    }
-    return std::nullopt;
+    return m_sectionTitles.at(index);
 }
 
 std::optional<QUrl> LauncherModel::locationURL(const SearchCandidate& candidate)
@@ -289,7 +368,11 @@ void LauncherModel::reveal(const SearchCandidate& candidate)
     if (!url) {
         return;
     }
-    m_sideEffects->reveal(*url);
+    if (!m_sideEffects->reveal(*url)) {
+        // The panel stays, so that the user sees why nothing appeared.
+        setStatusMessage(revealFailureMessage(m_services.settings.appLanguage()));
+        return;
+    }
     hidePanel();
 }
 
@@ -342,9 +425,26 @@ QString LauncherModel::searchAddressFailureMessage(AppLanguage language)
 
 void LauncherModel::hidePanel()
 {
-    if (dismiss) {
-        dismiss();
+    emit dismissRequested();
+}
+
+void LauncherModel::openOrReport(const QUrl& url)
+{
+    if (!m_sideEffects->open(url)) {
+        setStatusMessage(openFailureMessage(m_services.settings.appLanguage()));
+        return;
     }
+    hidePanel();
+}
+
+QString LauncherModel::openFailureMessage(AppLanguage language)
+{
+    return language.text(UiText::openFailed);
+}
+
+QString LauncherModel::revealFailureMessage(AppLanguage language)
+{
+    return language.text(UiText::revealFailed);
 }
 
 void LauncherModel::showUnavailable()
@@ -373,16 +473,13 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
 
     const AppSettings& settings = m_services.settings;
     std::visit(Overloaded{
-                   [this](const CandidateActions::OpenApplication& a) {
-                       m_sideEffects->open(a.url);
-                       hidePanel();
-                   },
-                   [this](const CandidateActions::OpenFile& a) {
-                       m_sideEffects->open(a.url);
-                       hidePanel();
-                   },
+                   [this](const CandidateActions::OpenApplication& a) { openOrReport(a.url); },
+                   [this](const CandidateActions::OpenFile& a) { openOrReport(a.url); },
                    [this](const CandidateActions::Reveal& a) {
-                       m_sideEffects->reveal(a.url);
+                       if (!m_sideEffects->reveal(a.url)) {
+                           setStatusMessage(revealFailureMessage(m_services.settings.appLanguage()));
+                           return;
+                       }
                        hidePanel();
                    },
                    [this](const CandidateActions::CopyText& a) {
@@ -415,24 +512,34 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
                                                    a.url.toString(QUrl::FullyEncoded))) {
                            return;
                        }
-                       m_sideEffects->open(a.url);
-                       hidePanel();
+                       openOrReport(a.url);
                    },
                    [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
-                   [this](const CandidateActions::ShowSettings&) {
-                       if (showSettings) {
-                           showSettings();
-                       }
-                   },
+                   [this](const CandidateActions::ShowSettings&) { emit settingsRequested(); },
                    [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
                    // A snippet draft is only counted as a use; the launcher does not save it.
                    [](const CandidateActions::CreateSnippet&) {},
                    [](const CandidateActions::None&) {},
-                   // Relays, Notion, notes, reminders, events and command runs come with their own parts
-                   // of the program; until then the user is told rather than left guessing.
+                   [this, &settings](const CandidateActions::AppendToNotion& a) {
+                       if (!m_captures) {
+                           showUnavailable();
+                       } else if (m_sideEffects->confirm(
+                                      settings.appLanguage().text(UiText::confirmSaveToNotion,
+                                                                  {settings.notionTargetName()}),
+                                      a.text)) {
+                           captureText(a.text, true);
+                       }
+                   },
+                   [this](const CandidateActions::CreateAppleNote& a) {
+                       if (!m_captures) {
+                           showUnavailable();
+                       } else if (m_sideEffects->confirm(text(UiText::confirmSaveAppleNote), a.text)) {
+                           captureText(a.text, false);
+                       }
+                   },
+                   // Relays, reminders and events come with their own parts of the program; until then the
+                   // user is told rather than left guessing.
                    [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
-                   [this](const CandidateActions::AppendToNotion&) { showUnavailable(); },
-                   [this](const CandidateActions::CreateAppleNote&) { showUnavailable(); },
                    [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
                    [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
                    [this, &historyID](const CandidateActions::RunWorkflow& a) {
@@ -480,6 +587,27 @@ void LauncherModel::performClearClipboardHistory()
     }
     m_services.clipboardStore.clear();
     setStatusMessage(text(UiText::clipboardHistoryCleared));
+}
+
+void LauncherModel::captureText(const QString& text, bool toNotion)
+{
+    // The Notion answer may come after the model is gone.
+    QPointer<LauncherModel> self(this);
+    const LauncherCaptureActions::Report report{[self](const QString& status) {
+                                                    if (self) {
+                                                        self->setStatusMessage(status);
+                                                    }
+                                                },
+                                                [self](bool working) {
+                                                    if (self) {
+                                                        self->setWorking(working);
+                                                    }
+                                                }};
+    if (toNotion) {
+        m_captures->captureToNotion(text, report);
+    } else {
+        m_captures->saveNote(text, report);
+    }
 }
 
 void LauncherModel::setWorking(bool working)

@@ -49,14 +49,13 @@ bool PersonalLauncherSideEffects::launchApplication(const QUrl& application, con
     return m_parts.launchEntry(application.toLocalFile(), urls);
 }
 
-void PersonalLauncherSideEffects::open(const QUrl& url)
+bool PersonalLauncherSideEffects::open(const QUrl& url)
 {
     // A desktop entry opened as a document would show its text (or ask to run it): start it instead.
     if (isLaunchableEntry(url)) {
-        launchApplication(url, {});
-        return;
+        return launchApplication(url, {});
     }
-    m_parts.desktop.openUrl(url);
+    return m_parts.desktop.openUrl(url);
 }
 
 bool PersonalLauncherSideEffects::open(const QUrl& url, const std::optional<QUrl>& application)
@@ -73,9 +72,9 @@ bool PersonalLauncherSideEffects::open(const QUrl& url, const std::optional<QUrl
     return m_parts.desktop.openUrl(url);
 }
 
-void PersonalLauncherSideEffects::reveal(const QUrl& url)
+bool PersonalLauncherSideEffects::reveal(const QUrl& url)
 {
-    m_parts.desktop.revealInFileManager(url);
+    return m_parts.desktop.revealInFileManager(url);
 }
 
 void PersonalLauncherSideEffects::copy(const QString& text)

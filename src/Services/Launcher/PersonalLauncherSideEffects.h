@@ -45,9 +45,9 @@ public:
     explicit PersonalLauncherSideEffects(Parts parts, QObject* parent = nullptr);
 
     void captureFrontmostApplication() override;
-    void open(const QUrl& url) override;
+    bool open(const QUrl& url) override;
     bool open(const QUrl& url, const std::optional<QUrl>& application) override;
-    void reveal(const QUrl& url) override;
+    bool reveal(const QUrl& url) override;
     void copy(const QString& text) override;
     LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override;
     QList<RunningApplicationSnapshot> runningApplications() override;
