@@ -25,6 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" __attribute__((weak)) void __sanitizer_set_death_callback(void (*callback)());
 
+// A finding aborts, so that the input under test is kept whatever the environment's options say
+// (an undefined-behaviour report otherwise ends the process without running the death callback).
+extern "C" const char* __asan_default_options()
+{
+    return "abort_on_error=1";
+}
+extern "C" const char* __ubsan_default_options()
+{
+    return "halt_on_error=1:abort_on_error=1:print_stacktrace=1";
+}
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -170,7 +181,7 @@ Bytes mutate(Bytes input, const std::vector<Bytes>& pool, std::mt19937_64& rando
     auto below = [&](size_t n) { return n == 0 ? size_t(0) : size_t(random() % n); };
     const size_t steps = 1 + below(6);
     for (size_t step = 0; step < steps; ++step) {
-        switch (below(8)) {
+        switch (below(10)) {
         case 0: // flip one bit
             if (!input.empty()) {
                 input[below(input.size())] ^= uint8_t(1u << below(8));
@@ -224,6 +235,38 @@ Bytes mutate(Bytes input, const std::vector<Bytes>& pool, std::mt19937_64& rando
             const std::string& token = tokens()[below(tokens().size())];
             const size_t at = below(input.size() + 1);
             input.insert(input.begin() + ptrdiff_t(at), token.begin(), token.end());
+            break;
+        }
+        case 8: { // a quoted text's content replaced by a token, so dates and names change whole
+            const size_t open =
+                std::find(input.begin() + ptrdiff_t(below(input.size() + 1)), input.end(), '"') -
+                input.begin();
+            if (open < input.size()) {
+                const size_t close =
+                    std::find(input.begin() + ptrdiff_t(open + 1), input.end(), '"') - input.begin();
+                const std::string& token = tokens()[below(tokens().size())];
+                input.erase(input.begin() + ptrdiff_t(open + 1), input.begin() + ptrdiff_t(close));
+                input.insert(input.begin() + ptrdiff_t(open + 1), token.begin(), token.end());
+            }
+            break;
+        }
+        case 9: { // a number replaced by a token
+            auto isNumber = [](uint8_t c) {
+                return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e';
+            };
+            size_t at = below(input.size() + 1);
+            while (at < input.size() && !(input[at] >= '0' && input[at] <= '9')) {
+                ++at;
+            }
+            if (at < input.size()) {
+                size_t end = at;
+                while (end < input.size() && isNumber(input[end])) {
+                    ++end;
+                }
+                const std::string& token = tokens()[below(tokens().size())];
+                input.erase(input.begin() + ptrdiff_t(at), input.begin() + ptrdiff_t(end));
+                input.insert(input.begin() + ptrdiff_t(at), token.begin(), token.end());
+            }
             break;
         }
         default: { // a digit changed, so numbers and dates move across their limits
