@@ -2,6 +2,14 @@
 // searches (a fixed answer here, so only the views are measured), and the list re-fills its rows.
 
 #include "Models/AppSettings.h"
+#include "Platform/Linux/DesktopEntryApplications.h"
+#include "Platform/Linux/FileSystemSearchBackend.h"
+#include "Platform/Linux/LinuxDesktopServices.h"
+#include "Platform/Linux/QtAlertPresenter.h"
+#include "Platform/Linux/QtTextClipboard.h"
+#include "Platform/Linux/X11AccessibilityTrust.h"
+#include "Platform/Linux/X11KeyEventPoster.h"
+#include "Platform/Linux/X11RunningApplications.h"
 #include "Platform/UserDefaults.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
@@ -65,9 +73,20 @@ void BM_KeystrokeRefillsTheList(benchmark::State& state)
     ClipboardStore clipboard(settings, home.path());
     ActivityHistoryStore history(settings, home.path());
     DraftStore draft(home.path());
-    LauncherModel model(LauncherModel::Services{settings, usage, workflows, clipboard, history, draft,
-                                                nullptr, std::make_shared<RowsSearch>(int(state.range(0))),
-                                                std::nullopt, &defaults, systemClock(), nullptr, nullptr});
+    // The desktop's side effects, without an X server: typing never reaches them.
+    LinuxDesktopServices desktop;
+    QtTextClipboard textClipboard;
+    X11RunningApplications running(nullptr);
+    QtAlertPresenter alerts;
+    X11AccessibilityTrust trust(nullptr);
+    X11KeyEventPoster keys(nullptr);
+    DesktopEntryApplications applications;
+    LauncherModel model(LauncherModel::Services{
+        settings, usage, workflows, clipboard, history, draft, nullptr,
+        std::make_shared<RowsSearch>(int(state.range(0))),
+        LauncherServiceComposition::personal({desktop, textClipboard, defaults, running, alerts, trust, keys,
+                                              applications, std::make_shared<FileSystemSearchBackend>()}),
+        systemClock(), nullptr, nullptr});
     LauncherView view(model, settings);
     view.show();
     LauncherSearchField* field = view.searchField();

@@ -3,7 +3,7 @@
 #include "App/LauncherPanel.h"
 #include "Core/LauncherInteractionPolicies.h"
 #include "Models/AppSettings.h"
-#include "Platform/Linux/X11PanelWindowSystem.h"
+#include "Platform/PanelWindowSystem.h"
 #include "Platform/UserDefaults.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Views/Launcher/LauncherSearchField.h"
@@ -65,9 +65,11 @@ LauncherWindowNode nodeFor(const QWidget* window)
 const QString LauncherPanelController::frameDefaultsKey =
     QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
 
-LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings, QObject* parent)
+LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings,
+                                                 std::unique_ptr<PanelWindowSystem> windowSystem,
+                                                 QObject* parent)
     : QObject(parent), m_model(model), m_settings(settings), m_panel(std::make_unique<LauncherPanel>()),
-      m_windowSystem(X11PanelWindowSystem::forApplication())
+      m_windowSystem(std::move(windowSystem))
 {
     m_view = new LauncherView(model, settings, m_panel.get());
     auto* layout = new QVBoxLayout(m_panel.get());

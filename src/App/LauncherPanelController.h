@@ -26,7 +26,10 @@ public:
     // The user-defaults key of the panel's saved frame.
     static const QString frameDefaultsKey;
 
-    LauncherPanelController(LauncherModel& model, AppSettings& settings, QObject* parent = nullptr);
+    // `windowSystem` keeps the panel on every workspace, above the others and focused; absent where
+    // the desktop needs no asking beyond Qt's window flags (no X11).
+    LauncherPanelController(LauncherModel& model, AppSettings& settings,
+                            std::unique_ptr<PanelWindowSystem> windowSystem, QObject* parent = nullptr);
     ~LauncherPanelController() override;
 
     // Prepares the model for a new presentation, places the panel, shows and activates it and

@@ -29,12 +29,12 @@ WorkflowExecutionSummary decodeSummary(const QJsonObject& object)
 {
     WorkflowExecutionSummary summary;
     summary.outcome = JsonRead::rawCase<WorkflowExecutionSummary::Outcome>(object, QStringLiteral("outcome"));
-    summary.completedSteps = JsonRead::integer(object, QStringLiteral("completedSteps"));
-    summary.totalSteps = JsonRead::integer(object, QStringLiteral("totalSteps"));
+    summary.completedSteps = JsonRead::count(object, QStringLiteral("completedSteps"));
+    summary.totalSteps = JsonRead::count(object, QStringLiteral("totalSteps"));
     summary.failedStepIndex = JsonRead::optionalInteger(object, QStringLiteral("failedStepIndex"));
     summary.failedStepTitle = JsonRead::optionalString(object, QStringLiteral("failedStepTitle"));
     summary.detail = JsonRead::string(object, QStringLiteral("detail"));
-    summary.timingWarningCount = JsonRead::integer(object, QStringLiteral("timingWarningCount"));
+    summary.timingWarningCount = JsonRead::count(object, QStringLiteral("timingWarningCount"));
     return summary;
 }
 } // namespace
@@ -103,7 +103,7 @@ ActivityDocument decodeActivity(const QJsonValue& value)
             UsageActivityBucket bucket;
             bucket.id = JsonRead::string(bucketObject, QStringLiteral("id"));
             bucket.hour = JsonRead::date(bucketObject, QStringLiteral("hour"));
-            bucket.count = JsonRead::integer(bucketObject, QStringLiteral("count"));
+            bucket.count = JsonRead::count(bucketObject, QStringLiteral("count"));
             if (!bucket.id.isEmpty() && bucket.count >= 1) {
                 document.buckets.append(bucket);
             }

@@ -30,7 +30,8 @@ ApplicationAliasDocument decode(const QJsonValue& value)
     const QJsonObject object = JsonRead::object(value, QStringLiteral("application aliases"));
     ApplicationAliasDocument document;
     // Any number is accepted as the version.
-    document.schemaVersion = qint64(JsonRead::number(object, QStringLiteral("schemaVersion")));
+    document.schemaVersion =
+        JsonRead::truncatedInteger(JsonRead::number(object, QStringLiteral("schemaVersion")));
     for (const QJsonValue& element : JsonRead::childArray(object, QStringLiteral("applications"))) {
         const QJsonObject entry = JsonRead::object(element, QStringLiteral("application"));
         document.applications.append({

@@ -30,8 +30,8 @@ CallWordSettings decode(const QJsonValue& value)
     const QJsonObject object = JsonRead::object(value, QStringLiteral("call words"));
     CallWordSettings settings;
     // Any number is accepted as the version, whole or not.
-    settings.schemaVersion =
-        qint64(JsonRead::optionalNumber(object, QStringLiteral("schemaVersion")).value_or(1));
+    settings.schemaVersion = JsonRead::truncatedInteger(
+        JsonRead::optionalNumber(object, QStringLiteral("schemaVersion")).value_or(1));
     settings.reminder =
         JsonRead::optionalStringList(object, QStringLiteral("reminder")).value_or(QStringList());
     settings.calendar =

@@ -2,10 +2,12 @@
 
 #include "Core/QuorlinJson.h"
 
+#include <QCborValue>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
 #include <cmath>
+#include <limits>
 
 namespace JsonRead {
 
@@ -30,16 +32,31 @@ QJsonValue required(const QJsonObject& object, const QString& key)
     return value;
 }
 
-qint64 wholeNumber(const QJsonValue& value, const QString& key)
+enum class Overflow { fail, saturate };
+
+// Integers are taken exactly as written: the parser keeps every integer of the 64-bit range, and
+// going through a double would turn 9007199254740993 into ...992. Whole numbers beyond the range
+// are refused, or pinned to its ends where a count that large only means "very often".
+qint64 wholeNumber(const QJsonValue& value, const QString& key, Overflow overflow = Overflow::fail)
 {
     if (!value.isDouble()) {
         fail(key, "a number");
     }
-    const double d = value.toDouble();
-    if (!std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.2e18) {
+    const QCborValue number = QCborValue::fromJsonValue(value);
+    if (number.isInteger()) {
+        return number.toInteger();
+    }
+    const double d = number.toDouble();
+    if (!std::isfinite(d) || d != std::floor(d)) {
         fail(key, "a whole number");
     }
-    return qint64(d);
+    if (d > -9223372036854775808.0 && d < 9223372036854775808.0) {
+        return qint64(d);
+    }
+    if (overflow == Overflow::fail) {
+        fail(key, "a whole number within the 64-bit range");
+    }
+    return d > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
 }
 
 QDateTime dateFrom(const QJsonValue& value, const QString& key)
@@ -169,6 +186,26 @@ qint64 integer(const QJsonObject& object, const QString& key)
 std::optional<qint64> optionalInteger(const QJsonObject& object, const QString& key)
 {
     return optionalOf(object, key, [&](const QJsonValue& v) { return wholeNumber(v, key); });
+}
+
+qint64 count(const QJsonObject& object, const QString& key)
+{
+    return wholeNumber(required(object, key), key, Overflow::saturate);
+}
+
+qint64 truncatedInteger(double number)
+{
+    if (std::isnan(number)) {
+        return 0;
+    }
+    // Compared as doubles first: converting a double outside the range is undefined.
+    if (number >= 9223372036854775808.0) {
+        return std::numeric_limits<qint64>::max();
+    }
+    if (number <= -9223372036854775808.0) {
+        return std::numeric_limits<qint64>::min();
+    }
+    return qint64(number);
 }
 
 double number(const QJsonObject& object, const QString& key)

@@ -38,9 +38,15 @@ QString string(const QJsonObject& object, const QString& key);
 std::optional<QString> optionalString(const QJsonObject& object, const QString& key);
 bool boolean(const QJsonObject& object, const QString& key);
 std::optional<bool> optionalBoolean(const QJsonObject& object, const QString& key);
-// A whole number (a JSON number without a fractional part, within the 64-bit range).
+// A whole number (a JSON number without a fractional part, within the 64-bit range), exact.
 qint64 integer(const QJsonObject& object, const QString& key);
 std::optional<qint64> optionalInteger(const QJsonObject& object, const QString& key);
+// A whole number read like integer(), except that one beyond the 64-bit range saturates to its
+// nearest end instead of failing: for counts, where a huge number only means "very many".
+qint64 count(const QJsonObject& object, const QString& key);
+// Any number as an integer: the fraction dropped, values beyond the 64-bit range pinned to its
+// ends (a plain conversion of those would be undefined).
+qint64 truncatedInteger(double number);
 double number(const QJsonObject& object, const QString& key);
 std::optional<double> optionalNumber(const QJsonObject& object, const QString& key);
 QDateTime date(const QJsonObject& object, const QString& key);

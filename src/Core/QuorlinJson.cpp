@@ -1,5 +1,6 @@
 #include "Core/QuorlinJson.h"
 
+#include <QCborValue>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
@@ -11,10 +12,8 @@
 
 namespace {
 
-void appendString(QByteArray& out, const QString& text)
+void appendEscapedUtf8(QByteArray& out, const QByteArray& utf8)
 {
-    out += '"';
-    const QByteArray utf8 = text.toUtf8();
     for (const char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
@@ -51,6 +50,29 @@ void appendString(QByteArray& out, const QString& text)
             }
         }
     }
+}
+
+void appendString(QByteArray& out, const QString& text)
+{
+    out += '"';
+    // A lone surrogate (a text cut inside a pair, or one read from a "\ud800" escape) has no UTF-8
+    // form; written as an escape it reads back as the same unit instead of turning into U+FFFD.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate()) {
+            continue;
+        }
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        appendEscapedUtf8(out, QStringView(text).mid(start, i - start).toUtf8());
+        out += "\\u";
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+        start = i + 1;
+    }
+    appendEscapedUtf8(out, QStringView(text).mid(start).toUtf8());
     out += '"';
 }
 
@@ -82,9 +104,17 @@ void appendValue(QByteArray& out, const QJsonValue& value, int depth, bool prett
     case QJsonValue::Bool:
         out += value.toBool() ? "true" : "false";
         return;
-    case QJsonValue::Double:
-        appendNumber(out, value.toDouble());
+    case QJsonValue::Double: {
+        // Integers are held exactly (a count of 2^63 - 1, an identifier number beyond 2^53); a
+        // trip through toDouble() would round them.
+        const QCborValue number = QCborValue::fromJsonValue(value);
+        if (number.isInteger()) {
+            out += QByteArray::number(number.toInteger());
+        } else {
+            appendNumber(out, number.toDouble());
+        }
         return;
+    }
     case QJsonValue::String:
         appendString(out, value.toString());
         return;
@@ -172,21 +202,26 @@ QJsonValue dateValue(const QDateTime& date)
 
 std::optional<QDateTime> parseDate(const QString& text)
 {
-    // Qt's ISO reader also takes texts without a zone (as local time); stored dates always name one.
-    static const QRegularExpression shape(QStringLiteral(
-        "^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(\\.\\d+)?(Z|[+-]\\d{2}:?\\d{2})$"));
+    // Only what dateString() writes back unchanged is taken: a zone designator (Qt's ISO reader
+    // would take a text without one as local time), whole seconds (the writer keeps no fraction),
+    // and a moment whose UTC form still has a four-digit year from 0001 to 9999
+    // ("9999-12-31T23:59:59-14:00" is in the year 10000 in UTC). A date read but not writable
+    // would make the store's next save a file its next start refuses.
+    static const QRegularExpression shape(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:?\\d{2})$"));
     if (!shape.match(text).hasMatch()) {
         return std::nullopt;
     }
-    QString normalized = text;
-    // Qt keeps milliseconds only; longer fractions are cut to three digits before parsing.
-    static const QRegularExpression longFraction(QStringLiteral("\\.(\\d{3})\\d+"));
-    normalized.replace(longFraction, QStringLiteral(".\\1"));
-    const QDateTime parsed = QDateTime::fromString(normalized, Qt::ISODateWithMs);
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODate);
     if (!parsed.isValid()) {
         return std::nullopt;
     }
-    return parsed.toUTC();
+    const QDateTime utc = parsed.toUTC();
+    const int year = utc.date().year();
+    if (year < 1 || year > 9999) {
+        return std::nullopt;
+    }
+    return utc;
 }
 
 } // namespace QuorlinJson

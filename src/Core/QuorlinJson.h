@@ -19,7 +19,8 @@ QByteArray encode(const QJsonValue& value, Layout layout = Layout::pretty);
 // "2026-06-11T01:20:00Z": UTC, whole seconds.
 QString dateString(const QDateTime& date);
 QJsonValue dateValue(const QDateTime& date);
-// Accepts ISO 8601 with a zone designator ("Z" or an offset), with or without fractional seconds.
+// Accepts ISO 8601 with a zone designator ("Z" or an offset) and whole seconds, and only dates
+// dateString() can write back: parseDate(dateString(d)) == d for every date it returns.
 std::optional<QDateTime> parseDate(const QString& text);
 
 } // namespace QuorlinJson

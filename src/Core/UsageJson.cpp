@@ -30,11 +30,11 @@ QHash<QString, UsageRecord> decodeRecords(const QJsonValue& value)
     for (auto it = document.constBegin(); it != document.constEnd(); ++it) {
         const QJsonObject object = JsonRead::object(it.value(), it.key());
         UsageRecord record;
-        record.count = JsonRead::integer(object, QStringLiteral("count"));
+        record.count = JsonRead::count(object, QStringLiteral("count"));
         record.lastUsed = JsonRead::date(object, QStringLiteral("lastUsed"));
         const QJsonObject counts = JsonRead::childObject(object, QStringLiteral("queryCounts"));
         for (auto count = counts.constBegin(); count != counts.constEnd(); ++count) {
-            record.queryCounts.insert(count.key(), JsonRead::integer(counts, count.key()));
+            record.queryCounts.insert(count.key(), JsonRead::count(counts, count.key()));
         }
         records.insert(it.key(), record);
     }

@@ -1,12 +1,18 @@
 #include "Platform/DataFile.h"
 
 #include "Core/QuorlinJson.h"
+#include "Platform/RegularFile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 DataFile::DataFile(QString path, Clock clock) : m_path(std::move(path)), m_clock(std::move(clock)) {}
 
@@ -17,21 +23,29 @@ bool DataFile::exists() const
 
 std::optional<QByteArray> DataFile::readBytes()
 {
-    QFile file(m_path);
-    if (!file.exists()) {
+    RegularFile::Result file = RegularFile::read(m_path);
+    if (file.status == RegularFile::Status::missing) {
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        markUnreadable(file.errorString());
+    if (!file.ok()) {
+        markUnreadable(file.error);
         return std::nullopt;
     }
-    return file.readAll();
+    return std::move(file.bytes);
 }
 
 void DataFile::markUnreadable(const QString& reason)
 {
     m_unreadable = true;
     qWarning().noquote() << QStringLiteral("Quorlin: %1 is unreadable (%2); using defaults and keeping the file aside before the next save")
+                                .arg(QFileInfo(m_path).fileName(), reason);
+}
+
+void DataFile::markPartlyUnreadable(const QString& reason)
+{
+    m_unreadable = true;
+    qWarning().noquote() << QStringLiteral("Quorlin: some values of %1 are unreadable (%2); they take their "
+                                           "defaults and the file is kept aside before the next save")
                                 .arg(QFileInfo(m_path).fileName(), reason);
 }
 
@@ -85,9 +99,19 @@ bool DataFile::write(const QByteArray& bytes, QString* error)
         }
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // QSaveFile::commit() renames the temporary file over the old one even when its last flush
+    // failed, so a full disk or a file-size limit would leave a cut file in place of a whole one.
+    // Every byte is pushed out and synced here first; on any failure the temporary file is dropped
+    // and the old file stays as it was. Qt reports a refused flush as "Unknown error", so the
+    // system's reason is given instead.
+    QString failure;
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fdatasync(file.handle()) != 0) {
+        failure = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+    }
+    if (!failure.isEmpty()) {
         if (error) {
-            *error = file.errorString();
+            *error = QStringLiteral("could not write %1: %2").arg(m_path, failure);
         }
         file.cancelWriting();
         return false;
@@ -99,6 +123,21 @@ bool DataFile::write(const QByteArray& bytes, QString* error)
         return false;
     }
     return true;
+}
+
+bool DataFile::remove(QString* error)
+{
+    if (m_unreadable) {
+        return moveAside(error);
+    }
+    QFile file(m_path);
+    if (!file.exists() || file.remove()) {
+        return true;
+    }
+    if (error) {
+        *error = file.errorString();
+    }
+    return false;
 }
 
 bool DataFile::writeJson(const QJsonValue& value, QString* error)

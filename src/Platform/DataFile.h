@@ -22,8 +22,9 @@ public:
     QString path() const { return m_path; }
     bool exists() const;
 
-    // The whole content, or absent when there is no file. A file that exists but cannot be read
-    // is marked unreadable and gives absent too.
+    // The whole content, or absent when there is no file. A file that exists but cannot be read,
+    // or is not a regular file (a FIFO would block the read for ever), is marked unreadable and
+    // gives absent too.
     std::optional<QByteArray> readBytes();
 
     // Reads and decodes the file. A missing file gives absent quietly; invalid JSON or a decoder's
@@ -44,12 +45,18 @@ public:
     }
 
     void markUnreadable(const QString& reason);
+    // Some values of the file could not be read and take their defaults while the rest is used;
+    // the file is kept aside before the next write all the same.
+    void markPartlyUnreadable(const QString& reason);
     bool isMarkedUnreadable() const { return m_unreadable; }
     // Where the unreadable file was moved, once it has been.
     QString keptAsidePath() const { return m_keptAside; }
 
-    // Creates the folder (with its parents) and replaces the file atomically with `bytes`.
+    // Creates the folder (with its parents) and replaces the file atomically with `bytes`. When the
+    // disk refuses any byte (full, or over a size limit) it fails and the old file is untouched.
     bool write(const QByteArray& bytes, QString* error = nullptr);
+    // Deletes the file; one marked unreadable is moved aside instead, so nothing is lost.
+    bool remove(QString* error = nullptr);
     // Encodes with the shared JSON writer and writes.
     bool writeJson(const QJsonValue& value, QString* error = nullptr);
 

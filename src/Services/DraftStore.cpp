@@ -4,8 +4,8 @@
 #include "Core/SensitiveTextPolicy.h"
 #include "Core/TextStoreJson.h"
 
+#include <QDebug>
 #include <QDir>
-#include <QFile>
 
 DraftStore::DraftStore(const QString& baseDirectory, Clock clock, QObject* parent)
     : QObject(parent), m_file(QDir(baseDirectory).filePath(QStringLiteral("draft.json")), clock),
@@ -39,14 +39,24 @@ void DraftStore::clear()
         emit textChanged();
     }
     // Also when nothing was restored: a file left from an earlier run (perhaps holding a secret
-    // that was never loaded) must not outlive the user's request to forget the draft.
-    if (m_file.exists()) {
-        QFile::remove(m_file.path());
+    // that was never loaded) must not outlive the user's request to forget the draft. This runs on
+    // every keystroke while drafts are off, so the file is touched only until it is known gone.
+    if (!m_fileMayExist) {
+        return;
+    }
+    QString error;
+    if (m_file.remove(&error)) {
+        m_fileMayExist = false;
+        m_removalFailureLogged = false;
+    } else if (!m_removalFailureLogged) { // tried again on every keystroke, told once
+        qWarning().noquote() << QStringLiteral("Quorlin: could not delete the draft (%1)").arg(error);
+        m_removalFailureLogged = true;
     }
 }
 
 void DraftStore::persist()
 {
     // A lost draft costs the user nothing they cannot retype, so failures stay quiet.
+    m_fileMayExist = true;
     m_file.writeJson(TextStoreJson::encode(TextStoreJson::DraftRecord{m_text, m_clock()}));
 }

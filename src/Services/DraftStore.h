@@ -17,7 +17,8 @@ public:
 
     // Called on every change of the query, with the retention setting.
     void save(const QString& text, bool enabled);
-    // Forgets the draft and deletes "draft.json", also one left from a run that never restored it.
+    // Forgets the draft and deletes "draft.json", also one left from a run that never restored it;
+    // an unreadable one is kept aside instead of deleted.
     void clear();
 
     static constexpr qsizetype kMaximumCharacters = 50'000;
@@ -31,4 +32,7 @@ private:
     DataFile m_file;
     Clock m_clock;
     QString m_text;
+    // False once the file is known to be gone; only this store writes it.
+    bool m_fileMayExist = true;
+    bool m_removalFailureLogged = false;
 };

@@ -2,7 +2,6 @@
 
 #include "Core/FileSearchExclusion.h"
 #include "Core/FileSearchQuery.h"
-#include "Platform/Linux/FileSystemSearchBackend.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -12,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -63,8 +63,11 @@ QList<QUrl> ranked(const FileSearchQuery& query, const QStringList& paths, bool 
 } // namespace
 
 FileSearchService::FileSearchService(std::shared_ptr<FileSearchBackend> backend, QObject* parent)
-    : QObject(parent), m_backend(backend ? std::move(backend) : std::make_shared<FileSystemSearchBackend>())
+    : QObject(parent), m_backend(std::move(backend))
 {
+    if (!m_backend) {
+        throw std::invalid_argument("FileSearchService needs a backend");
+    }
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1);
 }

@@ -42,9 +42,8 @@ public:
     // Day windows the recent-files request widens through; absent means no date limit.
     static constexpr std::array<std::optional<int>, 5> recentWindows{1, 7, 30, 365, std::nullopt};
 
-    // Without a backend the one that walks the folders itself is used.
-    explicit FileSearchService(std::shared_ptr<FileSearchBackend> backend = nullptr,
-                               QObject* parent = nullptr);
+    // The backend answers the queries (required).
+    explicit FileSearchService(std::shared_ptr<FileSearchBackend> backend, QObject* parent = nullptr);
     ~FileSearchService() override;
 
     // Queued; `onAnswer` runs on this object's thread unless a later request came first.

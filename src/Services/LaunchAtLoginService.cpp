@@ -2,6 +2,7 @@
 
 #include "Models/BundleInfo.h"
 #include "Platform/DataFile.h"
+#include "Platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,11 @@ QString autostartEntryPath()
 
 State state()
 {
-    QFile file(autostartEntryPath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    const RegularFile::Result file = RegularFile::read(autostartEntryPath(), 1024 * 1024);
+    if (!file.ok()) {
         return State::disabled;
     }
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = file.bytes.split('\n');
     for (const QByteArray& line : lines) {
         const QByteArray trimmed = line.trimmed();
         if (trimmed == "Hidden=true" || trimmed == "X-GNOME-Autostart-enabled=false") {

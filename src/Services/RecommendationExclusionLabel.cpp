@@ -1,10 +1,12 @@
 #include "Services/RecommendationExclusionLabel.h"
 
-#include "Services/ApplicationIndex.h"
+#include "Platform/InstalledApplications.h"
 
-std::optional<QString> RecommendationExclusionLabel::installedApplicationName(const QString& bundleIdentifier)
+std::optional<QString>
+RecommendationExclusionLabel::installedApplicationName(InstalledApplications& applications,
+                                                       const QString& bundleIdentifier)
 {
-    const auto application = ApplicationIndex::find(bundleIdentifier);
+    const auto application = applications.find(bundleIdentifier);
     if (!application) {
         return std::nullopt;
     }

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class InstalledApplications;
+
 // One identifier the user removed from the recommendations, as the settings page lists it.
 struct RecommendationExclusionLabel {
     QString candidateID;
@@ -12,7 +14,8 @@ struct RecommendationExclusionLabel {
 
     // The display name of the installed application with this desktop-file id; absent when none
     // is installed. Reads the applications folders (blocking).
-    static std::optional<QString> installedApplicationName(const QString& bundleIdentifier);
+    static std::optional<QString> installedApplicationName(InstalledApplications& applications,
+                                                           const QString& bundleIdentifier);
 
     bool operator==(const RecommendationExclusionLabel&) const = default;
 };

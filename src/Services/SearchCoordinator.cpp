@@ -15,7 +15,6 @@
 #include "Core/UsageScoring.h"
 #include "Models/AppSettings.h"
 #include "Services/ApplicationAliasStore.h"
-#include "Services/ApplicationIndex.h"
 #include "Services/CallWordStore.h"
 #include "Services/QuickCommandStore.h"
 #include "Services/UsageStore.h"
@@ -138,7 +137,7 @@ SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageSto
       m_quickCommandStore(quickCommandStore), m_websiteStore(websiteStore),
       m_applicationAliasStore(applicationAliasStore), m_callWordStore(callWordStore),
       m_clock(std::move(clock)), m_applications(std::move(applications)),
-      m_scanner([] { return ApplicationIndex::scan(); })
+      m_scanner([] { return QList<IndexedApplication>(); })
 {
     // Keys of names, aliases and tags are made again only when what they are made of changes.
     if (websiteStore) {

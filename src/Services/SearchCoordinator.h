@@ -79,7 +79,8 @@ public:
     const QList<IndexedApplication>& applications() const { return m_applications; }
     void setApplications(QList<IndexedApplication> applications);
     void refreshApplications();
-    // The scan `refreshApplications` runs (the application index by default); for tests.
+    // The scan `refreshApplications` runs, set by whoever builds the coordinator; until then a
+    // refresh finds no applications.
     void setApplicationScanner(ApplicationScanner scanner);
 
     // Higher score first; equal scores by the localized standard order of titles. Every sorted

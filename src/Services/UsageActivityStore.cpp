@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 UsageActivityStore::UsageActivityStore(const AppSettings& settings, const QString& baseDirectory, Clock clock,
                                        QObject* parent)
@@ -73,7 +74,10 @@ void UsageActivityStore::record(const QString& candidateID, const QDateTime& at)
             break;
         }
         if (bucket.hour == hour && bucket.id == candidateID) {
-            ++bucket.count;
+            // A count read from the file may already be at the top.
+            if (bucket.count < std::numeric_limits<qint64>::max()) {
+                ++bucket.count;
+            }
             found = true;
             break;
         }

@@ -1,22 +1,20 @@
 #include "Services/WorkflowInputEnvironment.h"
 
 #include "Platform/ApplicationLocation.h"
-#include "Platform/Linux/DesktopEntryLauncher.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 
 namespace {
 
-bool openLive(const QUrl& url)
+bool openLive(const QUrl& url, const WorkflowInputEnvironment::Layers& layers)
 {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        return QDesktopServices::openUrl(url);
+        return layers.desktop && layers.desktop->openUrl(url);
     }
     // A local file is only ever an application's desktop entry; no other file is opened by a command.
-    if (url.isLocalFile() && ApplicationLocation::isApplication(url.toLocalFile())) {
-        return DesktopEntryLauncher::launch(url.toLocalFile());
+    if (layers.applications && url.isLocalFile() && ApplicationLocation::isApplication(url.toLocalFile())) {
+        return layers.applications->launch(url.toLocalFile(), {});
     }
     return false;
 }
@@ -58,12 +56,14 @@ WorkflowStepError WorkflowInputEnvironment::keyFailure(KeyPostError error)
     return WorkflowStepError(QStringLiteral("このキーは今のキーボード配列では送れません。"));
 }
 
-WorkflowInputEnvironment WorkflowInputEnvironment::live(AccessibilityTrust* trust, TextClipboard* clipboard,
-                                                        KeyEventPoster* keys)
+WorkflowInputEnvironment WorkflowInputEnvironment::live(const Layers& layers)
 {
+    AccessibilityTrust* trust = layers.trust;
+    TextClipboard* clipboard = layers.clipboard;
+    KeyEventPoster* keys = layers.keys;
     WorkflowInputEnvironment environment;
     environment.isAccessibilityTrusted = [trust] { return trust && trust->isTrusted(); };
-    environment.open = openLive;
+    environment.open = [layers](const QUrl& url) { return openLive(url, layers); };
     environment.applicationExists = [](const QUrl& url) {
         return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
     };

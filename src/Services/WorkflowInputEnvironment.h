@@ -2,6 +2,8 @@
 
 #include "Core/Workflow/WorkflowShortcut.h"
 #include "Platform/AccessibilityTrust.h"
+#include "Platform/DesktopServices.h"
+#include "Platform/InstalledApplications.h"
 #include "Platform/KeyEventPoster.h"
 #include "Platform/TextClipboard.h"
 #include "Services/WorkflowStepError.h"
@@ -26,12 +28,18 @@ struct WorkflowInputEnvironment {
     // Presses a key combination in the program in front; no value when it was sent.
     std::function<std::optional<WorkflowStepError>(const WorkflowShortcut&)> post;
 
-    // Addresses open with the desktop's handler; applications start from desktop entries in the
-    // XDG applications folders, without a shell; keys and the clipboard go through the platform
-    // layers given (they must outlive the environment). A layer left null refuses: not trusted,
-    // nothing copied, no key sent.
-    static WorkflowInputEnvironment live(AccessibilityTrust* trust, TextClipboard* clipboard,
-                                         KeyEventPoster* keys);
+    // Every effect goes through the platform layers given (they must outlive the environment): web
+    // addresses through `desktop`, applications through `applications`, keys and the clipboard
+    // through theirs. A layer left null refuses: not trusted, nothing copied, no key sent, nothing
+    // opened or started.
+    struct Layers {
+        AccessibilityTrust* trust = nullptr;
+        TextClipboard* clipboard = nullptr;
+        KeyEventPoster* keys = nullptr;
+        InstalledApplications* applications = nullptr;
+        DesktopServices* desktop = nullptr;
+    };
+    static WorkflowInputEnvironment live(const Layers& layers);
 
     // A combination as the key-sending layer takes it (macOS key code and modifier names).
     static KeyChord keyChord(const WorkflowShortcut& shortcut);

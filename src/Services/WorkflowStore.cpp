@@ -7,7 +7,7 @@
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Core/Workflow/WorkflowValidator.h"
 #include "Platform/ApplicationLocation.h"
-#include "Platform/Linux/DesktopEntry.h"
+#include "Platform/RegularFile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -83,10 +83,11 @@ WorkflowStore::WorkflowStore(const QString& baseDirectory, QObject* parent, Cloc
     reload();
 }
 
-WorkflowStore::ImportPolicy WorkflowStore::sharedCommandPolicy()
+WorkflowStore::ImportPolicy
+WorkflowStore::sharedCommandPolicy(SharedCommandPolicy::TerminalEntryTest isTerminalEntry)
 {
-    return {[](const WorkflowDefinition& definition) {
-                return SharedCommandPolicy::importRejection(definition, desktopEntryIsTerminalEmulator);
+    return {[isTerminalEntry = std::move(isTerminalEntry)](const WorkflowDefinition& definition) {
+                return SharedCommandPolicy::importRejection(definition, isTerminalEntry);
             },
             SharedCommandPolicy::approvalDigest};
 }
@@ -144,12 +145,12 @@ WorkflowStore::Listing WorkflowStore::listCommandFiles() const
 
 std::optional<WorkflowDefinition> WorkflowStore::readCommandFile(const QString& path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const RegularFile::Result file = RegularFile::read(path);
+    if (!file.ok()) {
         return std::nullopt;
     }
     try {
-        return WorkflowDocument::decode(file.readAll());
+        return WorkflowDocument::decode(file.bytes);
     } catch (const JsonReadError&) {
         return std::nullopt;
     }
@@ -499,22 +500,16 @@ std::variant<WorkflowDefinition, WorkflowStoreError> WorkflowStore::importWorkfl
 
 std::variant<QByteArray, WorkflowStoreError> WorkflowStore::readSharedFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return fileError(file.errorString());
-    }
-    // Checked on the open file, then enforced on the read, so a file that grows meanwhile is still refused.
-    if (file.size() > maximumSharedFileSize) {
+    // The size is checked on the open file and again while reading, so a file that grows meanwhile
+    // is still refused; a FIFO or device ("/dev/stdin") is refused before any read could block.
+    RegularFile::Result file = RegularFile::read(path, maximumSharedFileSize);
+    if (file.status == RegularFile::Status::tooLarge) {
         return WorkflowStoreError(WorkflowTransferError::fileTooLarge);
     }
-    const QByteArray bytes = file.read(maximumSharedFileSize + 1);
-    if (bytes.size() > maximumSharedFileSize) {
-        return WorkflowStoreError(WorkflowTransferError::fileTooLarge);
+    if (!file.ok()) {
+        return fileError(file.error);
     }
-    if (file.error() != QFileDevice::NoError) {
-        return fileError(file.errorString());
-    }
-    return bytes;
+    return std::move(file.bytes);
 }
 
 QString WorkflowStore::uniqueImportedName(const QString& name) const

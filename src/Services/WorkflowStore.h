@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Clock.h"
+#include "Core/SharedCommandPolicy.h"
 #include "Models/WorkflowDefinition.h"
 #include "Models/WorkflowStoreError.h"
 #include "Models/WorkflowTransferError.h"
@@ -34,10 +35,12 @@ public:
     // The largest shared command file read; a real one is a few kilobytes.
     static constexpr qint64 maximumSharedFileSize = 1024 * 1024;
 
-    // The shared-command safety policy, with desktop entries asked whether they are terminals.
-    static ImportPolicy sharedCommandPolicy();
+    // The shared-command safety policy; `isTerminalEntry` tells terminals among the applications
+    // beyond the policy's own name tables (absent: the name tables alone decide).
+    static ImportPolicy sharedCommandPolicy(SharedCommandPolicy::TerminalEntryTest isTerminalEntry = {});
 
-    // Sets the shared-command safety policy; tests may replace it.
+    // Starts with the shared-command safety policy over its name tables; whoever builds the store
+    // hands in the desktop's terminal test through `setImportPolicy`.
     explicit WorkflowStore(const QString& baseDirectory, QObject* parent = nullptr,
                            Clock clock = systemClock());
 

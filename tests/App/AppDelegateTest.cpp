@@ -1,9 +1,10 @@
 #include "App/AppDelegate.h"
+#include "App/HotKeyController.h"
 #include "App/HotKeyManager.h"
+#include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "Platform/Linux/SystemShortcutReader.h"
-#include "Support/FakeGlobalHotKeys.h"
-#include "Support/FakeUserDefaults.h"
+#include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -27,40 +28,26 @@ constexpr qint64 kCommand = 0x100000;
 
 class AppDelegateTest : public TemporaryHomeTest {
 protected:
-    AppDelegate::Environment environment()
-    {
-        AppDelegate::Environment env;
-        env.defaults = &m_defaults;
-        env.hotKeys = &m_hotKeys;
-        env.symbolicHotKeys = [this] { return SystemShortcutReader::tableFromBindings(m_bindings); };
-        env.runAlert = [this](const HotKeyAlertTexts::Alert& alert) {
-            m_alerts.append(alert);
-            return m_answer;
-        };
-        env.openKeyboardSettings = [this] { ++m_keyboardSettingsOpened; };
-        env.singleInstance = false;
-        env.trayIcon = false;
-        env.applicationScanner = [] { return QList<IndexedApplication>{}; };
-        return env;
-    }
+    AppDelegateTest() { m_fakes.answer = AlertAnswer{1, false}; }
 
     std::unique_ptr<AppDelegate> launch()
     {
-        auto delegate = std::make_unique<AppDelegate>(environment());
+        m_fakes.symbolicHotKeys = SystemShortcutReader::tableFromBindings(m_bindings);
+        auto delegate = std::make_unique<AppDelegate>(m_fakes.environment(m_home.dataFolder()));
         EXPECT_TRUE(delegate->applicationDidFinishLaunching({}));
         return delegate;
     }
 
     void makeExistingInstall(Choice hotKey, bool setupCompleted)
     {
-        m_defaults.setObject(QStringLiteral("hotKey"), toRaw(hotKey));
-        m_defaults.setObject(AppSettings::initialSetupCompletedKey, setupCompleted);
+        m_fakes.defaults->setObject(QStringLiteral("hotKey"), toRaw(hotKey));
+        m_fakes.defaults->setObject(AppSettings::initialSetupCompletedKey, setupCompleted);
     }
 
     // The launcher hot key the fake grabs hold now.
     std::optional<KeyChord> grabbedChord() const
     {
-        for (const auto& registration : m_hotKeys.registrations) {
+        for (const auto& registration : m_fakes.hotKeys->registrations) {
             if (registration.id.signature == HotKeyManager::signature) {
                 return registration.chord;
             }
@@ -68,12 +55,11 @@ protected:
         return std::nullopt;
     }
 
-    FakeUserDefaults m_defaults;
-    FakeGlobalHotKeys m_hotKeys;
+    FakeAppEnvironment m_fakes;
     QList<SystemShortcutReader::SpaceBinding> m_bindings;
-    QList<HotKeyAlertTexts::Alert> m_alerts;
-    AlertAnswer m_answer{1, false};
-    int m_keyboardSettingsOpened = 0;
+    QList<HotKeyAlertTexts::Alert>& m_alerts = m_fakes.alerts;
+    AlertAnswer& m_answer = m_fakes.answer;
+    int& m_keyboardSettingsOpened = m_fakes.keyboardSettingsOpened;
 };
 
 TEST_F(AppDelegateTest, AFreshInstallTakesTheFirstFreeHotKeyOnlyWhenItsDefaultClashes)
@@ -99,8 +85,8 @@ TEST_F(AppDelegateTest, AFreshInstallTakesTheFirstFreeHotKeyOnlyWhenItsDefaultCl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_defaults = FakeUserDefaults();
-        m_hotKeys.registrations.clear();
+        *m_fakes.defaults = FakeUserDefaults();
+        m_fakes.hotKeys->registrations.clear();
         if (c.existing) {
             makeExistingInstall(Choice::commandSpace, true);
         }
@@ -118,27 +104,54 @@ TEST_F(AppDelegateTest, TheHotKeyTogglesTheLauncherAndFollowsTheSetting)
     LauncherPanelController* launcher = delegate->launcherController();
     ASSERT_NE(launcher, nullptr);
 
-    m_hotKeys.press(HotKeyId{HotKeyManager::signature, 1});
+    m_fakes.hotKeys->press(HotKeyId{HotKeyManager::signature, 1});
     QCoreApplication::processEvents();
     EXPECT_TRUE(launcher->isVisible());
-    m_hotKeys.press(HotKeyId{HotKeyManager::signature, 1});
+    m_fakes.hotKeys->press(HotKeyId{HotKeyManager::signature, 1});
     QCoreApplication::processEvents();
     EXPECT_FALSE(launcher->isVisible());
 
     // Another choice replaces the grab; presses of other signatures are not the launcher's.
     delegate->settings()->setHotKey(Choice::controlSpace);
     EXPECT_EQ(grabbedChord(), HotKeyManager::chord(Choice::controlSpace));
-    EXPECT_EQ(m_hotKeys.registrations.size(), 1);
-    m_hotKeys.registerHotKey(HotKeyId{fourCharCode("QRLG"), 1},
+    EXPECT_EQ(m_fakes.hotKeys->registrations.size(), 1);
+    m_fakes.hotKeys->registerHotKey(HotKeyId{fourCharCode("QRLG"), 1},
                              KeyChord{MacKeyCode::space, MacModifier::shift});
-    m_hotKeys.press(HotKeyId{fourCharCode("QRLG"), 1});
+    m_fakes.hotKeys->press(HotKeyId{fourCharCode("QRLG"), 1});
     QCoreApplication::processEvents();
     EXPECT_FALSE(launcher->isVisible());
 }
 
+TEST_F(AppDelegateTest, KeysTypedWhileThePanelAppearsAreHeldForItUntilItHasTheFocus)
+{
+    auto delegate = launch();
+    LauncherPanelController* launcher = delegate->launcherController();
+    FakeKeyboardCapture& capture = *m_fakes.keyboardCapture;
+
+    m_fakes.hotKeys->press(HotKeyId{HotKeyManager::signature, 1});
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(launcher->isVisible());
+    EXPECT_EQ(capture.captures, 1);
+    EXPECT_EQ(capture.target, launcher->panel()->windowHandle());
+    // Given back once the panel has the focus, or after the hold's time limit at the latest.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !capture.isCapturing(); },
+                                HotKeyController::kKeyboardHoldMilliseconds + 1000));
+
+    // Hiding takes nothing; a keyboard that cannot be taken still shows the panel.
+    m_fakes.hotKeys->press(HotKeyId{HotKeyManager::signature, 1});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(launcher->isVisible());
+    EXPECT_EQ(capture.captures, 1);
+    capture.available = false;
+    m_fakes.hotKeys->press(HotKeyId{HotKeyManager::signature, 1});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(launcher->isVisible());
+    EXPECT_FALSE(capture.isCapturing());
+}
+
 TEST_F(AppDelegateTest, AHotKeyThatCannotBeGrabbedShowsTheAlertAndANewChoiceIsTriedAgain)
 {
-    m_hotKeys.refused.append(
+    m_fakes.hotKeys->refused.append(
         {HotKeyManager::chord(Choice::commandSpace), HotKeyRegistrationError::takenByAnotherProgram});
     m_answer = AlertAnswer{0, false}; // "設定を開く"
     auto delegate = launch();
@@ -184,7 +197,7 @@ TEST_F(AppDelegateTest, TheClashNoticeComesAfterLaunchAndItsAnswersAct)
 
     // Suppressed: never again.
     delegate->settings()->setHotKey(Choice::commandSpace);
-    delegate->notifySystemShortcutConflictIfNeeded(*delegate->settings());
+    delegate->hotKeyController()->notifySystemShortcutConflictIfNeeded();
     EXPECT_EQ(m_alerts.size(), 1);
 }
 
@@ -212,14 +225,14 @@ TEST_F(AppDelegateTest, TheClashNoticeStaysQuietOrOffersOnlyTheSettingsAsTheCase
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_defaults = FakeUserDefaults();
+        *m_fakes.defaults = FakeUserDefaults();
         m_alerts.clear();
         m_keyboardSettingsOpened = 0;
         makeExistingInstall(Choice::commandSpace, c.setupCompleted);
         m_bindings = c.bindings;
         m_answer = c.answer;
         auto delegate = launch();
-        delegate->notifySystemShortcutConflictIfNeeded(*delegate->settings());
+        delegate->hotKeyController()->notifySystemShortcutConflictIfNeeded();
         EXPECT_EQ(m_alerts.size(), c.alerts);
         EXPECT_EQ(m_keyboardSettingsOpened, c.keyboardSettingsOpened);
         EXPECT_EQ(delegate->settings()->hotKey(), Choice::commandSpace);

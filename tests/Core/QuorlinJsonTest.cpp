@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
+#include <limits>
+
 namespace {
 
 TEST(QuorlinJsonTest, PrettyLayoutSortsKeysAndEscapesSlashes)
@@ -37,7 +39,7 @@ TEST(QuorlinJsonTest, PrettyLayoutSortsKeysAndEscapesSlashes)
               QByteArray("{\"a\":\"\\/\",\"b\":2}"));
 }
 
-TEST(QuorlinJsonTest, DatesAreUtcWithoutFractionsAndReadWithOrWithoutThem)
+TEST(QuorlinJsonTest, DatesAreUtcWholeSecondsAndOnlyWritableOnesAreRead)
 {
     const QDateTime tokyo(QDate(2026, 6, 11), QTime(10, 20, 30, 750), QTimeZone("Asia/Tokyo"));
     EXPECT_EQ(QuorlinJson::dateString(tokyo), "2026-06-11T01:20:30Z");
@@ -45,10 +47,53 @@ TEST(QuorlinJsonTest, DatesAreUtcWithoutFractionsAndReadWithOrWithoutThem)
     const QDateTime expected(QDate(2026, 6, 11), QTime(1, 20, 30), Qt::UTC);
     EXPECT_EQ(QuorlinJson::parseDate("2026-06-11T01:20:30Z"), expected);
     EXPECT_EQ(QuorlinJson::parseDate("2026-06-11T10:20:30+09:00"), expected);
-    EXPECT_EQ(QuorlinJson::parseDate("2026-06-11T01:20:30.250Z"), expected.addMSecs(250));
-    EXPECT_EQ(QuorlinJson::parseDate("2026-06-11T01:20:30.123456Z"), expected.addMSecs(123));
-    EXPECT_EQ(QuorlinJson::parseDate("2026-06-11T01:20:30"), std::nullopt); // no zone
-    EXPECT_EQ(QuorlinJson::parseDate("yesterday"), std::nullopt);
+    EXPECT_EQ(QuorlinJson::parseDate("0001-01-01T00:00:00Z"),
+              QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(QuorlinJson::parseDate("9999-12-31T23:59:59Z"),
+              QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
+
+    const char* refused[] = {
+        "2026-06-11T01:20:30", // no zone: would be local time
+        "yesterday",
+        "2026-06-11T01:20:30.250Z",  // the writer keeps no fraction
+        "9999-12-31T23:59:59-14:00", // the year 10000 in UTC
+        "0001-01-01T00:00:00+14:00", // before the year 1 in UTC
+        "2026-13-01T00:00:00Z",
+    };
+    for (const char* text : refused) {
+        EXPECT_EQ(QuorlinJson::parseDate(text), std::nullopt) << text;
+    }
+}
+
+TEST(QuorlinJsonTest, IntegersAreReadAndWrittenExactly)
+{
+    const QJsonObject o =
+        JsonRead::object(JsonRead::parse(R"({"odd":9007199254740993,"top":9223372036854775807,
+        "bottom":-9223372036854775808,"huge":99999999999999999999,"tiny":-1e300,"whole":3.0,"half":2.5})"),
+                         "root");
+    EXPECT_EQ(JsonRead::integer(o, "odd"), 9007199254740993LL);
+    EXPECT_EQ(JsonRead::integer(o, "top"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(JsonRead::integer(o, "bottom"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(JsonRead::integer(o, "whole"), 3);
+    EXPECT_THROW(JsonRead::integer(o, "huge"), JsonReadError);
+    EXPECT_THROW(JsonRead::integer(o, "half"), JsonReadError);
+
+    // Counts pin to the range instead of failing the file.
+    EXPECT_EQ(JsonRead::count(o, "huge"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(JsonRead::count(o, "tiny"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(JsonRead::count(o, "odd"), 9007199254740993LL);
+    EXPECT_THROW(JsonRead::count(o, "half"), JsonReadError);
+
+    EXPECT_EQ(JsonRead::truncatedInteger(1e300), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(JsonRead::truncatedInteger(-1e300), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(JsonRead::truncatedInteger(-2.9), -2);
+
+    const QJsonObject written{{"odd", qint64(9007199254740993LL)},
+                              {"top", std::numeric_limits<qint64>::max()},
+                              {"half", 2.5},
+                              {"big", 1e300}};
+    EXPECT_EQ(QuorlinJson::encode(written, QuorlinJson::Layout::compact),
+              QByteArray(R"({"big":1e+300,"half":2.5,"odd":9007199254740993,"top":9223372036854775807})"));
 }
 
 TEST(JsonReadTest, WrongTypesAreErrorsAndMissingOptionalsAreAbsent)

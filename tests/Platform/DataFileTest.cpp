@@ -1,15 +1,22 @@
 #include "Platform/DataFile.h"
+#include "Platform/ChildProcess.h"
 #include "Support/FixedClock.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QTimeZone>
 
 #include <atomic>
 #include <thread>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,6 +27,91 @@ QJsonObject decodeNamed(const QJsonValue& value)
     const QJsonObject object = JsonRead::object(value, "root");
     JsonRead::string(object, "name");
     return object;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+bool writeText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// In a forked child: puts a 16 KiB tmpfs on `folder`, in a mount namespace of the child's own so
+// nothing outside sees it. Without root this needs unprivileged user namespaces.
+bool mountTinyFileSystem(const QString& folder)
+{
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeText("/proc/self/setgroups", "deny") ||
+            !writeText("/proc/self/uid_map", QStringLiteral("%1 %1 1").arg(uid)) ||
+            !writeText("/proc/self/gid_map", QStringLiteral("%1 %1 1").arg(gid))) {
+            return false;
+        }
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=16k") == 0;
+}
+
+TEST_F(DataFileTest, AWriteOverTheFileSizeLimitFailsAndLeavesTheOldFileAsItWas)
+{
+    const QByteArray original = R"({"name" : "kept"})";
+    const QString path = m_home.writeFile("data/usage.json", original);
+    const int code = runInChild([&] {
+        limitFileSize(4096);
+        return DataFile(path).write(largeContent()) ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << "the refused write must not report success";
+    EXPECT_EQ(readWholeFile(path), original);
+    EXPECT_EQ(filesIn(QFileInfo(path).absolutePath()), QStringList{"usage.json"})
+        << "no temporary file is left";
+}
+
+TEST_F(DataFileTest, AWriteOnAFullFileSystemFailsAndLeavesTheOldFileAsItWas)
+{
+    const QString folder = m_home.home() + "/tiny";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const int code = runInChild([&] {
+        if (!mountTinyFileSystem(folder)) {
+            return 77;
+        }
+        const QString path = folder + "/activity-history.json";
+        DataFile file(path);
+        if (!file.write("[]")) {
+            return 2;
+        }
+        if (file.write(largeContent())) {
+            return 1;
+        }
+        if (readWholeFile(path) != "[]") {
+            return 3;
+        }
+        return filesIn(folder) == QStringList{"activity-history.json"} ? 0 : 4;
+    });
+    if (code == 77) {
+        GTEST_SKIP() << "this machine gives no private tmpfs to an unprivileged test";
+    }
+    EXPECT_EQ(code, 0)
+        << "1: success reported, 2: small write failed, 3: old file changed, 4: temporary file left";
+}
+
+TEST_F(DataFileTest, AFifoInPlaceOfTheFileIsUnreadableAtOnceAndKeptAside)
+{
+    const QString path = m_home.dataFolder() + "/preferences.json";
+    ASSERT_TRUE(QDir().mkpath(m_home.dataFolder()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    DataFile file(path);
+    EXPECT_EQ(file.readBytes(), std::nullopt); // no writer ever comes: a blocking open would hang here
+    EXPECT_TRUE(file.isMarkedUnreadable());
+    ASSERT_TRUE(file.write("{}"));
+    struct stat aside {};
+    ASSERT_EQ(::stat(QFile::encodeName(file.keptAsidePath()).constData(), &aside), 0);
+    EXPECT_TRUE(S_ISFIFO(aside.st_mode));
+    EXPECT_EQ(readWholeFile(path), "{}");
 }
 
 TEST_F(DataFileTest, MissingFileIsQuietAndWritesMakeTheFolder)

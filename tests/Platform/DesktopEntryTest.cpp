@@ -1,4 +1,5 @@
 #include "Platform/Linux/DesktopEntry.h"
+#include "Platform/Linux/DesktopEntryApplications.h"
 #include "Platform/Linux/DesktopEntryLauncher.h"
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
@@ -81,8 +82,9 @@ TEST_F(DesktopEntryLaunchTest, LaunchesOnlyEntriesInTheApplicationsFolders)
     const QString outside = m_home.writeFile("Downloads/rec.desktop", entry);
 
     EXPECT_FALSE(DesktopEntryLauncher::launch(outside));
-    EXPECT_FALSE(
-        WorkflowInputEnvironment::live(nullptr, nullptr, nullptr).open(QUrl::fromLocalFile(outside)));
+    DesktopEntryApplications applications;
+    EXPECT_FALSE(WorkflowInputEnvironment::live({.applications = &applications})
+                     .open(QUrl::fromLocalFile(outside)));
     EXPECT_FALSE(QFileInfo::exists(recorder.recordPath()));
 
     ASSERT_TRUE(DesktopEntryLauncher::launch(inside));
@@ -109,7 +111,8 @@ TEST_F(DesktopEntryLaunchTest, ACommandStartsAnApplicationThroughTheLiveSystem)
     definition.id = "user.launch";
     definition.name = "Launch";
     definition.steps = {{WorkflowStep::Kind::openApplication, entry}};
-    WorkflowExecutor executor(WorkflowInputEnvironment::live(nullptr, nullptr, nullptr));
+    DesktopEntryApplications applications;
+    WorkflowExecutor executor(WorkflowInputEnvironment::live({.applications = &applications}));
     std::optional<WorkflowRunResult> result;
     executor.execute(definition, "", [&](WorkflowRunResult r) { result = r; });
     ASSERT_TRUE(result);

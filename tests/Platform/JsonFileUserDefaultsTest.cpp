@@ -64,6 +64,37 @@ TEST_F(JsonFileUserDefaultsTest, BooleanStoredAsTextReadsTheSettingsDefault)
     EXPECT_EQ(JsonFileUserDefaults(path).boolValue("fileSearchEnabled"), true);
 }
 
+TEST_F(JsonFileUserDefaultsTest, ADamagedValueReadsAsAbsentAndTheOthersKeepTheirs)
+{
+    const QByteArray damaged = R"({"schemaVersion": 1, "values": {
+        "hotKey": {"string": "optionSpace"},
+        "appLanguage": {"string": 7},
+        "initialSetupCompletedV2": {"bool": true},
+        "resultLimit": {"integer": 1.5},
+        "tags": {"list": [{"string": "a"}, {"colour": "b"}]}
+    }})";
+    const QString path = m_home.writeFile(".config/Quorlin/preferences.json", damaged);
+    JsonFileUserDefaults defaults(path);
+    EXPECT_EQ(defaults.stringValue("hotKey"), "optionSpace");
+    EXPECT_EQ(defaults.boolValue("initialSetupCompletedV2"), true);
+    for (const char* key : {"appLanguage", "resultLimit", "tags"}) {
+        EXPECT_FALSE(defaults.contains(key)) << key;
+    }
+    EXPECT_EQ(readWholeFile(path), damaged) << "reading changes nothing";
+
+    // The first write keeps the file aside once; later writes do not add copies.
+    defaults.setString("appLanguage", "en");
+    defaults.setInteger("resultLimit", 20);
+    const QString folder = m_home.configHome() + "/Quorlin";
+    const QStringList aside = QDir(folder).entryList({"preferences.json.unreadable-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readWholeFile(folder + "/" + aside.first()), damaged);
+    JsonFileUserDefaults reread(path);
+    EXPECT_EQ(reread.stringValue("hotKey"), "optionSpace");
+    EXPECT_EQ(reread.stringValue("appLanguage"), "en");
+    EXPECT_EQ(reread.integerValue("resultLimit"), 20);
+}
+
 TEST_F(JsonFileUserDefaultsTest, UnreadablePreferencesAreKeptAsideNotOverwritten)
 {
     const QByteArray broken = R"({"schemaVersion": 1, "values": {"hotKey": {"colour": "blue"}}})";

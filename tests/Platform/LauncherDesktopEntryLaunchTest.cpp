@@ -1,4 +1,12 @@
+#include "Platform/Linux/DesktopEntryApplications.h"
 #include "Services/Launcher/LauncherServiceComposition.h"
+#include "Support/FakeAccessibilityTrust.h"
+#include "Support/FakeAlertPresenter.h"
+#include "Support/FakeDesktopServices.h"
+#include "Support/FakeFileSearchBackend.h"
+#include "Support/FakeKeyEventPoster.h"
+#include "Support/FakeRunningApplications.h"
+#include "Support/FakeTextClipboard.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/TemporaryHome.h"
 
@@ -44,8 +52,23 @@ protected:
     }
     bool pwned() const { return QFile::exists(m_home.home() + "/PWNED"); }
 
+    // The desktop's own application starter; every other layer is a fake.
+    LauncherServiceComposition composition()
+    {
+        return LauncherServiceComposition::personal({m_desktop, m_clipboard, m_defaults, m_running, m_alerts,
+                                                     m_trust, m_keys, m_applications,
+                                                     std::make_shared<FakeFileSearchBackend>()});
+    }
+
     QString m_recorder;
     FakeUserDefaults m_defaults;
+    FakeDesktopServices m_desktop;
+    FakeTextClipboard m_clipboard;
+    FakeRunningApplications m_running;
+    FakeAlertPresenter m_alerts;
+    FakeAccessibilityTrust m_trust;
+    FakeKeyEventPoster m_keys;
+    DesktopEntryApplications m_applications;
 };
 
 TEST_F(LauncherDesktopEntryLaunchTest, ShellMetacharactersInArgumentsStayPlainText)
@@ -53,8 +76,7 @@ TEST_F(LauncherDesktopEntryLaunchTest, ShellMetacharactersInArgumentsStayPlainTe
     const QByteArray hostile =
         R"x("a; touch $HOME/PWNED" "b && touch ~/PWNED" "\\$(touch ~/PWNED)" "\\`touch ~/PWNED\\`" "c|d>e")x";
     const QString app = entry("hostile", hostile);
-    LauncherServiceComposition composition = LauncherServiceComposition::personal(m_defaults);
-    composition.sideEffects->open(QUrl::fromLocalFile(app));
+    composition().sideEffects->open(QUrl::fromLocalFile(app));
 
     EXPECT_EQ(waitForArguments("hostile"), (QStringList{"a; touch $HOME/PWNED", "b && touch ~/PWNED",
                                                         "$(touch ~/PWNED)", "`touch ~/PWNED`", "c|d>e"}));
@@ -65,8 +87,8 @@ TEST_F(LauncherDesktopEntryLaunchTest, ASearchAddressReachesThePreferredBrowserA
 {
     const QString browser = entry("browser", "--new-window %u");
     const QUrl search("https://www.google.com/search?q=%22%3B%20touch%20~%2FPWNED%3B%20%22");
-    LauncherServiceComposition composition = LauncherServiceComposition::personal(m_defaults);
-    EXPECT_TRUE(composition.sideEffects->open(search, QUrl::fromLocalFile(browser)));
+    EXPECT_TRUE(composition().sideEffects->open(search, QUrl::fromLocalFile(browser)));
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
 
     EXPECT_EQ(waitForArguments("browser"),
               (QStringList{"--new-window", search.toString(QUrl::FullyEncoded)}));

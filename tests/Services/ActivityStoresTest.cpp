@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -189,6 +191,17 @@ TEST_F(ActivityStoresTest, ActivityLoadsToleratingDamagedBucketsAndRewritesOnlyW
     UsageActivityStore store(m_settings, m_home.dataFolder(), m_clock.clock());
     EXPECT_EQ(readWholeFile(activityPath()),
               R"({"buckets":[{"count":2,"hour":"2026-06-11T00:00:00Z","id":"app:a"}],"schemaVersion":1})");
+}
+
+TEST_F(ActivityStoresTest, ACountAtTheTopOfTheRangeStaysThereAndIsWrittenExactly)
+{
+    m_home.writeFile(kActivityFile, R"({"schemaVersion": 1, "buckets": [
+        {"id": "app:editor.desktop", "hour": "2026-06-11T01:00:00Z", "count": 99999999999999999999}]})");
+    UsageActivityStore store(m_settings, m_home.dataFolder(), m_clock.clock());
+    ASSERT_EQ(store.buckets().size(), 1);
+    store.record("app:editor.desktop", tokyo(11, 10, 30));
+    EXPECT_EQ(store.buckets().at(0).count, std::numeric_limits<qint64>::max());
+    EXPECT_TRUE(readWholeFile(activityPath()).contains(R"("count":9223372036854775807)"));
 }
 
 TEST_F(ActivityStoresTest, ActivityFollowsTheRetentionSetting)

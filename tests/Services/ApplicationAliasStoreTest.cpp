@@ -1,6 +1,7 @@
 #include "Services/ApplicationAliasStore.h"
 #include "Core/ApplicationAliasJson.h"
 #include "Core/JsonRead.h"
+#include "Platform/ChildProcess.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,23 @@ TEST_F(ApplicationAliasStoreTest, SaveCleansAliasesAndReloadsTheSame)
     ApplicationAliasStore reloaded(m_home.dataFolder());
     EXPECT_EQ(reloaded.registrations(), onDisk());
     EXPECT_EQ(reloaded.registrations().size(), 1);
+}
+
+TEST_F(ApplicationAliasStoreTest, ASaveTheDiskRefusesIsReportedAndTheOldListStays)
+{
+    ApplicationAliasStore store(m_home.dataFolder());
+    ASSERT_FALSE(store.save(application(), {"b"}, std::nullopt, std::nullopt));
+    const QByteArray before = readWholeFile(filePath());
+    const auto previous = store.registrations();
+    const int code = runInChild([&] {
+        limitFileSize(rlim_t(before.size())); // any longer list is refused
+        if (!store.save(application("org.example.Other.desktop"), {"other"}, std::nullopt, std::nullopt)) {
+            return 1;
+        }
+        return store.registrations() == previous ? 0 : 2;
+    });
+    EXPECT_EQ(code, 0) << "1: the refused save reported success, 2: the new list stayed published";
+    EXPECT_EQ(readWholeFile(filePath()), before);
 }
 
 TEST_F(ApplicationAliasStoreTest, AbsentTagsKeepTheStoredOnesAndTheSavedEntryMovesLast)

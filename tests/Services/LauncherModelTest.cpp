@@ -59,7 +59,7 @@ protected:
         if (!m_model) {
             m_model = std::make_unique<LauncherModel>(LauncherModel::Services{
                 m_settings, m_usage, m_workflows, m_clipboard, m_history, m_draft, &m_activity, m_search,
-                LauncherServiceComposition{m_effects, nullptr, nullptr}, nullptr, m_clock.clock(), m_executor,
+                LauncherServiceComposition{m_effects, nullptr, nullptr}, m_clock.clock(), m_executor,
                 [](const QString& path) { return path.contains("terminal"); }});
             m_model->dismiss = [this] { ++m_dismissals; };
             m_model->showSettings = [this] { ++m_settingsShown; };
@@ -541,7 +541,6 @@ TEST_F(LauncherModelTest, TypingFindsAnApplicationThroughTheCoordinatorAndReturn
                                                    &m_activity,
                                                    search,
                                                    LauncherServiceComposition{m_effects, nullptr, nullptr},
-                                                   nullptr,
                                                    m_clock.clock(),
                                                    nullptr,
                                                    {}});

@@ -6,6 +6,7 @@
 #include "Core/QuorlinJson.h"
 #include "Core/WebsiteJson.h"
 #include "Models/AppSettings.h"
+#include "Platform/Linux/DesktopEntryApplications.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/CallWordStore.h"
 #include "Services/UsageStore.h"
@@ -396,6 +397,7 @@ TEST_F(SearchCoordinatorTest, InstalledDesktopEntriesBecomeRankedRows)
     m_home.writeFile("system/applications/org.example.Notebook.desktop",
                      "[Desktop Entry]\nType=Application\nName=Notebook\nExec=/bin/true\n");
     build();
+    m_coordinator->setApplicationScanner([] { return DesktopEntryApplications().scan(); });
     QSignalSpy refreshed(m_coordinator.get(), &SearchCoordinator::applicationsRefreshed);
     m_coordinator->refreshApplications();
     const bool arrived = refreshed.wait(5000);

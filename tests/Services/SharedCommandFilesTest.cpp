@@ -1,6 +1,7 @@
 #include "Core/SharedCommandPolicy.h"
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Services/WorkflowStore.h"
+#include "Support/FakeInstalledApplications.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,11 +97,11 @@ TEST_F(SharedCommandFilesTest, PreviewReportsRefusalsBeforeOtherFaults)
     EXPECT_EQ(*errorOf(store.previewImport(bytesOf(upper)))->validationError(),
               WorkflowValidationError::invalidIdentifier);
 
-    // A desktop entry that calls itself a terminal is one, whatever its name.
-    m_home.writeFile(
-        ".local/share/applications/my-shell.desktop",
-        "[Desktop "
-        "Entry]\nType=Application\nName=Shell\nExec=my-shell\nCategories=System;TerminalEmulator;\n");
+    // An application the desktop calls a terminal is one, whatever its name.
+    FakeInstalledApplications applications;
+    applications.terminals.insert(m_home.dataHome() + "/applications/my-shell.desktop");
+    store.setImportPolicy(WorkflowStore::sharedCommandPolicy(
+        [&](const QString& path) { return applications.isTerminal(path); }));
     auto terminal = shareable();
     terminal.steps = {{Kind::openApplication, m_home.dataHome() + "/applications/my-shell.desktop"},
                       {Kind::pasteText, "ls"}};
@@ -189,6 +192,23 @@ TEST_F(SharedCommandFilesTest, LargeFilesAreRefusedBeforeReading)
 
     EXPECT_TRUE(std::holds_alternative<WorkflowStoreError>(
         WorkflowStore::readSharedFile(m_home.home() + "/missing")));
+}
+
+TEST_F(SharedCommandFilesTest, AFifoNamedByTheFileOrByItsCommandIsRefusedWithoutWaiting)
+{
+    // Nothing ever writes into these FIFOs: any blocking open or read would hang the test.
+    const QString shared = m_home.home() + "/shared.quorlin-workflow.json";
+    const QString entry = m_home.dataHome() + "/applications/evil.desktop";
+    ASSERT_TRUE(QDir().mkpath(m_home.dataHome() + "/applications"));
+    for (const QString& fifo : {shared, entry}) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    }
+    EXPECT_TRUE(std::holds_alternative<WorkflowStoreError>(WorkflowStore::readSharedFile(shared)));
+
+    WorkflowStore store(m_home.dataFolder());
+    auto named = shareable();
+    named.steps = {{Kind::openApplication, entry}, {Kind::pasteText, "{query}"}};
+    EXPECT_TRUE(std::holds_alternative<WorkflowDefinition>(store.previewImport(bytesOf(named))));
 }
 
 } // namespace

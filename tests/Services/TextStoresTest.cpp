@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -74,6 +75,29 @@ TEST_F(TextStoresTest, ASensitiveStoredDraftIsNeitherRestoredNorLeftBehindByClea
     store.clear();
     EXPECT_FALSE(QFile::exists(draftPath()));
     EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(TextStoresTest, AnUnreadableDraftIsKeptAsideAndKeystrokesWithDraftsOffLeaveTheDiskAlone)
+{
+    const QByteArray broken = R"({"text": 3})";
+    m_home.writeFile(".local/share/Quorlin Public/draft.json", broken);
+    DraftStore store(m_home.dataFolder(), m_clock.clock());
+    store.save("k", false);
+    EXPECT_FALSE(QFile::exists(draftPath()));
+    const QStringList aside = QDir(m_home.dataFolder()).entryList({"draft.json.unreadable-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(readWholeFile(m_home.dataFolder() + "/" + aside.first()), broken);
+
+    // Once the file is gone, further keystrokes do not go to the disk at all.
+    const QString planted = m_home.writeFile(".local/share/Quorlin Public/draft.json", "planted");
+    store.save("ke", false);
+    store.save("key", false);
+    EXPECT_EQ(readWholeFile(planted), "planted");
+
+    // A saved draft is deleted again by the next clear.
+    store.save("kept", true);
+    store.save("kept", false);
+    EXPECT_FALSE(QFile::exists(draftPath()));
 }
 
 TEST_F(TextStoresTest, ClipboardIsCutByAgeOnLoadAndClearedToAnEmptyList)

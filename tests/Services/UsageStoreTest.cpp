@@ -1,6 +1,7 @@
 #include "Services/UsageStore.h"
 #include "Core/JsonRead.h"
 #include "Core/UsageJson.h"
+#include "Platform/ChildProcess.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,21 @@ protected:
     }
     bool exists(const char* name) const { return QFile::exists(path(name)); }
 };
+
+TEST_F(UsageStoreTest, ARecordTheDiskRefusesLeavesTheFileWholeAndKeepsTheCountInMemory)
+{
+    UsageStore store(m_home.dataFolder());
+    store.record("app:safari", "Safari", t);
+    const QByteArray before = readWholeFile(path("usage.json"));
+    const int code = runInChild([&] {
+        limitFileSize(rlim_t(before.size()));
+        store.record("app:other-browser-with-a-long-name", "Other", t);
+        return store.records().contains("app:other-browser-with-a-long-name") ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readWholeFile(path("usage.json")), before)
+        << "a cut file would lose all learning at the next start";
+}
 
 TEST_F(UsageStoreTest, RecordingSurvivesAReload)
 {

@@ -1,7 +1,10 @@
 #include "Services/WorkflowInputEnvironment.h"
 #include "Support/FakeAccessibilityTrust.h"
+#include "Support/FakeDesktopServices.h"
+#include "Support/FakeInstalledApplications.h"
 #include "Support/FakeKeyEventPoster.h"
 #include "Support/FakeTextClipboard.h"
+#include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +12,14 @@ namespace {
 
 TEST(WorkflowInputEnvironment, KeysAndClipboardGoThroughThePlatformLayers)
 {
+    const TemporaryHome home;
     FakeAccessibilityTrust trust;
     FakeTextClipboard clipboard;
     FakeKeyEventPoster keys;
-    const auto environment = WorkflowInputEnvironment::live(&trust, &clipboard, &keys);
+    FakeInstalledApplications applications;
+    FakeDesktopServices desktop;
+    const auto environment =
+        WorkflowInputEnvironment::live({&trust, &clipboard, &keys, &applications, &desktop});
 
     EXPECT_TRUE(environment.isAccessibilityTrusted());
     trust.trusted = false;
@@ -39,11 +46,22 @@ TEST(WorkflowInputEnvironment, KeysAndClipboardGoThroughThePlatformLayers)
     keys.error = KeyPostError::keyNotOnKeyboard;
     EXPECT_EQ(environment.post(*WorkflowShortcut::parse("tab", true))->code(),
               WorkflowStepError::Code::other);
+
+    // Web addresses go to the desktop; applications start through the installed-applications layer;
+    // other local files never open.
+    EXPECT_TRUE(environment.open(QUrl("https://example.com/a")));
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl("https://example.com/a")});
+    const QString entry = home.dataHome() + "/applications/editor.desktop";
+    EXPECT_TRUE(environment.open(QUrl::fromLocalFile(entry)));
+    EXPECT_FALSE(environment.open(QUrl::fromLocalFile(home.home() + "/notes.txt")));
+    ASSERT_EQ(applications.launched.size(), 1);
+    EXPECT_EQ(applications.launched[0].first, entry);
 }
 
 TEST(WorkflowInputEnvironment, MissingLayersRefuseAndOnlyWebAddressesOrApplicationsOpen)
 {
-    const auto environment = WorkflowInputEnvironment::live(nullptr, nullptr, nullptr);
+    const TemporaryHome home;
+    const auto environment = WorkflowInputEnvironment::live({});
     EXPECT_FALSE(environment.isAccessibilityTrusted());
     EXPECT_FALSE(environment.copy("x"));
     EXPECT_FALSE(environment.copyForPaste("x"));
@@ -51,6 +69,8 @@ TEST(WorkflowInputEnvironment, MissingLayersRefuseAndOnlyWebAddressesOrApplicati
               WorkflowStepError(WorkflowStepError::Code::featureUnsupported));
     EXPECT_FALSE(environment.open(QUrl("file:///etc/passwd")));
     EXPECT_FALSE(environment.open(QUrl("javascript:alert(1)")));
+    EXPECT_FALSE(environment.open(QUrl("https://example.com")));
+    EXPECT_FALSE(environment.open(QUrl::fromLocalFile(home.dataHome() + "/applications/a.desktop")));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Views/Launcher/LauncherView.h"
 
 #include "LauncherTestFixture.h"
+#include "Support/FakePanelWindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -63,13 +64,16 @@ protected:
     LauncherPanelController& controller()
     {
         if (!m_controller) {
-            m_controller = std::make_unique<LauncherPanelController>(model(), m_settings);
+            m_controller = std::make_unique<LauncherPanelController>(
+                model(), m_settings, std::make_unique<FakePanelWindowSystem>(m_windowSystem));
         }
         return *m_controller;
     }
     LauncherView& view() { return *controller().view(); }
     LauncherSearchField& field() { return *view().searchField(); }
 
+    std::shared_ptr<FakePanelWindowSystem::Log> m_windowSystem =
+        std::make_shared<FakePanelWindowSystem::Log>();
     std::unique_ptr<LauncherPanelController> m_controller;
 };
 

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
 #include <csignal>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,6 +45,46 @@ TEST_F(StartupTest, StartsReadsItsSettingsStaysUpAndEndsCleanlyOnSignals)
     }
     // Reading the settings on a fresh install stores the file-search answer, so the preferences exist.
     EXPECT_TRUE(QFileInfo::exists(m_home.configHome() + "/Quorlin/preferences.json"));
+}
+
+TEST_F(StartupTest, FifosInPlaceOfItsFilesNeitherStopStartUpNorTheSignalThatEndsIt)
+{
+    XvfbSession x;
+    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    // Nothing ever writes into these: a blocking open of any of them would hang the program.
+    const QString preferences = m_home.configHome() + "/Quorlin/preferences.json";
+    const QStringList fifos{preferences, m_home.dataFolder() + "/usage.json",
+                            m_home.dataHome() + "/applications/evil.desktop"};
+    for (const QString& fifo : fifos) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(fifo).absolutePath()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    }
+
+    QProcess quorlin;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    quorlin.setProcessEnvironment(env);
+    quorlin.setProcessChannelMode(QProcess::MergedChannels);
+    quorlin.start(QStringLiteral(QUORLIN_BINARY), {});
+    ASSERT_TRUE(quorlin.waitForStarted(5000));
+    EXPECT_FALSE(quorlin.waitForFinished(1500));
+    const QString output = QString::fromUtf8(quorlin.readAll());
+    EXPECT_TRUE(output.contains("Quorlin: started")) << output.toStdString();
+
+    quorlin.terminate();
+    const bool ended = quorlin.waitForFinished(5000);
+    if (!ended) {
+        quorlin.kill();
+        quorlin.waitForFinished(5000);
+    }
+    ASSERT_TRUE(ended) << "SIGTERM did not end it";
+    EXPECT_EQ(quorlin.exitCode(), 0);
+    // The settings written at start-up went to a new file; the FIFO was moved aside, not replaced.
+    const QStringList aside = QDir(QFileInfo(preferences).absolutePath())
+                                  .entryList({"preferences.json.unreadable-*"}, QDir::System);
+    EXPECT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QFileInfo(preferences).isFile());
 }
 
 TEST_F(StartupTest, ASecondLaunchLeavesTheFirstRunningAndEnds)

@@ -1,6 +1,7 @@
 #include "Platform/Linux/DesktopEntry.h"
 
-#include <QFile>
+#include "Platform/RegularFile.h"
+
 #include <QStringDecoder>
 
 namespace {
@@ -69,11 +70,13 @@ bool isFieldCode(QChar c)
 
 std::optional<DesktopEntry> DesktopEntry::read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumFileSize) {
+    // A FIFO or device named like an entry (in an applications folder, or by a shared command)
+    // must not stop the index or the import check.
+    const RegularFile::Result file = RegularFile::read(path, maximumFileSize);
+    if (!file.ok()) {
         return std::nullopt;
     }
-    return parse(file.read(maximumFileSize + 1));
+    return parse(file.bytes);
 }
 
 std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& bytes)

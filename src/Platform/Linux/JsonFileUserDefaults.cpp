@@ -26,17 +26,28 @@ QJsonObject tagged(const QString& tag, const QJsonValue& value)
 
 JsonFileUserDefaults::JsonFileUserDefaults(const QString& path) : m_file(path)
 {
-    const auto values = m_file.readJson<QHash<QString, QVariant>>([](const QJsonValue& root) {
+    // Read value by value: one damaged value (edited by hand, say) reads as absent, so its setting
+    // takes its default while the hot key, the language and the rest keep theirs. The file is
+    // still kept aside before it is first written over, so the damaged value is not lost.
+    QStringList damaged;
+    const auto values = m_file.readJson<QHash<QString, QVariant>>([&damaged](const QJsonValue& root) {
         const QJsonObject document = JsonRead::object(root, QStringLiteral("preferences"));
         const QJsonObject stored = JsonRead::childObject(document, QStringLiteral("values"));
         QHash<QString, QVariant> decoded;
         for (auto it = stored.begin(); it != stored.end(); ++it) {
-            decoded.insert(it.key(), decodeValue(it.value(), it.key()));
+            try {
+                decoded.insert(it.key(), decodeValue(it.value(), it.key()));
+            } catch (const JsonReadError& error) {
+                damaged.append(QStringLiteral("\"%1\": %2").arg(it.key(), error.message()));
+            }
         }
         return decoded;
     });
     if (values) {
         m_values = *values;
+    }
+    if (!damaged.isEmpty()) {
+        m_file.markPartlyUnreadable(damaged.join(QStringLiteral("; ")));
     }
 }
 

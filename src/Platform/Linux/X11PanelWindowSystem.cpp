@@ -18,15 +18,6 @@ X11PanelWindowSystem::X11PanelWindowSystem(std::shared_ptr<X11Connection> connec
     : m_connection(std::move(connection))
 {}
 
-std::unique_ptr<PanelWindowSystem> X11PanelWindowSystem::forApplication()
-{
-    auto connection = X11Connection::fromApplication();
-    if (!connection) {
-        return nullptr;
-    }
-    return std::make_unique<X11PanelWindowSystem>(std::move(connection));
-}
-
 void X11PanelWindowSystem::prepareToShow(quintptr window)
 {
     const quint32 desktop = allDesktops;

@@ -11,8 +11,6 @@ class X11Connection;
 class X11PanelWindowSystem : public PanelWindowSystem {
 public:
     explicit X11PanelWindowSystem(std::shared_ptr<X11Connection> connection);
-    // The application's own X connection; none when Qt does not run on X11.
-    static std::unique_ptr<PanelWindowSystem> forApplication();
 
     void prepareToShow(quintptr window) override;
     bool takeFocus(quintptr window) override;

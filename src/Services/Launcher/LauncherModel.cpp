@@ -8,7 +8,6 @@
 #include "Models/AppSettings.h"
 #include "Models/SearchEngine.h"
 #include "Models/WorkflowExecutionSummary.h"
-#include "Platform/Linux/DesktopEntry.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
@@ -41,13 +40,10 @@ LauncherModel::LauncherModel(Services services, QObject* parent)
     if (!m_services.search) {
         throw std::invalid_argument("LauncherModel needs a search");
     }
-    if (m_services.serviceComposition && m_services.serviceComposition->sideEffects) {
-        m_composition = *m_services.serviceComposition;
-    } else if (m_services.defaults) {
-        m_composition = LauncherServiceComposition::personal(*m_services.defaults);
-    } else {
-        throw std::invalid_argument("LauncherModel needs side effects or the defaults to build them");
+    if (!m_services.serviceComposition.sideEffects) {
+        throw std::invalid_argument("LauncherModel needs side effects");
     }
+    m_composition = m_services.serviceComposition;
     m_sideEffects = m_composition.sideEffects;
     m_results = m_services.search->localCandidates(QString());
     recomputePresentedResults();
@@ -539,11 +535,8 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     const qint64 steps = command.steps.size();
 
     if (command.importedFromFile) {
-        const auto isTerminal = m_services.isTerminalEntry
-                                    ? m_services.isTerminalEntry
-                                    : SharedCommandPolicy::TerminalEntryTest(desktopEntryIsTerminalEmulator);
         const QList<SharedCommandPolicy::Violation> violations =
-            SharedCommandPolicy::violations(command, isTerminal);
+            SharedCommandPolicy::violations(command, m_services.isTerminalEntry);
         if (!violations.isEmpty()) {
             const QString detail = SharedCommandPolicy::blockedRunDetail(violations.first(), language);
             setStatusMessage(detail);

@@ -67,14 +67,13 @@ public:
         DraftStore& draftStore;
         UsageActivityStore* usageActivityStore = nullptr; // absent: no hourly activity is logged
         std::shared_ptr<LauncherSearching> search;
-        // Absent side effects: the desktop's own (`LauncherServiceComposition::personal`).
-        std::optional<LauncherServiceComposition> serviceComposition;
-        UserDefaults* defaults = nullptr; // for the desktop's side effects when none are given
+        // What a chosen row acts through; its side effects are required.
+        LauncherServiceComposition serviceComposition;
         Clock clock = systemClock();
         // Runs the user's commands; absent: choosing a command says that it cannot run yet.
         std::shared_ptr<WorkflowExecutor> workflowExecutor;
-        // Whether a desktop entry is a terminal, for the rules of shared commands; absent: the
-        // entry's own Categories are read.
+        // Whether an application is a terminal, for the rules of shared commands; absent: only the
+        // rules' own table of terminal names decides.
         std::function<bool(const QString& path)> isTerminalEntry;
     };
 

@@ -1,48 +1,20 @@
 #include "Services/Launcher/LauncherServiceComposition.h"
 
-#include "Platform/Linux/DesktopEntryLauncher.h"
-#include "Platform/Linux/LinuxDesktopServices.h"
-#include "Platform/Linux/QtAlertPresenter.h"
-#include "Platform/Linux/QtTextClipboard.h"
-#include "Platform/Linux/X11AccessibilityTrust.h"
-#include "Platform/Linux/X11Connection.h"
-#include "Platform/Linux/X11KeyEventPoster.h"
-#include "Platform/Linux/X11RunningApplications.h"
+#include "Platform/InstalledApplications.h"
 #include "Services/FileSearchService.h"
+#include "Services/Launcher/PersonalLauncherSideEffects.h"
 
-namespace {
-// The backends live exactly as long as the side effects that use them.
-struct PersonalPlatform {
-    PersonalPlatform(const std::shared_ptr<X11Connection>& x11, DesktopEntryResolver resolver)
-        : running(x11, std::move(resolver)), keys(x11), trust(x11)
-    {}
-
-    QtTextClipboard clipboard;
-    X11RunningApplications running;
-    X11KeyEventPoster keys;
-    X11AccessibilityTrust trust;
-    LinuxDesktopServices desktop;
-    QtAlertPresenter alerts;
-    std::unique_ptr<PersonalLauncherSideEffects> sideEffects;
-};
-} // namespace
-
-LauncherServiceComposition LauncherServiceComposition::personal(UserDefaults& defaults,
-                                                                DesktopEntryResolver resolver,
-                                                                DesktopEntryLaunch launchEntry)
+LauncherServiceComposition LauncherServiceComposition::personal(const Platform& platform)
 {
-    if (!launchEntry) {
-        launchEntry = [](const QString& path, const QList<QUrl>& urls) {
-            return DesktopEntryLauncher::launch(path, urls);
-        };
-    }
-    auto platform = std::make_shared<PersonalPlatform>(X11Connection::fromApplication(), std::move(resolver));
-    PersonalPlatform& p = *platform;
-    p.sideEffects = std::make_unique<PersonalLauncherSideEffects>(PersonalLauncherSideEffects::Parts{
-        p.desktop, p.clipboard, defaults, p.running, p.alerts,
-        TextInsertionService(p.clipboard, p.trust, p.running, p.keys), std::move(launchEntry)});
+    InstalledApplications* applications = &platform.applications;
     LauncherServiceComposition composition;
-    composition.sideEffects = std::shared_ptr<LauncherSideEffecting>(platform, p.sideEffects.get());
-    composition.fileSearch = std::make_shared<FileSearchService>();
+    composition.sideEffects =
+        std::make_shared<PersonalLauncherSideEffects>(PersonalLauncherSideEffects::Parts{
+            platform.desktop, platform.clipboard, platform.defaults, platform.running, platform.alerts,
+            TextInsertionService(platform.clipboard, platform.trust, platform.running, platform.keys),
+            [applications](const QString& path, const QList<QUrl>& urls) {
+                return applications->launch(path, urls);
+            }});
+    composition.fileSearch = std::make_shared<FileSearchService>(platform.fileSearch);
     return composition;
 }

@@ -1,13 +1,19 @@
 #pragma once
 
-#include "Platform/RunningApplications.h"
 #include "Services/Launcher/LauncherSideEffecting.h"
-#include "Services/Launcher/PersonalLauncherSideEffects.h"
 
 #include <memory>
 
+class AccessibilityTrust;
+class AlertPresenter;
 class ApplicationRelayService;
+class DesktopServices;
+class FileSearchBackend;
 class FileSearchService;
+class InstalledApplications;
+class KeyEventPoster;
+class RunningApplications;
+class TextClipboard;
 class UserDefaults;
 
 // What the launcher model acts through: the side effects, the relay to assistant applications and
@@ -17,11 +23,19 @@ struct LauncherServiceComposition {
     std::shared_ptr<ApplicationRelayService> applicationRelay;
     std::shared_ptr<FileSearchService> fileSearch;
 
-    // The side effects on this desktop: the program's X11 connection (none off X11: nothing can
-    // be pasted and no application is listed), the desktop's clipboard, handlers, file manager and
-    // message boxes. `resolver` names running applications after their desktop entries; `launchEntry`
-    // starts desktop entries (by default from the XDG applications folders only, without a shell). `defaults`
-    // must outlive the composition.
-    static LauncherServiceComposition personal(UserDefaults& defaults, DesktopEntryResolver resolver = {},
-                                               DesktopEntryLaunch launchEntry = {});
+    // The platform layers the desktop's side effects act through; each must outlive the composition.
+    struct Platform {
+        DesktopServices& desktop;
+        TextClipboard& clipboard;
+        UserDefaults& defaults;
+        RunningApplications& running;
+        AlertPresenter& alerts;
+        AccessibilityTrust& trust;
+        KeyEventPoster& keys;
+        InstalledApplications& applications; // starts applications, also with locations
+        std::shared_ptr<FileSearchBackend> fileSearch;
+    };
+
+    // The side effects on this desktop, made of the given layers, and the file search over its backend.
+    static LauncherServiceComposition personal(const Platform& platform);
 };

@@ -1,6 +1,5 @@
 #include "Views/Launcher/CandidateRow.h"
 
-#include "Platform/Linux/DesktopEntry.h"
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherStyle.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
@@ -234,17 +233,21 @@ const QStringList& imageExtensions()
     return extensions;
 }
 
+std::function<QString(const QString&)>& applicationIconNames()
+{
+    static std::function<QString(const QString&)> lookup;
+    return lookup;
+}
+
 QIcon desktopIcon(const QString& path)
 {
     if (path.endsWith(QLatin1String(".desktop"))) {
-        if (const auto entry = DesktopEntry::read(path)) {
-            const QString name = entry->value(QStringLiteral("Icon"));
-            if (!name.isEmpty() && QFileInfo(name).isAbsolute() && QFileInfo::exists(name)) {
-                return QIcon(name);
-            }
-            if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
-                return QIcon::fromTheme(name);
-            }
+        const QString name = applicationIconNames() ? applicationIconNames()(path) : QString();
+        if (!name.isEmpty() && QFileInfo(name).isAbsolute() && QFileInfo::exists(name)) {
+            return QIcon(name);
+        }
+        if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
+            return QIcon::fromTheme(name);
         }
         return QIcon();
     }
@@ -469,6 +472,11 @@ QIcon CandidateRow::image(const QUrl& url)
     const QIcon icon = readImage(path);
     cache.insert(path, {modified, icon});
     return icon;
+}
+
+void CandidateRow::setApplicationIconNames(std::function<QString(const QString&)> lookup)
+{
+    applicationIconNames() = std::move(lookup);
 }
 
 QIcon CandidateRow::readImage(const QString& path)

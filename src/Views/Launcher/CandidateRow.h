@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -44,6 +45,9 @@ public:
     // A picture file read as an image, anything else through its desktop icon; empty when the
     // desktop has none (the row then shows the kind's symbol).
     static QIcon image(const QUrl& url);
+    // Where an application's icon name comes from (`InstalledApplications::iconName`), set once by
+    // the program's composition; until then applications show the kind's symbol.
+    static void setApplicationIconNames(std::function<QString(const QString& applicationPath)> lookup);
 
 signals:
     void clicked();

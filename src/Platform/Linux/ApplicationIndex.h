@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Core/IndexedApplication.h"
-#include "Platform/RunningApplications.h"
 
 #include <QList>
 #include <QString>
@@ -27,10 +26,6 @@ QList<IndexedApplication> scan(const QStringList& folders, const QString& locale
 
 // The listed application with this desktop-file id, if any.
 std::optional<IndexedApplication> find(const QString& bundleIdentifier);
-
-// Matches running applications to these entries by the desktop-file ids they probably have
-// (exactly, then ignoring case), for the running-applications list.
-DesktopEntryResolver resolver(const QList<IndexedApplication>& applications);
 
 // `Name[locale]` by the desktop-entry matching rules (ll_CC@mod, ll_CC, ll@mod, ll), else `Name`.
 QString localizedName(const DesktopEntry& entry, const QString& localeName);

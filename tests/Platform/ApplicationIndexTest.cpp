@@ -1,13 +1,17 @@
-#include "Services/ApplicationIndex.h"
+#include "Platform/Linux/ApplicationIndex.h"
 #include "Services/RecommendationExclusionLabel.h"
 
 #include "Platform/Linux/DesktopEntry.h"
+#include "Platform/Linux/DesktopEntryApplications.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TextLiterals.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,6 +75,14 @@ TEST_F(ApplicationIndexTest, ListsShownApplicationsOncePerIdSortedByName)
     EXPECT_EQ(applications[0].searchKeys, SearchNameKeys::forName("app 2"));
 }
 
+TEST_F(ApplicationIndexTest, AFifoAmongTheEntriesIsSkippedWithoutWaiting)
+{
+    write(user(), "editor.desktop", entry("Editor"));
+    // Nothing ever writes into it: a blocking open would stop the scan for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(user() + "/evil.desktop").constData(), 0600), 0);
+    EXPECT_EQ(names(scan()), QStringList{"Editor=editor.desktop"});
+}
+
 TEST_F(ApplicationIndexTest, NamesFollowTheLocale)
 {
     write(user(), "calc.desktop",
@@ -89,31 +101,12 @@ TEST_F(ApplicationIndexTest, NamesFollowTheLocale)
 TEST_F(ApplicationIndexTest, ExcludedRecommendationsAreLabelledWithInstalledNames)
 {
     write(user(), "quorlin-test-tool.desktop", entry("Test Tool"));
-    EXPECT_EQ(RecommendationExclusionLabel::installedApplicationName("quorlin-test-tool.desktop"),
-              "Test Tool");
-    EXPECT_FALSE(RecommendationExclusionLabel::installedApplicationName("quorlin-no-such-tool.desktop"));
-}
-
-TEST(ApplicationIndexResolver, MatchesRunningApplicationsByLikelyIds)
-{
-    const QList<IndexedApplication> applications = {
-        {"Files", "org.gnome.Nautilus.desktop",
-         QUrl::fromLocalFile("/usr/share/applications/org.gnome.Nautilus.desktop")},
-        {"Firefox", "firefox.desktop", QUrl::fromLocalFile("/usr/share/applications/firefox.desktop")}};
-    const auto resolve = ApplicationIndex::resolver(applications);
-    RunningApplication browser;
-    browser.windowClass = "Firefox";
-    browser.windowInstance = "Navigator";
-    const auto found = resolve(browser);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->desktopFileId, "firefox.desktop");
-    EXPECT_EQ(found->path, "/usr/share/applications/firefox.desktop");
-    RunningApplication files;
-    files.windowClass = "ORG.GNOME.NAUTILUS";
-    EXPECT_EQ(resolve(files)->name, "Files");
-    RunningApplication unknown;
-    unknown.executablePath = "/usr/bin/xterm";
-    EXPECT_FALSE(resolve(unknown));
+    DesktopEntryApplications applications;
+    EXPECT_EQ(
+        RecommendationExclusionLabel::installedApplicationName(applications, "quorlin-test-tool.desktop"),
+        "Test Tool");
+    EXPECT_FALSE(
+        RecommendationExclusionLabel::installedApplicationName(applications, "quorlin-no-such-tool.desktop"));
 }
 
 } // namespace

@@ -1,0 +1,150 @@
+#include "App/AppComposition.h"
+
+#include "App/LauncherPanelController.h"
+#include "App/Modules/CommandSourcesModule.h"
+#include "Core/SystemShortcutConflictPolicy.h"
+#include "Models/AppSettings.h"
+#include "Platform/InstalledApplications.h"
+#include "Platform/PanelWindowSystem.h"
+#include "Platform/UserDefaults.h"
+#include "Services/Launcher/CoordinatorLauncherSearch.h"
+#include "Services/Launcher/LauncherModel.h"
+#include "Services/Launcher/LauncherServiceComposition.h"
+#include "Services/RunningApplicationNaming.h"
+#include "Services/SearchCoordinator.h"
+#include "Services/WorkflowExecutor.h"
+#include "Services/WorkflowInputEnvironment.h"
+#include "Views/Launcher/CandidateRow.h"
+
+#include <QDir>
+
+AppComposition::Features AppComposition::features()
+{
+    Features features;
+    features.push_back(std::make_unique<CommandSourcesModule>());
+    return features;
+}
+
+AppComposition::AppComposition(AppEnvironment& environment, Features features) : m_environment(environment)
+{
+    buildSettings();
+    buildStores();
+    buildSearch();
+    installFeatures(std::move(features));
+    buildLauncher();
+}
+
+AppComposition::~AppComposition()
+{
+    // Windows and the model go before the stores they point at.
+    m_keptObjects.clear();
+    m_launcherPanel.reset();
+    CandidateRow::setApplicationIconNames({});
+    m_launcherModel.reset();
+    m_searchCoordinator.reset();
+}
+
+void AppComposition::buildSettings()
+{
+    UserDefaults& defaults = *m_environment.defaults;
+    const bool existingInstall = AppSettings::isExistingInstall(defaults);
+    m_settings = std::make_unique<AppSettings>(defaults);
+
+    // A fresh install does not start on a key the desktop already uses, when another is free. The
+    // desktop's table lists only what it really binds, so a shortcut of another system never moves it.
+    if (!existingInstall && m_environment.symbolicHotKeys) {
+        const QVariantMap bound = m_environment.symbolicHotKeys();
+        if (!SystemShortcutConflictPolicy::conflicts(bound, m_settings->hotKey()).isEmpty()) {
+            if (const auto free = SystemShortcutConflictPolicy::firstFreeHotKey(bound)) {
+                m_settings->setHotKey(*free);
+            }
+        }
+    }
+}
+
+void AppComposition::buildStores()
+{
+    const QString folder = m_environment.dataFolder;
+    const Clock clock = m_environment.clock;
+    AppSettings& settings = *m_settings;
+    m_stores.usage = std::make_unique<UsageStore>(folder, clock);
+    m_stores.snippets = std::make_unique<SnippetStore>(folder);
+    m_stores.clipboard = std::make_unique<ClipboardStore>(settings, folder, clock);
+    m_stores.activityHistory = std::make_unique<ActivityHistoryStore>(settings, folder, clock);
+    m_stores.usageActivity = std::make_unique<UsageActivityStore>(settings, folder, clock);
+    // Not built yet: the dock store.
+    m_stores.workflows = std::make_unique<WorkflowStore>(folder, nullptr, clock);
+    InstalledApplications* applications = m_environment.applications.get();
+    m_stores.workflows->setImportPolicy(WorkflowStore::sharedCommandPolicy(
+        [applications](const QString& path) { return applications->isTerminal(path); }));
+    // The starter commands exist before anything reads the commands.
+    m_stores.workflows->installInitialCommandsIfNeeded();
+    m_stores.quickCommands = std::make_unique<QuickCommandStore>(folder, clock);
+    // Not built yet: the calendar and reminder service and the notes service.
+    m_stores.drafts = std::make_unique<DraftStore>(folder, clock);
+    // Not built yet: the Notion service.
+    m_stores.websites = std::make_unique<WebsiteStore>(QDir(folder).filePath(QStringLiteral("websites.json")),
+                                                       QString(), QString(), clock);
+    m_stores.applicationAliases = std::make_unique<ApplicationAliasStore>(folder, clock);
+    // Not built yet: the accessibility permission monitor (X11 needs no grant; see the trust layer).
+    m_stores.callWords = std::make_unique<CallWordStore>(
+        folder, m_stores.workflows.get(),
+        CallWordStore::providerFor(m_stores.workflows.get(), m_stores.websites.get(),
+                                   m_stores.applicationAliases.get(), m_stores.quickCommands.get()),
+        clock);
+}
+
+void AppComposition::buildSearch()
+{
+    // Applications arrive with the start-up scan; until then the launcher lists everything else.
+    m_searchCoordinator = std::make_unique<SearchCoordinator>(
+        *m_settings, *m_stores.usage, m_stores.workflows.get(), m_stores.quickCommands.get(),
+        m_stores.websites.get(), m_stores.applicationAliases.get(), m_stores.callWords.get(),
+        QList<IndexedApplication>(), m_environment.clock);
+    std::shared_ptr<InstalledApplications> applications = m_environment.applications;
+    m_searchCoordinator->setApplicationScanner([applications] { return applications->scan(); });
+    // Running applications are named after the installed applications of the latest scan.
+    SearchCoordinator* coordinator = m_searchCoordinator.get();
+    std::shared_ptr<DesktopEntryResolver> names = m_environment.runningApplicationNames;
+    *names = RunningApplicationNaming::resolver({});
+    QObject::connect(
+        coordinator, &SearchCoordinator::applicationsRefreshed, coordinator,
+        [names, coordinator] { *names = RunningApplicationNaming::resolver(coordinator->applications()); });
+}
+
+void AppComposition::buildLauncher()
+{
+    AppEnvironment& env = m_environment;
+    InstalledApplications* applications = env.applications.get();
+    LauncherModel::Services services{
+        *m_settings,
+        *m_stores.usage,
+        *m_stores.workflows,
+        *m_stores.clipboard,
+        *m_stores.activityHistory,
+        *m_stores.drafts,
+        m_stores.usageActivity.get(),
+        std::make_shared<CoordinatorLauncherSearch>(*m_searchCoordinator),
+        LauncherServiceComposition::personal({*env.desktop, *env.clipboard, *env.defaults,
+                                              *env.runningApplications, *env.alerts, *env.trust, *env.keys,
+                                              *env.applications, env.fileSearch}),
+        env.clock,
+        std::make_shared<WorkflowExecutor>(WorkflowInputEnvironment::live(
+            {env.trust.get(), env.clipboard.get(), env.keys.get(), applications, env.desktop.get()})),
+        [applications](const QString& path) { return applications->isTerminal(path); }};
+    m_launcherModel = std::make_unique<LauncherModel>(std::move(services));
+    CandidateRow::setApplicationIconNames(
+        [applications = env.applications](const QString& path) { return applications->iconName(path); });
+    m_launcherPanel = std::make_unique<LauncherPanelController>(
+        *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr);
+    // Not built yet: the settings window.
+}
+
+void AppComposition::installFeatures(Features features)
+{
+    FeatureInstallation installation{m_environment,        *m_settings,   m_stores,
+                                     *m_searchCoordinator, m_trayActions, m_keptObjects};
+    for (const std::unique_ptr<FeatureModule>& feature : features) {
+        feature->install(installation);
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "App/AppEnvironment.h"
+#include "App/AppStores.h"
+#include "App/FeatureModule.h"
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+class AppSettings;
+class LauncherModel;
+class LauncherPanelController;
+class SearchCoordinator;
+
+// The composition root: from an environment of desktop interfaces it builds, once and in a fixed
+// order, the settings, the stores, the search, the launcher model and panel, and then installs the
+// program's features. Everything lives as long as the composition; the environment must outlive it.
+class AppComposition {
+public:
+    using Features = std::vector<std::unique_ptr<FeatureModule>>;
+
+    // The program's features, in the order they are installed. A new feature adds one line here.
+    static Features features();
+
+    explicit AppComposition(AppEnvironment& environment, Features features = AppComposition::features());
+    ~AppComposition();
+    AppComposition(const AppComposition&) = delete;
+    AppComposition& operator=(const AppComposition&) = delete;
+
+    AppEnvironment& environment() const { return m_environment; }
+    AppSettings& settings() const { return *m_settings; }
+    AppStores& stores() { return m_stores; }
+    SearchCoordinator& searchCoordinator() const { return *m_searchCoordinator; }
+    LauncherModel& launcherModel() const { return *m_launcherModel; }
+    LauncherPanelController& launcherPanel() const { return *m_launcherPanel; }
+    // What the features added to the tray menu.
+    const QList<TrayAction>& trayActions() const { return m_trayActions; }
+
+private:
+    void buildSettings();
+    void buildStores();
+    void buildSearch();
+    void buildLauncher();
+    void installFeatures(Features features);
+
+    AppEnvironment& m_environment;
+    std::unique_ptr<AppSettings> m_settings;
+    AppStores m_stores;
+    std::unique_ptr<SearchCoordinator> m_searchCoordinator;
+    std::unique_ptr<LauncherModel> m_launcherModel;
+    std::unique_ptr<LauncherPanelController> m_launcherPanel;
+    QList<TrayAction> m_trayActions;
+    std::vector<std::unique_ptr<QObject>> m_keptObjects; // the features' windows and controllers
+};

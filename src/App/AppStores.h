@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Services/ActivityHistoryStore.h"
+#include "Services/ApplicationAliasStore.h"
+#include "Services/CallWordStore.h"
+#include "Services/ClipboardStore.h"
+#include "Services/DraftStore.h"
+#include "Services/QuickCommandStore.h"
+#include "Services/SnippetStore.h"
+#include "Services/UsageActivityStore.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
+
+#include <memory>
+
+// The program's stores, one file or folder each in the data folder, made once by the composition root.
+struct AppStores {
+    std::unique_ptr<UsageStore> usage;
+    std::unique_ptr<SnippetStore> snippets;
+    std::unique_ptr<ClipboardStore> clipboard;
+    std::unique_ptr<ActivityHistoryStore> activityHistory;
+    std::unique_ptr<UsageActivityStore> usageActivity;
+    std::unique_ptr<WorkflowStore> workflows;
+    std::unique_ptr<QuickCommandStore> quickCommands;
+    std::unique_ptr<DraftStore> drafts;
+    std::unique_ptr<WebsiteStore> websites;
+    std::unique_ptr<ApplicationAliasStore> applicationAliases;
+    std::unique_ptr<CallWordStore> callWords;
+};

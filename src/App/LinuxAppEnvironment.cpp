@@ -1,0 +1,111 @@
+#include "App/LinuxAppEnvironment.h"
+
+#include "Core/QuorlinPaths.h"
+#include "Platform/Linux/DesktopEntryApplications.h"
+#include "Platform/Linux/FileSystemSearchBackend.h"
+#include "Platform/Linux/JsonFileUserDefaults.h"
+#include "Platform/Linux/LinuxDesktopServices.h"
+#include "Platform/Linux/QtAlertPresenter.h"
+#include "Platform/Linux/QtTextClipboard.h"
+#include "Platform/Linux/SystemShortcutReader.h"
+#include "Platform/Linux/X11AccessibilityTrust.h"
+#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11GlobalHotKeys.h"
+#include "Platform/Linux/X11KeyEventPoster.h"
+#include "Platform/Linux/X11KeyboardCapture.h"
+#include "Platform/Linux/X11PanelWindowSystem.h"
+#include "Platform/Linux/X11RunningApplications.h"
+#include "Views/Shared/QuorlinProductIcon.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace {
+
+AlertAnswer runMessageBox(const HotKeyAlertTexts::Alert& alert)
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    box.setIconPixmap(QPixmap::fromImage(QuorlinProductIcon::alertImage()));
+    box.setWindowTitle(QStringLiteral("Quorlin"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(alert.message);
+    box.setInformativeText(alert.informativeText);
+    QList<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < alert.buttons.size(); ++i) {
+        buttons.append(
+            box.addButton(alert.buttons.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    }
+    if (!buttons.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+    }
+    QCheckBox* check = nullptr;
+    if (!alert.suppressionTitle.isEmpty()) {
+        check = new QCheckBox(alert.suppressionTitle, &box);
+        box.setCheckBox(check);
+    }
+    box.activateWindow();
+    box.exec();
+    return AlertAnswer{int(buttons.indexOf(box.clickedButton())), check && check->isChecked()};
+}
+
+// The desktop's own keyboard shortcut settings, whichever desktop is installed.
+void openDesktopKeyboardSettings()
+{
+    const QList<std::pair<QString, QStringList>> candidates = {
+        {QStringLiteral("gnome-control-center"), {QStringLiteral("keyboard")}},
+        {QStringLiteral("systemsettings"), {QStringLiteral("kcm_keys")}},
+        {QStringLiteral("xfce4-keyboard-settings"), {}},
+    };
+    for (const auto& [program, arguments] : candidates) {
+        const QString path = QStandardPaths::findExecutable(program);
+        if (!path.isEmpty() && QProcess::startDetached(path, arguments)) {
+            return;
+        }
+    }
+    qInfo("Quorlin: no keyboard settings of this desktop were found to open");
+}
+
+} // namespace
+
+namespace LinuxAppEnvironment {
+
+AppEnvironment make()
+{
+    AppEnvironment environment;
+    const std::shared_ptr<X11Connection> x11 = X11Connection::fromApplication();
+    environment.defaults = std::make_shared<JsonFileUserDefaults>(QuorlinPaths::preferencesFile());
+    // The keyboard hold is made before the hot keys, so that the hot keys see their own presses first.
+    environment.keyboardCapture = std::make_shared<X11KeyboardCapture>(x11);
+    environment.hotKeys = std::make_shared<X11GlobalHotKeys>(x11);
+    environment.runningApplications = std::make_shared<X11RunningApplications>(
+        x11,
+        [names = environment.runningApplicationNames](const RunningApplication& application)
+            -> std::optional<ResolvedDesktopEntry> { return *names ? (*names)(application) : std::nullopt; });
+    environment.trust = std::make_shared<X11AccessibilityTrust>(x11);
+    environment.clipboard = std::make_shared<QtTextClipboard>();
+    environment.keys = std::make_shared<X11KeyEventPoster>(x11);
+    environment.desktop = std::make_shared<LinuxDesktopServices>();
+    environment.alerts = std::make_shared<QtAlertPresenter>();
+    environment.applications = std::make_shared<DesktopEntryApplications>();
+    environment.fileSearch = std::make_shared<FileSystemSearchBackend>();
+    environment.panelWindowSystem = [x11]() -> std::unique_ptr<PanelWindowSystem> {
+        if (!x11) {
+            return nullptr;
+        }
+        return std::make_unique<X11PanelWindowSystem>(x11);
+    };
+    environment.symbolicHotKeys = [] { return SystemShortcutReader::symbolicHotKeys(); };
+    environment.runAlert = runMessageBox;
+    environment.openKeyboardSettings = openDesktopKeyboardSettings;
+    environment.clock = systemClock();
+    environment.dataFolder = QuorlinPaths::applicationSupportDirectory();
+    return environment;
+}
+
+} // namespace LinuxAppEnvironment

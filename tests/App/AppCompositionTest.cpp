@@ -1,0 +1,118 @@
+#include "App/AppComposition.h"
+#include "App/LauncherPanelController.h"
+#include "App/StatusMenuController.h"
+#include "Models/AppSettings.h"
+#include "Services/SearchCoordinator.h"
+#include "Support/FakeAppEnvironment.h"
+#include "Support/TemporaryHome.h"
+#include "Views/Launcher/CandidateRow.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QSignalSpy>
+
+namespace {
+
+// A feature that only records how it was installed and adds one tray entry.
+class RecordingFeature : public FeatureModule {
+public:
+    explicit RecordingFeature(QList<SearchCoordinator*>& installs) : m_installs(installs) {}
+    void install(FeatureInstallation& installation) override
+    {
+        m_installs.append(&installation.search);
+        installation.addTrayAction({[](AppLanguage) { return QStringLiteral("Recorded"); }, [] {}});
+    }
+
+private:
+    QList<SearchCoordinator*>& m_installs;
+};
+
+QStringList titles(const QMenu* menu)
+{
+    QStringList result;
+    for (const QAction* action : menu->actions()) {
+        result.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return result;
+}
+
+class AppCompositionTest : public TemporaryHomeTest {
+protected:
+    FakeAppEnvironment m_fakes;
+};
+
+TEST_F(AppCompositionTest, EverythingIsBuiltOnTheGivenEnvironmentAndEachFeatureInstalledOnce)
+{
+    const QString entry = m_home.dataHome() + "/applications/org.example.Notes.desktop";
+    const QString iconFile = m_home.home() + "/notes.png";
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(iconFile, "PNG"));
+    m_fakes.applications->applications = {
+        IndexedApplication("Notes", "org.example.Notes.desktop", QUrl::fromLocalFile(entry))};
+    m_fakes.applications->icons.insert(entry, iconFile);
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+
+    QList<SearchCoordinator*> installs;
+    AppComposition::Features features;
+    features.push_back(std::make_unique<RecordingFeature>(installs));
+    {
+        AppComposition composition(environment, std::move(features));
+        EXPECT_EQ(installs, QList<SearchCoordinator*>{&composition.searchCoordinator()});
+        ASSERT_EQ(composition.trayActions().size(), 1);
+
+        // The application scan is the environment's, and running applications are named after it.
+        QSignalSpy refreshed(&composition.searchCoordinator(), &SearchCoordinator::applicationsRefreshed);
+        composition.searchCoordinator().refreshApplications();
+        ASSERT_TRUE(refreshed.wait(5000));
+        EXPECT_EQ(m_fakes.applications->scans, 1);
+        RunningApplication running;
+        running.windowClass = "org.example.Notes";
+        const auto named = (*environment.runningApplicationNames)(running);
+        ASSERT_TRUE(named);
+        EXPECT_EQ(named->path, entry);
+
+        // Application rows draw the icon the environment names.
+        EXPECT_FALSE(CandidateRow::image(QUrl::fromLocalFile(entry)).isNull());
+
+        // The panel asks the environment's window system.
+        composition.launcherPanel().show();
+        EXPECT_FALSE(m_fakes.panel->prepared.isEmpty());
+        composition.launcherPanel().hide();
+    }
+    // Nothing of the composition is asked after it has gone.
+    m_fakes.applications->icons.insert(m_home.dataHome() + "/applications/other.desktop", iconFile);
+    EXPECT_TRUE(
+        CandidateRow::image(QUrl::fromLocalFile(m_home.dataHome() + "/applications/other.desktop")).isNull());
+}
+
+TEST_F(AppCompositionTest, FeatureTrayActionsFollowTheFirstGroupInTheInterfaceLanguage)
+{
+    AppSettings settings(*m_fakes.defaults);
+    int opened = 0;
+    int featureRuns = 0;
+    TrayAction feature{[](AppLanguage language) {
+                           return language == AppLanguage::english ? QStringLiteral("Feature")
+                                                                   : QStringLiteral("機能");
+                       },
+                       [&featureRuns] { ++featureRuns; }};
+    StatusMenuController controller(settings, {[&opened] { ++opened; }, {}, {}, {}}, {feature}, false);
+    controller.install();
+    EXPECT_EQ(titles(controller.menu()),
+              (QStringList{"Quorlinを開く", "設定…", "機能", "-", "再起動", "終了"}));
+
+    controller.menu()->actions().at(2)->trigger();
+    controller.menu()->actions().at(0)->trigger();
+    controller.menu()->actions().at(4)->trigger(); // an entry without an action does nothing
+    EXPECT_EQ(featureRuns, 1);
+    EXPECT_EQ(opened, 1);
+
+    settings.setAppLanguage(AppLanguage::english);
+    EXPECT_EQ(titles(controller.menu()),
+              (QStringList{"Open Quorlin", "Settings…", "Feature", "-", "Restart", "Quit"}));
+}
+
+} // namespace
