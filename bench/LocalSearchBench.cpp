@@ -77,6 +77,19 @@ QString generatedName(std::mt19937& random, int i)
     }
 }
 
+struct Profile;
+
+// The stand-in command source keeps its keys the way a real source would.
+class CommandSource : public CandidateSource {
+public:
+    explicit CommandSource(Profile& profile) : m_profile(profile) {}
+    QList<SearchCandidate> candidates(const SearchQuery& query) override;
+    bool appliesLearning() const override { return true; }
+
+private:
+    Profile& m_profile;
+};
+
 // The profile lives in a temporary data folder for the life of the process.
 struct Profile {
     QTemporaryDir folder;
@@ -86,7 +99,6 @@ struct Profile {
     std::unique_ptr<WebsiteStore> websites;
     std::unique_ptr<ApplicationAliasStore> aliases;
     std::unique_ptr<SearchCoordinator> coordinator;
-    // The stand-in command source keeps its keys the way a real source would.
     QList<std::pair<QString, SearchKey>> commands;
 
     Profile()
@@ -149,25 +161,25 @@ struct Profile {
         }
         coordinator = std::make_unique<SearchCoordinator>(*settings, *usage, nullptr, nullptr, websites.get(),
                                                           aliases.get(), nullptr, applications);
-        LocalCandidateSources sources;
-        sources.workflowCandidates = [this](const QString& query) {
-            QList<SearchCandidate> rows;
-            const SearchKey key(query);
-            for (const auto& [name, nameKey] : commands) {
-                if (const auto score = SearchScorer::textScore(key, nameKey)) {
-                    SearchCandidate row;
-                    row.id = "workflow:" + name;
-                    row.title = name;
-                    row.kind = CandidateKind::workflow;
-                    row.score = *score + coordinator->learningScore(row.id, query);
-                    rows.append(row);
-                }
-            }
-            return rows;
-        };
-        coordinator->setSources(sources);
+        coordinator->addSource(std::make_shared<CommandSource>(*this));
     }
 };
+
+QList<SearchCandidate> CommandSource::candidates(const SearchQuery& query)
+{
+    QList<SearchCandidate> rows;
+    for (const auto& [name, nameKey] : m_profile.commands) {
+        if (const auto score = SearchScorer::textScore(query.key, nameKey)) {
+            SearchCandidate row;
+            row.id = "workflow:" + name;
+            row.title = name;
+            row.kind = CandidateKind::workflow;
+            row.score = *score + m_profile.coordinator->learningScore(row.id, query.text);
+            rows.append(row);
+        }
+    }
+    return rows;
+}
 
 Profile& profile()
 {

@@ -52,6 +52,17 @@ void BM_ParseDateAndTitle(benchmark::State& state)
 }
 BENCHMARK(BM_ParseDateAndTitle);
 
+// A paste with a long run of blanks before a request ending: the clean-up must stay linear.
+void BM_CleanTitleWithLongBlankRun(benchmark::State& state)
+{
+    const QString query =
+        QStringLiteral("会議") + QString(qsizetype(state.range(0)), QLatin1Char(' ')) + QStringLiteral("x");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(NaturalLanguageParser::cleanedTitle(query));
+    }
+}
+BENCHMARK(BM_CleanTitleWithLongBlankRun)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_IntentAndQuickCommandRows(benchmark::State& state)
 {
     MemoryDefaults defaults;

@@ -1,6 +1,11 @@
-// Scores generated corpora of 1,000 / 10,000 / 100,000 names keystroke by keystroke, the way the
-// launcher does: every key of a name is made once up front; per keystroke only the query is keyed
-// (search key, reading, romanised variant) and every name is scored against it.
+// Generated corpora of 1,000 / 10,000 / 100,000 names searched keystroke by keystroke:
+//   BM_LocalCandidates  the launcher's whole search (SearchCoordinator::localCandidates) with the
+//                       names installed as applications, the real command, call-word, intent and
+//                       quick-command sources over stores with their default contents, and the
+//                       default result limit (60);
+//   BM_Keystroke        the bare scoring loop over the same names (search key, reading, romanised
+//                       variant), for scale.
+// Names are keyed once up front, as in the running launcher.
 //
 //   SearchKeystrokeBench                      run the benchmarks (median and p99 per keystroke)
 //   SearchKeystrokeBench --write-corpus DIR   write corpus-N.txt and queries.txt for other tools
@@ -9,25 +14,38 @@
 #include "Core/SearchNameKeys.h"
 #include "Core/SearchQueryReading.h"
 #include "Core/SearchScorer.h"
+#include "Models/AppSettings.h"
+#include "Platform/Linux/JsonFileUserDefaults.h"
+#include "Services/ApplicationAliasStore.h"
+#include "Services/CallWordStore.h"
+#include "Services/CommandCandidateSources.h"
+#include "Services/QuickCommandStore.h"
+#include "Services/SearchCoordinator.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
 
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
 namespace {
 
 constexpr int kCorpusSizes[] = {1000, 10000, 100000};
-constexpr int kResultLimit = 50;
+constexpr int kResultLimit = 60; // the launcher's default
 
 // The whole texts typed; each is replayed one character at a time.
 const char* const kTypedQueries[] = {"safari",     "ふぁいる", "surakku", "vsc",
@@ -55,8 +73,8 @@ QStringList corpus(int size)
         "Disk",       "Utility",  "Keyboard",    "Viewer",      "Editor",    "Player",  "Manager",
         "Studio",     "Pro",      "Lite",        "Server",      "Client"};
     static const char* const fileStems[] = {
-        "report",      "meeting-notes", "invoice", "IMG",         "screenshot", "draft",
-        "budget_2024", "presentation",  "README",  "todo",        "photo",      "scan",
+        "report",      "meeting-notes", "invoice", "IMG",          "screenshot", "draft",
+        "budget_2024", "presentation",  "README",  "todo",         "photo",      "scan",
         "contract",    "minutes",       "roadmap", "design-notes", "backup",     "export"};
     static const char* const extensions[] = {"pdf", "png", "jpg", "md",   "txt", "docx", "xlsx", "pptx",
                                              "csv", "svg", "zip", "json", "key", "heic", "mp4"};
@@ -171,6 +189,66 @@ void BM_Keystroke(benchmark::State& state)
 }
 BENCHMARK(BM_Keystroke)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The launcher's search over `size` installed applications named from the corpus, with the real
+// sources over stores with their default contents in a temporary data folder.
+struct Launcher {
+    QTemporaryDir folder;
+    JsonFileUserDefaults defaults{folder.path() + QStringLiteral("/preferences.json")};
+    AppSettings settings{defaults};
+    UsageStore usage{folder.path()};
+    WorkflowStore workflows{folder.path()};
+    QuickCommandStore quickCommands{folder.path()};
+    CallWordStore callWords{folder.path(), &workflows, [] { return QList<ReservedCallWord>(); }};
+    WebsiteStore websites{folder.path() + QStringLiteral("/websites.json")};
+    ApplicationAliasStore aliases{folder.path()};
+    std::unique_ptr<SearchCoordinator> coordinator;
+
+    explicit Launcher(int size)
+    {
+        QList<IndexedApplication> applications;
+        applications.reserve(size);
+        int n = 0;
+        for (const QString& name : corpus(size)) {
+            const QString id = QStringLiteral("app%1.desktop").arg(n++);
+            applications.append(IndexedApplication(
+                name, id, QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/") + id)));
+        }
+        coordinator =
+            std::make_unique<SearchCoordinator>(settings, usage, &workflows, &quickCommands, &websites,
+                                                &aliases, &callWords, std::move(applications));
+        coordinator->setSources(CommandCandidateSources::make(
+            *coordinator, {settings, &workflows, &quickCommands, &callWords,
+                           [] { return QList<RunningApplication>(); }, QStringLiteral("quorlin.desktop")}));
+        coordinator->localCandidates(QString()); // keys made once, as after start-up
+    }
+};
+
+void BM_LocalCandidates(benchmark::State& state)
+{
+    Launcher launcher(int(state.range(0)));
+    const QStringList queries = keystrokes();
+    std::vector<double> samples;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        for (const QString& query : queries) {
+            const auto start = std::chrono::steady_clock::now();
+            rows += std::size_t(launcher.coordinator->localCandidates(query).size());
+            const auto end = std::chrono::steady_clock::now();
+            samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        }
+    }
+    benchmark::DoNotOptimize(rows);
+    state.counters["keystrokes"] = double(queries.size());
+    state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
+    state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
+}
+BENCHMARK(BM_LocalCandidates)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
 // Keying names is paid once per index scan, not per keystroke; measured for scale.
 void BM_PrepareNames(benchmark::State& state)
 {
@@ -206,6 +284,7 @@ bool writeCorpus(const QString& folder)
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--write-corpus") == 0) {
         return writeCorpus(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     }

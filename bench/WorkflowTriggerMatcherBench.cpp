@@ -18,4 +18,22 @@ BENCHMARK_CAPTURE(BM_MatchStarterCommands, keyword, "g quorlin launcher");
 BENCHMARK_CAPTURE(BM_MatchStarterCommands, japanese_trigger, "明日の会議の資料を準備するとメモに保存して");
 BENCHMARK_CAPTURE(BM_MatchStarterCommands, no_match_40_chars, "the quick brown fox jumps over the lazy d");
 
+// A long paste handed to an assistant: every removable phrase is looked for in the whole text.
+static void BM_MatchStarterCommandsOnLongPaste(benchmark::State& state)
+{
+    const QList<WorkflowDefinition>& commands = WorkflowStore::initialCommands();
+    const QString sentence = QStringLiteral("この文章について詳しく書いてください。");
+    QString text;
+    while (text.size() < state.range(0)) {
+        text += sentence;
+    }
+    text += QStringLiteral("ChatGPTに聞いて");
+    for (auto _ : state) {
+        for (const WorkflowDefinition& command : commands) {
+            benchmark::DoNotOptimize(WorkflowTriggerMatcher::match(command, text));
+        }
+    }
+}
+BENCHMARK(BM_MatchStarterCommandsOnLongPaste)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

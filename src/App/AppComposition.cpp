@@ -14,7 +14,7 @@
 #include "Services/SearchCoordinator.h"
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
-#include "Views/Launcher/CandidateRow.h"
+#include "Views/Launcher/CandidateIconProvider.h"
 
 #include <QDir>
 
@@ -39,7 +39,6 @@ AppComposition::~AppComposition()
     // Windows and the model go before the stores they point at.
     m_keptObjects.clear();
     m_launcherPanel.reset();
-    CandidateRow::setApplicationIconNames({});
     m_launcherModel.reset();
     m_searchCoordinator.reset();
 }
@@ -80,9 +79,11 @@ void AppComposition::buildStores()
     // The starter commands exist before anything reads the commands.
     m_stores.workflows->installInitialCommandsIfNeeded();
     m_stores.quickCommands = std::make_unique<QuickCommandStore>(folder, clock);
-    // Not built yet: the calendar and reminder service and the notes service.
+    m_stores.eventKit = std::make_unique<EventKitService>(*m_environment.scheduling, *m_environment.defaults);
+    m_stores.appleNotes = std::make_unique<AppleNotesService>(*m_environment.notes);
     m_stores.drafts = std::make_unique<DraftStore>(folder, clock);
-    // Not built yet: the Notion service.
+    m_stores.network = std::make_unique<QNetworkAccessManager>();
+    m_stores.notion = std::make_unique<NotionService>(*m_environment.secrets, *m_stores.network);
     m_stores.websites = std::make_unique<WebsiteStore>(QDir(folder).filePath(QStringLiteral("websites.json")),
                                                        QString(), QString(), clock);
     m_stores.applicationAliases = std::make_unique<ApplicationAliasStore>(folder, clock);
@@ -116,6 +117,11 @@ void AppComposition::buildLauncher()
 {
     AppEnvironment& env = m_environment;
     InstalledApplications* applications = env.applications.get();
+    LauncherServiceComposition composition = LauncherServiceComposition::personal(
+        {*env.desktop, *env.clipboard, *env.defaults, *env.runningApplications, *env.alerts, *env.trust,
+         *env.keys, *env.applications, env.fileSearch});
+    composition.appleNotes = m_stores.appleNotes.get();
+    composition.notion = m_stores.notion.get();
     LauncherModel::Services services{
         *m_settings,
         *m_stores.usage,
@@ -125,18 +131,16 @@ void AppComposition::buildLauncher()
         *m_stores.drafts,
         m_stores.usageActivity.get(),
         std::make_shared<CoordinatorLauncherSearch>(*m_searchCoordinator),
-        LauncherServiceComposition::personal({*env.desktop, *env.clipboard, *env.defaults,
-                                              *env.runningApplications, *env.alerts, *env.trust, *env.keys,
-                                              *env.applications, env.fileSearch}),
+        std::move(composition),
         env.clock,
         std::make_shared<WorkflowExecutor>(WorkflowInputEnvironment::live(
             {env.trust.get(), env.clipboard.get(), env.keys.get(), applications, env.desktop.get()})),
         [applications](const QString& path) { return applications->isTerminal(path); }};
     m_launcherModel = std::make_unique<LauncherModel>(std::move(services));
-    CandidateRow::setApplicationIconNames(
-        [applications = env.applications](const QString& path) { return applications->iconName(path); });
     m_launcherPanel = std::make_unique<LauncherPanelController>(
-        *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr);
+        *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr,
+        std::make_shared<CandidateIconProvider>(
+            [applications = env.applications](const QString& path) { return applications->iconName(path); }));
     // Not built yet: the settings window.
 }
 

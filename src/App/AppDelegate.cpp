@@ -10,6 +10,7 @@
 #include "App/StatusMenuController.h"
 #include "Models/AppSettings.h"
 #include "Models/BundleInfo.h"
+#include "Models/InterfaceText.h"
 #include "Platform/Linux/SingleInstanceLock.h"
 #include "Platform/UserDefaults.h"
 #include "Services/Launcher/LauncherModel.h"
@@ -104,7 +105,7 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     m_environment = m_makeEnvironment();
     m_composition = std::make_unique<AppComposition>(m_environment);
     AppSettings& settings = m_composition->settings();
-    m_composition->launcherModel().showSettings = [this] { openSettings(); };
+    connect(&m_composition->launcherModel(), &LauncherModel::settingsRequested, this, [this] { openSettings(); });
 
     m_statusMenu = std::make_unique<StatusMenuController>(
         settings,
@@ -229,9 +230,9 @@ void AppDelegate::restart()
     }
     const AppLanguage language = settings() ? settings()->appLanguage() : AppLanguage(AppLanguage::japanese);
     HotKeyAlertTexts::Alert alert;
-    alert.message = language.localized(QStringLiteral("Quorlinを再起動できませんでした"));
+    alert.message = language.text(UiText::restartFailed);
     alert.informativeText = error->description();
-    alert.buttons = {QStringLiteral("OK")};
+    alert.buttons = {language.text(UiText::buttonOK)};
     m_environment.runAlert(alert);
 }
 

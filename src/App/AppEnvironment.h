@@ -18,7 +18,10 @@ class GlobalHotKeys;
 class InstalledApplications;
 class KeyEventPoster;
 class KeyboardCapture;
+class NotesBackend;
 class PanelWindowSystem;
+class SchedulingBackend;
+class SecretStore;
 class TextClipboard;
 class UserDefaults;
 
@@ -46,6 +49,9 @@ struct AppEnvironment {
     std::shared_ptr<AlertPresenter> alerts;
     std::shared_ptr<InstalledApplications> applications;
     std::shared_ptr<FileSearchBackend> fileSearch;
+    std::shared_ptr<SchedulingBackend> scheduling; // calendars and reminder lists
+    std::shared_ptr<NotesBackend> notes;
+    std::shared_ptr<SecretStore> secrets;
     // The launcher panel's window-system help; may answer null where none is needed.
     std::function<std::unique_ptr<PanelWindowSystem>()> panelWindowSystem;
     // The desktop's own bindings of Space combinations, in the symbolic-hot-key form.

@@ -1,53 +1,38 @@
 #include "App/HotKeyAlertTexts.h"
 
+#include "Models/InterfaceText.h"
+
 namespace HotKeyAlertTexts {
 
 Alert registrationFailed(AppSettings::HotKeyChoice choice, AppLanguage language)
 {
-    const QString key = HotKeyChoices::displayName(choice);
     Alert alert;
-    alert.message = language == AppLanguage::english ? QStringLiteral("Couldn’t register ") + key
-                                                     : key + QStringLiteral(" を登録できませんでした");
-    alert.informativeText = language.localized(QStringLiteral(
-        "Spotlightなどが使用している可能性があります。Quorlinの設定で別のホットキーを選ぶか、macOSのキーボードショートカット設定を変更してください。"));
-    alert.buttons = {language.localized(QStringLiteral("設定を開く")), language.localized(QStringLiteral("後で"))};
+    alert.message = language.text(UiText::hotKeyRegistrationFailed, {HotKeyChoices::displayName(choice)});
+    alert.informativeText = language.text(UiText::hotKeyRegistrationFailedDetail);
+    alert.buttons = {language.text(UiText::openSettings), language.text(UiText::later)};
     return alert;
 }
 
 Alert clashNotice(AppSettings::HotKeyChoice current, const SystemShortcutConflictPolicy::Conflict& conflict,
                   std::optional<AppSettings::HotKeyChoice> suggestion, AppLanguage language)
 {
-    const bool english = language == AppLanguage::english;
     const bool spotlight = conflict.identifier == 64 || conflict.identifier == 65;
-    const QString key = HotKeyChoices::displayName(current);
     Alert alert;
-    if (english) {
-        alert.message = key + QStringLiteral(" is also used by macOS");
-        alert.informativeText =
-            QStringLiteral("Pressing it may open ") +
-            (spotlight ? QStringLiteral("Spotlight") : QStringLiteral("the macOS shortcut")) +
-            QStringLiteral(" instead of Quorlin. Either turn off the macOS shortcut (System Settings → Keyboard → "
-                           "Keyboard Shortcuts… → ") +
-            (spotlight ? QStringLiteral("Spotlight") : QStringLiteral("Input Sources")) +
-            QStringLiteral("), or use another key for Quorlin. Spotlight itself keeps working from the menu bar.");
-    } else {
-        alert.message = key + QStringLiteral(" は macOS の「") + conflict.japaneseName + QStringLiteral("」と同じキーです");
-        alert.informativeText =
-            QStringLiteral("押すと Quorlin ではなく") +
-            (spotlight ? QStringLiteral(" Spotlight") : QStringLiteral("、macOS のショートカット")) +
-            QStringLiteral("が開くことがあります。macOS 側のキーを外す（システム設定 → キーボード →「キーボードショートカット…」→「") +
-            (spotlight ? QStringLiteral("Spotlight") : QStringLiteral("入力ソース")) + QStringLiteral("」→「") +
-            conflict.japaneseName +
-            QStringLiteral("」のチェックを外す）か、Quorlin の呼び出しキーを変えてください。キーを外しても、Spotlight "
-                           "はメニューバーの虫めがねから使えます。");
-    }
+    alert.message = language.text(UiText::hotKeyClashMessage,
+                                  {HotKeyChoices::displayName(current), conflict.japaneseName});
+    alert.informativeText = language.text(
+        UiText::hotKeyClashDetail,
+        {language.text(spotlight ? UiText::hotKeyClashOpensSpotlight : UiText::hotKeyClashOpensShortcut),
+         language.text(spotlight ? UiText::hotKeyClashSpotlightSection
+                                 : UiText::hotKeyClashInputSourcesSection),
+         conflict.japaneseName});
     if (suggestion) {
-        const QString suggested = HotKeyChoices::displayName(*suggestion);
-        alert.buttons.append(english ? QStringLiteral("Use ") + suggested : suggested + QStringLiteral(" に変える"));
+        alert.buttons.append(
+            language.text(UiText::hotKeyUseSuggested, {HotKeyChoices::displayName(*suggestion)}));
     }
-    alert.buttons.append(english ? QStringLiteral("Open System Settings") : QStringLiteral("システム設定を開く"));
-    alert.buttons.append(language.localized(QStringLiteral("後で")));
-    alert.suppressionTitle = english ? QStringLiteral("Don’t show this again") : QStringLiteral("今後表示しない");
+    alert.buttons.append(language.text(UiText::openSystemSettings));
+    alert.buttons.append(language.text(UiText::later));
+    alert.suppressionTitle = language.text(UiText::dontShowAgain);
     return alert;
 }
 

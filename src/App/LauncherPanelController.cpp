@@ -6,6 +6,7 @@
 #include "Platform/PanelWindowSystem.h"
 #include "Platform/UserDefaults.h"
 #include "Services/Launcher/LauncherModel.h"
+#include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Launcher/LauncherSearchField.h"
 #include "Views/Launcher/LauncherView.h"
 
@@ -62,27 +63,20 @@ LauncherWindowNode nodeFor(const QWidget* window)
 
 } // namespace
 
-const QString LauncherPanelController::frameDefaultsKey =
-    QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
-
 LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings,
                                                  std::unique_ptr<PanelWindowSystem> windowSystem,
-                                                 QObject* parent)
+                                                 std::shared_ptr<CandidateIconProvider> icons, QObject* parent)
     : QObject(parent), m_model(model), m_settings(settings), m_panel(std::make_unique<LauncherPanel>()),
       m_windowSystem(std::move(windowSystem))
 {
-    m_view = new LauncherView(model, settings, m_panel.get());
+    CandidateIconProvider::installThemeFallbacks();
+    m_view = new LauncherView(model, settings, std::move(icons), m_panel.get());
     auto* layout = new QVBoxLayout(m_panel.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_panel->resize(m_view->panelSize());
 
-    QPointer<LauncherPanelController> guard(this);
-    m_model.dismiss = [guard] {
-        if (guard) {
-            guard->hide();
-        }
-    };
+    connect(&m_model, &LauncherModel::dismissRequested, this, &LauncherPanelController::hide);
     connect(m_view, &LauncherView::panelSizeChanged, this, &LauncherPanelController::resizeToView);
     // A drag moves the panel many times a second; the frame is written once it rests (and on hiding).
     m_frameSaveTimer.setSingleShot(true);
@@ -127,6 +121,7 @@ void LauncherPanelController::show()
     } else {
         keepOnScreen();
     }
+    matchCompositor();
     if (m_windowSystem) {
         m_windowSystem->prepareToShow(quintptr(m_panel->winId()));
     }
@@ -176,6 +171,7 @@ void LauncherPanelController::activateAndWait()
 void LauncherPanelController::hide()
 {
     removeOutsideClickMonitoring();
+    m_model.flushDraft();
     m_model.discardPendingEditors();
     m_view->searchField()->discardComposition();
     if (m_panel->isVisible()) {
@@ -183,6 +179,14 @@ void LauncherPanelController::hide()
         saveFrame();
         m_panel->hide();
     }
+}
+
+void LauncherPanelController::matchCompositor()
+{
+    // Asked at every showing: a compositor may have started or stopped since the last one.
+    const bool composited = !m_windowSystem || m_windowSystem->hasCompositor();
+    m_panel->setCornerMask(composited ? 0 : LauncherView::cardRadius);
+    m_view->setOpaqueBackdrop(!composited);
 }
 
 void LauncherPanelController::focusSearchField()
@@ -193,8 +197,7 @@ void LauncherPanelController::focusSearchField()
 void LauncherPanelController::restoreOrPlace()
 {
     const QSize size = m_view->panelSize();
-    const std::optional<QString> saved = m_settings.defaults().stringValue(frameDefaultsKey);
-    const std::optional<QRect> frame = saved ? frameFromText(*saved) : std::nullopt;
+    const std::optional<QRect> frame = frameFromText(m_settings.launcherWindowFrame());
     if (frame) {
         m_panel->setGeometry(QRect(frame->topLeft(), size));
     } else {
@@ -251,8 +254,8 @@ void LauncherPanelController::saveFrame()
     QScreen* screen = QGuiApplication::screenAt(frame.center());
     const QRect area = screen ? screen->availableGeometry() : QRect();
     const QString text = frameText(frame, area);
-    if (m_settings.defaults().stringValue(frameDefaultsKey) != text) {
-        m_settings.defaults().setObject(frameDefaultsKey, text);
+    if (m_settings.launcherWindowFrame() != text) {
+        m_settings.setLauncherWindowFrame(text);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 class AppSettings;
+class CandidateIconProvider;
 class LauncherModel;
 class LauncherPanel;
 class LauncherView;
@@ -23,13 +24,12 @@ class LauncherPanelController : public QObject {
     Q_OBJECT
 
 public:
-    // The user-defaults key of the panel's saved frame.
-    static const QString frameDefaultsKey;
-
     // `windowSystem` keeps the panel on every workspace, above the others and focused; absent where
     // the desktop needs no asking beyond Qt's window flags (no X11).
+    // `icons` gives the rows their pictures; without it rows show image files and the kinds' symbols.
     LauncherPanelController(LauncherModel& model, AppSettings& settings,
-                            std::unique_ptr<PanelWindowSystem> windowSystem, QObject* parent = nullptr);
+                            std::unique_ptr<PanelWindowSystem> windowSystem,
+                            std::shared_ptr<CandidateIconProvider> icons = nullptr, QObject* parent = nullptr);
     ~LauncherPanelController() override;
 
     // Prepares the model for a new presentation, places the panel, shows and activates it and
@@ -75,6 +75,7 @@ private:
     void installOutsideClickMonitoring();
     void removeOutsideClickMonitoring();
     void focusWindowChanged();
+    void matchCompositor();
 
     LauncherModel& m_model;
     AppSettings& m_settings;

@@ -4,10 +4,13 @@
 #include "Platform/Linux/DesktopEntryApplications.h"
 #include "Platform/Linux/FileSystemSearchBackend.h"
 #include "Platform/Linux/JsonFileUserDefaults.h"
+#include "Platform/Linux/KeychainSecretStore.h"
 #include "Platform/Linux/LinuxDesktopServices.h"
+#include "Platform/Linux/MarkdownNotesBackend.h"
 #include "Platform/Linux/QtAlertPresenter.h"
 #include "Platform/Linux/QtTextClipboard.h"
 #include "Platform/Linux/SystemShortcutReader.h"
+#include "Platform/Linux/VdirSchedulingBackend.h"
 #include "Platform/Linux/X11AccessibilityTrust.h"
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11GlobalHotKeys.h"
@@ -105,6 +108,14 @@ AppEnvironment make()
     environment.openKeyboardSettings = openDesktopKeyboardSettings;
     environment.clock = systemClock();
     environment.dataFolder = QuorlinPaths::applicationSupportDirectory();
+    // Calendars may live in a vdir the user already has (khal's, for example).
+    const QString calendars =
+        environment.defaults->stringValue(QStringLiteral("calendarFolderPath")).value_or(QString()).trimmed();
+    environment.scheduling = std::make_shared<VdirSchedulingBackend>(
+        calendars.isEmpty() ? environment.dataFolder + QStringLiteral("/Calendars") : calendars);
+    environment.notes =
+        std::make_shared<MarkdownNotesBackend>(environment.dataFolder + QStringLiteral("/Notes"));
+    environment.secrets = std::make_shared<KeychainSecretStore>();
     return environment;
 }
 

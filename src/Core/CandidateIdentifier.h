@@ -3,9 +3,35 @@
 #include <QString>
 #include <QUuid>
 
-// The identifiers of launcher rows, made in one place so that every source writes the same form:
-// the prefix names the source and is compared as plain text.
+// The identifiers of launcher rows, made and read in one place so that every source writes the
+// same form: the prefix names the kind of row and is compared as plain text.
 namespace CandidateIdentifier {
+
+enum class Kind {
+    application,
+    website,
+    file,
+    workflow,
+    quickCommand,
+    intent,
+    quit,
+    callWord,
+    command,
+    other
+};
+
+// An identifier taken apart: its kind and what follows the prefix ("app:firefox.desktop" is
+// {application, "firefox.desktop"}); `other` with the whole text when no prefix is known.
+struct Parsed {
+    Kind kind = Kind::other;
+    QString value;
+};
+Parsed parse(const QString& identifier);
+Kind kindOf(const QString& identifier);
+
+// Applications, websites and files can be pinned to the empty launcher.
+bool isPinnable(const QString& identifier);
+
 QString application(const QString& bundleIdentifier); // "app:" + bundle identifier
 QString website(const QUuid& id);                     // "website:" + lower-case UUID
 QString file(const QString& absolutePath);            // "file:" + absolute path

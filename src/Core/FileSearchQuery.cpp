@@ -340,6 +340,27 @@ std::optional<double> FileSearchQuery::score(const QString& path) const
     return score - 0.5 * double(segments.size());
 }
 
+bool FileSearchQuery::codePointLess(QStringView a, QStringView b)
+{
+    const qsizetype length = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < length; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y) {
+            continue;
+        }
+        // Only units from U+D800 up compare differently by code point: surrogates (which make
+        // up characters above U+FFFF) must rank above U+E000–U+FFFF. Moving them up past that
+        // block, and the block down, fixes the order without decoding.
+        if (x >= 0xD800 && y >= 0xD800) {
+            x = x >= 0xE000 ? char16_t(x - 0x800) : char16_t(x + 0x2000);
+            y = y >= 0xE000 ? char16_t(y - 0x800) : char16_t(y + 0x2000);
+        }
+        return x < y;
+    }
+    return a.size() < b.size();
+}
+
 QStringList FileSearchQuery::bestPaths(const QStringList& paths, int limit) const
 {
     struct Entry {
@@ -365,7 +386,7 @@ QStringList FileSearchQuery::bestPaths(const QStringList& paths, int limit) cons
         if (a.depth != b.depth) {
             return a.depth < b.depth;
         }
-        return a.path < b.path;
+        return codePointLess(a.path, b.path);
     });
     QStringList out;
     for (qsizetype i = 0; i < entries.size() && i < limit; ++i) {

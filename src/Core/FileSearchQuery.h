@@ -41,6 +41,9 @@ struct FileSearchQuery {
     static QString namePredicate(const QString& piece);
     // Without whitespace and the underscore and hyphen forms people put between words.
     static QString removingSeparators(const QString& text);
+    // The tie order of paths: by Unicode code point, so a character beyond U+FFFF (stored as two
+    // surrogates) sorts after U+E000–U+FFFF, not before as plain UTF-16 comparison has it.
+    static bool codePointLess(QStringView a, QStringView b);
 
     bool operator==(const FileSearchQuery&) const = default;
 

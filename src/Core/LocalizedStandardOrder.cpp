@@ -17,7 +17,7 @@ QLocale collationLocale()
 
 namespace LocalizedStandardOrder {
 
-int compare(const QString& a, const QString& b)
+const QCollator& threadCollator()
 {
     // A collator is costly to set up and not to be shared between threads: one per thread,
     // renewed when the locale changes.
@@ -32,7 +32,12 @@ int compare(const QString& a, const QString& b)
         locale = wanted;
         collator.setLocale(locale);
     }
-    return collator.compare(a, b);
+    return collator;
+}
+
+int compare(const QString& a, const QString& b)
+{
+    return threadCollator().compare(a, b);
 }
 
 QCollator collator()

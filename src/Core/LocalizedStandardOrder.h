@@ -10,6 +10,9 @@ int compare(const QString& a, const QString& b);
 // A collator that orders exactly as `compare`, for callers that sort many names at once and
 // should not pay the locale check per comparison. Not to be shared between threads.
 QCollator collator();
+// This thread's collator of `compare`, set up once per thread and locale: for callers that sort
+// many times (every keystroke) and compare a few names each time.
+const QCollator& threadCollator();
 inline bool lessThan(const QString& a, const QString& b)
 {
     return compare(a, b) < 0;

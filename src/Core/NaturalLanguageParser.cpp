@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace NaturalLanguageParser {
 
@@ -183,11 +184,55 @@ QDateTime startOfDay(const QDate& day, const QTimeZone& zone)
     return day.startOfDay(zone);
 }
 
-// `hour`:`minute`:00 on `day`; a time the zone skips moves to the next existing one.
+// `hour`:`minute`:00 on `day`. A time the zone skips (a clock put forward) moves to the next
+// existing time, the moment the clock jumps; a time the zone repeats (a clock put back) is its
+// first occurrence. Qt 6.4 leaves the first case invalid and does not promise which occurrence
+// it takes in the second, so both are resolved here from the zone's transitions.
 std::optional<QDateTime> timeOnDay(const QDate& day, int hour, int minute, const QTimeZone& zone)
 {
-    const QDateTime dateTime(day, QTime(hour, minute), zone);
-    return dateTime.isValid() ? std::optional<QDateTime>(dateTime) : std::nullopt;
+    const QDateTime direct(day, QTime(hour, minute), zone);
+    if (!zone.isValid() || !zone.hasTransitions()) {
+        return direct.isValid() ? std::optional<QDateTime>(direct) : std::nullopt;
+    }
+    // The wall time written as if it were UTC, so that an offset turns it into an instant.
+    const QDateTime wall(day, QTime(hour, minute), Qt::UTC);
+    if (!wall.isValid()) {
+        return std::nullopt;
+    }
+    // Most days have no change of offset anywhere near: the time exists once.
+    if (direct.isValid() && zone.offsetFromUtc(wall.addDays(-2)) == zone.offsetFromUtc(wall.addDays(2))) {
+        return direct;
+    }
+    // Offsets never exceed a day, so every transition that can touch this wall time lies within
+    // two days of it.
+    const QTimeZone::OffsetDataList transitions = zone.transitions(wall.addDays(-2), wall.addDays(2));
+    if (transitions.isEmpty()) {
+        return direct.isValid() ? std::optional<QDateTime>(direct) : std::nullopt;
+    }
+    QList<int> offsets{zone.offsetFromUtc(wall.addDays(-2))};
+    for (const QTimeZone::OffsetData& transition : transitions) {
+        offsets.append(transition.offsetFromUtc);
+    }
+    std::optional<QDateTime> earliest;
+    for (const int offset : offsets) {
+        const QDateTime instant = wall.addSecs(-offset);
+        if (zone.offsetFromUtc(instant) == offset && (!earliest || instant < *earliest)) {
+            earliest = instant;
+        }
+    }
+    if (earliest) {
+        return earliest->toTimeZone(zone);
+    }
+    // Skipped: the first transition after which the wall clock shows a later time.
+    for (const QTimeZone::OffsetData& transition : transitions) {
+        const int before = zone.offsetFromUtc(transition.atUtc.addSecs(-1));
+        const QDateTime jumpFrom = transition.atUtc.addSecs(before);
+        const QDateTime jumpTo = transition.atUtc.addSecs(transition.offsetFromUtc);
+        if (jumpFrom <= wall && wall < jumpTo) {
+            return transition.atUtc.toTimeZone(zone);
+        }
+    }
+    return direct.isValid() ? std::optional<QDateTime>(direct) : std::nullopt;
 }
 
 // Splits at separators, skipping empty pieces; after `maxSplits` pieces the rest is one piece.
@@ -353,12 +398,30 @@ QDateTime nextAvailableTime(const QDateTime& day, const QDateTime& now, const QT
 
 QString cleanedTitle(const QString& text)
 {
+    static const QRegularExpression blanks = pattern(QStringLiteral("\\s+"));
+    // The pattern runs only when there is something to collapse: the usual title has nothing but
+    // single plain spaces.
+    const auto collapseBlanks = [](QString& title) {
+        bool previousBlank = false;
+        for (const QChar c : std::as_const(title)) {
+            const bool blank = c.isSpace() || c.unicode() == 0x180E;
+            if (blank && (previousBlank || c != QLatin1Char(' '))) {
+                title.replace(blanks, QStringLiteral(" "));
+                return;
+            }
+            previousBlank = blank;
+        }
+    };
+    // Several patterns hold "\\s*…\\s*", which costs time quadratic in the length of a blank run
+    // ("会議" and 100,000 blanks took seconds). Every pattern reads any run of blanks as it reads
+    // one blank, and the result collapses them anyway, so runs are collapsed before each pattern:
+    // the matches are the same, and runs left by removed words ("明日明日…") stay short too.
     QString title = text;
     for (const QRegularExpression& re : titleCleaningPatterns()) {
+        collapseBlanks(title);
         title.replace(re, QStringLiteral(" "));
     }
     static const QRegularExpression brackets = pattern(QStringLiteral("[「」『』]"));
-    static const QRegularExpression blanks = pattern(QStringLiteral("\\s+"));
     title.remove(brackets);
     title.replace(blanks, QStringLiteral(" "));
     return title.trimmed();

@@ -1,5 +1,7 @@
 #include "Core/RunningApplicationQuitPolicy.h"
 
+#include "Models/InterfaceText.h"
+
 #include "Core/CandidateIdentifier.h"
 #include "Core/SearchScorer.h"
 
@@ -86,10 +88,8 @@ QList<SearchCandidate> candidates(const QString& query, const QList<RunningAppli
         }
         SearchCandidate row;
         row.id = CandidateIdentifier::quit(app.desktopFileId.value_or(QString()), app.processId);
-        const bool english = language == AppLanguage::english;
-        row.title = english ? QStringLiteral("Quit ") + app.name : app.name + QStringLiteral("を終了");
-        row.subtitle = english ? QStringLiteral("Running · Press Return to quit")
-                               : QStringLiteral("起動中 · Enterで終了");
+        row.title = language.text(UiText::quitRowTitle, {app.name});
+        row.subtitle = language.text(UiText::quitRowSubtitle);
         row.kind = CandidateKind::command;
         row.action = CandidateActions::QuitApplication{app.processId, app.name};
         row.searchableText = app.name;

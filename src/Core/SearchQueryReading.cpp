@@ -51,6 +51,7 @@ SearchQueryReading::SearchQueryReading(const QString& query)
     if (hasLetter && allRomaji) {
         key = KanaSearchFolding::romajiKey(trimmed);
         romaji = atLeastTwo(*key);
+        romajiLength = romaji ? Graphemes::count(*romaji) : 0;
     }
     if (kanaCount >= 2 && allKana) {
         if (const auto latin = KanaSearchFolding::latin(trimmed)) {
@@ -64,27 +65,31 @@ SearchQueryReading::SearchQueryReading(const QString& query)
 
 std::optional<double> SearchQueryReading::score(const SearchNameKeys& keys) const
 {
+    // Asked once per name and keystroke: plain loops over views, the query's parts measured once.
     std::optional<double> best;
     const auto offer = [&best](double score) { best = best ? std::max(*best, score) : score; };
     if (romaji) {
-        const qsizetype length = Graphemes::count(*romaji);
+        const QStringView key(*romaji);
         for (const QString& reading : keys.romajiReadings) {
-            if (reading == *romaji) {
-                offer(900);
-            } else if (PlainText::startsWith(reading, *romaji)) {
-                offer(700 - 0.2 * double(Graphemes::count(reading) - length));
+            if (!PlainText::startsWith(reading, key)) {
+                continue;
             }
+            const double score = reading.size() == key.size()
+                                     ? 900
+                                     : 700 - 0.2 * double(Graphemes::count(reading) - romajiLength);
+            offer(score);
         }
     }
     if (skeleton) {
         // Skeletons hold only the letters a to z, so their sizes are their lengths in characters.
-        const qsizetype length = skeleton->size();
+        const QStringView key(*skeleton);
+        const qsizetype length = key.size();
         for (const QString& nameSkeleton : keys.latinSkeletons) {
             const qsizetype nameLength = nameSkeleton.size();
-            if (nameLength > 2 * length || !PlainText::startsWith(nameSkeleton, *skeleton)) {
+            if (nameLength > 2 * length || !PlainText::startsWith(nameSkeleton, key)) {
                 continue;
             }
-            offer(nameLength == length ? 560 : 440 - double(nameLength - length));
+            offer(nameLength == length ? 560.0 : 440.0 - double(nameLength - length));
         }
     }
     return best;

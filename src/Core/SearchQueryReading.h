@@ -11,6 +11,7 @@
 struct SearchQueryReading {
     std::optional<QString> romaji;
     std::optional<QString> skeleton;
+    qsizetype romajiLength = 0; // in characters; counted once, not per name scored
 
     SearchQueryReading() = default;
     explicit SearchQueryReading(const QString& query);

@@ -10,18 +10,22 @@ namespace {
 // UTF-16 offset, or -1.
 qsizetype find(const SearchKey& haystack, const SearchKey& needle)
 {
-    const QString& text = haystack.text();
-    const QString& part = needle.text();
-    for (qsizetype from = 0;;) {
-        const qsizetype at = text.indexOf(part, from);
-        if (at < 0) {
-            return -1;
-        }
-        if (haystack.isBoundary(at) && haystack.isBoundary(at + part.size())) {
+    // Names and queries are short: a plain scan beats the library's search, which sets up a
+    // skip table on every call.
+    const QStringView text(haystack.text());
+    const QStringView part(needle.text());
+    if (part.isEmpty()) {
+        return 0;
+    }
+    const char16_t first = part.front().unicode();
+    const char16_t* units = text.utf16();
+    for (qsizetype at = 0; at + part.size() <= text.size(); ++at) {
+        if (units[at] == first && PlainText::startsWith(text.mid(at), part) && haystack.isBoundary(at) &&
+            haystack.isBoundary(at + part.size())) {
             return at;
         }
-        from = at + 1;
     }
+    return -1;
 }
 
 bool hasWordStartingWith(const SearchKey& candidate, const SearchKey& query)
@@ -98,16 +102,18 @@ std::optional<double> textScore(const SearchKey& query, const SearchKey& candida
     if (query.isEmpty()) {
         return 10.0;
     }
-    const QString& q = query.text();
-    const QString& c = candidate.text();
-    if (c == q) {
-        return 1000.0;
-    }
-    // Every later rule needs each character of the query somewhere in the candidate.
+    // Every rule needs each character of the query somewhere in the candidate: most names fail
+    // here, on one comparison of bits.
     if ((query.unitMask() & ~candidate.unitMask()) != 0) {
         return std::nullopt;
     }
-    if (PlainText::startsWith(c, q) && candidate.isBoundary(q.size())) {
+    const QString& q = query.text();
+    const QString& c = candidate.text();
+    const bool prefix = PlainText::startsWith(c, q);
+    if (prefix && c.size() == q.size()) {
+        return 1000.0;
+    }
+    if (prefix && candidate.isBoundary(q.size())) {
         return 760.0 - 0.2 * double(candidate.length() - query.length());
     }
     if (hasWordStartingWith(candidate, query)) {

@@ -1,5 +1,7 @@
 #include "Core/SharedCommandPolicy.h"
 
+#include "Models/InterfaceText.h"
+
 #include "Core/QuorlinJson.h"
 #include "Core/Workflow/WorkflowShortcut.h"
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
@@ -116,22 +118,20 @@ QString indented(const QString& text)
 
 QString describe(const WorkflowStep& step, AppLanguage language)
 {
-    const bool english = language == AppLanguage::english;
     switch (step.kind) {
     case Kind::copyText:
     case Kind::pasteText:
         if (step.value == placeholder) {
-            return english ? QStringLiteral("the text you type") : QStringLiteral("入力した文章");
+            return language.text(UiText::reviewTheTextYouType);
         }
         return QStringLiteral("「") + indented(step.value) + QStringLiteral("」");
     case Kind::keyboardShortcut:
         if (isSubmitKey(step.value)) {
-            return step.value + (english ? QStringLiteral("  ⚠︎ submit key")
-                                         : QStringLiteral("  ⚠︎ 送信・確定キー"));
+            return step.value + language.text(UiText::reviewSubmitKeyMark);
         }
         return indented(step.value);
     case Kind::wait:
-        return step.value + (english ? QStringLiteral(" s") : QStringLiteral("秒"));
+        return step.value + language.text(UiText::reviewSecondsSuffix);
     default:
         return indented(step.value);
     }
@@ -335,54 +335,22 @@ std::optional<WorkflowTransferError> importRejection(const WorkflowDefinition& d
 QString blockedRunDetail(const Violation& violation, AppLanguage language)
 {
     const QString n = QString::number(violation.step);
-    if (language == AppLanguage::english) {
-        QString sentence;
-        switch (violation.kind) {
-        case Violation::script:
-            sentence = QStringLiteral("Step %1 runs a script.").arg(n);
-            break;
-        case Violation::commandCapableDestination:
-            sentence = QStringLiteral("Step %1 sends text or keys to a terminal or a developer tool with a "
-                                      "built-in terminal.")
-                           .arg(n);
-            break;
-        case Violation::untargetedInput:
-            sentence =
-                QStringLiteral("Step %1 sends text or keys before the command opens the app or web page "
-                               "that should receive them.")
-                    .arg(n);
-            break;
-        case Violation::shortcutNotAllowed:
-            sentence = QStringLiteral("Step ") + n + QStringLiteral(" presses ") + violation.shortcut +
-                       QStringLiteral(", which can switch apps or control the system.");
-            break;
-        }
-        return sentence +
-               QStringLiteral(" Shared commands can’t do this, so Quorlin didn’t run it. The command "
-                              "was not deleted. Edit its steps, or create the command yourself.");
-    }
     QString sentence;
     switch (violation.kind) {
     case Violation::script:
-        sentence = QStringLiteral("手順") + n + QStringLiteral("がスクリプトを実行します。");
+        sentence = language.text(UiText::blockedScript, {n});
         break;
     case Violation::commandCapableDestination:
-        sentence =
-            QStringLiteral("手順") + n +
-            QStringLiteral("がターミナル、または統合ターミナルを持つ開発ツールへ文字やキーを送ります。");
+        sentence = language.text(UiText::blockedTerminal, {n});
         break;
     case Violation::untargetedInput:
-        sentence = QStringLiteral("手順") + n +
-                   QStringLiteral("が、送り先のアプリやWebページを開く前に文字やキーを送ります。");
+        sentence = language.text(UiText::blockedUntargetedInput, {n});
         break;
     case Violation::shortcutNotAllowed:
-        sentence = QStringLiteral("手順") + n + QStringLiteral("の「") + violation.shortcut +
-                   QStringLiteral("」は、アプリの切り替えやシステムの操作につながるキーです。");
+        sentence = language.text(UiText::blockedShortcut, {n, violation.shortcut});
         break;
     }
-    return sentence +
-           QStringLiteral("共有コマンドではこの操作を使えないため、実行しませんでした。コマンドは削"
-                          "除していません。手順を直すか、自分でコマンドを作り直してください。");
+    return sentence + language.text(UiText::blockedClosing);
 }
 
 QByteArray approvalDigestInput(const WorkflowDefinition& definition)
@@ -431,59 +399,35 @@ QStringList reviewLines(const WorkflowDefinition& definition, AppLanguage langua
 
 Review review(const WorkflowDefinition& definition, AppLanguage language)
 {
-    const bool english = language == AppLanguage::english;
-    const QString count = QString::number(definition.steps.size());
     const QList<SubmitKey> keys = submissionKeySteps(definition);
 
     QStringList summary;
-    summary.append(english
-                       ? count + QStringLiteral(" step(s). Every step is shown in full below; scroll to read "
-                                                "all of it.")
-                       : QStringLiteral("手順は") + count +
-                             QStringLiteral("件です。下の欄に全文を省略せずに出しています。最後まで確かめてく"
-                                            "ださい。"));
+    summary.append(language.text(UiText::reviewStepCount, {QString::number(definition.steps.size())}));
     if (keys.isEmpty()) {
-        summary.append(english ? QStringLiteral("Submit keys: none.")
-                               : QStringLiteral("送信・確定キー: なし"));
+        summary.append(language.text(UiText::reviewSubmitKeysNone));
     } else {
         QStringList entries;
         for (const SubmitKey& key : keys) {
-            entries.append(english ? QStringLiteral("%1 (%2)").arg(key.step).arg(key.symbol)
-                                   : QStringLiteral("%1（%2）").arg(key.step).arg(key.symbol));
+            entries.append(
+                language.text(UiText::reviewSubmitKeyEntry, {QString::number(key.step), key.symbol}));
         }
-        summary.append(
-            english ? QStringLiteral("Submit keys: step ") + entries.join(QStringLiteral(", ")) +
-                          QStringLiteral(". Quorlin never presses them for a shared command.")
-                    : QStringLiteral("送信・確定キー: 手順") + entries.join(QStringLiteral("、")) +
-                          QStringLiteral("。読み込んだコマンドでは Quorlin が自動で押すことはありません。"));
+        summary.append(language.text(UiText::reviewSubmitKeys,
+                                     {entries.join(language.text(UiText::reviewSubmitKeySeparator))}));
     }
-    summary.append(
-        english ? QStringLiteral("Shared commands never type or press keys in other apps. At the first "
-                                 "paste or key step, Quorlin copies the text (if any) and stops; you "
-                                 "paste and send it yourself.")
-                : QStringLiteral("読み込んだコマンドは、他のアプリへ文字やキーを自動で送りません。最初の"
-                                 "貼り付け・キー操作の手前で止まり、貼り付ける文章はコピーしておきます。"
-                                 "貼り付けと送信はご自身で行ってください。"));
-    summary.append(
-        english ? QStringLiteral("If you received this file from someone you don’t know, don’t run it "
-                                 "until you have checked it.")
-                : QStringLiteral("知らない人から受け取ったファイルなら、中身を確かめるまで実行しないでく"
-                                 "ださい。"));
+    summary.append(language.text(UiText::reviewNeverSendsInput));
+    summary.append(language.text(UiText::reviewUnknownSender));
 
     QStringList full;
-    full.append((english ? QStringLiteral("Command name: ") : QStringLiteral("コマンド名: ")) +
-                visible(definition.name));
+    full.append(language.text(UiText::reviewCommandName) + visible(definition.name));
     if (!definition.keywords.isEmpty()) {
         QStringList keywords;
         for (const QString& keyword : definition.keywords) {
             keywords.append(visible(keyword));
         }
-        full.append((english ? QStringLiteral("Keywords: ") : QStringLiteral("キーワード: ")) +
-                    keywords.join(QStringLiteral(", ")));
+        full.append(language.text(UiText::reviewKeywords) + keywords.join(QStringLiteral(", ")));
     }
     if (!definition.description.isEmpty()) {
-        full.append((english ? QStringLiteral("Description: ") : QStringLiteral("説明: ")) +
-                    indented(definition.description));
+        full.append(language.text(UiText::reviewDescription) + indented(definition.description));
     }
     full.append(QString());
     full.append(reviewLines(definition, language));
@@ -492,31 +436,15 @@ Review review(const WorkflowDefinition& definition, AppLanguage language)
                     [](const WorkflowStep& step) { return step.value.contains(placeholder); });
     if (usesInput) {
         full.append(QString());
-        full.append(
-            english ? QStringLiteral("{query} is replaced with the text you type when you run the command.")
-                    : QStringLiteral("{query} は、実行するときに入力した文章に置き換わります。"));
+        full.append(language.text(UiText::reviewQueryPlaceholder));
     }
     return {summary.join(QLatin1Char('\n')), full.join(QLatin1Char('\n'))};
 }
 
 QString stoppedBeforeInputMessage(int step, bool copiedText, AppLanguage language)
 {
-    const QString n = QString::number(step);
-    if (language == AppLanguage::english) {
-        return copiedText
-                   ? QStringLiteral("Shared commands don’t type into other apps. Step ") + n +
-                         QStringLiteral("’s text is on the clipboard: click where it should go, press ⌘V, "
-                                        "and send it yourself.")
-                   : QStringLiteral("Shared commands don’t press keys in other apps, so Quorlin stopped "
-                                    "before step ") +
-                         n + QStringLiteral(". Do the remaining steps yourself.");
-    }
-    return copiedText
-               ? QStringLiteral("読み込んだコマンドは、他のアプリへ文字を自動で入れません。手順") + n +
-                     QStringLiteral("の文章をクリップボードにコピーしました。入れたい欄をクリックして ⌘V "
-                                    "で貼り付け、送信はご自身で行ってください。")
-               : QStringLiteral("読み込んだコマンドは、他のアプリへキーを自動で送らないため、手順") + n +
-                     QStringLiteral("の手前で止めました。残りの手順はご自身で行ってください。");
+    return language.text(copiedText ? UiText::stoppedTextCopied : UiText::stoppedBeforeKeys,
+                         {QString::number(step)});
 }
 
 bool sendsInputToTerminal(const WorkflowDefinition& definition, const TerminalEntryTest& isTerminalEntry)

@@ -8,6 +8,16 @@
 
 namespace {
 
+QString settingKey(const char* key)
+{
+    return QString::fromLatin1(key);
+}
+
+const QString& settingKey(const QString& key)
+{
+    return key;
+}
+
 QVariant storedList(const QStringList& list)
 {
     QVariantList stored;
@@ -18,34 +28,136 @@ QVariant storedList(const QStringList& list)
     return stored;
 }
 
-QVariant storedKinds(const std::set<LauncherFilterKind>& kinds)
-{
-    QStringList raw;
-    for (const LauncherFilterKind kind : kinds) {
-        raw.append(toRaw(kind));
+// How a value of each setting type is read from the user defaults (absent when the stored object
+// has another type) and what an assignment writes. Enumerations are stored as their raw texts.
+template <typename T> struct SettingForm {
+    static std::optional<T> read(const UserDefaults& defaults, const QString& key)
+    {
+        const auto text = defaults.stringValue(key);
+        return text ? fromRaw<T>(*text) : std::nullopt;
     }
-    raw.sort();
-    return storedList(raw);
+    static QVariant stored(const T& value) { return QVariant(toRaw(value)); }
+};
+
+template <> struct SettingForm<bool> {
+    static std::optional<bool> read(const UserDefaults& defaults, const QString& key)
+    {
+        return defaults.boolValue(key);
+    }
+    static QVariant stored(bool value) { return QVariant(value); }
+};
+
+template <> struct SettingForm<int> {
+    static std::optional<int> read(const UserDefaults& defaults, const QString& key)
+    {
+        const auto value = defaults.integerValue(key);
+        if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
+            return std::nullopt;
+        }
+        return int(*value);
+    }
+    static QVariant stored(int value) { return QVariant(qlonglong(value)); }
+};
+
+template <> struct SettingForm<QString> {
+    static std::optional<QString> read(const UserDefaults& defaults, const QString& key)
+    {
+        return defaults.stringValue(key);
+    }
+    static QVariant stored(const QString& value) { return QVariant(value); }
+};
+
+template <> struct SettingForm<QStringList> {
+    static std::optional<QStringList> read(const UserDefaults& defaults, const QString& key)
+    {
+        return defaults.stringListValue(key);
+    }
+    static QVariant stored(const QStringList& value) { return storedList(value); }
+};
+
+// A set of kinds is stored as the list of their raw values in ascending text order.
+template <> struct SettingForm<AppSettings::LauncherFilterKinds> {
+    static std::optional<AppSettings::LauncherFilterKinds> read(const UserDefaults& defaults,
+                                                                const QString& key)
+    {
+        const auto texts = defaults.stringListValue(key);
+        if (!texts) {
+            return std::nullopt;
+        }
+        AppSettings::LauncherFilterKinds kinds;
+        for (const QString& raw : *texts) {
+            if (const auto kind = fromRaw<LauncherFilterKind>(raw)) {
+                kinds.insert(*kind);
+            }
+        }
+        return kinds;
+    }
+    static QVariant stored(const AppSettings::LauncherFilterKinds& kinds)
+    {
+        QStringList raw;
+        for (const LauncherFilterKind kind : kinds) {
+            raw.append(toRaw(kind));
+        }
+        raw.sort();
+        return storedList(raw);
+    }
+};
+
+// The read rules named in QUORLIN_APP_SETTINGS. Each gets the defaults, the key and the setting's
+// default value, and gives the value the setting starts with.
+
+template <typename T> T stored(const UserDefaults& defaults, const QString& key, const T& fallback)
+{
+    return SettingForm<T>::read(defaults, key).value_or(fallback);
 }
 
-template <typename E>
-E enumOr(const UserDefaults& defaults, const QString& key, E fallback)
+// Only the row counts the display settings offer.
+template <typename T> T storedRowCount(const UserDefaults& defaults, const QString& key, const T& fallback)
 {
-    const auto text = defaults.stringValue(key);
-    if (!text) {
-        return fallback;
-    }
-    return fromRaw<E>(*text).value_or(fallback);
+    const T rows = stored(defaults, key, fallback);
+    return (rows == 5 || rows == 7 || rows == 10 || rows == 12) ? rows : fallback;
 }
 
-int intOr(const UserDefaults& defaults, const QString& key, int fallback)
+// A minute of the day, 0 to 1439.
+template <typename T> T storedMinuteOfDay(const UserDefaults& defaults, const QString& key, const T& fallback)
 {
-    const auto value = defaults.integerValue(key);
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
+    const T minutes = stored(defaults, key, fallback);
+    return (minutes >= 0 && minutes <= 1439) ? minutes : fallback;
+}
+
+// First start of a version with file search: earlier users keep it on, new installs start with
+// it off; the answer is stored at once so later starts read it back.
+template <typename T>
+T storedOrDefaultWrittenBack(UserDefaults& defaults, const QString& key, const T& fallback)
+{
+    if (const auto value = SettingForm<T>::read(defaults, key)) {
+        return *value;
+    }
+    defaults.setObject(key, SettingForm<T>::stored(fallback));
+    return fallback;
+}
+
+// Unknown kinds are dropped and an empty list stays empty (every chip off), but a list naming only
+// unknown kinds (written by hand or by a later version) would hide every row: it reads as the
+// default instead.
+template <typename T> T storedKinds(const UserDefaults& defaults, const QString& key, const T& fallback)
+{
+    const auto texts = defaults.stringListValue(key);
+    const auto kinds = SettingForm<T>::read(defaults, key);
+    if (!kinds || (kinds->empty() && !texts->isEmpty())) {
         return fallback;
     }
-    return int(*value);
+    return *kinds;
 }
+
+// Picks the language setting out of the declaration list; every other setting is passed over.
+void readLanguage(AppLanguage& language, const UserDefaults& defaults, const QString& key,
+                  const AppLanguage& fallback)
+{
+    language = stored(defaults, key, fallback);
+}
+
+template <typename T> void readLanguage(AppLanguage&, const UserDefaults&, const QString&, const T&) {}
 
 } // namespace
 
@@ -56,13 +168,24 @@ AppSettings::AppSettings(UserDefaults& defaults, QObject* parent) : QObject(pare
 
 bool AppSettings::isExistingInstall(const UserDefaults& defaults)
 {
-    static const char* const keys[] = {
-        "NSWindow Frame QuorlinLauncherWindow", "initialSetupCompletedV2", "hotKey", "appLanguage",
-        "launcherInputMode", "searchScopes", "excludedPaths", "visibleResultRows", "recentItemLimit",
-        "pinnedItemLimit", "resultLimit", "learningEnabled", "includeFoldersInSearch", "activityHistoryEnabled",
+    static const QString keys[] = {
+        launcherWindowFrameKey,
+        initialSetupCompletedKey,
+        QStringLiteral("hotKey"),
+        QStringLiteral("appLanguage"),
+        QStringLiteral("launcherInputMode"),
+        QStringLiteral("searchScopes"),
+        QStringLiteral("excludedPaths"),
+        QStringLiteral("visibleResultRows"),
+        QStringLiteral("recentItemLimit"),
+        QStringLiteral("pinnedItemLimit"),
+        QStringLiteral("resultLimit"),
+        QStringLiteral("learningEnabled"),
+        QStringLiteral("includeFoldersInSearch"),
+        QStringLiteral("activityHistoryEnabled"),
     };
-    for (const char* key : keys) {
-        if (defaults.contains(QString::fromLatin1(key))) {
+    for (const QString& key : keys) {
+        if (defaults.contains(key)) {
             return true;
         }
     }
@@ -72,313 +195,58 @@ bool AppSettings::isExistingInstall(const UserDefaults& defaults)
 QStringList AppSettings::defaultSearchScopes()
 {
     const QString home = QDir::homePath();
-    return {home + QStringLiteral("/Desktop"), home + QStringLiteral("/Documents"), home + QStringLiteral("/Downloads")};
+    return {home + QStringLiteral("/Desktop"), home + QStringLiteral("/Documents"),
+            home + QStringLiteral("/Downloads")};
 }
 
 QStringList AppSettings::defaultExcludedPaths()
 {
     const QString home = QDir::homePath();
-    return {home + QStringLiteral("/Library"), home + QStringLiteral("/.Trash"), QStringLiteral("node_modules"),
-            QStringLiteral(".git")};
+    return {home + QStringLiteral("/Library"), home + QStringLiteral("/.Trash"),
+            QStringLiteral("node_modules"), QStringLiteral(".git")};
 }
 
-std::set<LauncherFilterKind> AppSettings::allKinds()
+AppSettings::LauncherFilterKinds AppSettings::allKinds()
 {
-    const auto kinds = allLauncherFilterKinds();
-    return {kinds.begin(), kinds.end()};
+    const auto all = allLauncherFilterKinds();
+    return LauncherFilterKinds(all.begin(), all.end());
 }
 
+// In declaration order, which is also the order the values are read in.
 void AppSettings::read()
 {
-    const UserDefaults& d = m_defaults;
-
-    m_appLanguage = enumOr(d, QStringLiteral("appLanguage"), m_appLanguage);
-    m_hotKey = enumOr(d, QStringLiteral("hotKey"), m_hotKey);
-    m_launcherInputMode = enumOr(d, QStringLiteral("launcherInputMode"), m_launcherInputMode);
-    m_quorlinPlusOneEnabled = d.boolValue(QStringLiteral("quorlinPlusOneEnabled")).value_or(m_quorlinPlusOneEnabled);
-    m_preferredSearchBrowserPath = d.stringValue(QStringLiteral("preferredSearchBrowserPath")).value_or(m_preferredSearchBrowserPath);
-    m_searchEngine = enumOr(d, QStringLiteral("searchEngine"), m_searchEngine);
-    m_aiSearchEngine = enumOr(d, QStringLiteral("aiSearchEngine"), m_aiSearchEngine);
-    m_dismissOnOutsideClick = d.boolValue(QStringLiteral("dismissOnOutsideClick")).value_or(m_dismissOnOutsideClick);
-    m_searchScopes = d.stringListValue(QStringLiteral("searchScopes")).value_or(m_searchScopes);
-    m_excludedPaths = d.stringListValue(QStringLiteral("excludedPaths")).value_or(m_excludedPaths);
-    m_excludedExtensions = d.stringListValue(QStringLiteral("excludedExtensions")).value_or(m_excludedExtensions);
-    m_includeFoldersInSearch = d.boolValue(QStringLiteral("includeFoldersInSearch")).value_or(m_includeFoldersInSearch);
-    m_learningEnabled = d.boolValue(QStringLiteral("learningEnabled")).value_or(m_learningEnabled);
-    m_clipboardEnabled = d.boolValue(QStringLiteral("clipboardEnabled")).value_or(m_clipboardEnabled);
-    m_clipboardRetentionDays = intOr(d, QStringLiteral("clipboardRetentionDays"), m_clipboardRetentionDays);
-    m_resultLimit = intOr(d, QStringLiteral("resultLimit"), m_resultLimit);
-    m_visibleResultRows = intOr(d, QStringLiteral("visibleResultRows"), m_visibleResultRows);
-    {
-        const int rows = intOr(d, QStringLiteral("emptyStateVisibleRows"), 7);
-        m_emptyStateVisibleRows = (rows == 5 || rows == 7 || rows == 10 || rows == 12) ? rows : 7;
-    }
-    if (const auto stored = d.boolValue(QStringLiteral("fileSearchEnabled"))) {
-        m_fileSearchEnabled = *stored;
-    } else {
-        // First start of a version with file search: earlier users keep it on, new installs start
-        // with it off; the answer is stored at once so later starts read it back.
-        m_fileSearchEnabled = isExistingInstall(d);
-        m_defaults.setBool(QStringLiteral("fileSearchEnabled"), m_fileSearchEnabled);
-    }
-    if (const auto stored = d.stringListValue(QStringLiteral("launcherKindFilter"))) {
-        m_launcherKindFilter.clear();
-        for (const QString& raw : *stored) {
-            if (const auto kind = fromRaw<LauncherFilterKind>(raw)) {
-                m_launcherKindFilter.insert(*kind);
-            }
-        }
-    }
-    m_recentItemLimit = intOr(d, QStringLiteral("recentItemLimit"), m_recentItemLimit);
-    m_pinnedItemLimit = intOr(d, QStringLiteral("pinnedItemLimit"), m_pinnedItemLimit);
-    m_activityHistoryEnabled = d.boolValue(QStringLiteral("activityHistoryEnabled")).value_or(m_activityHistoryEnabled);
-    m_activityHistoryRetentionDays = intOr(d, QStringLiteral("activityHistoryRetentionDays"), m_activityHistoryRetentionDays);
-    m_appleNotesFolderName = d.stringValue(QStringLiteral("appleNotesFolderName")).value_or(m_appleNotesFolderName);
-    m_appleNotesAccountName = d.stringValue(QStringLiteral("appleNotesAccountName")).value_or(m_appleNotesAccountName);
-    m_initialSetupCompleted = d.boolValue(initialSetupCompletedKey).value_or(m_initialSetupCompleted);
-    m_systemShortcutNoticeSuppressed = d.boolValue(QStringLiteral("systemShortcutNoticeSuppressed")).value_or(m_systemShortcutNoticeSuppressed);
-    m_draftRetentionEnabled = d.boolValue(QStringLiteral("draftRetentionEnabled")).value_or(m_draftRetentionEnabled);
-    m_updateCheckEnabled = d.boolValue(QStringLiteral("updateCheckEnabled")).value_or(m_updateCheckEnabled);
-    m_defaultCalendarDurationMinutes = intOr(d, QStringLiteral("defaultCalendarDurationMinutes"), m_defaultCalendarDurationMinutes);
-    m_defaultCalendarAllDay = d.boolValue(QStringLiteral("defaultCalendarAllDay")).value_or(m_defaultCalendarAllDay);
-    m_defaultReminderDueToday = d.boolValue(QStringLiteral("defaultReminderDueToday")).value_or(m_defaultReminderDueToday);
-    m_defaultReminderAllDay = d.boolValue(QStringLiteral("defaultReminderAllDay")).value_or(m_defaultReminderAllDay);
-    {
-        const int minutes = intOr(d, QStringLiteral("defaultReminderTimeMinutes"), 540);
-        m_defaultReminderTimeMinutes = (minutes >= 0 && minutes <= 1439) ? minutes : 540;
-    }
-    m_reminderAlertEnabled = d.boolValue(QStringLiteral("reminderAlertEnabled")).value_or(m_reminderAlertEnabled);
-    m_webExecutionPolicy = enumOr(d, QStringLiteral("webExecutionPolicy"), m_webExecutionPolicy);
-    m_websiteIconAutoFetch = d.boolValue(QStringLiteral("websiteIconAutoFetch")).value_or(m_websiteIconAutoFetch);
-    m_crossAppAutomationEnabled = d.boolValue(QStringLiteral("crossAppAutomationEnabled")).value_or(m_crossAppAutomationEnabled);
-    m_notionTargetKind = enumOr(d, QStringLiteral("notionTargetKind"), m_notionTargetKind);
-    m_notionTargetName = d.stringValue(QStringLiteral("notionTargetName")).value_or(m_notionTargetName);
-    m_notionTargetIdentifier = d.stringValue(QStringLiteral("notionTargetIdentifier")).value_or(m_notionTargetIdentifier);
-    m_notionTitleProperty = d.stringValue(QStringLiteral("notionTitleProperty")).value_or(m_notionTitleProperty);
+    UserDefaults& defaults = m_defaults;
+#define QUORLIN_READ_SETTING(Type, name, Name, key, defaultValue, rule)                                      \
+    m_##name = rule<Type>(defaults, settingKey(key), Type(defaultValue));
+    QUORLIN_APP_SETTINGS(QUORLIN_READ_SETTING)
+#undef QUORLIN_READ_SETTING
 }
 
-template <typename T, typename Signal>
-void AppSettings::assign(T& field, const T& value, const QString& key, const QVariant& stored, Signal changed)
+AppLanguage AppSettings::storedAppLanguage(const UserDefaults& defaults)
+{
+    AppLanguage language;
+#define QUORLIN_READ_LANGUAGE(Type, name, Name, key, defaultValue, rule)                                     \
+    readLanguage(language, defaults, settingKey(key), Type(defaultValue));
+    QUORLIN_APP_SETTINGS(QUORLIN_READ_LANGUAGE)
+#undef QUORLIN_READ_LANGUAGE
+    return language;
+}
+
+template <typename T>
+void AppSettings::assign(T& field, const T& value, const QString& key, void (AppSettings::*changed)())
 {
     field = value;
-    m_defaults.setObject(key, stored);
+    m_defaults.setObject(key, SettingForm<T>::stored(value));
     emit(this->*changed)();
 }
 
-void AppSettings::setAppLanguage(AppLanguage value)
-{
-    assign(m_appLanguage, value, QStringLiteral("appLanguage"), QVariant(toRaw(value)), &AppSettings::appLanguageChanged);
-}
-
-void AppSettings::setHotKey(HotKeyChoice value)
-{
-    assign(m_hotKey, value, QStringLiteral("hotKey"), QVariant(toRaw(value)), &AppSettings::hotKeyChanged);
-}
-
-void AppSettings::setLauncherInputMode(LauncherInputMode value)
-{
-    assign(m_launcherInputMode, value, QStringLiteral("launcherInputMode"), QVariant(toRaw(value)), &AppSettings::launcherInputModeChanged);
-}
-
-void AppSettings::setQuorlinPlusOneEnabled(bool value)
-{
-    assign(m_quorlinPlusOneEnabled, value, QStringLiteral("quorlinPlusOneEnabled"), QVariant(value), &AppSettings::quorlinPlusOneEnabledChanged);
-}
-
-void AppSettings::setPreferredSearchBrowserPath(const QString& value)
-{
-    assign(m_preferredSearchBrowserPath, value, QStringLiteral("preferredSearchBrowserPath"), QVariant(value), &AppSettings::preferredSearchBrowserPathChanged);
-}
-
-void AppSettings::setSearchEngine(SearchEngine value)
-{
-    assign(m_searchEngine, value, QStringLiteral("searchEngine"), QVariant(toRaw(value)), &AppSettings::searchEngineChanged);
-}
-
-void AppSettings::setAiSearchEngine(AISearchEngine value)
-{
-    assign(m_aiSearchEngine, value, QStringLiteral("aiSearchEngine"), QVariant(toRaw(value)), &AppSettings::aiSearchEngineChanged);
-}
-
-void AppSettings::setDismissOnOutsideClick(bool value)
-{
-    assign(m_dismissOnOutsideClick, value, QStringLiteral("dismissOnOutsideClick"), QVariant(value), &AppSettings::dismissOnOutsideClickChanged);
-}
-
-void AppSettings::setSearchScopes(const QStringList& value)
-{
-    assign(m_searchScopes, value, QStringLiteral("searchScopes"), storedList(value), &AppSettings::searchScopesChanged);
-}
-
-void AppSettings::setExcludedPaths(const QStringList& value)
-{
-    assign(m_excludedPaths, value, QStringLiteral("excludedPaths"), storedList(value), &AppSettings::excludedPathsChanged);
-}
-
-void AppSettings::setExcludedExtensions(const QStringList& value)
-{
-    assign(m_excludedExtensions, value, QStringLiteral("excludedExtensions"), storedList(value), &AppSettings::excludedExtensionsChanged);
-}
-
-void AppSettings::setIncludeFoldersInSearch(bool value)
-{
-    assign(m_includeFoldersInSearch, value, QStringLiteral("includeFoldersInSearch"), QVariant(value), &AppSettings::includeFoldersInSearchChanged);
-}
-
-void AppSettings::setLearningEnabled(bool value)
-{
-    assign(m_learningEnabled, value, QStringLiteral("learningEnabled"), QVariant(value), &AppSettings::learningEnabledChanged);
-}
-
-void AppSettings::setClipboardEnabled(bool value)
-{
-    assign(m_clipboardEnabled, value, QStringLiteral("clipboardEnabled"), QVariant(value), &AppSettings::clipboardEnabledChanged);
-}
-
-void AppSettings::setClipboardRetentionDays(int value)
-{
-    assign(m_clipboardRetentionDays, value, QStringLiteral("clipboardRetentionDays"), QVariant(qlonglong(value)), &AppSettings::clipboardRetentionDaysChanged);
-}
-
-void AppSettings::setResultLimit(int value)
-{
-    assign(m_resultLimit, value, QStringLiteral("resultLimit"), QVariant(qlonglong(value)), &AppSettings::resultLimitChanged);
-}
-
-void AppSettings::setVisibleResultRows(int value)
-{
-    assign(m_visibleResultRows, value, QStringLiteral("visibleResultRows"), QVariant(qlonglong(value)), &AppSettings::visibleResultRowsChanged);
-}
-
-void AppSettings::setEmptyStateVisibleRows(int value)
-{
-    assign(m_emptyStateVisibleRows, value, QStringLiteral("emptyStateVisibleRows"), QVariant(qlonglong(value)), &AppSettings::emptyStateVisibleRowsChanged);
-}
-
-void AppSettings::setFileSearchEnabled(bool value)
-{
-    assign(m_fileSearchEnabled, value, QStringLiteral("fileSearchEnabled"), QVariant(value), &AppSettings::fileSearchEnabledChanged);
-}
-
-void AppSettings::setLauncherKindFilter(const std::set<LauncherFilterKind>& value)
-{
-    assign(m_launcherKindFilter, value, QStringLiteral("launcherKindFilter"), storedKinds(value), &AppSettings::launcherKindFilterChanged);
-}
-
-void AppSettings::setRecentItemLimit(int value)
-{
-    assign(m_recentItemLimit, value, QStringLiteral("recentItemLimit"), QVariant(qlonglong(value)), &AppSettings::recentItemLimitChanged);
-}
-
-void AppSettings::setPinnedItemLimit(int value)
-{
-    assign(m_pinnedItemLimit, value, QStringLiteral("pinnedItemLimit"), QVariant(qlonglong(value)), &AppSettings::pinnedItemLimitChanged);
-}
-
-void AppSettings::setActivityHistoryEnabled(bool value)
-{
-    assign(m_activityHistoryEnabled, value, QStringLiteral("activityHistoryEnabled"), QVariant(value), &AppSettings::activityHistoryEnabledChanged);
-}
-
-void AppSettings::setActivityHistoryRetentionDays(int value)
-{
-    assign(m_activityHistoryRetentionDays, value, QStringLiteral("activityHistoryRetentionDays"), QVariant(qlonglong(value)), &AppSettings::activityHistoryRetentionDaysChanged);
-}
-
-void AppSettings::setAppleNotesFolderName(const QString& value)
-{
-    assign(m_appleNotesFolderName, value, QStringLiteral("appleNotesFolderName"), QVariant(value), &AppSettings::appleNotesFolderNameChanged);
-}
-
-void AppSettings::setAppleNotesAccountName(const QString& value)
-{
-    assign(m_appleNotesAccountName, value, QStringLiteral("appleNotesAccountName"), QVariant(value), &AppSettings::appleNotesAccountNameChanged);
-}
-
-void AppSettings::setInitialSetupCompleted(bool value)
-{
-    assign(m_initialSetupCompleted, value, initialSetupCompletedKey, QVariant(value), &AppSettings::initialSetupCompletedChanged);
-}
-
-void AppSettings::setSystemShortcutNoticeSuppressed(bool value)
-{
-    assign(m_systemShortcutNoticeSuppressed, value, QStringLiteral("systemShortcutNoticeSuppressed"), QVariant(value), &AppSettings::systemShortcutNoticeSuppressedChanged);
-}
-
-void AppSettings::setDraftRetentionEnabled(bool value)
-{
-    assign(m_draftRetentionEnabled, value, QStringLiteral("draftRetentionEnabled"), QVariant(value), &AppSettings::draftRetentionEnabledChanged);
-}
-
-void AppSettings::setUpdateCheckEnabled(bool value)
-{
-    assign(m_updateCheckEnabled, value, QStringLiteral("updateCheckEnabled"), QVariant(value), &AppSettings::updateCheckEnabledChanged);
-}
-
-void AppSettings::setDefaultCalendarDurationMinutes(int value)
-{
-    assign(m_defaultCalendarDurationMinutes, value, QStringLiteral("defaultCalendarDurationMinutes"), QVariant(qlonglong(value)), &AppSettings::defaultCalendarDurationMinutesChanged);
-}
-
-void AppSettings::setDefaultCalendarAllDay(bool value)
-{
-    assign(m_defaultCalendarAllDay, value, QStringLiteral("defaultCalendarAllDay"), QVariant(value), &AppSettings::defaultCalendarAllDayChanged);
-}
-
-void AppSettings::setDefaultReminderDueToday(bool value)
-{
-    assign(m_defaultReminderDueToday, value, QStringLiteral("defaultReminderDueToday"), QVariant(value), &AppSettings::defaultReminderDueTodayChanged);
-}
-
-void AppSettings::setDefaultReminderAllDay(bool value)
-{
-    assign(m_defaultReminderAllDay, value, QStringLiteral("defaultReminderAllDay"), QVariant(value), &AppSettings::defaultReminderAllDayChanged);
-}
-
-void AppSettings::setDefaultReminderTimeMinutes(int value)
-{
-    assign(m_defaultReminderTimeMinutes, value, QStringLiteral("defaultReminderTimeMinutes"), QVariant(qlonglong(value)), &AppSettings::defaultReminderTimeMinutesChanged);
-}
-
-void AppSettings::setReminderAlertEnabled(bool value)
-{
-    assign(m_reminderAlertEnabled, value, QStringLiteral("reminderAlertEnabled"), QVariant(value), &AppSettings::reminderAlertEnabledChanged);
-}
-
-void AppSettings::setWebExecutionPolicy(ExternalActionPolicy value)
-{
-    assign(m_webExecutionPolicy, value, QStringLiteral("webExecutionPolicy"), QVariant(toRaw(value)), &AppSettings::webExecutionPolicyChanged);
-}
-
-void AppSettings::setWebsiteIconAutoFetch(bool value)
-{
-    assign(m_websiteIconAutoFetch, value, QStringLiteral("websiteIconAutoFetch"), QVariant(value), &AppSettings::websiteIconAutoFetchChanged);
-}
-
-void AppSettings::setCrossAppAutomationEnabled(bool value)
-{
-    assign(m_crossAppAutomationEnabled, value, QStringLiteral("crossAppAutomationEnabled"), QVariant(value), &AppSettings::crossAppAutomationEnabledChanged);
-}
-
-void AppSettings::setNotionTargetKind(NotionTargetKind value)
-{
-    assign(m_notionTargetKind, value, QStringLiteral("notionTargetKind"), QVariant(toRaw(value)), &AppSettings::notionTargetKindChanged);
-}
-
-void AppSettings::setNotionTargetName(const QString& value)
-{
-    assign(m_notionTargetName, value, QStringLiteral("notionTargetName"), QVariant(value), &AppSettings::notionTargetNameChanged);
-}
-
-void AppSettings::setNotionTargetIdentifier(const QString& value)
-{
-    assign(m_notionTargetIdentifier, value, QStringLiteral("notionTargetIdentifier"), QVariant(value), &AppSettings::notionTargetIdentifierChanged);
-}
-
-void AppSettings::setNotionTitleProperty(const QString& value)
-{
-    assign(m_notionTitleProperty, value, QStringLiteral("notionTitleProperty"), QVariant(value), &AppSettings::notionTitlePropertyChanged);
-}
+#define QUORLIN_SETTING_SETTER(Type, name, Name, key, defaultValue, rule)                                    \
+    void AppSettings::set##Name(const Type& value)                                                           \
+    {                                                                                                        \
+        assign(m_##name, value, settingKey(key), &AppSettings::name##Changed);                               \
+    }
+QUORLIN_APP_SETTINGS(QUORLIN_SETTING_SETTER)
+#undef QUORLIN_SETTING_SETTER
 
 namespace HotKeyChoices {
 

@@ -14,8 +14,80 @@
 
 class UserDefaults;
 
+// Every preference of the program, declared once in QUORLIN_APP_SETTINGS below; the getters,
+// setters, change signals, the first read and the stored forms all come from that one list.
+//
+// X(type, name, Name, key, default, read rule)
+//   key        the user-defaults key: the property's name, except the two named by constants below
+//   default    the value when the key is absent or its value is refused by the read rule; `defaults`
+//              names the user defaults being read
+//   read rule  how a stored value is taken (AppSettings.cpp): `stored` takes any value of the
+//              setting's type; the others narrow it further
+//
+// To add a setting: one line here.
+#define QUORLIN_APP_SETTINGS(X)                                                                              \
+    X(AppLanguage, appLanguage, AppLanguage, "appLanguage", AppLanguage::japanese, stored)                   \
+    X(HotKeyChoice, hotKey, HotKey, "hotKey", HotKeyChoice::commandSpace, stored)                            \
+    X(LauncherInputMode, launcherInputMode, LauncherInputMode, "launcherInputMode",                          \
+      LauncherInputMode::alphabet, stored)                                                                   \
+    X(bool, quorlinPlusOneEnabled, QuorlinPlusOneEnabled, "quorlinPlusOneEnabled", true, stored)             \
+    X(QString, preferredSearchBrowserPath, PreferredSearchBrowserPath, "preferredSearchBrowserPath",         \
+      QString(), stored)                                                                                     \
+    X(SearchEngine, searchEngine, SearchEngine, "searchEngine", SearchEngine::google, stored)                \
+    X(AISearchEngine, aiSearchEngine, AiSearchEngine, "aiSearchEngine", AISearchEngine::chatGPT, stored)     \
+    X(bool, dismissOnOutsideClick, DismissOnOutsideClick, "dismissOnOutsideClick", true, stored)             \
+    X(QStringList, searchScopes, SearchScopes, "searchScopes", defaultSearchScopes(), stored)                \
+    X(QStringList, excludedPaths, ExcludedPaths, "excludedPaths", defaultExcludedPaths(), stored)            \
+    X(QStringList, excludedExtensions, ExcludedExtensions, "excludedExtensions", QStringList(), stored)      \
+    X(bool, includeFoldersInSearch, IncludeFoldersInSearch, "includeFoldersInSearch", true, stored)          \
+    X(bool, learningEnabled, LearningEnabled, "learningEnabled", true, stored)                               \
+    X(bool, clipboardEnabled, ClipboardEnabled, "clipboardEnabled", false, stored)                           \
+    X(int, clipboardRetentionDays, ClipboardRetentionDays, "clipboardRetentionDays", 30, stored)             \
+    X(int, resultLimit, ResultLimit, "resultLimit", 60, stored)                                              \
+    X(int, visibleResultRows, VisibleResultRows, "visibleResultRows", 12, stored)                            \
+    X(int, emptyStateVisibleRows, EmptyStateVisibleRows, "emptyStateVisibleRows", 7, storedRowCount)         \
+    X(bool, fileSearchEnabled, FileSearchEnabled, "fileSearchEnabled", isExistingInstall(defaults),          \
+      storedOrDefaultWrittenBack)                                                                            \
+    X(LauncherFilterKinds, launcherKindFilter, LauncherKindFilter, "launcherKindFilter", allKinds(),         \
+      storedKinds)                                                                                           \
+    X(int, recentItemLimit, RecentItemLimit, "recentItemLimit", 3, stored)                                   \
+    X(int, pinnedItemLimit, PinnedItemLimit, "pinnedItemLimit", 0, stored)                                   \
+    X(bool, activityHistoryEnabled, ActivityHistoryEnabled, "activityHistoryEnabled", true, stored)          \
+    X(int, activityHistoryRetentionDays, ActivityHistoryRetentionDays, "activityHistoryRetentionDays", 30,   \
+      stored)                                                                                                \
+    X(QString, appleNotesFolderName, AppleNotesFolderName, "appleNotesFolderName",                           \
+      QStringLiteral("Quorlin"), stored)                                                                     \
+    X(QString, appleNotesAccountName, AppleNotesAccountName, "appleNotesAccountName",                        \
+      QStringLiteral("iCloud"), stored)                                                                      \
+    X(bool, initialSetupCompleted, InitialSetupCompleted, initialSetupCompletedKey, false, stored)           \
+    X(bool, systemShortcutNoticeSuppressed, SystemShortcutNoticeSuppressed,                                  \
+      "systemShortcutNoticeSuppressed", false, stored)                                                       \
+    X(bool, draftRetentionEnabled, DraftRetentionEnabled, "draftRetentionEnabled", false, stored)            \
+    X(bool, updateCheckEnabled, UpdateCheckEnabled, "updateCheckEnabled", true, stored)                      \
+    X(int, defaultCalendarDurationMinutes, DefaultCalendarDurationMinutes, "defaultCalendarDurationMinutes", \
+      60, stored)                                                                                            \
+    X(bool, defaultCalendarAllDay, DefaultCalendarAllDay, "defaultCalendarAllDay", true, stored)             \
+    X(bool, defaultReminderDueToday, DefaultReminderDueToday, "defaultReminderDueToday", true, stored)       \
+    X(bool, defaultReminderAllDay, DefaultReminderAllDay, "defaultReminderAllDay", true, stored)             \
+    X(int, defaultReminderTimeMinutes, DefaultReminderTimeMinutes, "defaultReminderTimeMinutes", 540,        \
+      storedMinuteOfDay)                                                                                     \
+    X(bool, reminderAlertEnabled, ReminderAlertEnabled, "reminderAlertEnabled", true, stored)                \
+    X(ExternalActionPolicy, webExecutionPolicy, WebExecutionPolicy, "webExecutionPolicy",                    \
+      ExternalActionPolicy::askEveryTime, stored)                                                            \
+    X(bool, websiteIconAutoFetch, WebsiteIconAutoFetch, "websiteIconAutoFetch", true, stored)                \
+    X(bool, crossAppAutomationEnabled, CrossAppAutomationEnabled, "crossAppAutomationEnabled", false,        \
+      stored)                                                                                                \
+    X(NotionTargetKind, notionTargetKind, NotionTargetKind, "notionTargetKind", NotionTargetKind::page,      \
+      stored)                                                                                                \
+    X(QString, notionTargetName, NotionTargetName, "notionTargetName", QStringLiteral("Notion受信箱"),       \
+      stored)                                                                                                \
+    X(QString, notionTargetIdentifier, NotionTargetIdentifier, "notionTargetIdentifier", QString(), stored)  \
+    X(QString, notionTitleProperty, NotionTitleProperty, "notionTitleProperty", QStringLiteral("Name"),      \
+      stored)                                                                                                \
+    X(QString, launcherWindowFrame, LauncherWindowFrame, launcherWindowFrameKey, QString(), stored)
+
 // Every user preference, read once from the user defaults when the object is made and written
-// back on every assignment, also when the value did not change. One instance lives for the whole
+// back on every assignment, also when the value did not change. Nothing else writes these keys. One instance lives for the whole
 // process on the main thread. Each property has a change signal, emitted after the value is
 // stored and written.
 class AppSettings : public QObject {
@@ -26,204 +98,53 @@ public:
     enum class HotKeyChoice { commandSpace, optionSpace, controlSpace };
     enum class LauncherInputMode { keepCurrent, alphabet };
     enum class ExternalActionPolicy { askEveryTime, executeDirectly };
+    using LauncherFilterKinds = std::set<LauncherFilterKind>;
 
-    // The defaults key of each property is its name, except this one.
+    // The defaults key of each property is its name, except these two. The launcher panel's saved
+    // frame (launcherWindowFrame, written by its controller when the panel rests) is kept under the
+    // name the window system of the original platform gave it, so earlier installs are recognised.
     static inline const QString initialSetupCompletedKey = QStringLiteral("initialSetupCompletedV2");
-    static inline const QString launcherWindowFrameKey = QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
+    static inline const QString launcherWindowFrameKey =
+        QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
 
     explicit AppSettings(UserDefaults& defaults, QObject* parent = nullptr);
 
     // True when any of the keys an earlier version always wrote is present (any type).
     static bool isExistingInstall(const UserDefaults& defaults);
 
-    UserDefaults& defaults() const { return m_defaults; }
+    // The interface language as the settings object would read it from these defaults, for parts
+    // built apart from the settings object (the launcher's dialogs). Assignments write through, so
+    // within this process it always equals appLanguage().
+    static AppLanguage storedAppLanguage(const UserDefaults& defaults);
 
-    AppLanguage appLanguage() const { return m_appLanguage; }
-    HotKeyChoice hotKey() const { return m_hotKey; }
-    LauncherInputMode launcherInputMode() const { return m_launcherInputMode; }
-    bool quorlinPlusOneEnabled() const { return m_quorlinPlusOneEnabled; }
-    QString preferredSearchBrowserPath() const { return m_preferredSearchBrowserPath; }
-    SearchEngine searchEngine() const { return m_searchEngine; }
-    AISearchEngine aiSearchEngine() const { return m_aiSearchEngine; }
-    bool dismissOnOutsideClick() const { return m_dismissOnOutsideClick; }
-    QStringList searchScopes() const { return m_searchScopes; }
-    QStringList excludedPaths() const { return m_excludedPaths; }
-    QStringList excludedExtensions() const { return m_excludedExtensions; }
-    bool includeFoldersInSearch() const { return m_includeFoldersInSearch; }
-    bool learningEnabled() const { return m_learningEnabled; }
-    bool clipboardEnabled() const { return m_clipboardEnabled; }
-    int clipboardRetentionDays() const { return m_clipboardRetentionDays; }
-    int resultLimit() const { return m_resultLimit; }
-    int visibleResultRows() const { return m_visibleResultRows; }
-    int emptyStateVisibleRows() const { return m_emptyStateVisibleRows; }
-    bool fileSearchEnabled() const { return m_fileSearchEnabled; }
-    std::set<LauncherFilterKind> launcherKindFilter() const { return m_launcherKindFilter; }
-    int recentItemLimit() const { return m_recentItemLimit; }
-    int pinnedItemLimit() const { return m_pinnedItemLimit; }
-    bool activityHistoryEnabled() const { return m_activityHistoryEnabled; }
-    int activityHistoryRetentionDays() const { return m_activityHistoryRetentionDays; }
-    QString appleNotesFolderName() const { return m_appleNotesFolderName; }
-    QString appleNotesAccountName() const { return m_appleNotesAccountName; }
-    bool initialSetupCompleted() const { return m_initialSetupCompleted; }
-    bool systemShortcutNoticeSuppressed() const { return m_systemShortcutNoticeSuppressed; }
-    bool draftRetentionEnabled() const { return m_draftRetentionEnabled; }
-    bool updateCheckEnabled() const { return m_updateCheckEnabled; }
-    int defaultCalendarDurationMinutes() const { return m_defaultCalendarDurationMinutes; }
-    bool defaultCalendarAllDay() const { return m_defaultCalendarAllDay; }
-    bool defaultReminderDueToday() const { return m_defaultReminderDueToday; }
-    bool defaultReminderAllDay() const { return m_defaultReminderAllDay; }
-    int defaultReminderTimeMinutes() const { return m_defaultReminderTimeMinutes; }
-    bool reminderAlertEnabled() const { return m_reminderAlertEnabled; }
-    ExternalActionPolicy webExecutionPolicy() const { return m_webExecutionPolicy; }
-    bool websiteIconAutoFetch() const { return m_websiteIconAutoFetch; }
-    bool crossAppAutomationEnabled() const { return m_crossAppAutomationEnabled; }
-    NotionTargetKind notionTargetKind() const { return m_notionTargetKind; }
-    QString notionTargetName() const { return m_notionTargetName; }
-    QString notionTargetIdentifier() const { return m_notionTargetIdentifier; }
-    QString notionTitleProperty() const { return m_notionTitleProperty; }
-
-    void setAppLanguage(AppLanguage value);
-    void setHotKey(HotKeyChoice value);
-    void setLauncherInputMode(LauncherInputMode value);
-    void setQuorlinPlusOneEnabled(bool value);
-    void setPreferredSearchBrowserPath(const QString& value);
-    void setSearchEngine(SearchEngine value);
-    void setAiSearchEngine(AISearchEngine value);
-    void setDismissOnOutsideClick(bool value);
-    void setSearchScopes(const QStringList& value);
-    void setExcludedPaths(const QStringList& value);
-    void setExcludedExtensions(const QStringList& value);
-    void setIncludeFoldersInSearch(bool value);
-    void setLearningEnabled(bool value);
-    void setClipboardEnabled(bool value);
-    void setClipboardRetentionDays(int value);
-    void setResultLimit(int value);
-    void setVisibleResultRows(int value);
-    void setEmptyStateVisibleRows(int value);
-    void setFileSearchEnabled(bool value);
-    void setLauncherKindFilter(const std::set<LauncherFilterKind>& value);
-    void setRecentItemLimit(int value);
-    void setPinnedItemLimit(int value);
-    void setActivityHistoryEnabled(bool value);
-    void setActivityHistoryRetentionDays(int value);
-    void setAppleNotesFolderName(const QString& value);
-    void setAppleNotesAccountName(const QString& value);
-    void setInitialSetupCompleted(bool value);
-    void setSystemShortcutNoticeSuppressed(bool value);
-    void setDraftRetentionEnabled(bool value);
-    void setUpdateCheckEnabled(bool value);
-    void setDefaultCalendarDurationMinutes(int value);
-    void setDefaultCalendarAllDay(bool value);
-    void setDefaultReminderDueToday(bool value);
-    void setDefaultReminderAllDay(bool value);
-    void setDefaultReminderTimeMinutes(int value);
-    void setReminderAlertEnabled(bool value);
-    void setWebExecutionPolicy(ExternalActionPolicy value);
-    void setWebsiteIconAutoFetch(bool value);
-    void setCrossAppAutomationEnabled(bool value);
-    void setNotionTargetKind(NotionTargetKind value);
-    void setNotionTargetName(const QString& value);
-    void setNotionTargetIdentifier(const QString& value);
-    void setNotionTitleProperty(const QString& value);
+#define QUORLIN_SETTING_ACCESSORS(Type, name, Name, key, defaultValue, rule)                                 \
+    Type name() const                                                                                        \
+    {                                                                                                        \
+        return m_##name;                                                                                     \
+    }                                                                                                        \
+    void set##Name(const Type& value);
+    QUORLIN_APP_SETTINGS(QUORLIN_SETTING_ACCESSORS)
+#undef QUORLIN_SETTING_ACCESSORS
 
 signals:
-    void appLanguageChanged();
-    void hotKeyChanged();
-    void launcherInputModeChanged();
-    void quorlinPlusOneEnabledChanged();
-    void preferredSearchBrowserPathChanged();
-    void searchEngineChanged();
-    void aiSearchEngineChanged();
-    void dismissOnOutsideClickChanged();
-    void searchScopesChanged();
-    void excludedPathsChanged();
-    void excludedExtensionsChanged();
-    void includeFoldersInSearchChanged();
-    void learningEnabledChanged();
-    void clipboardEnabledChanged();
-    void clipboardRetentionDaysChanged();
-    void resultLimitChanged();
-    void visibleResultRowsChanged();
-    void emptyStateVisibleRowsChanged();
-    void fileSearchEnabledChanged();
-    void launcherKindFilterChanged();
-    void recentItemLimitChanged();
-    void pinnedItemLimitChanged();
-    void activityHistoryEnabledChanged();
-    void activityHistoryRetentionDaysChanged();
-    void appleNotesFolderNameChanged();
-    void appleNotesAccountNameChanged();
-    void initialSetupCompletedChanged();
-    void systemShortcutNoticeSuppressedChanged();
-    void draftRetentionEnabledChanged();
-    void updateCheckEnabledChanged();
-    void defaultCalendarDurationMinutesChanged();
-    void defaultCalendarAllDayChanged();
-    void defaultReminderDueTodayChanged();
-    void defaultReminderAllDayChanged();
-    void defaultReminderTimeMinutesChanged();
-    void reminderAlertEnabledChanged();
-    void webExecutionPolicyChanged();
-    void websiteIconAutoFetchChanged();
-    void crossAppAutomationEnabledChanged();
-    void notionTargetKindChanged();
-    void notionTargetNameChanged();
-    void notionTargetIdentifierChanged();
-    void notionTitlePropertyChanged();
+    // nameChanged(), one per setting.
+#define QUORLIN_SETTING_SIGNAL(Type, name, Name, key, defaultValue, rule) void name##Changed();
+    QUORLIN_APP_SETTINGS(QUORLIN_SETTING_SIGNAL)
+#undef QUORLIN_SETTING_SIGNAL
 
 private:
     static QStringList defaultSearchScopes();
     static QStringList defaultExcludedPaths();
-    static std::set<LauncherFilterKind> allKinds();
+    static LauncherFilterKinds allKinds();
     void read();
-    template <typename T, typename Signal>
-    void assign(T& field, const T& value, const QString& key, const QVariant& stored, Signal changed);
+    template <typename T>
+    void assign(T& field, const T& value, const QString& key, void (AppSettings::*changed)());
 
     UserDefaults& m_defaults;
 
-    AppLanguage m_appLanguage = AppLanguage::japanese;
-    HotKeyChoice m_hotKey = HotKeyChoice::commandSpace;
-    LauncherInputMode m_launcherInputMode = LauncherInputMode::alphabet;
-    bool m_quorlinPlusOneEnabled = true;
-    QString m_preferredSearchBrowserPath = QString();
-    SearchEngine m_searchEngine = SearchEngine::google;
-    AISearchEngine m_aiSearchEngine = AISearchEngine::chatGPT;
-    bool m_dismissOnOutsideClick = true;
-    QStringList m_searchScopes = defaultSearchScopes();
-    QStringList m_excludedPaths = defaultExcludedPaths();
-    QStringList m_excludedExtensions = QStringList();
-    bool m_includeFoldersInSearch = true;
-    bool m_learningEnabled = true;
-    bool m_clipboardEnabled = false;
-    int m_clipboardRetentionDays = 30;
-    int m_resultLimit = 60;
-    int m_visibleResultRows = 12;
-    int m_emptyStateVisibleRows = 7;
-    bool m_fileSearchEnabled = false;
-    std::set<LauncherFilterKind> m_launcherKindFilter = allKinds();
-    int m_recentItemLimit = 3;
-    int m_pinnedItemLimit = 0;
-    bool m_activityHistoryEnabled = true;
-    int m_activityHistoryRetentionDays = 30;
-    QString m_appleNotesFolderName = QStringLiteral("Quorlin");
-    QString m_appleNotesAccountName = QStringLiteral("iCloud");
-    bool m_initialSetupCompleted = false;
-    bool m_systemShortcutNoticeSuppressed = false;
-    bool m_draftRetentionEnabled = false;
-    bool m_updateCheckEnabled = true;
-    int m_defaultCalendarDurationMinutes = 60;
-    bool m_defaultCalendarAllDay = true;
-    bool m_defaultReminderDueToday = true;
-    bool m_defaultReminderAllDay = true;
-    int m_defaultReminderTimeMinutes = 540;
-    bool m_reminderAlertEnabled = true;
-    ExternalActionPolicy m_webExecutionPolicy = ExternalActionPolicy::askEveryTime;
-    bool m_websiteIconAutoFetch = true;
-    bool m_crossAppAutomationEnabled = false;
-    NotionTargetKind m_notionTargetKind = NotionTargetKind::page;
-    QString m_notionTargetName = QStringLiteral("Notion受信箱");
-    QString m_notionTargetIdentifier = QString();
-    QString m_notionTitleProperty = QStringLiteral("Name");
+#define QUORLIN_SETTING_FIELD(Type, name, Name, key, defaultValue, rule) Type m_##name{};
+    QUORLIN_APP_SETTINGS(QUORLIN_SETTING_FIELD)
+#undef QUORLIN_SETTING_FIELD
 };
 
 inline constexpr RawTable<AppSettings::HotKeyChoice, 3> kHotKeyChoiceRaw{{
@@ -240,21 +161,32 @@ inline constexpr RawTable<AppSettings::ExternalActionPolicy, 2> kExternalActionP
     {AppSettings::ExternalActionPolicy::executeDirectly, "executeDirectly"},
 }};
 
-inline QString toRaw(AppSettings::HotKeyChoice v) { return rawValueIn(kHotKeyChoiceRaw, v); }
-inline QString toRaw(AppSettings::LauncherInputMode v) { return rawValueIn(kLauncherInputModeRaw, v); }
-inline QString toRaw(AppSettings::ExternalActionPolicy v) { return rawValueIn(kExternalActionPolicyRaw, v); }
+inline QString toRaw(AppSettings::HotKeyChoice v)
+{
+    return rawValueIn(kHotKeyChoiceRaw, v);
+}
+inline QString toRaw(AppSettings::LauncherInputMode v)
+{
+    return rawValueIn(kLauncherInputModeRaw, v);
+}
+inline QString toRaw(AppSettings::ExternalActionPolicy v)
+{
+    return rawValueIn(kExternalActionPolicyRaw, v);
+}
 template <>
 inline std::optional<AppSettings::HotKeyChoice> fromRaw<AppSettings::HotKeyChoice>(const QString& raw)
 {
     return caseForRaw(kHotKeyChoiceRaw, raw);
 }
 template <>
-inline std::optional<AppSettings::LauncherInputMode> fromRaw<AppSettings::LauncherInputMode>(const QString& raw)
+inline std::optional<AppSettings::LauncherInputMode>
+fromRaw<AppSettings::LauncherInputMode>(const QString& raw)
 {
     return caseForRaw(kLauncherInputModeRaw, raw);
 }
 template <>
-inline std::optional<AppSettings::ExternalActionPolicy> fromRaw<AppSettings::ExternalActionPolicy>(const QString& raw)
+inline std::optional<AppSettings::ExternalActionPolicy>
+fromRaw<AppSettings::ExternalActionPolicy>(const QString& raw)
 {
     return caseForRaw(kExternalActionPolicyRaw, raw);
 }
@@ -264,4 +196,3 @@ std::array<AppSettings::HotKeyChoice, 3> allCases();
 QString displayName(AppSettings::HotKeyChoice choice); // "⌘ Space", "⌥ Space", "⌃ Space"
 constexpr int spaceKeyCode = 49;
 } // namespace HotKeyChoices
-

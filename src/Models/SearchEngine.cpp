@@ -1,5 +1,7 @@
 #include "Models/SearchEngine.h"
 
+#include "Models/InterfaceText.h"
+
 #include <QStringList>
 #include <utility>
 #include <vector>
@@ -28,9 +30,9 @@ std::optional<QUrl> composeURL(const char* base, const std::vector<QueryItem>& i
     return url;
 }
 
-QString askToSearchWith(const QString& name)
+QString askToSearchWith(const QString& name, AppLanguage language)
 {
-    return name + QStringLiteral("で検索しますか？");
+    return language.text(UiText::confirmSearchWith, {name});
 }
 
 } // namespace
@@ -57,9 +59,9 @@ QString displayName(SearchEngine engine)
     return {};
 }
 
-QString confirmationTitle(SearchEngine engine)
+QString confirmationTitle(SearchEngine engine, AppLanguage language)
 {
-    return askToSearchWith(displayName(engine));
+    return askToSearchWith(displayName(engine), language);
 }
 
 std::optional<QUrl> searchURL(SearchEngine engine, const QString& query)
@@ -103,9 +105,9 @@ QString displayName(AISearchEngine engine)
     return {};
 }
 
-QString confirmationTitle(AISearchEngine engine)
+QString confirmationTitle(AISearchEngine engine, AppLanguage language)
 {
-    return askToSearchWith(displayName(engine));
+    return askToSearchWith(displayName(engine), language);
 }
 
 std::optional<QUrl> searchURL(AISearchEngine engine, const QString& query)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
+
 #include "Models/RawEnum.h"
 
 #include <QUrl>
@@ -39,8 +41,8 @@ inline std::optional<AISearchEngine> fromRaw<AISearchEngine>(const QString& raw)
 namespace SearchEngines {
 std::array<SearchEngine, 4> allCases();
 QString displayName(SearchEngine engine);
-// "<name>で検索しますか？", in Japanese in both interface languages.
-QString confirmationTitle(SearchEngine engine);
+// "<name>で検索しますか？"; in the English interface "Search with <name>?".
+QString confirmationTitle(SearchEngine engine, AppLanguage language = AppLanguage::japanese);
 // The engine's public search page with the query, exactly as given, as the one query value.
 std::optional<QUrl> searchURL(SearchEngine engine, const QString& query);
 } // namespace SearchEngines
@@ -48,6 +50,6 @@ std::optional<QUrl> searchURL(SearchEngine engine, const QString& query);
 namespace AISearchEngines {
 std::array<AISearchEngine, 5> allCases();
 QString displayName(AISearchEngine engine);
-QString confirmationTitle(AISearchEngine engine);
+QString confirmationTitle(AISearchEngine engine, AppLanguage language = AppLanguage::japanese);
 std::optional<QUrl> searchURL(AISearchEngine engine, const QString& query);
 } // namespace AISearchEngines

@@ -14,4 +14,7 @@ public:
     // After it is shown: sticky and above on window managers that need asking, and the keyboard
     // focus. False when the window is not viewable yet.
     virtual bool takeFocus(quintptr window) = 0;
+    // Whether a compositing manager runs now: only then are translucent pixels blended with what
+    // lies behind the window; without one they show as black.
+    virtual bool hasCompositor() = 0;
 };

@@ -8,57 +8,155 @@
 #include "Core/WorkflowCandidates.h"
 #include "Services/CallWordStore.h"
 #include "Services/QuickCommandStore.h"
+#include "Services/SearchCoordinator.h"
 #include "Services/WorkflowStore.h"
 
 #include <QPointer>
 
-#include <memory>
-
 namespace CommandCandidateSources {
 
-LocalCandidateSources make(const SearchCoordinator& coordinator, const Wiring& wiring)
+namespace {
+
+using Context = std::shared_ptr<const SearchSourceContext>;
+
+// The row of the call word the query starts with (found once, with the query).
+class CallWordSource : public CandidateSource {
+public:
+    CallWordSource(Context context, QPointer<CallWordStore> store)
+        : m_context(std::move(context)), m_store(std::move(store))
+    {}
+    QList<SearchCandidate> candidates(const SearchQuery& query) override
+    {
+        if (!query.callWord) {
+            return {};
+        }
+        const bool noteHandledByCommand = m_store && m_store->noteWordsAreHandledByCommand();
+        const auto row = CallWordCandidates::candidate(*query.callWord, noteHandledByCommand, *m_context);
+        return row ? QList<SearchCandidate>{*row} : QList<SearchCandidate>();
+    }
+    // A call word says what the user wants done: its row leads at a fixed score.
+    bool appliesLearning() const override { return false; }
+
+private:
+    Context m_context;
+    QPointer<CallWordStore> m_store;
+};
+
+class SettingsCommandSource : public CandidateSource {
+public:
+    explicit SettingsCommandSource(Context context) : m_context(std::move(context)) {}
+    QList<SearchCandidate> candidates(const SearchQuery& query) override
+    {
+        return CallWordCandidates::settingsCommandCandidates(query.text, *m_context);
+    }
+    bool appliesLearning() const override { return true; }
+
+private:
+    Context m_context;
+};
+
+// Running applications are listed (an X11 round trip per window) only for a query that asks to
+// quit one.
+class QuitSource : public CandidateSource {
+public:
+    QuitSource(Context context, std::function<QList<RunningApplication>()> running,
+               std::optional<QString> own)
+        : m_context(std::move(context)), m_running(std::move(running)), m_own(std::move(own))
+    {}
+    QList<SearchCandidate> candidates(const SearchQuery& query) override
+    {
+        if (!m_running || !RunningApplicationQuitPolicy::filter(query.text)) {
+            return {};
+        }
+        return RunningApplicationQuitPolicy::candidates(query.text, m_running(), m_own,
+                                                        m_context->settings.appLanguage());
+    }
+    bool appliesLearning() const override { return false; }
+
+private:
+    Context m_context;
+    std::function<QList<RunningApplication>()> m_running;
+    std::optional<QString> m_own;
+};
+
+QList<WorkflowDefinition> workflowsOf(const QPointer<WorkflowStore>& store)
+{
+    return store ? store->workflows() : QList<WorkflowDefinition>();
+}
+
+class WorkflowSource : public CandidateSource {
+public:
+    WorkflowSource(Context context, QPointer<WorkflowStore> store)
+        : m_context(std::move(context)), m_store(std::move(store))
+    {}
+    QList<SearchCandidate> candidates(const SearchQuery& query) override
+    {
+        return WorkflowCandidates::candidates(query.text, workflowsOf(m_store), *m_context);
+    }
+    bool appliesLearning() const override { return true; }
+
+private:
+    Context m_context;
+    QPointer<WorkflowStore> m_store;
+};
+
+class IntentSource : public CandidateSource {
+public:
+    explicit IntentSource(Context context) : m_context(std::move(context)) {}
+    QList<SearchCandidate> candidates(const SearchQuery& query) override
+    {
+        return IntentCandidates::candidates(query.text, *m_context);
+    }
+    bool appliesLearning() const override { return false; }
+
+private:
+    Context m_context;
+};
+
+class QuickCommandSource : public CandidateSource {
+public:
+    QuickCommandSource(Context context, QPointer<QuickCommandStore> store, QPointer<WorkflowStore> workflows)
+        : m_context(std::move(context)), m_store(std::move(store)), m_workflows(std::move(workflows))
+    {}
+    QList<SearchCandidate> candidates(const SearchQuery& query) override
+    {
+        if (!m_store) {
+            return {};
+        }
+        return QuickCommandCandidates::candidates(query.text, m_store->rules(), workflowsOf(m_workflows),
+                                                  *m_context);
+    }
+    // Keyword rules learn; the fallbacks offered for any text keep their order.
+    bool appliesLearning() const override { return true; }
+
+private:
+    Context m_context;
+    QPointer<QuickCommandStore> m_store;
+    QPointer<WorkflowStore> m_workflows;
+};
+
+} // namespace
+
+std::vector<std::shared_ptr<CandidateSource>> make(const SearchCoordinator& coordinator, const Wiring& wiring)
 {
     const QPointer<const SearchCoordinator> owner(&coordinator);
-    const auto context = std::make_shared<SearchSourceContext>(
+    // Sources whose rows keep fixed scores get a context without the learned bonus.
+    const auto learning = std::make_shared<const SearchSourceContext>(
         SearchSourceContext{wiring.settings, wiring.clock, [owner](const QString& id, const QString& query) {
                                 return owner ? owner->learningScore(id, query) : 0.0;
                             }});
+    const auto fixed = std::make_shared<const SearchSourceContext>(
+        SearchSourceContext{wiring.settings, wiring.clock, LearningScore()});
     const QPointer<WorkflowStore> workflowStore(wiring.workflowStore);
-    const QPointer<QuickCommandStore> quickCommandStore(wiring.quickCommandStore);
-    const QPointer<CallWordStore> callWordStore(wiring.callWordStore);
-    const auto workflows = [workflowStore] {
-        return workflowStore ? workflowStore->workflows() : QList<WorkflowDefinition>();
+    return {
+        std::make_shared<CallWordSource>(fixed, QPointer<CallWordStore>(wiring.callWordStore)),
+        std::make_shared<SettingsCommandSource>(learning),
+        std::make_shared<QuitSource>(fixed, wiring.runningApplications, wiring.ownBundleIdentifier),
+        std::make_shared<WorkflowSource>(learning, workflowStore),
+        std::make_shared<IntentSource>(fixed),
+        std::make_shared<QuickCommandSource>(learning, QPointer<QuickCommandStore>(wiring.quickCommandStore),
+                                             workflowStore),
     };
-
-    LocalCandidateSources sources;
-    sources.callWordCandidate = [context, callWordStore](const CallWordMatch& match) {
-        const bool noteHandledByCommand = callWordStore && callWordStore->noteWordsAreHandledByCommand();
-        return CallWordCandidates::candidate(match, noteHandledByCommand, *context);
-    };
-    sources.commandCandidates = [context](const QString& query) {
-        return CallWordCandidates::settingsCommandCandidates(query, *context);
-    };
-    sources.quitCandidates = [context, running = wiring.runningApplications,
-                              own = wiring.ownBundleIdentifier](const QString& query) {
-        if (!running || !RunningApplicationQuitPolicy::filter(query)) {
-            return QList<SearchCandidate>();
-        }
-        return RunningApplicationQuitPolicy::candidates(query, running(), own,
-                                                        context->settings.appLanguage());
-    };
-    sources.workflowCandidates = [context, workflows](const QString& query) {
-        return WorkflowCandidates::candidates(query, workflows(), *context);
-    };
-    sources.intentCandidates = [context](const QString& query) {
-        return IntentCandidates::candidates(query, *context);
-    };
-    sources.quickCommandCandidates = [context, quickCommandStore, workflows](const QString& query) {
-        if (!quickCommandStore) {
-            return QList<SearchCandidate>();
-        }
-        return QuickCommandCandidates::candidates(query, quickCommandStore->rules(), workflows(), *context);
-    };
-    return sources;
 }
 
 } // namespace CommandCandidateSources

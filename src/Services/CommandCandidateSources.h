@@ -1,22 +1,25 @@
 #pragma once
 
+#include "Core/CandidateSource.h"
 #include "Core/Clock.h"
 #include "Platform/RunningApplications.h"
-#include "Services/SearchCoordinator.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class AppSettings;
 class CallWordStore;
 class QuickCommandStore;
+class SearchCoordinator;
 class WorkflowStore;
 
-// Plugs the call-word row, the settings command, the quit rows, the commands, the intents and
-// the quick commands into a search coordinator. Each source reads its store afresh on every
+// The call-word row, the settings command, the quit rows, the commands, the intents and the quick
+// commands as search sources, in that merge order. Each source reads its store afresh on every
 // query; an absent (or destroyed) store gives no rows of its kind. The learned score is the
 // coordinator's.
 namespace CommandCandidateSources {
@@ -33,6 +36,7 @@ struct Wiring {
     Clock clock = systemClock();
 };
 
-LocalCandidateSources make(const SearchCoordinator& coordinator, const Wiring& wiring);
+std::vector<std::shared_ptr<CandidateSource>> make(const SearchCoordinator& coordinator,
+                                                   const Wiring& wiring);
 
 } // namespace CommandCandidateSources

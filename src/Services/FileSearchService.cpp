@@ -234,7 +234,7 @@ QStringList FileSearchService::newestFirst(const QStringList& paths, int limit)
             {modified.isValid() ? modified.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), path});
     }
     std::sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
+        return a.first != b.first ? a.first > b.first : FileSearchQuery::codePointLess(a.second, b.second);
     });
     QStringList out;
     for (qsizetype i = 0; i < dated.size() && i < limit; ++i) {

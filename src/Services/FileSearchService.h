@@ -61,7 +61,8 @@ public:
                                const QStringList& excludedPaths, const QStringList& excludedExtensions,
                                int limit) const;
 
-    // By content modification date, newest first (unreadable dates last), equal dates by path.
+    // By content modification date, newest first (unreadable dates last), equal dates by path in
+    // code point order.
     static QStringList newestFirst(const QStringList& paths, int limit);
 
 private:

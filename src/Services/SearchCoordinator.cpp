@@ -3,13 +3,14 @@
 #include "Core/ScheduleDrafting.h"
 
 #include "Core/CandidateIdentifier.h"
+#include "Core/DuplicateRowRules.h"
 #include "Core/EmptyLauncherSectionPolicy.h"
 #include "Core/FileSearchQuery.h"
 #include "Core/LauncherQueryVariants.h"
 #include "Core/LauncherTagPolicy.h"
 #include "Core/LocalizedStandardOrder.h"
-#include "Core/SearchNameKeyCache.h"
 #include "Core/ScheduleDrafting.h"
+#include "Core/SearchNameKeyCache.h"
 #include "Core/SearchScorer.h"
 #include "Core/TextFold.h"
 #include "Core/UsageScoring.h"
@@ -19,9 +20,9 @@
 #include "Services/QuickCommandStore.h"
 #include "Services/UsageStore.h"
 
-#include <QTimeZone>
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
+#include <QTimeZone>
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,9 +37,6 @@
 
 namespace {
 
-const QString kReminderIntent = QStringLiteral("intent:create-reminder");
-const QString kEventIntent = QStringLiteral("intent:create-event");
-
 QString lastComponent(const QString& path)
 {
     return QFileInfo(path).fileName();
@@ -49,15 +47,75 @@ QString containingFolder(const QString& path)
     return QFileInfo(path).path();
 }
 
-std::optional<double> best(std::initializer_list<std::optional<double>> scores)
+// One of 64 bits for the first `n` code units of a reading key; a key starts with another of
+// at least `n` units only if both have the same bit. Query readings have at least two
+// characters, and a shorter name reading cannot start with one.
+std::uint64_t openingBit(QStringView text, qsizetype n)
 {
-    std::optional<double> top;
-    for (const auto& score : scores) {
-        if (score && (!top || *score > *top)) {
-            top = score;
-        }
+    if (text.size() < n) {
+        return 0;
     }
-    return top;
+    std::uint32_t hash = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        hash = hash * 31u + text[i].unicode();
+    }
+    return std::uint64_t(1) << (hash % 64u);
+}
+
+// The openings of two and of three units of every text.
+std::pair<std::uint64_t, std::uint64_t> openingsOf(const QStringList& texts)
+{
+    std::pair<std::uint64_t, std::uint64_t> bits{0, 0};
+    for (const QString& text : texts) {
+        bits.first |= openingBit(text, 2);
+        bits.second |= openingBit(text, 3);
+    }
+    return bits;
+}
+
+// The opening a query reading asks for, with the filter bits it is compared with: three units
+// where it has them (fewer names share them), else two.
+struct Opening {
+    std::uint64_t bit = 0;
+    bool long3 = false;
+    bool matches(std::pair<std::uint64_t, std::uint64_t> openings) const
+    {
+        return (bit & (long3 ? openings.second : openings.first)) != 0;
+    }
+};
+
+Opening openingOf(const std::optional<QString>& reading)
+{
+    if (!reading) {
+        return {};
+    }
+    return reading->size() >= 3 ? Opening{openingBit(*reading, 3), true}
+                                : Opening{openingBit(*reading, 2), false};
+}
+
+// Whether the code units of `part` occur in `text` in their order, not necessarily side by side.
+bool occursInOrder(QStringView text, QStringView part)
+{
+    const char16_t* t = text.utf16();
+    const char16_t* const end = t + text.size();
+    for (const QChar c : part) {
+        while (t != end && *t != c.unicode()) {
+            ++t;
+        }
+        if (t == end) {
+            return false;
+        }
+        ++t;
+    }
+    return true;
+}
+
+// Keeps the higher of two scores, either of which may be absent.
+inline void offer(std::optional<double>& best, const std::optional<double>& score)
+{
+    if (score && (!best || *score > *best)) {
+        best = score;
+    }
 }
 
 QList<SearchKey> keysOf(const QStringList& texts)
@@ -90,11 +148,29 @@ template <typename Score, typename Title>
 std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, Title title)
 {
     limit = std::clamp<qsizetype>(limit, 0, n);
+    if (limit == 0) {
+        return {};
+    }
     std::vector<qsizetype> order(std::size_t(n), 0);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&score](qsizetype a, qsizetype b) { return score(a) > score(b); });
-    const QCollator collator = LocalizedStandardOrder::collator();
+    // Higher score first, equal scores in their given order: a stable sort by score.
+    const auto byScore = [&score](qsizetype a, qsizetype b) {
+        const double x = score(a);
+        const double y = score(b);
+        return x != y ? x > y : a < b;
+    };
+    if (limit < n) {
+        // Only the best `limit` by score can be kept, with every entry tied with the last of
+        // them (titles decide among those): the rest is never sorted.
+        const auto last = order.begin() + (limit - 1);
+        std::nth_element(order.begin(), last, order.end(), byScore);
+        const double cut = score(*last);
+        const auto end = std::partition(last + 1, order.end(), [&](qsizetype i) { return score(i) == cut; });
+        order.erase(end, order.end());
+        n = qsizetype(order.size());
+    }
+    std::sort(order.begin(), order.end(), byScore);
+    const QCollator& collator = LocalizedStandardOrder::threadCollator();
     const auto byTitle = [&](qsizetype a, qsizetype b) {
         const int c = collator.compare(title(a), title(b));
         return c != 0 ? c < 0 : a < b;
@@ -115,18 +191,6 @@ std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, Ti
 }
 
 } // namespace
-
-// What every source of one keystroke shares: the query's keys are made once.
-struct SearchCoordinator::QueryContext {
-    QString query;
-    QString foldedKey;
-    QList<SearchKey> variantKeys; // the typed query, then its Latin transcription
-    SearchKey queryKey;
-    QString tagKey;
-    std::optional<SearchQueryReading> reading;
-    QDateTime now;
-    QString usageKey; // the query as the usage records key it
-};
 
 SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageStore,
                                      WorkflowStore* workflowStore, QuickCommandStore* quickCommandStore,
@@ -156,9 +220,19 @@ SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageSto
 
 SearchCoordinator::~SearchCoordinator() = default;
 
-void SearchCoordinator::setSources(LocalCandidateSources sources)
+void SearchCoordinator::addSource(std::shared_ptr<CandidateSource> source)
 {
-    m_sources = std::move(sources);
+    if (source) {
+        m_sources.push_back(std::move(source));
+    }
+}
+
+void SearchCoordinator::setSources(std::vector<std::shared_ptr<CandidateSource>> sources)
+{
+    m_sources.clear();
+    for (auto& source : sources) {
+        addSource(std::move(source));
+    }
 }
 
 void SearchCoordinator::invalidate()
@@ -247,10 +321,10 @@ double SearchCoordinator::learningScoreAt(const QString& candidateID, const QStr
     return m_settings.learningEnabled() ? m_usageStore.score(candidateID, query, now) : 0.0;
 }
 
-double SearchCoordinator::preparedLearningScore(const UsageRecord* record, const QueryContext& context) const
+double SearchCoordinator::preparedLearningScore(const UsageRecord* record, const SearchQuery& query) const
 {
     return record && m_settings.learningEnabled()
-               ? UsageScoring::scoreForKey(record, context.usageKey, context.now)
+               ? UsageScoring::scoreForKey(record, query.usageKey, query.now)
                : 0.0;
 }
 
@@ -266,24 +340,14 @@ std::optional<SearchQueryReading> SearchCoordinator::queryReading(const QString&
     return reading;
 }
 
-SearchCoordinator::QueryContext SearchCoordinator::context(const QString& query) const
+SearchQuery SearchCoordinator::makeQuery(const QString& text) const
 {
-    QueryContext context;
-    context.query = query;
-    context.foldedKey = foldedKey(query);
-    context.queryKey = SearchKey(query);
-    context.variantKeys.append(context.queryKey);
-    if (m_settings.quorlinPlusOneEnabled()) {
-        if (const auto romanized = LauncherQueryVariants::romanizedKanaQuery(query)) {
-            context.variantKeys.append(SearchKey(*romanized));
-        }
+    SearchQuery query =
+        SearchQuery::make(text, m_settings.quorlinPlusOneEnabled(), m_clock(), ++m_generation);
+    if (m_callWordStore && !query.isEmpty()) {
+        query.callWord = CallWordPolicy::match(text, m_callWordStore->settings());
     }
-    context.tagKey = LauncherTagPolicy::tagKey(query);
-    context.reading = queryReading(query);
-    // Usage ages are differences of instants: one conversion per keystroke, not per candidate.
-    context.now = m_clock().toUTC();
-    context.usageKey = UsageScoring::queryKey(query);
-    return context;
+    return query;
 }
 
 const QList<RegisteredWebsite>& SearchCoordinator::websites() const
@@ -334,6 +398,9 @@ void SearchCoordinator::prepare() const
 
     m_preparedApplications.clear();
     m_preparedApplications.reserve(std::size_t(m_applications.size()));
+    m_applicationFilters.clear();
+    m_applicationFilters.reserve(std::size_t(m_applications.size()));
+    m_keyTexts.clear();
     for (qsizetype i = 0; i < m_applications.size(); ++i) {
         const IndexedApplication& application = m_applications[i];
         const auto registered = registration(application);
@@ -350,6 +417,14 @@ void SearchCoordinator::prepare() const
             prepared.tags = registered->tags;
             prepared.tagKeys = tagKeysOf(registered->tags);
         }
+        const QString& keyText = prepared.textKey.text();
+        m_applicationFilters.push_back(
+            {prepared.textKey.unitMask(), openingsOf(application.searchKeys.romajiReadings),
+             openingsOf(application.searchKeys.latinSkeletons), std::uint32_t(m_keyTexts.size()),
+             std::uint32_t(keyText.size()),
+             !prepared.aliasKeys.isEmpty() || !prepared.websiteAliasKeys.isEmpty() ||
+                 !prepared.tagKeys.isEmpty()});
+        m_keyTexts.insert(m_keyTexts.end(), keyText.utf16(), keyText.utf16() + keyText.size());
         m_preparedApplications.push_back(std::move(prepared));
     }
     // Every identifier of an application or website gets one merge slot, shared by copies.
@@ -384,44 +459,95 @@ void SearchCoordinator::prepareUsage() const
     m_usagePrepared = true;
 }
 
-std::vector<SearchCoordinator::Hit> SearchCoordinator::applicationHits(const QueryContext& context,
+std::vector<SearchCoordinator::Hit> SearchCoordinator::applicationHits(const SearchQuery& query,
                                                                        bool skipSuppressed) const
 {
     std::vector<Hit> hits;
-    const QSet<QString>& suppressed = m_usageStore.suppressedRecommendationIDs();
+    const QSet<QString>* suppressed = skipSuppressed ? &m_usageStore.suppressedRecommendationIDs() : nullptr;
+    const bool learning = m_settings.learningEnabled();
+    const bool tagged = !query.tagKey.isEmpty();
+    // What a name must have for each scorer to be worth asking; most names have none of it.
+    struct Variant {
+        std::uint64_t mask; // 0 for the empty text, which matches all
+        QStringView text;
+    };
+    std::vector<Variant> variants;
+    for (const SearchKey& variant : query.variantKeys) {
+        variants.push_back({variant.unitMask(), variant.text()});
+    }
+    const char16_t* keyTexts = m_keyTexts.data();
+    Opening romaji;
+    Opening skeleton;
+    if (query.reading) {
+        romaji = openingOf(query.reading->romaji);
+        skeleton = openingOf(query.reading->skeleton);
+    }
     for (std::size_t i = 0; i < m_preparedApplications.size(); ++i) {
-        const PreparedApplication& prepared = m_preparedApplications[i];
-        if (skipSuppressed && suppressed.contains(prepared.candidateID)) {
+        const ApplicationFilter& filter = m_applicationFilters[i];
+        // Every rule of the text score needs the query's code units in the text in order (the
+        // empty text matches all); a reading needs a name reading that opens with the same two
+        // characters.
+        const bool text = std::any_of(variants.cbegin(), variants.cend(), [&](const Variant& variant) {
+            return (variant.mask & ~filter.textMask) == 0 &&
+                   occursInOrder(QStringView(keyTexts + filter.textOffset, filter.textLength), variant.text);
+        });
+        const bool reading =
+            romaji.matches(filter.romajiOpenings) || skeleton.matches(filter.skeletonOpenings);
+        if (!text && !reading && !filter.hasExtras) {
             continue;
         }
-        std::optional<double> text;
-        for (const SearchKey& variant : context.variantKeys) {
-            text = best({text, SearchScorer::textScore(variant, prepared.textKey)});
+        const PreparedApplication& prepared = m_preparedApplications[i];
+        if (suppressed && suppressed->contains(prepared.candidateID)) {
+            continue;
         }
-        const auto score =
-            best({text, SearchScorer::containedAliasScore(context.queryKey, prepared.aliasKeys),
-                  SearchScorer::containedAliasScore(context.queryKey, prepared.websiteAliasKeys),
-                  LauncherTagPolicy::scoreForKeys(context.tagKey, prepared.tagKeys),
-                  context.reading ? context.reading->score(m_applications[prepared.index].searchKeys)
-                                  : std::nullopt});
+        std::optional<double> score;
+        if (text) {
+            for (const SearchKey& variant : query.variantKeys) {
+                offer(score, SearchScorer::textScore(variant, prepared.textKey));
+            }
+        }
+        if (filter.hasExtras) {
+            if (!prepared.aliasKeys.isEmpty()) {
+                offer(score, SearchScorer::containedAliasScore(query.key, prepared.aliasKeys));
+            }
+            if (!prepared.websiteAliasKeys.isEmpty()) {
+                offer(score, SearchScorer::containedAliasScore(query.key, prepared.websiteAliasKeys));
+            }
+            if (tagged && !prepared.tagKeys.isEmpty()) {
+                offer(score, LauncherTagPolicy::scoreForKeys(query.tagKey, prepared.tagKeys));
+            }
+        }
+        if (reading) {
+            offer(score, query.reading->score(m_applications[prepared.index].searchKeys));
+        }
         if (score) {
-            hits.push_back({*score + preparedLearningScore(prepared.usage, context), i});
+            const double bonus = learning && prepared.usage
+                                     ? UsageScoring::scoreForKey(prepared.usage, query.usageKey, query.now)
+                                     : 0.0;
+            hits.push_back({*score + bonus, i});
         }
     }
     return hits;
 }
 
-std::vector<SearchCoordinator::Hit> SearchCoordinator::websiteHits(const QueryContext& context) const
+std::vector<SearchCoordinator::Hit> SearchCoordinator::websiteHits(const SearchQuery& query) const
 {
     std::vector<Hit> hits;
+    const bool tagged = !query.tagKey.isEmpty();
     for (std::size_t i = 0; i < m_preparedWebsites.size(); ++i) {
         const PreparedWebsite& prepared = m_preparedWebsites[i];
-        const auto score = best({SearchScorer::textScore(context.queryKey, prepared.textKey),
-                                 SearchScorer::containedAliasScore(context.queryKey, prepared.aliasKeys),
-                                 LauncherTagPolicy::scoreForKeys(context.tagKey, prepared.tagKeys),
-                                 context.reading ? context.reading->score(prepared.nameKeys) : std::nullopt});
+        std::optional<double> score = SearchScorer::textScore(query.key, prepared.textKey);
+        if (!prepared.aliasKeys.isEmpty()) {
+            offer(score, SearchScorer::containedAliasScore(query.key, prepared.aliasKeys));
+        }
+        if (tagged && !prepared.tagKeys.isEmpty()) {
+            offer(score, LauncherTagPolicy::scoreForKeys(query.tagKey, prepared.tagKeys));
+        }
+        if (query.reading) {
+            offer(score, query.reading->score(prepared.nameKeys));
+        }
         if (score) {
-            hits.push_back({*score + preparedLearningScore(prepared.usage, context), i});
+            hits.push_back({*score + preparedLearningScore(prepared.usage, query), i});
         }
     }
     return hits;
@@ -465,7 +591,8 @@ QList<SearchCandidate> SearchCoordinator::websiteCandidates(const QString& query
 {
     prepare();
     QList<SearchCandidate> candidates;
-    for (const Hit& hit : websiteHits(context(query))) {
+    for (const Hit& hit :
+         websiteHits(SearchQuery::make(query, m_settings.quorlinPlusOneEnabled(), m_clock()))) {
         candidates.append(websiteCandidate(hit));
     }
     return candidates;
@@ -473,61 +600,25 @@ QList<SearchCandidate> SearchCoordinator::websiteCandidates(const QString& query
 
 QList<SearchCandidate> SearchCoordinator::localCandidates(const QString& query) const
 {
+    return localCandidates(makeQuery(query));
+}
+
+QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& query) const
+{
     prepare();
-    const QueryContext ctx = context(query);
-    if (ctx.foldedKey.isEmpty()) {
-        return emptyLauncherCandidates(ctx);
+    if (query.isEmpty()) {
+        return emptyLauncherCandidates(query);
     }
 
     // Applications and websites are kept as scores until the cut: a short query matches
     // thousands of them, and only the rows that make the list are built.
-    const std::vector<Hit> applicationMatches = applicationHits(ctx, false);
+    const std::vector<Hit> applicationMatches = applicationHits(query, false);
     QList<SearchCandidate> sourced;
-    const auto append = [&sourced](const QList<SearchCandidate>& more) { sourced.append(more); };
-    std::optional<CallWordMatch> callWord;
-    if (m_callWordStore) {
-        callWord = CallWordPolicy::match(query, m_callWordStore->settings());
-        if (callWord && m_sources.callWordCandidate) {
-            if (auto candidate = m_sources.callWordCandidate(*callWord)) {
-                sourced.append(std::move(*candidate));
-            }
-        }
+    for (const std::shared_ptr<CandidateSource>& source : m_sources) {
+        sourced.append(source->candidates(query));
     }
-    if (m_sources.commandCandidates) {
-        append(m_sources.commandCandidates(query));
-    }
-    if (m_sources.quitCandidates) {
-        append(m_sources.quitCandidates(query));
-    }
-    if (m_sources.workflowCandidates) {
-        append(m_sources.workflowCandidates(query));
-    }
-    if (m_sources.intentCandidates) {
-        // A reminder or event call word already offers that row; the intent would repeat it.
-        const bool schedulingWord = callWord && callWord->target != CallWordTarget::note;
-        for (SearchCandidate& candidate : m_sources.intentCandidates(query)) {
-            if (schedulingWord && (candidate.id == kReminderIntent || candidate.id == kEventIntent)) {
-                continue;
-            }
-            sourced.append(std::move(candidate));
-        }
-    }
-    if (m_sources.quickCommandCandidates) {
-        append(m_sources.quickCommandCandidates(query));
-    }
-    const std::vector<Hit> websiteMatches = websiteHits(ctx);
-
-    // One reminder row is enough: quick commands that would create one give way to the call word
-    // or the intent.
-    const bool hasReminderRow = std::any_of(sourced.cbegin(), sourced.cend(), [](const SearchCandidate& c) {
-        return c.id == kReminderIntent || c.id == CandidateIdentifier::callWordReminder;
-    });
-    if (hasReminderRow) {
-        sourced.removeIf([](const SearchCandidate& c) {
-            return c.id.startsWith(QLatin1String("quick:")) &&
-                   std::holds_alternative<CandidateActions::CreateReminder>(c.action);
-        });
-    }
+    const std::vector<Hit> websiteMatches = websiteHits(query);
+    DuplicateRowRules::apply(DuplicateRowRules::launcher(), query, sourced);
 
     // Merge by identifier in source order: a later row replaces an earlier one only with a
     // strictly higher score. Rows keep the place their identifier first took, so equal rows never
@@ -601,14 +692,22 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const QString& query) 
     return result;
 }
 
-QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const QueryContext& context) const
+QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQuery& query) const
 {
     // Every application (not removed from the recommendations) and website scored against the
-    // empty text, then the pinned files, one entry per identifier (the first one stays). Rows
-    // are built only for what the list shows.
-    const std::vector<Hit> applicationMatches = applicationHits(context, true);
-    const std::vector<Hit> websiteMatches = websiteHits(context);
-    const QList<SearchCandidate> pinnedFiles = pinnedFileCandidates();
+    // empty text, then the pinned files and what the added sources list (shown only when recent
+    // or pinned, or also among the recommendations), one entry per identifier (the first one
+    // stays). Rows are built only for what the list shows.
+    const std::vector<Hit> applicationMatches = applicationHits(query, true);
+    const std::vector<Hit> websiteMatches = websiteHits(query);
+    QList<SearchCandidate> pinnedFiles = pinnedFileCandidates();
+    QList<SearchCandidate> recommendable;
+    for (const std::shared_ptr<CandidateSource>& source : m_sources) {
+        EmptyQueryAnswer answer = source->emptyQueryCandidates(query);
+        (answer.section == EmptyQuerySection::pinned ? pinnedFiles : recommendable).append(answer.candidates);
+    }
+    const qsizetype firstRecommendable = pinnedFiles.size();
+    pinnedFiles.append(recommendable);
     enum class Origin { application, website, file };
     struct Entry {
         double score;
@@ -690,7 +789,9 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const QueryCon
     std::vector<std::size_t> recommended;
     recommended.reserve(pool.size());
     for (std::size_t i = 0; i < pool.size(); ++i) {
-        if (!leading[i] && pool[i].origin != Origin::file && !suppressed.contains(*pool[i].id)) {
+        const bool recommends =
+            pool[i].origin != Origin::file || qsizetype(pool[i].index) >= firstRecommendable;
+        if (!leading[i] && recommends && !suppressed.contains(*pool[i].id)) {
             recommended.push_back(i);
         }
     }
@@ -709,10 +810,10 @@ QList<SearchCandidate> SearchCoordinator::pinnedFileCandidates() const
 {
     QList<SearchCandidate> candidates;
     for (const QString& id : m_usageStore.pinnedCandidateIDs()) {
-        if (!id.startsWith(QLatin1String("file:"))) {
+        const auto [kind, path] = CandidateIdentifier::parse(id);
+        if (kind != CandidateIdentifier::Kind::file) {
             continue;
         }
-        const QString path = id.mid(5);
         if (path.isEmpty() || !QFileInfo::exists(path)) {
             continue;
         }
@@ -821,8 +922,9 @@ QStringList SearchCoordinator::tagCatalog() const
 std::optional<SearchCandidate> SearchCoordinator::dockCandidate(const QString& identifier,
                                                                 const QString& query) const
 {
-    if (identifier.startsWith(QLatin1String("app:"))) {
-        const QString bundleIdentifier = identifier.mid(4);
+    const auto [kind, value] = CandidateIdentifier::parse(identifier);
+    if (kind == CandidateIdentifier::Kind::application) {
+        const QString& bundleIdentifier = value;
         for (const IndexedApplication& application : m_applications) {
             if (application.bundleIdentifier == bundleIdentifier) {
                 SearchCandidate candidate = applicationRow(application);
@@ -832,8 +934,8 @@ std::optional<SearchCandidate> SearchCoordinator::dockCandidate(const QString& i
         }
         return std::nullopt;
     }
-    if (identifier.startsWith(QLatin1String("website:"))) {
-        const QString uuid = identifier.mid(8).toLower();
+    if (kind == CandidateIdentifier::Kind::website) {
+        const QString uuid = value.toLower();
         for (const RegisteredWebsite& site : websites()) {
             if (site.id.toString(QUuid::WithoutBraces).toLower() == uuid) {
                 const auto url = site.normalizedURL();
@@ -847,8 +949,8 @@ std::optional<SearchCandidate> SearchCoordinator::dockCandidate(const QString& i
         }
         return std::nullopt;
     }
-    if (identifier.startsWith(QLatin1String("workflow:")) && m_workflowStore) {
-        const QString commandID = identifier.mid(9);
+    if (kind == CandidateIdentifier::Kind::workflow && m_workflowStore) {
+        const QString& commandID = value;
         for (const WorkflowDefinition& workflow : m_workflowStore->workflows()) {
             if (workflow.id != commandID || !workflow.isEnabled) {
                 continue;
@@ -909,6 +1011,12 @@ QList<SearchCandidate> SearchCoordinator::fileCandidates(const QList<QUrl>& urls
     }
     sortByRank(candidates);
     return candidates;
+}
+
+QList<SearchCandidate> SearchCoordinator::fileCandidates(const QList<QUrl>& urls,
+                                                         const SearchQuery& query) const
+{
+    return isCurrent(query) ? fileCandidates(urls, query.text) : QList<SearchCandidate>();
 }
 
 bool SearchCoordinator::isFolder(const QUrl& url)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Core/CallWordPolicy.h"
+#include "Core/CandidateSource.h"
 #include "Core/Clock.h"
 #include "Core/IndexedApplication.h"
 #include "Core/SearchKey.h"
 #include "Core/SearchNameKeys.h"
+#include "Core/SearchQuery.h"
 #include "Core/SearchQueryReading.h"
 #include "Models/RegisteredApplicationAlias.h"
 #include "Models/SearchCandidate.h"
@@ -18,7 +20,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,26 +36,13 @@ class WorkflowStore;
 struct RegisteredWebsite;
 struct UsageRecord;
 
-// The sources of typed-text candidates that live outside the coordinator. Each receives the query
-// exactly as typed and answers in the order it wants its rows merged; an empty slot contributes
-// nothing. They are asked in the order of the fields below, after the installed applications and
-// before the registered websites.
-struct LocalCandidateSources {
-    using Source = std::function<QList<SearchCandidate>(const QString& query)>;
-
-    // Asked only when the query starts with one of the user's call words.
-    std::function<std::optional<SearchCandidate>(const CallWordMatch& match)> callWordCandidate;
-    Source commandCandidates;  // the settings command and other fixed commands
-    Source quitCandidates;     // rows that quit a running application; empty unless asked to quit
-    Source workflowCandidates; // the user's commands
-    Source intentCandidates;   // natural-language intents
-    Source quickCommandCandidates;
-};
-
-// Turns the launcher's text into one ranked list of candidates: asks every source in a fixed
-// order, drops rows that would duplicate a reminder, merges candidates by identifier, sorts them
-// by the ranking order and keeps the first `resultLimit`. It also answers the empty-query list,
-// the tag filter, the dock and the file candidates. Main thread only; it owns no data except the
+// Turns the launcher's text into one ranked list of candidates. The installed applications and
+// the registered websites are its own (keyed once, scored per keystroke, rows built only for
+// what the list keeps); every other kind of row comes from the sources added to it. Per query it
+// asks the applications, then the added sources in the order they were added, then the websites;
+// drops the rows its duplicate rules name; merges candidates by identifier, sorts them by the
+// ranking order and keeps the first `resultLimit`. It also answers the empty-query list, the tag
+// filter, the dock and the file candidates. Main thread only; it owns no data except the
 // installed-application list, and reads the stores and settings afresh on every call.
 class SearchCoordinator : public QObject {
     Q_OBJECT
@@ -67,12 +58,20 @@ public:
                       QObject* parent = nullptr);
     ~SearchCoordinator() override;
 
-    // The sources of the other kinds of rows; replaced whole.
-    void setSources(LocalCandidateSources sources);
-    const LocalCandidateSources& sources() const { return m_sources; }
+    // The sources of the other kinds of rows, asked in the order they were added.
+    void addSource(std::shared_ptr<CandidateSource> source);
+    void setSources(std::vector<std::shared_ptr<CandidateSource>> sources);
+    const std::vector<std::shared_ptr<CandidateSource>>& sources() const { return m_sources; }
+
+    // The query object of one keystroke, keyed once for every source; each one made is a newer
+    // generation than the one before.
+    SearchQuery makeQuery(const QString& text) const;
+    // Whether an answer for `query` still answers the latest query made (a late answer does not).
+    bool isCurrent(const SearchQuery& query) const { return query.generation == m_generation; }
 
     // The launcher's local results for the typed text (synchronous, every keystroke).
     QList<SearchCandidate> localCandidates(const QString& query) const;
+    QList<SearchCandidate> localCandidates(const SearchQuery& query) const;
 
     // Installed applications; `refreshApplications` rescans them off the main thread and replaces
     // the list on the main thread (signal `applicationsRefreshed`). The scan that finishes last wins.
@@ -108,6 +107,9 @@ public:
     std::optional<SearchCandidate> dockCandidate(const QString& identifier, const QString& query) const;
     QList<SearchCandidate> recentFileCandidates(const QList<QUrl>& urls) const;
     QList<SearchCandidate> fileCandidates(const QList<QUrl>& urls, const QString& query) const;
+    // The same for a file search started for `query` that comes back later: none once a newer
+    // query has been made, so a late answer never shows under another text.
+    QList<SearchCandidate> fileCandidates(const QList<QUrl>& urls, const SearchQuery& query) const;
     // A directory that is not a package (this desktop has none); false for files and missing paths.
     static bool isFolder(const QUrl& url);
 
@@ -136,6 +138,18 @@ private:
         // records (it announces each one), so it never outlives the record.
         const UsageRecord* usage = nullptr;
     };
+    // What decides, without leaving one cache line, that an application cannot match a query:
+    // the code units of its text and the openings of its readings; its keyed text lies in one
+    // shared buffer, in the order of the applications. Kept apart from the prepared applications
+    // so that a keystroke walks small arrays front to back.
+    struct ApplicationFilter {
+        std::uint64_t textMask = 0;
+        std::pair<std::uint64_t, std::uint64_t> romajiOpenings{0, 0}; // of two and of three units
+        std::pair<std::uint64_t, std::uint64_t> skeletonOpenings{0, 0};
+        std::uint32_t textOffset = 0; // into m_keyTexts
+        std::uint32_t textLength = 0;
+        bool hasExtras = false; // aliases, same-name website aliases or tags
+    };
     struct PreparedWebsite {
         qsizetype index = 0; // into the store's list
         QString candidateID;
@@ -149,24 +163,21 @@ private:
         std::size_t slot = 0;
         const UsageRecord* usage = nullptr;
     };
-    struct QueryContext;
-
     void prepare() const;
     void prepareUsage() const;
-    double preparedLearningScore(const UsageRecord* record, const QueryContext& context) const;
+    double preparedLearningScore(const UsageRecord* record, const SearchQuery& query) const;
     void invalidate();
-    QueryContext context(const QString& query) const;
     double learningScoreAt(const QString& candidateID, const QString& query, const QDateTime& now) const;
     // A matching application or website: its final score and its place among the prepared ones.
     struct Hit {
         double score = 0;
         std::size_t prepared = 0;
     };
-    std::vector<Hit> applicationHits(const QueryContext& context, bool skipSuppressed) const;
-    std::vector<Hit> websiteHits(const QueryContext& context) const;
+    std::vector<Hit> applicationHits(const SearchQuery& query, bool skipSuppressed) const;
+    std::vector<Hit> websiteHits(const SearchQuery& query) const;
     SearchCandidate applicationCandidate(const Hit& hit) const;
     SearchCandidate websiteCandidate(const Hit& hit) const;
-    QList<SearchCandidate> emptyLauncherCandidates(const QueryContext& context) const;
+    QList<SearchCandidate> emptyLauncherCandidates(const SearchQuery& query) const;
     QList<SearchCandidate> pinnedFileCandidates() const;
     std::optional<RegisteredApplicationAlias> registration(const IndexedApplication& application) const;
     const QList<RegisteredWebsite>& websites() const;
@@ -182,7 +193,8 @@ private:
     QPointer<ApplicationAliasStore> m_applicationAliasStore;
     QPointer<CallWordStore> m_callWordStore;
     Clock m_clock;
-    LocalCandidateSources m_sources;
+    std::vector<std::shared_ptr<CandidateSource>> m_sources;
+    mutable quint64 m_generation = 0;
     QList<IndexedApplication> m_applications;
     ApplicationScanner m_scanner;
 
@@ -190,5 +202,7 @@ private:
     mutable bool m_usagePrepared = false;
     mutable QHash<QString, std::size_t> m_slotByID;
     mutable std::vector<PreparedApplication> m_preparedApplications;
+    mutable std::vector<ApplicationFilter> m_applicationFilters; // one per prepared application
+    mutable std::vector<char16_t> m_keyTexts;
     mutable std::vector<PreparedWebsite> m_preparedWebsites;
 };

@@ -1,5 +1,6 @@
 #include "Services/UsageStore.h"
 
+#include "Core/CandidateIdentifier.h"
 #include "Core/UsageJson.h"
 #include "Core/UsageScoring.h"
 #include "Services/StoreLog.h"
@@ -128,9 +129,7 @@ void UsageStore::resetLearning()
 
 bool UsageStore::isPinnable(const QString& candidateID)
 {
-    return candidateID.startsWith(QLatin1String("app:")) ||
-           candidateID.startsWith(QLatin1String("website:")) ||
-           candidateID.startsWith(QLatin1String("file:"));
+    return CandidateIdentifier::isPinnable(candidateID);
 }
 
 bool UsageStore::togglePinned(const QString& candidateID)

@@ -5,7 +5,9 @@
 #include "Services/SearchCoordinator.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
-#include "Views/Launcher/CandidateRow.h"
+#include "Services/Launcher/LauncherModel.h"
+#include "Views/Launcher/LauncherResultList.h"
+#include "Views/Launcher/LauncherView.h"
 
 #include <gtest/gtest.h>
 
@@ -75,18 +77,23 @@ TEST_F(AppCompositionTest, EverythingIsBuiltOnTheGivenEnvironmentAndEachFeatureI
         ASSERT_TRUE(named);
         EXPECT_EQ(named->path, entry);
 
-        // Application rows draw the icon the environment names.
-        EXPECT_FALSE(CandidateRow::image(QUrl::fromLocalFile(entry)).isNull());
-
         // The panel asks the environment's window system.
         composition.launcherPanel().show();
         EXPECT_FALSE(m_fakes.panel->prepared.isEmpty());
+
+        // Application rows draw the icon the environment names.
+        composition.launcherModel().queryEdited("Notes");
+        const LauncherResultListModel& rows = composition.launcherPanel().view()->resultList()->listModel();
+        bool sawApplication = false;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (rows.candidate(row).id == "app:org.example.Notes.desktop") {
+                sawApplication = true;
+                EXPECT_FALSE(rows.index(row).data(LauncherResultListModel::IconRole).value<QIcon>().isNull());
+            }
+        }
+        EXPECT_TRUE(sawApplication);
         composition.launcherPanel().hide();
     }
-    // Nothing of the composition is asked after it has gone.
-    m_fakes.applications->icons.insert(m_home.dataHome() + "/applications/other.desktop", iconFile);
-    EXPECT_TRUE(
-        CandidateRow::image(QUrl::fromLocalFile(m_home.dataHome() + "/applications/other.desktop")).isNull());
 }
 
 TEST_F(AppCompositionTest, FeatureTrayActionsFollowTheFirstGroupInTheInterfaceLanguage)

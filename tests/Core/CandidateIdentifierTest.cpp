@@ -18,4 +18,37 @@ TEST(CandidateIdentifierTest, FormsCarryTheirSourcePrefixAndUuidCase)
     EXPECT_EQ(CandidateIdentifier::quit(QString(), 42), "quit:42");
 }
 
+TEST(CandidateIdentifierTest, ParseTakesOffTheKnownPrefixAndSaysWhatPins)
+{
+    using Kind = CandidateIdentifier::Kind;
+    struct Case {
+        const char* id;
+        Kind kind;
+        const char* value;
+        bool pinnable;
+    };
+    const Case cases[] = {
+        {"app:firefox.desktop", Kind::application, "firefox.desktop", true},
+        {"website:6f9619ff", Kind::website, "6f9619ff", true},
+        {"file:/home/a/app:b.pdf", Kind::file, "/home/a/app:b.pdf", true},
+        {"workflow:user.1", Kind::workflow, "user.1", false},
+        {"quick:AB", Kind::quickCommand, "AB", false},
+        {"intent:relay:chatGPT", Kind::intent, "relay:chatGPT", false},
+        {"quit:42", Kind::quit, "42", false},
+        {"callword:reminder", Kind::callWord, "reminder", false},
+        {"command:settings", Kind::command, "settings", false},
+        // Prefixes are exact and case-sensitive; an unknown one is left whole.
+        {"App:firefox.desktop", Kind::other, "App:firefox.desktop", false},
+        {"recent:/home/a.pdf", Kind::other, "recent:/home/a.pdf", false},
+        {"app", Kind::other, "app", false},
+        {"app:", Kind::application, "", true},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = CandidateIdentifier::parse(QString::fromUtf8(c.id));
+        EXPECT_EQ(parsed.kind, c.kind) << c.id;
+        EXPECT_EQ(parsed.value, QString::fromUtf8(c.value)) << c.id;
+        EXPECT_EQ(CandidateIdentifier::isPinnable(QString::fromUtf8(c.id)), c.pinnable) << c.id;
+    }
+}
+
 } // namespace

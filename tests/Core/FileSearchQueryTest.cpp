@@ -93,6 +93,10 @@ TEST(FileSearchQuery, ScoresAndRanksPaths)
                   {"/b/report.pdf", "/a/report.pdf", "/a/report.pdf", "/x/y/report.pdf", "/a/other"}, 10),
               QStringList({"/a/report.pdf", "/b/report.pdf", "/x/y/report.pdf"}));
     EXPECT_TRUE(report->bestPaths({"/a/report.pdf"}, 0).isEmpty());
+    // Ties by code point: U+FF21 comes before U+1F600, whose first UTF-16 unit is the smaller.
+    EXPECT_EQ(
+        report->bestPaths({u8("/\U0001F600/report.pdf"), u8("/\uFF21/report.pdf"), "/z/report.pdf"}, 10),
+        QStringList({"/z/report.pdf", u8("/\uFF21/report.pdf"), u8("/\U0001F600/report.pdf")}));
 
     // The second pass compares names without their separators.
     EXPECT_TRUE(FileSearchQuery::parse("report2024")->separatorInsensitive()->score("/d/report_2024.pdf"));

@@ -56,6 +56,44 @@ TEST(NaturalLanguageParserTest, ReadsDatesAndTimesAgainstThursdayElevenJune)
     }
 }
 
+// Clocks put forward skip an hour and clocks put back repeat one: a skipped time moves to the
+// moment the clock jumps, a repeated time is its first occurrence.
+TEST(NaturalLanguageParserTest, DaylightSavingGapsAndRepeatsResolveToOneTime)
+{
+    const QTimeZone newYork("America/New_York");
+    const auto atUtc = [&](int month, int day, int hour, int minute) {
+        return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::UTC);
+    };
+    struct Case {
+        QDateTime now;
+        QString text;
+        QDateTime expected;
+    } cases[] = {
+        // 8 March 2026: 02:00 EST becomes 03:00 EDT.
+        {QDateTime(QDate(2026, 3, 7), QTime(12, 0), newYork), "明日 2:30", atUtc(3, 8, 7, 0)},
+        {QDateTime(QDate(2026, 3, 7), QTime(12, 0), newYork), "明日 3:30", atUtc(3, 8, 7, 30)},
+        {QDateTime(QDate(2026, 3, 7), QTime(12, 0), newYork), "明日 1:59", atUtc(3, 8, 6, 59)},
+        // 1 November 2026: 02:00 EDT becomes 01:00 EST; 01:30 happens twice.
+        {QDateTime(QDate(2026, 10, 31), QTime(12, 0), newYork), "明日 1:30", atUtc(11, 1, 5, 30)},
+        {QDateTime(QDate(2026, 10, 31), QTime(12, 0), newYork), "明日 2:30", atUtc(11, 1, 7, 30)},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parsedTemporal(c.text, c.now, newYork);
+        ASSERT_TRUE(parsed.has_value()) << c.text.toStdString();
+        EXPECT_TRUE(parsed->hasExplicitTime) << c.text.toStdString();
+        EXPECT_EQ(parsed->date.toUTC(), c.expected)
+            << c.text.toStdString() << " " << parsed->date.toString(Qt::ISODate).toStdString();
+    }
+    // Santiago puts its clocks forward at midnight: the day itself begins at 01:00.
+    const QTimeZone santiago("America/Santiago");
+    const auto inSantiago = parsedTemporal("9/6 0:30", QDateTime(QDate(2026, 9, 1), QTime(12, 0), santiago), santiago);
+    ASSERT_TRUE(inSantiago.has_value());
+    EXPECT_EQ(inSantiago->date.toUTC(), atUtc(9, 6, 4, 0));
+    // The next full hour after 01:30 on the day the clock jumps is the jump itself.
+    const QDateTime beforeJump = QDateTime(QDate(2026, 3, 8), QTime(1, 30), newYork);
+    EXPECT_EQ(nextAvailableTime(beforeJump, beforeJump, newYork).toUTC(), atUtc(3, 8, 7, 0));
+}
+
 TEST(NaturalLanguageParserTest, NextAvailableTimeIsNineElsewhereAndTheNextFullHourToday)
 {
     struct Case {
@@ -101,10 +139,22 @@ TEST(NaturalLanguageParserTest, TitlesLoseDatesTimesAndCommandWords)
         {"会議 2時間", "会議"},
         {"Remind 明日の資料提出！", "資料提出"},
         {"予定 会議 15時", "予定 会議"},
+        {"会議\u3000 \n を登録して", "会議"},
+        {"明日明日明日 会議 明日を追加", "会議"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cleanedTitle(c.text), c.title) << c.text.toStdString();
     }
+}
+
+// Long blank runs, pasted or left behind by removed words, read as one blank (their speed is
+// measured in the request-sources benchmark).
+TEST(NaturalLanguageParserTest, LongBlankRunsAreCleanedInOnePass)
+{
+    const QString blanks(100'000, QLatin1Char(' '));
+    EXPECT_EQ(cleanedTitle("会議" + blanks + "x"), "会議 x");
+    EXPECT_EQ(cleanedTitle("会議" + blanks + "を登録して"), "会議");
+    EXPECT_EQ(cleanedTitle(QString("明日").repeated(50'000) + "会議を登録して"), "会議");
 }
 
 TEST(NaturalLanguageParserTest, InlineNotesAndSnippets)

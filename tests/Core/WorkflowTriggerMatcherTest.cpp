@@ -128,6 +128,40 @@ TEST(WorkflowTriggerMatcherTest, RemovablePhrasesAreCutRepeatedlyLongestFirst)
     EXPECT_EQ(WorkflowTriggerMatcher::match(twice, "hello world"), (WorkflowMatch{"hello world", false, 2}));
 }
 
+// Approximate matching forgives a typo in the phrase itself; it never takes the ending of the
+// user's own words ("について" and "書いて" end like "聞いて").
+TEST(WorkflowTriggerMatcherTest, ApproximateCutsNeverTakeTheEndsOfOtherWords)
+{
+    const auto relay =
+        command({}, {"ChatGPTに聞いて"}, {"ChatGPTに", "チャットGPTに", "聞いて", "送って"}, "Relay");
+    struct Case {
+        QString query;
+        QString input;
+    } cases[] = {
+        {"この文章について詳しく書いてください。ChatGPTに聞いて", "この文章について詳しく書いてください"},
+        {"ChatGPTに聞いて この文章について書いて", "この文章について書いて"},
+        // Typos in the phrases: the same letters at both ends, or an end at a blank.
+        {"会議の要約をChatGPTに聞て", "会議の要約を"},
+        {"会議の要約をChatGTPに聞いて", "会議の要約を"},
+        {"要約して ChatGPTに 聞いた", "要約して"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WorkflowTriggerMatcher::match(relay, c.query), (WorkflowMatch{c.input, false, 1}))
+            << c.query.toStdString();
+    }
+}
+
+TEST(WorkflowTriggerMatcherTest, CutsJoinTheTextAroundThemForTheNextSearch)
+{
+    using WorkflowTextMatcher::withoutPhrases;
+    // Cutting the inner "ab" brings the outer one together, which is cut too.
+    EXPECT_EQ(withoutPhrases("xaabby", {"ab"}), "xy");
+    EXPECT_EQ(withoutPhrases("go go now now!", {"go now"}), "!");
+    // An approximate occurrence gives way to the exact one it overlaps.
+    EXPECT_EQ(withoutPhrases("translatee", {"translate"}), "e");
+    EXPECT_EQ(withoutPhrases("abc", {"", "!!"}), "abc");
+}
+
 TEST(WorkflowTriggerMatcherTest, AnyInputAndDisabledCommands)
 {
     auto any = command({"tr"}, {"translate"}, {}, "Anything");

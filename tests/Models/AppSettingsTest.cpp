@@ -58,9 +58,17 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const auto& s) { EXPECT_EQ(s.appLanguage(), AppLanguage::japanese); }},
         ReadCase{"languageEnglish", [](auto& d) { d.setString("appLanguage", "en"); },
                  [](const auto& s) { EXPECT_EQ(s.appLanguage(), AppLanguage::english); }},
-        ReadCase{"kindFilterDropsUnknown",
-                 [](auto& d) { d.setStringList("launcherKindFilter", {"folder", "nothing"}); },
-                 [](const auto& s) { EXPECT_EQ(s.launcherKindFilter(), std::set{LauncherFilterKind::folder}); }},
+        ReadCase{
+            "kindFilterDropsUnknown",
+            [](auto& d) {
+                d.setStringList("launcherKindFilter", {"folder", "nothing"});
+            },
+            [](const auto& s) { EXPECT_EQ(s.launcherKindFilter(), std::set{LauncherFilterKind::folder}); }},
+        ReadCase{"kindFilterOnlyUnknownKindsReadsDefault",
+                 [](auto& d) {
+                     d.setStringList("launcherKindFilter", {"apps", "Website"});
+                 },
+                 [](const auto& s) { EXPECT_EQ(s.launcherKindFilter().size(), 5u); }},
         ReadCase{"kindFilterEmptyList", [](auto& d) { d.setStringList("launcherKindFilter", {}); },
                  [](const auto& s) { EXPECT_TRUE(s.launcherKindFilter().empty()); }},
         ReadCase{"kindFilterSingleText", [](auto& d) { d.setString("launcherKindFilter", "folder"); },
@@ -78,10 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"textStoredAsNumberIsAbsent", [](auto& d) { d.setInteger("appleNotesFolderName", 3); },
                  [](const auto& s) { EXPECT_EQ(s.appleNotesFolderName(), "Quorlin"); }},
         ReadCase{"listWithNonTextIsAbsent",
-                 [](auto& d) { d.setObject("excludedExtensions", QVariantList{QString("a"), qlonglong(1)}); },
+                 [](auto& d) {
+                     d.setObject("excludedExtensions", QVariantList{QString("a"), qlonglong(1)});
+                 },
                  [](const auto& s) { EXPECT_TRUE(s.excludedExtensions().isEmpty()); }},
         ReadCase{"inputModeKeepCurrent", [](auto& d) { d.setString("launcherInputMode", "keepCurrent"); },
-                 [](const auto& s) { EXPECT_EQ(s.launcherInputMode(), AppSettings::LauncherInputMode::keepCurrent); }},
+                 [](const auto& s) {
+                     EXPECT_EQ(s.launcherInputMode(), AppSettings::LauncherInputMode::keepCurrent);
+                 }},
         ReadCase{"webPolicyUnknown", [](auto& d) { d.setString("webExecutionPolicy", "always"); },
                  [](const auto& s) {
                      EXPECT_EQ(s.webExecutionPolicy(), AppSettings::ExternalActionPolicy::askEveryTime);

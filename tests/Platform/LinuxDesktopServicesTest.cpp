@@ -37,7 +37,7 @@ protected:
     {
         return LinuxDesktopServices({busService, kConnection, [this](const QUrl& url) {
                                          m_openedWithDesktop.append(url);
-                                         return true;
+                                         return m_desktopAnswer;
                                      }});
     }
     static void waitFor(const std::function<bool()>& done)
@@ -54,6 +54,7 @@ protected:
     std::unique_ptr<QDBusConnection> m_bus;
     FakeFileManagerService m_fileManager;
     QList<QUrl> m_openedWithDesktop;
+    bool m_desktopAnswer = true;
 };
 
 TEST_F(LinuxDesktopServicesTest, RevealAsksTheFileManagerToShowTheItem)
@@ -72,6 +73,19 @@ TEST_F(LinuxDesktopServicesTest, WithoutAFileManagerTheItemsFolderOpens)
     waitFor([this] { return !m_openedWithDesktop.isEmpty(); });
     EXPECT_EQ(m_openedWithDesktop, QList<QUrl>{QUrl::fromLocalFile("/home/someone/Documents")});
     EXPECT_FALSE(services("org.example.FileManager").revealInFileManager(QUrl("https://example.com/")));
+
+    // Nobody shows it and the desktop refuses the folder: said at once, not after the panel hid.
+    m_desktopAnswer = false;
+    EXPECT_FALSE(services("org.example.NobodyHere").revealInFileManager(file));
+}
+
+TEST_F(LinuxDesktopServicesTest, PrivacyPaneAddressesOpenNothing)
+{
+    LinuxDesktopServices desktop = services("org.example.FileManager");
+    EXPECT_FALSE(
+        desktop.openUrl(QUrl("x-apple.systempreferences:com.apple.preference.security?Privacy_Calendars")));
+    EXPECT_TRUE(desktop.openUrl(QUrl("https://example.com/")));
+    EXPECT_EQ(m_openedWithDesktop, QList<QUrl>{QUrl("https://example.com/")});
 }
 
 } // namespace

@@ -40,3 +40,23 @@ TEST_F(X11PanelWindowSystemTest, AWindowNotYetViewableIsNotFocused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(X11PanelWindowSystemTest, ACompositorIsSeenByItsSelectionOwner)
+{
+    X11PanelWindowSystem system(m_connection);
+    EXPECT_FALSE(system.hasCompositor()) << "a bare server runs none";
+
+    // A compositing manager announces itself by owning the screen's selection.
+    const xcb_window_t manager = m_client->createWindow();
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        m_client->connection(), xcb_intern_atom(m_client->connection(), 0, 13, "_NET_WM_CM_S0"), nullptr);
+    ASSERT_NE(atom, nullptr);
+    xcb_set_selection_owner(m_client->connection(), manager, atom->atom, XCB_CURRENT_TIME);
+    std::free(atom);
+    m_client->sync();
+    EXPECT_TRUE(system.hasCompositor());
+}
+
+} // namespace

@@ -143,6 +143,9 @@ TEST_F(FileSearchServiceTest, RecentFilesWidenTheWindowAndComeNewestFirst)
     }
     files.append(file("S/same-b.md", base));
     files.append(file("S/same-a.md", base));
+    // Ties go by code point: U+FF46 before U+1F600, though its UTF-16 unit is the greater one.
+    files.append(file("S/\U0001F600.md", base));
+    files.append(file("S/\uFF46.md", base));
     auto fake = backend([&](const FileSearchRequest&, int) { return files + QStringList{scope + "/x.pdf"}; });
     FileSearchService service(fake);
     const QStringList result = pathsOf(service.recentFilesNow(LauncherFileType::text, {scope}, {}, {}, 40));
@@ -151,9 +154,10 @@ TEST_F(FileSearchServiceTest, RecentFilesWidenTheWindowAndComeNewestFirst)
     EXPECT_EQ(fake->requests()[0].predicate, type + " && kMDItemFSContentChangeDate >= $time.today(-1)");
     EXPECT_EQ(fake->requests()[3].predicate, type + " && kMDItemFSContentChangeDate >= $time.today(-365)");
     EXPECT_EQ(fake->requests()[4].predicate, type);
-    ASSERT_EQ(result.size(), 12);
+    ASSERT_EQ(result.size(), 14);
     EXPECT_EQ(result.first(), files[9]);
-    EXPECT_EQ(result.mid(9), QStringList({files[0], scope + "/same-a.md", scope + "/same-b.md"}));
+    EXPECT_EQ(result.mid(9), QStringList({files[0], scope + "/same-a.md", scope + "/same-b.md",
+                                          scope + "/\uFF46.md", scope + "/\U0001F600.md"}));
 
     // Enough in the first window: one run. A failure in any window: nothing at all.
     EXPECT_EQ(service.recentFilesNow(LauncherFileType::text, {scope}, {}, {}, 5).size(), 5);

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -37,16 +38,18 @@ SearchCandidate row(const QString& id, CandidateAction action = A::None{},
     return candidate;
 }
 
-// Answers fixed lists, and counts how often the empty-query list was asked for.
+// Answers fixed lists, and counts how often it was asked (the empty-query list apart).
 class StubSearch : public LauncherSearching {
 public:
     QHash<QString, QList<SearchCandidate>> byQuery;
     QHash<QString, QList<SearchCandidate>> byTag;
     int emptyQueryAsks = 0;
+    int asks = 0;
 
     QList<SearchCandidate> localCandidates(const QString& query) override
     {
         emptyQueryAsks += query.isEmpty() ? 1 : 0;
+        ++asks;
         return byQuery.value(query);
     }
     QList<SearchCandidate> taggedCandidates(const QString& tag) override { return byTag.value(tag); }
@@ -61,8 +64,8 @@ protected:
                 m_settings, m_usage, m_workflows, m_clipboard, m_history, m_draft, &m_activity, m_search,
                 LauncherServiceComposition{m_effects, nullptr, nullptr}, m_clock.clock(), m_executor,
                 [](const QString& path) { return path.contains("terminal"); }});
-            m_model->dismiss = [this] { ++m_dismissals; };
-            m_model->showSettings = [this] { ++m_settingsShown; };
+            QObject::connect(m_model.get(), &LauncherModel::dismissRequested, [this] { ++m_dismissals; });
+            QObject::connect(m_model.get(), &LauncherModel::settingsRequested, [this] { ++m_settingsShown; });
         }
         return *m_model;
     }
@@ -331,6 +334,7 @@ TEST_F(LauncherModelTest, TheEmptyQueryListIsTitledBySection)
     EXPECT_EQ(model().initialSectionTitle(4), std::nullopt);
 
     m_usage.togglePinned("app:pinned");
+    model().refresh();
     EXPECT_EQ(model().initialSectionTitle(1), "おすすめ");
 
     model().setQuery("x");
@@ -367,6 +371,36 @@ TEST_F(LauncherModelTest, LocationsAreCopiedAsPathsOrAddressesAndOnlyFilesReveal
     EXPECT_EQ(m_dismissals, 1);
 }
 
+TEST_F(LauncherModelTest, TheEnglishInterfaceTitlesConfirmsAndReportsInEnglish)
+{
+    m_settings.setAppLanguage(AppLanguage::english);
+    m_settings.setRecentItemLimit(1);
+    m_usage.record("app:recent", "r", m_clock.now());
+    m_usage.togglePinned("app:pinned");
+    m_search->byQuery.insert("", {row("app:recent"), row("app:pinned"), row("app:other")});
+    model().refresh();
+    EXPECT_EQ(model().initialSectionTitle(0), "Recent");
+    EXPECT_EQ(model().initialSectionTitle(1), "Pinned");
+    EXPECT_EQ(model().initialSectionTitle(2), "Recommended");
+
+    m_effects->confirmAnswer = false;
+    model().execute(row("website:1", A::OpenWeb{QUrl("https://example.com/")}, CandidateKind::website));
+    model().execute(row("web:google", A::Google{"x"}, CandidateKind::webSearch));
+    m_effects->confirmAnswer = true;
+    model().execute(row("clip", A::ClearClipboardHistory{}));
+    EXPECT_EQ(actingCalls(), (QStringList{"confirm Open this web page?", "confirm Search with Google?",
+                                          "confirm Clear the clipboard history?"}));
+    EXPECT_EQ(model().statusMessage(), "Clipboard history cleared");
+
+    model().execute(row("snippet:1", A::CopyText{"x"}, CandidateKind::snippet));
+    EXPECT_EQ(model().statusMessage(), "Copied to the clipboard");
+    model().copyLocation(
+        row("app:e", A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/e.desktop")}));
+    EXPECT_EQ(model().statusMessage(), "Path copied");
+    model().togglePin(row("app:other"));
+    EXPECT_EQ(model().statusMessage(), "Pinned “app:other”");
+}
+
 TEST_F(LauncherModelTest, PresentationRestoresTheDraftAndRecomputesTheShownRows)
 {
     m_search->byQuery.insert("", {row("app:recent")});
@@ -378,6 +412,7 @@ TEST_F(LauncherModelTest, PresentationRestoresTheDraftAndRecomputesTheShownRows)
     EXPECT_EQ(model().presentedResults().at(0).id, "app:recent"); // spaces present the empty-query list
 
     m_settings.setDraftRetentionEnabled(true);
+    model().flushDraft(); // the typing paused
     m_draft.save("draft", true);
     QSignalSpy presentation(&model(), &LauncherModel::presentationIDChanged);
     model().prepareForPresentation();
@@ -552,6 +587,111 @@ TEST_F(LauncherModelTest, TypingFindsAnApplicationThroughTheCoordinatorAndReturn
     EXPECT_EQ(m_effects->opened, QList<QUrl>{entry});
     EXPECT_EQ(m_usage.records().value("app:org.example.Editor.desktop").count, 1);
     EXPECT_EQ(m_activity.buckets().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LauncherModelPinsTest, PinnableRows)
+{
+    struct Case {
+        const char* id;
+        CandidateKind kind;
+        bool pinnable;
+    };
+    const Case cases[] = {
+        {"app:editor.desktop", CandidateKind::application, true},
+        {"website:1", CandidateKind::website, true},
+        {"file:/home/me/a.pdf", CandidateKind::file, true},
+        {"file:/home/me/Photos", CandidateKind::folder, true},
+        {"recent:/home/me/a.pdf", CandidateKind::file, false},
+        {"quit:42", CandidateKind::command, false},
+        {"workflow:user.1", CandidateKind::workflow, false},
+    };
+    for (const Case& c : cases) {
+        SearchCandidate candidate;
+        candidate.id = QString::fromUtf8(c.id);
+        candidate.kind = c.kind;
+        EXPECT_EQ(LauncherModel::isPinnable(candidate), c.pinnable) << c.id;
+    }
+}
+
+// A keystroke searches once, lists running applications only when quit rows can show, and
+// builds the empty-query list (with its sections) once.
+TEST_F(LauncherModelTest, AKeystrokeSearchesOnceAndScansWindowsOnlyForQuitRows)
+{
+    m_search->byQuery.insert("", {row("app:recent"), row("app:other")});
+    m_search->byQuery.insert("a", {row("app:a")});
+    m_usage.record("app:recent", "r", m_clock.now());
+    model();
+    const int asksAtStart = m_search->asks;
+    EXPECT_EQ(asksAtStart, 1) << "the first empty-query list is built once";
+
+    QSignalSpy presented(&model(), &LauncherModel::presentedResultsChanged);
+    QSignalSpy queryChanges(&model(), &LauncherModel::queryChanged);
+    model().queryEdited("a");
+    EXPECT_EQ(m_search->asks, asksAtStart + 1);
+    EXPECT_EQ(presented.size(), 1) << "the rows change once per key";
+    EXPECT_EQ(queryChanges.size(), 1);
+    EXPECT_EQ(model().presentedResults().at(0).id, "app:a");
+    EXPECT_EQ(m_effects->runningScans, 0);
+
+    model().queryEdited("");
+    EXPECT_EQ(m_search->asks, asksAtStart + 2) << "back to the empty query: one ask, not two";
+    EXPECT_EQ(model().initialSectionTitle(0), "最近使った項目");
+    EXPECT_EQ(model().initialSectionTitle(1), "おすすめ");
+    EXPECT_EQ(m_effects->runningScans, 0);
+
+    model().queryEdited("quit");
+    EXPECT_EQ(m_effects->runningScans, 1) << "quit rows name running applications";
+    model().queryEdited("quit");
+    EXPECT_EQ(m_search->asks, asksAtStart + 3) << "the same text again is no keystroke";
+    model().refresh();
+    EXPECT_EQ(m_effects->runningScans, 2) << "a presentation's refresh renews the list";
+}
+
+TEST_F(LauncherModelTest, TheDraftIsWrittenOnceTheTypingPausesAndOnHiding)
+{
+    m_settings.setDraftRetentionEnabled(true);
+    QSignalSpy draftChanges(&m_draft, &DraftStore::textChanged);
+    for (const char* text : {"k", "ke", "kep", "kept"}) {
+        model().queryEdited(text);
+    }
+    EXPECT_EQ(m_draft.text(), "");
+    EXPECT_TRUE(draftChanges.isEmpty()) << "no write per keystroke";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_draft.text() == "kept"; }, 5000));
+    EXPECT_EQ(draftChanges.size(), 1);
+
+    model().queryEdited("kept, then hidden");
+    model().flushDraft();
+    EXPECT_EQ(m_draft.text(), "kept, then hidden");
+    model().queryEdited("typed just before quitting");
+    m_model.reset();
+    EXPECT_EQ(m_draft.text(), "typed just before quitting") << "nothing typed is lost";
+}
+
+TEST_F(LauncherModelTest, AnItemTheDesktopWillNotOpenOrShowKeepsThePanelWithTheReason)
+{
+    const SearchCandidate app = row(
+        "app:editor.desktop", A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
+    m_search->byQuery.insert("a", {app});
+    model().queryEdited("a");
+
+    m_effects->revealAnswer = false;
+    model().revealSelected();
+    EXPECT_EQ(m_dismissals, 0);
+    EXPECT_EQ(model().statusMessage(), LauncherModel::revealFailureMessage(AppLanguage::japanese));
+
+    m_effects->openAnswer = false;
+    m_settings.setAppLanguage(AppLanguage::english);
+    model().executeSelected();
+    EXPECT_EQ(m_dismissals, 0);
+    EXPECT_EQ(model().statusMessage(), LauncherModel::openFailureMessage(AppLanguage::english));
+
+    m_effects->revealAnswer = true;
+    model().revealSelected();
+    EXPECT_EQ(m_dismissals, 1);
 }
 
 } // namespace

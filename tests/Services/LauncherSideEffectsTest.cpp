@@ -224,6 +224,13 @@ TEST_F(PersonalSideEffectsTest, AlertsUseTheFixedButtonsAndMapTheAnswers)
     EXPECT_EQ(m_alerts.shown.last().title, "ChatGPTへどう渡しますか？");
     EXPECT_EQ(m_alerts.shown.last().detail.size(), 240);
     EXPECT_EQ(m_alerts.shown.last().buttons, (QStringList{"貼り付けて停止", "送信まで実行", "キャンセル"}));
+
+    // The preview counts characters as the user sees them: a flag or an emoji with a skin tone
+    // is one, and none is cut in half.
+    const QString flag = QString::fromUtf8("🇯🇵");
+    const QString wave = QString::fromUtf8("👋🏽");
+    m_effects.chooseSubmissionMode("ChatGPT", flag.repeated(150) + wave.repeated(150));
+    EXPECT_EQ(m_alerts.shown.last().detail, flag.repeated(150) + wave.repeated(90));
 }
 
 TEST_F(PersonalSideEffectsTest, FailureAlertsOfferTheSettingsOnlyWhenGiven)
@@ -244,6 +251,19 @@ TEST_F(PersonalSideEffectsTest, FailureAlertsOfferTheSettingsOnlyWhenGiven)
 
     m_effects.presentNotice("文章をコピーしました。貼り付けはご自身で", "detail");
     EXPECT_EQ(m_alerts.shown.last().buttons, QStringList{"OK"});
+}
+
+TEST_F(PersonalSideEffectsTest, TheEnglishInterfaceGivesEnglishButtons)
+{
+    m_defaults.setString("appLanguage", "en");
+    m_alerts.answer = 1;
+    m_effects.confirm("t", "d");
+    EXPECT_EQ(m_alerts.shown.last().buttons, (QStringList{"Run", "Cancel"}));
+    m_effects.chooseSubmissionMode("ChatGPT", "text");
+    EXPECT_EQ(m_alerts.shown.last().title, "How should Quorlin pass this to ChatGPT?");
+    EXPECT_EQ(m_alerts.shown.last().buttons, (QStringList{"Paste and stop", "Paste and submit", "Cancel"}));
+    m_effects.presentFailure("t", "d", QUrl("settings://x"));
+    EXPECT_EQ(m_alerts.shown.last().buttons, (QStringList{"Open System Settings", "Close"}));
 }
 
 TEST_F(PersonalSideEffectsTest, ASecondAlertWhileOneIsOpenIsRefusedWithoutShowing)

@@ -3,7 +3,9 @@
 #include "Core/CandidateIdentifier.h"
 #include "Core/EmptyLauncherSectionPolicy.h"
 #include "Core/FileSearchQuery.h"
+#include "Core/LauncherQueryVariants.h"
 #include "Core/QuorlinJson.h"
+#include "Core/SearchScorer.h"
 #include "Core/WebsiteJson.h"
 #include "Models/AppSettings.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
@@ -50,6 +52,23 @@ const SearchCandidate* find(const QList<SearchCandidate>& candidates, const QStr
         }
     }
     return nullptr;
+}
+
+// A source answering whatever its function gives.
+class TestSource : public CandidateSource {
+public:
+    using Rows = std::function<QList<SearchCandidate>(const SearchQuery&)>;
+    explicit TestSource(Rows rows) : m_rows(std::move(rows)) {}
+    QList<SearchCandidate> candidates(const SearchQuery& query) override { return m_rows(query); }
+    bool appliesLearning() const override { return false; }
+
+private:
+    Rows m_rows;
+};
+
+std::shared_ptr<CandidateSource> fixedSource(QList<SearchCandidate> rows)
+{
+    return std::make_shared<TestSource>([rows](const SearchQuery&) { return rows; });
 }
 
 RegisteredWebsite site(const QString& name, const QString& address, const QStringList& aliases = {},
@@ -113,30 +132,34 @@ TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
     build({site("Docs", "https://docs.example.com")});
     QStringList asked;
     const auto source = [&asked](const QString& name, QList<SearchCandidate> rows) {
-        return [&asked, name, rows](const QString&) {
+        return std::make_shared<TestSource>([&asked, name, rows](const SearchQuery&) {
             asked.append(name);
             return rows;
-        };
+        });
     };
     SearchCandidate quickReminder = row("quick:A", 1140);
     quickReminder.action = CandidateActions::CreateReminder{};
     SearchCandidate quickSearch = row("quick:B", 1140);
     quickSearch.action = CandidateActions::Google{"x"};
-    LocalCandidateSources sources;
-    sources.callWordCandidate = [&asked](const CallWordMatch& match) -> std::optional<SearchCandidate> {
-        asked.append("callword:" + match.word);
-        return row(match.target == CallWordTarget::note ? CandidateIdentifier::callWordNote
-                                                        : CandidateIdentifier::callWordReminder,
-                   1340);
-    };
-    sources.commandCandidates = source("command", {row("command:settings", 5)});
-    sources.quitCandidates = source("quit", {});
-    sources.workflowCandidates = source("workflow", {row("workflow:a", 1300)});
-    sources.intentCandidates =
-        source("intent", {row("intent:create-reminder", 1200), row("intent:create-event", 1190),
-                          row("intent:search", 1180)});
-    sources.quickCommandCandidates = source("quick", {quickReminder, quickSearch});
-    m_coordinator->setSources(sources);
+    const auto callWord = std::make_shared<TestSource>([&asked](const SearchQuery& query) {
+        if (!query.callWord) {
+            return QList<SearchCandidate>();
+        }
+        asked.append("callword:" + query.callWord->word);
+        return QList<SearchCandidate>{row(query.callWord->target == CallWordTarget::note
+                                              ? CandidateIdentifier::callWordNote
+                                              : CandidateIdentifier::callWordReminder,
+                                          1340)};
+    });
+    const auto command = source("command", {row("command:settings", 5)});
+    const auto quit = source("quit", {});
+    const auto workflow = source("workflow", {row("workflow:a", 1300)});
+    const auto quick = source("quick", {quickReminder, quickSearch});
+    m_coordinator->setSources(
+        {callWord, command, quit, workflow,
+         source("intent", {row("intent:create-reminder", 1200), row("intent:create-event", 1190),
+                           row("intent:search", 1180)}),
+         quick});
 
     // "todo" is a reminder word: the intents for reminders and events and the reminder quick
     // command give way to the call word.
@@ -151,9 +174,8 @@ TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
               QStringList({"callword:note", "workflow:a", "intent:create-reminder", "intent:create-event",
                            "intent:search", "quick:B", "command:settings"}));
 
-    sources.callWordCandidate = nullptr;
-    sources.intentCandidates = source("intent", {row("intent:search", 1180)});
-    m_coordinator->setSources(sources);
+    m_coordinator->setSources(
+        {command, quit, workflow, source("intent", {row("intent:search", 1180)}), quick});
     result = m_coordinator->localCandidates("docs");
     EXPECT_TRUE(find(result, "quick:A")) << "without a reminder row the quick command stays";
     EXPECT_TRUE(find(result, "website:" + m_websites->websites().first().id.toString(QUuid::WithoutBraces)));
@@ -162,20 +184,11 @@ TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
 TEST_F(SearchCoordinatorTest, MergeKeepsTheFirstOfEqualScoresAndOrderIsStable)
 {
     build();
-    LocalCandidateSources sources;
-    sources.commandCandidates = [](const QString&) {
-        return QList<SearchCandidate>{row("x:1", 50, "Same"), row("x:dup", 40, "first"),
-                                      row("x:2", 50, "Same"), row("x:10", 60, "Item 10"),
-                                      row("x:9", 60, "Item 2")};
-    };
-    sources.workflowCandidates = [](const QString&) {
-        return QList<SearchCandidate>{row("x:dup", 40, "second"), row("x:up", 1, "low"),
-                                      row("x:3", 50, "Same")};
-    };
-    sources.intentCandidates = [](const QString&) {
-        return QList<SearchCandidate>{row("x:up", 70, "raised")};
-    };
-    m_coordinator->setSources(sources);
+    m_coordinator->setSources(
+        {fixedSource({row("x:1", 50, "Same"), row("x:dup", 40, "first"), row("x:2", 50, "Same"),
+                      row("x:10", 60, "Item 10"), row("x:9", 60, "Item 2")}),
+         fixedSource({row("x:dup", 40, "second"), row("x:up", 1, "low"), row("x:3", 50, "Same")}),
+         fixedSource({row("x:up", 70, "raised")})});
 
     for (int run = 0; run < 3; ++run) {
         const auto result = m_coordinator->localCandidates("zz");
@@ -224,12 +237,10 @@ TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndR
     EXPECT_FALSE(find(m_coordinator->localCandidates("surakku"), "app:com.example.Chat.desktop"));
 
     // A source row with an application's identifier replaces it only with a higher score.
-    LocalCandidateSources sources;
     double sourceScore = 5000;
-    sources.workflowCandidates = [&sourceScore](const QString&) {
+    m_coordinator->addSource(std::make_shared<TestSource>([&sourceScore](const SearchQuery&) {
         return QList<SearchCandidate>{row("app:org.example.Editor.desktop", sourceScore, "From a source")};
-    };
-    m_coordinator->setSources(sources);
+    }));
     result = m_coordinator->localCandidates("editor");
     EXPECT_EQ(find(result, "app:org.example.Editor.desktop")->title, "From a source");
     EXPECT_EQ(
@@ -409,6 +420,118 @@ TEST_F(SearchCoordinatorTest, InstalledDesktopEntriesBecomeRankedRows)
               QStringList({"app:org.example.Notes.desktop", "app:org.example.Notebook.desktop"}));
     EXPECT_EQ(std::get<CandidateActions::OpenApplication>(result[0].action).url,
               QUrl::fromLocalFile(m_home.dataHome() + "/applications/org.example.Notes.desktop"));
+}
+
+// The coordinator skips names that cannot match before scoring them; every name the scorers
+// would match must still come back, with the score they give.
+TEST_F(SearchCoordinatorTest, EveryNameTheScorersMatchIsFound)
+{
+    const char* const names[] = {"Visual Studio Code",
+                                 "スラック",
+                                 "ファイル管理",
+                                 "Ｆｉｒｅｆｏｘ",
+                                 "Café Noir",
+                                 "report_2024.pdf",
+                                 "会議資料",
+                                 "tokyo-kaigi",
+                                 "Safari",
+                                 "さふぁり",
+                                 "Sfr Tool",
+                                 "カレンダー",
+                                 "x",
+                                 "Über Editor",
+                                 "ターミナル Pro",
+                                 "S"};
+    const char* const typed[] = {"s",    "sa",         "saf",     "safari", "sura",  "surakku",
+                                 "ふぁ", "ふぁいる",   "vsc",     "cafe",   "kaigi", "tok",
+                                 "会議", "かれんだー", "karenda", "x",      "ue",    "pro"};
+    QList<IndexedApplication> applications;
+    for (const char* name : names) {
+        applications.append(app(QString::fromUtf8(name), QString::fromUtf8(name) + ".desktop"));
+    }
+    build({}, applications);
+    m_settings.setResultLimit(1000);
+    for (const char* text : typed) {
+        const QString query = QString::fromUtf8(text);
+        const SearchQueryReading reading(query);
+        const auto romanized = LauncherQueryVariants::romanizedKanaQuery(query);
+        QMap<QString, double> expected;
+        for (const IndexedApplication& application : applications) {
+            std::optional<double> best = SearchScorer::textScore(query, application.name);
+            for (const auto& other :
+                 {romanized ? SearchScorer::textScore(*romanized, application.name) : std::nullopt,
+                  reading.isEmpty() ? std::nullopt : reading.score(application.searchKeys)}) {
+                if (other && (!best || *other > *best)) {
+                    best = other;
+                }
+            }
+            if (best) {
+                expected.insert("app:" + application.bundleIdentifier, *best);
+            }
+        }
+        QMap<QString, double> found;
+        for (const SearchCandidate& row : m_coordinator->localCandidates(query)) {
+            found.insert(row.id, row.score);
+        }
+        EXPECT_EQ(found, expected) << text;
+    }
+}
+
+TEST_F(SearchCoordinatorTest, SourcesAddRowsToTheEmptyLauncherUnderTheirSection)
+{
+    build({}, {app("Alpha", "a.desktop")});
+    class EmptyAnswers : public CandidateSource {
+    public:
+        QList<SearchCandidate> candidates(const SearchQuery&) override { return {}; }
+        EmptyQueryAnswer emptyQueryCandidates(const SearchQuery&) override
+        {
+            ++asked;
+            return {section, {row(id, 20, "Extra row"), row("app:a.desktop", 99, "Copy")}};
+        }
+        bool appliesLearning() const override { return false; }
+        QString id = "extra:1";
+        EmptyQuerySection section = EmptyQuerySection::recommended;
+        int asked = 0;
+    };
+    const auto source = std::make_shared<EmptyAnswers>();
+    m_coordinator->addSource(source);
+
+    // Recommended rows rank with the applications; an identifier already listed stays as it was.
+    auto result = m_coordinator->localCandidates("");
+    EXPECT_EQ(idsOf(result), QStringList({"extra:1", "app:a.desktop"}));
+    EXPECT_EQ(find(result, "app:a.desktop")->title, "Alpha");
+
+    // Rows of the pinned section show only while pinned, ahead of the recommendations.
+    source->id = "website:00000000-0000-0000-0000-000000000001";
+    source->section = EmptyQuerySection::pinned;
+    EXPECT_EQ(idsOf(m_coordinator->localCandidates("")), QStringList({"app:a.desktop"}));
+    ASSERT_TRUE(m_usage->togglePinned(source->id));
+    EXPECT_EQ(idsOf(m_coordinator->localCandidates("")), QStringList({source->id, "app:a.desktop"}));
+    m_coordinator->localCandidates("alpha");
+    EXPECT_EQ(source->asked, 3) << "asked for the empty launcher only";
+}
+
+TEST_F(SearchCoordinatorTest, EachQueryIsANewerGenerationAndLateAnswersAreStale)
+{
+    build({}, {app("Alpha", "a.desktop")});
+    const SearchQuery first = m_coordinator->makeQuery("al");
+    EXPECT_TRUE(m_coordinator->isCurrent(first));
+    const SearchQuery second = m_coordinator->makeQuery("alp");
+    EXPECT_GT(second.generation, first.generation);
+    EXPECT_FALSE(m_coordinator->isCurrent(first));
+    EXPECT_TRUE(m_coordinator->isCurrent(second));
+    // A file search answering the query before is dropped; one answering the latest is shown.
+    const QString file = m_home.writeFile("docs/alpha.txt", "x");
+    EXPECT_TRUE(m_coordinator->fileCandidates({QUrl::fromLocalFile(file)}, first).isEmpty());
+    EXPECT_EQ(idsOf(m_coordinator->fileCandidates({QUrl::fromLocalFile(file)}, second)),
+              QStringList({"file:" + file}));
+    // A typed keystroke is a query of its own.
+    m_coordinator->localCandidates("alph");
+    EXPECT_FALSE(m_coordinator->isCurrent(second));
+
+    // The call word is found with the query, once, for every source to read.
+    EXPECT_EQ(m_coordinator->makeQuery("todo buy milk").callWord->target, CallWordTarget::reminder);
+    EXPECT_FALSE(m_coordinator->makeQuery("buy milk").callWord);
 }
 
 } // namespace

@@ -9,8 +9,11 @@
 #include "Support/FakeInstalledApplications.h"
 #include "Support/FakeKeyEventPoster.h"
 #include "Support/FakeKeyboardCapture.h"
+#include "Support/FakeNotesBackend.h"
 #include "Support/FakePanelWindowSystem.h"
 #include "Support/FakeRunningApplications.h"
+#include "Support/FakeSchedulingBackend.h"
+#include "Support/FakeSecretStore.h"
 #include "Support/FakeTextClipboard.h"
 #include "Support/FakeUserDefaults.h"
 
@@ -33,6 +36,9 @@ struct FakeAppEnvironment {
     std::shared_ptr<FakeAlertPresenter> alertPresenter = std::make_shared<FakeAlertPresenter>();
     std::shared_ptr<FakeInstalledApplications> applications = std::make_shared<FakeInstalledApplications>();
     std::shared_ptr<FakeFileSearchBackend> fileSearch = std::make_shared<FakeFileSearchBackend>();
+    std::shared_ptr<FakeSchedulingBackend> scheduling = std::make_shared<FakeSchedulingBackend>();
+    std::shared_ptr<FakeNotesBackend> notes = std::make_shared<FakeNotesBackend>();
+    std::shared_ptr<FakeSecretStore> secrets = std::make_shared<FakeSecretStore>();
     std::shared_ptr<FakePanelWindowSystem::Log> panel = std::make_shared<FakePanelWindowSystem::Log>();
     QVariantMap symbolicHotKeys;
     QList<HotKeyAlertTexts::Alert> alerts;
@@ -53,6 +59,9 @@ struct FakeAppEnvironment {
         env.alerts = alertPresenter;
         env.applications = applications;
         env.fileSearch = fileSearch;
+        env.scheduling = scheduling;
+        env.notes = notes;
+        env.secrets = secrets;
         env.panelWindowSystem = [log = panel] { return std::make_unique<FakePanelWindowSystem>(log); };
         env.symbolicHotKeys = [this] { return symbolicHotKeys; };
         env.runAlert = [this](const HotKeyAlertTexts::Alert& alert) {

@@ -27,11 +27,14 @@ public:
     QStringList inserted;
     QList<Alert> alerts;
     int captures = 0;
+    int runningScans = 0;
 
     bool confirmAnswer = true;
     bool reviewAnswer = true;
     std::optional<bool> submissionAnswer = false;
     bool openWithAnswer = true;
+    bool openAnswer = true;
+    bool revealAnswer = true;
     LauncherTextInsertionOutcome insertionOutcome = LauncherTextInsertionOutcome::pasted;
     QList<RunningApplicationSnapshot> running;
     QHash<QString, QString> preferences;
@@ -45,10 +48,11 @@ public:
         ++captures;
         note(QStringLiteral("capture"));
     }
-    void open(const QUrl& url) override
+    bool open(const QUrl& url) override
     {
         note(QStringLiteral("open ") + url.toString());
         opened.append(url);
+        return openAnswer;
     }
     bool open(const QUrl& url, const std::optional<QUrl>& application) override
     {
@@ -56,10 +60,11 @@ public:
         openedWith.append({url, application});
         return openWithAnswer;
     }
-    void reveal(const QUrl& url) override
+    bool reveal(const QUrl& url) override
     {
         note(QStringLiteral("reveal ") + url.toString());
         revealed.append(url);
+        return revealAnswer;
     }
     void copy(const QString& text) override
     {
@@ -72,7 +77,11 @@ public:
         inserted.append(text);
         return insertionOutcome;
     }
-    QList<RunningApplicationSnapshot> runningApplications() override { return running; }
+    QList<RunningApplicationSnapshot> runningApplications() override
+    {
+        ++runningScans;
+        return running;
+    }
     std::optional<QString> preferredString(const QString& key) override
     {
         if (preferences.contains(key)) {

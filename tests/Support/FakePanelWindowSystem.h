@@ -13,6 +13,7 @@ public:
         QList<quintptr> prepared;
         QList<quintptr> focusRequests;
         bool focusTaken = true;
+        bool compositor = true;
     };
 
     // The log outlives the fake, which the panel controller owns.
@@ -25,6 +26,7 @@ public:
         m_log->focusRequests.append(window);
         return m_log->focusTaken;
     }
+    bool hasCompositor() override { return m_log->compositor; }
 
 private:
     std::shared_ptr<Log> m_log;

@@ -1,9 +1,11 @@
 #include "Views/Launcher/CandidateRow.h"
+#include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -55,46 +57,84 @@ TEST(CandidateRowTest, BadgesAndTintsFollowTheKindOrTheFilesExtension)
     EXPECT_EQ(CandidateRow::badgeText(note, AppLanguage::english), QStringLiteral("Apple Notes"));
 }
 
-TEST(CandidateRowTest, TitleTagsAndSubtitleAreShownAsWritten)
+TEST(CandidateRowTest, TextsKeepToTheirLineCountsAndTheRowGrowsWithThem)
 {
-    SearchCandidate c = candidate(CandidateKind::website, A::OpenWeb{QUrl("https://example.com/")},
-                                  QStringLiteral("<b>太字</b> & 名前"));
-    c.tags = {"a", "b", "c", "d", "e"};
-    CandidateRow row;
-    row.setContent(c, false, false, AppLanguage::japanese);
-    EXPECT_EQ(row.titleText(), QStringLiteral("<b>太字</b> & 名前"));
-    EXPECT_EQ(row.tagsText(), QStringLiteral("#a #b #c"));
-    EXPECT_FALSE(row.showsSubtitle()) << "an empty subtitle has no line";
+    const int width = 600;
+    const QString shortTitle = QStringLiteral("<b>太字</b> & 名前");
+    const CandidateRow::TextLayout plain = CandidateRow::layOut(
+        shortTitle, CandidateRow::tagsText({"a", "b", "c", "d", "e"}), QString(), false, width);
+    EXPECT_EQ(plain.titleLines, QStringList{shortTitle}) << "shown as written, never as rich text";
+    EXPECT_EQ(plain.tags, QStringLiteral("#a #b #c"));
+    EXPECT_GT(plain.tagsLeft, 0);
+    EXPECT_TRUE(plain.subtitleLines.isEmpty()) << "an empty subtitle has no line";
+    EXPECT_EQ(plain.height, 50) << "a normal row is the icon and its insets high";
+    EXPECT_EQ(CandidateRow::layOut(shortTitle, {}, {}, true, width).height, 40) << "compact";
+    EXPECT_EQ(CandidateRow::layOut(shortTitle, {}, QStringLiteral(" "), true, width).subtitleLines.size(), 1)
+        << "a blank subtitle is still shown";
 
-    c.tags.clear();
-    c.subtitle = QStringLiteral(" ");
-    row.setContent(c, true, true, AppLanguage::japanese);
-    EXPECT_EQ(row.tagsText(), QString());
-    EXPECT_TRUE(row.showsSubtitle()) << "a blank subtitle is still shown";
-    EXPECT_TRUE(row.isSelected());
-    EXPECT_TRUE(row.isCompact());
-    // Compact rows are at least 40 high, normal ones 50.
-    row.adjustSize();
-    EXPECT_GE(row.sizeHint().height(), 40);
-    row.setContent(c, false, false, AppLanguage::japanese);
-    EXPECT_GE(row.sizeHint().height(), 50);
+    // A pasted paragraph: two lines each, the second cut with an ellipsis, and a taller row.
+    const QString longText = QString(300, QChar(u'長')) + QStringLiteral(" words and more words");
+    const CandidateRow::TextLayout full =
+        CandidateRow::layOut(longText, QStringLiteral("#tag"), longText, false, width);
+    EXPECT_EQ(full.titleLines.size(), CandidateRow::maximumTitleLines);
+    EXPECT_EQ(full.subtitleLines.size(), CandidateRow::maximumSubtitleLines);
+    EXPECT_TRUE(full.titleLines.last().endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(full.subtitleLines.last().endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(full.tags.isEmpty()) << "the tags give way to a title that fills the line";
+    EXPECT_GT(full.height, plain.height);
+    EXPECT_LT(full.height, 2 * plain.height) << "four lines at most, not three hundred characters' worth";
+
+    // Lines breaks in a title count as lines.
+    EXPECT_EQ(CandidateRow::layOut("一\n二\n三", {}, {}, false, width).titleLines,
+              (QStringList{"一", "二 三"}));
 }
 
-TEST(CandidateRowTest, PicturesAreReadAsImagesWhateverTheCase)
+TEST(CandidateIconProviderTest, PicturesDesktopIconsAndFallbacksAreReadOncePerLocation)
 {
+    CandidateIconProvider::installThemeFallbacks();
     QTemporaryDir folder;
     const QString photo = folder.filePath(QStringLiteral("photo.PNG"));
     QImage image(8, 8, QImage::Format_ARGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(photo, "PNG"));
-    EXPECT_FALSE(CandidateRow::image(QUrl::fromLocalFile(photo)).isNull());
-    // Not a picture and no desktop icon for it here: the row falls back to the kind's symbol.
     const QString broken = folder.filePath(QStringLiteral("broken.jpg"));
     QFile file(broken);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not an image");
     file.close();
-    EXPECT_NO_FATAL_FAILURE(CandidateRow::image(QUrl::fromLocalFile(broken)));
+
+    QHash<QString, QString> iconNames{
+        {"/apps/absolute.desktop", photo},
+        {"/apps/python.desktop", "python3"}, // only in /usr/share/pixmaps here
+        {"/apps/nowhere.desktop", "no-such-icon-anywhere"},
+        {"/apps/none.desktop", ""},
+    };
+    int lookups = 0;
+    CandidateIconProvider icons([&](const QString& path) {
+        ++lookups;
+        return iconNames.value(path);
+    });
+    EXPECT_FALSE(icons.icon(QUrl::fromLocalFile(photo)).isNull()) << "the extension test ignores case";
+    EXPECT_EQ(icons.icon(QUrl::fromLocalFile(broken)).isNull(),
+              CandidateIconProvider::themedIcon("image-jpeg").isNull() &&
+                  CandidateIconProvider::themedIcon("image-x-generic").isNull())
+        << "a picture that cannot be read shows its type's picture";
+    EXPECT_FALSE(icons.icon(QUrl::fromLocalFile("/apps/absolute.desktop")).isNull());
+    if (QFileInfo::exists("/usr/share/pixmaps/python3.xpm")) {
+        EXPECT_FALSE(icons.icon(QUrl::fromLocalFile("/apps/python.desktop")).isNull());
+    }
+    // An entry whose icon is nowhere shows the themes' generic application picture (Adwaita's here,
+    // with no theme of the desktop's set), never an empty square.
+    const QIcon generic = CandidateIconProvider::themedIcon("application-x-executable");
+    if (QFileInfo::exists("/usr/share/icons/Adwaita/48x48/mimetypes/application-x-executable.png")) {
+        EXPECT_FALSE(generic.isNull());
+    }
+    EXPECT_EQ(icons.icon(QUrl::fromLocalFile("/apps/nowhere.desktop")).isNull(), generic.isNull());
+    EXPECT_EQ(icons.icon(QUrl::fromLocalFile("/apps/none.desktop")).isNull(), generic.isNull());
+    const int afterFirstRound = lookups;
+    icons.icon(QUrl::fromLocalFile("/apps/nowhere.desktop"));
+    icons.icon(QUrl::fromLocalFile("/apps/python.desktop"));
+    EXPECT_EQ(lookups, afterFirstRound) << "entries are read once per location, not per paint";
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
-#include "Views/Launcher/CandidateRow.h"
+#include "Support/FakePanelWindowSystem.h"
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherResultList.h"
 #include "Views/Launcher/LauncherSearchField.h"
@@ -16,8 +16,12 @@
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -30,6 +34,26 @@ QStringList menuTexts(QMenu* menu)
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     return texts;
+}
+
+using Roles = LauncherResultListModel;
+using Part = LauncherResultList::Part;
+
+QVariant role(const LauncherResultList& list, int row, int role)
+{
+    return list.listModel().index(row).data(role);
+}
+
+void click(LauncherResultList& list, int row, Part part)
+{
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.partRect(row, part).center());
+}
+
+QString screenshotFolder()
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 void type(QWidget* field, const QString& text)
@@ -126,14 +150,13 @@ TEST_F(LauncherPanelTest, TheFrameIsSavedAndTheTopLeftCornerRestored)
     controller().show();
     controller().panel()->move(200, 150);
     controller().hide();
-    const auto saved = m_defaults.stringValue(LauncherPanelController::frameDefaultsKey);
+    const auto saved = m_defaults.stringValue(AppSettings::launcherWindowFrameKey);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(LauncherPanelController::frameFromText(*saved)->topLeft(), QPoint(200, 150));
     m_controller.reset();
 
     // A saved frame of another height: the corner is kept, the size is today's.
-    m_defaults.setObject(LauncherPanelController::frameDefaultsKey,
-                         QStringLiteral("10 20 780 999 0 0 800 600"));
+    m_settings.setLauncherWindowFrame(QStringLiteral("10 20 780 999 0 0 800 600"));
     controller().show();
     EXPECT_EQ(controller().panel()->geometry().topLeft(), QPoint(10, 20));
     EXPECT_EQ(controller().panel()->size(), view().panelSize());
@@ -205,8 +228,8 @@ TEST_F(LauncherPanelTest, SpaceOnAnEmptyQueryMovesTheSelection)
     EXPECT_EQ(model().selectedIndex(), 1);
     EXPECT_EQ(model().query(), QString());
     const LauncherResultList& list = *view().resultList();
-    EXPECT_FALSE(list.entry(0).row->isSelected());
-    EXPECT_TRUE(list.entry(1).row->isSelected());
+    EXPECT_FALSE(role(list, 0, Roles::SelectedRole).toBool());
+    EXPECT_TRUE(role(list, 1, Roles::SelectedRole).toBool());
 }
 
 TEST_F(LauncherPanelTest, TheFooterShowsHintsOrTheStatusLine)
@@ -245,38 +268,45 @@ TEST_F(LauncherPanelTest, TheClearButtonShowsForAnyTextAndEmptiesIt)
 TEST_F(LauncherPanelTest, RowsCarrySlotsAndMenusForWhatTheyAre)
 {
     controller().show();
-    const LauncherResultList& list = *view().resultList();
+    LauncherResultList& list = *view().resultList();
     ASSERT_EQ(list.entryCount(), 2);
-    const auto& app = list.entry(0);
-    const auto& site = list.entry(1);
-    EXPECT_EQ(app.pinButton->size(), QSize(32, 32)) << "compact slots on the empty query";
-    EXPECT_TRUE(app.pinButton->isEnabled());
-    EXPECT_EQ(app.pinButton->toolTip(), QStringLiteral("よく使う項目としてピン留め"));
-    EXPECT_EQ(app.actionButton->toolTip(), QStringLiteral("その他の操作"));
-    EXPECT_EQ(site.actionButton->toolTip(), QStringLiteral("おすすめから外す（登録内容は削除しません）"));
-    EXPECT_EQ(site.actionButton->accessibleName(), QStringLiteral("天気予報をおすすめから外す"));
+    EXPECT_EQ(list.partRect(0, Part::pin).size(), QSize(32, 32)) << "compact slots on the empty query";
+    EXPECT_TRUE(role(list, 0, Roles::PinnableRole).toBool());
+    EXPECT_EQ(role(list, 0, Roles::PinHelpRole), QStringLiteral("よく使う項目としてピン留め"));
+    EXPECT_EQ(role(list, 0, Roles::ActionHelpRole), QStringLiteral("その他の操作"));
+    EXPECT_EQ(role(list, 1, Roles::ActionHelpRole),
+              QStringLiteral("おすすめから外す（登録内容は削除しません）"));
+    EXPECT_EQ(role(list, 1, Roles::ActionAccessibilityRole), QStringLiteral("天気予報をおすすめから外す"));
 
-    QMenu* appMenu = list.contextMenu(app.row->candidate(), nullptr);
+    QMenu* appMenu = list.contextMenu(list.listModel().candidate(0), nullptr);
     EXPECT_EQ(menuTexts(appMenu), (QStringList{"Finderで表示", "パスをコピー", "-",
                                                "おすすめから外す（登録内容は削除しません）"}));
     delete appMenu;
-    QMenu* siteMenu = list.contextMenu(site.row->candidate(), nullptr);
+    QMenu* siteMenu = list.contextMenu(list.listModel().candidate(1), nullptr);
     EXPECT_EQ(menuTexts(siteMenu), QStringList{"URLをコピー"});
     delete siteMenu;
 
-    app.pinButton->click();
+    click(list, 0, Part::pin);
     EXPECT_EQ(model().pinnedCandidateIDs(), QStringList{"app:org.example.Editor.desktop"});
-    EXPECT_EQ(list.entry(0).pinButton->toolTip(), QStringLiteral("ピン留めを外す"));
+    EXPECT_TRUE(role(list, 0, Roles::PinnedRole).toBool());
+    EXPECT_EQ(role(list, 0, Roles::PinHelpRole), QStringLiteral("ピン留めを外す"));
+    EXPECT_EQ(model().selectedIndex(), 0) << "the pin is not the row: nothing ran";
+    EXPECT_TRUE(m_usage.records().isEmpty());
 
     type(&field(), "て");
     ASSERT_EQ(list.entryCount(), 2);
-    EXPECT_EQ(list.entry(0).pinButton->size(), QSize(36, 36));
-    EXPECT_FALSE(list.entry(1).pinButton->isEnabled()) << "a command has no pin";
-    EXPECT_FALSE(list.entry(1).actionButton->isEnabled()) << "nor further actions";
-    QMenu* commandMenu = list.contextMenu(list.entry(1).row->candidate(), nullptr);
+    EXPECT_EQ(list.partRect(0, Part::pin).size(), QSize(36, 36));
+    EXPECT_FALSE(role(list, 1, Roles::PinnableRole).toBool()) << "a command has no pin";
+    EXPECT_EQ(role(list, 1, Roles::ActionSlotRole), int(LauncherResultList::ActionSlot::empty))
+        << "nor further actions";
+    EXPECT_EQ(list.partRect(1, Part::pin).x(), list.partRect(0, Part::pin).x())
+        << "empty slots keep their room";
+    click(list, 1, Part::pin);
+    EXPECT_TRUE(m_usage.records().isEmpty()) << "an empty slot takes no click";
+    QMenu* commandMenu = list.contextMenu(list.listModel().candidate(1), nullptr);
     EXPECT_TRUE(commandMenu->isEmpty());
     delete commandMenu;
-    QMenu* searchingAppMenu = list.contextMenu(list.entry(0).row->candidate(), nullptr);
+    QMenu* searchingAppMenu = list.contextMenu(list.listModel().candidate(0), nullptr);
     EXPECT_FALSE(menuTexts(searchingAppMenu).contains("おすすめから外す（登録内容は削除しません）"));
     delete searchingAppMenu;
 }
@@ -285,9 +315,120 @@ TEST_F(LauncherPanelTest, AClickOnARowRunsIt)
 {
     controller().show();
     type(&field(), "て");
-    emit view().resultList()->entry(1).row->clicked();
+    click(*view().resultList(), 1, Part::row);
     EXPECT_EQ(model().selectedIndex(), 1);
     EXPECT_EQ(m_usage.records().value("workflow:user.1").count, 1);
+}
+
+TEST_F(LauncherPanelTest, WrappingUpwardsShowsTheLastRowAtTheBottomWithNoBlankBelow)
+{
+    QList<SearchCandidate> many;
+    for (int i = 0; i < 40; ++i) {
+        many << launcherRow(QStringLiteral("workflow:%1").arg(i), QStringLiteral("コマンド %1").arg(i),
+                            CandidateKind::workflow);
+    }
+    m_search->byQuery["c"] = many;
+    controller().show();
+    type(&field(), "c");
+    LauncherResultList& list = *view().resultList();
+    QScrollBar* bar = list.verticalScrollBar();
+    EXPECT_EQ(bar->value(), 0);
+
+    model().moveSelection(-1);
+    ASSERT_EQ(model().selectedIndex(), 39);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QRect last = list.visualRect(list.listModel().index(39));
+    EXPECT_LE(last.bottom(), list.viewport()->height()) << "the last row is wholly in view";
+    EXPECT_GE(last.bottom(), list.viewport()->height() - 1) << "and nothing blank below it";
+
+    model().moveSelection(1);
+    EXPECT_EQ(bar->value(), 0) << "back to the first row";
+    model().moveSelection(20);
+    const QRect middle = list.visualRect(list.listModel().index(20));
+    EXPECT_NEAR(middle.center().y(), list.viewport()->height() / 2, middle.height())
+        << "the selected row sits in the middle where the list allows";
+}
+
+TEST_F(LauncherPanelTest, TheColumnsStayPutWhetherTheListScrollsOrNot)
+{
+    controller().show();
+    LauncherResultList& list = *view().resultList();
+    type(&field(), "て");
+    const QRect fewRows = list.partRect(0, Part::action);
+    EXPECT_FALSE(list.overlayScrollBar()->isVisible());
+
+    QList<SearchCandidate> many;
+    for (int i = 0; i < 40; ++i) {
+        many << launcherRow(QStringLiteral("app:%1").arg(i), QStringLiteral("アプリ %1").arg(i),
+                            CandidateKind::application);
+    }
+    m_search->byQuery["てき"] = many;
+    type(&field(), "き");
+    EXPECT_TRUE(list.overlayScrollBar()->isVisible());
+    EXPECT_EQ(list.partRect(0, Part::action).x(), fewRows.x());
+    EXPECT_GE(list.overlayScrollBar()->geometry().left(), list.partRect(0, Part::action).right())
+        << "the bar lies over the list's inset, not over the buttons";
+
+    // The wheel and the overlay bar both move the list.
+    const QPointF at = list.viewport()->rect().center();
+    QWheelEvent wheel(at, list.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list.viewport(), &wheel);
+    EXPECT_GT(list.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list.overlayScrollBar()->value(), list.verticalScrollBar()->value());
+    list.overlayScrollBar()->setValue(list.overlayScrollBar()->maximum());
+    EXPECT_EQ(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
+}
+
+TEST_F(LauncherPanelTest, LongTextsStayOnTheirOwnRows)
+{
+    const QString paragraph = QString(300, QChar(u'字'));
+    m_search->byQuery[paragraph] = {
+        launcherRow("web:google", QStringLiteral("「") + paragraph + QStringLiteral("」をGoogleで検索"),
+                    CandidateKind::webSearch, A::Google{paragraph}, paragraph),
+        launcherRow("workflow:user.1", "定型文を貼り付け", CandidateKind::workflow),
+    };
+    controller().show();
+    model().queryEdited(paragraph);
+    LauncherResultList& list = *view().resultList();
+    ASSERT_EQ(list.entryCount(), 2);
+    const QRect first = list.partRect(0, Part::row);
+    const QRect second = list.partRect(1, Part::row);
+    EXPECT_LE(first.bottom(), second.top()) << "the first row does not reach into the second";
+    EXPECT_GT(first.height(), second.height()) << "the row grows with its lines";
+
+    QCoreApplication::processEvents(); // the footer's layout follows the shown hints
+    const QString folder = screenshotFolder();
+    EXPECT_TRUE(
+        controller().panel()->grab().toImage().save(folder + QStringLiteral("/launcher-long-query.png")));
+}
+
+TEST_F(LauncherPanelTest, WithoutACompositorTheWindowIsCutToTheCard)
+{
+    m_windowSystem->compositor = false;
+    controller().show();
+    LauncherPanel& panel = *controller().panel();
+    EXPECT_FALSE(panel.mask().isEmpty());
+    EXPECT_FALSE(panel.mask().contains(QPoint(0, 0))) << "no square corner left to show black";
+    EXPECT_TRUE(panel.mask().contains(panel.rect().center()));
+    EXPECT_TRUE(view().hasOpaqueBackdrop());
+
+    controller().hide();
+    m_windowSystem->compositor = true;
+    controller().show();
+    EXPECT_TRUE(panel.mask().isEmpty()) << "a compositor started meanwhile blends the corners";
+    EXPECT_FALSE(view().hasOpaqueBackdrop());
+}
+
+TEST_F(LauncherPanelTest, AFailedRevealKeepsThePanelAndSaysWhy)
+{
+    controller().show();
+    m_effects->revealAnswer = false;
+    QKeyEvent reveal(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(&field(), &reveal);
+    EXPECT_EQ(m_effects->revealed.size(), 1);
+    EXPECT_TRUE(controller().isVisible());
+    EXPECT_EQ(view().footerTexts(), QStringList{LauncherModel::revealFailureMessage(AppLanguage::japanese)});
 }
 
 TEST_F(LauncherPanelTest, EnglishTextsFollowTheLanguage)
@@ -297,6 +438,14 @@ TEST_F(LauncherPanelTest, EnglishTextsFollowTheLanguage)
     EXPECT_EQ(field().placeholder(), QStringLiteral("Search apps, files, or type an action…"));
     EXPECT_EQ(view().clearButton()->toolTip(), QStringLiteral("Clear input"));
     EXPECT_EQ(view().footerTexts().last(), QStringLiteral("esc Close"));
+
+    // The empty-query list in English, with its section titles, for people to look at.
+    m_usage.togglePinned("app:org.example.Editor.desktop");
+    model().refresh();
+    EXPECT_EQ(role(*view().resultList(), 0, Roles::SectionRole), QStringLiteral("Pinned"));
+    EXPECT_EQ(role(*view().resultList(), 1, Roles::SectionRole), QStringLiteral("Recommended"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controller().panel()->grab().toImage().save(screenshotFolder() + "/launcher-panel-en.png"));
 }
 
 // Not a check: a picture of the panel with Japanese rows, for people to look at.
@@ -322,9 +471,13 @@ TEST_F(LauncherPanelTest, ScreenshotWithJapaneseResults)
     controller().show();
     type(&field(), "とうきょう");
     model().moveSelection(1);
+    // The pointer over a row's pin and over the clear button: flat round fills, no bevelled boxes.
+    LauncherResultList& list = *view().resultList();
+    QTest::mouseMove(list.viewport(), list.partRect(0, Part::pin).center());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(view().clearButton(), &enter);
 
-    const QString folderPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folderPath);
+    const QString folderPath = screenshotFolder();
     const QImage image = controller().panel()->grab().toImage();
     EXPECT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(folderPath + QStringLiteral("/launcher-panel-ja.png")));
@@ -348,8 +501,7 @@ TEST_F(LauncherPanelTest, ScreenshotOfTheEmptyQueryInTheDark)
     controller().show();
     model().setQuery(QString());
 
-    const QString folderPath = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folderPath);
+    const QString folderPath = screenshotFolder();
     EXPECT_TRUE(
         controller().panel()->grab().toImage().save(folderPath + QStringLiteral("/launcher-panel-dark.png")));
 }

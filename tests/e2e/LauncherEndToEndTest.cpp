@@ -12,8 +12,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QPainter>
+#include <QImage>
+
+#include <xcb/xcb.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -33,6 +38,61 @@ protected:
                 .arg(name, marker)
                 .toUtf8());
         return marker;
+    }
+
+    // A desktop entry that names an icon; returns the entry's path.
+    QString installApplication(const QString& fileName, const QString& name, const QString& icon)
+    {
+        return m_home.writeFile(".local/share/applications/" + fileName + ".desktop",
+                                QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/usr/bin/true\n"
+                                               "Icon=%2\n")
+                                    .arg(name, icon)
+                                    .toUtf8());
+    }
+
+    // What the X server shows in the panel's place: the real pixels, where a widget's own picture
+    // would not show corners the window system paints black.
+    QImage screenPixels(X11TestClient& client)
+    {
+        const QStringList geometry =
+            xdotoolLines({"search", "--onlyvisible", "--class", "Quorlin", "getwindowgeometry", "--shell"});
+        QHash<QString, int> values;
+        for (const QString& line : geometry) {
+            const qsizetype equals = line.indexOf('=');
+            if (equals > 0) {
+                values.insert(line.left(equals), line.mid(equals + 1).toInt());
+            }
+        }
+        const int x = values.value("X"), y = values.value("Y"), width = values.value("WIDTH"),
+                  height = values.value("HEIGHT");
+        if (width <= 0 || height <= 0) {
+            return {};
+        }
+        xcb_connection_t* connection = client.connection();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, qint16(x), qint16(y), quint16(width),
+                          quint16(height), ~0u),
+            nullptr);
+        if (!reply) {
+            return {};
+        }
+        QImage image(xcb_get_image_data(reply), width, height, width * 4, QImage::Format_RGB32);
+        QImage copy = image.copy();
+        std::free(reply);
+        return copy;
+    }
+
+    QStringList xdotoolLines(const QStringList& arguments)
+    {
+        QProcess xdotool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_x.display());
+        xdotool.setProcessEnvironment(env);
+        xdotool.start("xdotool", arguments);
+        xdotool.waitForFinished(5000);
+        return QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
 
     // Starts the program and waits until the installed applications are known.
@@ -108,6 +168,53 @@ TEST_F(LauncherEndToEndTest, HiraganaFindsAKatakanaNamedApplicationAndThePanelIs
     EXPECT_TRUE(quorlin.waitForPanel(false));
 }
 
+// A bare server: no desktop, no icon theme named, no compositor. The English panel shows every
+// application with a picture: its own from hicolor, one from Adwaita, and the generic one, and
+// the card's corners are cut rather than black.
+TEST_F(LauncherEndToEndTest, OnABareServerTheEnglishPanelShowsAPictureForEveryApplication)
+{
+    QImage own(48, 48, QImage::Format_ARGB32);
+    own.fill(Qt::transparent);
+    {
+        QPainter painter(&own);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(46, 160, 98));
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(2, 2, 44, 44), 10, 10);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(14, 14, 20, 20));
+    }
+    QDir().mkpath(m_home.dataHome() + "/icons/hicolor/48x48/apps");
+    ASSERT_TRUE(own.save(m_home.dataHome() + "/icons/hicolor/48x48/apps/zenith-own.png"));
+    installApplication("zenith-own", "Zenith Own Icon", "zenith-own");
+    installApplication("zenith-adwaita", "Zenith Adwaita Icon", "applications-utilities");
+    installApplication("zenith-missing", "Zenith Missing Icon", "no-such-icon-anywhere");
+    m_home.writeFile(".config/Quorlin/preferences.json",
+                     R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "en"}}})");
+
+    RunningQuorlin quorlin(m_x, m_home);
+    start(quorlin);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    ASSERT_TRUE(quorlin.waitForPanel(true));
+    ASSERT_TRUE(quorlin.waitForPanelFocus());
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "zenith"}));
+    EXPECT_FALSE(quorlin.firstRowFor("zenith").isNull()) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("launcher picture for \"zenith\" saved")) << quorlin.output().toStdString();
+    const QString picture = screenshotsFolder() + "/launcher-english-bare-server.png";
+    QFile::remove(picture);
+    EXPECT_TRUE(QFile::copy(m_home.home() + "/launcher.png", picture));
+
+    X11TestClient client(m_x.display());
+    ASSERT_TRUE(client.isConnected());
+    const QImage screen = screenPixels(client);
+    ASSERT_FALSE(screen.isNull());
+    screen.save(screenshotsFolder() + "/launcher-english-bare-server-screen.png");
+    // The window is cut to the card, so its corner shows the root window, not the card's colour.
+    const QColor corner = screen.pixelColor(1, 1);
+    const QColor inside = screen.pixelColor(screen.width() / 2, 40);
+    EXPECT_NE(corner, inside);
+}
+
 TEST_F(LauncherEndToEndTest, ASecondLaunchBringsTheLauncherOfTheFirstForward)
 {
     RunningQuorlin first(m_x, m_home);
@@ -140,7 +247,13 @@ TEST_F(LauncherEndToEndTest, AFreshInstallMovesOffASpaceKeyTheDesktopBinds)
         !gsettings.readAllStandardOutput().contains("<Super>space")) {
         GTEST_SKIP() << "no desktop settings here that bind Super+Space";
     }
+    // The program reads GNOME's bindings only under GNOME; the program inherits this name.
+    const std::optional<QByteArray> desktop = qEnvironmentVariableIsSet("XDG_CURRENT_DESKTOP")
+                                                  ? std::optional(qgetenv("XDG_CURRENT_DESKTOP"))
+                                                  : std::nullopt;
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     RunningQuorlin quorlin(m_x, m_home, {}, true);
+    desktop ? qputenv("XDG_CURRENT_DESKTOP", *desktop) : qunsetenv("XDG_CURRENT_DESKTOP");
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
     EXPECT_TRUE(quorlin.output().contains("hot key optionSpace")) << quorlin.output().toStdString();

@@ -9,10 +9,14 @@
 void CommandSourcesModule::install(FeatureInstallation& installation)
 {
     std::shared_ptr<RunningApplications> running = installation.environment.runningApplications;
-    installation.search.setSources(CommandCandidateSources::make(
-        installation.search, CommandCandidateSources::Wiring{
-                                 installation.settings, installation.stores.workflows.get(),
-                                 installation.stores.quickCommands.get(), installation.stores.callWords.get(),
-                                 [running] { return running->runningApplications(); },
-                                 BundleInfo::bundleIdentifier(), installation.environment.clock}));
+    const CommandCandidateSources::Wiring wiring{installation.settings,
+                                                 installation.stores.workflows.get(),
+                                                 installation.stores.quickCommands.get(),
+                                                 installation.stores.callWords.get(),
+                                                 [running] { return running->runningApplications(); },
+                                                 BundleInfo::bundleIdentifier(),
+                                                 installation.environment.clock};
+    for (auto& source : CommandCandidateSources::make(installation.search, wiring)) {
+        installation.search.addSource(std::move(source));
+    }
 }

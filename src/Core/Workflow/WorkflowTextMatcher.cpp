@@ -215,4 +215,168 @@ std::optional<Range> NormalizedInput::approximateRange(const QString& phrase) co
     return retained;
 }
 
+bool NormalizedInput::startsWord(qsizetype position) const
+{
+    if (position == 0) {
+        return true;
+    }
+    // A blank or a punctuation mark, which have no normalised character, lies in between.
+    return m_rawRanges[position - 1].end < m_rawRanges[position].start;
+}
+
+bool NormalizedInput::endsWord(qsizetype position) const
+{
+    if (position + 1 == qsizetype(m_characters.size())) {
+        return true;
+    }
+    return m_rawRanges[position].end < m_rawRanges[position + 1].start;
+}
+
+// Like `bestRawRange`, over the characters still standing (`scanned`, where `positions` says
+// which normalised character each one is), and only stretches that may be cut.
+std::optional<NormalizedInput::Stretch>
+NormalizedInput::bestCuttableStretch(const std::vector<int>& scanned, const std::vector<qsizetype>& positions,
+                                     qsizetype end, const std::vector<int>& target, int limit) const
+{
+    const qsizetype phraseLength = qsizetype(target.size());
+    std::optional<Stretch> best;
+    for (qsizetype length = std::max<qsizetype>(1, phraseLength - limit); length <= phraseLength + limit;
+         ++length) {
+        const qsizetype start = end - length + 1;
+        if (start < 0) {
+            continue;
+        }
+        const int distance = editDistance(scanned.data() + start, length, target.data(), phraseLength, limit);
+        if (distance > limit || (best && distance >= best->distance)) {
+            continue;
+        }
+        const bool cuttable =
+            distance == 0 || ((scanned[start] == target.front() || startsWord(positions[start])) &&
+                              (scanned[end] == target.back() || endsWord(positions[end])));
+        if (cuttable) {
+            best = Stretch{start, distance};
+        }
+    }
+    return best;
+}
+
+std::vector<Range> NormalizedInput::cutRanges(const QStringList& phrases) const
+{
+    std::vector<Range> cuts;
+    std::vector<bool> standing(m_characters.size(), true);
+    for (const QString& phrase : phrases) {
+        const std::vector<int> target = codes(normalized(phrase));
+        if (target.empty()) {
+            continue;
+        }
+        const int limit = allowedEdits(qsizetype(target.size()));
+        const std::size_t m = target.size();
+        std::vector<qsizetype> sequence; // the characters no earlier cut took
+        for (std::size_t i = 0; i < m_characters.size(); ++i) {
+            if (standing[i]) {
+                sequence.push_back(qsizetype(i));
+            }
+        }
+        // A stack of the characters scanned and not cut, and the search row after the last (the
+        // same approximate substring search as `approximateRange`). A cut pops its stretch and
+        // the search goes on from the row before it, so the text on both sides of a cut is
+        // searched as one, as if it had been cut out and searched again. The row needs no
+        // history: a stretch longer than twice the phrase costs more edits than none at all, so
+        // the row after any character follows from the 2m characters before it.
+        std::vector<qsizetype> positions;
+        std::vector<qsizetype> sequenceIndex;
+        std::vector<int> scanned;
+        std::vector<int> row(m + 1);
+        std::vector<int> nextRow(m + 1);
+        const auto startRow = [&] {
+            for (std::size_t j = 0; j <= m; ++j) {
+                row[j] = int(j);
+            }
+        };
+        const auto advance = [&](int character) {
+            nextRow[0] = 0;
+            for (std::size_t j = 1; j <= m; ++j) {
+                const int diagonal = row[j - 1] + (target[j - 1] == character ? 0 : 1);
+                nextRow[j] = std::min({diagonal, nextRow[j - 1] + 1, row[j] + 1});
+            }
+            std::swap(row, nextRow);
+            return row[m];
+        };
+        const auto push = [&](qsizetype index) {
+            const qsizetype position = sequence[std::size_t(index)];
+            positions.push_back(position);
+            sequenceIndex.push_back(index);
+            scanned.push_back(m_characters[std::size_t(position)]);
+            return advance(scanned.back());
+        };
+        const auto popTo = [&](qsizetype size) {
+            positions.resize(std::size_t(size));
+            sequenceIndex.resize(std::size_t(size));
+            scanned.resize(std::size_t(size));
+            startRow();
+            for (qsizetype i = std::max<qsizetype>(0, size - 2 * qsizetype(m)); i < size; ++i) {
+                advance(scanned[std::size_t(i)]);
+            }
+        };
+        startRow();
+
+        qsizetype next = 0;
+        const qsizetype count = qsizetype(sequence.size());
+        while (next < count) {
+            if (push(next++) > limit) {
+                continue;
+            }
+            qsizetype end = qsizetype(scanned.size()) - 1;
+            std::optional<Stretch> best = bestCuttableStretch(scanned, positions, end, target, limit);
+            if (!best) {
+                continue;
+            }
+            // An approximate occurrence gives way to a better one that overlaps it, found by
+            // reading on as far as an overlapping one can end.
+            for (qsizetype ahead = 0; best->distance > 0 && ahead < qsizetype(m) + limit && next < count;
+                 ++ahead) {
+                if (push(next++) >= best->distance) {
+                    continue;
+                }
+                const qsizetype candidateEnd = qsizetype(scanned.size()) - 1;
+                if (const auto better = bestCuttableStretch(scanned, positions, candidateEnd, target, limit);
+                    better && better->distance < best->distance) {
+                    best = better;
+                    end = candidateEnd;
+                }
+            }
+            cuts.push_back(Range{m_rawRanges[std::size_t(positions[std::size_t(best->start)])].start,
+                                 m_rawRanges[std::size_t(positions[std::size_t(end)])].end});
+            for (qsizetype i = best->start; i <= end; ++i) {
+                standing[std::size_t(positions[std::size_t(i)])] = false;
+            }
+            next = sequenceIndex[std::size_t(end)] + 1;
+            popTo(best->start);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const Range& a, const Range& b) { return a.start < b.start; });
+    return cuts;
+}
+
+QString withoutPhrases(const QString& text, const QStringList& phrases)
+{
+    return withoutPhrases(text, NormalizedInput(text), phrases);
+}
+
+QString withoutPhrases(const QString& text, const NormalizedInput& normalizedText, const QStringList& phrases)
+{
+    const std::vector<Range> cuts = normalizedText.cutRanges(phrases);
+    QString kept;
+    kept.reserve(text.size());
+    qsizetype from = 0;
+    for (const Range& cut : cuts) {
+        if (cut.start > from) {
+            kept.append(QStringView(text).mid(from, cut.start - from));
+        }
+        from = std::max(from, cut.end);
+    }
+    kept.append(QStringView(text).mid(from));
+    return kept;
+}
+
 } // namespace WorkflowTextMatcher

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -34,8 +35,26 @@ public:
     // The raw range of the best approximate occurrence of `phrase`, or absent.
     std::optional<Range> approximateRange(const QString& phrase) const;
 
+    // The raw ranges to cut so that no occurrence of the phrases is left, the phrases taken in the
+    // given order and each cut wherever it occurs, also where an earlier cut brought its pieces
+    // together. Exact occurrences are cut anywhere; an approximate one only where it cannot be
+    // the end of somebody else's word: each of its ends is the phrase's own first or last
+    // character or lies at the edge of the text, a blank or a punctuation mark. One scan per
+    // phrase over this normalised copy, so the cost grows with the text's length, not its square.
+    std::vector<Range> cutRanges(const QStringList& phrases) const;
+
 private:
+    struct Stretch {
+        qsizetype start = 0; // in the scanned characters
+        int distance = 0;
+    };
+
     std::optional<Range> bestRawRange(qsizetype end, const std::vector<int>& target, int limit) const;
+    std::optional<Stretch> bestCuttableStretch(const std::vector<int>& scanned,
+                                               const std::vector<qsizetype>& positions, qsizetype end,
+                                               const std::vector<int>& target, int limit) const;
+    bool startsWord(qsizetype position) const;
+    bool endsWord(qsizetype position) const;
     std::vector<int> codes(const QString& normalizedText) const;
 
     std::vector<int> m_characters;
@@ -46,5 +65,11 @@ private:
 
 // The raw range of the best approximate occurrence of `phrase` in `text`, or absent.
 std::optional<Range> approximateRange(const QString& phrase, const QString& text);
+
+// `text` without the ranges `NormalizedInput::cutRanges` gives for the phrases; `normalizedText`,
+// when given, is `text` already normalised.
+QString withoutPhrases(const QString& text, const QStringList& phrases);
+QString withoutPhrases(const QString& text, const NormalizedInput& normalizedText,
+                       const QStringList& phrases);
 
 } // namespace WorkflowTextMatcher

@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <memory>
 
 namespace WorkflowTriggerMatcher {
 
@@ -55,7 +54,9 @@ std::optional<WorkflowMatch> keywordMatch(const WorkflowDefinition& definition, 
     return std::nullopt;
 }
 
-QString withoutRemovablePhrases(QString text, const QStringList& removablePhrases)
+QString withoutRemovablePhrases(const QString& text,
+                                const WorkflowTextMatcher::NormalizedInput& normalizedText,
+                                const QStringList& removablePhrases)
 {
     QStringList phrases;
     for (const QString& phrase : removablePhrases) {
@@ -66,15 +67,7 @@ QString withoutRemovablePhrases(QString text, const QStringList& removablePhrase
     std::stable_sort(phrases.begin(), phrases.end(), [](const QString& a, const QString& b) {
         return Graphemes::count(a) > Graphemes::count(b);
     });
-    // The normalised form is rebuilt only when a cut changed the text.
-    auto current = std::make_unique<WorkflowTextMatcher::NormalizedInput>(text);
-    for (const QString& phrase : phrases) {
-        while (const auto range = current->approximateRange(phrase)) {
-            text.remove(range->start, range->length());
-            current = std::make_unique<WorkflowTextMatcher::NormalizedInput>(text);
-        }
-    }
-    return text;
+    return WorkflowTextMatcher::withoutPhrases(text, normalizedText, phrases);
 }
 
 } // namespace
@@ -103,7 +96,8 @@ std::optional<WorkflowMatch> match(const WorkflowDefinition& definition, const Q
         }
     }
     if (hits > 0) {
-        const QString remaining = trimEdges(withoutRemovablePhrases(query, definition.removablePhrases));
+        const QString remaining =
+            trimEdges(withoutRemovablePhrases(query, normalizedQuery, definition.removablePhrases));
         if (remaining.isEmpty()) {
             return std::nullopt;
         }

@@ -1,6 +1,7 @@
 #include "Platform/Linux/LinuxDesktopServices.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -13,6 +14,26 @@ QUrl parentFolderOf(const QUrl& url)
 {
     return QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath());
 }
+// Whether the service runs now or the bus can start it.
+bool canReach(const QDBusConnection& bus, const QString& service)
+{
+    const QDBusConnectionInterface* daemon = bus.interface();
+    if (!daemon) {
+        return true;
+    }
+    if (daemon->isServiceRegistered(service).value()) {
+        return true;
+    }
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListActivatableNames"));
+    const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, 1000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return true; // unknown: ask, and fall back when the call fails
+    }
+    return reply.arguments().constFirst().toStringList().contains(service);
+}
+
 } // namespace
 
 LinuxDesktopServices::LinuxDesktopServices() : LinuxDesktopServices(Options()) {}
@@ -29,6 +50,12 @@ bool LinuxDesktopServices::openUrl(const QUrl& url)
     if (!url.isValid() || url.isEmpty()) {
         return false;
     }
+    // The privacy panes these addresses name (calendars, reminders, automation) have no
+    // counterpart on this desktop: there is nothing to grant, so nothing is opened.
+    if (url.scheme() == QStringLiteral("x-apple.systempreferences")) {
+        qInfo("Quorlin: no desktop settings page matches %s", qUtf8Printable(url.toString()));
+        return false;
+    }
     return m_options.openWithDesktop(url);
 }
 
@@ -40,7 +67,9 @@ bool LinuxDesktopServices::revealInFileManager(const QUrl& url)
     QDBusConnection bus = m_options.busConnectionName.isEmpty()
                               ? QDBusConnection::sessionBus()
                               : QDBusConnection(m_options.busConnectionName);
-    if (!bus.isConnected()) {
+    if (!bus.isConnected() || !canReach(bus, m_options.busService)) {
+        // Nobody to ask: the answer of the desktop's handler is known at once, so a refusal can
+        // be shown while the launcher is still in front.
         return m_options.openWithDesktop(parentFolderOf(url));
     }
     QDBusMessage call = QDBusMessage::createMethodCall(

@@ -9,6 +9,9 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -37,8 +40,10 @@ SingleInstanceLock::SingleInstanceLock(QObject* parent)
 {
 }
 
-SingleInstanceLock::SingleInstanceLock(const QString& lockPath, const QString& socketPath, QObject* parent)
-    : QObject(parent), m_lockPath(lockPath), m_socketPath(socketPath)
+SingleInstanceLock::SingleInstanceLock(const QString& lockPath, const QString& socketPath, QObject* parent,
+                                       int idleTimeoutMilliseconds)
+    : QObject(parent), m_lockPath(lockPath), m_socketPath(socketPath),
+      m_idleTimeoutMilliseconds(idleTimeoutMilliseconds)
 {
 }
 
@@ -72,15 +77,31 @@ void SingleInstanceLock::listen()
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                const QByteArray message = socket->read(kActivate.size() + 1);
-                if (message == kActivate) {
-                    emit activationRequested();
-                }
-                socket->disconnectFromServer();
-            });
+            accept(socket);
         }
+    });
+}
+
+void SingleInstanceLock::accept(QLocalSocket* socket)
+{
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // The socket owns its timer, so both go together; a silent client is cut off after the idle
+    // time, however the rest of the exchange went.
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    idle->start(m_idleTimeoutMilliseconds);
+    auto received = std::make_shared<QByteArray>();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle, received] {
+        // Never read more than the message can hold: a longer one is refused unread.
+        received->append(socket->read(kActivate.size() + 1 - received->size()));
+        if (*received == kActivate) {
+            emit activationRequested();
+        } else if (kActivate.startsWith(*received)) {
+            idle->start(m_idleTimeoutMilliseconds); // a beginning: wait for the rest
+            return;
+        }
+        socket->disconnectFromServer();
     });
 }
 

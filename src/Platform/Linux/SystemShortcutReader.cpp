@@ -1,7 +1,12 @@
 #include "Platform/Linux/SystemShortcutReader.h"
 
+#include "Platform/RegularFile.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -174,14 +179,82 @@ QList<SpaceBinding> gnomeSpaceBindings(const GsettingsRunner& run)
     return bindings;
 }
 
+Desktop desktopNamed(const QString& xdgCurrentDesktop)
+{
+    for (const QString& name : xdgCurrentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString desktop = name.trimmed();
+        // GNOME's flavours and Unity keep their window-manager keys in GNOME's schema.
+        if (desktop.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0 ||
+            desktop.startsWith(QLatin1String("GNOME-"), Qt::CaseInsensitive) ||
+            desktop.compare(QLatin1String("Unity"), Qt::CaseInsensitive) == 0) {
+            return Desktop::gnome;
+        }
+        if (desktop.compare(QLatin1String("KDE"), Qt::CaseInsensitive) == 0) {
+            return Desktop::kde;
+        }
+    }
+    return Desktop::other;
+}
+
+BusNameProbe defaultBusNameProbe()
+{
+    return [](const QString& name) {
+        // Without a bus to find, asking for one would start one (D-Bus launches a session bus on
+        // demand under X11) and leave it running.
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+            (runtime.isEmpty() || !QFileInfo::exists(runtime + QStringLiteral("/bus")))) {
+            return false;
+        }
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || !bus.interface()) {
+            return false;
+        }
+        const QDBusReply<bool> registered = bus.interface()->isServiceRegistered(name);
+        return registered.isValid() && registered.value();
+    };
+}
+
+Desktop runningDesktop(const QString& xdgCurrentDesktop, const BusNameProbe& busHasName)
+{
+    if (!xdgCurrentDesktop.trimmed().isEmpty()) {
+        return desktopNamed(xdgCurrentDesktop);
+    }
+    if (busHasName(QStringLiteral("org.gnome.Shell")) ||
+        busHasName(QStringLiteral("org.gnome.SettingsDaemon.MediaKeys"))) {
+        return Desktop::gnome;
+    }
+    if (busHasName(QStringLiteral("org.kde.kglobalaccel"))) {
+        return Desktop::kde;
+    }
+    return Desktop::other;
+}
+
 QVariantMap symbolicHotKeys(const GsettingsRunner& run)
 {
-    QList<SpaceBinding> bindings = gnomeSpaceBindings(run);
-    const QString kdeFile = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                                .filePath(QStringLiteral("kglobalshortcutsrc"));
-    QFile file(kdeFile);
-    if (file.open(QIODevice::ReadOnly)) {
-        bindings += kdeSpaceBindings(file.readAll());
+    return symbolicHotKeys(runningDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), defaultBusNameProbe()),
+                           run);
+}
+
+QVariantMap symbolicHotKeys(Desktop desktop, const GsettingsRunner& run)
+{
+    QList<SpaceBinding> bindings;
+    switch (desktop) {
+    case Desktop::gnome:
+        bindings = gnomeSpaceBindings(run);
+        break;
+    case Desktop::kde: {
+        const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                 .filePath(QStringLiteral("kglobalshortcutsrc"));
+        // A FIFO in its place would block start-up; only a regular file is read.
+        const RegularFile::Result file = RegularFile::read(path, 4 * 1024 * 1024);
+        if (file.ok()) {
+            bindings = kdeSpaceBindings(file.bytes);
+        }
+        break;
+    }
+    case Desktop::other:
+        break;
     }
     return tableFromBindings(bindings);
 }

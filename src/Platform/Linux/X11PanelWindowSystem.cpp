@@ -26,6 +26,24 @@ void X11PanelWindowSystem::prepareToShow(quintptr window)
     m_connection->flush();
 }
 
+bool X11PanelWindowSystem::hasCompositor()
+{
+    xcb_connection_t* connection = m_connection->xcb();
+    int screenNumber = 0;
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
+         xcb_screen_next(&it), ++screenNumber) {
+        if (it.data->root == m_connection->root()) {
+            break;
+        }
+    }
+    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(screenNumber);
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, m_connection->atom(selection.constData())), nullptr);
+    const bool owned = reply && reply->owner != XCB_NONE;
+    std::free(reply);
+    return owned;
+}
+
 void X11PanelWindowSystem::sendState(quint32 window, const char* state)
 {
     xcb_client_message_event_t event{};

@@ -14,6 +14,8 @@ public:
 
     void prepareToShow(quintptr window) override;
     bool takeFocus(quintptr window) override;
+    // The compositing manager's selection of the screen (_NET_WM_CM_Sn) has an owner.
+    bool hasCompositor() override;
 
 private:
     void sendState(quint32 window, const char* state);

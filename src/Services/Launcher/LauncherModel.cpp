@@ -2,15 +2,18 @@
 
 #include "Core/EmptyLauncherSectionPolicy.h"
 #include "Core/LauncherResultModePolicy.h"
+#include "Core/RunningApplicationQuitPolicy.h"
 #include "Core/SensitiveTextPolicy.h"
 #include "Core/SharedCommandPolicy.h"
 #include "Core/Workflow/WorkflowTimingAdvisor.h"
 #include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Models/SearchEngine.h"
 #include "Models/WorkflowExecutionSummary.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
+#include "Services/Launcher/LauncherCaptureActions.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WorkflowExecutor.h"
@@ -28,9 +31,11 @@ template <class... Cases> struct Overloaded : Cases... {
 };
 template <class... Cases> Overloaded(Cases...) -> Overloaded<Cases...>;
 
-// Where key operations in other programs are switched on.
-const QString kPermissionPath = QStringLiteral("設定 ＞ ") + QStringLiteral("基本") + QStringLiteral(" ＞ ") +
-                                QStringLiteral("他のアプリへのキー操作");
+// Texts kept with an activity-history item: the same in both interface languages.
+QString storedText(UiText key, const QStringList& arguments = {})
+{
+    return InterfaceText::text(key, AppLanguage::japanese, arguments);
+}
 
 } // namespace
 
@@ -45,15 +50,32 @@ LauncherModel::LauncherModel(Services services, QObject* parent)
     }
     m_composition = m_services.serviceComposition;
     m_sideEffects = m_composition.sideEffects;
+    m_draftTimer.setSingleShot(true);
+    m_draftTimer.setInterval(draftSaveDelayMs);
+    connect(&m_draftTimer, &QTimer::timeout, this, &LauncherModel::saveDraft);
+    if (m_composition.appleNotes && m_composition.notion) {
+        m_captures = std::make_unique<LauncherCaptureActions>(
+            m_services.settings, *m_sideEffects, *m_composition.appleNotes, *m_composition.notion);
+        if (m_services.workflowExecutor) {
+            m_services.workflowExecutor->setBuiltInHandler(m_captures->builtInHandler(
+                [](WorkflowStep::Kind kind, const QString&, WorkflowExecutor::StepCompletion done) {
+                    done(WorkflowStepError(WorkflowExecutor::unavailableBuiltInMessage(kind)));
+                }));
+        }
+    }
     m_results = m_services.search->localCandidates(QString());
-    recomputePresentedResults();
+    present(&m_results);
 }
 
-LauncherModel::~LauncherModel() = default;
-
-QString LauncherModel::localized(const QString& text) const
+LauncherModel::~LauncherModel()
 {
-    return m_services.settings.appLanguage().localized(text);
+    // Quitting while the typing has not paused yet keeps what was typed.
+    flushDraft();
+}
+
+QString LauncherModel::text(UiText key) const
+{
+    return m_services.settings.appLanguage().text(key);
 }
 
 void LauncherModel::setQuery(const QString& query)
@@ -109,14 +131,73 @@ LauncherKindFilterState LauncherModel::kindFilterState() const
 
 void LauncherModel::recomputePresentedResults()
 {
+    present(nullptr);
+}
+
+void LauncherModel::present(const QList<SearchCandidate>* emptyQueryList)
+{
     LauncherKindFilter filter = kindFilterState().effective();
     filter.tag = m_selectedTag;
     filter.fileType = m_selectedFileType;
     LauncherSearching& search = *m_services.search;
+    // An empty-query list the caller has just asked for is not asked for again.
     m_presentedResults = LauncherResultModePolicy::candidates(
-        m_query, m_results, filter, [&search] { return search.localCandidates(QString()); },
+        m_query, m_results, filter,
+        [&search, emptyQueryList] {
+            return emptyQueryList ? *emptyQueryList : search.localCandidates(QString());
+        },
         [&search](const QString& tag) { return search.taggedCandidates(tag); });
+    computeSectionTitles();
     emit presentedResultsChanged();
+}
+
+void LauncherModel::computeSectionTitles()
+{
+    m_sectionTitles.clear();
+    if (!isInitialMode() || m_presentedResults.isEmpty()) {
+        return;
+    }
+    const AppSettings& settings = m_services.settings;
+    QSet<QString> recent;
+    if (const int limit = settings.recentItemLimit(); limit >= 1) {
+        const QStringList ids = m_services.usageStore.recentLaunchableCandidateIDs(limit);
+        for (qsizetype i = 0; i < ids.size() && i < limit; ++i) {
+            recent.insert(ids.at(i));
+        }
+    }
+    const QStringList pinnedList = EmptyLauncherSectionPolicy::pinnedIDs(
+        m_services.usageStore.pinnedCandidateIDs(), recent, settings.pinnedItemLimit());
+    const QSet<QString> pinned(pinnedList.cbegin(), pinnedList.cend());
+
+    enum class Section { recent, pinned, recommendation };
+    const auto sectionOf = [&](qsizetype row) {
+        const QString& id = m_presentedResults.at(row).id;
+        if (recent.contains(id)) {
+            return Section::recent;
+        }
+        return pinned.contains(id) ? Section::pinned : Section::recommendation;
+    };
+    const QString recentTitle = text(UiText::sectionRecent);
+    const QString pinnedTitle = text(UiText::sectionPinned);
+    const QString recommendationTitle = text(UiText::sectionRecommended);
+
+    m_sectionTitles.reserve(m_presentedResults.size());
+    std::optional<Section> previous;
+    for (qsizetype index = 0; index < m_presentedResults.size(); ++index) {
+        const Section section = sectionOf(index);
+        std::optional<QString> title;
+        if (!previous) {
+            title = section == Section::recent   ? recentTitle
+                    : section == Section::pinned ? pinnedTitle
+                                                 : recommendationTitle;
+        } else if (section == Section::pinned && *previous != Section::pinned) {
+            title = pinnedTitle;
+        } else if (section == Section::recommendation && *previous != Section::recommendation) {
+            title = recommendationTitle;
+        }
+        m_sectionTitles.append(title);
+        previous = section;
+    }
 }
 
 void LauncherModel::discardPendingEditors()
@@ -133,6 +214,7 @@ void LauncherModel::discardPendingEditors()
 
 void LauncherModel::prepareForPresentation()
 {
+    flushDraft();
     discardPendingEditors();
     ++m_presentationID;
     emit presentationIDChanged();
@@ -160,11 +242,42 @@ void LauncherModel::prepareForPresentation()
 
 void LauncherModel::queryDidChange()
 {
-    m_services.draftStore.save(m_query, m_services.settings.draftRetentionEnabled());
+    scheduleDraftSave();
     setStatusMessage(std::nullopt);
     setUndoableDismissal(std::nullopt);
     setSelectedIndex(0);
-    refresh();
+    search(false);
+}
+
+void LauncherModel::queryEdited(const QString& text)
+{
+    if (text == m_query) {
+        return;
+    }
+    // The rows are searched once, after the text is stored: assigning through setQuery would
+    // first present the old results again under the new text.
+    m_query = text;
+    emit queryChanged();
+    queryDidChange();
+}
+
+void LauncherModel::scheduleDraftSave()
+{
+    m_draftTimer.start();
+}
+
+void LauncherModel::flushDraft()
+{
+    if (!m_draftTimer.isActive()) {
+        return;
+    }
+    m_draftTimer.stop();
+    saveDraft();
+}
+
+void LauncherModel::saveDraft()
+{
+    m_services.draftStore.save(m_query, m_services.settings.draftRetentionEnabled());
 }
 
 void LauncherModel::clearQuery()
@@ -178,7 +291,19 @@ void LauncherModel::clearQuery()
 
 void LauncherModel::refresh()
 {
-    setResults(m_services.search->localCandidates(m_query));
+    search(true);
+}
+
+void LauncherModel::search(bool renewRunningApplications)
+{
+    m_results = m_services.search->localCandidates(m_query);
+    emit resultsChanged();
+    present(m_query.isEmpty() ? &m_results : nullptr);
+    // Listing the running applications asks the window system about every window; a keystroke
+    // does it only when the text asks for the quit rows.
+    if (!renewRunningApplications && !RunningApplicationQuitPolicy::filter(m_query)) {
+        return;
+    }
     const QList<RunningApplicationSnapshot> running = m_sideEffects->runningApplications();
     if (running != m_runningApplicationsSnapshot) {
         m_runningApplicationsSnapshot = running;
@@ -215,52 +340,10 @@ void LauncherModel::executeSelected()
 
 std::optional<QString> LauncherModel::initialSectionTitle(qsizetype index) const
 {
-    if (!m_query.trimmed().isEmpty() || index < 0 || index >= m_presentedResults.size()) {
+    if (index < 0 || index >= m_sectionTitles.size()) {
         return std::nullopt;
     }
-    const AppSettings& settings = m_services.settings;
-    QSet<QString> recent;
-    if (const int limit = settings.recentItemLimit(); limit >= 1) {
-        const QStringList ids = m_services.usageStore.recentLaunchableCandidateIDs(limit);
-        for (qsizetype i = 0; i < ids.size() && i < limit; ++i) {
-            recent.insert(ids.at(i));
-        }
-    }
-    const QStringList pinnedList = EmptyLauncherSectionPolicy::pinnedIDs(
-        m_services.usageStore.pinnedCandidateIDs(), recent, settings.pinnedItemLimit());
-    const QSet<QString> pinned(pinnedList.cbegin(), pinnedList.cend());
-
-    enum class Section { recent, pinned, recommendation };
-    const auto sectionOf = [&](qsizetype row) {
-        const QString& id = m_presentedResults.at(row).id;
-        if (recent.contains(id)) {
-            return Section::recent;
-        }
-        return pinned.contains(id) ? Section::pinned : Section::recommendation;
-    };
-    const QString recentTitle = QStringLiteral("最近使った項目");
-    const QString pinnedTitle = QStringLiteral("ピン留め");
-    const QString recommendationTitle = QStringLiteral("おすすめ");
-
-    const Section section = sectionOf(index);
-    if (index == 0) {
-        switch (section) {
-        case Section::recent:
-            return recentTitle;
-        case Section::pinned:
-            return pinnedTitle;
-        case Section::recommendation:
-            return recommendationTitle;
-        }
-    }
-    const Section previous = sectionOf(index - 1);
-    if (section == Section::pinned && previous != Section::pinned) {
-        return pinnedTitle;
-    }
-    if (section == Section::recommendation && previous != Section::recommendation) {
-        return recommendationTitle;
-    }
-    return std::nullopt;
+    return m_sectionTitles.at(index);
 }
 
 std::optional<QUrl> LauncherModel::locationURL(const SearchCandidate& candidate)
@@ -285,7 +368,11 @@ void LauncherModel::reveal(const SearchCandidate& candidate)
     if (!url) {
         return;
     }
-    m_sideEffects->reveal(*url);
+    if (!m_sideEffects->reveal(*url)) {
+        // The panel stays, so that the user sees why nothing appeared.
+        setStatusMessage(revealFailureMessage(m_services.settings.appLanguage()));
+        return;
+    }
     hidePanel();
 }
 
@@ -305,8 +392,7 @@ void LauncherModel::copyLocation(const SearchCandidate& candidate)
     }
     const bool isFile = url->isLocalFile();
     m_sideEffects->copy(isFile ? url->toLocalFile() : url->toString(QUrl::FullyEncoded));
-    setStatusMessage(
-        localized(isFile ? QStringLiteral("パスをコピーしました") : QStringLiteral("URLをコピーしました")));
+    setStatusMessage(text(isFile ? UiText::pathCopied : UiText::urlCopied));
 }
 
 QString LauncherModel::successMessage(const QString& target, const QString& noun,
@@ -315,7 +401,7 @@ QString LauncherModel::successMessage(const QString& target, const QString& noun
     if (notice) {
         return *notice;
     }
-    return QStringLiteral("「") + target + QStringLiteral("」へ") + noun + QStringLiteral("を登録しました");
+    return InterfaceText::text(UiText::registeredIn, AppLanguage::japanese, {target, noun});
 }
 
 std::optional<QUrl> LauncherModel::preferredSearchBrowserURL() const
@@ -329,22 +415,36 @@ std::optional<QUrl> LauncherModel::preferredSearchBrowserURL() const
 
 QString LauncherModel::unavailableActionMessage(AppLanguage language)
 {
-    return language == AppLanguage::english ? QStringLiteral("This action is not available yet.")
-                                            : QStringLiteral("この操作はまだ使えません。");
+    return language.text(UiText::actionUnavailable);
 }
 
 QString LauncherModel::searchAddressFailureMessage(AppLanguage language)
 {
-    return language == AppLanguage::english
-               ? QStringLiteral("Couldn’t make a search address from this text.")
-               : QStringLiteral("この文字列から検索用のアドレスを作れませんでした。");
+    return language.text(UiText::searchAddressFailed);
 }
 
 void LauncherModel::hidePanel()
 {
-    if (dismiss) {
-        dismiss();
+    emit dismissRequested();
+}
+
+void LauncherModel::openOrReport(const QUrl& url)
+{
+    if (!m_sideEffects->open(url)) {
+        setStatusMessage(openFailureMessage(m_services.settings.appLanguage()));
+        return;
     }
+    hidePanel();
+}
+
+QString LauncherModel::openFailureMessage(AppLanguage language)
+{
+    return language.text(UiText::openFailed);
+}
+
+QString LauncherModel::revealFailureMessage(AppLanguage language)
+{
+    return language.text(UiText::revealFailed);
 }
 
 void LauncherModel::showUnavailable()
@@ -373,21 +473,18 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
 
     const AppSettings& settings = m_services.settings;
     std::visit(Overloaded{
-                   [this](const CandidateActions::OpenApplication& a) {
-                       m_sideEffects->open(a.url);
-                       hidePanel();
-                   },
-                   [this](const CandidateActions::OpenFile& a) {
-                       m_sideEffects->open(a.url);
-                       hidePanel();
-                   },
+                   [this](const CandidateActions::OpenApplication& a) { openOrReport(a.url); },
+                   [this](const CandidateActions::OpenFile& a) { openOrReport(a.url); },
                    [this](const CandidateActions::Reveal& a) {
-                       m_sideEffects->reveal(a.url);
+                       if (!m_sideEffects->reveal(a.url)) {
+                           setStatusMessage(revealFailureMessage(m_services.settings.appLanguage()));
+                           return;
+                       }
                        hidePanel();
                    },
                    [this](const CandidateActions::CopyText& a) {
                        m_sideEffects->copy(a.text);
-                       setStatusMessage(localized(QStringLiteral("クリップボードへコピーしました")));
+                       setStatusMessage(text(UiText::copiedToClipboard));
                    },
                    [this](const CandidateActions::InsertText& a) {
                        if (m_sideEffects->insertIntoCapturedApplication(a.text) ==
@@ -395,42 +492,54 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
                            hidePanel();
                            return;
                        }
-                       setStatusMessage(localized(QStringLiteral("コピーしました。直接貼り付けるには ") +
-                                                  kPermissionPath + QStringLiteral(" で許可してください。")));
+                       setStatusMessage(text(UiText::copiedAllowPasting));
                    },
                    [this, &settings](const CandidateActions::Google& a) {
-                       performWebSearch(SearchEngines::searchURL(settings.searchEngine(), a.text),
-                                        SearchEngines::confirmationTitle(settings.searchEngine()), a.text);
+                       performWebSearch(
+                           SearchEngines::searchURL(settings.searchEngine(), a.text),
+                           SearchEngines::confirmationTitle(settings.searchEngine(), settings.appLanguage()),
+                           a.text);
                    },
                    [this, &settings](const CandidateActions::AISearch& a) {
                        performWebSearch(AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
-                                        AISearchEngines::confirmationTitle(settings.aiSearchEngine()),
+                                        AISearchEngines::confirmationTitle(settings.aiSearchEngine(),
+                                                                           settings.appLanguage()),
                                         a.text);
                    },
                    [this, &settings](const CandidateActions::OpenWeb& a) {
                        if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
-                           !m_sideEffects->confirm(QStringLiteral("Webページを開きますか？"),
+                           !m_sideEffects->confirm(text(UiText::confirmOpenWebPage),
                                                    a.url.toString(QUrl::FullyEncoded))) {
                            return;
                        }
-                       m_sideEffects->open(a.url);
-                       hidePanel();
+                       openOrReport(a.url);
                    },
                    [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
-                   [this](const CandidateActions::ShowSettings&) {
-                       if (showSettings) {
-                           showSettings();
-                       }
-                   },
+                   [this](const CandidateActions::ShowSettings&) { emit settingsRequested(); },
                    [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
                    // A snippet draft is only counted as a use; the launcher does not save it.
                    [](const CandidateActions::CreateSnippet&) {},
                    [](const CandidateActions::None&) {},
-                   // Relays, Notion, notes, reminders, events and command runs come with their own parts
-                   // of the program; until then the user is told rather than left guessing.
+                   [this, &settings](const CandidateActions::AppendToNotion& a) {
+                       if (!m_captures) {
+                           showUnavailable();
+                       } else if (m_sideEffects->confirm(
+                                      settings.appLanguage().text(UiText::confirmSaveToNotion,
+                                                                  {settings.notionTargetName()}),
+                                      a.text)) {
+                           captureText(a.text, true);
+                       }
+                   },
+                   [this](const CandidateActions::CreateAppleNote& a) {
+                       if (!m_captures) {
+                           showUnavailable();
+                       } else if (m_sideEffects->confirm(text(UiText::confirmSaveAppleNote), a.text)) {
+                           captureText(a.text, false);
+                       }
+                   },
+                   // Relays, reminders and events come with their own parts of the program; until then the
+                   // user is told rather than left guessing.
                    [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
-                   [this](const CandidateActions::AppendToNotion&) { showUnavailable(); },
-                   [this](const CandidateActions::CreateAppleNote&) { showUnavailable(); },
                    [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
                    [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
                    [this, &historyID](const CandidateActions::RunWorkflow& a) {
@@ -459,26 +568,46 @@ void LauncherModel::performWebSearch(const std::optional<QUrl>& address, const Q
 
 void LauncherModel::performCreateWorkflow(const WorkflowDefinition& workflow)
 {
-    const QString detail = QStringLiteral("キーワード: ") + workflow.keywords.join(QStringLiteral(", ")) +
+    const QString detail = text(UiText::reviewKeywords) + workflow.keywords.join(QStringLiteral(", ")) +
                            QLatin1Char('\n') + workflow.description;
-    if (!m_sideEffects->confirm(QStringLiteral("このコマンドを作成しますか？"), detail)) {
+    if (!m_sideEffects->confirm(text(UiText::confirmCreateCommand), detail)) {
         return;
     }
     const std::optional<WorkflowStoreError> error = m_services.workflowStore.add(workflow);
     if (!error || error->commandWasSaved()) {
         refresh();
     }
-    setStatusMessage(error ? error->errorDescription() : localized(QStringLiteral("コマンドを保存しました")));
+    setStatusMessage(error ? error->errorDescription() : text(UiText::commandSaved));
 }
 
 void LauncherModel::performClearClipboardHistory()
 {
-    if (!m_sideEffects->confirm(QStringLiteral("クリップボード履歴を消去しますか？"),
-                                QStringLiteral("この操作は取り消せません。"))) {
+    if (!m_sideEffects->confirm(text(UiText::confirmClearClipboardHistory), text(UiText::cannotBeUndone))) {
         return;
     }
     m_services.clipboardStore.clear();
-    setStatusMessage(localized(QStringLiteral("クリップボード履歴を消去しました")));
+    setStatusMessage(text(UiText::clipboardHistoryCleared));
+}
+
+void LauncherModel::captureText(const QString& text, bool toNotion)
+{
+    // The Notion answer may come after the model is gone.
+    QPointer<LauncherModel> self(this);
+    const LauncherCaptureActions::Report report{[self](const QString& status) {
+                                                    if (self) {
+                                                        self->setStatusMessage(status);
+                                                    }
+                                                },
+                                                [self](bool working) {
+                                                    if (self) {
+                                                        self->setWorking(working);
+                                                    }
+                                                }};
+    if (toNotion) {
+        m_captures->captureToNotion(text, report);
+    } else {
+        m_captures->saveNote(text, report);
+    }
 }
 
 void LauncherModel::setWorking(bool working)
@@ -520,7 +649,6 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     WorkflowExecutor& executor = *m_services.workflowExecutor;
     ActivityHistoryStore& history = m_services.activityHistoryStore;
     const AppLanguage language = m_services.settings.appLanguage();
-    const bool english = language == AppLanguage::english;
 
     // A shared command runs as stored, so that what was approved is what runs.
     WorkflowDefinition command = candidateCopy;
@@ -540,31 +668,18 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
         if (!violations.isEmpty()) {
             const QString detail = SharedCommandPolicy::blockedRunDetail(violations.first(), language);
             setStatusMessage(detail);
-            m_sideEffects->presentFailure(
-                english ? QStringLiteral("Quorlin didn’t run this shared command")
-                        : QStringLiteral("安全のため、読み込んだコマンドを実行しませんでした"),
-                detail, std::nullopt);
+            m_sideEffects->presentFailure(language.text(UiText::sharedCommandBlockedTitle), detail,
+                                          std::nullopt);
             history.updateWorkflowSummary(
-                historyID,
-                failedSummary(0, steps, std::nullopt, QStringLiteral("共有コマンドの安全確認"), detail, 0));
+                historyID, failedSummary(0, steps, std::nullopt,
+                                         storedText(UiText::summarySharedCommandCheck), detail, 0));
             return;
         }
         if (command.importApprovedDigest != SharedCommandPolicy::approvalDigest(command)) {
             const SharedCommandPolicy::Review review = SharedCommandPolicy::review(command, language);
-            QString title;
-            if (command.importRunConfirmed) {
-                title = english
-                            ? QStringLiteral(
-                                  "This shared command needs your approval again. Run it with these steps?")
-                            : QStringLiteral(
-                                  "読み込んだコマンドの手順を確かめ直してください。この手順で実行しますか？");
-            } else {
-                title =
-                    english
-                        ? QStringLiteral(
-                              "You are running a shared command for the first time. Run it with these steps?")
-                        : QStringLiteral("読み込んだコマンドを初めて実行します。この手順で実行しますか？");
-            }
+            const QString title =
+                language.text(command.importRunConfirmed ? UiText::sharedCommandApproveAgainTitle
+                                                         : UiText::sharedCommandFirstRunTitle);
             if (!m_sideEffects->confirmReview(title, review.summary, review.fullText) ||
                 !m_services.workflowStore.markImportRunConfirmed(command.id, command)) {
                 return;
@@ -573,9 +688,8 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     }
 
     if (hasStep(command, {WorkflowStep::Kind::pasteText}) && SensitiveTextPolicy::shouldExclude(input) &&
-        !m_sideEffects->confirm(
-            QStringLiteral("秘密情報の可能性があります。このコマンドで貼り付けますか？"),
-            QStringLiteral("パスワード、APIキー、秘密鍵などが含まれていないか確認してください。"))) {
+        !m_sideEffects->confirm(language.text(UiText::confirmPasteSecret),
+                                language.text(UiText::confirmPasteSecretDetail))) {
         return;
     }
 
@@ -584,9 +698,9 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     if (const auto* failure = std::get_if<WorkflowRunFailure>(&prepared)) {
         const QString description = failure->errorDescription();
         setStatusMessage(description);
-        history.updateWorkflowSummary(
-            historyID,
-            failedSummary(0, steps, std::nullopt, QStringLiteral("実行前チェック"), description, warnings));
+        history.updateWorkflowSummary(historyID, failedSummary(0, steps, std::nullopt,
+                                                               storedText(UiText::summaryPreflightCheck),
+                                                               description, warnings));
         return;
     }
 
@@ -596,7 +710,7 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     }
     QPointer<LauncherModel> self(this);
     executor.execute(
-        command, input, [self, historyID, steps, warnings, language, english](WorkflowRunResult result) {
+        command, input, [self, historyID, steps, warnings, language](WorkflowRunResult result) {
             if (!self) {
                 return;
             }
@@ -609,26 +723,20 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
                                                               qMax(0, stop->step - 1), steps, std::nullopt,
                                                               std::nullopt, message, 0});
                     self->setStatusMessage(message);
-                    QString title;
-                    if (stop->copiedText) {
-                        title = english ? QStringLiteral("Text copied — paste it yourself")
-                                        : QStringLiteral("文章をコピーしました。貼り付けはご自身で");
-                    } else {
-                        title = english ? QStringLiteral("Stopped before sending keys")
-                                        : QStringLiteral("キー操作の手前で止めました");
-                    }
-                    self->m_sideEffects->presentNotice(title, message);
+                    self->m_sideEffects->presentNotice(language.text(stop->copiedText
+                                                                         ? UiText::stoppedTextCopiedTitle
+                                                                         : UiText::stoppedBeforeKeysTitle),
+                                                       message);
                 } else {
-                    const QString detail =
-                        warnings > 0 ? QStringLiteral("全操作を送信しました。待機不足の警告が%1件あります")
-                                           .arg(warnings)
-                                     : QStringLiteral("Quorlin側の全操作を完了しました");
+                    const QString detail = warnings > 0 ? storedText(UiText::summaryAllSentWithWarnings,
+                                                                     {QString::number(warnings)})
+                                                        : storedText(UiText::summaryAllDone);
                     history.updateWorkflowSummary(historyID,
                                                   {WorkflowExecutionSummary::Outcome::succeeded, steps, steps,
                                                    std::nullopt, std::nullopt, detail, warnings});
-                    self->setStatusMessage(
-                        warnings > 0 ? QStringLiteral("実行しました（待機不足の警告%1件）").arg(warnings)
-                                     : QStringLiteral("コマンドを実行しました"));
+                    self->setStatusMessage(warnings > 0 ? language.text(UiText::commandRunWithWarnings,
+                                                                        {QString::number(warnings)})
+                                                        : language.text(UiText::commandRun));
                 }
             } else {
                 const WorkflowRunFailure& failure = std::get<WorkflowRunFailure>(result);

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
@@ -23,6 +24,7 @@
 #include <optional>
 
 class ActivityHistoryStore;
+class LauncherCaptureActions;
 class AppSettings;
 class ClipboardStore;
 class DraftStore;
@@ -81,8 +83,13 @@ public:
     ~LauncherModel() override;
 
     const QString& query() const { return m_query; }
+    // Nothing typed but blanks: the list shows recent, pinned and recommended rows in sections.
+    bool isInitialMode() const { return m_query.trimmed().isEmpty(); }
     // Recomputes the presented rows before it returns.
     void setQuery(const QString& query);
+    // A keystroke in the search field: the new text, the reset of the status line and the
+    // selection, and one search. The field already shows the text, so it is not told again.
+    void queryEdited(const QString& text);
     const QList<SearchCandidate>& results() const { return m_results; }
     void setResults(const QList<SearchCandidate>& results);
     qsizetype selectedIndex() const { return m_selectedIndex; }
@@ -104,17 +111,17 @@ public:
     const LauncherServiceComposition& serviceComposition() const { return m_composition; }
     LauncherKindFilterState kindFilterState() const;
 
-    // Installed by the panel controller: hides the panel.
-    std::function<void()> dismiss;
-    // Installed at start-up: hides the panel and shows the settings window.
-    std::function<void()> showSettings;
-
     // Presentation and typing.
     void prepareForPresentation();
     void discardPendingEditors();
     void queryDidChange();
     void clearQuery();
+    // Searches the current query again and renews the running applications.
     void refresh();
+    // Writes a draft that is still waiting for the typing to pause (on hiding and on quitting).
+    void flushDraft();
+    // How long the typing must pause before the draft is written.
+    static constexpr int draftSaveDelayMs = 400;
     void recomputePresentedResults();
 
     // Selection.
@@ -151,6 +158,9 @@ public:
     static QString unavailableActionMessage(AppLanguage language);
     // The status line of a web or AI search whose address could not be made.
     static QString searchAddressFailureMessage(AppLanguage language);
+    // The status lines of an item the desktop would not open, or no file manager would show.
+    static QString openFailureMessage(AppLanguage language);
+    static QString revealFailureMessage(AppLanguage language);
 
 signals:
     void queryChanged();
@@ -166,14 +176,25 @@ signals:
     void selectedTagChanged();
     void selectedFileTypeChanged();
     void presentedResultsChanged();
+    // The panel should hide (a row was acted on, Escape).
+    void dismissRequested();
+    // The panel should hide and the settings window show.
+    void settingsRequested();
 
 private:
+    void search(bool renewRunningApplications);
+    void present(const QList<SearchCandidate>* emptyQueryList);
+    void computeSectionTitles();
+    void scheduleDraftSave();
+    void saveDraft();
     void setSelectedIndex(qsizetype index);
     void setStatusMessage(const std::optional<QString>& message);
     void setUndoableDismissal(const std::optional<RecommendationDismissal>& dismissal);
     void hidePanel();
     void showUnavailable();
-    QString localized(const QString& text) const;
+    // Opens and hides the panel; when the desktop refuses, the panel stays with the reason.
+    void openOrReport(const QUrl& url);
+    QString text(UiText key) const;
 
     void performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,
                           const QString& text);
@@ -182,10 +203,12 @@ private:
     void runWorkflow(const WorkflowDefinition& candidateCopy, const QString& input,
                      const std::optional<QUuid>& historyID);
     void setWorking(bool working);
+    void captureText(const QString& text, bool toNotion);
 
     Services m_services;
     LauncherServiceComposition m_composition;
     std::shared_ptr<LauncherSideEffecting> m_sideEffects;
+    std::unique_ptr<LauncherCaptureActions> m_captures; // absent without the notes and Notion services
 
     QString m_query;
     QList<SearchCandidate> m_results;
@@ -200,4 +223,7 @@ private:
     std::optional<QString> m_selectedTag;
     std::optional<LauncherFileType> m_selectedFileType;
     QList<SearchCandidate> m_presentedResults;
+    // The section title above each presented row of the empty-query list, worked out with the list.
+    QList<std::optional<QString>> m_sectionTitles;
+    QTimer m_draftTimer;
 };

@@ -1,4 +1,7 @@
+#include "Core/CandidateIdentifier.h"
 #include "Core/RecommendationDismissalPolicy.h"
+#include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/UsageStore.h"
 
@@ -8,16 +11,7 @@
 
 bool LauncherModel::isPinnable(const SearchCandidate& candidate)
 {
-    switch (candidate.kind) {
-    case CandidateKind::application:
-    case CandidateKind::website:
-        return true;
-    case CandidateKind::file:
-    case CandidateKind::folder:
-        return candidate.id.startsWith(QLatin1String("file:"));
-    default:
-        return false;
-    }
+    return CandidateIdentifier::isPinnable(candidate.id);
 }
 
 const QStringList& LauncherModel::pinnedCandidateIDs() const
@@ -31,9 +25,8 @@ void LauncherModel::togglePin(const SearchCandidate& candidate)
         return;
     }
     const bool pinned = m_services.usageStore.pinnedCandidateIDs().contains(candidate.id);
-    setStatusMessage(
-        QStringLiteral("「") + candidate.title +
-        (pinned ? QStringLiteral("」をピン留めしました") : QStringLiteral("」のピン留めを外しました")));
+    setStatusMessage(m_services.settings.appLanguage().text(pinned ? UiText::pinned : UiText::unpinned,
+                                                            {candidate.title}));
     refresh();
     setSelectedIndex(std::min(m_selectedIndex, std::max<qsizetype>(m_presentedResults.size() - 1, 0)));
 }
@@ -44,8 +37,8 @@ void LauncherModel::forgetRecommendation(const SearchCandidate& candidate)
         return;
     }
     setUndoableDismissal(m_services.usageStore.forget(candidate.id));
-    setStatusMessage(QStringLiteral("「") + candidate.title +
-                     QStringLiteral("」をおすすめから外しました（削除はしていません）"));
+    setStatusMessage(
+        m_services.settings.appLanguage().text(UiText::recommendationRemoved, {candidate.title}));
     refresh();
     setSelectedIndex(std::min(m_selectedIndex, std::max<qsizetype>(m_results.size() - 1, 0)));
 }

@@ -6,12 +6,14 @@
 
 class AccessibilityTrust;
 class AlertPresenter;
+class AppleNotesService;
 class ApplicationRelayService;
 class DesktopServices;
 class FileSearchBackend;
 class FileSearchService;
 class InstalledApplications;
 class KeyEventPoster;
+class NotionService;
 class RunningApplications;
 class TextClipboard;
 class UserDefaults;
@@ -22,6 +24,9 @@ struct LauncherServiceComposition {
     std::shared_ptr<LauncherSideEffecting> sideEffects;
     std::shared_ptr<ApplicationRelayService> applicationRelay;
     std::shared_ptr<FileSearchService> fileSearch;
+    // Notes and Notion captures; both must outlive the launcher model.
+    AppleNotesService* appleNotes = nullptr;
+    NotionService* notion = nullptr;
 
     // The platform layers the desktop's side effects act through; each must outlive the composition.
     struct Platform {

@@ -24,13 +24,15 @@ public:
 
     // Remembers the application in front now, to paste into later; called as the panel appears.
     virtual void captureFrontmostApplication() = 0;
-    // Opens with the default handler; an application (desktop entry) is started.
-    virtual void open(const QUrl& url) = 0;
+    // Opens with the default handler; an application (desktop entry) is started. False when the
+    // desktop refused (no handler, the program could not be started).
+    virtual bool open(const QUrl& url) = 0;
     // Opens the URL with the given application when it exists on disk (true at once); otherwise
     // falls back to `open` and answers whether the desktop accepted the request.
     virtual bool open(const QUrl& url, const std::optional<QUrl>& application) = 0;
-    // Shows the item selected in the file manager.
-    virtual void reveal(const QUrl& url) = 0;
+    // Shows the item selected in the file manager. False when neither a file manager nor the
+    // desktop's handler took the request.
+    virtual bool reveal(const QUrl& url) = 0;
     // Replaces the clipboard with the text.
     virtual void copy(const QString& text) = 0;
     virtual LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) = 0;

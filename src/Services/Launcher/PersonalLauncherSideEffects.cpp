@@ -1,5 +1,8 @@
 #include "Services/Launcher/PersonalLauncherSideEffects.h"
 
+#include "Core/Graphemes.h"
+#include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Platform/ApplicationLocation.h"
 #include "Platform/DesktopServices.h"
 #include "Platform/TextClipboard.h"
@@ -10,8 +13,6 @@
 #include <QTimer>
 
 namespace {
-const QString kRun = QStringLiteral("実行");
-const QString kCancel = QStringLiteral("キャンセル");
 
 bool isLaunchableEntry(const QUrl& url)
 {
@@ -22,6 +23,16 @@ bool isLaunchableEntry(const QUrl& url)
 PersonalLauncherSideEffects::PersonalLauncherSideEffects(Parts parts, QObject* parent)
     : QObject(parent), m_parts(std::move(parts))
 {}
+
+AppLanguage PersonalLauncherSideEffects::language() const
+{
+    return AppSettings::storedAppLanguage(m_parts.defaults);
+}
+
+QString PersonalLauncherSideEffects::dialogText(UiText key) const
+{
+    return language().text(key);
+}
 
 void PersonalLauncherSideEffects::captureFrontmostApplication()
 {
@@ -38,14 +49,13 @@ bool PersonalLauncherSideEffects::launchApplication(const QUrl& application, con
     return m_parts.launchEntry(application.toLocalFile(), urls);
 }
 
-void PersonalLauncherSideEffects::open(const QUrl& url)
+bool PersonalLauncherSideEffects::open(const QUrl& url)
 {
     // A desktop entry opened as a document would show its text (or ask to run it): start it instead.
     if (isLaunchableEntry(url)) {
-        launchApplication(url, {});
-        return;
+        return launchApplication(url, {});
     }
-    m_parts.desktop.openUrl(url);
+    return m_parts.desktop.openUrl(url);
 }
 
 bool PersonalLauncherSideEffects::open(const QUrl& url, const std::optional<QUrl>& application)
@@ -62,9 +72,9 @@ bool PersonalLauncherSideEffects::open(const QUrl& url, const std::optional<QUrl
     return m_parts.desktop.openUrl(url);
 }
 
-void PersonalLauncherSideEffects::reveal(const QUrl& url)
+bool PersonalLauncherSideEffects::reveal(const QUrl& url)
 {
-    m_parts.desktop.revealInFileManager(url);
+    return m_parts.desktop.revealInFileManager(url);
 }
 
 void PersonalLauncherSideEffects::copy(const QString& text)
@@ -130,7 +140,7 @@ bool PersonalLauncherSideEffects::confirm(const QString& title, const QString& d
     AlertRequest request;
     request.title = title;
     request.detail = detail;
-    request.buttons = {kRun, kCancel};
+    request.buttons = {dialogText(UiText::buttonRun), dialogText(UiText::buttonCancel)};
     return runAlert(request) == 0;
 }
 
@@ -141,7 +151,7 @@ bool PersonalLauncherSideEffects::confirmReview(const QString& title, const QStr
     request.style = AlertRequest::Style::warning;
     request.title = title;
     request.detail = summary;
-    request.buttons = {kRun, kCancel};
+    request.buttons = {dialogText(UiText::buttonRun), dialogText(UiText::buttonCancel)};
     request.scrollingText = fullText;
     return runAlert(request) == 0;
 }
@@ -150,9 +160,10 @@ std::optional<bool> PersonalLauncherSideEffects::chooseSubmissionMode(const QStr
                                                                       const QString& text)
 {
     AlertRequest request;
-    request.title = targetName + QStringLiteral("へどう渡しますか？");
-    request.detail = text.left(kSubmissionPreviewCharacters);
-    request.buttons = {QStringLiteral("貼り付けて停止"), QStringLiteral("送信まで実行"), kCancel};
+    request.title = language().text(UiText::askSubmissionMode, {targetName});
+    request.detail = Graphemes::prefix(text, kSubmissionPreviewCharacters);
+    request.buttons = {dialogText(UiText::submissionPasteAndStop), dialogText(UiText::buttonPasteAndSubmit),
+                       dialogText(UiText::buttonCancel)};
     const std::optional<int> answer = runAlert(request);
     if (answer == 0) {
         return false;
@@ -171,9 +182,9 @@ void PersonalLauncherSideEffects::presentFailure(const QString& title, const QSt
     request.title = title;
     request.detail = detail;
     request.activatesProgram = true;
-    request.buttons = settingsURL
-                          ? QStringList{QStringLiteral("システム設定を開く"), QStringLiteral("閉じる")}
-                          : QStringList{QStringLiteral("OK")};
+    request.buttons =
+        settingsURL ? QStringList{dialogText(UiText::openSystemSettings), dialogText(UiText::buttonClose)}
+                    : QStringList{dialogText(UiText::buttonOK)};
     if (runAlert(request) == 0 && settingsURL) {
         m_parts.desktop.openUrl(*settingsURL);
     }
@@ -185,7 +196,7 @@ void PersonalLauncherSideEffects::presentNotice(const QString& title, const QStr
     request.title = title;
     request.detail = detail;
     request.activatesProgram = true;
-    request.buttons = {QStringLiteral("OK")};
+    request.buttons = {dialogText(UiText::buttonOK)};
     // Once the notice closes the program has no window left, so the window manager gives the
     // front back to the application the user was in.
     runAlert(request);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
 #include "Platform/AlertPresenter.h"
 #include "Platform/RunningApplications.h"
 #include "Services/Launcher/LauncherSideEffecting.h"
@@ -44,9 +45,9 @@ public:
     explicit PersonalLauncherSideEffects(Parts parts, QObject* parent = nullptr);
 
     void captureFrontmostApplication() override;
-    void open(const QUrl& url) override;
+    bool open(const QUrl& url) override;
     bool open(const QUrl& url, const std::optional<QUrl>& application) override;
-    void reveal(const QUrl& url) override;
+    bool reveal(const QUrl& url) override;
     void copy(const QString& text) override;
     LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override;
     QList<RunningApplicationSnapshot> runningApplications() override;
@@ -66,6 +67,9 @@ public:
     static RunningApplicationSnapshot snapshot(const RunningApplication& app);
 
 private:
+    // Dialog texts follow the interface language stored in the preferences.
+    AppLanguage language() const;
+    QString dialogText(UiText key) const;
     // Runs the alert unless another one is open; absent when refused.
     std::optional<int> runAlert(const AlertRequest& request);
     bool launchApplication(const QUrl& application, const QList<QUrl>& urls);

@@ -3,37 +3,56 @@
 #include "Core/FileTypeBadgePolicy.h"
 #include "Models/AppLanguage.h"
 #include "Models/SearchCandidate.h"
+#include "Views/Shared/ColorScheme.h"
 
 #include <QIcon>
-#include <QWidget>
+#include <QRect>
+#include <QStringList>
 
-#include <functional>
 #include <optional>
 
-class QLabel;
+class QPainter;
 
-// One result of the launcher list: the icon, the title with up to three tags and the subtitle, and
-// the capsule naming the kind (or the file's extension). Everything is drawn from the candidate; a
-// click is reported, the list decides what it does.
-class CandidateRow : public QWidget {
-    Q_OBJECT
-
+// One result of the launcher list, drawn rather than built from widgets so that a list shows
+// only the rows in view: the icon, the title (at most two lines) with up to three tags, the
+// subtitle (at most two lines), and the capsule naming the kind or the file's extension. Text is
+// laid out once per row and width (`layOut`); painting only draws what was laid out.
+class CandidateRow {
 public:
-    explicit CandidateRow(QWidget* parent = nullptr);
+    // What a row shows, read from a candidate or from the roles of a list model.
+    struct Content {
+        QString title;
+        QString tags;
+        QString subtitle;
+        CandidateKind kind = CandidateKind::application;
+        QString badge;
+        std::optional<CandidateTint> tint;
+        QIcon icon; // null: the kind's symbol on a plate
+        bool isSelected = false;
+        bool isCompact = false;
+    };
 
-    void setContent(const SearchCandidate& candidate, bool isSelected, bool isCompact, AppLanguage language);
-    void setSelected(bool isSelected);
-    bool isSelected() const { return m_isSelected; }
-    bool isCompact() const { return m_isCompact; }
-    const SearchCandidate& candidate() const { return m_candidate; }
-    // The picture of the candidate's icon location, read when the row was filled; empty without one.
-    const QIcon& iconImage() const { return m_iconImage; }
+    // The text of a row broken into the lines it shows, each cut with an ellipsis where the text
+    // goes on beyond the line limit.
+    struct TextLayout {
+        QStringList titleLines;
+        QString tags;     // elided to the room left on the title's first line; empty: none shown
+        int tagsLeft = 0; // where the tags start, from the text column's left edge
+        QStringList subtitleLines;
+        int height = 0; // of the whole row
+    };
 
-    QString titleText() const;
-    QString tagsText() const;
-    QString subtitleText() const;
-    bool showsSubtitle() const;
-    QString badgeText() const;
+    static constexpr int maximumTitleLines = 2;
+    static constexpr int maximumSubtitleLines = 2;
+    static constexpr int badgeWidth = 80;
+
+    static Content content(const SearchCandidate& candidate, const QIcon& icon, bool isSelected,
+                           bool isCompact, AppLanguage language);
+    // Breaks the texts for a row of the given width.
+    static TextLayout layOut(const QString& title, const QString& tags, const QString& subtitle,
+                             bool isCompact, int rowWidth);
+    static void paint(QPainter& painter, const QRect& rect, const Content& content, const TextLayout& text,
+                      ColorScheme scheme);
 
     // A file opened by the row shows its extension; every other row shows none.
     static std::optional<FileTypeBadgePolicy::Badge> fileTypeBadge(const SearchCandidate& candidate);
@@ -42,34 +61,4 @@ public:
     static QString badgeText(const SearchCandidate& candidate, AppLanguage language);
     // The first three tags, each with "#", as stored.
     static QString tagsText(const QStringList& tags);
-    // A picture file read as an image, anything else through its desktop icon; empty when the
-    // desktop has none (the row then shows the kind's symbol).
-    static QIcon image(const QUrl& url);
-    // Where an application's icon name comes from (`InstalledApplications::iconName`), set once by
-    // the program's composition; until then applications show the kind's symbol.
-    static void setApplicationIconNames(std::function<QString(const QString& applicationPath)> lookup);
-
-signals:
-    void clicked();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    static QIcon readImage(const QString& path);
-    void applyMetrics();
-    void applyColors();
-
-    SearchCandidate m_candidate;
-    QIcon m_iconImage;
-    bool m_isSelected = false;
-    bool m_isCompact = false;
-    AppLanguage m_language = AppLanguage::japanese;
-    QWidget* m_icon;
-    QLabel* m_title;
-    QWidget* m_tags;
-    QLabel* m_subtitle;
-    QWidget* m_badge;
 };

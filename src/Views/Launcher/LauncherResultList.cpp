@@ -3,23 +3,19 @@
 #include "Core/RecommendationDismissalPolicy.h"
 #include "Models/AppSettings.h"
 #include "Services/Launcher/LauncherModel.h"
-#include "Views/Launcher/CandidateRow.h"
-#include "Views/Launcher/LauncherLayout.h"
-#include "Views/Launcher/LauncherStyle.h"
 #include "Views/Launcher/LauncherViewTexts.h"
 #include "Views/Shared/SymbolIcons.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QToolTip>
 
 namespace {
 
-constexpr int compactSlot = 32;
-constexpr int normalSlot = 36;
+constexpr int scrollBarWidth = 8;
 
 bool opensOrRevealsLocation(const CandidateAction& action)
 {
@@ -28,223 +24,254 @@ bool opensOrRevealsLocation(const CandidateAction& action)
            std::holds_alternative<CandidateActions::Reveal>(action);
 }
 
-QToolButton* makeSlotButton(QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    return button;
-}
-
 } // namespace
 
-LauncherResultList::LauncherResultList(LauncherModel& model, AppSettings& settings, QWidget* parent)
-    : QScrollArea(parent), m_model(model), m_settings(settings), m_content(new QWidget)
+LauncherResultList::LauncherResultList(LauncherModel& model, AppSettings& settings,
+                                       std::shared_ptr<CandidateIconProvider> icons, QWidget* parent)
+    : QListView(parent), m_model(model), m_settings(settings),
+      m_listModel(new LauncherResultListModel(model, settings, std::move(icons), this)),
+      m_delegate(new LauncherResultDelegate(this)), m_scrollBar(new QScrollBar(Qt::Vertical, this))
 {
     setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::NoFocus);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list's own bar would take its width from the rows whenever it appears, moving the badge
+    // and slot columns between queries: an overlay bar is drawn over the list's right inset.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMouseTracking(true);
+    setUniformItemSizes(false);
+    setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    m_content->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(3);
-    column->addStretch(1);
-    setWidget(m_content);
-    // The card shows through: setWidget turns the content's background filling on.
-    m_content->setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setItemDelegate(m_delegate);
+    setModel(m_listModel);
+
+    m_scrollBar->setObjectName(QStringLiteral("launcherOverlayScrollBar"));
+    m_scrollBar->setStyleSheet(
+        QStringLiteral(
+            "QScrollBar:vertical { background: transparent; width: %1px; margin: 4px 1px 4px 1px; }"
+            "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 110); border-radius: 3px;"
+            " min-height: 24px; }"
+            "QScrollBar::handle:vertical:hover { background: rgba(128, 128, 128, 170); }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+            .arg(scrollBarWidth));
+    m_scrollBar->hide();
+    QScrollBar* own = verticalScrollBar();
+    connect(own, &QScrollBar::rangeChanged, this, [this](int minimum, int maximum) {
+        m_scrollBar->setRange(minimum, maximum);
+        m_scrollBar->setPageStep(verticalScrollBar()->pageStep());
+        m_scrollBar->setSingleStep(verticalScrollBar()->singleStep());
+        m_scrollBar->setVisible(maximum > minimum);
+        placeScrollBar();
+    });
+    connect(own, &QScrollBar::valueChanged, m_scrollBar, &QScrollBar::setValue);
+    connect(m_scrollBar, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
+
+    connect(m_listModel, &QAbstractItemModel::modelReset, this, [this] {
+        m_delegate->setHovered({}, Part::none);
+        m_delegate->setPressed({}, Part::none);
+    });
+    connect(&settings, &AppSettings::appLanguageChanged, this, [this] { m_delegate->clearLayouts(); });
 }
 
-bool LauncherResultList::isInitialMode() const
+void LauncherResultList::resizeEvent(QResizeEvent* event)
 {
-    return m_model.query().trimmed().isEmpty();
+    QListView::resizeEvent(event);
+    placeScrollBar();
 }
 
-LauncherResultList::Entry& LauncherResultList::entryAt(qsizetype index)
+void LauncherResultList::placeScrollBar()
 {
-    while (qsizetype(m_entries.size()) <= index) {
-        Entry entry;
-        entry.widget = new QWidget(m_content);
-        auto* column = new QVBoxLayout(entry.widget);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        entry.sectionTitle = new QLabel(entry.widget);
-        entry.sectionTitle->setTextFormat(Qt::PlainText);
-        entry.sectionTitle->setFont(LauncherLayout::systemFont(11, QFont::DemiBold));
-        column->addWidget(entry.sectionTitle);
-
-        auto* line = new QHBoxLayout;
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(2);
-        entry.row = new CandidateRow(entry.widget);
-        entry.pinButton = makeSlotButton(entry.widget);
-        entry.actionButton = makeSlotButton(entry.widget);
-        line->addWidget(entry.row, 1);
-        line->addWidget(entry.pinButton, 0, Qt::AlignVCenter);
-        line->addWidget(entry.actionButton, 0, Qt::AlignVCenter);
-        column->addLayout(line);
-
-        const qsizetype position = qsizetype(m_entries.size());
-        auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
-        layout->insertWidget(int(position), entry.widget);
-
-        // Every handler looks its candidate up again by position, so a reused entry acts on what it
-        // shows now.
-        CandidateRow* row = entry.row;
-        connect(row, &CandidateRow::clicked, this, [this, row] {
-            const SearchCandidate candidate = row->candidate();
-            const auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                                         [row](const Entry& e) { return e.row == row; });
-            m_model.select(qsizetype(it - m_entries.begin()));
-            m_model.execute(candidate, std::nullopt);
-        });
-        connect(row, &QWidget::customContextMenuRequested, this, [this, row](const QPoint& at) {
-            QMenu* menu = contextMenu(row->candidate(), row);
-            if (!menu->isEmpty()) {
-                menu->popup(row->mapToGlobal(at));
-            } else {
-                menu->deleteLater();
-            }
-        });
-        connect(entry.pinButton, &QToolButton::clicked, this,
-                [this, row] { m_model.togglePin(row->candidate()); });
-        QToolButton* action = entry.actionButton;
-        connect(action, &QToolButton::clicked, this, [this, row, action] {
-            const SearchCandidate candidate = row->candidate();
-            if (actionSlot(candidate) == ActionSlot::forget) {
-                m_model.forgetRecommendation(candidate);
-                return;
-            }
-            QMenu* menu = contextMenu(candidate, action);
-            if (menu->isEmpty()) {
-                menu->deleteLater();
-                return;
-            }
-            menu->popup(action->mapToGlobal(QPoint(0, action->height())));
-        });
-        m_entries.push_back(entry);
-    }
-    return m_entries.at(size_t(index));
+    const QRect area = viewport()->geometry();
+    m_scrollBar->setGeometry(area.right() + 1 - scrollBarWidth, area.top(), scrollBarWidth, area.height());
+    m_scrollBar->raise();
 }
 
-LauncherResultList::ActionSlot LauncherResultList::actionSlot(const SearchCandidate& candidate) const
+QRect LauncherResultList::partRect(int row, Part part) const
 {
-    if (candidate.kind == CandidateKind::application) {
-        return ActionSlot::moreActions;
+    const QModelIndex index = m_listModel->index(row);
+    if (!index.isValid()) {
+        return {};
     }
-    if (RecommendationDismissalPolicy::canDismiss(m_model.query(), candidate.kind)) {
-        return ActionSlot::forget;
+    const_cast<LauncherResultList*>(this)->executeDelayedItemsLayout();
+    const LauncherResultDelegate::Geometry parts = m_delegate->geometry(visualRect(index), index);
+    switch (part) {
+    case Part::row:
+        return parts.row;
+    case Part::pin:
+        return parts.pin;
+    case Part::action:
+        return parts.action;
+    case Part::none:
+        break;
     }
-    if (LauncherModel::locationURL(candidate)) {
-        return ActionSlot::moreActions;
-    }
-    return ActionSlot::empty;
+    return {};
 }
 
-void LauncherResultList::fillEntry(Entry& entry, qsizetype index, const SearchCandidate& candidate,
-                                   bool isInitialMode)
+std::pair<QModelIndex, LauncherResultList::Part> LauncherResultList::partAt(const QPoint& point) const
 {
-    const AppLanguage language = m_settings.appLanguage();
-    const ColorScheme scheme = ColorSchemes::fromPalette(palette());
-
-    const std::optional<QString> title = m_model.initialSectionTitle(index);
-    entry.sectionTitle->setVisible(title.has_value());
-    if (title) {
-        entry.sectionTitle->setText(*title);
-        entry.sectionTitle->setContentsMargins(12, index == 0 ? 2 : 8, 12, 0);
-        QPalette palette = entry.sectionTitle->palette();
-        palette.setColor(QPalette::WindowText, LauncherStyle::secondaryText(scheme));
-        entry.sectionTitle->setPalette(palette);
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid()) {
+        return {QModelIndex(), Part::none};
     }
+    return {index, m_delegate->partAt(visualRect(index), index, point)};
+}
 
-    entry.row->setContent(candidate, index == m_model.selectedIndex(), isInitialMode, language);
+void LauncherResultList::setHovered(const QModelIndex& index, Part part)
+{
+    if (index == m_hoveredIndex && part == m_hoveredPart) {
+        return;
+    }
+    const QPersistentModelIndex previous = m_hoveredIndex;
+    m_hoveredIndex = index;
+    m_hoveredPart = part;
+    m_delegate->setHovered(index, part);
+    if (previous.isValid()) {
+        viewport()->update(visualRect(previous));
+    }
+    if (index.isValid()) {
+        viewport()->update(visualRect(index));
+    }
+}
 
-    const int slot = isInitialMode ? compactSlot : normalSlot;
-    // The slots' symbols are small: a little darker than secondary text keeps them legible.
-    QColor secondary = LauncherStyle::secondaryText(scheme);
-    secondary.setAlphaF(std::min(1.0f, secondary.alphaF() * 1.5f));
-    entry.pinButton->setFixedSize(slot, slot);
-    if (LauncherModel::isPinnable(candidate)) {
-        const bool pinned = m_model.pinnedCandidateIDs().contains(candidate.id);
-        entry.pinButton->setIcon(
-            SymbolIcons::tinted(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"),
-                                pinned ? LauncherStyle::accent(scheme) : secondary));
-        entry.pinButton->setIconSize(QSize(16, 16));
-        entry.pinButton->setToolTip(LauncherViewTexts::pinHelp(pinned, language));
-        entry.pinButton->setAccessibleName(LauncherViewTexts::pinAccessibility(candidate.title, language));
-        entry.pinButton->setEnabled(true);
-        entry.pinButton->setProperty("slotShown", true);
+void LauncherResultList::mouseMoveEvent(QMouseEvent* event)
+{
+    const auto [index, part] = partAt(event->position().toPoint());
+    setHovered(index, part == Part::pin || part == Part::action ? part : Part::none);
+    event->accept();
+}
+
+void LauncherResultList::leaveEvent(QEvent* event)
+{
+    setHovered({}, Part::none);
+    QListView::leaveEvent(event);
+}
+
+void LauncherResultList::mousePressEvent(QMouseEvent* event)
+{
+    // Rows are buttons, not selectable items: the launcher model alone keeps the selection.
+    if (event->button() == Qt::LeftButton) {
+        const auto [index, part] = partAt(event->position().toPoint());
+        m_pressedIndex = index;
+        m_pressedPart = part;
+        m_delegate->setPressed(index, part);
+        if (index.isValid()) {
+            viewport()->update(visualRect(index));
+        }
+    }
+    event->accept();
+}
+
+void LauncherResultList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void LauncherResultList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    const auto [index, part] = partAt(event->position().toPoint());
+    const bool same = index.isValid() && index == m_pressedIndex && part == m_pressedPart;
+    const QPersistentModelIndex pressed = m_pressedIndex;
+    m_pressedIndex = QPersistentModelIndex();
+    m_pressedPart = Part::none;
+    m_delegate->setPressed({}, Part::none);
+    if (pressed.isValid()) {
+        viewport()->update(visualRect(pressed));
+    }
+    event->accept();
+    if (same && part != Part::none) {
+        activate(index.row(), part);
+    }
+}
+
+void LauncherResultList::activate(int row, Part part)
+{
+    if (row < 0 || row >= m_listModel->rowCount()) {
+        return;
+    }
+    // A copy: acting may replace the rows.
+    const SearchCandidate candidate = m_listModel->candidate(row);
+    switch (part) {
+    case Part::row:
+        m_model.select(row);
+        m_model.execute(candidate, std::nullopt);
+        return;
+    case Part::pin:
+        m_model.togglePin(candidate);
+        return;
+    case Part::action: {
+        if (actionSlot(candidate) == ActionSlot::forget) {
+            m_model.forgetRecommendation(candidate);
+            return;
+        }
+        QMenu* menu = contextMenu(candidate, this);
+        if (menu->isEmpty()) {
+            menu->deleteLater();
+            return;
+        }
+        const QRect slot = partRect(row, Part::action);
+        menu->popup(viewport()->mapToGlobal(slot.bottomLeft()));
+        return;
+    }
+    case Part::none:
+        return;
+    }
+}
+
+void LauncherResultList::contextMenuEvent(QContextMenuEvent* event)
+{
+    const auto [index, part] = partAt(event->pos());
+    if (!index.isValid() || part != Part::row) {
+        event->accept();
+        return;
+    }
+    QMenu* menu = contextMenu(m_listModel->candidate(index.row()), this);
+    if (menu->isEmpty()) {
+        menu->deleteLater();
     } else {
-        entry.pinButton->setIcon(QIcon());
-        entry.pinButton->setToolTip(QString());
-        entry.pinButton->setAccessibleName(QString());
-        entry.pinButton->setEnabled(false);
-        entry.pinButton->setProperty("slotShown", false);
+        menu->popup(event->globalPos());
     }
-
-    entry.actionButton->setFixedSize(slot, slot);
-    const ActionSlot kind = actionSlot(candidate);
-    entry.actionButton->setEnabled(kind != ActionSlot::empty);
-    entry.actionButton->setProperty("slotShown", kind != ActionSlot::empty);
-    switch (kind) {
-    case ActionSlot::empty:
-        entry.actionButton->setIcon(QIcon());
-        entry.actionButton->setToolTip(QString());
-        entry.actionButton->setAccessibleName(QString());
-        break;
-    case ActionSlot::forget:
-        entry.actionButton->setIcon(SymbolIcons::tinted(QStringLiteral("eye.slash"), secondary));
-        entry.actionButton->setIconSize(QSize(16, 16));
-        entry.actionButton->setToolTip(LauncherViewTexts::forgetRecommendation(language));
-        entry.actionButton->setAccessibleName(
-            LauncherViewTexts::forgetAccessibility(candidate.title, language));
-        break;
-    case ActionSlot::moreActions:
-        entry.actionButton->setIcon(SymbolIcons::tinted(QStringLiteral("ellipsis"), secondary));
-        entry.actionButton->setIconSize(QSize(17, 17));
-        entry.actionButton->setToolTip(LauncherViewTexts::moreActions(language));
-        entry.actionButton->setAccessibleName(
-            LauncherViewTexts::moreActionsAccessibility(candidate.title, language));
-        break;
-    }
-    entry.widget->show();
+    event->accept();
 }
 
-void LauncherResultList::reload()
+bool LauncherResultList::viewportEvent(QEvent* event)
 {
-    const QList<SearchCandidate>& results = m_model.presentedResults();
-    const bool initialMode = isInitialMode();
-    m_content->setUpdatesEnabled(false);
-    for (qsizetype index = 0; index < results.size(); ++index) {
-        fillEntry(entryAt(index), index, results.at(index), initialMode);
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const auto [index, part] = partAt(help->pos());
+        QString text;
+        if (part == Part::pin) {
+            text = index.data(LauncherResultListModel::PinHelpRole).toString();
+        } else if (part == Part::action) {
+            text = index.data(LauncherResultListModel::ActionHelpRole).toString();
+        }
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, viewport(), partRect(index.row(), part));
+        }
+        return true;
     }
-    for (size_t index = size_t(results.size()); index < m_entries.size(); ++index) {
-        m_entries[index].widget->hide();
-    }
-    m_shownCount = results.size();
-    m_content->setUpdatesEnabled(true);
+    return QListView::viewportEvent(event);
 }
 
 void LauncherResultList::updateSelection()
 {
     const qsizetype selected = m_model.selectedIndex();
-    for (qsizetype index = 0; index < m_shownCount; ++index) {
-        m_entries[size_t(index)].row->setSelected(index == selected);
-    }
-    scrollToRow(selected);
-}
-
-void LauncherResultList::scrollToRow(qsizetype index)
-{
-    if (index < 0 || index >= m_shownCount) {
+    if (selected < 0 || selected >= m_listModel->rowCount()) {
         return;
     }
-    m_content->layout()->activate();
-    const QWidget* widget = m_entries[size_t(index)].widget;
-    const int centre = widget->y() + widget->height() / 2;
-    verticalScrollBar()->setValue(centre - viewport()->height() / 2);
+    executeDelayedItemsLayout();
+    scrollTo(m_listModel->index(int(selected)), QAbstractItemView::PositionAtCenter);
 }
 
 void LauncherResultList::addLocationActions(QMenu& menu, const SearchCandidate& candidate) const

@@ -1,61 +1,77 @@
 #pragma once
 
 #include "Models/SearchCandidate.h"
+#include "Views/Launcher/LauncherResultDelegate.h"
+#include "Views/Launcher/LauncherResultListModel.h"
 
-#include <QScrollArea>
+#include <QListView>
 
-#include <vector>
+#include <memory>
 
 class AppSettings;
-class CandidateRow;
+class CandidateIconProvider;
 class LauncherModel;
-class QLabel;
 class QMenu;
-class QToolButton;
+class QScrollBar;
 
 // The middle of the launcher card: the model's presented rows in order, with the section titles of
 // the empty-query list, and beside every row a pin slot and an action slot (a menu of further
-// actions or the button that removes a recommendation). Keeps no state of its own: each update
-// reads the model again and hands every click to it.
-class LauncherResultList : public QScrollArea {
+// actions or the button that removes a recommendation). Only the rows in view are drawn. Keeps no
+// state of its own: it reads the list model and hands every click to the launcher model.
+class LauncherResultList : public QListView {
     Q_OBJECT
 
 public:
-    LauncherResultList(LauncherModel& model, AppSettings& settings, QWidget* parent = nullptr);
+    using ActionSlot = LauncherResultListModel::ActionSlot;
+    using Part = LauncherResultDelegate::Part;
 
-    // One visible entry of the list.
-    struct Entry {
-        QWidget* widget = nullptr;
-        QLabel* sectionTitle = nullptr;
-        CandidateRow* row = nullptr;
-        QToolButton* pinButton = nullptr;
-        QToolButton* actionButton = nullptr;
-    };
-    qsizetype entryCount() const { return m_shownCount; }
-    const Entry& entry(qsizetype index) const { return m_entries.at(size_t(index)); }
+    LauncherResultList(LauncherModel& model, AppSettings& settings,
+                       std::shared_ptr<CandidateIconProvider> icons = nullptr, QWidget* parent = nullptr);
+
+    LauncherResultListModel& listModel() const { return *m_listModel; }
+    LauncherResultDelegate& delegate() const { return *m_delegate; }
+    qsizetype entryCount() const { return m_listModel->rowCount(); }
+    // Where a part of an entry lies in the viewport's coordinates; empty for an entry outside the list.
+    QRect partRect(int row, Part part) const;
+    // The overlay scroll bar; it takes no room from the rows.
+    QScrollBar* overlayScrollBar() const { return m_scrollBar; }
 
     // The further actions of a row: application actions for applications, location actions for
     // every other kind. Built afresh each time (the state may have changed since the last time).
     QMenu* contextMenu(const SearchCandidate& candidate, QWidget* parent) const;
-    // What the action slot holds for a candidate.
-    enum class ActionSlot { empty, moreActions, forget };
-    ActionSlot actionSlot(const SearchCandidate& candidate) const;
+    ActionSlot actionSlot(const SearchCandidate& candidate) const
+    {
+        return m_listModel->actionSlot(candidate);
+    }
 
-    void reload();
+    // Scrolls so that the selected row sits in the vertical centre, as far as the list allows.
     void updateSelection();
-    // Puts the row at the index in the vertical centre; an index outside the list does nothing.
-    void scrollToRow(qsizetype index);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    Entry& entryAt(qsizetype index);
-    void fillEntry(Entry& entry, qsizetype index, const SearchCandidate& candidate, bool isInitialMode);
+    std::pair<QModelIndex, Part> partAt(const QPoint& point) const;
+    void activate(int row, Part part);
+    void setHovered(const QModelIndex& index, Part part);
+    void placeScrollBar();
     void addLocationActions(QMenu& menu, const SearchCandidate& candidate) const;
     void addApplicationActions(QMenu& menu, const SearchCandidate& candidate) const;
-    bool isInitialMode() const;
 
     LauncherModel& m_model;
     AppSettings& m_settings;
-    QWidget* m_content;
-    std::vector<Entry> m_entries;
-    qsizetype m_shownCount = 0;
+    LauncherResultListModel* m_listModel;
+    LauncherResultDelegate* m_delegate;
+    QScrollBar* m_scrollBar;
+    QPersistentModelIndex m_hoveredIndex;
+    Part m_hoveredPart = Part::none;
+    QPersistentModelIndex m_pressedIndex;
+    Part m_pressedPart = Part::none;
 };

@@ -3,6 +3,7 @@
 #include "Models/AppSettings.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Views/Launcher/LauncherLayout.h"
+#include "Views/Launcher/LauncherPlainButton.h"
 #include "Views/Launcher/LauncherResultList.h"
 #include "Views/Launcher/LauncherSearchField.h"
 #include "Views/Launcher/LauncherStyle.h"
@@ -22,8 +23,6 @@
 #include <QWindow>
 
 namespace {
-
-constexpr qreal cardRadius = 22;
 
 // A small spinning arc while the model works.
 class ProgressSpinner : public QWidget {
@@ -88,7 +87,8 @@ bool revealsSelection(const LauncherModel& model)
 
 } // namespace
 
-LauncherView::LauncherView(LauncherModel& model, AppSettings& settings, QWidget* parent)
+LauncherView::LauncherView(LauncherModel& model, AppSettings& settings,
+                           std::shared_ptr<CandidateIconProvider> icons, QWidget* parent)
     : QWidget(parent), m_model(model), m_settings(settings)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -101,7 +101,7 @@ LauncherView::LauncherView(LauncherModel& model, AppSettings& settings, QWidget*
     m_filterBarSlot->setFixedHeight(30);
     stack->addWidget(m_filterBarSlot);
     stack->addWidget(makeDivider(this));
-    m_list = new LauncherResultList(model, settings, this);
+    m_list = new LauncherResultList(model, settings, std::move(icons), this);
     stack->addWidget(m_list, 1);
     // The dock bar and its divider take this row while the dock has items.
     m_dockSlot = new QWidget(this);
@@ -114,11 +114,7 @@ LauncherView::LauncherView(LauncherModel& model, AppSettings& settings, QWidget*
     connect(m_field, &LauncherSearchField::submitRequested, &model, &LauncherModel::executeSelected);
     connect(m_field, &LauncherSearchField::revealRequested, &model, &LauncherModel::revealSelected);
     connect(m_field, &LauncherSearchField::moveRequested, &model, &LauncherModel::moveSelection);
-    connect(m_field, &LauncherSearchField::cancelRequested, this, [this] {
-        if (m_model.dismiss) {
-            m_model.dismiss();
-        }
-    });
+    connect(m_field, &LauncherSearchField::cancelRequested, &model, &LauncherModel::dismissRequested);
     connect(m_clearButton, &QToolButton::clicked, this, [this] {
         m_model.clearQuery();
         requestFocus();
@@ -170,7 +166,7 @@ QWidget* LauncherView::makeHeader()
     m_magnifier->setFixedSize(22, 22);
     m_field = new LauncherSearchField(header);
     m_progress = new ProgressSpinner(header);
-    m_clearButton = new QToolButton(header);
+    m_clearButton = new LauncherPlainButton(header);
     m_clearButton->setFixedSize(38, 38);
     m_clearButton->setIconSize(QSize(17, 17));
     m_clearButton->setAutoRaise(true);
@@ -196,7 +192,7 @@ QWidget* LauncherView::makeFooter()
     m_status->setFont(font);
     m_status->setMaximumHeight(QFontMetrics(font).lineSpacing() * 2 + 2);
     row->addWidget(m_status, 1);
-    m_undoButton = new QToolButton(m_footer);
+    m_undoButton = new LauncherPlainButton(m_footer);
     m_undoButton->setFont(LauncherLayout::systemFont(11, QFont::DemiBold));
     m_undoButton->setAutoRaise(true);
     m_undoButton->setFocusPolicy(Qt::NoFocus);
@@ -220,30 +216,20 @@ QSize LauncherView::panelSize() const
 
 bool LauncherView::isInitialMode() const
 {
-    return m_model.query().trimmed().isEmpty();
+    return m_model.isInitialMode();
 }
 
 void LauncherView::fieldEdited(const QString& text)
 {
-    // One keystroke changes the query and then refreshes the results: the list is rebuilt once, at
-    // the end, not for each step.
+    // One call per keystroke; the field already shows the text, so the model's change of the
+    // query is not written back into it.
     m_isApplyingEdit = true;
-    m_model.setQuery(text);
-    m_model.queryDidChange();
+    m_model.queryEdited(text);
     m_isApplyingEdit = false;
-    if (m_listNeedsReload) {
-        reloadList();
-    }
 }
 
 void LauncherView::reloadList()
 {
-    if (m_isApplyingEdit) {
-        m_listNeedsReload = true;
-        return;
-    }
-    m_listNeedsReload = false;
-    m_list->reload();
     m_list->updateSelection();
     syncFooter();
 }
@@ -251,7 +237,9 @@ void LauncherView::reloadList()
 void LauncherView::syncQuery()
 {
     const QString& query = m_model.query();
-    m_field->setModelText(query);
+    if (!m_isApplyingEdit) {
+        m_field->setModelText(query);
+    }
     const LauncherLayout::InputMetrics metrics = LauncherLayout::inputMetrics(query);
     m_field->setFontSize(metrics.fontSize);
     m_field->setFixedHeight(metrics.inputHeight);
@@ -291,7 +279,6 @@ void LauncherView::syncLanguage()
     m_clearButton->setAccessibleName(LauncherViewTexts::clearQuery(language));
     m_undoButton->setText(LauncherViewTexts::undo(language));
     m_undoButton->setAccessibleName(LauncherViewTexts::undoAccessibility(language));
-    m_list->reload();
     syncFooter();
 }
 
@@ -345,14 +332,41 @@ QStringList LauncherView::footerTexts() const
 
 void LauncherView::paintEvent(QPaintEvent*)
 {
-    const ColorScheme scheme = ColorSchemes::fromPalette(palette());
+    // Rows and the field are drawn over the card on every key: the card itself (a clipped
+    // gradient over the whole panel) is drawn once per size, look and backdrop, and copied after.
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1x%2@%3/%4/%5/%6")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(int(ColorSchemes::fromPalette(palette())))
+                            .arg(m_opaqueBackdrop)
+                            .arg(m_footer->geometry().top());
+    if (key != m_cardKey) {
+        m_cardKey = key;
+        m_card = QPixmap(size() * ratio);
+        m_card.setDevicePixelRatio(ratio);
+        m_card.fill(Qt::transparent);
+        QPainter cardPainter(&m_card);
+        paintCard(cardPainter);
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, m_card);
+}
+
+void LauncherView::paintCard(QPainter& painter) const
+{
+    const ColorScheme scheme = ColorSchemes::fromPalette(palette());
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(card, cardRadius, cardRadius);
     painter.setClipPath(shape);
-    painter.fillRect(rect(), LauncherStyle::backdrop(scheme));
+    QColor backdrop = LauncherStyle::backdrop(scheme);
+    if (m_opaqueBackdrop) {
+        backdrop.setAlphaF(1);
+    }
+    painter.fillRect(rect(), backdrop);
     painter.setOpacity(LauncherStyle::canvasGradientOpacity(scheme));
     painter.fillRect(rect(), QuorlinVisualTheme::canvasGradient(scheme, rect()));
     painter.setOpacity(1);
@@ -361,6 +375,14 @@ void LauncherView::paintEvent(QPaintEvent*)
     painter.setPen(QPen(LauncherStyle::cardBorder(scheme), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
+}
+
+void LauncherView::setOpaqueBackdrop(bool opaque)
+{
+    if (opaque != m_opaqueBackdrop) {
+        m_opaqueBackdrop = opaque;
+        update();
+    }
 }
 
 void LauncherView::mousePressEvent(QMouseEvent* event)

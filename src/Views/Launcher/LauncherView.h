@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QPixmap>
 #include <QSize>
 #include <QWidget>
 
+#include <memory>
+
 class AppSettings;
+class CandidateIconProvider;
 class LauncherModel;
 class LauncherResultList;
 class LauncherSearchField;
@@ -17,7 +21,9 @@ class LauncherView : public QWidget {
     Q_OBJECT
 
 public:
-    LauncherView(LauncherModel& model, AppSettings& settings, QWidget* parent = nullptr);
+    // Without an icon provider, rows show the pictures of image files and the kinds' symbols.
+    LauncherView(LauncherModel& model, AppSettings& settings,
+                 std::shared_ptr<CandidateIconProvider> icons = nullptr, QWidget* parent = nullptr);
 
     // The card's size for the current query and settings.
     QSize panelSize() const;
@@ -31,6 +37,12 @@ public:
     // The footer's texts in order, as shown (the status line or the key hints).
     QStringList footerTexts() const;
     QToolButton* undoButton() const { return m_undoButton; }
+
+    // The card's corner radius.
+    static constexpr qreal cardRadius = 22;
+    // Without a compositor nothing behind the window shows through: the card is drawn opaque.
+    void setOpaqueBackdrop(bool opaque);
+    bool hasOpaqueBackdrop() const { return m_opaqueBackdrop; }
 
 signals:
     // The card's size changed (the typed text grew or shrank, the row setting changed).
@@ -51,12 +63,15 @@ private:
     void syncColors();
     void requestFocus();
     void reloadList();
+    void paintCard(QPainter& painter) const;
 
     LauncherModel& m_model;
     AppSettings& m_settings;
     int m_focusRequestToken = 0;
     bool m_isApplyingEdit = false;
-    bool m_listNeedsReload = false;
+    bool m_opaqueBackdrop = false;
+    QPixmap m_card;
+    QString m_cardKey;
 
     QLabel* m_magnifier = nullptr;
     LauncherSearchField* m_field = nullptr;

@@ -1,101 +1,82 @@
 #include "Views/Launcher/LauncherViewTexts.h"
 
-#include "Models/LocalizedViewText.h"
-
-namespace {
-
-QString resolve(const char* key, AppLanguage language)
-{
-    return LocalizedViewText::resolve(QString::fromUtf8(key), language);
-}
-
-// "<title>のピン留めを切り替える" reads "Toggle the pin of <title>" in English: the title moves.
-QString aboutTitle(const QString& title, const char* japaneseSuffix, const char* englishPattern,
-                   AppLanguage language)
-{
-    if (language == AppLanguage::english) {
-        return QString::fromUtf8(englishPattern).arg(title);
-    }
-    return title + QString::fromUtf8(japaneseSuffix);
-}
-
-} // namespace
+#include "Models/InterfaceText.h"
 
 namespace LauncherViewTexts {
 
 QString clearQuery(AppLanguage language)
 {
-    return resolve("入力をすべて消去", language);
+    return language.text(UiText::viewClearQuery);
 }
 
 QString hintMove(AppLanguage language)
 {
-    return resolve("↑↓ / Space 移動", language);
+    return language.text(UiText::viewHintMove);
 }
 
 QString hintRun(AppLanguage language)
 {
-    return resolve("↩ / クリック 実行", language);
+    return language.text(UiText::viewHintRun);
 }
 
 QString hintReveal(AppLanguage language)
 {
-    return resolve("⌘↩ Finder", language);
+    return language.text(UiText::viewHintReveal);
 }
 
 QString hintClose(AppLanguage language)
 {
-    return resolve("esc 閉じる", language);
+    return language.text(UiText::viewHintClose);
 }
 
 QString undo(AppLanguage language)
 {
-    return resolve("元に戻す", language);
+    return language.text(UiText::viewUndo);
 }
 
 QString undoAccessibility(AppLanguage language)
 {
-    return resolve("おすすめから外したのを元に戻す", language);
+    return language.text(UiText::viewUndoDismissal);
 }
 
 QString pinHelp(bool isPinned, AppLanguage language)
 {
-    return resolve(isPinned ? "ピン留めを外す" : "よく使う項目としてピン留め", language);
+    return language.text(isPinned ? UiText::viewUnpin : UiText::viewPin);
 }
 
 QString pinAccessibility(const QString& title, AppLanguage language)
 {
-    return aboutTitle(title, "のピン留めを切り替える", "Toggle the pin of %1", language);
+    return language.text(UiText::viewPinAccessibility, {title});
 }
 
 QString forgetRecommendation(AppLanguage language)
 {
-    return resolve("おすすめから外す（登録内容は削除しません）", language);
+    return language.text(UiText::viewForgetRecommendation);
 }
 
 QString forgetAccessibility(const QString& title, AppLanguage language)
 {
-    return aboutTitle(title, "をおすすめから外す", "Remove %1 from recommendations", language);
+    return language.text(UiText::viewForgetAccessibility, {title});
 }
 
 QString moreActions(AppLanguage language)
 {
-    return resolve("その他の操作", language);
+    return language.text(UiText::viewMoreActions);
 }
 
 QString moreActionsAccessibility(const QString& title, AppLanguage language)
 {
-    return aboutTitle(title, "のその他の操作", "More actions for %1", language);
+    return language.text(UiText::viewMoreActionsAccessibility, {title});
 }
 
 QString revealInFileManager(AppLanguage language)
 {
-    return resolve("Finderで表示", language);
+    return language.text(UiText::viewRevealInFileManager);
 }
 
 QString copyLocation(bool isAddress, AppLanguage language)
 {
-    return resolve(isAddress ? "URLをコピー" : "パスをコピー", language);
+    return language.text(isAddress ? UiText::viewCopyURL : UiText::viewCopyPath);
 }
 
 } // namespace LauncherViewTexts

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// The launcher view's fixed texts, written once here and resolved for the interface language.
+// The launcher view's fixed texts in the interface language, from the one text table.
 namespace LauncherViewTexts {
 QString clearQuery(AppLanguage language);
 QString hintMove(AppLanguage language);

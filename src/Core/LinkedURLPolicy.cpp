@@ -1,0 +1,32 @@
+#include "Core/LinkedURLPolicy.h"
+
+namespace LinkedURLPolicy {
+
+LinkedURLValidation validate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return {};
+    }
+    const QString candidate =
+        trimmed.contains(QStringLiteral("://")) ? trimmed : QStringLiteral("https://") + trimmed;
+    const LinkedURLValidation invalid{LinkedURLValidation::Kind::invalid, {}};
+    QUrl url(candidate, QUrl::StrictMode);
+    if (!url.isValid()) {
+        return invalid;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
+        return invalid;
+    }
+    if (url.host().isEmpty() || !url.userName().isEmpty() || !url.password().isEmpty()) {
+        return invalid;
+    }
+    url.setScheme(scheme);
+    if (!url.isValid()) {
+        return invalid;
+    }
+    return {LinkedURLValidation::Kind::valid, url};
+}
+
+} // namespace LinkedURLPolicy

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+struct SchedulingTargetResolution {
+    QString title;
+    std::optional<QString> notice; // said when the item lands somewhere the user did not ask for
+    bool operator==(const SchedulingTargetResolution&) const = default;
+};
+
+enum class SchedulingTargetError { noWritableTarget };
+
+// Chooses the calendar or list that receives a saved item, from titles alone: the requested one
+// when it can be written to, else the default, else the first writable one.
+namespace SchedulingTargetResolver {
+std::variant<SchedulingTargetResolution, SchedulingTargetError>
+resolve(const QString& requested, const QStringList& writableTitles,
+        const std::optional<QString>& defaultTitle, const QString& targetName);
+} // namespace SchedulingTargetResolver

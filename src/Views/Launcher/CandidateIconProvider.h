@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Models/SearchCandidate.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// The pictures of the launcher's rows, read once per location and kept: a picture file is read as
+// an image, a desktop entry through its icon name, any other file through its type's icon. The
+// desktop-entry lookup is handed in by the application, which owns the readers of entries.
+class CandidateIconProvider {
+public:
+    // The "Icon" value of a desktop entry (a theme name or an absolute path); empty without one.
+    using DesktopEntryIconName = std::function<QString(const QString& entryPath)>;
+
+    explicit CandidateIconProvider(DesktopEntryIconName desktopEntryIconName = {});
+
+    // The picture for the candidate's icon location; null without a location or when nothing
+    // there can be shown (the row then draws the kind's symbol, never an empty square).
+    QIcon icon(const SearchCandidate& candidate);
+    QIcon icon(const QUrl& location);
+    void clear() { m_cache.clear(); }
+
+    // Looks a theme name up in the user's theme, then in hicolor and Adwaita, then as a file in
+    // /usr/share/pixmaps; null when none has it.
+    static QIcon themedIcon(const QString& name);
+    // Where the icon themes are searched when the desktop names none of its own; set once at start.
+    static void installThemeFallbacks();
+
+private:
+    QIcon lookUp(const QUrl& location) const;
+
+    DesktopEntryIconName m_desktopEntryIconName;
+    QHash<QString, QIcon> m_cache;
+};

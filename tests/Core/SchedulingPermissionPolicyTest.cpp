@@ -1,0 +1,80 @@
+#include "Core/SchedulingPermissionPolicy.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Action = SchedulingPermissionGuidance::Action;
+using State = SchedulingPermissionState;
+using Kind = SchedulingPermissionKind;
+
+TEST(SchedulingPermissionPolicyTest, EachStateGivesItsLabelActionAndSaveRule)
+{
+    struct Case {
+        State state;
+        QString label;
+        Action::Kind action;
+        std::optional<QString> actionTitle;
+        bool canSave;
+        bool hasMessage;
+    } cases[] = {
+        {State::notDetermined, "未確認", Action::Kind::request, "許可する", true, true},
+        {State::granted, "許可済み", Action::Kind::none, std::nullopt, true, false},
+        {State::writeOnly, "追加のみ許可", Action::Kind::openSystemSettings, "システム設定を開く", true,
+         true},
+        {State::denied, "許可されていません", Action::Kind::openSystemSettings, "システム設定を開く", false,
+         true},
+        {State::restricted, "制限あり", Action::Kind::none, std::nullopt, false, true},
+        {State::unknown, "未確認", Action::Kind::request, "確認する", true, true},
+    };
+    for (const Kind kind : {Kind::calendar, Kind::reminders, Kind::notes}) {
+        for (const Case& c : cases) {
+            const SchedulingPermissionGuidance g = SchedulingPermissionPolicy::guidance(kind, c.state);
+            SCOPED_TRACE(SchedulingPermissionStates::name(c.state).toStdString() + " " +
+                         toRaw(kind).toStdString());
+            EXPECT_EQ(g.kind, kind);
+            EXPECT_EQ(g.state, c.state);
+            EXPECT_EQ(g.statusLabel, c.label);
+            EXPECT_EQ(g.action.kind, c.action);
+            EXPECT_EQ(g.actionTitle, c.actionTitle);
+            EXPECT_EQ(g.canAttemptSave, c.canSave);
+            EXPECT_EQ(g.message.has_value(), c.hasMessage);
+            if (c.action == Action::Kind::openSystemSettings) {
+                EXPECT_EQ(g.action.url, SchedulingPermissionKinds::systemSettingsURL(kind));
+            }
+            EXPECT_EQ(g, SchedulingPermissionPolicy::guidance(kind, c.state));
+        }
+    }
+}
+
+TEST(SchedulingPermissionPolicyTest, MessagesNameTheKindAndItsPane)
+{
+    const auto message = [](Kind kind, State state) {
+        return SchedulingPermissionPolicy::guidance(kind, state).message.value_or("");
+    };
+    EXPECT_EQ(message(Kind::notes, State::denied),
+              "メモへのアクセスが許可されていません。システム設定の［プライバシーとセキュリティ］＞［オートメ"
+              "ーション］でQuorlinをオンにしてください。");
+    EXPECT_EQ(message(Kind::calendar, State::writeOnly),
+              "カレンダーは「追加のみ」で許可されています。登録先を選ぶには、システム設定の［カレンダー］でQu"
+              "orlinを「フルアクセス」にしてください。");
+    EXPECT_EQ(
+        message(Kind::reminders, State::notDetermined),
+        "リマインダーへのアクセスはまだ確認していません。「許可する」を押すと、macOSの確認が表示されます。");
+    EXPECT_EQ(message(Kind::reminders, State::restricted),
+              "このMacの管理設定でリマインダーの利用が制限されています。管理者に確認してください。");
+    EXPECT_EQ(message(Kind::calendar, State::unknown),
+              "カレンダーへのアクセスの状態を確認できませんでした。");
+    EXPECT_EQ(message(Kind::notes, State::unknown), "メモへの操作の許可は、最初に保存するときにmacOSが確認し"
+                                                    "ます。「確認する」を押すと今すぐ確認できます。");
+}
+
+TEST(SchedulingPermissionPolicyTest, KindsReadExactRawValuesAndLinkTheirPanes)
+{
+    EXPECT_EQ(fromRaw<Kind>("reminders"), Kind::reminders);
+    EXPECT_EQ(fromRaw<Kind>("Calendar"), std::nullopt);
+    EXPECT_EQ(SchedulingPermissionKinds::systemSettingsURL(Kind::notes).toString(),
+              "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation");
+}
+
+} // namespace

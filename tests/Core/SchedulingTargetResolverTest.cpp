@@ -1,0 +1,53 @@
+#include "Core/SchedulingTargetResolver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString noticeA(const QString& requested, const QString& chosen)
+{
+    return "保存していたカレンダー「" + requested + "」が見つからないため、「" + chosen +
+           "」に登録しました。設定の「予定・メモ」で登録先を選び直せます。";
+}
+
+TEST(SchedulingTargetResolverTest, PicksRequestedThenDefaultThenFirst)
+{
+    struct Case {
+        QString requested;
+        QStringList writable;
+        std::optional<QString> defaultTitle;
+        QString title;
+        std::optional<QString> notice;
+    } cases[] = {
+        {" Work\n", {"Home", "Work"}, "Home", "Work", std::nullopt},
+        {"  ", {"Home", "Work"}, "Work", "Work", std::nullopt},
+        {"work", {"Home", "Work"}, "Home", "Home", noticeA("work", "Home")},
+        {"",
+         {"Home", "Work"},
+         std::nullopt,
+         "Home",
+         "既定のカレンダーに書き込めないため、「Home」に登録しました。"},
+        {"",
+         {"Home", "Work"},
+         "Shared",
+         "Home",
+         "既定のカレンダーに書き込めないため、「Home」に登録しました。"},
+        {"Gone", {"Home", "Work"}, "Shared", "Home", noticeA("Gone", "Home")},
+    };
+    for (const Case& c : cases) {
+        const auto result =
+            SchedulingTargetResolver::resolve(c.requested, c.writable, c.defaultTitle, "カレンダー");
+        ASSERT_TRUE(std::holds_alternative<SchedulingTargetResolution>(result)) << c.requested.toStdString();
+        EXPECT_EQ(std::get<SchedulingTargetResolution>(result),
+                  (SchedulingTargetResolution{c.title, c.notice}))
+            << c.requested.toStdString();
+    }
+}
+
+TEST(SchedulingTargetResolverTest, NoWritableTitleFailsWhateverWasAsked)
+{
+    const auto result = SchedulingTargetResolver::resolve("Home", {}, QString("Home"), "リスト");
+    ASSERT_TRUE(std::holds_alternative<SchedulingTargetError>(result));
+}
+
+} // namespace

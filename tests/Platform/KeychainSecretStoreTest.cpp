@@ -1,0 +1,96 @@
+#include "Platform/Linux/KeychainSecretStore.h"
+#include "Services/NotionService.h"
+
+#include "Support/LocalHttpServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kToken = QStringLiteral("secret_RealServiceToken42");
+
+std::optional<QString> readNow(KeychainSecretStore& store, const QString& service, const QString& account)
+{
+    bool answered = false;
+    std::optional<QString> secret;
+    store.readSecret(service, account, [&](std::optional<QString> value) {
+        answered = true;
+        secret = value;
+    });
+    const QDeadlineTimer deadline(20000);
+    while (!answered && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    EXPECT_TRUE(answered);
+    return secret;
+}
+
+QStringList s_logLines;
+
+// Run by ctest inside a private D-Bus session with its own keyring (tests/Platform/with-secret-service).
+TEST(KeychainSecretServiceTest, ATokenStoredWithSecretToolReachesNotionAndNoLog)
+{
+    if (qgetenv("QUORLIN_SECRET_SERVICE") != "1") {
+        GTEST_SKIP() << "needs the private Secret Service of tests/Platform/with-secret-service";
+    }
+    QProcess store;
+    store.start("secret-tool", {"store", "--label=Quorlin Notion", "user", NotionService::tokenAccount(),
+                                "server", NotionService::tokenService(), "type", "plaintext"});
+    ASSERT_TRUE(store.waitForStarted());
+    store.write(kToken.toUtf8());
+    store.closeWriteChannel();
+    ASSERT_TRUE(store.waitForFinished(20000));
+    ASSERT_EQ(store.exitCode(), 0) << store.readAllStandardError().toStdString();
+
+    QLoggingCategory::setFilterRules("*.debug=true");
+    s_logLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& line) { s_logLines.append(line); });
+
+    KeychainSecretStore secrets;
+    EXPECT_EQ(readNow(secrets, NotionService::tokenService(), NotionService::tokenAccount()), kToken);
+    EXPECT_EQ(readNow(secrets, NotionService::tokenService(), "another-account"), std::nullopt);
+
+    LocalHttpServer server;
+    server.setResponse({200, "{}"});
+    QNetworkAccessManager network;
+    NotionService notion(secrets, network, server.baseUrl());
+    bool done = false;
+    notion.capture("hello", {NotionTargetKind::page, QString(32, 'a'), ""},
+                   [&](std::optional<NotionServiceError> error) {
+                       done = true;
+                       EXPECT_EQ(error, std::nullopt);
+                   });
+    ASSERT_TRUE(server.waitForRequests(1));
+    const QDeadlineTimer deadline(10000);
+    while (!done && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    EXPECT_TRUE(notion.hasToken());
+    EXPECT_EQ(server.requests().first().headers.value("authorization"), "Bearer " + kToken.toUtf8());
+
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_FALSE(s_logLines.join('\n').contains(kToken));
+}
+
+TEST(KeychainSecretStoreTest, WithoutASecretServiceThereIsNoToken)
+{
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quorlin-test-bus");
+    KeychainSecretStore secrets;
+    EXPECT_EQ(readNow(secrets, NotionService::tokenService(), NotionService::tokenAccount()), std::nullopt);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    if (bus.isEmpty()) {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "Platform/Linux/VdirSchedulingBackend.h"
+#include "Platform/Linux/PathComponent.h"
+#include "Services/EventKitService.h"
+
+#include "Support/FakeUserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+class VdirSchedulingBackendTest : public ::testing::Test {
+protected:
+    QStringList itemFiles() const
+    {
+        QStringList files;
+        for (const QString& folder : QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const QString& name : QDir(m_root + "/" + folder).entryList({"*.ics"}, QDir::Files)) {
+                files.append(folder + "/" + name);
+            }
+        }
+        return files;
+    }
+    // Runs a reader of the vdir with a home of its own; its standard output.
+    QByteArray run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", m_dir.path());
+        environment.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+        environment.insert("XDG_DATA_HOME", m_dir.filePath("data"));
+        environment.insert("XDG_CACHE_HOME", m_dir.filePath("cache"));
+        environment.insert("TZ", "Asia/Tokyo");
+        environment.insert("LANG", "C.UTF-8");
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return process.readAllStandardOutput();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_root = m_dir.filePath("Calendars");
+    VdirSchedulingBackend m_backend{m_root};
+    FakeUserDefaults m_defaults;
+    EventKitService m_service{m_backend, m_defaults};
+};
+
+TEST_F(VdirSchedulingBackendTest, ANewRootHasOneCalendarAndOneList)
+{
+    using Kind = SchedulingPermissionKind;
+    EXPECT_EQ(m_backend.calendars(Kind::calendar),
+              QList<SchedulingCalendar>({{"カレンダー", "カレンダー", true}}));
+    EXPECT_EQ(m_backend.calendars(Kind::reminders),
+              QList<SchedulingCalendar>({{"リマインダー", "リマインダー", true}}));
+    EXPECT_EQ(m_service.calendarDestinations().defaultTitle, "カレンダー");
+    EXPECT_EQ(m_service.reminderDestinations().titles, QStringList({"リマインダー"}));
+    EXPECT_EQ(readAll(m_root + "/カレンダー/displayname"), "カレンダー");
+}
+
+TEST_F(VdirSchedulingBackendTest, SavedItemsReadBackInKhalAndTodoman)
+{
+    const QString khal = QStandardPaths::findExecutable("khal");
+    const QString todoman = QStandardPaths::findExecutable("todoman");
+    if (khal.isEmpty() || todoman.isEmpty()) {
+        GTEST_SKIP() << "khal and todoman are installed by scripts/setup";
+    }
+    const auto saved = [](const EventKitService::SaveResult& result) {
+        return std::holds_alternative<SchedulingSaveOutcome>(result);
+    };
+    const QDateTime due(QDate(2026, 3, 6), QTime(15, 20));
+    ASSERT_TRUE(saved(m_service.createReminder(ReminderDraft{"牛乳を買う", due, false, std::nullopt, {}},
+                                               QString(), true)));
+    ASSERT_TRUE(saved(m_service.createCalendarEvent(CalendarDraft{"合宿",
+                                                                  QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                                                                  QDateTime(QDate(2026, 3, 4), QTime(9, 0)),
+                                                                  QUrl("https://example.com/camp"),
+                                                                  true,
+                                                                  {}},
+                                                    QString())));
+    ASSERT_TRUE(saved(m_service.createCalendarEvent(CalendarDraft{"打ち合わせ",
+                                                                  QDateTime(QDate(2026, 3, 10), QTime(14, 0)),
+                                                                  QDateTime(QDate(2026, 3, 10), QTime(13, 0)),
+                                                                  std::nullopt,
+                                                                  false,
+                                                                  {}},
+                                                    QString())));
+    ASSERT_EQ(itemFiles().size(), 3);
+
+    writeText(m_dir.filePath("khal.conf"),
+              "[calendars]\n[[quorlin]]\npath = " + m_root.toUtf8() +
+                  "/*\ntype = discover\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
+                  "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
+                  "longdatetimeformat = %Y-%m-%d %H:%M\nlocal_timezone = Asia/Tokyo\n"
+                  "default_timezone = Asia/Tokyo\n[sqlite]\npath = " +
+                  m_dir.filePath("khal.db").toUtf8() + "\n");
+    const QString events =
+        QString::fromUtf8(run(khal, {"-c", m_dir.filePath("khal.conf"), "list", "--once", "--day-format", "",
+                                     "--format", "{title}|{start}|{end}", "2026-03-01", "30d"}));
+    // An all-day event lists its last day; an end before the start becomes five minutes.
+    EXPECT_TRUE(events.contains("合宿|2026-03-02|2026-03-04")) << events.toStdString();
+    EXPECT_TRUE(events.contains("打ち合わせ|2026-03-10 14:00|2026-03-10 14:05")) << events.toStdString();
+
+    writeText(m_dir.filePath("todoman.py"), "path = \"" + m_root.toUtf8() +
+                                                "/*\"\ndate_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\n"
+                                                "cache_path = \"" +
+                                                m_dir.filePath("todoman.sqlite").toUtf8() + "\"\n");
+    const QJsonArray todos = QJsonDocument::fromJson(run(todoman, {"--config", m_dir.filePath("todoman.py"),
+                                                                   "--porcelain", "list"}))
+                                 .array();
+    ASSERT_EQ(todos.size(), 1);
+    EXPECT_EQ(todos.first()["summary"].toString(), "牛乳を買う");
+    EXPECT_EQ(todos.first()["due"].toInteger(), due.toSecsSinceEpoch());
+    const QString reminderFile = itemFiles().filter("リマインダー/").value(0);
+    const QByteArray reminder = readAll(m_root + "/" + reminderFile);
+    EXPECT_TRUE(reminder.contains("BEGIN:VALARM")) << reminder.toStdString();
+    EXPECT_TRUE(reminder.contains("TRIGGER;VALUE=DATE-TIME:20260306T062000Z")) << reminder.toStdString();
+}
+
+TEST_F(VdirSchedulingBackendTest, WritesOnlyIntoListedWritableFoldersAndNeverOverAnItem)
+{
+    const SchedulingEvent event{"x",
+                                std::nullopt,
+                                std::nullopt,
+                                false,
+                                QDateTime(QDate(2026, 3, 5), QTime(9, 0)),
+                                QDateTime(QDate(2026, 3, 5), QTime(10, 0))};
+    for (const QString& identifier :
+         {QString("../outside"), QString(".hidden"), QString("missing"), QString()}) {
+        EXPECT_EQ(m_backend.saveEvent(event, identifier),
+                  (SchedulingBackendError{SchedulingBackendError::storeDomain(),
+                                          SchedulingBackendError::noCalendar}))
+            << identifier.toStdString();
+    }
+    EXPECT_EQ(m_backend.saveEvent(event, "リマインダー")->code,
+              SchedulingBackendError::calendarDoesNotAllowEvents);
+
+    // A folder of another program (no component file) takes both kinds; a read-only one takes none.
+    QDir().mkpath(m_root + "/shared");
+    QFile::setPermissions(m_root + "/shared", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(m_backend.saveEvent(event, "shared")->code, SchedulingBackendError::calendarReadOnly);
+    QFile::setPermissions(m_root + "/shared",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_EQ(m_backend.saveEvent(event, "shared"), std::nullopt);
+    SchedulingEvent forged = event;
+    forged.title = "a\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:b";
+    EXPECT_EQ(m_backend.saveEvent(forged, "shared"), std::nullopt);
+    const QStringList shared = itemFiles().filter("shared/");
+    ASSERT_EQ(shared.size(), 2);
+    // Text stays text: a title cannot add a component of its own.
+    for (const QString& file : shared) {
+        const QByteArray text = readAll(m_root + "/" + file);
+        EXPECT_EQ(text.split('\n').count("BEGIN:VEVENT\r"), 1) << text.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("outside")));
+}
+
+TEST(VdirFolderTest, TitlesBecomeSafeFolderNamesAndAnExistingRootIsNotSeededAgain)
+{
+    const struct {
+        QString title, folder;
+    } cases[] = {
+        {"Work/Home", "Work_Home"}, {"..", "calendar"}, {" .hidden ", "hidden"}, {"a\\b\tc", "a_b_c"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathComponent::fromTitle(c.title, "calendar"), c.folder) << c.title.toStdString();
+    }
+    QTemporaryDir dir;
+    const QString root = dir.filePath("Calendars");
+    VdirSchedulingBackend backend(root);
+    QDir(root + "/リマインダー").removeRecursively();
+    VdirSchedulingBackend again(root);
+    EXPECT_TRUE(again.calendars(SchedulingPermissionKind::reminders).isEmpty());
+}
+
+} // namespace

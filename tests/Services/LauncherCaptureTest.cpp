@@ -1,0 +1,178 @@
+#include "Models/AppSettings.h"
+#include "Services/ActivityHistoryStore.h"
+#include "Services/AppleNotesService.h"
+#include "Services/ClipboardStore.h"
+#include "Services/DraftStore.h"
+#include "Services/Launcher/LauncherModel.h"
+#include "Services/NotionService.h"
+#include "Services/UsageStore.h"
+#include "Services/WorkflowExecutor.h"
+#include "Services/WorkflowStore.h"
+#include "Support/FakeLauncherSideEffects.h"
+#include "Support/FakeNotesBackend.h"
+#include "Support/FakeSecretStore.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/FakeWorkflowEnvironment.h"
+#include "Support/FixedClock.h"
+#include "Support/LocalHttpServer.h"
+#include "Support/TemporaryHome.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoSearch : public LauncherSearching {
+public:
+    QList<SearchCandidate> localCandidates(const QString&) override { return {}; }
+    QList<SearchCandidate> taggedCandidates(const QString&) override { return {}; }
+};
+
+SearchCandidate row(CandidateAction action, CandidateKind kind)
+{
+    SearchCandidate candidate;
+    candidate.id = "callword:note";
+    candidate.title = "Appleメモに保存";
+    candidate.kind = kind;
+    candidate.action = std::move(action);
+    return candidate;
+}
+
+// The launcher with the real note and Notion services over a notes store in memory and a local
+// Notion server.
+class LauncherCaptureTest : public TemporaryHomeTest {
+protected:
+    LauncherCaptureTest()
+    {
+        m_secrets.set(NotionService::tokenService(), NotionService::tokenAccount(), "secret_launcher");
+        m_settings.setNotionTargetIdentifier("0123456789abcdef0123456789abcdef");
+        m_executor->setApplicationPredicate([](const QString&) { return false; });
+        LauncherServiceComposition composition{m_effects, nullptr, nullptr};
+        composition.appleNotes = &m_notes;
+        composition.notion = &m_notion;
+        m_model = std::make_unique<LauncherModel>(LauncherModel::Services{m_settings,
+                                                                          m_usage,
+                                                                          m_workflows,
+                                                                          m_clipboard,
+                                                                          m_history,
+                                                                          m_draft,
+                                                                          nullptr,
+                                                                          std::make_shared<NoSearch>(),
+                                                                          composition,
+                                                                          m_clock.clock(),
+                                                                          m_executor,
+                                                                          {}});
+    }
+    void waitWhileWorking()
+    {
+        const QDeadlineTimer deadline(10000);
+        while (m_model->isWorking() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        }
+    }
+
+    FixedClock m_clock;
+    FakeUserDefaults m_defaults;
+    AppSettings m_settings{m_defaults};
+    UsageStore m_usage{m_home.dataFolder(), m_clock.clock()};
+    WorkflowStore m_workflows{m_home.dataFolder(), nullptr, m_clock.clock()};
+    ClipboardStore m_clipboard{m_settings, m_home.dataFolder(), m_clock.clock()};
+    ActivityHistoryStore m_history{m_settings, m_home.dataFolder(), m_clock.clock()};
+    DraftStore m_draft{m_home.dataFolder(), m_clock.clock()};
+    FakeNotesBackend m_notesBackend;
+    AppleNotesService m_notes{m_notesBackend};
+    FakeSecretStore m_secrets;
+    LocalHttpServer m_server;
+    QNetworkAccessManager m_network;
+    NotionService m_notion{m_secrets, m_network, m_server.baseUrl()};
+    std::shared_ptr<FakeLauncherSideEffects> m_effects = std::make_shared<FakeLauncherSideEffects>();
+    FakeWorkflowEnvironment m_system;
+    std::shared_ptr<WorkflowExecutor> m_executor = std::make_shared<WorkflowExecutor>(m_system.environment());
+    std::unique_ptr<LauncherModel> m_model;
+};
+
+TEST_F(LauncherCaptureTest, ANoteIsSavedAfterConfirmationAndTheFolderIsNamed)
+{
+    m_settings.setAppleNotesAccountName("");
+    m_settings.setAppleNotesFolderName("Ideas");
+    m_model->execute(row(CandidateActions::CreateAppleNote{"牛乳を買う\n二本"}, CandidateKind::note));
+    ASSERT_EQ(m_notesBackend.notes.size(), 1);
+    EXPECT_EQ(m_notesBackend.notes.first().account, "iCloud");
+    EXPECT_EQ(m_notesBackend.notes.first().folder, "Ideas");
+    EXPECT_EQ(m_notesBackend.notes.first().body, "牛乳を買う<br>二本");
+    EXPECT_EQ(m_effects->alerts.first().title, "Appleメモに保存しますか？");
+    EXPECT_EQ(m_model->statusMessage(), "Appleメモ（／Ideas）へ保存しました");
+    EXPECT_FALSE(m_model->isWorking());
+
+    m_effects->confirmAnswer = false;
+    m_model->execute(row(CandidateActions::CreateAppleNote{"no"}, CandidateKind::note));
+    EXPECT_EQ(m_notesBackend.notes.size(), 1);
+}
+
+TEST_F(LauncherCaptureTest, AFailedNoteIsShownOnTheStatusLineAndInAnAlert)
+{
+    m_notesBackend.refusal = "フォルダ名「..」は使えません。";
+    m_model->execute(row(CandidateActions::CreateAppleNote{"x"}, CandidateKind::note));
+    EXPECT_EQ(m_model->statusMessage(), "Appleメモへ保存できませんでした。フォルダ名「..」は使えません。");
+    ASSERT_EQ(m_effects->alerts.size(), 2);
+    EXPECT_EQ(m_effects->alerts.last().kind, "failure");
+    EXPECT_EQ(m_effects->alerts.last().title, "Appleメモへ保存できませんでした");
+}
+
+TEST_F(LauncherCaptureTest, ARefusedPermissionPointsAtItsSettings)
+{
+    m_notesBackend.refusal = "execution error: Not Authorized To Send Apple Events to Notes.";
+    m_model->execute(row(CandidateActions::CreateAppleNote{"x"}, CandidateKind::note));
+    EXPECT_EQ(m_model->statusMessage(), "メモへのアクセスが許可されていません");
+    ASSERT_EQ(m_effects->alerts.size(), 2);
+    EXPECT_EQ(m_effects->alerts.last().detail,
+              SchedulingPermissionPolicy::guidance(SchedulingPermissionKind::notes,
+                                                   SchedulingPermissionState::denied)
+                  .message);
+    EXPECT_EQ(m_effects->alerts.last().settingsURL,
+              SchedulingPermissionKinds::systemSettingsURL(SchedulingPermissionKind::notes));
+}
+
+TEST_F(LauncherCaptureTest, ANotionCaptureReachesTheServerAndSaysWhere)
+{
+    m_server.setResponse({200, "{}"});
+    m_model->execute(row(CandidateActions::AppendToNotion{"会議のまとめ"}, CandidateKind::integration));
+    EXPECT_TRUE(m_model->isWorking());
+    waitWhileWorking();
+    ASSERT_EQ(m_server.requests().size(), 1);
+    EXPECT_TRUE(QString::fromUtf8(m_server.requests().first().body).contains("会議のまとめ"));
+    EXPECT_EQ(m_model->statusMessage(), "Notion「Notion受信箱」へ記録しました");
+
+    m_server.setResponse({404, "{\"message\":\"Could not find block.\"}"});
+    m_model->execute(row(CandidateActions::AppendToNotion{"x"}, CandidateKind::integration));
+    waitWhileWorking();
+    EXPECT_EQ(m_model->statusMessage(), "Notionへ記録できませんでした。Could not find block.");
+}
+
+TEST_F(LauncherCaptureTest, CommandStepsSaveNotesAndRefuseANotionStepWithoutATarget)
+{
+    WorkflowDefinition command;
+    command.id = "quorlin.default.apple-note";
+    command.name = "Appleメモへ保存";
+    command.steps = {{WorkflowStep::Kind::saveAppleNote, "{query}"}};
+    m_model->execute(row(CandidateActions::RunWorkflow{command, "買い物リスト"}, CandidateKind::workflow));
+    waitWhileWorking();
+    ASSERT_EQ(m_notesBackend.notes.size(), 1);
+    EXPECT_EQ(m_notesBackend.notes.first().title, "買い物リスト");
+
+    m_settings.setNotionTargetIdentifier("   ");
+    command.steps = {{WorkflowStep::Kind::saveToNotion, "{query}"}};
+    m_model->execute(row(CandidateActions::RunWorkflow{command, "x"}, CandidateKind::workflow));
+    waitWhileWorking();
+    EXPECT_TRUE(m_server.requests().isEmpty());
+    EXPECT_TRUE(m_model->statusMessage().value_or("").contains(
+        "Notionへ直接保存 でNotionの保存先を設定してください。"))
+        << m_model->statusMessage().value_or("").toStdString();
+}
+
+} // namespace
