@@ -1,7 +1,14 @@
 #include "App/AppComposition.h"
 
 #include "App/LauncherPanelController.h"
+#include "App/ApplicationLifecycleController.h"
 #include "App/Modules/CommandSourcesModule.h"
+#include "App/Modules/SettingsPagesModule.h"
+#include "App/SettingsWindowController.h"
+#include "Models/BundleInfo.h"
+#include "Platform/AccessibilityTrust.h"
+#include "Platform/DesktopServices.h"
+#include "Services/LaunchAtLoginService.h"
 #include "Core/SystemShortcutConflictPolicy.h"
 #include "Models/AppSettings.h"
 #include "Platform/HostResolver.h"
@@ -18,12 +25,15 @@
 #include "Services/WorkflowInputEnvironment.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 
 AppComposition::Features AppComposition::features()
 {
     Features features;
     features.push_back(std::make_unique<CommandSourcesModule>());
+    features.push_back(std::make_unique<SettingsPagesModule>());
     return features;
 }
 
@@ -34,11 +44,13 @@ AppComposition::AppComposition(AppEnvironment& environment, Features features) :
     buildSearch();
     installFeatures(std::move(features));
     buildLauncher();
+    buildSettingsWindow();
 }
 
 AppComposition::~AppComposition()
 {
     // Windows and the model go before the stores they point at.
+    m_settingsWindow.reset();
     m_keptObjects.clear();
     m_launcherPanel.reset();
     m_launcherModel.reset();
@@ -143,13 +155,63 @@ void AppComposition::buildLauncher()
         *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr,
         std::make_shared<CandidateIconProvider>(
             [applications = env.applications](const QString& path) { return applications->iconName(path); }));
-    // Not built yet: the settings window.
+}
+
+void AppComposition::buildSettingsWindow()
+{
+    AppEnvironment& env = m_environment;
+    SettingsActions actions;
+    actions.browserApplications = env.browserApplications;
+    actions.loginItemState = [] { return LaunchAtLoginService::state(); };
+    actions.setLaunchAtLogin = [](bool enabled) {
+        return LaunchAtLoginService::setEnabled(enabled, QCoreApplication::applicationFilePath());
+    };
+    actions.restart = []() -> std::optional<QString> {
+        if (const auto error = ApplicationLifecycleController::restart(QCoreApplication::applicationFilePath())) {
+            return error->description();
+        }
+        return std::nullopt;
+    };
+    actions.quit = [] { ApplicationLifecycleController::terminateClosingSheets(); };
+    std::shared_ptr<DesktopServices> desktop = env.desktop;
+    actions.revealApplication = [desktop] {
+        if (desktop) {
+            desktop->revealInFileManager(QUrl::fromLocalFile(QCoreApplication::applicationFilePath()));
+        }
+    };
+    actions.openURL = [desktop](const QUrl& url) {
+        if (desktop) {
+            desktop->openUrl(url);
+        }
+    };
+    std::shared_ptr<AccessibilityTrust> trust = env.trust;
+    actions.isAccessibilityTrusted = [trust] { return trust && trust->isTrusted(); };
+    actions.chooseFolder = [](const QString& title) -> std::optional<QString> {
+        const QString path = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    };
+    SettingsContext context(*m_settings);
+    context.usage = m_stores.usage.get();
+    context.workflows = m_stores.workflows.get();
+    context.activityHistory = m_stores.activityHistory.get();
+    context.usageActivity = m_stores.usageActivity.get();
+    context.drafts = m_stores.drafts.get();
+    context.websites = m_stores.websites.get();
+    context.quickCommands = m_stores.quickCommands.get();
+    context.applications = env.applications.get();
+    context.actions = std::move(actions);
+    context.dataFolder = env.dataFolder;
+    const QString version = BundleInfo::shortVersion();
+    context.appVersion = version.isEmpty() ? QStringLiteral("0.25.4") : version;
+    m_settingsWindow = std::make_unique<SettingsWindowController>(std::move(context), m_settingsPages);
+    LauncherPanelController* launcher = m_launcherPanel.get();
+    m_settingsWindow->onWillShow = [launcher] { launcher->hide(); };
 }
 
 void AppComposition::installFeatures(Features features)
 {
-    FeatureInstallation installation{m_environment,        *m_settings,   m_stores,
-                                     *m_searchCoordinator, m_trayActions, m_keptObjects};
+    FeatureInstallation installation{m_environment,        *m_settings,   m_stores,       *m_searchCoordinator,
+                                     m_trayActions,        m_keptObjects, m_settingsPages};
     for (const std::unique_ptr<FeatureModule>& feature : features) {
         feature->install(installation);
     }

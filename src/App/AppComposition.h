@@ -15,6 +15,7 @@ class AppSettings;
 class LauncherModel;
 class LauncherPanelController;
 class SearchCoordinator;
+class SettingsWindowController;
 
 // The composition root: from an environment of desktop interfaces it builds, once and in a fixed
 // order, the settings, the stores, the search, the launcher model and panel, and then installs the
@@ -42,6 +43,9 @@ public:
     // A website icon fetcher over the environment's name service and pinned transport, for the
     // page that fetches site icons. Blocking: its caller runs it on a worker thread.
     WebsiteIconFetcher websiteIconFetcher() const;
+    // The settings window (made once, shown by the tray menu and the launcher's settings action).
+    SettingsWindowController& settingsWindow() const { return *m_settingsWindow; }
+    const SettingsPageRegistry& settingsPages() const { return m_settingsPages; }
 
 private:
     void buildSettings();
@@ -49,6 +53,7 @@ private:
     void buildSearch();
     void buildLauncher();
     void installFeatures(Features features);
+    void buildSettingsWindow();
 
     AppEnvironment& m_environment;
     std::unique_ptr<AppSettings> m_settings;
@@ -57,5 +62,7 @@ private:
     std::unique_ptr<LauncherModel> m_launcherModel;
     std::unique_ptr<LauncherPanelController> m_launcherPanel;
     QList<TrayAction> m_trayActions;
+    SettingsPageRegistry m_settingsPages;
+    std::unique_ptr<SettingsWindowController> m_settingsWindow;
     std::vector<std::unique_ptr<QObject>> m_keptObjects; // the features' windows and controllers
 };

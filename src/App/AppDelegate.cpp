@@ -7,6 +7,8 @@
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "App/LinuxAppEnvironment.h"
+#include "App/SettingsWindowController.h"
+#include "App/SettingsWindowTrace.h"
 #include "App/StatusMenuController.h"
 #include "Models/AppSettings.h"
 #include "Models/BundleInfo.h"
@@ -122,6 +124,7 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
 
     if (traceRequested()) {
         installTrace();
+        SettingsWindowTrace::install(m_composition->settingsWindow(), settings);
     }
 
     qInfo().noquote() << QStringLiteral("Quorlin: started (interface %1, hot key %2)")
@@ -185,14 +188,14 @@ void AppDelegate::runStartupTask()
         qInfo().noquote() << QStringLiteral("Quorlin: %1 applications indexed")
                                  .arg(m_composition->searchCoordinator().applications().size());
         if (!m_composition->settings().initialSetupCompleted()) {
-            qInfo("Quorlin: the settings window and its first-run tutorial are not available yet");
+            qInfo("Quorlin: the first-run tutorial is not available yet");
         }
         if (m_launchArguments.contains(QStringLiteral("--ui-testing-show-launcher"))) {
             openLauncher();
         }
         // Not built yet: the update check.
         if (m_launchArguments.contains(QStringLiteral("--ui-testing-show-settings"))) {
-            qInfo("Quorlin: the settings window is not available yet");
+            openSettings();
         }
         emit launcherPrepared();
     });
@@ -216,10 +219,12 @@ void AppDelegate::openLauncher()
 
 void AppDelegate::openSettings()
 {
-    if (LauncherPanelController* launcher = launcherController()) {
+    if (m_composition) {
+        // The window hides the launcher itself before it comes forward.
+        m_composition->settingsWindow().show();
+    } else if (LauncherPanelController* launcher = launcherController()) {
         launcher->hide();
     }
-    qInfo("Quorlin: the settings window is not available yet");
 }
 
 void AppDelegate::restart()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/AppLanguage.h"
+#include "Views/Settings/SettingsContext.h"
 
 #include <QList>
 #include <QObject>
@@ -22,8 +23,8 @@ struct TrayAction {
 };
 
 // What a feature may plug itself into while the program starts: the desktop, the settings and the
-// stores to read, the search to add its sources to, the tray menu, and a place for the windows and
-// controllers that live as long as the program.
+// stores to read, the search to add its sources to, the tray menu, the settings window's pages, and
+// a place for the windows and controllers that live as long as the program.
 struct FeatureInstallation {
     AppEnvironment& environment;
     AppSettings& settings;
@@ -31,6 +32,8 @@ struct FeatureInstallation {
     SearchCoordinator& search;
     QList<TrayAction>& trayActions;
     std::vector<std::unique_ptr<QObject>>& keptObjects;
+    // The settings window's pages by address; a page builds afresh each time it is shown.
+    SettingsPageRegistry& settingsPages;
 
     void addTrayAction(TrayAction action) { trayActions.append(std::move(action)); }
     // Kept until the program ends, destroyed before the stores.

@@ -3,6 +3,8 @@
 #include "Core/QuorlinPaths.h"
 #include "Platform/Linux/NetworkPinnedHTTPTransport.h"
 #include "Platform/Linux/SystemHostResolver.h"
+#include "Platform/Linux/ApplicationIndex.h"
+#include "Platform/Linux/DesktopEntry.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
 #include "Platform/Linux/FileSystemSearchBackend.h"
 #include "Platform/Linux/JsonFileUserDefaults.h"
@@ -76,6 +78,19 @@ void openDesktopKeyboardSettings()
     qInfo("Quorlin: no keyboard settings of this desktop were found to open");
 }
 
+// The applications whose desktop entries say they open https addresses.
+QList<IndexedApplication> installedBrowsers()
+{
+    QList<IndexedApplication> browsers;
+    for (const IndexedApplication& application : ApplicationIndex::scan()) {
+        const auto entry = DesktopEntry::read(application.url.toLocalFile());
+        if (entry && entry->list(QStringLiteral("MimeType")).contains(QStringLiteral("x-scheme-handler/https"))) {
+            browsers.append(application);
+        }
+    }
+    return browsers;
+}
+
 } // namespace
 
 namespace LinuxAppEnvironment {
@@ -110,6 +125,7 @@ AppEnvironment make()
     environment.symbolicHotKeys = [] { return SystemShortcutReader::symbolicHotKeys(); };
     environment.runAlert = runMessageBox;
     environment.openKeyboardSettings = openDesktopKeyboardSettings;
+    environment.browserApplications = installedBrowsers;
     environment.clock = systemClock();
     environment.dataFolder = QuorlinPaths::applicationSupportDirectory();
     // Calendars may live in a vdir the user already has (khal's, for example).

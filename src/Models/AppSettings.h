@@ -84,7 +84,8 @@ class UserDefaults;
     X(QString, notionTargetIdentifier, NotionTargetIdentifier, "notionTargetIdentifier", QString(), stored)  \
     X(QString, notionTitleProperty, NotionTitleProperty, "notionTitleProperty", QStringLiteral("Name"),      \
       stored)                                                                                                \
-    X(QString, launcherWindowFrame, LauncherWindowFrame, launcherWindowFrameKey, QString(), stored)
+    X(QString, launcherWindowFrame, LauncherWindowFrame, launcherWindowFrameKey, QString(), stored)           \
+    X(QString, settingsWindowFrame, SettingsWindowFrame, settingsWindowFrameKey, QString(), stored)
 
 // Every user preference, read once from the user defaults when the object is made and written
 // back on every assignment, also when the value did not change. Nothing else writes these keys. One instance lives for the whole
@@ -106,6 +107,8 @@ public:
     static inline const QString initialSetupCompletedKey = QStringLiteral("initialSetupCompletedV2");
     static inline const QString launcherWindowFrameKey =
         QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
+    // The settings window's remembered size ("WIDTHxHEIGHT"), kept under its frame's autosave name.
+    static inline const QString settingsWindowFrameKey = QStringLiteral("NSWindow Frame Quorlin.SettingsWindow");
 
     explicit AppSettings(UserDefaults& defaults, QObject* parent = nullptr);
 

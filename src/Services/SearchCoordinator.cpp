@@ -1,33 +1,23 @@
 #include "Services/SearchCoordinator.h"
 
-#include "Core/ScheduleDrafting.h"
-
 #include "Core/CandidateIdentifier.h"
 #include "Core/DuplicateRowRules.h"
 #include "Core/EmptyLauncherSectionPolicy.h"
-#include "Core/FileSearchQuery.h"
-#include "Core/LauncherQueryVariants.h"
 #include "Core/LauncherTagPolicy.h"
 #include "Core/LocalizedStandardOrder.h"
 #include "Core/ScheduleDrafting.h"
-#include "Core/SearchNameKeyCache.h"
-#include "Core/SearchScorer.h"
 #include "Core/TextFold.h"
-#include "Core/UsageScoring.h"
 #include "Models/AppSettings.h"
-#include "Services/ApplicationAliasStore.h"
+#include "Services/ApplicationCandidateSource.h"
 #include "Services/CallWordStore.h"
-#include "Services/QuickCommandStore.h"
+#include "Services/FileCandidateSource.h"
 #include "Services/UsageStore.h"
+#include "Services/WebsiteCandidateSource.h"
 
-#include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include <QTimeZone>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QFutureWatcher>
-#include <QLocale>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -36,110 +26,6 @@
 #include <numeric>
 
 namespace {
-
-QString lastComponent(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
-
-QString containingFolder(const QString& path)
-{
-    return QFileInfo(path).path();
-}
-
-// One of 64 bits for the first `n` code units of a reading key; a key starts with another of
-// at least `n` units only if both have the same bit. Query readings have at least two
-// characters, and a shorter name reading cannot start with one.
-std::uint64_t openingBit(QStringView text, qsizetype n)
-{
-    if (text.size() < n) {
-        return 0;
-    }
-    std::uint32_t hash = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        hash = hash * 31u + text[i].unicode();
-    }
-    return std::uint64_t(1) << (hash % 64u);
-}
-
-// The openings of two and of three units of every text.
-std::pair<std::uint64_t, std::uint64_t> openingsOf(const QStringList& texts)
-{
-    std::pair<std::uint64_t, std::uint64_t> bits{0, 0};
-    for (const QString& text : texts) {
-        bits.first |= openingBit(text, 2);
-        bits.second |= openingBit(text, 3);
-    }
-    return bits;
-}
-
-// The opening a query reading asks for, with the filter bits it is compared with: three units
-// where it has them (fewer names share them), else two.
-struct Opening {
-    std::uint64_t bit = 0;
-    bool long3 = false;
-    bool matches(std::pair<std::uint64_t, std::uint64_t> openings) const
-    {
-        return (bit & (long3 ? openings.second : openings.first)) != 0;
-    }
-};
-
-Opening openingOf(const std::optional<QString>& reading)
-{
-    if (!reading) {
-        return {};
-    }
-    return reading->size() >= 3 ? Opening{openingBit(*reading, 3), true}
-                                : Opening{openingBit(*reading, 2), false};
-}
-
-// Whether the code units of `part` occur in `text` in their order, not necessarily side by side.
-bool occursInOrder(QStringView text, QStringView part)
-{
-    const char16_t* t = text.utf16();
-    const char16_t* const end = t + text.size();
-    for (const QChar c : part) {
-        while (t != end && *t != c.unicode()) {
-            ++t;
-        }
-        if (t == end) {
-            return false;
-        }
-        ++t;
-    }
-    return true;
-}
-
-// Keeps the higher of two scores, either of which may be absent.
-inline void offer(std::optional<double>& best, const std::optional<double>& score)
-{
-    if (score && (!best || *score > *best)) {
-        best = score;
-    }
-}
-
-QList<SearchKey> keysOf(const QStringList& texts)
-{
-    QList<SearchKey> keys;
-    keys.reserve(texts.size());
-    for (const QString& text : texts) {
-        keys.append(SearchKey(text));
-    }
-    return keys;
-}
-
-QStringList tagKeysOf(const QStringList& tags)
-{
-    QStringList keys;
-    keys.reserve(tags.size());
-    for (const QString& tag : tags) {
-        const QString key = LauncherTagPolicy::tagKey(tag);
-        if (!key.isEmpty()) {
-            keys.append(key);
-        }
-    }
-    return keys;
-}
 
 // The first `limit` positions of a stable sort by the ranking order (score, then title), as
 // indices. Titles are compared only where equal scores meet inside the kept part: one keystroke
@@ -198,52 +84,59 @@ SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageSto
                                      CallWordStore* callWordStore, QList<IndexedApplication> applications,
                                      Clock clock, QObject* parent)
     : QObject(parent), m_settings(settings), m_usageStore(usageStore), m_workflowStore(workflowStore),
-      m_quickCommandStore(quickCommandStore), m_websiteStore(websiteStore),
-      m_applicationAliasStore(applicationAliasStore), m_callWordStore(callWordStore),
-      m_clock(std::move(clock)), m_applications(std::move(applications)),
+      m_callWordStore(callWordStore), m_clock(std::move(clock)),
+      m_applicationSource(std::make_shared<ApplicationCandidateSource>(
+          settings, usageStore, applicationAliasStore, websiteStore, std::move(applications))),
+      m_fileSource(std::make_shared<FileCandidateSource>(settings, usageStore, m_clock)),
+      m_websiteSource(std::make_shared<WebsiteCandidateSource>(settings, usageStore, websiteStore)),
       m_scanner([] { return QList<IndexedApplication>(); })
 {
-    // Keys of names, aliases and tags are made again only when what they are made of changes.
-    if (websiteStore) {
-        connect(websiteStore, &WebsiteStore::websitesChanged, this, &SearchCoordinator::invalidate);
-        connect(websiteStore, &WebsiteStore::iconRulesChanged, this, &SearchCoordinator::invalidate);
-        // Prepared websites point into the store's list: a store that goes takes them along.
-        connect(websiteStore, &QObject::destroyed, this, &SearchCoordinator::invalidate);
-    }
-    // Usage records are found once per change of the records, not once per candidate and key.
-    connect(&usageStore, &UsageStore::recordsChanged, this, [this] { m_usagePrepared = false; });
-    if (applicationAliasStore) {
-        connect(applicationAliasStore, &ApplicationAliasStore::registrationsChanged, this,
-                &SearchCoordinator::invalidate);
-    }
+    Q_UNUSED(quickCommandStore);
+    registerSource(0, m_applicationSource);
+    registerSource(1, m_fileSource);
+    registerSource(2, m_websiteSource);
 }
 
 SearchCoordinator::~SearchCoordinator() = default;
 
+void SearchCoordinator::registerSource(std::size_t position, std::shared_ptr<CandidateSource> source)
+{
+    Registered registered;
+    registered.scored = dynamic_cast<ScoredCandidateSource*>(source.get());
+    registered.source = std::move(source);
+    m_sources.insert(m_sources.begin() + std::ptrdiff_t(position), std::move(registered));
+}
+
 void SearchCoordinator::addSource(std::shared_ptr<CandidateSource> source)
 {
     if (source) {
-        m_sources.push_back(std::move(source));
+        // Added sources are asked after the applications and files, before the websites.
+        registerSource(2 + m_addedCount, std::move(source));
+        ++m_addedCount;
     }
 }
 
 void SearchCoordinator::setSources(std::vector<std::shared_ptr<CandidateSource>> sources)
 {
-    m_sources.clear();
+    m_sources.erase(m_sources.begin() + 2, m_sources.begin() + 2 + std::ptrdiff_t(m_addedCount));
+    m_addedCount = 0;
     for (auto& source : sources) {
         addSource(std::move(source));
     }
+    // An added keyed source brings rows of its own: slots are made again.
+    for (Registered& registered : m_sources) {
+        registered.hasSlots = false;
+    }
 }
 
-void SearchCoordinator::invalidate()
+const QList<IndexedApplication>& SearchCoordinator::applications() const
 {
-    m_prepared = false;
+    return m_applicationSource->applications();
 }
 
 void SearchCoordinator::setApplications(QList<IndexedApplication> applications)
 {
-    m_applications = std::move(applications);
-    invalidate();
+    m_applicationSource->setApplications(std::move(applications));
 }
 
 void SearchCoordinator::setApplicationScanner(ApplicationScanner scanner)
@@ -321,13 +214,6 @@ double SearchCoordinator::learningScoreAt(const QString& candidateID, const QStr
     return m_settings.learningEnabled() ? m_usageStore.score(candidateID, query, now) : 0.0;
 }
 
-double SearchCoordinator::preparedLearningScore(const UsageRecord* record, const SearchQuery& query) const
-{
-    return record && m_settings.learningEnabled()
-               ? UsageScoring::scoreForKey(record, query.usageKey, query.now)
-               : 0.0;
-}
-
 std::optional<SearchQueryReading> SearchCoordinator::queryReading(const QString& query) const
 {
     if (!m_settings.quorlinPlusOneEnabled()) {
@@ -350,252 +236,43 @@ SearchQuery SearchCoordinator::makeQuery(const QString& text) const
     return query;
 }
 
-const QList<RegisteredWebsite>& SearchCoordinator::websites() const
+void SearchCoordinator::updateSlots() const
 {
-    static const QList<RegisteredWebsite> none;
-    return m_websiteStore ? m_websiteStore->websites() : none;
-}
-
-std::optional<RegisteredApplicationAlias>
-SearchCoordinator::registration(const IndexedApplication& application) const
-{
-    return m_applicationAliasStore ? m_applicationAliasStore->registration(application) : std::nullopt;
-}
-
-void SearchCoordinator::prepare() const
-{
-    if (m_prepared) {
-        if (!m_usagePrepared) {
-            prepareUsage();
-        }
+    const bool current = std::all_of(m_sources.cbegin(), m_sources.cend(), [](const Registered& r) {
+        return !r.scored || (r.hasSlots && r.revision == r.scored->revision());
+    });
+    if (current) {
         return;
     }
-    const QList<RegisteredWebsite>& sites = websites();
-
-    m_preparedWebsites.clear();
-    m_preparedWebsites.reserve(std::size_t(sites.size()));
-    QHash<QString, QStringList> aliasesByFoldedName;
-    for (qsizetype i = 0; i < sites.size(); ++i) {
-        const RegisteredWebsite& site = sites[i];
-        aliasesByFoldedName[foldedKey(site.name)].append(site.aliases);
-        const auto url = site.normalizedURL();
-        if (!url) {
-            continue;
-        }
-        PreparedWebsite prepared;
-        prepared.index = i;
-        prepared.candidateID = CandidateIdentifier::website(site.id);
-        prepared.url = *url;
-        prepared.searchableText =
-            (QStringList{site.name, site.urlString} + site.aliases).join(QLatin1Char(' '));
-        prepared.textKey = SearchKey(prepared.searchableText);
-        prepared.aliasKeys = keysOf(site.aliases);
-        prepared.tagKeys = tagKeysOf(site.tags);
-        prepared.nameKeys = SearchNameKeys::cache().value(site.name);
-        prepared.iconURL = m_websiteStore->resolvedIconURL(site);
-        m_preparedWebsites.push_back(std::move(prepared));
-    }
-
-    m_preparedApplications.clear();
-    m_preparedApplications.reserve(std::size_t(m_applications.size()));
-    m_applicationFilters.clear();
-    m_applicationFilters.reserve(std::size_t(m_applications.size()));
-    m_keyTexts.clear();
-    for (qsizetype i = 0; i < m_applications.size(); ++i) {
-        const IndexedApplication& application = m_applications[i];
-        const auto registered = registration(application);
-        const QStringList aliases = registered ? registered->aliases : QStringList();
-        PreparedApplication prepared;
-        prepared.index = i;
-        prepared.candidateID = CandidateIdentifier::application(application.bundleIdentifier);
-        prepared.path = application.url.toLocalFile();
-        prepared.searchableText = (QStringList{application.name} + aliases).join(QLatin1Char(' '));
-        prepared.textKey = SearchKey(prepared.searchableText);
-        prepared.aliasKeys = keysOf(aliases);
-        prepared.websiteAliasKeys = keysOf(aliasesByFoldedName.value(foldedKey(application.name)));
-        if (registered) {
-            prepared.tags = registered->tags;
-            prepared.tagKeys = tagKeysOf(registered->tags);
-        }
-        const QString& keyText = prepared.textKey.text();
-        m_applicationFilters.push_back(
-            {prepared.textKey.unitMask(), openingsOf(application.searchKeys.romajiReadings),
-             openingsOf(application.searchKeys.latinSkeletons), std::uint32_t(m_keyTexts.size()),
-             std::uint32_t(keyText.size()),
-             !prepared.aliasKeys.isEmpty() || !prepared.websiteAliasKeys.isEmpty() ||
-                 !prepared.tagKeys.isEmpty()});
-        m_keyTexts.insert(m_keyTexts.end(), keyText.utf16(), keyText.utf16() + keyText.size());
-        m_preparedApplications.push_back(std::move(prepared));
-    }
-    // Every identifier of an application or website gets one merge slot, shared by copies.
     m_slotByID.clear();
-    const auto slotFor = [this](const QString& id) {
-        const auto found = m_slotByID.constFind(id);
-        return found != m_slotByID.cend() ? *found : *m_slotByID.insert(id, std::size_t(m_slotByID.size()));
-    };
-    for (PreparedApplication& prepared : m_preparedApplications) {
-        prepared.slot = slotFor(prepared.candidateID);
-    }
-    for (PreparedWebsite& prepared : m_preparedWebsites) {
-        prepared.slot = slotFor(prepared.candidateID);
-    }
-    m_prepared = true;
-    prepareUsage();
-}
-
-void SearchCoordinator::prepareUsage() const
-{
-    const QHash<QString, UsageRecord>& records = m_usageStore.records();
-    const auto recordOf = [&records](const QString& id) -> const UsageRecord* {
-        const auto found = records.constFind(id);
-        return found != records.cend() ? &found.value() : nullptr;
-    };
-    for (PreparedApplication& prepared : m_preparedApplications) {
-        prepared.usage = recordOf(prepared.candidateID);
-    }
-    for (PreparedWebsite& prepared : m_preparedWebsites) {
-        prepared.usage = recordOf(prepared.candidateID);
-    }
-    m_usagePrepared = true;
-}
-
-std::vector<SearchCoordinator::Hit> SearchCoordinator::applicationHits(const SearchQuery& query,
-                                                                       bool skipSuppressed) const
-{
-    std::vector<Hit> hits;
-    const QSet<QString>* suppressed = skipSuppressed ? &m_usageStore.suppressedRecommendationIDs() : nullptr;
-    const bool learning = m_settings.learningEnabled();
-    const bool tagged = !query.tagKey.isEmpty();
-    // What a name must have for each scorer to be worth asking; most names have none of it.
-    struct Variant {
-        std::uint64_t mask; // 0 for the empty text, which matches all
-        QStringView text;
-    };
-    std::vector<Variant> variants;
-    for (const SearchKey& variant : query.variantKeys) {
-        variants.push_back({variant.unitMask(), variant.text()});
-    }
-    const char16_t* keyTexts = m_keyTexts.data();
-    Opening romaji;
-    Opening skeleton;
-    if (query.reading) {
-        romaji = openingOf(query.reading->romaji);
-        skeleton = openingOf(query.reading->skeleton);
-    }
-    for (std::size_t i = 0; i < m_preparedApplications.size(); ++i) {
-        const ApplicationFilter& filter = m_applicationFilters[i];
-        // Every rule of the text score needs the query's code units in the text in order (the
-        // empty text matches all); a reading needs a name reading that opens with the same two
-        // characters.
-        const bool text = std::any_of(variants.cbegin(), variants.cend(), [&](const Variant& variant) {
-            return (variant.mask & ~filter.textMask) == 0 &&
-                   occursInOrder(QStringView(keyTexts + filter.textOffset, filter.textLength), variant.text);
-        });
-        const bool reading =
-            romaji.matches(filter.romajiOpenings) || skeleton.matches(filter.skeletonOpenings);
-        if (!text && !reading && !filter.hasExtras) {
+    for (Registered& registered : m_sources) {
+        if (!registered.scored) {
             continue;
         }
-        const PreparedApplication& prepared = m_preparedApplications[i];
-        if (suppressed && suppressed->contains(prepared.candidateID)) {
-            continue;
-        }
-        std::optional<double> score;
-        if (text) {
-            for (const SearchKey& variant : query.variantKeys) {
-                offer(score, SearchScorer::textScore(variant, prepared.textKey));
+        const ScoredCandidateSource& source = *registered.scored;
+        registered.slotOfRow.resize(source.rowCount());
+        for (std::size_t row = 0; row < source.rowCount(); ++row) {
+            const QString& id = source.identifier(row);
+            auto found = m_slotByID.constFind(id);
+            if (found == m_slotByID.cend()) {
+                found = m_slotByID.insert(id, std::size_t(m_slotByID.size()));
             }
+            registered.slotOfRow[row] = *found;
         }
-        if (filter.hasExtras) {
-            if (!prepared.aliasKeys.isEmpty()) {
-                offer(score, SearchScorer::containedAliasScore(query.key, prepared.aliasKeys));
-            }
-            if (!prepared.websiteAliasKeys.isEmpty()) {
-                offer(score, SearchScorer::containedAliasScore(query.key, prepared.websiteAliasKeys));
-            }
-            if (tagged && !prepared.tagKeys.isEmpty()) {
-                offer(score, LauncherTagPolicy::scoreForKeys(query.tagKey, prepared.tagKeys));
-            }
-        }
-        if (reading) {
-            offer(score, query.reading->score(m_applications[prepared.index].searchKeys));
-        }
-        if (score) {
-            const double bonus = learning && prepared.usage
-                                     ? UsageScoring::scoreForKey(prepared.usage, query.usageKey, query.now)
-                                     : 0.0;
-            hits.push_back({*score + bonus, i});
-        }
+        registered.revision = source.revision();
+        registered.hasSlots = true;
     }
-    return hits;
 }
 
-std::vector<SearchCoordinator::Hit> SearchCoordinator::websiteHits(const SearchQuery& query) const
+SearchCandidate SearchCoordinator::candidateOf(const Hit& hit) const
 {
-    std::vector<Hit> hits;
-    const bool tagged = !query.tagKey.isEmpty();
-    for (std::size_t i = 0; i < m_preparedWebsites.size(); ++i) {
-        const PreparedWebsite& prepared = m_preparedWebsites[i];
-        std::optional<double> score = SearchScorer::textScore(query.key, prepared.textKey);
-        if (!prepared.aliasKeys.isEmpty()) {
-            offer(score, SearchScorer::containedAliasScore(query.key, prepared.aliasKeys));
-        }
-        if (tagged && !prepared.tagKeys.isEmpty()) {
-            offer(score, LauncherTagPolicy::scoreForKeys(query.tagKey, prepared.tagKeys));
-        }
-        if (query.reading) {
-            offer(score, query.reading->score(prepared.nameKeys));
-        }
-        if (score) {
-            hits.push_back({*score + preparedLearningScore(prepared.usage, query), i});
-        }
-    }
-    return hits;
-}
-
-SearchCandidate SearchCoordinator::applicationCandidate(const Hit& hit) const
-{
-    const PreparedApplication& prepared = m_preparedApplications[hit.prepared];
-    const IndexedApplication& application = m_applications[prepared.index];
-    SearchCandidate candidate;
-    candidate.id = prepared.candidateID;
-    candidate.title = application.name;
-    candidate.subtitle = prepared.path;
-    candidate.kind = CandidateKind::application;
-    candidate.action = CandidateActions::OpenApplication{application.url};
-    candidate.searchableText = prepared.searchableText;
-    candidate.iconURL = application.url;
-    candidate.score = hit.score;
-    candidate.tags = prepared.tags;
-    return candidate;
-}
-
-SearchCandidate SearchCoordinator::websiteCandidate(const Hit& hit) const
-{
-    const PreparedWebsite& prepared = m_preparedWebsites[hit.prepared];
-    const RegisteredWebsite& site = websites()[prepared.index];
-    SearchCandidate candidate;
-    candidate.id = prepared.candidateID;
-    candidate.title = site.name;
-    candidate.subtitle = site.urlString;
-    candidate.kind = CandidateKind::website;
-    candidate.action = CandidateActions::OpenWeb{prepared.url};
-    candidate.searchableText = prepared.searchableText;
-    candidate.iconURL = prepared.iconURL;
-    candidate.score = hit.score;
-    candidate.tags = site.tags;
-    return candidate;
+    return m_sources[hit.source].scored->candidate({hit.score, hit.row});
 }
 
 QList<SearchCandidate> SearchCoordinator::websiteCandidates(const QString& query) const
 {
-    prepare();
-    QList<SearchCandidate> candidates;
-    for (const Hit& hit :
-         websiteHits(SearchQuery::make(query, m_settings.quorlinPlusOneEnabled(), m_clock()))) {
-        candidates.append(websiteCandidate(hit));
-    }
-    return candidates;
+    return m_websiteSource->candidates(
+        SearchQuery::make(query, m_settings.quorlinPlusOneEnabled(), m_clock()));
 }
 
 QList<SearchCandidate> SearchCoordinator::localCandidates(const QString& query) const
@@ -605,36 +282,51 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const QString& query) 
 
 QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& query) const
 {
-    prepare();
     if (query.isEmpty()) {
         return emptyLauncherCandidates(query);
     }
 
-    // Applications and websites are kept as scores until the cut: a short query matches
-    // thousands of them, and only the rows that make the list are built.
-    const std::vector<Hit> applicationMatches = applicationHits(query, false);
+    // Keyed sources are kept as scores until the cut: a short query matches thousands of
+    // applications, and only the rows that make the list are built. Keyed sources before the first
+    // listing one merge first, the listed rows (the duplicate rules weigh them together) next,
+    // the other keyed sources last.
+    std::vector<Hit> leadingHits;
+    std::vector<Hit> trailingHits;
+    std::vector<ScoredCandidateSource::Hit> found;
     QList<SearchCandidate> sourced;
-    for (const std::shared_ptr<CandidateSource>& source : m_sources) {
-        sourced.append(source->candidates(query));
+    bool listed = false;
+    for (std::size_t s = 0; s < m_sources.size(); ++s) {
+        const Registered& registered = m_sources[s];
+        if (!registered.scored) {
+            sourced.append(registered.source->candidates(query));
+            listed = true;
+            continue;
+        }
+        found.clear();
+        registered.scored->hits(query, found);
+        std::vector<Hit>& hits = listed ? trailingHits : leadingHits;
+        hits.reserve(hits.size() + found.size());
+        for (const ScoredCandidateSource::Hit& hit : found) {
+            hits.push_back({hit.score, s, hit.row});
+        }
     }
-    const std::vector<Hit> websiteMatches = websiteHits(query);
+    updateSlots();
     DuplicateRowRules::apply(DuplicateRowRules::launcher(), query, sourced);
 
     // Merge by identifier in source order: a later row replaces an earlier one only with a
     // strictly higher score. Rows keep the place their identifier first took, so equal rows never
     // change order by chance.
-    enum class Origin { application, source, website };
     struct Entry {
         double score;
-        const QString* title;
-        Origin origin;
-        std::size_t index;
+        const QString* title; // a listed row's; null for a keyed row
+        const Hit* hit;       // null for a listed row
+        qsizetype row;        // into `sourced`
     };
     std::vector<Entry> merged;
-    merged.reserve(applicationMatches.size() + std::size_t(sourced.size()) + websiteMatches.size());
+    merged.reserve(leadingHits.size() + std::size_t(sourced.size()) + trailingHits.size());
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> positionOfSlot(std::size_t(m_slotByID.size()), none);
-    QHash<QString, std::size_t> positionOfOtherID; // identifiers of no application or website
+    QHash<QString, std::size_t> positionOfOtherID; // identifiers of no keyed source's row
     const auto merge = [&merged](std::size_t& position, const Entry& entry) {
         if (position == none) {
             position = merged.size();
@@ -643,127 +335,110 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
             merged[position] = entry;
         }
     };
-    for (std::size_t i = 0; i < applicationMatches.size(); ++i) {
-        const PreparedApplication& prepared = m_preparedApplications[applicationMatches[i].prepared];
-        merge(positionOfSlot[prepared.slot],
-              {applicationMatches[i].score, &m_applications[prepared.index].name, Origin::application, i});
-    }
+    const auto mergeHits = [&](const std::vector<Hit>& hits) {
+        for (const Hit& hit : hits) {
+            const Registered& registered = m_sources[hit.source];
+            merge(positionOfSlot[registered.slotOfRow[hit.row]], {hit.score, nullptr, &hit, 0});
+        }
+    };
+    mergeHits(leadingHits);
     for (qsizetype i = 0; i < sourced.size(); ++i) {
+        const Entry entry{sourced[i].score, &sourced[i].title, nullptr, i};
         const auto slot = m_slotByID.constFind(sourced[i].id);
         if (slot != m_slotByID.cend()) {
-            merge(positionOfSlot[*slot],
-                  {sourced[i].score, &sourced[i].title, Origin::source, std::size_t(i)});
+            merge(positionOfSlot[*slot], entry);
             continue;
         }
         auto other = positionOfOtherID.find(sourced[i].id);
         if (other == positionOfOtherID.end()) {
             other = positionOfOtherID.insert(sourced[i].id, none);
         }
-        std::size_t& position = *other;
-        merge(position, {sourced[i].score, &sourced[i].title, Origin::source, std::size_t(i)});
+        merge(*other, entry);
     }
-    const QList<RegisteredWebsite>& sites = websites();
-    for (std::size_t i = 0; i < websiteMatches.size(); ++i) {
-        const PreparedWebsite& prepared = m_preparedWebsites[websiteMatches[i].prepared];
-        merge(positionOfSlot[prepared.slot],
-              {websiteMatches[i].score, &sites[prepared.index].name, Origin::website, i});
-    }
+    mergeHits(trailingHits);
 
     const std::vector<qsizetype> order = rankedOrder(
         qsizetype(merged.size()), resultLimit(),
         [&merged](qsizetype i) { return merged[std::size_t(i)].score; },
-        [&merged](qsizetype i) -> const QString& { return *merged[std::size_t(i)].title; });
+        [&](qsizetype i) -> const QString& {
+            // A keyed row's title is asked only where equal scores meet in the kept part.
+            const Entry& entry = merged[std::size_t(i)];
+            return entry.title ? *entry.title : m_sources[entry.hit->source].scored->title(entry.hit->row);
+        });
     QList<SearchCandidate> result;
     result.reserve(qsizetype(order.size()));
     for (const qsizetype position : order) {
         const Entry& entry = merged[std::size_t(position)];
-        switch (entry.origin) {
-        case Origin::application:
-            result.append(applicationCandidate(applicationMatches[entry.index]));
-            break;
-        case Origin::source:
-            result.append(std::move(sourced[qsizetype(entry.index)]));
-            break;
-        case Origin::website:
-            result.append(websiteCandidate(websiteMatches[entry.index]));
-            break;
-        }
+        result.append(entry.hit ? candidateOf(*entry.hit) : std::move(sourced[entry.row]));
     }
     return result;
 }
 
 QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQuery& query) const
 {
-    // Every application (not removed from the recommendations) and website scored against the
-    // empty text, then the pinned files and what the added sources list (shown only when recent
-    // or pinned, or also among the recommendations), one entry per identifier (the first one
-    // stays). Rows are built only for what the list shows.
-    const std::vector<Hit> applicationMatches = applicationHits(query, true);
-    const std::vector<Hit> websiteMatches = websiteHits(query);
-    QList<SearchCandidate> pinnedFiles = pinnedFileCandidates();
+    // Every row of the keyed sources scored against the empty text (the applications leave out
+    // those removed from the recommendations), then what the listing sources give (the pinned
+    // files; shown only when recent or pinned, or also among the recommendations), one entry per
+    // identifier (the first one stays). Rows are built only for what the list shows.
+    std::vector<Hit> hits;
+    std::vector<ScoredCandidateSource::Hit> found;
+    QList<SearchCandidate> pinnedRows;
     QList<SearchCandidate> recommendable;
-    for (const std::shared_ptr<CandidateSource>& source : m_sources) {
-        EmptyQueryAnswer answer = source->emptyQueryCandidates(query);
-        (answer.section == EmptyQuerySection::pinned ? pinnedFiles : recommendable).append(answer.candidates);
+    for (std::size_t s = 0; s < m_sources.size(); ++s) {
+        const Registered& registered = m_sources[s];
+        if (registered.scored) {
+            found.clear();
+            registered.scored->hits(query, found);
+            for (const ScoredCandidateSource::Hit& hit : found) {
+                hits.push_back({hit.score, s, hit.row});
+            }
+            continue;
+        }
+        EmptyQueryAnswer answer = registered.source->emptyQueryCandidates(query);
+        (answer.section == EmptyQuerySection::pinned ? pinnedRows : recommendable).append(answer.candidates);
     }
-    const qsizetype firstRecommendable = pinnedFiles.size();
-    pinnedFiles.append(recommendable);
-    enum class Origin { application, website, file };
+    updateSlots();
+    const qsizetype firstRecommendable = pinnedRows.size();
+    pinnedRows.append(recommendable);
     struct Entry {
         double score;
         const QString* id;
         const QString* title;
-        Origin origin;
-        std::size_t index;
+        const Hit* hit; // null for a listed row
+        qsizetype row;  // into `pinnedRows`
     };
     std::vector<Entry> pool;
-    pool.reserve(applicationMatches.size() + websiteMatches.size() + std::size_t(pinnedFiles.size()));
+    pool.reserve(hits.size() + std::size_t(pinnedRows.size()));
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> positionOfSlot(std::size_t(m_slotByID.size()), none);
-    QHash<QString, std::size_t> positionOfFile;
-    for (std::size_t i = 0; i < applicationMatches.size(); ++i) {
-        const PreparedApplication& prepared = m_preparedApplications[applicationMatches[i].prepared];
-        if (positionOfSlot[prepared.slot] == none) {
-            positionOfSlot[prepared.slot] = pool.size();
-            pool.push_back({applicationMatches[i].score, &prepared.candidateID,
-                            &m_applications[prepared.index].name, Origin::application, i});
+    QHash<QString, std::size_t> positionOfOtherID;
+    for (const Hit& hit : hits) {
+        const Registered& registered = m_sources[hit.source];
+        std::size_t& position = positionOfSlot[registered.slotOfRow[hit.row]];
+        if (position == none) {
+            position = pool.size();
+            pool.push_back({hit.score, &registered.scored->identifier(hit.row),
+                            &registered.scored->title(hit.row), &hit, 0});
         }
     }
-    const QList<RegisteredWebsite>& sites = websites();
-    for (std::size_t i = 0; i < websiteMatches.size(); ++i) {
-        const PreparedWebsite& prepared = m_preparedWebsites[websiteMatches[i].prepared];
-        if (positionOfSlot[prepared.slot] == none) {
-            positionOfSlot[prepared.slot] = pool.size();
-            pool.push_back({websiteMatches[i].score, &prepared.candidateID, &sites[prepared.index].name,
-                            Origin::website, i});
-        }
-    }
-    for (qsizetype i = 0; i < pinnedFiles.size(); ++i) {
-        const QString& id = pinnedFiles[i].id;
+    for (qsizetype i = 0; i < pinnedRows.size(); ++i) {
+        const QString& id = pinnedRows[i].id;
         const auto slot = m_slotByID.constFind(id);
-        if ((slot != m_slotByID.cend() && positionOfSlot[*slot] != none) || positionOfFile.contains(id)) {
+        if ((slot != m_slotByID.cend() && positionOfSlot[*slot] != none) || positionOfOtherID.contains(id)) {
             continue;
         }
-        positionOfFile.insert(id, pool.size());
-        pool.push_back({pinnedFiles[i].score, &id, &pinnedFiles[i].title, Origin::file, std::size_t(i)});
+        positionOfOtherID.insert(id, pool.size());
+        pool.push_back({pinnedRows[i].score, &id, &pinnedRows[i].title, nullptr, i});
     }
     const auto positionOf = [&](const QString& id) {
         const auto slot = m_slotByID.constFind(id);
         if (slot != m_slotByID.cend()) {
             return positionOfSlot[*slot];
         }
-        return positionOfFile.value(id, none);
+        return positionOfOtherID.value(id, none);
     };
     const auto build = [&](const Entry& entry) {
-        switch (entry.origin) {
-        case Origin::application:
-            return applicationCandidate(applicationMatches[entry.index]);
-        case Origin::website:
-            return websiteCandidate(websiteMatches[entry.index]);
-        case Origin::file:
-            break;
-        }
-        return pinnedFiles[qsizetype(entry.index)];
+        return entry.hit ? candidateOf(*entry.hit) : pinnedRows[entry.row];
     };
 
     const int recentLimit = m_settings.recentItemLimit();
@@ -784,13 +459,12 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQu
             leading[position] = true;
         }
     }
-    // Recommendations: applications and websites not already listed nor removed by the user.
+    // Recommendations: rows not already listed nor removed by the user.
     const QSet<QString>& suppressed = m_usageStore.suppressedRecommendationIDs();
     std::vector<std::size_t> recommended;
     recommended.reserve(pool.size());
     for (std::size_t i = 0; i < pool.size(); ++i) {
-        const bool recommends =
-            pool[i].origin != Origin::file || qsizetype(pool[i].index) >= firstRecommendable;
+        const bool recommends = pool[i].hit || pool[i].row >= firstRecommendable;
         if (!leading[i] && recommends && !suppressed.contains(*pool[i].id)) {
             recommended.push_back(i);
         }
@@ -806,65 +480,6 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQu
     return result;
 }
 
-QList<SearchCandidate> SearchCoordinator::pinnedFileCandidates() const
-{
-    QList<SearchCandidate> candidates;
-    for (const QString& id : m_usageStore.pinnedCandidateIDs()) {
-        const auto [kind, path] = CandidateIdentifier::parse(id);
-        if (kind != CandidateIdentifier::Kind::file) {
-            continue;
-        }
-        if (path.isEmpty() || !QFileInfo::exists(path)) {
-            continue;
-        }
-        SearchCandidate candidate = fileRow(
-            path, isFolder(QUrl::fromLocalFile(path)) ? CandidateKind::folder : CandidateKind::file, 0);
-        candidate.id = id;
-        candidates.append(std::move(candidate));
-    }
-    return candidates;
-}
-
-SearchCandidate SearchCoordinator::applicationRow(const IndexedApplication& application) const
-{
-    SearchCandidate candidate;
-    candidate.id = CandidateIdentifier::application(application.bundleIdentifier);
-    candidate.title = application.name;
-    candidate.subtitle = application.url.toLocalFile();
-    candidate.kind = CandidateKind::application;
-    candidate.action = CandidateActions::OpenApplication{application.url};
-    candidate.searchableText = application.name;
-    candidate.iconURL = application.url;
-    return candidate;
-}
-
-SearchCandidate SearchCoordinator::websiteRow(const RegisteredWebsite& website, const QUrl& url) const
-{
-    SearchCandidate candidate;
-    candidate.id = CandidateIdentifier::website(website.id);
-    candidate.title = website.name;
-    candidate.subtitle = website.urlString;
-    candidate.kind = CandidateKind::website;
-    candidate.action = CandidateActions::OpenWeb{url};
-    candidate.searchableText = website.name;
-    candidate.iconURL = m_websiteStore ? m_websiteStore->resolvedIconURL(website) : std::nullopt;
-    return candidate;
-}
-
-SearchCandidate SearchCoordinator::fileRow(const QString& path, CandidateKind kind, double score)
-{
-    SearchCandidate candidate;
-    candidate.id = CandidateIdentifier::file(path);
-    candidate.title = lastComponent(path);
-    candidate.subtitle = containingFolder(path);
-    candidate.kind = kind;
-    candidate.action = CandidateActions::OpenFile{QUrl::fromLocalFile(path)};
-    candidate.searchableText = candidate.title;
-    candidate.iconURL = QUrl::fromLocalFile(path);
-    candidate.score = score;
-    return candidate;
-}
-
 QList<SearchCandidate> SearchCoordinator::taggedCandidates(const QString& tag) const
 {
     QList<SearchCandidate> candidates;
@@ -873,34 +488,13 @@ QList<SearchCandidate> SearchCoordinator::taggedCandidates(const QString& tag) c
         return candidates;
     }
     const QDateTime now = m_clock().toUTC();
-    const auto hasKey = [&key](const QStringList& tags) {
-        return std::any_of(tags.cbegin(), tags.cend(),
-                           [&key](const QString& t) { return LauncherTagPolicy::tagKey(t) == key; });
-    };
-    for (const IndexedApplication& application : m_applications) {
-        const auto registered = registration(application);
-        if (!registered || !hasKey(registered->tags)) {
-            continue;
+    for (const Registered& registered : m_sources) {
+        for (SearchCandidate& candidate : registered.source->taggedCandidates(key)) {
+            if (registered.source->appliesLearning()) {
+                candidate.score = learningScoreAt(candidate.id, QString(), now);
+            }
+            candidates.append(std::move(candidate));
         }
-        SearchCandidate candidate = applicationRow(application);
-        candidate.score = learningScoreAt(candidate.id, QString(), now);
-        candidate.tags = registered->tags;
-        candidates.append(std::move(candidate));
-    }
-    for (const RegisteredWebsite& site : websites()) {
-        if (!hasKey(site.tags)) {
-            continue;
-        }
-        const auto url = site.normalizedURL();
-        if (!url) {
-            continue;
-        }
-        SearchCandidate candidate = websiteRow(site, *url);
-        candidate.searchableText =
-            (QStringList{site.name, site.urlString} + site.aliases).join(QLatin1Char(' '));
-        candidate.score = learningScoreAt(candidate.id, QString(), now);
-        candidate.tags = site.tags;
-        candidates.append(std::move(candidate));
     }
     sortByRank(candidates);
     return candidates;
@@ -908,13 +502,12 @@ QList<SearchCandidate> SearchCoordinator::taggedCandidates(const QString& tag) c
 
 QStringList SearchCoordinator::tagCatalog() const
 {
-    QList<QStringList> lists;
-    for (const RegisteredWebsite& site : websites()) {
-        lists.append(site.tags);
-    }
-    for (const IndexedApplication& application : m_applications) {
-        const auto registered = registration(application);
-        lists.append(registered ? registered->tags : QStringList());
+    // The websites' spellings of a tag come first, as the catalog has always listed them.
+    QList<QStringList> lists = m_websiteSource->tagLists();
+    for (const Registered& registered : m_sources) {
+        if (registered.source != m_websiteSource) {
+            lists.append(registered.source->tagLists());
+        }
     }
     return LauncherTagPolicy::catalog(lists);
 }
@@ -922,35 +515,14 @@ QStringList SearchCoordinator::tagCatalog() const
 std::optional<SearchCandidate> SearchCoordinator::dockCandidate(const QString& identifier,
                                                                 const QString& query) const
 {
-    const auto [kind, value] = CandidateIdentifier::parse(identifier);
-    if (kind == CandidateIdentifier::Kind::application) {
-        const QString& bundleIdentifier = value;
-        for (const IndexedApplication& application : m_applications) {
-            if (application.bundleIdentifier == bundleIdentifier) {
-                SearchCandidate candidate = applicationRow(application);
-                candidate.id = identifier;
-                return candidate;
-            }
+    for (const Registered& registered : m_sources) {
+        if (auto row = registered.source->rowWithIdentifier(identifier, query)) {
+            return row;
         }
-        return std::nullopt;
     }
-    if (kind == CandidateIdentifier::Kind::website) {
-        const QString uuid = value.toLower();
-        for (const RegisteredWebsite& site : websites()) {
-            if (site.id.toString(QUuid::WithoutBraces).toLower() == uuid) {
-                const auto url = site.normalizedURL();
-                if (!url) {
-                    return std::nullopt;
-                }
-                SearchCandidate candidate = websiteRow(site, *url);
-                candidate.id = identifier;
-                return candidate;
-            }
-        }
-        return std::nullopt;
-    }
+    // A docked command stays reachable without the command sources.
+    const auto [kind, commandID] = CandidateIdentifier::parse(identifier);
     if (kind == CandidateIdentifier::Kind::workflow && m_workflowStore) {
-        const QString& commandID = value;
         for (const WorkflowDefinition& workflow : m_workflowStore->workflows()) {
             if (workflow.id != commandID || !workflow.isEnabled) {
                 continue;
@@ -970,59 +542,23 @@ std::optional<SearchCandidate> SearchCoordinator::dockCandidate(const QString& i
 
 QList<SearchCandidate> SearchCoordinator::recentFileCandidates(const QList<QUrl>& urls) const
 {
-    QList<SearchCandidate> candidates;
-    for (const QUrl& url : urls) {
-        const QString path = url.toLocalFile();
-        // A directory here would be a package; this desktop has none, so only files pass (or
-        // paths that vanished since the search, which opening then reports).
-        if (path.isEmpty() || QFileInfo(path).isDir()) {
-            continue;
-        }
-        candidates.append(fileRow(path, CandidateKind::file, 1000.0 - double(candidates.size())));
-    }
-    return candidates;
+    return FileCandidateSource::recentCandidates(urls);
 }
 
 QList<SearchCandidate> SearchCoordinator::fileCandidates(const QList<QUrl>& urls, const QString& query) const
 {
-    QList<SearchCandidate> candidates;
-    const auto parsed = FileSearchQuery::parse(query);
-    if (!parsed) {
-        return candidates;
-    }
-    const auto relaxed = parsed->separatorInsensitive();
-    const QDateTime now = m_clock().toUTC();
-    for (const QUrl& url : urls) {
-        const QString path = url.toLocalFile();
-        auto pathScore = parsed->score(path);
-        if (!pathScore && relaxed) {
-            pathScore = relaxed->score(path);
-        }
-        if (!pathScore) {
-            continue;
-        }
-        const bool folder = isFolder(url);
-        if (folder && !m_settings.includeFoldersInSearch()) {
-            continue;
-        }
-        const QString id = CandidateIdentifier::file(path);
-        candidates.append(fileRow(path, folder ? CandidateKind::folder : CandidateKind::file,
-                                  learningScoreAt(id, query, now) + *pathScore - 20.0));
-    }
-    sortByRank(candidates);
-    return candidates;
+    return m_fileSource->candidates(urls, query);
 }
 
 QList<SearchCandidate> SearchCoordinator::fileCandidates(const QList<QUrl>& urls,
                                                          const SearchQuery& query) const
 {
-    return isCurrent(query) ? fileCandidates(urls, query.text) : QList<SearchCandidate>();
+    return isCurrent(query) ? m_fileSource->candidates(urls, query.text) : QList<SearchCandidate>();
 }
 
 bool SearchCoordinator::isFolder(const QUrl& url)
 {
-    const QString path = url.toLocalFile();
-    return !path.isEmpty() && QFileInfo(path).isDir();
+    return FileCandidateSource::isFolder(url);
 }
 
 // The request sources format their subtitles the same way; one formatter serves both.

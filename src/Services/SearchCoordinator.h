@@ -28,6 +28,9 @@
 
 class AppSettings;
 class ApplicationAliasStore;
+class ApplicationCandidateSource;
+class FileCandidateSource;
+class WebsiteCandidateSource;
 class CallWordStore;
 class QuickCommandStore;
 class UsageStore;
@@ -36,14 +39,13 @@ class WorkflowStore;
 struct RegisteredWebsite;
 struct UsageRecord;
 
-// Turns the launcher's text into one ranked list of candidates. The installed applications and
-// the registered websites are its own (keyed once, scored per keystroke, rows built only for
-// what the list keeps); every other kind of row comes from the sources added to it. Per query it
-// asks the applications, then the added sources in the order they were added, then the websites;
-// drops the rows its duplicate rules name; merges candidates by identifier, sorts them by the
-// ranking order and keeps the first `resultLimit`. It also answers the empty-query list, the tag
-// filter, the dock and the file candidates. Main thread only; it owns no data except the
-// installed-application list, and reads the stores and settings afresh on every call.
+// Turns the launcher's text into one ranked list of candidates, asked of its sources: the
+// installed applications, the files, the sources added to it in the order they were added, and
+// the registered websites last. Per query it drops the rows its duplicate rules name, merges
+// candidates by identifier, sorts them by the ranking order and keeps the first `resultLimit`;
+// keyed sources hand over scores and build rows only for what the list keeps. It also answers the
+// empty-query list, the tag filter, the dock and the file candidates. Main thread only; it reads
+// the stores and settings afresh on every call.
 class SearchCoordinator : public QObject {
     Q_OBJECT
 
@@ -60,8 +62,8 @@ public:
 
     // The sources of the other kinds of rows, asked in the order they were added.
     void addSource(std::shared_ptr<CandidateSource> source);
+    // Replaces the added sources (the applications, files and websites stay).
     void setSources(std::vector<std::shared_ptr<CandidateSource>> sources);
-    const std::vector<std::shared_ptr<CandidateSource>>& sources() const { return m_sources; }
 
     // The query object of one keystroke, keyed once for every source; each one made is a newer
     // generation than the one before.
@@ -75,7 +77,7 @@ public:
 
     // Installed applications; `refreshApplications` rescans them off the main thread and replaces
     // the list on the main thread (signal `applicationsRefreshed`). The scan that finishes last wins.
-    const QList<IndexedApplication>& applications() const { return m_applications; }
+    const QList<IndexedApplication>& applications() const;
     void setApplications(QList<IndexedApplication> applications);
     void refreshApplications();
     // The scan `refreshApplications` runs, set by whoever builds the coordinator; until then a
@@ -122,87 +124,40 @@ signals:
     void applicationsRefreshed();
 
 private:
-    // What scoring needs of an application or a website, keyed once when the inputs change.
-    struct PreparedApplication {
-        qsizetype index = 0; // into m_applications
-        QString candidateID;
-        QString path;
-        QString searchableText;
-        SearchKey textKey;
-        QList<SearchKey> aliasKeys;
-        QList<SearchKey> websiteAliasKeys; // aliases of same-name websites
-        QStringList tags;
-        QStringList tagKeys;
-        std::size_t slot = 0; // merge slot of its identifier
-        // Its usage record, if any; looked up again after every change of the usage store's
-        // records (it announces each one), so it never outlives the record.
-        const UsageRecord* usage = nullptr;
+    // A source with what the merge keeps of it: for a keyed source, the merge slot of each of its
+    // rows, made again when its rows change.
+    struct Registered {
+        std::shared_ptr<CandidateSource> source;
+        ScoredCandidateSource* scored = nullptr; // the same source, if it hands over scores
+        quint64 revision = 0;
+        bool hasSlots = false;
+        std::vector<std::size_t> slotOfRow;
     };
-    // What decides, without leaving one cache line, that an application cannot match a query:
-    // the code units of its text and the openings of its readings; its keyed text lies in one
-    // shared buffer, in the order of the applications. Kept apart from the prepared applications
-    // so that a keystroke walks small arrays front to back.
-    struct ApplicationFilter {
-        std::uint64_t textMask = 0;
-        std::pair<std::uint64_t, std::uint64_t> romajiOpenings{0, 0}; // of two and of three units
-        std::pair<std::uint64_t, std::uint64_t> skeletonOpenings{0, 0};
-        std::uint32_t textOffset = 0; // into m_keyTexts
-        std::uint32_t textLength = 0;
-        bool hasExtras = false; // aliases, same-name website aliases or tags
-    };
-    struct PreparedWebsite {
-        qsizetype index = 0; // into the store's list
-        QString candidateID;
-        QUrl url;
-        QString searchableText;
-        SearchKey textKey;
-        QList<SearchKey> aliasKeys;
-        QStringList tagKeys;
-        SearchNameKeys nameKeys;
-        std::optional<QUrl> iconURL;
-        std::size_t slot = 0;
-        const UsageRecord* usage = nullptr;
-    };
-    void prepare() const;
-    void prepareUsage() const;
-    double preparedLearningScore(const UsageRecord* record, const SearchQuery& query) const;
-    void invalidate();
-    double learningScoreAt(const QString& candidateID, const QString& query, const QDateTime& now) const;
-    // A matching application or website: its final score and its place among the prepared ones.
+    // A matching row of a keyed source: its final score, its source and its row there.
     struct Hit {
         double score = 0;
-        std::size_t prepared = 0;
+        std::size_t source = 0;
+        std::size_t row = 0;
     };
-    std::vector<Hit> applicationHits(const SearchQuery& query, bool skipSuppressed) const;
-    std::vector<Hit> websiteHits(const SearchQuery& query) const;
-    SearchCandidate applicationCandidate(const Hit& hit) const;
-    SearchCandidate websiteCandidate(const Hit& hit) const;
+    void registerSource(std::size_t position, std::shared_ptr<CandidateSource> source);
+    // Every identifier of a keyed source's rows gets one merge slot, shared by copies.
+    void updateSlots() const;
+    double learningScoreAt(const QString& candidateID, const QString& query, const QDateTime& now) const;
     QList<SearchCandidate> emptyLauncherCandidates(const SearchQuery& query) const;
-    QList<SearchCandidate> pinnedFileCandidates() const;
-    std::optional<RegisteredApplicationAlias> registration(const IndexedApplication& application) const;
-    const QList<RegisteredWebsite>& websites() const;
-    SearchCandidate applicationRow(const IndexedApplication& application) const;
-    SearchCandidate websiteRow(const RegisteredWebsite& website, const QUrl& url) const;
-    static SearchCandidate fileRow(const QString& path, CandidateKind kind, double score);
+    SearchCandidate candidateOf(const Hit& hit) const;
 
     AppSettings& m_settings;
     UsageStore& m_usageStore;
     QPointer<WorkflowStore> m_workflowStore;
-    QPointer<QuickCommandStore> m_quickCommandStore;
-    QPointer<WebsiteStore> m_websiteStore;
-    QPointer<ApplicationAliasStore> m_applicationAliasStore;
     QPointer<CallWordStore> m_callWordStore;
     Clock m_clock;
-    std::vector<std::shared_ptr<CandidateSource>> m_sources;
+    std::shared_ptr<ApplicationCandidateSource> m_applicationSource;
+    std::shared_ptr<FileCandidateSource> m_fileSource;
+    std::shared_ptr<WebsiteCandidateSource> m_websiteSource;
+    // The applications and the files first, the added sources in their order, the websites last.
+    mutable std::vector<Registered> m_sources;
+    std::size_t m_addedCount = 0;
     mutable quint64 m_generation = 0;
-    QList<IndexedApplication> m_applications;
     ApplicationScanner m_scanner;
-
-    mutable bool m_prepared = false;
-    mutable bool m_usagePrepared = false;
     mutable QHash<QString, std::size_t> m_slotByID;
-    mutable std::vector<PreparedApplication> m_preparedApplications;
-    mutable std::vector<ApplicationFilter> m_applicationFilters; // one per prepared application
-    mutable std::vector<char16_t> m_keyTexts;
-    mutable std::vector<PreparedWebsite> m_preparedWebsites;
 };

@@ -13,6 +13,20 @@
 
 namespace Op = WorkflowExecutionOperation;
 
+namespace {
+
+// The outcome of a cancelled run, copied from one object in static storage. Built as a temporary
+// at each call instead, GCC 12 at -O1 and above (as in the sanitizer build) warns that moving the
+// nested variant may read its uninitialised validation-error alternative: a false warning, but one
+// that -Werror turns into a failed build.
+const WorkflowRunFailure& cancelledRun()
+{
+    static const WorkflowRunFailure cancelled{WorkflowRunCancelled{}};
+    return cancelled;
+}
+
+} // namespace
+
 struct WorkflowExecutor::Run {
     QList<WorkflowExecutionCommand> commands;
     std::optional<WorkflowExecutionPlanner::SharedStop> stop;
@@ -114,7 +128,7 @@ void WorkflowExecutor::cancel()
     m_run->cancelled = true;
     if (m_run->sleeping) {
         m_sleeper->cancel();
-        finish(WorkflowRunFailure(WorkflowRunCancelled{}));
+        finish(cancelledRun());
     }
 }
 
@@ -124,7 +138,7 @@ void WorkflowExecutor::next()
     // stepDone, which calls back in here.
     while (m_run) {
         if (m_run->cancelled) {
-            finish(WorkflowRunFailure(WorkflowRunCancelled{}));
+            finish(cancelledRun());
             return;
         }
         if (m_run->position >= m_run->commands.size()) {
@@ -148,7 +162,7 @@ void WorkflowExecutor::stepDone(quint64 generation, const std::optional<Workflow
     m_run->waiting = false;
     m_run->sleeping = false;
     if (m_run->cancelled) {
-        finish(WorkflowRunFailure(WorkflowRunCancelled{}));
+        finish(cancelledRun());
         return;
     }
     if (error) {

@@ -511,6 +511,64 @@ TEST_F(SearchCoordinatorTest, SourcesAddRowsToTheEmptyLauncherUnderTheirSection)
     EXPECT_EQ(source->asked, 3) << "asked for the empty launcher only";
 }
 
+TEST_F(SearchCoordinatorTest, AKeyedSourceHandsOverScoresAndBuildsOnlyTheKeptRows)
+{
+    build({}, {app("Alpha", "a.desktop")});
+    // Rows "k:0" .. "k:199" scoring their number; row 7 is a copy of the application's identifier.
+    class Keyed : public ScoredCandidateSource {
+    public:
+        Keyed()
+        {
+            for (int i = 0; i < 200; ++i) {
+                ids.append(i == 7 ? QStringLiteral("app:a.desktop") : QStringLiteral("k:%1").arg(i));
+                titles.append(QStringLiteral("Keyed %1").arg(i));
+            }
+        }
+        void hits(const SearchQuery& query, std::vector<Hit>& out) override
+        {
+            if (!query.isEmpty()) {
+                for (std::size_t i = 0; i < 200; ++i) {
+                    out.push_back({i == 7 ? 5000.0 : double(i), i});
+                }
+            }
+        }
+        quint64 revision() const override { return 1; }
+        std::size_t rowCount() const override { return 200; }
+        const QString& identifier(std::size_t row) const override { return ids[qsizetype(row)]; }
+        const QString& title(std::size_t row) const override { return titles[qsizetype(row)]; }
+        SearchCandidate candidate(const Hit& hit) const override
+        {
+            ++built;
+            return row(ids[qsizetype(hit.row)], hit.score, titles[qsizetype(hit.row)]);
+        }
+        QList<SearchCandidate> taggedCandidates(const QString& tagKey) override
+        {
+            return tagKey == "blue" ? QList<SearchCandidate>{row("k:1", 0)} : QList<SearchCandidate>();
+        }
+        std::optional<SearchCandidate> rowWithIdentifier(const QString& id, const QString&) override
+        {
+            return id == "k:3" ? std::optional<SearchCandidate>(row(id, 0, "Docked")) : std::nullopt;
+        }
+        QStringList ids;
+        QStringList titles;
+        mutable int built = 0;
+    };
+    const auto keyed = std::make_shared<Keyed>();
+    m_coordinator->addSource(keyed);
+    m_settings.setResultLimit(3);
+
+    // The application's copy with the higher score replaces it in its place; of 200 hits only
+    // the three kept are built.
+    const auto result = m_coordinator->localCandidates("alpha");
+    EXPECT_EQ(idsOf(result), QStringList({"app:a.desktop", "k:199", "k:198"}));
+    EXPECT_EQ(result.first().title, "Keyed 7");
+    EXPECT_EQ(keyed->built, 3);
+
+    EXPECT_EQ(idsOf(m_coordinator->taggedCandidates("Blue")), QStringList({"k:1"}));
+    ASSERT_TRUE(m_coordinator->dockCandidate("k:3", {}));
+    EXPECT_EQ(m_coordinator->dockCandidate("k:3", {})->title, "Docked");
+}
+
 TEST_F(SearchCoordinatorTest, EachQueryIsANewerGenerationAndLateAnswersAreStale)
 {
     build({}, {app("Alpha", "a.desktop")});

@@ -232,10 +232,9 @@ TEST_F(LauncherEndToEndTest, ASecondLaunchBringsTheLauncherOfTheFirstForward)
 
 TEST_F(LauncherEndToEndTest, ShowLauncherArgumentOpensThePanelAfterTheScan)
 {
-    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-launcher", "--ui-testing-show-settings"});
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-launcher"});
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     EXPECT_TRUE(quorlin.waitForPanel(true, 10000)) << quorlin.output().toStdString();
-    EXPECT_TRUE(quorlin.waitForText("the settings window is not available yet"));
 }
 
 TEST_F(LauncherEndToEndTest, AFreshInstallMovesOffASpaceKeyTheDesktopBinds)

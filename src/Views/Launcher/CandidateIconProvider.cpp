@@ -1,5 +1,8 @@
 #include "Views/Launcher/CandidateIconProvider.h"
 
+#include "Platform/RegularFile.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -30,10 +33,20 @@ bool drawsSomething(const QIcon& icon)
     return !pixmap.isNull() && pixmap.width() > 0;
 }
 
+// Pictures shown in rows are small; anything larger than this is not read at all, and only a
+// plain file is opened, so a FIFO named like a picture never holds up the panel.
+constexpr qint64 kMaximumImageBytes = 16 * 1024 * 1024;
+
 QIcon readImage(const QString& path)
 {
-    QImageReader reader(path);
+    RegularFile::Result file = RegularFile::read(path, kMaximumImageBytes);
+    if (!file.ok()) {
+        return {};
+    }
+    QBuffer buffer(&file.bytes);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    reader.setAllocationLimit(64);
     const QImage image = reader.read();
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }

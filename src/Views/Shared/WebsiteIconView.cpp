@@ -1,8 +1,10 @@
 #include "Views/Shared/WebsiteIconView.h"
 
+#include "Platform/RegularFile.h"
 #include "Services/WebsiteStore.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -51,9 +53,14 @@ void WebsiteIconView::paintEvent(QPaintEvent*)
     QImage picture;
     if (m_store) {
         if (const auto url = m_store->resolvedIconURL(m_website)) {
-            QImageReader reader(url->toLocalFile());
-            reader.setAllocationLimit(64);
-            picture = reader.read();
+            // Only a plain file is read: a FIFO left in the icon folder must not hold up painting.
+            RegularFile::Result file = RegularFile::read(url->toLocalFile(), 16 * 1024 * 1024);
+            if (file.ok()) {
+                QBuffer buffer(&file.bytes);
+                QImageReader reader(&buffer);
+                reader.setAllocationLimit(64);
+                picture = reader.read();
+            }
         }
     }
     if (!picture.isNull()) {

@@ -1,0 +1,130 @@
+#include "App/SettingsWindowController.h"
+
+#include "Models/AppSettings.h"
+#include "Services/ShortcutLibraryMirror.h"
+#include "Services/WebsiteStore.h"
+#include "Views/Settings/SettingsText.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Settings/SettingsWindowLayout.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+// Closing hides the window and remembers its size; the same window is shown again.
+class SettingsWindow : public QWidget {
+public:
+    std::function<void()> onHide;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        hide();
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        if (onHide) {
+            onHide();
+        }
+        QWidget::hideEvent(event);
+    }
+};
+
+std::optional<QSize> parseSize(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return QSize(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+} // namespace
+
+SettingsWindowController::SettingsWindowController(SettingsContext context,
+                                                   const SettingsPageRegistry& registry, QObject* parent)
+    : QObject(parent), m_settings(context.settings), m_websites(context.websites)
+{
+    if (m_websites && !context.dataFolder.isEmpty()) {
+        m_shortcutLibrary = std::make_unique<ShortcutLibraryMirror>(context.dataFolder);
+    }
+    auto* window = new SettingsWindow;
+    m_window.reset(window);
+    window->setObjectName(QStringLiteral("settings-window"));
+    window->setWindowFlags(Qt::Window);
+    window->setMinimumSize(SettingsWindowLayout::minimumContentSize);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new SettingsView(std::move(context), registry, window);
+    layout->addWidget(m_view);
+    const QSize restored =
+        parseSize(m_settings.settingsWindowFrame()).value_or(SettingsWindowLayout::naturalContentSize);
+    window->resize(restored.expandedTo(SettingsWindowLayout::minimumContentSize));
+    window->onHide = [this] { rememberSize(); };
+    applyLanguage(m_settings.appLanguage());
+    connect(&m_settings, &AppSettings::appLanguageChanged, this,
+            [this] { applyLanguage(m_settings.appLanguage()); });
+}
+
+SettingsWindowController::~SettingsWindowController() = default;
+
+QString SettingsWindowController::title(AppLanguage language)
+{
+    return settingsText(SettingsText::windowTitle, language);
+}
+
+void SettingsWindowController::applyLanguage(AppLanguage language)
+{
+    if (m_window) {
+        m_window->setWindowTitle(title(language));
+    }
+}
+
+void SettingsWindowController::show()
+{
+    if (!m_window) {
+        return;
+    }
+    if (onWillShow) {
+        onWillShow();
+    }
+    if (!m_window->isVisible()) {
+        // Each time the window appears the websites are mirrored into the shortcut library.
+        if (m_shortcutLibrary) {
+            WebsiteStore* websites = m_websites;
+            m_shortcutLibrary->mirror(websites->websites(), [websites](const RegisteredWebsite& website) {
+                return websites->resolvedIconURL(website);
+            });
+        }
+        QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QSize size = SettingsWindowLayout::contentSizeForPresentation(
+                m_window->size(), screen->availableGeometry().size());
+            m_window->resize(size);
+            QRect frame(QPoint(), m_window->size());
+            frame.moveCenter(screen->availableGeometry().center());
+            m_window->move(frame.topLeft());
+        }
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (onShown) {
+        onShown();
+    }
+}
+
+void SettingsWindowController::rememberSize()
+{
+    const QSize size = m_window->size();
+    const QString text = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    if (text != m_settings.settingsWindowFrame()) {
+        m_settings.setSettingsWindowFrame(text);
+    }
+}

@@ -1,0 +1,131 @@
+#include "App/SettingsWindowTrace.h"
+
+#include "App/SettingsWindowController.h"
+#include "Models/AppSettings.h"
+#include "Views/Settings/SettingsView.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QDir>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const char* const kTracedControls[] = {"settings-hot-key", "settings-language-en", "settings-language-ja",
+                                       "settings-launch-at-login"};
+
+void logControls(SettingsWindowController& window)
+{
+    QWidget* view = window.view();
+    qInfo().noquote()
+        << QStringLiteral("Quorlin: settings window \"%1\"").arg(window.window()->windowTitle());
+    for (const char* name : kTracedControls) {
+        QWidget* control = view->findChild<QWidget*>(QString::fromLatin1(name));
+        if (!control || !control->isVisible() || control->visibleRegion().isEmpty()) {
+            continue;
+        }
+        // A check box answers only on its box and label, not across the whole row it spans.
+        const QPoint local =
+            qobject_cast<QCheckBox*>(control) ? QPoint(8, control->height() / 2) : control->rect().center();
+        const QPoint centre = control->mapToGlobal(local);
+        qInfo().noquote() << QStringLiteral("Quorlin: settings control %1 at %2,%3")
+                                 .arg(QLatin1String(name))
+                                 .arg(centre.x())
+                                 .arg(centre.y());
+    }
+    // Where the page's scroll bar is once the page is laid out (right edge, half-way down): a wheel
+    // there scrolls without touching any control.
+    if (auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("settings-page-scroll"))) {
+        const QPoint centre = scroll->mapToGlobal(QPoint(scroll->width() - 6, scroll->height() / 2));
+        qInfo().noquote() << QStringLiteral("Quorlin: settings control settings-scroll-bar at %1,%2")
+                                 .arg(centre.x())
+                                 .arg(centre.y());
+    }
+}
+
+// One page after another, each given time to lay out, then the other language, then back.
+void takePictures(SettingsWindowController& window, AppSettings& settings, const QString& folder)
+{
+    struct Step {
+        AppLanguage language;
+        SettingsPage page;
+    };
+    auto steps = std::make_shared<QList<Step>>();
+    const AppLanguage first = settings.appLanguage();
+    const AppLanguage second = first == AppLanguage::english ? AppLanguage::japanese : AppLanguage::english;
+    for (AppLanguage language : {first, second}) {
+        for (SettingsPage page : SettingsPages::allCases()) {
+            steps->append({language, page});
+        }
+    }
+    auto next = std::make_shared<std::function<void(int)>>();
+    QPointer<QWidget> guard = window.window();
+    *next = [&window, &settings, folder, steps, next, guard, first](int index) {
+        if (!guard) {
+            return;
+        }
+        if (index > 0) {
+            const Step& shown = steps->at(index - 1);
+            const QString base = QDir(folder).filePath(
+                QStringLiteral("settings-%1-%2").arg(shown.language.rawValue(), toRaw(shown.page)));
+            window.window()->grab().save(base + QStringLiteral(".png"));
+            // A long page is also taken whole, as if the window were tall enough.
+            if (auto* scroll =
+                    window.view()->findChild<QScrollArea*>(QStringLiteral("settings-page-scroll"))) {
+                if (scroll->widget() && scroll->widget()->height() > scroll->viewport()->height()) {
+                    scroll->widget()->grab().save(base + QStringLiteral("-full.png"));
+                }
+            }
+        }
+        if (index == steps->size()) {
+            settings.setAppLanguage(first);
+            window.view()->selectPage(SettingsPage::settings);
+            qInfo("Quorlin: settings pictures saved");
+            return;
+        }
+        const Step& step = steps->at(index);
+        if (settings.appLanguage() != step.language) {
+            settings.setAppLanguage(step.language);
+        }
+        window.view()->selectPage(step.page);
+        QTimer::singleShot(400, window.window(), [next, index] { (*next)(index + 1); });
+    };
+    QTimer::singleShot(600, window.window(), [next] { (*next)(0); });
+}
+
+} // namespace
+
+namespace SettingsWindowTrace {
+
+void install(SettingsWindowController& window, AppSettings& settings)
+{
+    SettingsView* view = window.view();
+    auto pending = std::make_shared<QTimer>();
+    pending->setSingleShot(true);
+    pending->setInterval(300);
+    QObject::connect(pending.get(), &QTimer::timeout, view, [&window] { logControls(window); });
+    QObject::connect(view, &SettingsView::pageShown, view, [view, pending] {
+        pending->start();
+        if (auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("settings-page-scroll"))) {
+            QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll,
+                             [pending] { pending->start(); });
+        }
+    });
+    // The window's first showing starts the pictures once.
+    const QString folder = qEnvironmentVariable("QUORLIN_SETTINGS_PICTURES");
+    auto started = std::make_shared<bool>(false);
+    window.onShown = [&window, &settings, folder, started, pending] {
+        pending->start();
+        if (!folder.isEmpty() && !*started) {
+            *started = true;
+            takePictures(window, settings, folder);
+        }
+    };
+}
+
+} // namespace SettingsWindowTrace

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "Core/CandidateSource.h"
+#include "Core/IndexedApplication.h"
+#include "Core/SearchKey.h"
+#include "Models/RegisteredApplicationAlias.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class AppSettings;
+class ApplicationAliasStore;
+class UsageStore;
+class WebsiteStore;
+struct UsageRecord;
+
+// The installed applications as launcher rows. Each name is keyed once when the list, the
+// user's aliases and tags or the websites change (a website's aliases also find the application
+// of the same name); a keystroke then walks small arrays front to back and scores only the names
+// that can match.
+class ApplicationCandidateSource : public QObject, public ScoredCandidateSource {
+    Q_OBJECT
+
+public:
+    ApplicationCandidateSource(AppSettings& settings, UsageStore& usageStore,
+                               ApplicationAliasStore* applicationAliasStore, WebsiteStore* websiteStore,
+                               QList<IndexedApplication> applications, QObject* parent = nullptr);
+
+    const QList<IndexedApplication>& applications() const { return m_applications; }
+    void setApplications(QList<IndexedApplication> applications);
+
+    // Applications the user removed from the recommendations are left out of the empty query.
+    void hits(const SearchQuery& query, std::vector<Hit>& out) override;
+    quint64 revision() const override { return m_revision; }
+    std::size_t rowCount() const override { return m_prepared.size(); }
+    const QString& identifier(std::size_t row) const override { return m_prepared[row].candidateID; }
+    const QString& title(std::size_t row) const override
+    {
+        return m_applications[m_prepared[row].index].name;
+    }
+    SearchCandidate candidate(const Hit& hit) const override;
+
+    QList<SearchCandidate> taggedCandidates(const QString& tagKey) override;
+    QList<QStringList> tagLists() override;
+    std::optional<SearchCandidate> rowWithIdentifier(const QString& identifier,
+                                                     const QString& query) override;
+
+private:
+    struct PreparedApplication {
+        qsizetype index = 0; // into m_applications
+        QString candidateID;
+        QString path;
+        QString searchableText;
+        QList<SearchKey> aliasKeys;
+        QList<SearchKey> websiteAliasKeys; // aliases of same-name websites
+        QStringList tags;
+        QStringList tagKeys;
+        // Its usage record, if any; looked up again after every change of the usage store's
+        // records (it announces each one), so it never outlives the record.
+        const UsageRecord* usage = nullptr;
+    };
+    // What decides, without leaving one cache line, that an application cannot match a query:
+    // the code units of its text and the openings of its readings; its keyed text lies in one
+    // shared buffer, in the order of the applications. Kept apart from the prepared applications
+    // so that a keystroke walks small arrays front to back.
+    struct Filter {
+        std::uint64_t textMask = 0;
+        std::pair<std::uint64_t, std::uint64_t> romajiOpenings{0, 0}; // of two and of three units
+        std::pair<std::uint64_t, std::uint64_t> skeletonOpenings{0, 0};
+        std::uint32_t textOffset = 0; // into m_keyTexts
+        std::uint32_t textLength = 0;
+        bool hasExtras = false; // aliases, same-name website aliases or tags
+    };
+
+    // A name reading in m_readingTexts, with its length in characters counted once.
+    struct Reading {
+        std::uint32_t offset = 0;
+        std::uint32_t size = 0; // code units
+        std::uint32_t characters = 0;
+    };
+    // An application's readings in m_readings: its romaji readings, then its skeletons.
+    struct Readings {
+        std::uint32_t first = 0;
+        std::uint32_t romaji = 0;
+        std::uint32_t skeletons = 0;
+    };
+    void prepare();
+    void prepareUsage();
+    void addReadings(const SearchNameKeys& keys);
+    std::optional<double> readingScore(const SearchQueryReading& query, std::size_t application) const;
+    void invalidate() { m_isPrepared = false; }
+    std::optional<RegisteredApplicationAlias> registration(const IndexedApplication& application) const;
+    static SearchCandidate row(const IndexedApplication& application);
+
+    AppSettings& m_settings;
+    UsageStore& m_usageStore;
+    QPointer<ApplicationAliasStore> m_applicationAliasStore;
+    QPointer<WebsiteStore> m_websiteStore;
+    QList<IndexedApplication> m_applications;
+
+    bool m_isPrepared = false;
+    bool m_usagePrepared = false;
+    quint64 m_revision = 0;
+    std::vector<PreparedApplication> m_prepared;
+    std::vector<Filter> m_filters; // one per prepared application
+    // The keyed texts side by side (not inside the prepared applications), for the scorer.
+    std::vector<SearchKey> m_textKeys;
+    std::vector<char16_t> m_keyTexts;
+    // Every application's readings laid out in one buffer, in the order of the applications, so
+    // that scoring a reading reads neither the application nor its lists.
+    std::vector<Readings> m_readingsOf; // one per prepared application
+    std::vector<Reading> m_readings;
+    std::vector<char16_t> m_readingTexts;
+};

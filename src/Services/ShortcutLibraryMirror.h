@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Core/Clock.h"
+#include "Models/RegisteredWebsite.h"
+#include "Platform/DataFile.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// Keeps the registered websites mirrored in the user's shortcut library ("shortcut-library.json"):
+// one profile "website.<lower-case UUID>" per website with an address, none for websites that are
+// gone. Profiles are kept as the file's own JSON objects, so every field of a profile that the
+// mirror does not set (its shortcut rows, the user's own profiles) survives untouched. An unreadable
+// library is kept aside before the first write, never written over.
+class ShortcutLibraryMirror {
+public:
+    using IconLocation = std::function<std::optional<QUrl>(const RegisteredWebsite&)>;
+
+    ShortcutLibraryMirror(const QString& dataFolder, Clock clock = systemClock());
+
+    const QJsonArray& profiles() const { return m_profiles; }
+
+    // The profiles with every website mirrored: stale mirrors removed (the rest keep their order),
+    // a website's mirror updated in place or appended; a website without a host keeps its mirror
+    // as it was and gets no new one.
+    static QJsonArray mirrored(const QJsonArray& profiles, const QList<RegisteredWebsite>& websites,
+                               const IconLocation& iconLocation);
+
+    // Mirrors and writes the library once; the error's text when the write failed (also logged).
+    std::optional<QString> mirror(const QList<RegisteredWebsite>& websites, const IconLocation& iconLocation);
+
+private:
+    DataFile m_file;
+    QJsonArray m_profiles;
+};

@@ -1,0 +1,189 @@
+#include "Services/WebsiteCandidateSource.h"
+
+#include "Core/CandidateIdentifier.h"
+#include "Core/SearchNameKeyCache.h"
+#include "Core/SearchScorer.h"
+#include "Core/UsageScoring.h"
+#include "Models/AppSettings.h"
+#include "Services/SearchSourceKeys.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+
+using SearchSourceKeys::offer;
+
+WebsiteCandidateSource::WebsiteCandidateSource(AppSettings& settings, UsageStore& usageStore,
+                                               WebsiteStore* websiteStore, QObject* parent)
+    : QObject(parent), m_settings(settings), m_usageStore(usageStore), m_websiteStore(websiteStore)
+{
+    if (websiteStore) {
+        connect(websiteStore, &WebsiteStore::websitesChanged, this, [this] { invalidate(); });
+        connect(websiteStore, &WebsiteStore::iconRulesChanged, this, [this] { invalidate(); });
+        // Prepared websites point into the store's list: a store that goes takes them along.
+        connect(websiteStore, &QObject::destroyed, this, [this] { invalidate(); });
+    }
+    connect(&usageStore, &UsageStore::recordsChanged, this, [this] { m_usagePrepared = false; });
+}
+
+const QList<RegisteredWebsite>& WebsiteCandidateSource::websites() const
+{
+    static const QList<RegisteredWebsite> none;
+    return m_websiteStore ? m_websiteStore->websites() : none;
+}
+
+void WebsiteCandidateSource::prepare()
+{
+    if (m_isPrepared) {
+        if (!m_usagePrepared) {
+            prepareUsage();
+        }
+        return;
+    }
+    const QList<RegisteredWebsite>& sites = websites();
+    m_prepared.clear();
+    m_prepared.reserve(std::size_t(sites.size()));
+    for (qsizetype i = 0; i < sites.size(); ++i) {
+        const RegisteredWebsite& site = sites[i];
+        const auto url = site.normalizedURL();
+        if (!url) {
+            continue;
+        }
+        PreparedWebsite prepared;
+        prepared.index = i;
+        prepared.candidateID = CandidateIdentifier::website(site.id);
+        prepared.url = *url;
+        prepared.searchableText =
+            (QStringList{site.name, site.urlString} + site.aliases).join(QLatin1Char(' '));
+        prepared.textKey = SearchKey(prepared.searchableText);
+        prepared.aliasKeys = SearchSourceKeys::keysOf(site.aliases);
+        prepared.tagKeys = SearchSourceKeys::tagKeysOf(site.tags);
+        prepared.nameKeys = SearchNameKeys::cache().value(site.name);
+        prepared.iconURL = m_websiteStore->resolvedIconURL(site);
+        m_prepared.push_back(std::move(prepared));
+    }
+    m_isPrepared = true;
+    ++m_revision;
+    prepareUsage();
+}
+
+void WebsiteCandidateSource::prepareUsage()
+{
+    const QHash<QString, UsageRecord>& records = m_usageStore.records();
+    for (PreparedWebsite& prepared : m_prepared) {
+        const auto found = records.constFind(prepared.candidateID);
+        prepared.usage = found != records.cend() ? &found.value() : nullptr;
+    }
+    m_usagePrepared = true;
+}
+
+void WebsiteCandidateSource::hits(const SearchQuery& query, std::vector<Hit>& out)
+{
+    prepare();
+    const bool tagged = !query.tagKey.isEmpty();
+    const bool learning = m_settings.learningEnabled();
+    for (std::size_t i = 0; i < m_prepared.size(); ++i) {
+        const PreparedWebsite& prepared = m_prepared[i];
+        std::optional<double> score = SearchScorer::textScore(query.key, prepared.textKey);
+        if (!prepared.aliasKeys.isEmpty()) {
+            offer(score, SearchScorer::containedAliasScore(query.key, prepared.aliasKeys));
+        }
+        if (tagged && !prepared.tagKeys.isEmpty()) {
+            offer(score, LauncherTagPolicy::scoreForKeys(query.tagKey, prepared.tagKeys));
+        }
+        if (query.reading) {
+            offer(score, query.reading->score(prepared.nameKeys));
+        }
+        if (score) {
+            const double bonus = learning && prepared.usage
+                                     ? UsageScoring::scoreForKey(prepared.usage, query.usageKey, query.now)
+                                     : 0.0;
+            out.push_back({*score + bonus, i});
+        }
+    }
+}
+
+const QString& WebsiteCandidateSource::title(std::size_t row) const
+{
+    return websites()[m_prepared[row].index].name;
+}
+
+SearchCandidate WebsiteCandidateSource::candidate(const Hit& hit) const
+{
+    const PreparedWebsite& prepared = m_prepared[hit.row];
+    const RegisteredWebsite& site = websites()[prepared.index];
+    SearchCandidate candidate;
+    candidate.id = prepared.candidateID;
+    candidate.title = site.name;
+    candidate.subtitle = site.urlString;
+    candidate.kind = CandidateKind::website;
+    candidate.action = CandidateActions::OpenWeb{prepared.url};
+    candidate.searchableText = prepared.searchableText;
+    candidate.iconURL = prepared.iconURL;
+    candidate.score = hit.score;
+    candidate.tags = site.tags;
+    return candidate;
+}
+
+SearchCandidate WebsiteCandidateSource::row(const RegisteredWebsite& website, const QUrl& url) const
+{
+    SearchCandidate candidate;
+    candidate.id = CandidateIdentifier::website(website.id);
+    candidate.title = website.name;
+    candidate.subtitle = website.urlString;
+    candidate.kind = CandidateKind::website;
+    candidate.action = CandidateActions::OpenWeb{url};
+    candidate.searchableText = website.name;
+    candidate.iconURL = m_websiteStore ? m_websiteStore->resolvedIconURL(website) : std::nullopt;
+    return candidate;
+}
+
+QList<SearchCandidate> WebsiteCandidateSource::taggedCandidates(const QString& tagKey)
+{
+    QList<SearchCandidate> candidates;
+    for (const RegisteredWebsite& site : websites()) {
+        if (!SearchSourceKeys::hasTagKey(site.tags, tagKey)) {
+            continue;
+        }
+        const auto url = site.normalizedURL();
+        if (!url) {
+            continue;
+        }
+        SearchCandidate candidate = row(site, *url);
+        candidate.searchableText =
+            (QStringList{site.name, site.urlString} + site.aliases).join(QLatin1Char(' '));
+        candidate.tags = site.tags;
+        candidates.append(std::move(candidate));
+    }
+    return candidates;
+}
+
+QList<QStringList> WebsiteCandidateSource::tagLists()
+{
+    QList<QStringList> lists;
+    for (const RegisteredWebsite& site : websites()) {
+        lists.append(site.tags);
+    }
+    return lists;
+}
+
+std::optional<SearchCandidate> WebsiteCandidateSource::rowWithIdentifier(const QString& identifier,
+                                                                         const QString& query)
+{
+    Q_UNUSED(query);
+    const auto [kind, value] = CandidateIdentifier::parse(identifier);
+    if (kind != CandidateIdentifier::Kind::website) {
+        return std::nullopt;
+    }
+    const QString uuid = value.toLower();
+    for (const RegisteredWebsite& site : websites()) {
+        if (site.id.toString(QUuid::WithoutBraces).toLower() == uuid) {
+            const auto url = site.normalizedURL();
+            if (!url) {
+                return std::nullopt;
+            }
+            SearchCandidate candidate = row(site, *url);
+            candidate.id = identifier;
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Core/CandidateSource.h"
+#include "Core/SearchKey.h"
+#include "Core/SearchNameKeys.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+#include <vector>
+
+class AppSettings;
+class UsageStore;
+class WebsiteStore;
+struct RegisteredWebsite;
+struct UsageRecord;
+
+// The registered websites as launcher rows, keyed once per change of the store; websites whose
+// address cannot be opened give no row. No store, no rows.
+class WebsiteCandidateSource : public QObject, public ScoredCandidateSource {
+    Q_OBJECT
+
+public:
+    WebsiteCandidateSource(AppSettings& settings, UsageStore& usageStore, WebsiteStore* websiteStore,
+                           QObject* parent = nullptr);
+
+    void hits(const SearchQuery& query, std::vector<Hit>& out) override;
+    quint64 revision() const override { return m_revision; }
+    std::size_t rowCount() const override { return m_prepared.size(); }
+    const QString& identifier(std::size_t row) const override { return m_prepared[row].candidateID; }
+    const QString& title(std::size_t row) const override;
+    SearchCandidate candidate(const Hit& hit) const override;
+
+    QList<SearchCandidate> taggedCandidates(const QString& tagKey) override;
+    QList<QStringList> tagLists() override;
+    std::optional<SearchCandidate> rowWithIdentifier(const QString& identifier,
+                                                     const QString& query) override;
+
+private:
+    struct PreparedWebsite {
+        qsizetype index = 0; // into the store's list
+        QString candidateID;
+        QUrl url;
+        QString searchableText;
+        SearchKey textKey;
+        QList<SearchKey> aliasKeys;
+        QStringList tagKeys;
+        SearchNameKeys nameKeys;
+        std::optional<QUrl> iconURL;
+        const UsageRecord* usage = nullptr;
+    };
+    void prepare();
+    void prepareUsage();
+    void invalidate() { m_isPrepared = false; }
+    const QList<RegisteredWebsite>& websites() const;
+    SearchCandidate row(const RegisteredWebsite& website, const QUrl& url) const;
+
+    AppSettings& m_settings;
+    UsageStore& m_usageStore;
+    QPointer<WebsiteStore> m_websiteStore;
+    bool m_isPrepared = false;
+    bool m_usagePrepared = false;
+    quint64 m_revision = 0;
+    std::vector<PreparedWebsite> m_prepared;
+};

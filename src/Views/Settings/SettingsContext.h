@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Core/IndexedApplication.h"
+#include "Services/LaunchAtLoginService.h"
+#include "Views/Settings/SettingsPage.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class AppSettings;
+class ActivityHistoryStore;
+class DraftStore;
+class InstalledApplications;
+class QuickCommandStore;
+class QWidget;
+class UsageActivityStore;
+class UsageStore;
+class WebsiteStore;
+class WorkflowStore;
+
+// What the settings pages do to the program and the desktop beyond the settings and the stores.
+// The composition root fills these; tests give their own.
+struct SettingsActions {
+    // The installed browsers (applications that open https addresses), sorted by name.
+    std::function<QList<IndexedApplication>()> browserApplications;
+    std::function<LaunchAtLoginService::State()> loginItemState;
+    // Registers or removes the login item; the error's text when that fails.
+    std::function<std::optional<QString>(bool)> setLaunchAtLogin;
+    // Restarts the program; on success it does not come back. The error's text when it fails.
+    std::function<std::optional<QString>()> restart;
+    std::function<void()> quit;
+    std::function<void()> revealApplication;
+    std::function<bool()> isAccessibilityTrusted;
+    // A folder picked by the user, absent when cancelled; the argument is the dialog's title.
+    std::function<std::optional<QString>(const QString&)> chooseFolder;
+    std::function<void(const QUrl&)> openURL;
+};
+
+// The settings, stores and actions every page is built with. Stores the program does not have
+// yet are null; a page that needs one is then not offered.
+struct SettingsContext {
+    explicit SettingsContext(AppSettings& settings) : settings(settings) {}
+
+    AppSettings& settings;
+    UsageStore* usage = nullptr;
+    WorkflowStore* workflows = nullptr;
+    ActivityHistoryStore* activityHistory = nullptr;
+    UsageActivityStore* usageActivity = nullptr;
+    DraftStore* drafts = nullptr;
+    WebsiteStore* websites = nullptr;
+    QuickCommandStore* quickCommands = nullptr;
+    InstalledApplications* applications = nullptr;
+    SettingsActions actions;
+    QString appVersion;
+    QString dataFolder; // where the window's own files (the shortcut library) live
+};
+
+// Reports from a page to the settings window: which alert to raise, which page to show next.
+class SettingsPageHost {
+public:
+    virtual ~SettingsPageHost() = default;
+    virtual void selectPage(std::optional<SettingsPage> page) = 0;
+    virtual void selectCategory(SettingsCategory category) = 0;
+    // The window's alert: a failed restart, a failed login-item change.
+    virtual void showLifecycleError(const QString& title, const QString& message) = 0;
+    // A sheet that this version does not have yet (permission setup, help).
+    virtual void showUnavailableSheet() = 0;
+};
+
+// Builds a fresh page each time it is shown; the page area owns and later deletes it.
+using SettingsPageFactory = std::function<QWidget*(SettingsContext& context, SettingsPageHost& host)>;
+
+// The pages that features add to the settings window, by address. A page without an entry shows
+// the window's own "not available yet" page.
+class SettingsPageRegistry {
+public:
+    void add(SettingsPage page, SettingsPageFactory factory) { m_factories[page] = std::move(factory); }
+    const SettingsPageFactory* factory(SettingsPage page) const
+    {
+        const auto found = m_factories.find(page);
+        return found == m_factories.end() ? nullptr : &found->second;
+    }
+    bool contains(SettingsPage page) const { return m_factories.count(page) > 0; }
+    // The sections of the "設定" page.
+    void addCategory(SettingsCategory category, SettingsPageFactory factory)
+    {
+        m_categories[category] = std::move(factory);
+    }
+    const SettingsPageFactory* categoryFactory(SettingsCategory category) const
+    {
+        const auto found = m_categories.find(category);
+        return found == m_categories.end() ? nullptr : &found->second;
+    }
+
+private:
+    std::map<SettingsPage, SettingsPageFactory> m_factories;
+    std::map<SettingsCategory, SettingsPageFactory> m_categories;
+};

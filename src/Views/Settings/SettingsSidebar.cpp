@@ -1,0 +1,158 @@
+#include "Views/Settings/SettingsSidebar.h"
+
+#include "Views/Settings/SettingsText.h"
+#include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QFrame>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kRowHeight = 46;
+constexpr int kHorizontalPadding = 12;
+constexpr int kSymbolWidth = 20;
+constexpr int kSpacing = 10;
+constexpr qreal kCornerRadius = 11;
+} // namespace
+
+SettingsSidebarRow::SettingsSidebarRow(SettingsPage page, QWidget* parent)
+    : QAbstractButton(parent), m_page(page)
+{
+    setObjectName(QStringLiteral("settings-sidebar-") + toRaw(page));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    setLanguage(AppLanguage::japanese);
+}
+
+void SettingsSidebarRow::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+void SettingsSidebarRow::setLanguage(AppLanguage language)
+{
+    m_language = language;
+    const QString title = language.localized(SettingsPages::title(m_page));
+    setText(title);
+    setAccessibleName(
+        settingsText(SettingsText::openPage, language,
+                     {language == AppLanguage::english ? title : SettingsPages::title(m_page)}));
+    update();
+}
+
+std::optional<QColor> SettingsSidebarRow::selectionTint() const
+{
+    if (const auto role = SettingsPages::selectionTint(m_page)) {
+        return QuorlinVisualTheme::kindTint(*role, ColorSchemes::fromPalette(palette()));
+    }
+    return std::nullopt;
+}
+
+QSize SettingsSidebarRow::sizeHint() const
+{
+    const int textWidth = fontMetrics().horizontalAdvance(text());
+    return {kHorizontalPadding * 2 + kSymbolWidth + kSpacing + textWidth, kRowHeight};
+}
+
+void SettingsSidebarRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = ColorSchemes::fromPalette(palette());
+    const std::optional<QColor> tint = selectionTint();
+    if (m_selected || m_hovered) {
+        QuorlinVisualTheme::paintSelectionRow(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                                              m_selected, kCornerRadius, tint, scheme);
+    }
+    const QColor foreground = m_selected && tint ? *tint : palette().color(QPalette::WindowText);
+    const QRect symbolRect(kHorizontalPadding, (height() - 18) / 2, kSymbolWidth, 18);
+    SymbolIcons::tinted(SettingsPages::symbol(m_page), foreground).paint(&painter, symbolRect);
+    painter.setPen(foreground);
+    QFont f = font();
+    if (m_selected) {
+        f.setWeight(QFont::DemiBold);
+    }
+    painter.setFont(f);
+    const QRect textRect =
+        rect().adjusted(kHorizontalPadding + kSymbolWidth + kSpacing, 0, -kHorizontalPadding, 0);
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width()));
+}
+
+void SettingsSidebarRow::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void SettingsSidebarRow::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+SettingsSidebar::SettingsSidebar(AppLanguage language, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("settings-sidebar"));
+    setFixedWidth(208);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(6);
+    for (SettingsPage page : SettingsPages::allCases()) {
+        if (page == SettingsPage::dashboard) {
+            auto* divider = new QFrame(this);
+            divider->setObjectName(QStringLiteral("settings-sidebar-divider"));
+            divider->setFrameShape(QFrame::HLine);
+            divider->setFrameShadow(QFrame::Plain);
+            divider->setForegroundRole(QPalette::Mid);
+            auto* holder = new QVBoxLayout;
+            holder->setContentsMargins(8, 4, 8, 4);
+            holder->addWidget(divider);
+            column->addLayout(holder);
+        }
+        auto* row = new SettingsSidebarRow(page, this);
+        row->setLanguage(language);
+        connect(row, &QAbstractButton::clicked, this, [this, page] { emit pageClicked(page); });
+        column->addWidget(row);
+        m_rows.append(row);
+    }
+    column->addStretch(1);
+}
+
+void SettingsSidebar::setSelectedPage(std::optional<SettingsPage> page)
+{
+    for (SettingsSidebarRow* row : m_rows) {
+        row->setSelected(page && row->page() == *page);
+    }
+}
+
+void SettingsSidebar::setLanguage(AppLanguage language)
+{
+    for (SettingsSidebarRow* row : m_rows) {
+        row->setLanguage(language);
+    }
+}
+
+SettingsSidebarRow* SettingsSidebar::row(SettingsPage page) const
+{
+    for (SettingsSidebarRow* row : m_rows) {
+        if (row->page() == page) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+void SettingsSidebar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool dark = ColorSchemes::fromPalette(palette()) == ColorScheme::dark;
+    painter.fillRect(rect(),
+                     dark ? QColor::fromRgbF(0.035f, 0.039f, 0.045f) : QColor::fromRgbF(1, 1, 1, 0.78f));
+}

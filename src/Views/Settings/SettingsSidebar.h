@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Models/AppLanguage.h"
+#include "Views/Settings/SettingsPage.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+// One page of the sidebar: its symbol and title on a row that shows when it is selected.
+class SettingsSidebarRow : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    SettingsSidebarRow(SettingsPage page, QWidget* parent = nullptr);
+
+    SettingsPage page() const { return m_page; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    void setLanguage(AppLanguage language);
+    // The colour of the selected row's fill and text; absent for pages without a kind colour.
+    std::optional<QColor> selectionTint() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    SettingsPage m_page;
+    AppLanguage m_language;
+    bool m_selected = false;
+    bool m_hovered = false;
+};
+
+// Every page of the settings window, top to bottom, with a divider above the dashboard that
+// separates the editing pages from the others. A click reports the page; the window decides.
+class SettingsSidebar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SettingsSidebar(AppLanguage language, QWidget* parent = nullptr);
+
+    void setSelectedPage(std::optional<SettingsPage> page);
+    void setLanguage(AppLanguage language);
+    SettingsSidebarRow* row(SettingsPage page) const;
+
+signals:
+    void pageClicked(SettingsPage page);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<SettingsSidebarRow*> m_rows;
+};

@@ -1,0 +1,246 @@
+#include "Views/Settings/SettingsView.h"
+
+#include "Models/AppSettings.h"
+#include "Views/Settings/SettingsSidebar.h"
+#include "Views/Settings/SettingsText.h"
+#include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// The page area's wash behind the scrolling pages.
+class PageBackground : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const bool dark = ColorSchemes::fromPalette(palette()) == ColorScheme::dark;
+        painter.fillRect(rect(), QColor::fromRgbF(1, 1, 1, dark ? 0.065f : 0.67f));
+    }
+};
+
+QLabel* pageHeader(SettingsPage page, AppLanguage language, QWidget* parent)
+{
+    auto* header = new QLabel(parent);
+    header->setObjectName(QStringLiteral("settings-page-header"));
+    header->setTextFormat(Qt::PlainText);
+    header->setText(language.localized(SettingsPages::title(page)));
+    QFont font = header->font();
+    font.setPixelSize(24);
+    font.setWeight(QFont::DemiBold);
+    header->setFont(font);
+    return header;
+}
+
+QWidget* headerRow(SettingsPage page, AppLanguage language, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(SymbolIcons::icon(SettingsPages::symbol(page)).pixmap(26, 26));
+    layout->addWidget(icon);
+    layout->addWidget(pageHeader(page, language, row));
+    layout->addStretch(1);
+    return row;
+}
+
+} // namespace
+
+SettingsView::SettingsView(SettingsContext context, const SettingsPageRegistry& registry, QWidget* parent)
+    : QWidget(parent), m_context(std::move(context)), m_registry(registry)
+{
+    setObjectName(QStringLiteral("settings-view"));
+    setMinimumSize(1160, 640);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new SettingsSidebar(m_context.settings.appLanguage(), this);
+    row->addWidget(m_sidebar);
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    row->addWidget(divider);
+    auto* area = new QWidget(this);
+    area->setMinimumWidth(0);
+    m_pageArea = new QVBoxLayout(area);
+    m_pageArea->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(area, 1);
+
+    connect(m_sidebar, &SettingsSidebar::pageClicked, this, [this](SettingsPage page) { selectPage(page); });
+    connect(&m_context.settings, &AppSettings::appLanguageChanged, this, [this] {
+        m_sidebar->setLanguage(m_context.settings.appLanguage());
+        rebuildPage();
+    });
+    m_sidebar->setSelectedPage(m_selectedPage);
+    rebuildPage();
+}
+
+SettingsView::~SettingsView() = default;
+
+void SettingsView::selectPage(std::optional<SettingsPage> page)
+{
+    m_selectedPage = page;
+    m_sidebar->setSelectedPage(page);
+    rebuildPage();
+}
+
+void SettingsView::selectCategory(SettingsCategory category)
+{
+    m_selectedCategory = category;
+    if (!m_selectedPage || *m_selectedPage == SettingsPage::settings) {
+        rebuildPage();
+    }
+}
+
+void SettingsView::showLifecycleError(const QString& title, const QString& message)
+{
+    const AppLanguage language = m_context.settings.appLanguage();
+    QMessageBox box(QMessageBox::Warning, title,
+                    message.isEmpty() ? settingsText(SettingsText::unknownError, language) : message,
+                    QMessageBox::Ok, window());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::WindowModal);
+    box.exec();
+}
+
+void SettingsView::showUnavailableSheet()
+{
+    const AppLanguage language = m_context.settings.appLanguage();
+    QMessageBox box(QMessageBox::Information, settingsText(SettingsText::notBuiltTitle, language),
+                    settingsText(SettingsText::notBuiltDetail, language), QMessageBox::Ok, window());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::WindowModal);
+    box.exec();
+}
+
+void SettingsView::rebuildPage()
+{
+    // The old page goes first, so that the new one starts afresh from the stores.
+    if (m_page) {
+        m_pageArea->removeWidget(m_page);
+        delete m_page;
+    }
+    const SettingsPage page = m_selectedPage.value_or(SettingsPage::settings);
+    QWidget* built = nullptr;
+    if (SettingsPages::isWide(page)) {
+        const SettingsPageFactory* factory = m_registry.factory(page);
+        built = factory ? (*factory)(m_context, *this) : buildScrollingPage(buildPlaceholder());
+    } else {
+        built = buildScrollingPage(buildPageContent(page));
+    }
+    built->setParent(this);
+    m_page = built;
+    m_pageArea->addWidget(built);
+    built->show();
+    emit pageShown(m_selectedPage);
+}
+
+QWidget* SettingsView::buildScrollingPage(QWidget* content)
+{
+    const AppLanguage language = m_context.settings.appLanguage();
+    const SettingsPage page = m_selectedPage.value_or(SettingsPage::settings);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("settings-page-scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new PageBackground;
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(20);
+    column->addWidget(headerRow(page, language, inner));
+    column->addWidget(content);
+    column->addStretch(1);
+    scroll->setWidget(inner);
+    return scroll;
+}
+
+QWidget* SettingsView::buildPageContent(SettingsPage page)
+{
+    if (page == SettingsPage::settings) {
+        return buildSettingsPage();
+    }
+    if (const SettingsPageFactory* factory = m_registry.factory(page)) {
+        return (*factory)(m_context, *this);
+    }
+    return buildPlaceholder();
+}
+
+QWidget* SettingsView::buildSettingsPage()
+{
+    const AppLanguage language = m_context.settings.appLanguage();
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    auto* picker = new QWidget(page);
+    picker->setObjectName(QStringLiteral("settings-category-picker"));
+    picker->setAccessibleName(settingsText(SettingsText::categoryPicker, language));
+    auto* pickerRow = new QHBoxLayout(picker);
+    pickerRow->setContentsMargins(0, 0, 0, 0);
+    pickerRow->setSpacing(0);
+    auto* group = new QButtonGroup(picker);
+    for (SettingsCategory category : SettingsCategories::allCases()) {
+        auto* button = new QPushButton(language.localized(SettingsCategories::title(category)), picker);
+        button->setObjectName(QStringLiteral("settings-category-") + toRaw(category));
+        button->setCheckable(true);
+        button->setChecked(category == m_selectedCategory);
+        button->setMinimumWidth(120);
+        group->addButton(button);
+        pickerRow->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, category] {
+            // After the click has finished: the button belongs to the page being replaced.
+            QMetaObject::invokeMethod(
+                this, [this, category] { selectCategory(category); }, Qt::QueuedConnection);
+        });
+    }
+    pickerRow->addStretch(1);
+    column->addWidget(picker);
+    const SettingsPageFactory* factory = m_registry.categoryFactory(m_selectedCategory);
+    column->addWidget(factory ? (*factory)(m_context, *this) : buildPlaceholder());
+    return page;
+}
+
+QWidget* SettingsView::buildPlaceholder()
+{
+    const AppLanguage language = m_context.settings.appLanguage();
+    auto* placeholder = new QWidget;
+    placeholder->setObjectName(QStringLiteral("settings-page-unavailable"));
+    auto* column = new QVBoxLayout(placeholder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* title = new QLabel(settingsText(SettingsText::notBuiltTitle, language), placeholder);
+    QFont font = title->font();
+    font.setWeight(QFont::DemiBold);
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    title->setFont(font);
+    auto* detail = new QLabel(settingsText(SettingsText::notBuiltDetail, language), placeholder);
+    detail->setWordWrap(true);
+    detail->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(title);
+    column->addWidget(detail);
+    return placeholder;
+}
+
+void SettingsView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QuorlinVisualTheme::paintAmbientBackground(painter, QRectF(rect()), ColorSchemes::fromPalette(palette()));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Views/Settings/SettingsContext.h"
+#include "Views/Settings/SettingsPage.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QButtonGroup;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class SettingsSidebar;
+
+// The settings window's content: the sidebar of pages beside the page area. It keeps the selected
+// page and category; the page area is built afresh from the stores each time a page is chosen (or
+// the language changes) and thrown away when another is chosen, so a page never shows stale state.
+class SettingsView : public QWidget, public SettingsPageHost {
+    Q_OBJECT
+
+public:
+    SettingsView(SettingsContext context, const SettingsPageRegistry& registry, QWidget* parent = nullptr);
+    ~SettingsView() override;
+
+    std::optional<SettingsPage> selectedPage() const { return m_selectedPage; }
+    SettingsCategory selectedCategory() const { return m_selectedCategory; }
+    SettingsSidebar* sidebar() const { return m_sidebar; }
+    // The widget the router built for the current page (inside the scrolling frame or alone).
+    QWidget* currentPage() const { return m_page; }
+
+    void selectPage(std::optional<SettingsPage> page) override;
+    void selectCategory(SettingsCategory category) override;
+    void showLifecycleError(const QString& title, const QString& message) override;
+    void showUnavailableSheet() override;
+
+signals:
+    void pageShown(std::optional<SettingsPage> page);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuildPage();
+    QWidget* buildScrollingPage(QWidget* content);
+    QWidget* buildSettingsPage();
+    QWidget* buildPageContent(SettingsPage page);
+    QWidget* buildPlaceholder();
+
+    SettingsContext m_context;
+    const SettingsPageRegistry& m_registry;
+    std::optional<SettingsPage> m_selectedPage = SettingsPage::settings;
+    SettingsCategory m_selectedCategory = SettingsCategory::basic;
+    SettingsSidebar* m_sidebar;
+    QVBoxLayout* m_pageArea;
+    QPointer<QWidget> m_page;
+};

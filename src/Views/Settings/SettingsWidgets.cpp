@@ -1,0 +1,65 @@
+#include "Views/Settings/SettingsWidgets.h"
+
+#include "Views/Shared/QuorlinButtons.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace SettingsWidgets {
+
+QWidget* groupBox(const QString& title, int spacing, QVBoxLayout*& content, QWidget* parent)
+{
+    auto* box = new QuorlinGroupBox(title, parent);
+    auto* outer = new QVBoxLayout(box);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* inner = new QWidget(box);
+    // The box's title is semibold; its content keeps the ordinary weight.
+    inner->setFont(QApplication::font());
+    content = new QVBoxLayout(inner);
+    content->setContentsMargins(8, 8, 8, 8);
+    content->setSpacing(spacing);
+    outer->addWidget(inner);
+    return box;
+}
+
+QLabel* caption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.88);
+    label->setFont(font);
+    return label;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Mid);
+    return line;
+}
+
+QCheckBox* toggle(const QString& text, bool checked, std::function<void(bool)> onToggle, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setChecked(checked);
+    QObject::connect(box, &QCheckBox::toggled, box,
+                     [onToggle = std::move(onToggle)](bool on) { onToggle(on); });
+    return box;
+}
+
+void selectData(QComboBox* box, const QVariant& value)
+{
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(box->findData(value));
+}
+
+} // namespace SettingsWidgets

@@ -1,0 +1,176 @@
+#include "Views/Settings/SettingsPage.h"
+#include "Views/Settings/SettingsWindowLayout.h"
+#include "Views/Settings/TagEditorField.h"
+#include "Views/Shared/FlowLayout.h"
+#include "Views/Shared/SettingsSaveBar.h"
+#include "Views/Shared/SettingsStatusBadge.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+TEST(SettingsWindowLayoutTest, RestoredSizeIsCappedByTheNaturalSizeAndTheScreen)
+{
+    struct Case {
+        QSize restored;
+        QSize visible;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {{1400, 900}, {1440, 875}, {1180, 700}},
+        {{900, 600}, {1440, 875}, {900, 600}}, // the caps only shrink
+        {{1400, 900}, {1000, 600}, {952, 552}},
+        {{1400, 900}, {48, 30}, {1, 1}}, // a screen smaller than the margin still leaves a point
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SettingsWindowLayout::contentSizeForPresentation(c.restored, c.visible), c.expected)
+            << c.restored.width() << "x" << c.restored.height() << " on " << c.visible.width() << "x"
+            << c.visible.height();
+    }
+}
+
+TEST(FlowLayoutTest, RowsWrapWhenTheNextItemDoesNotFit)
+{
+    const QList<QSize> three(3, QSize(40, 20));
+    EXPECT_EQ(FlowLayout::sizeThatFits(three, 100, 8), QSize(88, 48));
+    EXPECT_EQ(FlowLayout::placements(three, 100, 8), QList<QPoint>({{0, 0}, {48, 0}, {0, 28}}));
+    // Without a width limit everything shares one row.
+    EXPECT_EQ(FlowLayout::sizeThatFits(three, std::nullopt, 8), QSize(136, 20));
+    // An item wider than the limit gets a row of its own and is not shrunk; the size stays within
+    // the limit.
+    const QList<QSize> wide{{40, 20}, {150, 30}, {40, 10}};
+    EXPECT_EQ(FlowLayout::sizeThatFits(wide, 100, 8), QSize(100, 76));
+    EXPECT_EQ(FlowLayout::placements(wide, 100, 8), QList<QPoint>({{0, 0}, {0, 28}, {0, 66}}));
+    // Rows take the height of their tallest item.
+    const QList<QSize> mixed{{30, 10}, {30, 24}, {30, 10}};
+    EXPECT_EQ(FlowLayout::sizeThatFits(mixed, 70, 4), QSize(64, 38));
+    EXPECT_EQ(FlowLayout::placements(mixed, 70, 4), QList<QPoint>({{0, 0}, {34, 0}, {0, 28}}));
+    EXPECT_EQ(FlowLayout::sizeThatFits({}, 100, 8), QSize(0, 0));
+}
+
+TEST(SettingsStatusBadgeTest, StateIsInferredFromTheTextUnlessConfiguredIsGiven)
+{
+    using State = SettingsStatusBadge::State;
+    struct Case {
+        const char* text;
+        std::optional<bool> configured;
+        State expected;
+    };
+    const Case cases[] = {
+        {"許可済み", std::nullopt, State::done},
+        {"メモ：保存済み", std::nullopt, State::done},
+        {"通知は設定済みです", std::nullopt, State::done},
+        {"未許可", std::nullopt, State::pending},
+        {"", std::nullopt, State::pending},
+        {"許可済み", false, State::pending},
+        {"未許可", true, State::done},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SettingsStatusBadge::inferredState(QString::fromUtf8(c.text), c.configured), c.expected)
+            << c.text;
+    }
+}
+
+TEST(TagEditingTest, CommittingSplitsCleansAndKeepsTheFirstSpelling)
+{
+    struct Case {
+        QStringList tags;
+        const char* typed;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{}, "SNS, 仕事、#趣味", {"SNS", "仕事", "趣味"}},
+        {{"SNS"}, "sns", {"SNS"}},
+        {{"SNS"}, "", {"SNS"}},
+        {{}, "a，b\nc", {"a", "b", "c"}},
+        {{"work"}, " , ,", {"work"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TagEditing::committed(c.tags, QString::fromUtf8(c.typed)), c.expected) << c.typed;
+    }
+}
+
+TEST(TagEditingTest, RemovingAndSuggestingCompareTagKeys)
+{
+    EXPECT_EQ(TagEditing::without({"SNS", "仕事", "ＳＮＳ"}, "SNS"), QStringList({"仕事"}));
+    EXPECT_EQ(TagEditing::unusedSuggestions({"Design", "SNS", "work"}, {"sns"}),
+              QStringList({"Design", "work"}));
+    EXPECT_TRUE(TagEditing::unusedSuggestions({"SNS"}, {"sns"}).isEmpty());
+    EXPECT_EQ(TagEditing::withSuggestion({"SNS"}, "Design"), QStringList({"SNS", "Design"}));
+    EXPECT_EQ(TagEditing::withSuggestion({"SNS"}, "sns"), QStringList({"SNS"}));
+}
+
+TEST(TagEditorFieldTest, ReturnCommitsAndEmptiesTheField)
+{
+    TagEditorField field(AppLanguage::japanese);
+    QStringList edited;
+    QObject::connect(&field, &TagEditorField::tagsEdited, [&](const QStringList& tags) { edited = tags; });
+    field.setTags({"SNS"});
+    field.setSuggestions({"SNS", "Design"});
+    field.setPendingText("sns, 仕事");
+    field.commitPendingText();
+    EXPECT_EQ(edited, QStringList({"SNS", "仕事"}));
+    EXPECT_TRUE(field.pendingText().isEmpty());
+    // Only the unused suggestion is offered.
+    ASSERT_EQ(field.suggestionMenu()->actions().size(), 1);
+    EXPECT_EQ(field.suggestionMenu()->actions().first()->text(), "Design");
+}
+
+TEST(SettingsPageTest, RawValuesAreExactAndTheScrollingPagesAreTheThreeNarrowOnes)
+{
+    EXPECT_EQ(fromRaw<SettingsPage>("settings"), SettingsPage::settings);
+    EXPECT_EQ(fromRaw<SettingsPage>("Settings"), std::nullopt);
+    EXPECT_EQ(SettingsPages::allCases().front(), SettingsPage::scheduling);
+    EXPECT_EQ(SettingsPages::allCases().back(), SettingsPage::settings);
+    int narrow = 0;
+    for (SettingsPage page : SettingsPages::allCases()) {
+        narrow += SettingsPages::isWide(page) ? 0 : 1;
+    }
+    EXPECT_EQ(narrow, 3);
+    EXPECT_FALSE(SettingsPages::selectionTint(SettingsPage::dock));
+    EXPECT_EQ(SettingsPages::selectionTint(SettingsPage::websites), CandidateTint::blue);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettingsSaveBarTest, StatusLineShowsOnlyWithAStatusAndReturnSavesOnlyWhenEnabled)
+{
+    SettingsSaveBar bar("保存", true);
+    int saves = 0;
+    QObject::connect(&bar, &SettingsSaveBar::saveRequested, [&] { ++saves; });
+    bar.setBindsReturnKey(true);
+    bar.setSaveDisabled(true);
+    bar.show();
+    QApplication::setActiveWindow(&bar);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    EXPECT_FALSE(bar.statusLabel()->isVisible());
+    bar.setStatus(SettingsSaveBarStatus{"保存しました。", false});
+    EXPECT_TRUE(bar.statusLabel()->isVisible());
+    EXPECT_EQ(bar.statusLabel()->text(), "保存しました。");
+    QTest::keyClick(&bar, Qt::Key_Return);
+    EXPECT_EQ(saves, 0);
+    bar.setSaveDisabled(false);
+    QTest::keyClick(&bar, Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    bar.setStatus(std::nullopt);
+    EXPECT_FALSE(bar.statusLabel()->isVisible());
+
+    QuorlinSheetHeader header("タイトル", "", "閉じる");
+    int closes = 0;
+    QObject::connect(&header, &QuorlinSheetHeader::closeRequested, [&] { ++closes; });
+    header.show();
+    QApplication::setActiveWindow(&header);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&header));
+    QTest::keyClick(&header, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+#include "App/SettingsWindowController.h"
+#include "Models/AppSettings.h"
+#include "Services/QuickCommandStore.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/FixedClock.h"
+#include "Views/Settings/CandidateOrderSection.h"
+#include "Views/Settings/DisplaySettingsSection.h"
+#include "Views/Settings/GeneralSettingsModel.h"
+#include "Views/Settings/PlainTextCandidateSection.h"
+#include "Views/Settings/SearchSettingsPage.h"
+#include "Views/Settings/SettingsSidebar.h"
+#include "Views/Settings/SettingsView.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+struct SettingsFixture : ::testing::Test {
+    FakeUserDefaults defaults;
+    AppSettings settings{defaults};
+};
+
+using DisplaySettingsTest = SettingsFixture;
+
+TEST_F(DisplaySettingsTest, OptionsAreFixedAndAStrayStoredValueShowsNoChoiceUntilOneIsPicked)
+{
+    using Row = DisplaySettingsSection::Row;
+    EXPECT_EQ(DisplaySettingsSection::optionLabel(Row::recentItems, 0, AppLanguage::japanese), "表示しない");
+    EXPECT_EQ(DisplaySettingsSection::optionLabel(Row::pinnedItems, 0, AppLanguage::japanese), "すべて");
+    EXPECT_EQ(DisplaySettingsSection::optionLabel(Row::visibleRows, 7, AppLanguage::japanese), "7行");
+    EXPECT_EQ(DisplaySettingsSection::optionLabel(Row::resultLimit, 60, AppLanguage::english), "60 items");
+
+    settings.setResultLimit(200); // read unchecked from the defaults
+    DisplaySettingsSection section(settings);
+    auto* rows = section.findChild<QComboBox*>("display-picker-0");
+    auto* results = section.findChild<QComboBox*>("display-picker-3");
+    ASSERT_TRUE(rows && results);
+    EXPECT_EQ(rows->currentData().toInt(), 7); // the defaults are among the options
+    EXPECT_EQ(results->currentIndex(), -1);
+    EXPECT_EQ(settings.resultLimit(), 200);
+    emit results->activated(2);
+    EXPECT_EQ(settings.resultLimit(), 100);
+    settings.setEmptyStateVisibleRows(12); // a change made elsewhere shows at once
+    EXPECT_EQ(rows->currentData().toInt(), 12);
+}
+
+TEST(CandidateOrderSectionTest, ExclusionLabelsNameApplicationsWebsitesAndTheRest)
+{
+    RegisteredWebsite site;
+    site.id = QUuid("{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
+    site.name = "社内Wiki";
+    const auto applicationName = [](const QString& id) -> std::optional<QString> {
+        return id == "org.example.Editor.desktop" ? std::optional<QString>("Editor") : std::nullopt;
+    };
+    const QList<RecommendationExclusionLabel> labels = CandidateOrderSection::labels(
+        {"app:gone.desktop", "app:org.example.Editor.desktop", "file:/tmp/a.txt",
+         "website:6f9619ff-8b86-d011-b42d-00c04fc964ff", "website:00000000-0000-0000-0000-000000000001"},
+        {site}, applicationName, AppLanguage::japanese);
+    const QList<RecommendationExclusionLabel> expected{
+        {"app:gone.desktop", "gone.desktop", "アプリ"},
+        {"app:org.example.Editor.desktop", "Editor", "アプリ"},
+        {"file:/tmp/a.txt", "file:/tmp/a.txt", ""},
+        {"website:6f9619ff-8b86-d011-b42d-00c04fc964ff", "社内Wiki", "Webサイト"},
+        {"website:00000000-0000-0000-0000-000000000001", "削除したWebサイト", "Webサイト"},
+    };
+    EXPECT_EQ(labels, expected);
+}
+
+using PlainTextCandidateTest = SettingsFixture;
+
+TEST_F(PlainTextCandidateTest, RuleTitlesFollowTheChosenServices)
+{
+    QuickCommandRule rule;
+    struct Case {
+        QuickCommandRule::ActionKind action;
+        const char* expected;
+    };
+    settings.setSearchEngine(SearchEngine::bing);
+    settings.setAiSearchEngine(AISearchEngine::claude);
+    rule.name = "stored name";
+    const Case cases[] = {
+        {QuickCommandRule::ActionKind::google, "Bingで検索"},
+        {QuickCommandRule::ActionKind::aiSearch, "Claudeで検索"},
+        {QuickCommandRule::ActionKind::memo, "Appleメモに保存"},
+        {QuickCommandRule::ActionKind::reminder, "リマインダーに登録"},
+        {QuickCommandRule::ActionKind::web, "stored name"},
+    };
+    for (const Case& c : cases) {
+        rule.action = c.action;
+        EXPECT_EQ(PlainTextCandidateSection::title(rule, settings), QString::fromUtf8(c.expected));
+    }
+    rule.action = QuickCommandRule::ActionKind::web;
+    EXPECT_EQ(PlainTextCandidateSection::symbol(rule), "command");
+    settings.setAppLanguage(AppLanguage::english);
+    rule.action = QuickCommandRule::ActionKind::google;
+    EXPECT_EQ(PlainTextCandidateSection::title(rule, settings), "Search with Bing");
+}
+
+TEST_F(PlainTextCandidateTest, ArrowsAtTheEndsAreDisabledAndMovesReachTheStore)
+{
+    QTemporaryDir folder;
+    QuickCommandStore store(folder.path(), FixedClock().clock());
+    const QList<QuickCommandRule> before = store.fallbackRules();
+    ASSERT_GE(before.size(), 2);
+    PlainTextCandidateSection section(settings, store);
+    const QList<QToolButton*> arrows = section.findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), before.size() * 2);
+    EXPECT_FALSE(arrows.first()->isEnabled()); // up on the first row
+    EXPECT_FALSE(arrows.last()->isEnabled());  // down on the last row
+    arrows.at(1)->click();                     // down on the first row
+    EXPECT_EQ(store.fallbackRules().at(1).id, before.at(0).id);
+    EXPECT_EQ(store.fallbackRules().at(0).id, before.at(1).id);
+}
+
+using SearchSettingsTest = SettingsFixture;
+
+TEST(SearchSettingsRulesTest, ExtensionsAndPathsAreShownAsTheUserExpects)
+{
+    EXPECT_EQ(SearchSettingsPage::parsedExtensions(" log ,TMP,, .iso "), QStringList({"log", "TMP", ".iso"}));
+    EXPECT_TRUE(SearchSettingsPage::parsedExtensions(" , ,").isEmpty());
+    EXPECT_EQ(SearchSettingsPage::parsedExtensions("log,log;tmp"), QStringList({"log", "log;tmp"}));
+    EXPECT_EQ(SearchSettingsPage::displayPath("/home/u/Documents", "/home/u"), "~/Documents");
+    EXPECT_EQ(SearchSettingsPage::displayPath("/home/u", "/home/u"), "~");
+    EXPECT_EQ(SearchSettingsPage::displayPath("/home/user2/x", "/home/u"), "/home/user2/x");
+    EXPECT_EQ(SearchSettingsPage::displayPath("node_modules", "/home/u"), "node_modules");
+}
+
+TEST_F(SearchSettingsTest, TheCommaJustTypedStaysWhileTheFieldHasFocus)
+{
+    SearchSettingsPage page(settings, {});
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    QLineEdit* field = page.extensionField();
+    field->setFocus();
+    QTest::keyClicks(field, "log,");
+    EXPECT_EQ(field->text(), "log,");
+    EXPECT_EQ(settings.excludedExtensions(), QStringList({"log"}));
+    QTest::keyClicks(field, " tmp");
+    EXPECT_EQ(settings.excludedExtensions(), QStringList({"log", "tmp"}));
+    emit field->editingFinished(); // leaving the field shows the stored form
+    EXPECT_EQ(field->text(), "log,tmp");
+}
+
+TEST_F(SearchSettingsTest, FoldersAreAddedAtTheEndAndRemovedByPosition)
+{
+    settings.setSearchScopes({"/a", "/b", "/c"});
+    settings.setFileSearchEnabled(true); // with file search off the folder list cannot be used
+    std::optional<QString> chosen = "/a";
+    SearchSettingsPage page(settings, [&](const QString&) { return chosen; });
+    page.addFolder(false);
+    EXPECT_EQ(settings.searchScopes(), QStringList({"/a", "/b", "/c", "/a"})); // no check for repeats
+    chosen.reset();
+    page.addFolder(true);
+    EXPECT_EQ(settings.excludedPaths().size(), 4); // cancelled: unchanged defaults
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The row of "/b" removes "/b", not the last entry.
+    QToolButton* removeB = nullptr;
+    for (QToolButton* button : page.findChildren<QToolButton*>()) {
+        const QList<QLabel*> labels = button->parentWidget()->findChildren<QLabel*>();
+        if (std::any_of(labels.begin(), labels.end(), [](QLabel* label) { return label->text() == "/b"; })) {
+            removeB = button;
+        }
+    }
+    ASSERT_TRUE(removeB);
+    removeB->click();
+    EXPECT_EQ(settings.searchScopes(), QStringList({"/a", "/c", "/a"}));
+    settings.setSearchScopes({});
+    QCoreApplication::processEvents();
+    auto* empty = page.findChild<QLabel*>("settings-path-list-empty");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->text(), "検索対象がありません");
+}
+
+struct GeneralSettingsTest : SettingsFixture {
+    LaunchAtLoginService::State loginState = LaunchAtLoginService::State::disabled;
+    std::optional<QString> loginError;
+    SettingsContext context{settings};
+
+    void SetUp() override
+    {
+        context.actions.loginItemState = [this] { return loginState; };
+        context.actions.setLaunchAtLogin = [this](bool enabled) {
+            if (!loginError) {
+                loginState =
+                    enabled ? LaunchAtLoginService::State::enabled : LaunchAtLoginService::State::disabled;
+            }
+            return loginError;
+        };
+        context.actions.browserApplications = [] {
+            return QList<IndexedApplication>{
+                {"Firefox", "firefox.desktop", QUrl::fromLocalFile("/apps/firefox.desktop")}};
+        };
+    }
+};
+
+TEST_F(GeneralSettingsTest, AStoredBrowserThatIsGoneStaysVisibleAsMissing)
+{
+    using Option = GeneralSettingsModel::BrowserOption;
+    const QList<IndexedApplication> browsers{
+        {"Firefox", "firefox.desktop", QUrl::fromLocalFile("/apps/firefox.desktop")}};
+    EXPECT_EQ(GeneralSettingsModel::browserOptions("", {}, AppLanguage::japanese),
+              QList<Option>({{"システムのデフォルト", ""}}));
+    EXPECT_EQ(GeneralSettingsModel::browserOptions("/apps/firefox.desktop", browsers, AppLanguage::japanese),
+              QList<Option>({{"システムのデフォルト", ""}, {"Firefox", "/apps/firefox.desktop"}}));
+    EXPECT_EQ(GeneralSettingsModel::browserOptions("/gone.desktop", browsers, AppLanguage::english),
+              QList<Option>({{"System default", ""},
+                             {"Selected browser not found", "/gone.desktop"},
+                             {"Firefox", "/apps/firefox.desktop"}}));
+}
+
+TEST_F(GeneralSettingsTest, LoginItemChangesReadTheStateBackAndFailuresSayWhatFailed)
+{
+    GeneralSettingsModel model(context);
+    model.refresh();
+    EXPECT_FALSE(model.loginToggleIsOn());
+    EXPECT_EQ(model.setLaunchAtLogin(true), std::nullopt);
+    EXPECT_TRUE(model.loginToggleIsOn());
+
+    loginError = "disk full";
+    EXPECT_EQ(model.setLaunchAtLogin(false), "ログイン項目を変更できませんでした：disk full");
+    EXPECT_TRUE(model.loginToggleIsOn()); // the toggle shows what the desktop still holds
+    settings.setAppLanguage(AppLanguage::english);
+    EXPECT_EQ(model.setLaunchAtLogin(false), "Couldn’t change the login item: disk full");
+
+    loginState = LaunchAtLoginService::State::requiresApproval;
+    model.refresh();
+    EXPECT_TRUE(model.loginToggleIsOn());
+}
+
+struct SettingsRouterTest : SettingsFixture {
+    SettingsPageRegistry registry;
+    int filesBuilt = 0;
+    SettingsContext context{settings};
+
+    void SetUp() override
+    {
+        registry.add(SettingsPage::files, [this](SettingsContext&, SettingsPageHost&) -> QWidget* {
+            ++filesBuilt;
+            auto* page = new QLabel("files");
+            page->setObjectName("test-files-page");
+            return page;
+        });
+    }
+};
+
+TEST_F(SettingsRouterTest, EveryPageShowsSomethingAndIsBuiltAfreshEachTime)
+{
+    SettingsView view(context, registry);
+    EXPECT_EQ(view.selectedPage(), SettingsPage::settings);
+    EXPECT_TRUE(view.sidebar()->row(SettingsPage::settings)->isSelected());
+    for (SettingsPage page : SettingsPages::allCases()) {
+        view.selectPage(page);
+        ASSERT_TRUE(view.currentPage()) << toRaw(page).toStdString();
+        // Only the files page is registered here: every other page, and the settings page's
+        // categories, show the plain "not available yet" page.
+        EXPECT_EQ(view.currentPage()->findChild<QWidget*>("settings-page-unavailable") != nullptr,
+                  page != SettingsPage::files)
+            << toRaw(page).toStdString();
+    }
+    view.selectPage(SettingsPage::files);
+    QPointer<QWidget> first = view.currentPage()->findChild<QWidget*>("test-files-page");
+    view.selectPage(SettingsPage::files); // clicking the selected row again
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(filesBuilt, 3);
+
+    view.selectPage(std::nullopt); // no selection shows the settings page, with no row highlighted
+    for (SettingsPage page : SettingsPages::allCases()) {
+        EXPECT_FALSE(view.sidebar()->row(page)->isSelected());
+    }
+    EXPECT_TRUE(view.currentPage()->findChild<QWidget*>("settings-category-picker"));
+}
+
+TEST_F(SettingsRouterTest, ALanguageSwitchRetitlesTheWindowAndTheSidebarAtOnce)
+{
+    SettingsWindowController controller(context, registry);
+    EXPECT_EQ(controller.window()->windowTitle(), "Quorlin 設定");
+    SettingsSidebarRow* applications = controller.view()->sidebar()->row(SettingsPage::applications);
+    EXPECT_EQ(applications->text(), "アプリ");
+    EXPECT_EQ(applications->accessibleName(), "アプリを開く");
+    settings.setAppLanguage(AppLanguage::english);
+    EXPECT_EQ(controller.window()->windowTitle(), "Quorlin Settings");
+    EXPECT_EQ(applications->text(), "Applications");
+    EXPECT_EQ(applications->accessibleName(), "Open Applications");
+    EXPECT_EQ(controller.view()->sidebar()->row(SettingsPage::dock)->accessibleName(), "Open Quorlin Dock");
+    EXPECT_EQ(applications->objectName(), "settings-sidebar-applications");
+}
+
+} // namespace

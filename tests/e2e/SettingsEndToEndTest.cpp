@@ -1,0 +1,125 @@
+#include "Support/RunningQuorlin.h"
+#include "Support/TemporaryHome.h"
+#include "Support/X11TestClient.h"
+#include "Support/XvfbSession.h"
+#include "Views/Settings/SettingsPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPoint>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <optional>
+
+namespace {
+
+using e2e::RunningQuorlin;
+using e2e::screenshotsFolder;
+using e2e::waitForFile;
+
+class SettingsEndToEndTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
+
+    // Where the program last said the control is on screen.
+    static std::optional<QPoint> lastPosition(RunningQuorlin& quorlin, const QString& name)
+    {
+        const QRegularExpression line(QStringLiteral("settings control %1 at (\\d+),(\\d+)").arg(name));
+        std::optional<QPoint> found;
+        auto matches = line.globalMatch(quorlin.output());
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            found = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+        }
+        return found;
+    }
+
+    bool click(const QPoint& point)
+    {
+        return runXdotool(m_x.display(), {"mousemove", QString::number(point.x()), QString::number(point.y()),
+                                          "click", "1"});
+    }
+
+    bool windowNamed(const QString& name)
+    {
+        return runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", name});
+    }
+
+    XvfbSession m_x;
+};
+
+TEST_F(SettingsEndToEndTest, EveryPageIsPicturedInBothLanguages)
+{
+    const QString folder = screenshotsFolder();
+    for (const QFileInfo& old : QDir(folder).entryInfoList({"settings-*.png"})) {
+        QFile::remove(old.filePath());
+    }
+    qputenv("QUORLIN_SETTINGS_PICTURES", folder.toUtf8());
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    qunsetenv("QUORLIN_SETTINGS_PICTURES");
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("settings pictures saved", 60000)) << quorlin.output().toStdString();
+    for (const char* language : {"ja", "en"}) {
+        for (SettingsPage page : SettingsPages::allCases()) {
+            const QString path =
+                QDir(folder).filePath(QStringLiteral("settings-%1-%2.png").arg(language, toRaw(page)));
+            EXPECT_TRUE(QFileInfo(path).size() > 0) << path.toStdString();
+        }
+    }
+    // The walk switched the language and back: the title followed each time.
+    EXPECT_TRUE(quorlin.output().contains("settings window \"Quorlin Settings\""));
+    EXPECT_TRUE(windowNamed("Quorlin 設定"));
+}
+
+TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("settings control settings-hot-key at", 20000))
+        << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.output().contains("hot key commandSpace"));
+    ASSERT_TRUE(windowNamed("Quorlin 設定"));
+
+    // The hot key: ⌘ Space (Super+Space) to ⌥ Space (Alt+Space), re-grabbed at once.
+    ASSERT_TRUE(click(*lastPosition(quorlin, "settings-hot-key")));
+    QThread::msleep(400);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Down", "Return"}));
+    QThread::msleep(600);
+    // The settings window goes out of the way so that only the panel can be seen.
+    ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--name", "Quorlin 設定", "windowunmap"}));
+    ASSERT_TRUE(quorlin.waitForPanel(false));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    QThread::msleep(800);
+    EXPECT_FALSE(quorlin.panelVisible());
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "alt+space"}));
+    EXPECT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
+    ASSERT_TRUE(quorlin.waitForPanel(false));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--name", "Quorlin 設定", "windowmap"}));
+    QThread::msleep(600);
+
+    // The language: the title and the sidebar change at once.
+    ASSERT_TRUE(click(*lastPosition(quorlin, "settings-language-en")));
+    EXPECT_TRUE(quorlin.waitForText("settings window \"Quorlin Settings\""))
+        << quorlin.output().toStdString();
+    EXPECT_TRUE(windowNamed("Quorlin Settings"));
+
+    // Launch at login: the autostart entry appears and goes.
+    const QString entry = m_home.configHome() + "/autostart/app.quorlin.launcher.desktop";
+    const QPoint bar = *lastPosition(quorlin, "settings-scroll-bar");
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", QString::number(bar.x()), QString::number(bar.y()),
+                                           "click", "--repeat", "60", "--delay", "15", "5"}));
+    ASSERT_TRUE(quorlin.waitForText("settings control settings-launch-at-login at"))
+        << quorlin.output().toStdString();
+    QThread::msleep(500);
+    ASSERT_TRUE(click(*lastPosition(quorlin, "settings-launch-at-login")));
+    EXPECT_TRUE(waitForFile(entry)) << quorlin.output().toStdString();
+    ASSERT_TRUE(click(*lastPosition(quorlin, "settings-launch-at-login")));
+    QThread::msleep(800);
+    EXPECT_FALSE(QFileInfo::exists(entry));
+}
+
+} // namespace
