@@ -12,8 +12,7 @@
 // keystroke benchmarks report, and the run of every benchmark a program registers.
 namespace BenchSupport {
 
-template <std::size_t N>
-QStringList keystrokesOf(const char* const (&typed)[N])
+template <std::size_t N> QStringList keystrokesOf(const char* const (&typed)[N])
 {
     QStringList out;
     for (const char* text : typed) {

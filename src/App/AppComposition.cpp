@@ -1,20 +1,20 @@
 #include "App/AppComposition.h"
 
-#include "App/LauncherPanelController.h"
 #include "App/ApplicationLifecycleController.h"
+#include "App/LauncherPanelController.h"
 #include "App/Modules/CommandSourcesModule.h"
 #include "App/Modules/SettingsPagesModule.h"
 #include "App/SettingsWindowController.h"
+#include "Core/SystemShortcutConflictPolicy.h"
+#include "Models/AppSettings.h"
 #include "Models/BundleInfo.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopServices.h"
-#include "Services/LaunchAtLoginService.h"
-#include "Core/SystemShortcutConflictPolicy.h"
-#include "Models/AppSettings.h"
 #include "Platform/HostResolver.h"
 #include "Platform/InstalledApplications.h"
 #include "Platform/PanelWindowSystem.h"
 #include "Platform/UserDefaults.h"
+#include "Services/LaunchAtLoginService.h"
 #include "Services/Launcher/CoordinatorLauncherSearch.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/Launcher/LauncherServiceComposition.h"
@@ -167,7 +167,8 @@ void AppComposition::buildSettingsWindow()
         return LaunchAtLoginService::setEnabled(enabled, QCoreApplication::applicationFilePath());
     };
     actions.restart = []() -> std::optional<QString> {
-        if (const auto error = ApplicationLifecycleController::restart(QCoreApplication::applicationFilePath())) {
+        if (const auto error =
+                ApplicationLifecycleController::restart(QCoreApplication::applicationFilePath())) {
             return error->description();
         }
         return std::nullopt;
@@ -210,8 +211,8 @@ void AppComposition::buildSettingsWindow()
 
 void AppComposition::installFeatures(Features features)
 {
-    FeatureInstallation installation{m_environment,        *m_settings,   m_stores,       *m_searchCoordinator,
-                                     m_trayActions,        m_keptObjects, m_settingsPages};
+    FeatureInstallation installation{m_environment, *m_settings,   m_stores,       *m_searchCoordinator,
+                                     m_trayActions, m_keptObjects, m_settingsPages};
     for (const std::unique_ptr<FeatureModule>& feature : features) {
         feature->install(installation);
     }

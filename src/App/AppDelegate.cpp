@@ -107,7 +107,8 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     m_environment = m_makeEnvironment();
     m_composition = std::make_unique<AppComposition>(m_environment);
     AppSettings& settings = m_composition->settings();
-    connect(&m_composition->launcherModel(), &LauncherModel::settingsRequested, this, [this] { openSettings(); });
+    connect(&m_composition->launcherModel(), &LauncherModel::settingsRequested, this,
+            [this] { openSettings(); });
 
     m_statusMenu = std::make_unique<StatusMenuController>(
         settings,

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Services/ActivityHistoryStore.h"
+#include "Services/AppleNotesService.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/CallWordStore.h"
 #include "Services/ClipboardStore.h"
-#include "Services/AppleNotesService.h"
 #include "Services/DraftStore.h"
 #include "Services/EventKitService.h"
 #include "Services/NotionService.h"

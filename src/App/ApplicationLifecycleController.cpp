@@ -52,9 +52,10 @@ QString ApplicationRestartPlan::waitScript()
 
 ApplicationRestartPlan ApplicationRestartPlan::make(const QString& resolvedAppPath, qint64 currentProcessID)
 {
-    return {resolvedAppPath, QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), waitScript(), QStringLiteral("quorlin-restart"), QString::number(currentProcessID),
-             resolvedAppPath}};
+    return {resolvedAppPath,
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), waitScript(), QStringLiteral("quorlin-restart"),
+             QString::number(currentProcessID), resolvedAppPath}};
 }
 
 QString ApplicationLifecycleError::description() const
@@ -70,7 +71,8 @@ QString ApplicationLifecycleError::description() const
 
 namespace ApplicationLifecycleController {
 
-bool continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier, SingleInstanceLock& lock)
+bool continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier,
+                                       SingleInstanceLock& lock)
 {
     if (!bundleIdentifier || bundleIdentifier->isEmpty()) {
         return true;

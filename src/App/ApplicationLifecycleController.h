@@ -39,7 +39,8 @@ namespace ApplicationLifecycleController {
 // Takes the per-user instance lock. When another instance holds it, asks that one to come
 // forward and answers false: start-up must stop at once and the process end.
 // `lock` stays owned by the caller for the life of the process when the answer is true.
-bool continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier, SingleInstanceLock& lock);
+bool continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier,
+                                       SingleInstanceLock& lock);
 
 // Starts the waiting shell and quits. Returns the error when the program file is not usable or
 // the shell cannot be started; on success the event loop is asked to end and nothing is returned.

@@ -15,8 +15,8 @@ namespace HotKeyAlertTexts {
 struct Alert {
     QString message;
     QString informativeText;
-    QStringList buttons;          // in order; the first is the default
-    QString suppressionTitle;     // empty when the alert has no check box
+    QStringList buttons;      // in order; the first is the default
+    QString suppressionTitle; // empty when the alert has no check box
 };
 
 Alert registrationFailed(AppSettings::HotKeyChoice choice, AppLanguage language);

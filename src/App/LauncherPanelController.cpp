@@ -65,7 +65,8 @@ LauncherWindowNode nodeFor(const QWidget* window)
 
 LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettings& settings,
                                                  std::unique_ptr<PanelWindowSystem> windowSystem,
-                                                 std::shared_ptr<CandidateIconProvider> icons, QObject* parent)
+                                                 std::shared_ptr<CandidateIconProvider> icons,
+                                                 QObject* parent)
     : QObject(parent), m_model(model), m_settings(settings), m_panel(std::make_unique<LauncherPanel>()),
       m_windowSystem(std::move(windowSystem))
 {

@@ -29,7 +29,8 @@ public:
     // `icons` gives the rows their pictures; without it rows show image files and the kinds' symbols.
     LauncherPanelController(LauncherModel& model, AppSettings& settings,
                             std::unique_ptr<PanelWindowSystem> windowSystem,
-                            std::shared_ptr<CandidateIconProvider> icons = nullptr, QObject* parent = nullptr);
+                            std::shared_ptr<CandidateIconProvider> icons = nullptr,
+                            QObject* parent = nullptr);
     ~LauncherPanelController() override;
 
     // Prepares the model for a new presentation, places the panel, shows and activates it and

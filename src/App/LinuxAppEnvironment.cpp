@@ -1,8 +1,6 @@
 #include "App/LinuxAppEnvironment.h"
 
 #include "Core/QuorlinPaths.h"
-#include "Platform/Linux/NetworkPinnedHTTPTransport.h"
-#include "Platform/Linux/SystemHostResolver.h"
 #include "Platform/Linux/ApplicationIndex.h"
 #include "Platform/Linux/DesktopEntry.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
@@ -11,8 +9,10 @@
 #include "Platform/Linux/KeychainSecretStore.h"
 #include "Platform/Linux/LinuxDesktopServices.h"
 #include "Platform/Linux/MarkdownNotesBackend.h"
+#include "Platform/Linux/NetworkPinnedHTTPTransport.h"
 #include "Platform/Linux/QtAlertPresenter.h"
 #include "Platform/Linux/QtTextClipboard.h"
+#include "Platform/Linux/SystemHostResolver.h"
 #include "Platform/Linux/SystemShortcutReader.h"
 #include "Platform/Linux/VdirSchedulingBackend.h"
 #include "Platform/Linux/X11AccessibilityTrust.h"
@@ -84,7 +84,8 @@ QList<IndexedApplication> installedBrowsers()
     QList<IndexedApplication> browsers;
     for (const IndexedApplication& application : ApplicationIndex::scan()) {
         const auto entry = DesktopEntry::read(application.url.toLocalFile());
-        if (entry && entry->list(QStringLiteral("MimeType")).contains(QStringLiteral("x-scheme-handler/https"))) {
+        if (entry &&
+            entry->list(QStringLiteral("MimeType")).contains(QStringLiteral("x-scheme-handler/https"))) {
             browsers.append(application);
         }
     }

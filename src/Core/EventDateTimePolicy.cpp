@@ -156,7 +156,8 @@ QString rangeText(const QDateTime& start, const QDateTime& end, bool isAllDay, c
     return text + timeText(end, zone, locale);
 }
 
-std::optional<QString> durationText(const QDateTime& start, const QDateTime& end, bool isAllDay, const QTimeZone& zone)
+std::optional<QString> durationText(const QDateTime& start, const QDateTime& end, bool isAllDay,
+                                    const QTimeZone& zone)
 {
     if (isAllDay) {
         const qint64 days = dayIn(start, zone).daysTo(dayIn(end, zone));

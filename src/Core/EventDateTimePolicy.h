@@ -38,7 +38,8 @@ QString pointText(const QDateTime& date, bool isAllDay, const QTimeZone& zone, c
 QString rangeText(const QDateTime& start, const QDateTime& end, bool isAllDay, const QTimeZone& zone,
                   const QLocale& locale);
 // Japanese only: "45分", "1時間30分", "2時間", "3日間"; absent when the end is before the start.
-std::optional<QString> durationText(const QDateTime& start, const QDateTime& end, bool isAllDay, const QTimeZone& zone);
+std::optional<QString> durationText(const QDateTime& start, const QDateTime& end, bool isAllDay,
+                                    const QTimeZone& zone);
 // Whole calendar days from the start's day to the end's day; 0 when negative.
 int dayOffset(const QDateTime& start, const QDateTime& end, const QTimeZone& zone);
 // "終日" for Japanese, "All day" otherwise.
@@ -55,13 +56,18 @@ inline constexpr RawTable<EventDurationChip, 5> kEventDurationChipRaw{{
     {EventDurationChip::twoHours, "twoHours"},
     {EventDurationChip::allDay, "allDay"},
 }};
-inline QString toRaw(EventDurationChip chip) { return rawValueIn(kEventDurationChipRaw, chip); }
-template <>
-inline std::optional<EventDurationChip> fromRaw<EventDurationChip>(const QString& raw)
+inline QString toRaw(EventDurationChip chip)
+{
+    return rawValueIn(kEventDurationChipRaw, chip);
+}
+template <> inline std::optional<EventDurationChip> fromRaw<EventDurationChip>(const QString& raw)
 {
     return caseForRaw(kEventDurationChipRaw, raw);
 }
-inline std::array<EventDurationChip, 5> allEventDurationChips() { return allCasesIn(kEventDurationChipRaw); }
+inline std::array<EventDurationChip, 5> allEventDurationChips()
+{
+    return allCasesIn(kEventDurationChipRaw);
+}
 // Minutes of a timed chip; absent for allDay.
 std::optional<int> durationMinutes(EventDurationChip chip);
 

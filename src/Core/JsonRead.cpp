@@ -85,7 +85,8 @@ QUuid uuidFrom(const QJsonValue& value, const QString& key)
 
 // Applies `read` when the key is present and not null.
 template <typename Read>
-auto optionalOf(const QJsonObject& object, const QString& key, Read read) -> std::optional<decltype(read(QJsonValue()))>
+auto optionalOf(const QJsonObject& object, const QString& key, Read read)
+    -> std::optional<decltype(read(QJsonValue()))>
 {
     const QJsonValue value = object.value(key);
     if (value.isUndefined() || value.isNull()) {
@@ -101,7 +102,8 @@ QJsonValue parse(const QByteArray& bytes)
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        throw JsonReadError(QStringLiteral("not JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset));
+        throw JsonReadError(
+            QStringLiteral("not JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset));
     }
     if (document.isArray()) {
         return document.array();
@@ -274,7 +276,8 @@ QStringList stringList(const QJsonObject& object, const QString& key)
 
 std::optional<QStringList> optionalStringList(const QJsonObject& object, const QString& key)
 {
-    return optionalOf(object, key, [&](const QJsonValue& v) { return strings(JsonRead::array(v, key), key); });
+    return optionalOf(object, key,
+                      [&](const QJsonValue& v) { return strings(JsonRead::array(v, key), key); });
 }
 
 } // namespace JsonRead

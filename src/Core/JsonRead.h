@@ -17,7 +17,9 @@
 // and treats the whole file as unreadable.
 class JsonReadError : public std::runtime_error {
 public:
-    explicit JsonReadError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit JsonReadError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {}
     QString message() const { return m_message; }
 
 private:

@@ -35,7 +35,8 @@ void SpaceNavigationPolicy::reset()
 
 namespace LauncherCompositionSyncPolicy {
 
-Action action(const QString& fieldText, qsizetype markedStart, qsizetype markedLength, const QString& modelText)
+Action action(const QString& fieldText, qsizetype markedStart, qsizetype markedLength,
+              const QString& modelText)
 {
     if (fieldText == modelText) {
         return Action::keep;
@@ -55,7 +56,8 @@ namespace LauncherWindowPlacement {
 QPointF clampedOrigin(const QRectF& frame, const QRectF& visible)
 {
     // QRectF's right()/bottom() are x + width and y + height: the max edges in y-up terms.
-    const double x = std::min(std::max(frame.x(), visible.x()), std::max(visible.x(), visible.right() - frame.width()));
+    const double x =
+        std::min(std::max(frame.x(), visible.x()), std::max(visible.x(), visible.right() - frame.width()));
     const double y =
         std::min(std::max(frame.y(), visible.y()), std::max(visible.y(), visible.bottom() - frame.height()));
     return {x, y};
@@ -67,8 +69,8 @@ QRectF initialFrame(const QSizeF& size, const QRectF& visible)
     const double desiredTop = midY + 0.08 * visible.height() + size.height() / 2;
     const double topLimit = visible.bottom() - std::min(0.05 * visible.height(), 48.0);
     const double top = std::min(desiredTop, topLimit);
-    const QRectF frame(visible.x() + visible.width() / 2 - size.width() / 2, top - size.height(), size.width(),
-                       size.height());
+    const QRectF frame(visible.x() + visible.width() / 2 - size.width() / 2, top - size.height(),
+                       size.width(), size.height());
     return QRectF(clampedOrigin(frame, visible), size);
 }
 

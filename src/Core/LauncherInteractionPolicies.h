@@ -24,7 +24,8 @@ struct SpaceNavigationPolicy {
 namespace LauncherCompositionSyncPolicy {
 enum class Action { replace, discardCompositionAndReplace, keep };
 // markedStart < 0 means nothing is marked; positions are UTF-16 offsets.
-Action action(const QString& fieldText, qsizetype markedStart, qsizetype markedLength, const QString& modelText);
+Action action(const QString& fieldText, qsizetype markedStart, qsizetype markedLength,
+              const QString& modelText);
 } // namespace LauncherCompositionSyncPolicy
 
 // Geometry of the launcher panel, in screen coordinates with y growing upwards (converted once at

@@ -25,7 +25,10 @@ inline constexpr RawTable<ProductInformationLink::Kind, 6> kProductLinkKindRaw{{
     {ProductInformationLink::Kind::licenses, "licenses"},
 }};
 
-inline QString toRaw(ProductInformationLink::Kind kind) { return rawValueIn(kProductLinkKindRaw, kind); }
+inline QString toRaw(ProductInformationLink::Kind kind)
+{
+    return rawValueIn(kProductLinkKindRaw, kind);
+}
 template <>
 inline std::optional<ProductInformationLink::Kind> fromRaw<ProductInformationLink::Kind>(const QString& raw)
 {

@@ -110,7 +110,8 @@ QList<Conflict> conflicts(const std::optional<QVariantMap>& symbolicHotKeys, App
             }
         }
         if (enabled && keyCode == kSpaceKeyCode && (modifiers & modifierBits) == mask) {
-            found.append({row.identifier, QString::fromUtf8(row.japaneseName), QString::fromUtf8(row.englishName)});
+            found.append(
+                {row.identifier, QString::fromUtf8(row.japaneseName), QString::fromUtf8(row.englishName)});
         }
     }
     return found;

@@ -21,14 +21,18 @@ struct Conflict {
     QString englishName;
 
     bool operator==(const Conflict&) const = default;
-    QString name(AppLanguage language) const { return language == AppLanguage::english ? englishName : japaneseName; }
+    QString name(AppLanguage language) const
+    {
+        return language == AppLanguage::english ? englishName : japaneseName;
+    }
 };
 
 constexpr qint64 modifierBits = 0x1E0000;
 qint64 symbolicMask(AppSettings::HotKeyChoice choice);
 
 // In ascending identifier order.
-QList<Conflict> conflicts(const std::optional<QVariantMap>& symbolicHotKeys, AppSettings::HotKeyChoice hotKey);
+QList<Conflict> conflicts(const std::optional<QVariantMap>& symbolicHotKeys,
+                          AppSettings::HotKeyChoice hotKey);
 // optionSpace, then commandSpace, then controlSpace: the first without conflicts.
 std::optional<AppSettings::HotKeyChoice> firstFreeHotKey(const std::optional<QVariantMap>& symbolicHotKeys);
 

@@ -23,7 +23,7 @@ public:
     constexpr operator Value() const { return m_value; }
 
     static std::array<AppLanguage, 2> allCases() { return {japanese, english}; }
-    QString rawValue() const;                                  // "ja" or "en"
+    QString rawValue() const;                                      // "ja" or "en"
     static std::optional<AppLanguage> fromRaw(const QString& raw); // exact, case-sensitive
 
     // The fixed text of the key in this language; with arguments for its %1, %2, ….
@@ -43,6 +43,11 @@ private:
 
 #include "Models/RawEnum.h"
 
-inline QString toRaw(AppLanguage language) { return language.rawValue(); }
-template <>
-inline std::optional<AppLanguage> fromRaw<AppLanguage>(const QString& raw) { return AppLanguage::fromRaw(raw); }
+inline QString toRaw(AppLanguage language)
+{
+    return language.rawValue();
+}
+template <> inline std::optional<AppLanguage> fromRaw<AppLanguage>(const QString& raw)
+{
+    return AppLanguage::fromRaw(raw);
+}

@@ -84,13 +84,13 @@ class UserDefaults;
     X(QString, notionTargetIdentifier, NotionTargetIdentifier, "notionTargetIdentifier", QString(), stored)  \
     X(QString, notionTitleProperty, NotionTitleProperty, "notionTitleProperty", QStringLiteral("Name"),      \
       stored)                                                                                                \
-    X(QString, launcherWindowFrame, LauncherWindowFrame, launcherWindowFrameKey, QString(), stored)           \
+    X(QString, launcherWindowFrame, LauncherWindowFrame, launcherWindowFrameKey, QString(), stored)          \
     X(QString, settingsWindowFrame, SettingsWindowFrame, settingsWindowFrameKey, QString(), stored)
 
 // Every user preference, read once from the user defaults when the object is made and written
-// back on every assignment, also when the value did not change. Nothing else writes these keys. One instance lives for the whole
-// process on the main thread. Each property has a change signal, emitted after the value is
-// stored and written.
+// back on every assignment, also when the value did not change. Nothing else writes these keys. One instance
+// lives for the whole process on the main thread. Each property has a change signal, emitted after the value
+// is stored and written.
 class AppSettings : public QObject {
     Q_OBJECT
 
@@ -108,7 +108,8 @@ public:
     static inline const QString launcherWindowFrameKey =
         QStringLiteral("NSWindow Frame QuorlinLauncherWindow");
     // The settings window's remembered size ("WIDTHxHEIGHT"), kept under its frame's autosave name.
-    static inline const QString settingsWindowFrameKey = QStringLiteral("NSWindow Frame Quorlin.SettingsWindow");
+    static inline const QString settingsWindowFrameKey =
+        QStringLiteral("NSWindow Frame Quorlin.SettingsWindow");
 
     explicit AppSettings(UserDefaults& defaults, QObject* parent = nullptr);
 

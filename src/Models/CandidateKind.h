@@ -32,15 +32,20 @@ inline constexpr RawTable<CandidateKind, 11> kCandidateKindRaw{{
     {CandidateKind::note, "note"},
 }};
 
-inline QString toRaw(CandidateKind kind) { return rawValueIn(kCandidateKindRaw, kind); }
-template <>
-inline std::optional<CandidateKind> fromRaw<CandidateKind>(const QString& raw)
+inline QString toRaw(CandidateKind kind)
+{
+    return rawValueIn(kCandidateKindRaw, kind);
+}
+template <> inline std::optional<CandidateKind> fromRaw<CandidateKind>(const QString& raw)
 {
     return caseForRaw(kCandidateKindRaw, raw);
 }
 
 namespace CandidateKinds {
-inline std::array<CandidateKind, 11> allCases() { return allCasesIn(kCandidateKindRaw); }
+inline std::array<CandidateKind, 11> allCases()
+{
+    return allCasesIn(kCandidateKindRaw);
+}
 // "Google" for web searches whatever engine is chosen; "Appleメモ" for notes (the language table
 // translates it where chips show labels).
 QString label(CandidateKind kind);

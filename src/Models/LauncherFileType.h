@@ -18,15 +18,20 @@ inline constexpr RawTable<LauncherFileType, 7> kLauncherFileTypeRaw{{
     {LauncherFileType::spreadsheet, "spreadsheet"},
 }};
 
-inline QString toRaw(LauncherFileType type) { return rawValueIn(kLauncherFileTypeRaw, type); }
-template <>
-inline std::optional<LauncherFileType> fromRaw<LauncherFileType>(const QString& raw)
+inline QString toRaw(LauncherFileType type)
+{
+    return rawValueIn(kLauncherFileTypeRaw, type);
+}
+template <> inline std::optional<LauncherFileType> fromRaw<LauncherFileType>(const QString& raw)
 {
     return caseForRaw(kLauncherFileTypeRaw, raw);
 }
 
 namespace LauncherFileTypes {
-inline std::array<LauncherFileType, 7> allCases() { return allCasesIn(kLauncherFileTypeRaw); }
+inline std::array<LauncherFileType, 7> allCases()
+{
+    return allCasesIn(kLauncherFileTypeRaw);
+}
 // Lower-case extensions without the dot; no extension belongs to two types.
 const QStringList& extensions(LauncherFileType type);
 // The first type (in case order) holding the lower-cased extension.

@@ -14,13 +14,18 @@ inline constexpr RawTable<LauncherFilterKind, 5> kLauncherFilterKindRaw{{
     {LauncherFilterKind::folder, "folder"},
 }};
 
-inline QString toRaw(LauncherFilterKind kind) { return rawValueIn(kLauncherFilterKindRaw, kind); }
-template <>
-inline std::optional<LauncherFilterKind> fromRaw<LauncherFilterKind>(const QString& raw)
+inline QString toRaw(LauncherFilterKind kind)
+{
+    return rawValueIn(kLauncherFilterKindRaw, kind);
+}
+template <> inline std::optional<LauncherFilterKind> fromRaw<LauncherFilterKind>(const QString& raw)
 {
     return caseForRaw(kLauncherFilterKindRaw, raw);
 }
-inline std::array<LauncherFilterKind, 5> allLauncherFilterKinds() { return allCasesIn(kLauncherFilterKindRaw); }
+inline std::array<LauncherFilterKind, 5> allLauncherFilterKinds()
+{
+    return allCasesIn(kLauncherFilterKindRaw);
+}
 
 // The chip's colour role; files have none.
 inline std::optional<CandidateTint> tint(LauncherFilterKind kind)

@@ -10,9 +10,11 @@ inline constexpr RawTable<NotionTargetKind, 2> kNotionTargetKindRaw{{
     {NotionTargetKind::dataSource, "dataSource"},
 }};
 
-inline QString toRaw(NotionTargetKind kind) { return rawValueIn(kNotionTargetKindRaw, kind); }
-template <>
-inline std::optional<NotionTargetKind> fromRaw<NotionTargetKind>(const QString& raw)
+inline QString toRaw(NotionTargetKind kind)
+{
+    return rawValueIn(kNotionTargetKindRaw, kind);
+}
+template <> inline std::optional<NotionTargetKind> fromRaw<NotionTargetKind>(const QString& raw)
 {
     return caseForRaw(kNotionTargetKindRaw, raw);
 }

@@ -123,7 +123,8 @@ std::optional<QUrl> searchURL(AISearchEngine engine, const QString& query)
     case AISearchEngine::copilot:
         return composeURL("https://copilot.microsoft.com/", {{q, query}});
     case AISearchEngine::googleAIMode:
-        return composeURL("https://www.google.com/search", {{QStringLiteral("udm"), QStringLiteral("50")}, {q, query}});
+        return composeURL("https://www.google.com/search",
+                          {{QStringLiteral("udm"), QStringLiteral("50")}, {q, query}});
     }
     return std::nullopt;
 }

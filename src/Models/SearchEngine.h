@@ -25,15 +25,19 @@ inline constexpr RawTable<AISearchEngine, 5> kAISearchEngineRaw{{
     {AISearchEngine::googleAIMode, "googleAIMode"},
 }};
 
-inline QString toRaw(SearchEngine engine) { return rawValueIn(kSearchEngineRaw, engine); }
-inline QString toRaw(AISearchEngine engine) { return rawValueIn(kAISearchEngineRaw, engine); }
-template <>
-inline std::optional<SearchEngine> fromRaw<SearchEngine>(const QString& raw)
+inline QString toRaw(SearchEngine engine)
+{
+    return rawValueIn(kSearchEngineRaw, engine);
+}
+inline QString toRaw(AISearchEngine engine)
+{
+    return rawValueIn(kAISearchEngineRaw, engine);
+}
+template <> inline std::optional<SearchEngine> fromRaw<SearchEngine>(const QString& raw)
 {
     return caseForRaw(kSearchEngineRaw, raw);
 }
-template <>
-inline std::optional<AISearchEngine> fromRaw<AISearchEngine>(const QString& raw)
+template <> inline std::optional<AISearchEngine> fromRaw<AISearchEngine>(const QString& raw)
 {
     return caseForRaw(kAISearchEngineRaw, raw);
 }

@@ -37,7 +37,8 @@ std::optional<QByteArray> DataFile::readBytes()
 void DataFile::markUnreadable(const QString& reason)
 {
     m_unreadable = true;
-    qWarning().noquote() << QStringLiteral("Quorlin: %1 is unreadable (%2); using defaults and keeping the file aside before the next save")
+    qWarning().noquote() << QStringLiteral("Quorlin: %1 is unreadable (%2); using defaults and keeping the "
+                                           "file aside before the next save")
                                 .arg(QFileInfo(m_path).fileName(), reason);
 }
 
@@ -51,7 +52,8 @@ void DataFile::markPartlyUnreadable(const QString& reason)
 
 QString DataFile::asidePath(const QString& path, const QDateTime& when)
 {
-    return path + QStringLiteral(".unreadable-") + when.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return path + QStringLiteral(".unreadable-") +
+           when.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
 
 bool DataFile::moveAside(QString* error)

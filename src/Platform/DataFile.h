@@ -29,8 +29,7 @@ public:
 
     // Reads and decodes the file. A missing file gives absent quietly; invalid JSON or a decoder's
     // JsonReadError marks the file unreadable, logs it, and gives absent.
-    template <typename T>
-    std::optional<T> readJson(const std::function<T(const QJsonValue&)>& decode)
+    template <typename T> std::optional<T> readJson(const std::function<T(const QJsonValue&)>& decode)
     {
         const auto bytes = readBytes();
         if (!bytes) {

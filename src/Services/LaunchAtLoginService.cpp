@@ -13,7 +13,8 @@ namespace LaunchAtLoginService {
 QString autostartEntryPath()
 {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir(config).filePath(QStringLiteral("autostart/") + BundleInfo::bundleIdentifier() + QStringLiteral(".desktop"));
+    return QDir(config).filePath(QStringLiteral("autostart/") + BundleInfo::bundleIdentifier() +
+                                 QStringLiteral(".desktop"));
 }
 
 State state()
@@ -38,7 +39,8 @@ QString execLine(const QString& programPath)
     // every backslash.
     QString quoted;
     for (const QChar c : programPath) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\')) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+            c == QLatin1Char('\\')) {
             quoted += QLatin1Char('\\');
         }
         quoted += c;

@@ -2,10 +2,10 @@
 #include "App/LauncherPanelController.h"
 #include "App/StatusMenuController.h"
 #include "Models/AppSettings.h"
+#include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
-#include "Services/Launcher/LauncherModel.h"
 #include "Views/Launcher/LauncherResultList.h"
 #include "Views/Launcher/LauncherView.h"
 
@@ -135,7 +135,8 @@ TEST_F(AppCompositionTest, WebsiteIconsGoThroughTheEnvironmentsNameServiceAndTra
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    m_fakes.iconTransport->answer("example.com/", QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
+    m_fakes.iconTransport->answer("example.com/",
+                                  QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
     m_fakes.iconTransport->answer("example.com/apple-touch-icon.png",
                                   "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(png.size()) +
                                       "\r\n\r\n" + png);
@@ -146,7 +147,8 @@ TEST_F(AppCompositionTest, WebsiteIconsGoThroughTheEnvironmentsNameServiceAndTra
     ASSERT_TRUE(std::holds_alternative<QByteArray>(fetched));
     EXPECT_EQ(QImage::fromData(std::get<QByteArray>(fetched)).size(), QSize(512, 512));
     EXPECT_EQ(m_fakes.hostResolver->lookups("example.com"), 2);
-    EXPECT_EQ(m_fakes.iconTransport->exchanges().value(0).address, (WebsiteIconNetworkPolicy::Address{{93, 184, 216, 34}}));
+    EXPECT_EQ(m_fakes.iconTransport->exchanges().value(0).address,
+              (WebsiteIconNetworkPolicy::Address{{93, 184, 216, 34}}));
 
     const auto blocked = composition.websiteIconFetcher().fetchIconPNG(QUrl("https://intranet.example.com/"));
     EXPECT_EQ(std::get<WebsiteIconFetchError>(blocked), WebsiteIconFetchError::blockedDestination);

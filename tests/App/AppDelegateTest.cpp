@@ -116,7 +116,7 @@ TEST_F(AppDelegateTest, TheHotKeyTogglesTheLauncherAndFollowsTheSetting)
     EXPECT_EQ(grabbedChord(), HotKeyManager::chord(Choice::controlSpace));
     EXPECT_EQ(m_fakes.hotKeys->registrations.size(), 1);
     m_fakes.hotKeys->registerHotKey(HotKeyId{fourCharCode("QRLG"), 1},
-                             KeyChord{MacKeyCode::space, MacModifier::shift});
+                                    KeyChord{MacKeyCode::space, MacModifier::shift});
     m_fakes.hotKeys->press(HotKeyId{fourCharCode("QRLG"), 1});
     QCoreApplication::processEvents();
     EXPECT_FALSE(launcher->isVisible());

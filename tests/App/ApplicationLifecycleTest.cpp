@@ -69,8 +69,10 @@ TEST(SingleInstanceTest, SecondInstanceActivatesTheFirstAndStops)
     SingleInstanceLock second(dir.filePath("q.lock"), dir.filePath("q.socket"));
     QSignalSpy activated(&first, &SingleInstanceLock::activationRequested);
 
-    EXPECT_TRUE(ApplicationLifecycleController::continueLaunchingAsSingleInstance(QString("app.quorlin.launcher"), first));
-    EXPECT_FALSE(ApplicationLifecycleController::continueLaunchingAsSingleInstance(QString("app.quorlin.launcher"), second));
+    EXPECT_TRUE(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
+        QString("app.quorlin.launcher"), first));
+    EXPECT_FALSE(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
+        QString("app.quorlin.launcher"), second));
     EXPECT_TRUE(activated.wait(3000));
 
     // Without a bundle identifier start-up always goes on.
@@ -83,7 +85,8 @@ TEST(SingleInstanceTest, OnlyTheExactActivateMessageCounts)
     SingleInstanceLock running(dir.filePath("q.lock"), dir.filePath("q.socket"));
     ASSERT_TRUE(running.acquire());
     QSignalSpy activated(&running, &SingleInstanceLock::activationRequested);
-    for (const QByteArray& message : {QByteArray("activate"), QByteArray("activate\nquit\n"), QByteArray("open /etc\n")}) {
+    for (const QByteArray& message :
+         {QByteArray("activate"), QByteArray("activate\nquit\n"), QByteArray("open /etc\n")}) {
         QLocalSocket socket;
         socket.connectToServer(running.socketPath());
         ASSERT_TRUE(socket.waitForConnected(1000));
@@ -123,7 +126,8 @@ TEST_F(LaunchAtLoginTest, WritesAndRemovesTheAutostartEntry)
     EXPECT_EQ(LaunchAtLoginService::state(), LaunchAtLoginService::State::disabled);
     ASSERT_EQ(LaunchAtLoginService::setEnabled(true, "/opt/my apps/quorlin"), std::nullopt);
     EXPECT_EQ(LaunchAtLoginService::state(), LaunchAtLoginService::State::enabled);
-    EXPECT_TRUE(readWholeFile(LaunchAtLoginService::autostartEntryPath()).contains("Exec=\"/opt/my apps/quorlin\"\n"));
+    EXPECT_TRUE(readWholeFile(LaunchAtLoginService::autostartEntryPath())
+                    .contains("Exec=\"/opt/my apps/quorlin\"\n"));
     ASSERT_EQ(LaunchAtLoginService::setEnabled(false, "/opt/my apps/quorlin"), std::nullopt);
     EXPECT_EQ(LaunchAtLoginService::state(), LaunchAtLoginService::State::disabled);
     EXPECT_EQ(LaunchAtLoginService::execLine("/a\"b$c"), "\"/a\\\\\"b\\\\$c\"");

@@ -34,7 +34,8 @@ TEST(HotKeyManagerTest, OtherSignaturesAreNotOurs)
     int calls = 0;
     manager.registerHotKey(Choice::controlSpace, [&] { ++calls; });
     // A user global shortcut held in the same grab table.
-    keys.registerHotKey(HotKeyId{fourCharCode("QRLG"), 1}, KeyChord{3, MacModifier::command | MacModifier::shift});
+    keys.registerHotKey(HotKeyId{fourCharCode("QRLG"), 1},
+                        KeyChord{3, MacModifier::command | MacModifier::shift});
     keys.press(HotKeyId{fourCharCode("QRLG"), 1});
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
@@ -43,7 +44,8 @@ TEST(HotKeyManagerTest, OtherSignaturesAreNotOurs)
 TEST(HotKeyManagerTest, AFailedGrabIsReportedAndKeepsTheAction)
 {
     FakeGlobalHotKeys keys;
-    keys.refused.append({HotKeyManager::chord(Choice::commandSpace), HotKeyRegistrationError::takenByAnotherProgram});
+    keys.refused.append(
+        {HotKeyManager::chord(Choice::commandSpace), HotKeyRegistrationError::takenByAnotherProgram});
     HotKeyManager manager(keys);
     EXPECT_FALSE(manager.registerHotKey(Choice::commandSpace, [] {}));
     EXPECT_EQ(manager.lastError(), HotKeyRegistrationError::takenByAnotherProgram);

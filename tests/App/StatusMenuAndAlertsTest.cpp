@@ -45,15 +45,18 @@ TEST(HotKeyAlertTextsTest, RegistrationFailure)
 
 TEST(HotKeyAlertTextsTest, ClashNoticeNamesTheShortcutAndOffersTheFreeKey)
 {
-    const auto spotlight = SystemShortcutConflictPolicy::conflicts(std::nullopt, Choice::commandSpace).first();
-    const auto ja = HotKeyAlertTexts::clashNotice(Choice::commandSpace, spotlight, Choice::optionSpace, AppLanguage::japanese);
+    const auto spotlight =
+        SystemShortcutConflictPolicy::conflicts(std::nullopt, Choice::commandSpace).first();
+    const auto ja = HotKeyAlertTexts::clashNotice(Choice::commandSpace, spotlight, Choice::optionSpace,
+                                                  AppLanguage::japanese);
     EXPECT_EQ(ja.message, "⌘ Space は macOS の「Spotlight検索を表示」と同じキーです");
     EXPECT_EQ(ja.buttons, QStringList({"⌥ Space に変える", "システム設定を開く", "後で"}));
     EXPECT_TRUE(ja.informativeText.startsWith("押すと Quorlin ではなく Spotlightが開くことがあります。"));
     EXPECT_EQ(ja.suppressionTitle, "今後表示しない");
 
     const auto input = SystemShortcutConflictPolicy::conflicts(std::nullopt, Choice::controlSpace).first();
-    const auto en = HotKeyAlertTexts::clashNotice(Choice::controlSpace, input, std::nullopt, AppLanguage::english);
+    const auto en =
+        HotKeyAlertTexts::clashNotice(Choice::controlSpace, input, std::nullopt, AppLanguage::english);
     EXPECT_EQ(en.message, "⌃ Space is also used by macOS");
     EXPECT_EQ(en.buttons, QStringList({"Open System Settings", "Later"}));
     EXPECT_TRUE(en.informativeText.contains("may open the macOS shortcut instead"));

@@ -22,12 +22,14 @@ TEST(EventTimeInputParserTest, ReadsTypedTimes)
         std::optional<Time> time;
     };
     const Case cases[] = {
-        {"９：３０", Time{9, 30}}, {" 9 時 半 ", Time{9, 30}}, {"午後3時", Time{15, 0}}, {"3時午後", Time{15, 0}},
-        {"12am", Time{0, 0}},      {"12pm", Time{12, 0}},     {"0pm", Time{12, 0}},     {"13pm", std::nullopt},
-        {"pm9", Time{21, 0}},      {"9p.m.", Time{21, 0}},    {"7PM", Time{19, 0}},     {"930", Time{9, 30}},
-        {"0930", Time{9, 30}},     {"2130", Time{21, 30}},    {"2400", std::nullopt},   {"960", std::nullopt},
-        {"12345", std::nullopt},   {"9時", Time{9, 0}},       {"9時5分", Time{9, 5}},   {"9時60分", std::nullopt},
-        {"25:00", std::nullopt},   {"", std::nullopt},        {"   ", std::nullopt},    {"9.05", Time{9, 5}},
+        {"９：３０", Time{9, 30}},  {" 9 時 半 ", Time{9, 30}}, {"午後3時", Time{15, 0}},
+        {"3時午後", Time{15, 0}},   {"12am", Time{0, 0}},       {"12pm", Time{12, 0}},
+        {"0pm", Time{12, 0}},       {"13pm", std::nullopt},     {"pm9", Time{21, 0}},
+        {"9p.m.", Time{21, 0}},     {"7PM", Time{19, 0}},       {"930", Time{9, 30}},
+        {"0930", Time{9, 30}},      {"2130", Time{21, 30}},     {"2400", std::nullopt},
+        {"960", std::nullopt},      {"12345", std::nullopt},    {"9時", Time{9, 0}},
+        {"9時5分", Time{9, 5}},     {"9時60分", std::nullopt},  {"25:00", std::nullopt},
+        {"", std::nullopt},         {"   ", std::nullopt},      {"9.05", Time{9, 5}},
         {"tomorrow", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -63,7 +65,8 @@ TEST(EventRangeFormatterTest, DurationsOffsetsAndChips)
     EXPECT_EQ(EventEditPolicy::matchingChip({at(5, 9, 0), at(5, 9, 15, 30), false}, kTokyo),
               EventDurationChip::fifteenMinutes);
     EXPECT_EQ(EventEditPolicy::matchingChip({at(5, 9, 0), at(5, 9, 45), false}, kTokyo), std::nullopt);
-    EXPECT_EQ(EventEditPolicy::matchingChip({at(5, 0, 0), at(5, 0, 0), true}, kTokyo), EventDurationChip::allDay);
+    EXPECT_EQ(EventEditPolicy::matchingChip({at(5, 0, 0), at(5, 0, 0), true}, kTokyo),
+              EventDurationChip::allDay);
     EXPECT_EQ(EventEditPolicy::matchingChip({at(5, 0, 0), at(6, 0, 0), true}, kTokyo), std::nullopt);
     EXPECT_EQ(fromRaw<EventDurationChip>("oneHour"), EventDurationChip::oneHour);
 }
@@ -73,7 +76,9 @@ TEST(EventKitAttachmentNotePolicyTest, ListsEachFileOnTwoLines)
     EXPECT_EQ(EventKitAttachmentNotePolicy::notes({}), std::nullopt);
     const auto text = EventKitAttachmentNotePolicy::notes({QUrl::fromLocalFile("/home/u/資料 1.pdf")});
     ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(*text, "添付ファイル（Quorlin / Mac内リンク）\n• 資料 1.pdf\n  file:///home/u/%E8%B3%87%E6%96%99%201.pdf");
+    EXPECT_EQ(
+        *text,
+        "添付ファイル（Quorlin / Mac内リンク）\n• 資料 1.pdf\n  file:///home/u/%E8%B3%87%E6%96%99%201.pdf");
 }
 
 } // namespace

@@ -43,7 +43,8 @@ TEST(LauncherWindowPlacementTest, FirstPlacementAndClamping)
 {
     const QSizeF size(780, 400);
     // Visible frame 1000 high: desired top 500 + 80 + 200 = 780, limit 1000 - 48 = 952.
-    EXPECT_EQ(LauncherWindowPlacement::initialFrame(size, QRectF(0, 0, 1440, 1000)), QRectF(330, 380, 780, 400));
+    EXPECT_EQ(LauncherWindowPlacement::initialFrame(size, QRectF(0, 0, 1440, 1000)),
+              QRectF(330, 380, 780, 400));
     // 600 high: the top gap is 30 (5 %), and the desired top 300 + 48 + 200 = 548 stays below 570.
     EXPECT_EQ(LauncherWindowPlacement::initialFrame(size, QRectF(0, 0, 1440, 600)).bottom(), 548);
     EXPECT_EQ(LauncherWindowPlacement::initialFrame(QSizeF(780, 500), QRectF(0, 0, 1440, 600)).bottom(), 570);
@@ -58,9 +59,11 @@ TEST(LauncherDismissalPolicyTest, PanelChildrenAndSheetsAreProtectedInOrder)
 {
     const LauncherWindowNode sheet{QRectF(3, 3, 1, 1), {}, {}};
     const LauncherWindowNode child{QRectF(2, 2, 1, 1), {}, {sheet}};
-    const LauncherWindowNode panel{QRectF(0, 0, 10, 10), {child}, {LauncherWindowNode{QRectF(4, 4, 1, 1), {}, {}}}};
-    EXPECT_EQ(LauncherDismissalPolicy::protectedFrames(panel),
-              (QList<QRectF>{QRectF(0, 0, 10, 10), QRectF(2, 2, 1, 1), QRectF(3, 3, 1, 1), QRectF(4, 4, 1, 1)}));
+    const LauncherWindowNode panel{
+        QRectF(0, 0, 10, 10), {child}, {LauncherWindowNode{QRectF(4, 4, 1, 1), {}, {}}}};
+    EXPECT_EQ(
+        LauncherDismissalPolicy::protectedFrames(panel),
+        (QList<QRectF>{QRectF(0, 0, 10, 10), QRectF(2, 2, 1, 1), QRectF(3, 3, 1, 1), QRectF(4, 4, 1, 1)}));
 }
 
 } // namespace

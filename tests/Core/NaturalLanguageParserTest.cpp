@@ -86,7 +86,8 @@ TEST(NaturalLanguageParserTest, DaylightSavingGapsAndRepeatsResolveToOneTime)
     }
     // Santiago puts its clocks forward at midnight: the day itself begins at 01:00.
     const QTimeZone santiago("America/Santiago");
-    const auto inSantiago = parsedTemporal("9/6 0:30", QDateTime(QDate(2026, 9, 1), QTime(12, 0), santiago), santiago);
+    const auto inSantiago =
+        parsedTemporal("9/6 0:30", QDateTime(QDate(2026, 9, 1), QTime(12, 0), santiago), santiago);
     ASSERT_TRUE(inSantiago.has_value());
     EXPECT_EQ(inSantiago->date.toUTC(), atUtc(9, 6, 4, 0));
     // The next full hour after 01:30 on the day the clock jumps is the jump itself.

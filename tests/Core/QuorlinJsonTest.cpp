@@ -1,5 +1,5 @@
-#include "Core/JsonRead.h"
 #include "Core/QuorlinJson.h"
+#include "Core/JsonRead.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,8 @@ TEST(QuorlinJsonTest, IntegersAreReadAndWrittenExactly)
 TEST(JsonReadTest, WrongTypesAreErrorsAndMissingOptionalsAreAbsent)
 {
     const QJsonObject o = JsonRead::object(JsonRead::parse(R"({"name":"a","count":3,"ratio":1.5,"flag":true,
-        "when":"2026-06-11T01:20:30Z","nothing":null,"tags":["x","y"],"bad":[1]})"), "root");
+        "when":"2026-06-11T01:20:30Z","nothing":null,"tags":["x","y"],"bad":[1]})"),
+                                           "root");
 
     EXPECT_EQ(JsonRead::string(o, "name"), "a");
     EXPECT_EQ(JsonRead::integer(o, "count"), 3);

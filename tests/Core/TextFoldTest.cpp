@@ -11,15 +11,9 @@ TEST(TextFoldTest, FoldsWidthCaseAndMarks)
         const char* folded;
     };
     const Case cases[] = {
-        {"  Safari ", "safari"},
-        {"ＳＡＦＡＲＩ", "safari"},
-        {"ｶﾞｲﾄﾞ", "カイト"},
-        {"ガイド", "カイト"},
-        {"パン", "ハン"},
-        {"Café Crème", "cafe creme"},
-        {"ひらがな", "ひらかな"},
-        {"東京　", "東京"},
-        {"", ""},
+        {"  Safari ", "safari"},  {"ＳＡＦＡＲＩ", "safari"}, {"ｶﾞｲﾄﾞ", "カイト"},
+        {"ガイド", "カイト"},     {"パン", "ハン"},           {"Café Crème", "cafe creme"},
+        {"ひらがな", "ひらかな"}, {"東京　", "東京"},         {"", ""},
         {"ÅNGSTRÖM", "angstrom"},
     };
     for (const auto& c : cases) {

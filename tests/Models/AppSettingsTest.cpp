@@ -172,9 +172,10 @@ TEST(AppSettingsTest, FileSearchFollowsAnEarlierInstallAndIsWrittenBack)
 
 TEST(AppSettingsTest, ExistingInstallLooksAtTheFourteenKeysOfAnyType)
 {
-    for (const char* key : {"initialSetupCompletedV2", "hotKey", "appLanguage", "launcherInputMode", "searchScopes",
-                            "excludedPaths", "visibleResultRows", "recentItemLimit", "pinnedItemLimit", "resultLimit",
-                            "learningEnabled", "includeFoldersInSearch", "activityHistoryEnabled"}) {
+    for (const char* key :
+         {"initialSetupCompletedV2", "hotKey", "appLanguage", "launcherInputMode", "searchScopes",
+          "excludedPaths", "visibleResultRows", "recentItemLimit", "pinnedItemLimit", "resultLimit",
+          "learningEnabled", "includeFoldersInSearch", "activityHistoryEnabled"}) {
         FakeUserDefaults defaults;
         defaults.setString(key, "anything");
         EXPECT_TRUE(AppSettings::isExistingInstall(defaults)) << key;
@@ -201,7 +202,8 @@ TEST(AppSettingsTest, AssignmentsWriteTheirStoredForms)
     s.setLearningEnabled(false);
     s.setExcludedExtensions({"tmp", "log"});
     s.setInitialSetupCompleted(true);
-    s.setLauncherKindFilter({LauncherFilterKind::website, LauncherFilterKind::folder, LauncherFilterKind::application});
+    s.setLauncherKindFilter(
+        {LauncherFilterKind::website, LauncherFilterKind::folder, LauncherFilterKind::application});
 
     EXPECT_EQ(d.stringValue("appLanguage"), "en");
     EXPECT_EQ(d.stringValue("hotKey"), "optionSpace");
@@ -270,7 +272,8 @@ TEST(AppSettingsTest, ObserversSeeTheNewValueWhenNotified)
 
 TEST(AppSettingsTest, HotKeyChoicesAreSpaceWithOneModifier)
 {
-    EXPECT_EQ(HotKeyChoices::allCases(), (std::array{HotKey::commandSpace, HotKey::optionSpace, HotKey::controlSpace}));
+    EXPECT_EQ(HotKeyChoices::allCases(),
+              (std::array{HotKey::commandSpace, HotKey::optionSpace, HotKey::controlSpace}));
     EXPECT_EQ(HotKeyChoices::displayName(HotKey::commandSpace), "⌘ Space");
     EXPECT_EQ(HotKeyChoices::displayName(HotKey::optionSpace), "⌥ Space");
     EXPECT_EQ(HotKeyChoices::displayName(HotKey::controlSpace), "⌃ Space");

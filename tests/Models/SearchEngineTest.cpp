@@ -31,7 +31,8 @@ TEST(SearchEngineTest, AddressesCarryTheWholeQueryInOneValue)
 TEST(SearchEngineTest, TitlesAndRawValues)
 {
     EXPECT_EQ(SearchEngines::confirmationTitle(SearchEngine::google), "Googleで検索しますか？");
-    EXPECT_EQ(AISearchEngines::confirmationTitle(AISearchEngine::copilot), "Microsoft Copilotで検索しますか？");
+    EXPECT_EQ(AISearchEngines::confirmationTitle(AISearchEngine::copilot),
+              "Microsoft Copilotで検索しますか？");
     for (const auto engine : AISearchEngines::allCases()) {
         EXPECT_EQ(fromRaw<AISearchEngine>(toRaw(engine)), engine);
     }

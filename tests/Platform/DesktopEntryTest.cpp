@@ -83,8 +83,8 @@ TEST_F(DesktopEntryLaunchTest, LaunchesOnlyEntriesInTheApplicationsFolders)
 
     EXPECT_FALSE(DesktopEntryLauncher::launch(outside));
     DesktopEntryApplications applications;
-    EXPECT_FALSE(WorkflowInputEnvironment::live({.applications = &applications})
-                     .open(QUrl::fromLocalFile(outside)));
+    EXPECT_FALSE(
+        WorkflowInputEnvironment::live({.applications = &applications}).open(QUrl::fromLocalFile(outside)));
     EXPECT_FALSE(QFileInfo::exists(recorder.recordPath()));
 
     ASSERT_TRUE(DesktopEntryLauncher::launch(inside));

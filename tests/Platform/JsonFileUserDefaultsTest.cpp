@@ -1,5 +1,5 @@
-#include "Models/AppSettings.h"
 #include "Platform/Linux/JsonFileUserDefaults.h"
+#include "Models/AppSettings.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +104,8 @@ TEST_F(JsonFileUserDefaultsTest, UnreadablePreferencesAreKeptAsideNotOverwritten
     EXPECT_EQ(readWholeFile(path), broken);
 
     defaults.setString("hotKey", "optionSpace");
-    const QStringList aside = QDir(m_home.configHome() + "/Quorlin").entryList({"preferences.json.unreadable-*"});
+    const QStringList aside =
+        QDir(m_home.configHome() + "/Quorlin").entryList({"preferences.json.unreadable-*"});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readWholeFile(m_home.configHome() + "/Quorlin/" + aside.first()), broken);
     EXPECT_EQ(JsonFileUserDefaults(path).stringValue("hotKey"), "optionSpace");

@@ -1,5 +1,5 @@
-#include "Core/SystemShortcutConflictPolicy.h"
 #include "Platform/Linux/SystemShortcutReader.h"
+#include "Core/SystemShortcutConflictPolicy.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@ TEST(SystemShortcutReaderTest, ParsesDesktopSpellingsOfSpaceShortcuts)
     EXPECT_EQ(gnomeSpaceModifiers("XF86Keyboard"), std::nullopt);
     EXPECT_EQ(kdeSpaceModifiers("Alt+Space"), 0x80000);
     EXPECT_EQ(kdeSpaceModifiers("Meta+Alt+K"), std::nullopt);
-    EXPECT_EQ(parseGsettingsList("['<Super>space', 'XF86Keyboard']\n"), QStringList({"<Super>space", "XF86Keyboard"}));
+    EXPECT_EQ(parseGsettingsList("['<Super>space', 'XF86Keyboard']\n"),
+              QStringList({"<Super>space", "XF86Keyboard"}));
 }
 
 // GNOME binds Super+Space to the next input source and KDE's search runs on Alt+Space, but only
@@ -34,9 +35,10 @@ TEST_F(SystemShortcutReaderFiles, OnlyTheRunningDesktopsBindingsCount)
         }
         return QString("['<Shift><Super>space', '<Shift>XF86Keyboard']");
     };
-    m_home.writeFile(".config/kglobalshortcutsrc", "[org.kde.krunner.desktop]\n"
-                                                   "_launch=Alt+Space\tAlt+F2\tSearch,Alt+Space\tAlt+F2\tSearch,KRunner\n"
-                                                   "[kwin]\nExpose=Ctrl+F9,Ctrl+F9,Toggle\n");
+    m_home.writeFile(".config/kglobalshortcutsrc",
+                     "[org.kde.krunner.desktop]\n"
+                     "_launch=Alt+Space\tAlt+F2\tSearch,Alt+Space\tAlt+F2\tSearch,KRunner\n"
+                     "[kwin]\nExpose=Ctrl+F9,Ctrl+F9,Toggle\n");
     struct Case {
         QString desktop;
         std::optional<Choice> firstFree;
@@ -84,7 +86,8 @@ TEST_F(SystemShortcutReaderFiles, ADesktopWithoutSpaceShortcutsLeavesEveryChoice
     const GsettingsRunner none = [](const QString&, const QString&) { return std::optional<QString>(); };
     const QVariantMap table = symbolicHotKeys(Desktop::gnome, none);
     for (const auto choice : HotKeyChoices::allCases()) {
-        EXPECT_TRUE(SystemShortcutConflictPolicy::conflicts(table, choice).isEmpty()) << toRaw(choice).toStdString();
+        EXPECT_TRUE(SystemShortcutConflictPolicy::conflicts(table, choice).isEmpty())
+            << toRaw(choice).toStdString();
     }
 }
 

@@ -664,8 +664,9 @@ TEST_F(LauncherModelTest, TheDraftIsWrittenOnceTheTypingPausesAndOnHiding)
 
 TEST_F(LauncherModelTest, AnItemTheDesktopWillNotOpenOrShowKeepsThePanelWithTheReason)
 {
-    const SearchCandidate app = row(
-        "app:editor.desktop", A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
+    const SearchCandidate app =
+        row("app:editor.desktop",
+            A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
     m_search->byQuery.insert("a", {app});
     model().queryEdited("a");
 

@@ -13,8 +13,7 @@ class FixedClock {
 public:
     explicit FixedClock(QDateTime now = QDateTime(QDate(2026, 6, 11), QTime(10, 20), QTimeZone("Asia/Tokyo")))
         : m_now(std::make_shared<QDateTime>(std::move(now)))
-    {
-    }
+    {}
 
     QDateTime now() const { return *m_now; }
     void set(const QDateTime& now) { *m_now = now; }

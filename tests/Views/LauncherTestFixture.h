@@ -47,8 +47,7 @@ protected:
         if (!m_model) {
             m_model = std::make_unique<LauncherModel>(LauncherModel::Services{
                 m_settings, m_usage, m_workflows, m_clipboard, m_history, m_draft, nullptr, m_search,
-                LauncherServiceComposition{m_effects, nullptr, nullptr}, m_clock.clock(), nullptr,
-                nullptr});
+                LauncherServiceComposition{m_effects, nullptr, nullptr}, m_clock.clock(), nullptr, nullptr});
         }
         return *m_model;
     }

@@ -34,7 +34,8 @@ TEST(QuorlinVisualThemeTest, SelectedRowsUseOnlyTheirTint)
         EXPECT_NEAR(fill.alphaF(), 0.18, 0.01);
         EXPECT_EQ(selectionFill(false, tint, scheme).alpha(), 0);
     }
-    EXPECT_NE(selectionFill(true, std::nullopt, ColorScheme::light), selectionFill(true, std::nullopt, ColorScheme::dark));
+    EXPECT_NE(selectionFill(true, std::nullopt, ColorScheme::light),
+              selectionFill(true, std::nullopt, ColorScheme::dark));
 }
 
 TEST(QuorlinVisualThemeTest, ColourSchemeFollowsTheWindowColour)
@@ -49,8 +50,8 @@ TEST(QuorlinVisualThemeTest, ColourSchemeFollowsTheWindowColour)
 
 TEST(SymbolIconsTest, EverySymbolHasAPicture)
 {
-    for (const char* name : {"globe", "app.fill", "folder.fill", "point.3.connected.trianglepath.dotted",
-                             "no.such.symbol"}) {
+    for (const char* name :
+         {"globe", "app.fill", "folder.fill", "point.3.connected.trianglepath.dotted", "no.such.symbol"}) {
         const QIcon icon = SymbolIcons::icon(QString::fromLatin1(name));
         EXPECT_FALSE(icon.isNull()) << name;
         EXPECT_FALSE(icon.pixmap(24, 24).isNull()) << name;
@@ -65,9 +66,9 @@ TEST(QuorlinProductIconTest, IconAndAlertImageAreDrawn)
     ASSERT_FALSE(icon.isNull());
     const QImage alert = QuorlinProductIcon::alertImage();
     EXPECT_EQ(alert.size(), QSize(128, 128));
-    EXPECT_EQ(qAlpha(alert.pixel(64, 64)), 255);  // the icon in the middle
-    EXPECT_EQ(qAlpha(alert.pixel(1, 1)), 0);      // outside the disc
-    EXPECT_GT(qAlpha(alert.pixel(10, 64)), 200);  // the dark disc around the icon
+    EXPECT_EQ(qAlpha(alert.pixel(64, 64)), 255); // the icon in the middle
+    EXPECT_EQ(qAlpha(alert.pixel(1, 1)), 0);     // outside the disc
+    EXPECT_GT(qAlpha(alert.pixel(10, 64)), 200); // the dark disc around the icon
 }
 
 TEST(QuorlinButtonsTest, DisabledDestructiveButtonKeepsItsRedLabel)

@@ -9,11 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
-#include <QPainter>
-#include <QImage>
 
 #include <xcb/xcb.h>
 
@@ -43,11 +43,12 @@ protected:
     // A desktop entry that names an icon; returns the entry's path.
     QString installApplication(const QString& fileName, const QString& name, const QString& icon)
     {
-        return m_home.writeFile(".local/share/applications/" + fileName + ".desktop",
-                                QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/usr/bin/true\n"
-                                               "Icon=%2\n")
-                                    .arg(name, icon)
-                                    .toUtf8());
+        return m_home.writeFile(
+            ".local/share/applications/" + fileName + ".desktop",
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/usr/bin/true\n"
+                           "Icon=%2\n")
+                .arg(name, icon)
+                .toUtf8());
     }
 
     // What the X server shows in the panel's place: the real pixels, where a widget's own picture
@@ -70,11 +71,11 @@ protected:
         }
         xcb_connection_t* connection = client.connection();
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            connection,
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, qint16(x), qint16(y), quint16(width),
-                          quint16(height), ~0u),
-            nullptr);
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, qint16(x),
+                                              qint16(y), quint16(width), quint16(height), ~0u),
+                                nullptr);
         if (!reply) {
             return {};
         }
@@ -199,7 +200,8 @@ TEST_F(LauncherEndToEndTest, OnABareServerTheEnglishPanelShowsAPictureForEveryAp
     ASSERT_TRUE(quorlin.waitForPanelFocus());
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "zenith"}));
     EXPECT_FALSE(quorlin.firstRowFor("zenith").isNull()) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.waitForText("launcher picture for \"zenith\" saved")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("launcher picture for \"zenith\" saved"))
+        << quorlin.output().toStdString();
     const QString picture = screenshotsFolder() + "/launcher-english-bare-server.png";
     QFile::remove(picture);
     EXPECT_TRUE(QFile::copy(m_home.home() + "/launcher.png", picture));

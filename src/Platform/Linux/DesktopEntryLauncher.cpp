@@ -25,7 +25,10 @@ QString resolvedProgram(const QString& program)
 
 } // namespace
 
-bool launch(const QString& path) { return launch(path, {}); }
+bool launch(const QString& path)
+{
+    return launch(path, {});
+}
 
 bool launch(const QString& path, const QList<QUrl>& urls)
 {

@@ -26,26 +26,26 @@ QString runtimeBase()
         dir = QDir::tempPath();
     }
     // One name per configuration folder, short enough for a socket path.
-    const QByteArray key = QCryptographicHash::hash(QuorlinPaths::configurationDirectory().toUtf8(),
-                                                    QCryptographicHash::Sha256)
-                               .toHex()
-                               .left(16);
-    return QDir(dir).filePath(QStringLiteral("quorlin-%1-%2").arg(QString::number(::getuid()), QString::fromLatin1(key)));
+    const QByteArray key =
+        QCryptographicHash::hash(QuorlinPaths::configurationDirectory().toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
+    return QDir(dir).filePath(
+        QStringLiteral("quorlin-%1-%2").arg(QString::number(::getuid()), QString::fromLatin1(key)));
 }
 
 } // namespace
 
 SingleInstanceLock::SingleInstanceLock(QObject* parent)
-    : SingleInstanceLock(runtimeBase() + QStringLiteral(".lock"), runtimeBase() + QStringLiteral(".socket"), parent)
-{
-}
+    : SingleInstanceLock(runtimeBase() + QStringLiteral(".lock"), runtimeBase() + QStringLiteral(".socket"),
+                         parent)
+{}
 
 SingleInstanceLock::SingleInstanceLock(const QString& lockPath, const QString& socketPath, QObject* parent,
                                        int idleTimeoutMilliseconds)
     : QObject(parent), m_lockPath(lockPath), m_socketPath(socketPath),
       m_idleTimeoutMilliseconds(idleTimeoutMilliseconds)
-{
-}
+{}
 
 SingleInstanceLock::~SingleInstanceLock() = default;
 

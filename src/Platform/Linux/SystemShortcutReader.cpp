@@ -25,7 +25,7 @@ constexpr qint64 kCommand = 0x100000;
 std::optional<qint64> gnomeSpaceModifiers(const QString& accelerator)
 {
     static const QRegularExpression shape(QStringLiteral("^((?:<[A-Za-z0-9_]+>)*)space$"),
-                                           QRegularExpression::CaseInsensitiveOption);
+                                          QRegularExpression::CaseInsensitiveOption);
     const auto match = shape.match(accelerator.trimmed());
     if (!match.hasMatch()) {
         return std::nullopt;
@@ -35,11 +35,13 @@ std::optional<qint64> gnomeSpaceModifiers(const QString& accelerator)
     auto it = modifier.globalMatch(match.captured(1));
     while (it.hasNext()) {
         const QString name = it.next().captured(1).toLower();
-        if (name == QLatin1String("super") || name == QLatin1String("mod4") || name == QLatin1String("meta")) {
+        if (name == QLatin1String("super") || name == QLatin1String("mod4") ||
+            name == QLatin1String("meta")) {
             mask |= kCommand;
         } else if (name == QLatin1String("alt") || name == QLatin1String("mod1")) {
             mask |= kOption;
-        } else if (name == QLatin1String("control") || name == QLatin1String("ctrl") || name == QLatin1String("primary")) {
+        } else if (name == QLatin1String("control") || name == QLatin1String("ctrl") ||
+                   name == QLatin1String("primary")) {
             mask |= kControl;
         } else if (name == QLatin1String("shift")) {
             mask |= kShift;
@@ -99,7 +101,8 @@ QList<SpaceBinding> kdeSpaceBindings(const QByteArray& kglobalshortcutsrc)
         }
         const QString key = line.left(equals);
         std::optional<Role> role;
-        if (group.contains(QLatin1String("krunner"), Qt::CaseInsensitive) && key == QLatin1String("_launch")) {
+        if (group.contains(QLatin1String("krunner"), Qt::CaseInsensitive) &&
+            key == QLatin1String("_launch")) {
             role = Role::search;
         } else if (group == QLatin1String("KDE Keyboard Layout Switcher")) {
             if (key.startsWith(QLatin1String("Switch to Next Keyboard Layout"))) {
@@ -125,14 +128,16 @@ QList<SpaceBinding> kdeSpaceBindings(const QByteArray& kglobalshortcutsrc)
 QVariantMap tableFromBindings(const QList<SpaceBinding>& bindings)
 {
     QVariantMap table;
-    for (const Role role : {Role::previousInputSource, Role::nextInputSource, Role::search, Role::fileSearch}) {
+    for (const Role role :
+         {Role::previousInputSource, Role::nextInputSource, Role::search, Role::fileSearch}) {
         QVariantMap entry{{QStringLiteral("enabled"), false}};
         for (const SpaceBinding& binding : bindings) {
             if (binding.role == role) {
                 entry.insert(QStringLiteral("enabled"), true);
                 entry.insert(QStringLiteral("value"),
                              QVariantMap{{QStringLiteral("parameters"),
-                                          QVariantList{qlonglong(32), qlonglong(49), qlonglong(binding.modifierMask)}}});
+                                          QVariantList{qlonglong(32), qlonglong(49),
+                                                       qlonglong(binding.modifierMask)}}});
                 break;
             }
         }

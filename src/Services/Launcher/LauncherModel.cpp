@@ -472,82 +472,82 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
         recorded, candidate.title, CandidateKinds::label(candidate.kind));
 
     const AppSettings& settings = m_services.settings;
-    std::visit(Overloaded{
-                   [this](const CandidateActions::OpenApplication& a) { openOrReport(a.url); },
-                   [this](const CandidateActions::OpenFile& a) { openOrReport(a.url); },
-                   [this](const CandidateActions::Reveal& a) {
-                       if (!m_sideEffects->reveal(a.url)) {
-                           setStatusMessage(revealFailureMessage(m_services.settings.appLanguage()));
-                           return;
-                       }
-                       hidePanel();
-                   },
-                   [this](const CandidateActions::CopyText& a) {
-                       m_sideEffects->copy(a.text);
-                       setStatusMessage(text(UiText::copiedToClipboard));
-                   },
-                   [this](const CandidateActions::InsertText& a) {
-                       if (m_sideEffects->insertIntoCapturedApplication(a.text) ==
-                           LauncherTextInsertionOutcome::pasted) {
-                           hidePanel();
-                           return;
-                       }
-                       setStatusMessage(text(UiText::copiedAllowPasting));
-                   },
-                   [this, &settings](const CandidateActions::Google& a) {
-                       performWebSearch(
-                           SearchEngines::searchURL(settings.searchEngine(), a.text),
-                           SearchEngines::confirmationTitle(settings.searchEngine(), settings.appLanguage()),
-                           a.text);
-                   },
-                   [this, &settings](const CandidateActions::AISearch& a) {
-                       performWebSearch(AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
-                                        AISearchEngines::confirmationTitle(settings.aiSearchEngine(),
-                                                                           settings.appLanguage()),
-                                        a.text);
-                   },
-                   [this, &settings](const CandidateActions::OpenWeb& a) {
-                       if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
-                           !m_sideEffects->confirm(text(UiText::confirmOpenWebPage),
-                                                   a.url.toString(QUrl::FullyEncoded))) {
-                           return;
-                       }
-                       openOrReport(a.url);
-                   },
-                   [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
-                   [this](const CandidateActions::ShowSettings&) { emit settingsRequested(); },
-                   [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
-                   // A snippet draft is only counted as a use; the launcher does not save it.
-                   [](const CandidateActions::CreateSnippet&) {},
-                   [](const CandidateActions::None&) {},
-                   [this, &settings](const CandidateActions::AppendToNotion& a) {
-                       if (!m_captures) {
-                           showUnavailable();
-                       } else if (m_sideEffects->confirm(
-                                      settings.appLanguage().text(UiText::confirmSaveToNotion,
-                                                                  {settings.notionTargetName()}),
-                                      a.text)) {
-                           captureText(a.text, true);
-                       }
-                   },
-                   [this](const CandidateActions::CreateAppleNote& a) {
-                       if (!m_captures) {
-                           showUnavailable();
-                       } else if (m_sideEffects->confirm(text(UiText::confirmSaveAppleNote), a.text)) {
-                           captureText(a.text, false);
-                       }
-                   },
-                   // Relays, reminders and events come with their own parts of the program; until then the
-                   // user is told rather than left guessing.
-                   [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
-                   [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
-                   [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
-                   [this, &historyID](const CandidateActions::RunWorkflow& a) {
-                       runWorkflow(a.workflow, a.input, historyID);
-                   },
-                   [this](const CandidateActions::QuitApplication&) { showUnavailable(); },
-               },
-               candidate.action);
+    std::visit(
+        Overloaded{
+            [this](const CandidateActions::OpenApplication& a) { openOrReport(a.url); },
+            [this](const CandidateActions::OpenFile& a) { openOrReport(a.url); },
+            [this](const CandidateActions::Reveal& a) {
+                if (!m_sideEffects->reveal(a.url)) {
+                    setStatusMessage(revealFailureMessage(m_services.settings.appLanguage()));
+                    return;
+                }
+                hidePanel();
+            },
+            [this](const CandidateActions::CopyText& a) {
+                m_sideEffects->copy(a.text);
+                setStatusMessage(text(UiText::copiedToClipboard));
+            },
+            [this](const CandidateActions::InsertText& a) {
+                if (m_sideEffects->insertIntoCapturedApplication(a.text) ==
+                    LauncherTextInsertionOutcome::pasted) {
+                    hidePanel();
+                    return;
+                }
+                setStatusMessage(text(UiText::copiedAllowPasting));
+            },
+            [this, &settings](const CandidateActions::Google& a) {
+                performWebSearch(
+                    SearchEngines::searchURL(settings.searchEngine(), a.text),
+                    SearchEngines::confirmationTitle(settings.searchEngine(), settings.appLanguage()),
+                    a.text);
+            },
+            [this, &settings](const CandidateActions::AISearch& a) {
+                performWebSearch(
+                    AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
+                    AISearchEngines::confirmationTitle(settings.aiSearchEngine(), settings.appLanguage()),
+                    a.text);
+            },
+            [this, &settings](const CandidateActions::OpenWeb& a) {
+                if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
+                    !m_sideEffects->confirm(text(UiText::confirmOpenWebPage),
+                                            a.url.toString(QUrl::FullyEncoded))) {
+                    return;
+                }
+                openOrReport(a.url);
+            },
+            [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
+            [this](const CandidateActions::ShowSettings&) { emit settingsRequested(); },
+            [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
+            // A snippet draft is only counted as a use; the launcher does not save it.
+            [](const CandidateActions::CreateSnippet&) {},
+            [](const CandidateActions::None&) {},
+            [this, &settings](const CandidateActions::AppendToNotion& a) {
+                if (!m_captures) {
+                    showUnavailable();
+                } else if (m_sideEffects->confirm(settings.appLanguage().text(UiText::confirmSaveToNotion,
+                                                                              {settings.notionTargetName()}),
+                                                  a.text)) {
+                    captureText(a.text, true);
+                }
+            },
+            [this](const CandidateActions::CreateAppleNote& a) {
+                if (!m_captures) {
+                    showUnavailable();
+                } else if (m_sideEffects->confirm(text(UiText::confirmSaveAppleNote), a.text)) {
+                    captureText(a.text, false);
+                }
+            },
+            // Relays, reminders and events come with their own parts of the program; until then the
+            // user is told rather than left guessing.
+            [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
+            [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
+            [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
+            [this, &historyID](const CandidateActions::RunWorkflow& a) {
+                runWorkflow(a.workflow, a.input, historyID);
+            },
+            [this](const CandidateActions::QuitApplication&) { showUnavailable(); },
+        },
+        candidate.action);
 }
 
 void LauncherModel::performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,
@@ -709,50 +709,48 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
         hidePanel();
     }
     QPointer<LauncherModel> self(this);
-    executor.execute(
-        command, input, [self, historyID, steps, warnings, language](WorkflowRunResult result) {
-            if (!self) {
-                return;
-            }
-            ActivityHistoryStore& history = self->m_services.activityHistoryStore;
-            if (const auto* outcome = std::get_if<WorkflowRunOutcome>(&result)) {
-                if (const auto& stop = outcome->stoppedBeforeInput) {
-                    const QString message = SharedCommandPolicy::stoppedBeforeInputMessage(
-                        stop->step, stop->copiedText, language);
-                    history.updateWorkflowSummary(historyID, {WorkflowExecutionSummary::Outcome::succeeded,
-                                                              qMax(0, stop->step - 1), steps, std::nullopt,
-                                                              std::nullopt, message, 0});
-                    self->setStatusMessage(message);
-                    self->m_sideEffects->presentNotice(language.text(stop->copiedText
-                                                                         ? UiText::stoppedTextCopiedTitle
-                                                                         : UiText::stoppedBeforeKeysTitle),
-                                                       message);
-                } else {
-                    const QString detail = warnings > 0 ? storedText(UiText::summaryAllSentWithWarnings,
-                                                                     {QString::number(warnings)})
-                                                        : storedText(UiText::summaryAllDone);
-                    history.updateWorkflowSummary(historyID,
-                                                  {WorkflowExecutionSummary::Outcome::succeeded, steps, steps,
-                                                   std::nullopt, std::nullopt, detail, warnings});
-                    self->setStatusMessage(warnings > 0 ? language.text(UiText::commandRunWithWarnings,
-                                                                        {QString::number(warnings)})
-                                                        : language.text(UiText::commandRun));
-                }
+    executor.execute(command, input, [self, historyID, steps, warnings, language](WorkflowRunResult result) {
+        if (!self) {
+            return;
+        }
+        ActivityHistoryStore& history = self->m_services.activityHistoryStore;
+        if (const auto* outcome = std::get_if<WorkflowRunOutcome>(&result)) {
+            if (const auto& stop = outcome->stoppedBeforeInput) {
+                const QString message =
+                    SharedCommandPolicy::stoppedBeforeInputMessage(stop->step, stop->copiedText, language);
+                history.updateWorkflowSummary(historyID, {WorkflowExecutionSummary::Outcome::succeeded,
+                                                          qMax(0, stop->step - 1), steps, std::nullopt,
+                                                          std::nullopt, message, 0});
+                self->setStatusMessage(message);
+                self->m_sideEffects->presentNotice(language.text(stop->copiedText
+                                                                     ? UiText::stoppedTextCopiedTitle
+                                                                     : UiText::stoppedBeforeKeysTitle),
+                                                   message);
             } else {
-                const WorkflowRunFailure& failure = std::get<WorkflowRunFailure>(result);
-                const QString description = failure.errorDescription();
-                const WorkflowExecutionError* error = failure.executionError();
-                if (error && error->kind() == WorkflowExecutionError::stepFailed) {
-                    history.updateWorkflowSummary(historyID, failedSummary(qMax(0, error->index() - 1), steps,
-                                                                           error->index(), error->title(),
-                                                                           error->reason(), warnings));
-                } else {
-                    history.updateWorkflowSummary(
-                        historyID,
-                        failedSummary(0, steps, std::nullopt, std::nullopt, description, warnings));
-                }
-                self->setStatusMessage(description);
+                const QString detail =
+                    warnings > 0 ? storedText(UiText::summaryAllSentWithWarnings, {QString::number(warnings)})
+                                 : storedText(UiText::summaryAllDone);
+                history.updateWorkflowSummary(historyID,
+                                              {WorkflowExecutionSummary::Outcome::succeeded, steps, steps,
+                                               std::nullopt, std::nullopt, detail, warnings});
+                self->setStatusMessage(
+                    warnings > 0 ? language.text(UiText::commandRunWithWarnings, {QString::number(warnings)})
+                                 : language.text(UiText::commandRun));
             }
-            self->setWorking(false);
-        });
+        } else {
+            const WorkflowRunFailure& failure = std::get<WorkflowRunFailure>(result);
+            const QString description = failure.errorDescription();
+            const WorkflowExecutionError* error = failure.executionError();
+            if (error && error->kind() == WorkflowExecutionError::stepFailed) {
+                history.updateWorkflowSummary(historyID, failedSummary(qMax(0, error->index() - 1), steps,
+                                                                       error->index(), error->title(),
+                                                                       error->reason(), warnings));
+            } else {
+                history.updateWorkflowSummary(
+                    historyID, failedSummary(0, steps, std::nullopt, std::nullopt, description, warnings));
+            }
+            self->setStatusMessage(description);
+        }
+        self->setWorking(false);
+    });
 }

@@ -106,10 +106,13 @@ SearchSettingsPage::SearchSettingsPage(AppSettings& settings,
     m_extensions->setText(settings.excludedExtensions().join(QLatin1Char(',')));
     // Every edit is stored, but the field keeps what the user typed ("log," with its comma) while
     // it has the focus; the stored form is shown once the user leaves it.
-    connect(m_extensions, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_settings.setExcludedExtensions(parsedExtensions(text)); });
-    connect(m_extensions, &QLineEdit::editingFinished, this,
-            [this] { m_extensions->setText(m_settings.excludedExtensions().join(QLatin1Char(','))); });
+    // The field itself is the context and nothing of the page is captured: the page's destructor
+    // takes the focus away from the field, which then reports its editing finished.
+    connect(m_extensions, &QLineEdit::textEdited, m_extensions,
+            [&settings](const QString& text) { settings.setExcludedExtensions(parsedExtensions(text)); });
+    connect(m_extensions, &QLineEdit::editingFinished, m_extensions, [&settings, field = m_extensions] {
+        field->setText(settings.excludedExtensions().join(QLatin1Char(',')));
+    });
     connect(&settings, &AppSettings::excludedExtensionsChanged, this, [this] {
         if (!m_extensions->hasFocus()) {
             m_extensions->setText(m_settings.excludedExtensions().join(QLatin1Char(',')));

@@ -259,7 +259,24 @@ WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage la
     refresh();
 }
 
-WebsiteIconRulesSheet::~WebsiteIconRulesSheet() = default;
+WebsiteIconRulesSheet::~WebsiteIconRulesSheet()
+{
+    // The base destructor takes the focus away from a field being edited, which then reports its
+    // editing finished to a sheet that is already gone. Hiding the sheet (Close, Escape) has
+    // stored that edit already, while the sheet was whole.
+    for (QLineEdit* field : std::as_const(m_ruleFields)) {
+        field->disconnect(this);
+    }
+}
+
+void WebsiteIconRulesSheet::commitRule(const QUuid& id, QLineEdit* field)
+{
+    const auto stored = std::find_if(m_store.iconRules().begin(), m_store.iconRules().end(),
+                                     [&](const WebsiteIconRule& r) { return r.id == id; });
+    if (stored != m_store.iconRules().end() && stored->urlContains != field->text()) {
+        updateRule(id, field->text());
+    }
+}
 
 WebsiteIconCropSheet* WebsiteIconRulesSheet::cropSheet() const
 {
@@ -344,13 +361,8 @@ void WebsiteIconRulesSheet::rebuildRows()
         field->setPlaceholderText(t.rowPlaceholder);
         // Stored when the edit is finished (Return or leaving the field), never on each keystroke,
         // so an intermediate text is not refused and snapped back while typing.
-        connect(field, &QLineEdit::editingFinished, this, [this, field, id = rule.id] {
-            const auto stored = std::find_if(m_store.iconRules().begin(), m_store.iconRules().end(),
-                                             [&](const WebsiteIconRule& r) { return r.id == id; });
-            if (stored != m_store.iconRules().end() && stored->urlContains != field->text()) {
-                updateRule(id, field->text());
-            }
-        });
+        connect(field, &QLineEdit::editingFinished, this,
+                [this, field, id = rule.id] { commitRule(id, field); });
         m_ruleFields.insert(rule.id, field);
         row->addWidget(field, 1);
         auto* change = new QPushButton(t.changeImage);

@@ -70,6 +70,7 @@ public:
     QLineEdit* ruleField(const QUuid& id) const;
 
 private:
+    void commitRule(const QUuid& id, QLineEdit* field);
     void rebuildRows();
     void refresh();
     void setError(std::optional<QString> message);

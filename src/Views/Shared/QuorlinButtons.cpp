@@ -35,7 +35,8 @@ void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight w
     font.setWeight(weight);
     painter.setFont(font);
     painter.setPen(labelColor);
-    const QString text = QFontMetrics(font).elidedText(button.text(), Qt::ElideRight, int(bounds.width()) - 8);
+    const QString text =
+        QFontMetrics(font).elidedText(button.text(), Qt::ElideRight, int(bounds.width()) - 8);
     painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
@@ -77,14 +78,16 @@ QSize QuorlinSecondaryButton::sizeHint() const
 void QuorlinSecondaryButton::paintEvent(QPaintEvent*)
 {
     const ColorScheme scheme = ColorSchemes::fromPalette(palette());
-    QColor label = m_destructive ? QuorlinVisualTheme::destructiveLabel(scheme) : palette().color(QPalette::WindowText);
+    QColor label =
+        m_destructive ? QuorlinVisualTheme::destructiveLabel(scheme) : palette().color(QPalette::WindowText);
     label.setAlphaF(isEnabled() ? 1.0f : 0.42f);
     const qreal fillOpacity = !isEnabled() ? 0.42 : (isDown() ? 0.62 : 1.0);
-    paintCapsule(*this, label, QFont::Medium, [&](QPainter& painter, const QPainterPath& capsule, const QRectF&) {
-        painter.setOpacity(fillOpacity);
-        painter.fillPath(capsule, QuorlinVisualTheme::secondaryButtonFill(scheme));
-        painter.setOpacity(1.0);
-    });
+    paintCapsule(*this, label, QFont::Medium,
+                 [&](QPainter& painter, const QPainterPath& capsule, const QRectF&) {
+                     painter.setOpacity(fillOpacity);
+                     painter.fillPath(capsule, QuorlinVisualTheme::secondaryButtonFill(scheme));
+                     painter.setOpacity(1.0);
+                 });
 }
 
 QuorlinGroupBox::QuorlinGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent)
@@ -104,5 +107,6 @@ void QuorlinGroupBox::paintEvent(QPaintEvent*)
     QuorlinVisualTheme::paintGroupBox(painter, QRectF(rect()), scheme);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
-    painter.drawText(QRectF(16, 12, width() - 32, fontMetrics().height()), Qt::AlignLeft | Qt::AlignVCenter, title());
+    painter.drawText(QRectF(16, 12, width() - 32, fontMetrics().height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     title());
 }

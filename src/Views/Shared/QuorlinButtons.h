@@ -19,7 +19,8 @@ class QuorlinSecondaryButton : public QPushButton {
     Q_OBJECT
 
 public:
-    explicit QuorlinSecondaryButton(const QString& text, bool isDestructive = false, QWidget* parent = nullptr);
+    explicit QuorlinSecondaryButton(const QString& text, bool isDestructive = false,
+                                    QWidget* parent = nullptr);
     QSize sizeHint() const override;
     bool isDestructive() const { return m_destructive; }
 

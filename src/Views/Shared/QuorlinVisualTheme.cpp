@@ -144,7 +144,8 @@ void paintAmbientBackground(QPainter& painter, const QRectF& rect, ColorScheme s
     painter.setClipRect(rect);
     // y grows downwards here: "up" by 0.28 of the height is a negative offset.
     const QPointF centre(rect.center().x() + 0.38 * rect.width(), rect.center().y() - 0.28 * rect.height());
-    paintBlurredSpot(painter, centre, 0.31 * rect.width(), pick(scheme, rgb(1, 1, 1, 0.9), rgb(1, 1, 1, 0.08)));
+    paintBlurredSpot(painter, centre, 0.31 * rect.width(),
+                     pick(scheme, rgb(1, 1, 1, 0.9), rgb(1, 1, 1, 0.08)));
     painter.restore();
 }
 
@@ -159,7 +160,8 @@ void paintGlassCard(QPainter& painter, const QRectF& rect, qreal cornerRadius, C
         layer.setAlphaF(shadowColor.alphaF() / (i + 1));
         painter.setPen(Qt::NoPen);
         painter.setBrush(layer);
-        painter.drawPath(rounded(rect.translated(0, 10).adjusted(-i * 2, -i * 2, i * 2, i * 2), cornerRadius + i * 2));
+        painter.drawPath(
+            rounded(rect.translated(0, 10).adjusted(-i * 2, -i * 2, i * 2, i * 2), cornerRadius + i * 2));
     }
     painter.setBrush(glassFill(scheme));
     painter.drawPath(rounded(rect, cornerRadius));
