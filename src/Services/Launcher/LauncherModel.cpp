@@ -282,11 +282,7 @@ void LauncherModel::saveDraft()
 
 void LauncherModel::clearQuery()
 {
-    if (m_query.isEmpty()) {
-        return;
-    }
-    setQuery(QString());
-    queryDidChange();
+    queryEdited(QString());
 }
 
 void LauncherModel::refresh()
