@@ -1,5 +1,7 @@
 #include "Models/InterfaceText.h"
 
+#include "Models/TextTable.h"
+
 #include <QHash>
 
 #include <array>
@@ -332,26 +334,6 @@ const Tables& tables()
     return built;
 }
 
-QString fill(const QString& pattern, const QStringList& arguments)
-{
-    QString result;
-    result.reserve(pattern.size());
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern.at(i + 1) >= QLatin1Char('1') &&
-            pattern.at(i + 1) <= QLatin1Char('9')) {
-            const int index = pattern.at(i + 1).digitValue() - 1;
-            if (index < arguments.size()) {
-                result += arguments.at(index);
-                ++i;
-                continue;
-            }
-        }
-        result += c;
-    }
-    return result;
-}
-
 } // namespace
 
 namespace InterfaceText {
@@ -368,7 +350,7 @@ QString text(UiText key, AppLanguage language)
 
 QString text(UiText key, AppLanguage language, const QStringList& arguments)
 {
-    return fill(text(key, language), arguments);
+    return TextTable::fill(text(key, language), arguments);
 }
 
 std::optional<QString> englishForWholeText(const QString& japanese)

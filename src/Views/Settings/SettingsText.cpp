@@ -1,14 +1,12 @@
 #include "Views/Settings/SettingsText.h"
 
+#include "Models/TextTable.h"
+
 #include <array>
 
 namespace {
 
-struct Entry {
-    SettingsText key;
-    const char* japanese;
-    const char* english;
-};
+using Entry = TextEntry<SettingsText>;
 
 // clang-format off
 constexpr Entry kTexts[] = {
@@ -129,11 +127,6 @@ constexpr Entry kTexts[] = {
 
 QString settingsText(SettingsText key, AppLanguage language, const QStringList& arguments)
 {
-    const Entry& entry = kTexts[std::size_t(key)];
-    Q_ASSERT(entry.key == key);
-    QString text = QString::fromUtf8(language == AppLanguage::english ? entry.english : entry.japanese);
-    for (const QString& argument : arguments) {
-        text = text.arg(argument);
-    }
-    return text;
+    Q_ASSERT(std::size_t(key) < std::size(kTexts) && kTexts[std::size_t(key)].key == key);
+    return tableText(kTexts, key, language, arguments);
 }
