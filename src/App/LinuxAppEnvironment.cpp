@@ -1,5 +1,7 @@
 #include "App/LinuxAppEnvironment.h"
 
+#include "Core/BrowserApplicationCatalog.h"
+
 #include "Core/QuorlinPaths.h"
 #include "Platform/Linux/ApplicationIndex.h"
 #include "Platform/Linux/DesktopEntry.h"
@@ -89,7 +91,7 @@ QList<IndexedApplication> installedBrowsers()
             browsers.append(application);
         }
     }
-    return browsers;
+    return BrowserApplicationCatalog::catalog(browsers);
 }
 
 } // namespace

@@ -53,16 +53,14 @@ LauncherModel::LauncherModel(Services services, QObject* parent)
     m_draftTimer.setSingleShot(true);
     m_draftTimer.setInterval(draftSaveDelayMs);
     connect(&m_draftTimer, &QTimer::timeout, this, &LauncherModel::saveDraft);
+    m_fileSearchTimer.setSingleShot(true);
+    m_fileSearchTimer.setInterval(fileSearchDelayMs);
+    connect(&m_fileSearchTimer, &QTimer::timeout, this, &LauncherModel::startTypedFileSearch);
     if (m_composition.appleNotes && m_composition.notion) {
         m_captures = std::make_unique<LauncherCaptureActions>(
             m_services.settings, *m_sideEffects, *m_composition.appleNotes, *m_composition.notion);
-        if (m_services.workflowExecutor) {
-            m_services.workflowExecutor->setBuiltInHandler(m_captures->builtInHandler(
-                [](WorkflowStep::Kind kind, const QString&, WorkflowExecutor::StepCompletion done) {
-                    done(WorkflowStepError(WorkflowExecutor::unavailableBuiltInMessage(kind)));
-                }));
-        }
     }
+    installBuiltInSteps();
     m_results = m_services.search->localCandidates(QString());
     present(&m_results);
 }
@@ -247,6 +245,7 @@ void LauncherModel::queryDidChange()
     setUndoableDismissal(std::nullopt);
     setSelectedIndex(0);
     search(false);
+    scheduleFileSearch();
 }
 
 void LauncherModel::queryEdited(const QString& text)
@@ -450,9 +449,14 @@ void LauncherModel::showUnavailable()
 
 void LauncherModel::execute(const SearchCandidate& candidate, const std::optional<QString>& recordedQuery)
 {
-    if (std::holds_alternative<CandidateActions::QuitApplication>(candidate.action)) {
+    if (const auto* quit = std::get_if<CandidateActions::QuitApplication>(&candidate.action)) {
         // Quitting records nothing.
-        showUnavailable();
+        RunningApplicationSnapshot listed;
+        listed.processID = quit->processID;
+        listed.name = quit->name;
+        listed.processStartTime = quit->processStartTime;
+        listed.executablePath = quit->executablePath;
+        quitApplication(listed);
         return;
     }
 
@@ -515,8 +519,7 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
             [this](const CandidateActions::ShowSettings&) { emit settingsRequested(); },
             [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
             // A snippet draft is only counted as a use; the launcher does not save it.
-            [](const CandidateActions::CreateSnippet&) {},
-            [](const CandidateActions::None&) {},
+            [](const CandidateActions::CreateSnippet&) {}, [](const CandidateActions::None&) {},
             [this, &settings](const CandidateActions::AppendToNotion& a) {
                 if (!m_captures) {
                     showUnavailable();
@@ -541,7 +544,7 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
             [this, &historyID](const CandidateActions::RunWorkflow& a) {
                 runWorkflow(a.workflow, a.input, historyID);
             },
-            [this](const CandidateActions::QuitApplication&) { showUnavailable(); },
+            [](const CandidateActions::QuitApplication&) {}, // handled above
         },
         candidate.action);
 }

@@ -8,6 +8,7 @@
 
 class AppSettings;
 class CandidateIconProvider;
+class LauncherKindFilterBar;
 class LauncherModel;
 class LauncherResultList;
 class LauncherSearchField;
@@ -37,6 +38,7 @@ public:
     // The footer's texts in order, as shown (the status line or the key hints).
     QStringList footerTexts() const;
     QToolButton* undoButton() const { return m_undoButton; }
+    LauncherKindFilterBar* filterBar() const;
 
     // The card's corner radius.
     static constexpr qreal cardRadius = 22;
@@ -56,6 +58,7 @@ protected:
 private:
     QWidget* makeHeader();
     QWidget* makeFooter();
+    void bindFilterBar(LauncherKindFilterBar* bar);
     void fieldEdited(const QString& text);
     void syncQuery();
     void syncFooter();
