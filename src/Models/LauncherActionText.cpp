@@ -13,6 +13,17 @@ constexpr TextEntry<LauncherActionText> kTexts[] = {
     {T::restarted, "%1を再起動しました", "Restarted %1"},
     {T::restartFailed, "%1が終了しなかったため、再起動しませんでした（保存の確認でキャンセルした場合など）",
      "%1 didn’t quit, so it wasn’t restarted"},
+    {T::relaySecretTitle, "秘密情報の可能性があります。外部アプリへ渡しますか？",
+     "This may contain a secret. Hand it to another app?"},
+    {T::relaySecretDetail, "パスワード、APIキー、秘密鍵などが含まれていないか確認してください。",
+     "Check that it holds no password, API key or private key."},
+    {T::relayPermissionMissing,
+     "文章をコピーしました。設定 ＞ 基本 ＞ 他のアプリへのキー操作 で権限を確認できます",
+     "Text copied. Check the permission in Settings > General > Keys to Other Apps"},
+    {T::relayPasteInField, "文章をコピーしました。送り先の入力欄をクリックして貼り付けてください。",
+     "Text copied. Click the destination’s input field and paste."},
+    {T::relayPasteYourself, "送り先を開き、文章をコピーしました。入力欄でCommand＋Vを押してください。",
+     "Opened the destination and copied the text. Press Ctrl+V in its input field."},
 };
 } // namespace
 

@@ -14,6 +14,11 @@ enum class LauncherActionText {
     restarting,
     restarted,
     restartFailed,
+    relaySecretTitle,
+    relaySecretDetail,
+    relayPermissionMissing,
+    relayPasteInField,
+    relayPasteYourself,
 };
 
 namespace LauncherActionTexts {

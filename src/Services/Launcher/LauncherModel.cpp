@@ -538,7 +538,7 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
             },
             // Relays, reminders and events come with their own parts of the program; until then the
             // user is told rather than left guessing.
-            [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
+            [this](const CandidateActions::RelayToApplication& a) { relayToApplication(a.request); },
             [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
             [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
             [this, &historyID](const CandidateActions::RunWorkflow& a) {

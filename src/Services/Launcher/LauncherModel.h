@@ -236,6 +236,7 @@ private:
                      const std::optional<QUuid>& historyID);
     void setWorking(bool working);
     void captureText(const QString& text, bool toNotion);
+    void relayToApplication(const ApplicationRelayRequest& request);
     void installBuiltInSteps();
     void performBuiltInStep(WorkflowStep::Kind kind, const QString& text,
                             const std::function<void(std::optional<WorkflowStepError>)>& done);
