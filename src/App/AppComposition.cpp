@@ -24,6 +24,7 @@
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
 #include "Views/Launcher/CandidateIconProvider.h"
+#include "Views/Permissions/PermissionSetupSheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,6 +56,7 @@ AppComposition::~AppComposition()
     m_launcherPanel.reset();
     m_launcherModel.reset();
     m_searchCoordinator.reset();
+    m_stores.permissionMonitor.reset();
 }
 
 void AppComposition::buildSettings()
@@ -101,7 +103,9 @@ void AppComposition::buildStores()
     m_stores.websites = std::make_unique<WebsiteStore>(QDir(folder).filePath(QStringLiteral("websites.json")),
                                                        QString(), QString(), clock);
     m_stores.applicationAliases = std::make_unique<ApplicationAliasStore>(folder, clock);
-    // Not built yet: the accessibility permission monitor (X11 needs no grant; see the trust layer).
+    std::shared_ptr<AccessibilityTrust> trust = m_environment.trust;
+    m_stores.permissionMonitor = std::make_unique<AccessibilityPermissionMonitor>(
+        [trust] { return trust && trust->isTrusted(); }, true);
     m_stores.callWords = std::make_unique<CallWordStore>(
         folder, m_stores.workflows.get(),
         CallWordStore::providerFor(m_stores.workflows.get(), m_stores.websites.get(),
@@ -190,6 +194,22 @@ void AppComposition::buildSettingsWindow()
     actions.chooseFolder = [](const QString& title) -> std::optional<QString> {
         const QString path = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
         return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    };
+    AccessibilityPermissionHelpSheet::Actions help;
+    help.reveal = actions.revealApplication;
+    help.restart = actions.restart;
+    AccessibilityPermissionMonitor* monitor = m_stores.permissionMonitor.get();
+    AppSettings* settings = m_settings.get();
+    actions.showAccessibilityHelp = [monitor, settings, help](QWidget* parent) {
+        AccessibilityPermissionHelpSheet sheet(*monitor, CodeSignatureInspector::current(),
+                                               QCoreApplication::applicationFilePath(),
+                                               settings->appLanguage(), help, parent);
+        sheet.exec();
+    };
+    actions.showPermissionSetup = [monitor, settings, help, notes = m_stores.appleNotes.get(),
+                                   eventKit = m_stores.eventKit.get()](QWidget* parent) {
+        PermissionSetupSheet sheet(*notes, *eventKit, *monitor, settings->appLanguage(), help, parent);
+        sheet.exec();
     };
     SettingsContext context(*m_settings);
     context.usage = m_stores.usage.get();
