@@ -1,6 +1,7 @@
 #include "Views/Permissions/AccessibilityPermissionHelpSheet.h"
 
 #include "Views/Permissions/PermissionText.h"
+#include "Views/Settings/SettingsWidgets.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
@@ -33,13 +34,6 @@ QLabel* wrapped(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
-}
-
-QVBoxLayout* groupContent(QuorlinGroupBox* box)
-{
-    auto* content = new QVBoxLayout(box);
-    content->setSpacing(12);
-    return content;
 }
 
 } // namespace
@@ -89,8 +83,8 @@ AccessibilityPermissionHelpSheet::AccessibilityPermissionHelpSheet(Accessibility
     status->addLayout(second);
     column->addLayout(status);
 
-    auto* where = new QuorlinGroupBox(text(PermissionText::whereGroup), this);
-    QVBoxLayout* whereContent = groupContent(where);
+    QVBoxLayout* whereContent = nullptr;
+    QWidget* where = SettingsWidgets::groupBox(text(PermissionText::whereGroup), 12, whereContent, this);
     whereContent->addWidget(wrapped(text(PermissionText::whereText), where));
     QLabel* here = wrapped(text(PermissionText::whereHere), where);
     here->setForegroundRole(QPalette::PlaceholderText);
@@ -109,9 +103,10 @@ AccessibilityPermissionHelpSheet::AccessibilityPermissionHelpSheet(Accessibility
     whereContent->addLayout(whereButtons);
     column->addWidget(where);
 
-    auto* trouble = new QuorlinGroupBox(text(PermissionText::troubleGroup), this);
+    QVBoxLayout* troubleContent = nullptr;
+    QWidget* trouble =
+        SettingsWidgets::groupBox(text(PermissionText::troubleGroup), 12, troubleContent, this);
     m_troubleBox = trouble;
-    QVBoxLayout* troubleContent = groupContent(trouble);
     if (m_signature == CodeSignatureKind::adHoc) {
         troubleContent->addWidget(wrapped(text(PermissionText::adHocSignature), trouble));
     }
@@ -221,5 +216,7 @@ void AccessibilityPermissionHelpSheet::render()
     m_detail->setVisible(!detail.isEmpty());
     m_detailIcon->setVisible(!detail.isEmpty());
     m_troubleBox->setVisible(!trusted);
-    adjustSize();
+    // Wrapped lines need the height that goes with the sheet's fixed width.
+    layout()->activate();
+    resize(width(), layout()->totalHeightForWidth(width()));
 }

@@ -37,8 +37,13 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QuorlinVisualTheme::paintGlassCard(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16,
-                                           ColorSchemes::fromPalette(palette()));
+        // The theme's card shadow needs room outside the card that a row of cards does not have.
+        const ColorScheme scheme = ColorSchemes::fromPalette(palette());
+        QPainterPath card;
+        card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        painter.fillPath(card, QuorlinVisualTheme::glassFill(scheme));
+        painter.setPen(QPen(QuorlinVisualTheme::hairline(scheme), 1));
+        painter.drawPath(card);
     }
 };
 
@@ -147,11 +152,21 @@ PermissionSetupSheet::PermissionSetupSheet(AppleNotesService& notes, EventKitSer
     here->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(here);
 
-    m_feedbackLabel = plain(QString(), this);
+    m_feedbackRow = new QWidget(this);
+    auto* feedback = new QHBoxLayout(m_feedbackRow);
+    feedback->setContentsMargins(0, 0, 0, 0);
+    feedback->setSpacing(6);
+    auto* info = new QLabel(m_feedbackRow);
+    info->setPixmap(
+        SymbolIcons::tinted(QStringLiteral("info.circle"), palette().color(QPalette::PlaceholderText))
+            .pixmap(14, 14));
+    feedback->addWidget(info, 0, Qt::AlignTop);
+    m_feedbackLabel = plain(QString(), m_feedbackRow);
     m_feedbackLabel->setWordWrap(true);
     m_feedbackLabel->setFont(small);
     m_feedbackLabel->setForegroundRole(QPalette::PlaceholderText);
-    column->addWidget(m_feedbackLabel);
+    feedback->addWidget(m_feedbackLabel, 1);
+    column->addWidget(m_feedbackRow);
     column->addStretch(1);
 
     auto* close = new QuorlinPrimaryButton(text(PermissionText::closeSheet), this);
@@ -261,7 +276,7 @@ void PermissionSetupSheet::showAccessibilityHelp()
 void PermissionSetupSheet::render()
 {
     const auto show = [this](Card& card, const QString& status, std::optional<bool> configured, bool active) {
-        card.status->setStatus(m_language.localized(status),
+        card.status->setStatus(permissionStatus(status, m_language),
                                SettingsStatusBadge::inferredState(status, configured));
         card.button->setEnabled(!m_active);
         card.button->setText(active ? QStringLiteral("…") : card.actionTitle);
@@ -282,7 +297,7 @@ void PermissionSetupSheet::render()
          permissionText(trusted ? PermissionText::allowed : PermissionText::notSet, m_language), trusted,
          false);
     m_feedbackLabel->setText(m_feedback.value_or(QString()));
-    m_feedbackLabel->setVisible(m_feedback.has_value());
+    m_feedbackRow->setVisible(m_feedback.has_value());
 }
 
 void PermissionSetupSheet::paintEvent(QPaintEvent*)

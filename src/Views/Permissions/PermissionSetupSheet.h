@@ -62,5 +62,6 @@ private:
     Card m_calendarCard;
     Card m_remindersCard;
     Card m_accessibilityCard;
+    QWidget* m_feedbackRow = nullptr;
     QLabel* m_feedbackLabel = nullptr;
 };

@@ -79,6 +79,10 @@ constexpr TextEntry<PermissionText> kTexts[] = {
      "リマインダーは許可されていません。必要な場合はシステム設定から変更できます。",
      "Reminders are not allowed. You can change this in the system settings if you need it."},
     {PermissionText::closeSheet, "閉じる", "Close"},
+    {PermissionText::unchecked, "未確認", "Not Checked"},
+    {PermissionText::addOnly, "追加のみ許可", "Add Only"},
+    {PermissionText::refused, "許可されていません", "Not Allowed"},
+    {PermissionText::restricted, "制限あり", "Restricted"},
 };
 // clang-format on
 
@@ -87,6 +91,18 @@ constexpr TextEntry<PermissionText> kTexts[] = {
 QString permissionText(PermissionText key, AppLanguage language, const QStringList& arguments)
 {
     return tableText(kTexts, key, language, arguments);
+}
+
+QString permissionStatus(const QString& japaneseStatus, AppLanguage language)
+{
+    for (const PermissionText key :
+         {PermissionText::allowed, PermissionText::unchecked, PermissionText::addOnly,
+          PermissionText::refused, PermissionText::restricted}) {
+        if (japaneseStatus == permissionText(key, AppLanguage::japanese)) {
+            return permissionText(key, language);
+        }
+    }
+    return japaneseStatus;
 }
 
 bool permissionTextsInKeyOrder()

@@ -51,7 +51,13 @@ enum class PermissionText {
     remindersAvailable,
     remindersRefused,
     closeSheet,
+    unchecked,
+    addOnly,
+    refused,
+    restricted,
 };
 
 QString permissionText(PermissionText key, AppLanguage language, const QStringList& arguments = {});
 bool permissionTextsInKeyOrder();
+// A status of the calendar store (given in Japanese) in the interface language.
+QString permissionStatus(const QString& japaneseStatus, AppLanguage language);
