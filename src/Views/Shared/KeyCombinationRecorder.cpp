@@ -44,6 +44,7 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
     : QWidget(parent), m_mode(mode), m_language(language)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setMinimumHeight(42);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     m_idle.setSingleShot(true);
     m_idle.setInterval(kIdleTimeoutMs);
@@ -84,6 +85,10 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
     m_clear->setIcon(SymbolIcons::icon(QStringLiteral("xmark")));
     m_clear->setToolTip(tableText(kTexts, RecorderText::clear, m_language));
     m_clear->setAccessibleName(m_clear->toolTip());
+    // Fields in a column line up whether or not they hold a value.
+    QSizePolicy keepsPlace = m_clear->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    m_clear->setSizePolicy(keepsPlace);
     connect(m_clear, &QToolButton::clicked, this, [this] {
         stopRecording();
         if (!m_value.isEmpty()) {
@@ -192,9 +197,9 @@ void KeyCombinationRecorder::refresh()
             .arg(m_recording ? 2 : 1)
             .arg(m_recording ? rgba(accent, 1) : rgba(primary, 0.12)));
     const QColor symbolColor = m_recording ? accent : palette().color(QPalette::PlaceholderText);
-    m_symbol->setPixmap(SymbolIcons::icon(m_recording ? QStringLiteral("keyboard.badge.ellipsis")
-                                                      : QStringLiteral("keyboard"),
-                                          symbolColor)
+    m_symbol->setPixmap(SymbolIcons::tinted(m_recording ? QStringLiteral("keyboard.badge.ellipsis")
+                                                        : QStringLiteral("keyboard"),
+                                            symbolColor)
                             .pixmap(18, 18));
     m_text->setText(m_recording         ? tableText(kTexts, RecorderText::pressKeys, m_language)
                     : m_value.isEmpty() ? tableText(kTexts, RecorderText::notSet, m_language)

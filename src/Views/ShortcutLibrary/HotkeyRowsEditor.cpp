@@ -52,6 +52,7 @@ QWidget* HotkeyRowsEditor::makeRow(const CustomShortcutEntry& entry)
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("hotkeyRow"));
     row->setAttribute(Qt::WA_StyledBackground);
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->setStyleSheet(
         QStringLiteral("#hotkeyRow { border-radius: 10px; background: rgba(127,127,127,0.09); }"));
     auto* layout = new QHBoxLayout(row);
@@ -66,7 +67,7 @@ QWidget* HotkeyRowsEditor::makeRow(const CustomShortcutEntry& entry)
     auto* remove = new QToolButton(row);
     remove->setAutoRaise(true);
     remove->setMinimumSize(32, 32);
-    remove->setIcon(SymbolIcons::icon(QStringLiteral("minus.circle.fill"), QColor(255, 59, 48, 209)));
+    remove->setIcon(SymbolIcons::tinted(QStringLiteral("minus.circle"), QColor(255, 59, 48, 209)));
     remove->setToolTip(libraryText(LibraryText::deleteRow, m_language));
     remove->setAccessibleName(remove->toolTip());
     layout->addWidget(recorder);

@@ -182,7 +182,9 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setTextElideMode(Qt::ElideRight);
     m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; padding: 8px; }"
-                                         "QListWidget::item { border-radius: 8px; padding: 4px 4px; }"));
+                                         "QListWidget::item { border-radius: 8px; padding: 4px 4px; }"
+                                         "QListWidget::item:selected { background: rgba(127,127,127,0.2);"
+                                         " color: palette(text); }"));
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (m_rebuildingSidebar || !(item->flags() & Qt::ItemIsSelectable)) {
             return;
@@ -534,7 +536,7 @@ QWidget* ShortcutLibraryEditorSheet::emptyPane()
     auto* symbol = new QLabel;
     symbol->setAlignment(Qt::AlignCenter);
     symbol->setPixmap(
-        SymbolIcons::icon(QStringLiteral("keyboard"), palette().color(QPalette::PlaceholderText))
+        SymbolIcons::tinted(QStringLiteral("keyboard"), palette().color(QPalette::PlaceholderText))
             .pixmap(48, 48));
     auto* title = plainLabel(libraryText(LibraryText::emptyTitle, m_language));
     title->setAlignment(Qt::AlignCenter);
@@ -623,7 +625,15 @@ QWidget* ShortcutLibraryEditorSheet::servicePane()
 
     auto* identity = new QuorlinGroupBox(
         libraryText(m_targetIsWeb ? LibraryText::webService : LibraryText::application, m_language));
-    auto* box = new QVBoxLayout(identity);
+    auto* identityLayout = new QVBoxLayout(identity);
+    // The group's title is bold; its fields are not.
+    auto* fields = new QWidget;
+    QFont regular = font();
+    regular.setWeight(QFont::Normal);
+    fields->setFont(regular);
+    identityLayout->addWidget(fields);
+    auto* box = new QVBoxLayout(fields);
+    box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(10);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(12);
@@ -675,6 +685,7 @@ QWidget* ShortcutLibraryEditorSheet::servicePane()
     auto* keys = new QuorlinGroupBox(libraryText(LibraryText::hotkeys, m_language));
     auto* keysLayout = new QVBoxLayout(keys);
     m_rowsEditor = new HotkeyRowsEditor(m_language);
+    m_rowsEditor->setFont(regular);
     m_rowsEditor->setRows(m_draft->shortcuts);
     connect(m_rowsEditor, &HotkeyRowsEditor::rowsEdited, this, [this] {
         if (m_draft) {

@@ -96,7 +96,7 @@ QPixmap render(const QString& symbol, const std::optional<QString>& path, bool i
     } else {
         painter.fillRect(square, plate(scheme));
         const int glyph = std::max(1, int(side * 0.48));
-        const QPixmap symbolPixmap = SymbolIcons::icon(symbol, foreground(scheme)).pixmap(glyph, glyph);
+        const QPixmap symbolPixmap = SymbolIcons::tinted(symbol, foreground(scheme)).pixmap(glyph, glyph);
         QRectF target(0, 0, glyph, glyph);
         target.moveCenter(square.center());
         painter.drawPixmap(target.toRect(), symbolPixmap);
@@ -119,7 +119,7 @@ QPixmap render(const QString& symbol, const std::optional<QString>& path, bool i
         painter.setBrush(foreground(scheme));
         painter.drawEllipse(circle.intersected(square.adjusted(-2, -2, 2, 2)));
         const QPixmap globe =
-            SymbolIcons::icon(QStringLiteral("globe"), Qt::white).pixmap(int(badge), int(badge));
+            SymbolIcons::tinted(QStringLiteral("globe"), Qt::white).pixmap(int(badge), int(badge));
         QRectF globeRect(0, 0, badge, badge);
         globeRect.moveCenter(circle.center());
         painter.drawPixmap(globeRect.toRect(), globe);

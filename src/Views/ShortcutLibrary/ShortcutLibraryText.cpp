@@ -51,7 +51,7 @@ constexpr TextEntry<LibraryText> kTexts[] = {
     {LibraryText::templatePanelTitle, "ホットキー一括登録のひな形を保存", "Save the Hot-Key Bulk Template"},
     {LibraryText::imagePanelTitle, "アプリ・サービスの画像を選択", "Choose an Image for the App or Service"},
     {LibraryText::importResult, "%1サービス・%2件を追加しました。重複%3件は変更していません。",
-     "Added %1 services and %2 hot keys. %3 duplicates left unchanged."},
+     "Added services: %1, hot keys: %2. Duplicates left unchanged: %3."},
     {LibraryText::templateSaved, "ひな形JSONを保存しました。", "Template JSON saved."},
     {LibraryText::errorPrefix, "エラー：%1", "Error: %1"},
     {LibraryText::selectRow, "%1を選択", "Select %1"},

@@ -156,7 +156,7 @@ TEST_F(ShortcutLibraryEditorSheetTest, ImportShowsTheMergedRowsAndReportsInTheFo
         {"name":"Chrome","applicationName":"Google Chrome","hotkeys":[{"name":"Mine","shortcut":"command+shift+y"}]}]})");
     m_openJSON = document;
     view->importJSON();
-    EXPECT_EQ(view->importMessage(), "Added 1 services and 1 hot keys. 0 duplicates left unchanged.");
+    EXPECT_EQ(view->importMessage(), "Added services: 1, hot keys: 1. Duplicates left unchanged: 0.");
     EXPECT_EQ(view->selection(), Selection::builtIn);
     EXPECT_EQ(view->selectedId(), "chrome");
     // The catalog's rows with the imported one merged in, ready to edit.
