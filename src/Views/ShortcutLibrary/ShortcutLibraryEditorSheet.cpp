@@ -404,8 +404,9 @@ void ShortcutLibraryEditorSheet::rebuildSidebar()
                     m_targetIsWeb, Selection::draft, {});
         }
     }
-    if (m_list->count() == 0 && !m_searchText.trimmed().isEmpty()) {
-        auto* none = new QListWidgetItem(libraryText(LibraryText::noRows, m_language));
+    if (m_list->count() == 0) {
+        auto* none = new QListWidgetItem(libraryText(
+            m_searchText.trimmed().isEmpty() ? LibraryText::emptyLibrary : LibraryText::noRows, m_language));
         none->setFlags(Qt::NoItemFlags);
         none->setForeground(palette().color(QPalette::PlaceholderText));
         m_list->addItem(none);

@@ -55,7 +55,8 @@ constexpr TextEntry<LibraryText> kTexts[] = {
     {LibraryText::templateSaved, "ひな形JSONを保存しました。", "Template JSON saved."},
     {LibraryText::errorPrefix, "エラー：%1", "Error: %1"},
     {LibraryText::selectRow, "%1を選択", "Select %1"},
-    {LibraryText::noRows, "該当するアプリ・サービスがありません。", "No apps or services match."},
+    {LibraryText::noRows, "該当するものがありません。", "Nothing matches."},
+    {LibraryText::emptyLibrary, "まだ登録がありません。", "Nothing registered yet."},
     {LibraryText::pickerSearch, "アプリを検索", "Search Apps"},
     {LibraryText::pickerTitle, "アプリを選択", "Choose an App"},
 };

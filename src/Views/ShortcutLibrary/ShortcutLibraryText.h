@@ -51,6 +51,7 @@ enum class LibraryText {
     errorPrefix,
     selectRow,
     noRows,
+    emptyLibrary,
     pickerSearch,
     pickerTitle,
 };
