@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -120,6 +121,12 @@ TEST(KeyCombinationRecorderTest, RecordsOneCombinationAndEndsEveryWayOut)
     recorder->hide();
     EXPECT_FALSE(recorder->isRecording());
     EXPECT_EQ(changed.size(), 1);
+
+    recorder->show();
+    recorder->findChild<QToolButton*>()->click(); // the clear button
+    EXPECT_EQ(recorder->value(), "");
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.last().first().toString(), "");
 }
 
 // The keyboard hold works on Qt's own X connection: this runs the test program again on the xcb
