@@ -102,7 +102,13 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
       m_showsCloseButton(showsCloseButton), m_language(language)
 {
     setObjectName(QStringLiteral("shortcutLibrarySheet"));
-    setMinimumSize(980, 620);
+    // Presented on its own it takes the room of a sheet; inside the settings window it shares the
+    // width with the window's sidebar.
+    if (m_showsCloseButton) {
+        setMinimumSize(980, 620);
+    } else {
+        setMinimumSize(720, 520);
+    }
     reloadApplications();
     const ShortcutLibraryInitialState initial =
         ShortcutLibraryStartPolicy::initialState(m_store.profiles(), m_context, m_installed);
