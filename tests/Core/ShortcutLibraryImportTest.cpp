@@ -183,6 +183,15 @@ TEST(ShortcutLibraryImportTest, ValidServicesBecomeProfiles)
     EXPECT_EQ(web.webHosts, QStringList{"docs.example.com"});
     EXPECT_EQ(web.shortcuts[0].minimumDelay, 0.5);
 
+    const auto entry = document({{"Term",
+                                  std::nullopt,
+                                  QString("/usr/share/applications/org.gnome.Terminal.desktop"),
+                                  std::nullopt,
+                                  {{"k", "slash", {}, {}}}}})
+                           .validatedProfiles();
+    EXPECT_EQ(std::get<QList<CustomShortcutProfile>>(entry).first().applicationAliases,
+              QStringList{"org.gnome.terminal"});
+
     const QList<ShortcutLibraryImportService> many(200, app("A"));
     EXPECT_FALSE(errorOf(document(many)));
 }

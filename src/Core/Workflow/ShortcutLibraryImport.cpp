@@ -83,7 +83,9 @@ validatedProfile(const ShortcutLibraryImportService& service)
     if (application) {
         QStringList aliases;
         if (!applicationPath.isEmpty()) {
-            if (!applicationPath.toLower().endsWith(QLatin1String(".app"))) {
+            // An application here is a desktop entry; the ".app" of the format names the same thing.
+            const QString lowered = applicationPath.toLower();
+            if (!lowered.endsWith(QLatin1String(".app")) && !lowered.endsWith(QLatin1String(".desktop"))) {
                 return ShortcutLibraryImportError{Kind::invalidApplicationPath, name, {}};
             }
             profile.applicationPath = QDir::cleanPath(applicationPath);
