@@ -218,6 +218,25 @@ QList<WorkflowShortcutProfile> WorkflowShortcutLibraryStore::destinationProfiles
     return ShortcutLibraryMerging::destinationProfiles(m_profiles);
 }
 
+void WorkflowShortcutLibraryStore::synchronizeWebsiteProfiles(
+    const QList<RegisteredWebsite>& websites, const ShortcutLibraryMirror::IconLocation& iconLocation)
+{
+    // One mirror rule for the whole program: the window's mirror and this store share it.
+    const QJsonArray mirrored =
+        ShortcutLibraryMirror::mirrored(ShortcutLibraryJson::encode(m_profiles), websites, iconLocation);
+    try {
+        m_profiles = ShortcutLibraryJson::decode(mirrored);
+    } catch (const JsonReadError& error) {
+        qWarning().noquote() << QStringLiteral("Quorlin: unable to mirror websites: %1").arg(error.message());
+        return;
+    }
+    QString error;
+    if (!persist(&error)) {
+        StoreLog::persistFailed(QStringLiteral("shortcut library"), error);
+    }
+    emit profilesChanged();
+}
+
 std::variant<ShortcutLibraryImportResult, ShortcutLibraryFailure>
 WorkflowShortcutLibraryStore::importDocument(const ShortcutLibraryImportDocument& document)
 {

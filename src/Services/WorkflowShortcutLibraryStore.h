@@ -6,6 +6,7 @@
 #include "Models/AppLanguage.h"
 #include "Models/CustomShortcutProfile.h"
 #include "Platform/DataFile.h"
+#include "Services/ShortcutLibraryMirror.h"
 
 #include <QObject>
 
@@ -63,6 +64,11 @@ public:
     QList<WorkflowShortcutProfile> matchingIncludingCatalog(WorkflowStep::Kind kind,
                                                             const QString& value) const;
     QList<WorkflowShortcutProfile> destinationProfiles() const;
+
+    // Brings the mirrors of the registered websites up to date (as the settings window does when it
+    // is shown) and writes the file; a failed write is logged and the mirrors stay in memory.
+    void synchronizeWebsiteProfiles(const QList<RegisteredWebsite>& websites,
+                                    const ShortcutLibraryMirror::IconLocation& iconLocation);
 
     // Validates the whole document first; merges and writes only when all of it passes.
     std::variant<ShortcutLibraryImportResult, ShortcutLibraryFailure>

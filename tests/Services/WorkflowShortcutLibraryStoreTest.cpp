@@ -110,6 +110,31 @@ TEST_F(WorkflowShortcutLibraryStoreTest, ImportsFilesUpToOneMegabyteAllOrNothing
     EXPECT_EQ(store.profiles().size(), 2);
 }
 
+TEST_F(WorkflowShortcutLibraryStoreTest, WebsiteMirrorsKeepTheirRowsAndNeverTheAddressCredentials)
+{
+    WorkflowShortcutLibraryStore store(m_home.dataFolder());
+    ASSERT_FALSE(store.upsert(service("user.own", {{"g", "新規", "command+n", "", 0.5}})));
+    RegisteredWebsite site;
+    site.id = QUuid("{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
+    site.name = QStringLiteral("Wiki");
+    site.urlString = QStringLiteral("https://bob:pw@Wiki.Example.com/");
+    store.synchronizeWebsiteProfiles({site}, {});
+    ASSERT_EQ(store.profiles().size(), 2);
+    CustomShortcutProfile mirror = store.profiles().last();
+    EXPECT_EQ(mirror.id, "website.6f9619ff-8b86-d011-b42d-00c04fc964ff");
+    EXPECT_EQ(mirror.webHosts, QStringList{"wiki.example.com"});
+    EXPECT_FALSE(library().contains("pw@"));
+
+    mirror.shortcuts = {{"r", "検索", "slash", "", 0.5}};
+    ASSERT_FALSE(store.upsert(mirror));
+    site.name = QStringLiteral("Team wiki");
+    store.synchronizeWebsiteProfiles({site}, {});
+    EXPECT_EQ(store.profiles().last().name, "Team wiki");
+    EXPECT_EQ(store.profiles().last().shortcuts.size(), 1);
+    store.synchronizeWebsiteProfiles({}, {});
+    EXPECT_EQ(store.profiles().size(), 1); // the deleted website's mirror goes; the own service stays
+}
+
 TEST_F(WorkflowShortcutLibraryStoreTest, IconsAreCheckedBeforeTheyAreStored)
 {
     WorkflowShortcutLibraryStore store(m_home.dataFolder());
