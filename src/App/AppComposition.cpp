@@ -4,6 +4,7 @@
 #include "App/LauncherPanelController.h"
 #include "App/Modules/CommandSourcesModule.h"
 #include "App/Modules/SettingsPagesModule.h"
+#include "App/Modules/ShortcutLibraryModule.h"
 #include "App/SettingsWindowController.h"
 #include "Core/SystemShortcutConflictPolicy.h"
 #include "Models/AppSettings.h"
@@ -35,6 +36,7 @@ AppComposition::Features AppComposition::features()
     Features features;
     features.push_back(std::make_unique<CommandSourcesModule>());
     features.push_back(std::make_unique<SettingsPagesModule>());
+    features.push_back(std::make_unique<ShortcutLibraryModule>());
     return features;
 }
 
