@@ -121,6 +121,9 @@ constexpr Entry kTexts[] = {
     {BuilderText::noResultsFor, "「%1」に一致するものはありません。", "Nothing matches “%1”."},
     {BuilderText::loadingApplications, "アプリを読み込んでいます…", "Loading apps…"},
     {BuilderText::registered, "登録済み", "Registered"},
+    {BuilderText::reasonPageLoad, "Webページの読み込み", "Loading the web page"},
+    {BuilderText::reasonAppLaunch, "アプリの起動", "Starting the app"},
+    {BuilderText::reasonScreenSwitch, "直前の画面切替", "The screen change just before"},
 };
 // clang-format on
 
@@ -133,5 +136,6 @@ QString builderText(BuilderText key, AppLanguage language, const QStringList& ar
 
 bool builderTextTableIsComplete()
 {
-    return TextTable::isInKeyOrder(kTexts) && std::size(kTexts) == std::size_t(BuilderText::registered) + 1;
+    return TextTable::isInKeyOrder(kTexts) &&
+           std::size(kTexts) == std::size_t(BuilderText::reasonScreenSwitch) + 1;
 }

@@ -120,6 +120,9 @@ enum class BuilderText {
     noResultsFor,
     loadingApplications,
     registered,
+    reasonPageLoad,
+    reasonAppLaunch,
+    reasonScreenSwitch,
 };
 
 QString builderText(BuilderText key, AppLanguage language, const QStringList& arguments = {});

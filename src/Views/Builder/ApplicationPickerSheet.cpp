@@ -3,6 +3,7 @@
 #include "Core/Builder/BuilderText.h"
 #include "Core/Builder/ResourcePickerFiltering.h"
 #include "Services/SearchCoordinator.h"
+#include "Views/Shared/SymbolIcons.h"
 
 #include <QLabel>
 
@@ -37,8 +38,11 @@ QList<ResourcePickerSheet::Row> ApplicationPickerSheet::rows() const
 {
     QList<Row> rows;
     for (const IndexedApplication& application : shown()) {
-        rows.append(
-            {application.name, application.url.toLocalFile(), m_icons ? m_icons(application) : QIcon()});
+        QIcon icon = m_icons ? m_icons(application) : QIcon();
+        if (icon.isNull()) {
+            icon = SymbolIcons::tinted(QStringLiteral("app"), palette().color(QPalette::PlaceholderText));
+        }
+        rows.append({application.name, application.url.toLocalFile(), icon});
     }
     return rows;
 }

@@ -58,8 +58,16 @@ void BuilderInsertionPoint::paintEvent(QPaintEvent*)
     const int centre = width() / 2;
     painter.fillRect(QRect(left, middle, centre - plus / 2 - 8 - left, 1), line);
     painter.fillRect(QRect(centre + plus / 2 + 8, middle, right - centre - plus / 2 - 8, 1), line);
-    SymbolIcons::tinted(QStringLiteral("plus.circle.fill"), BuilderPalette::accent())
-        .paint(&painter, QRect(centre - plus / 2, middle - plus / 2, plus, plus));
+    // Drawn here rather than from a symbol: a tinted symbol would lose its light cross.
+    const QRectF circle(centre - plus / 2.0, middle - plus / 2.0, plus, plus);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(BuilderPalette::accent());
+    painter.drawEllipse(circle);
+    painter.setPen(QPen(palette().color(QPalette::Base), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(circle.center().x(), circle.top() + 5),
+                     QPointF(circle.center().x(), circle.bottom() - 5));
+    painter.drawLine(QPointF(circle.left() + 5, circle.center().y()),
+                     QPointF(circle.right() - 5, circle.center().y()));
 }
 
 void BuilderInsertionPoint::dragEnterEvent(QDragEnterEvent* event)

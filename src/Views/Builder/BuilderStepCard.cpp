@@ -59,7 +59,9 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
     bold.setWeight(QFont::DemiBold);
     titleLabel->setFont(bold);
     texts->addWidget(titleLabel);
-    auto* summary = new QLabel(WorkflowBuilderFormatting::stepSummary(step, language));
+    auto* summary = new QLabel(step.kind == WorkflowStep::Kind::openApplication
+                                   ? session.applicationName(step.value)
+                                   : WorkflowBuilderFormatting::stepSummary(step, language));
     summary->setTextFormat(Qt::PlainText);
     summary->setWordWrap(true);
     summary->setForegroundRole(QPalette::PlaceholderText);

@@ -36,8 +36,12 @@ BuilderTriggerBlock::BuilderTriggerBlock(WorkflowBuilderSession& session, QWidge
     setObjectName(QStringLiteral("triggerBlock"));
     setCursor(Qt::PointingHandCursor);
     restyle();
-    const WorkflowEntryPointSummary summary = WorkflowBuilderFormatting::entryPointSummary(
+    WorkflowEntryPointSummary summary = WorkflowBuilderFormatting::entryPointSummary(
         session.draft() ? session.draft()->definition() : WorkflowDefinition(), language);
+    if (session.draft() && !session.draft()->steps.isEmpty() &&
+        session.draft()->steps.first().kind == WorkflowStep::Kind::openApplication) {
+        summary.openingText = session.applicationName(session.draft()->steps.first().value);
+    }
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

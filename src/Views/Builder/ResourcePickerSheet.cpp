@@ -82,11 +82,9 @@ ResourcePickerSheet::ResourcePickerSheet(AppLanguage language, const QString& ti
 
     m_items = new QListWidget;
     m_items->setFrameShape(QFrame::NoFrame);
-    m_items->setUniformItemSizes(true);
     m_items->setMovement(QListView::Static);
     m_items->setResizeMode(QListView::Adjust);
     m_items->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_items->setTextElideMode(Qt::ElideRight);
     m_items->setWordWrap(true);
     auto* itemsRow = new QVBoxLayout;
     itemsRow->setContentsMargins(16, 0, 16, 16);
@@ -129,11 +127,12 @@ void ResourcePickerSheet::applyDisplayMode(DisplayMode mode)
     m_mode = mode;
     (mode == DisplayMode::grid ? m_grid : m_list)->setChecked(true);
     if (mode == DisplayMode::grid) {
-        m_items->setViewMode(QListView::IconMode);
+        // Tiles: the icon beside the name, as many across as fit.
+        m_items->setViewMode(QListView::ListMode);
         m_items->setFlow(QListView::LeftToRight);
         m_items->setWrapping(true);
         m_items->setIconSize(QSize(40, 40));
-        m_items->setGridSize(QSize(200, 96));
+        m_items->setGridSize(QSize(200, 68));
         m_items->setSpacing(0);
     } else {
         m_items->setViewMode(QListView::ListMode);
@@ -155,11 +154,7 @@ void ResourcePickerSheet::refill()
                                                        : row.title);
         item->setToolTip(row.detail.isEmpty() ? row.title : row.detail);
         item->setData(Qt::UserRole, row.title);
-        if (m_mode == DisplayMode::grid) {
-            item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        } else {
-            item->setSizeHint(QSize(0, 48));
-        }
+        item->setSizeHint(m_mode == DisplayMode::grid ? QSize(196, 64) : QSize(0, 48));
         m_items->addItem(item);
     }
     const QString query = m_search->text().trimmed();

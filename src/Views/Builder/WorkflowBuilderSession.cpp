@@ -14,6 +14,16 @@ WorkflowBuilderSession::WorkflowBuilderSession(WorkflowStore& store, Options opt
     connect(&m_autoSave, &QTimer::timeout, this, [this] { saveDraft(true); });
 }
 
+QString WorkflowBuilderSession::applicationName(const QString& path) const
+{
+    if (m_options.applicationName) {
+        if (const std::optional<QString> name = m_options.applicationName(path)) {
+            return *name;
+        }
+    }
+    return WorkflowBuilderFormatting::applicationName(path);
+}
+
 bool WorkflowBuilderSession::isDirty() const
 {
     // Compared with the original as a draft of it converts back, so that merely showing an older

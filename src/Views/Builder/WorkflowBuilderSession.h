@@ -34,12 +34,16 @@ public:
         std::function<bool(const QString&)> isTerminal;
         // Asked before a loud save stores a command that newly types into a terminal; true saves.
         std::function<bool()> confirmTerminalSave;
+        // The installed application's display name for a desktop-entry path, when it is known.
+        std::function<std::optional<QString>(const QString& path)> applicationName;
     };
 
     WorkflowBuilderSession(WorkflowStore& store, Options options, QObject* parent = nullptr);
 
     WorkflowStore& store() const { return m_store; }
     AppLanguage language() const { return m_options.language; }
+    // What a step opening this application shows: its installed name, else its file name.
+    QString applicationName(const QString& path) const;
 
     const std::optional<WorkflowBuilderDraft>& draft() const { return m_draft; }
     const std::optional<WorkflowDefinition>& original() const { return m_original; }

@@ -2,6 +2,7 @@
 
 #include "Core/Builder/BuilderText.h"
 #include "Services/ApplicationAliasStore.h"
+#include "Services/SearchCoordinator.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Views/Builder/ApplicationPickerSheet.h"
@@ -42,6 +43,17 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     WorkflowBuilderSession::Options options;
     options.language = m_services.language;
     options.isTerminal = m_services.isTerminal;
+    SearchCoordinator* index = m_services.applications;
+    options.applicationName = [index](const QString& path) -> std::optional<QString> {
+        if (index) {
+            for (const IndexedApplication& application : index->applications()) {
+                if (application.url.toLocalFile() == path) {
+                    return application.name;
+                }
+            }
+        }
+        return std::nullopt;
+    };
     options.confirmTerminalSave = [this] {
         const AppLanguage language = m_services.language;
         return confirm(builderText(BuilderText::terminalWarning, language),

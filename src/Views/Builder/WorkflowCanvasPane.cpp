@@ -60,6 +60,18 @@ QWidget* banner(const QString& objectName, const QColor& color, const QString& s
     return frame;
 }
 
+// The advisor names its reasons in Japanese; the English interface gets its own words.
+QString timingReason(const QString& reason, AppLanguage language)
+{
+    for (const BuilderText key :
+         {BuilderText::reasonPageLoad, BuilderText::reasonAppLaunch, BuilderText::reasonScreenSwitch}) {
+        if (builderText(key, AppLanguage::japanese) == reason) {
+            return builderText(key, language);
+        }
+    }
+    return reason;
+}
+
 QFrame* divider()
 {
     auto* line = new QFrame;
@@ -246,7 +258,7 @@ void WorkflowCanvasPane::updateHeader()
         m_timingHeading->setText(
             builderText(BuilderText::timingHeading, language, {QString::number(first.stepIndex)}));
         m_timingDetail->setText(builderText(BuilderText::timingDetail, language,
-                                            {language.localized(first.reason),
+                                            {timingReason(first.reason, language),
                                              WorkflowBuilderFormatting::delay(first.requiredDelay),
                                              WorkflowBuilderFormatting::delay(first.actualDelay)}));
         m_timingMore->setText(

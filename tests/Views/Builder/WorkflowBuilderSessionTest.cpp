@@ -188,10 +188,12 @@ TEST_F(WorkflowBuilderSessionTest, TerminalSendingIsFlaggedAndALoudSaveAsks)
     add(command("user.a", "A"));
     int asked = 0;
     bool answer = false;
-    auto builder = session({AppLanguage::japanese, {}, [&] {
-                                ++asked;
-                                return answer;
-                            }});
+    WorkflowBuilderSession::Options options;
+    options.confirmTerminalSave = [&] {
+        ++asked;
+        return answer;
+    };
+    auto builder = session(options);
     builder->loadInitialWorkflow();
     EXPECT_FALSE(builder->sendsInputToTerminal());
     builder->applyPickedResource(ResourcePickerTarget::firstOpen(), Kind::openApplication,
