@@ -2,6 +2,7 @@
 
 #include "App/ApplicationLifecycleController.h"
 #include "App/LauncherPanelController.h"
+#include "App/Modules/CommandBuilderModule.h"
 #include "App/Modules/CommandSourcesModule.h"
 #include "App/Modules/SettingsPagesModule.h"
 #include "App/Modules/ShortcutLibraryModule.h"
@@ -37,6 +38,7 @@ AppComposition::Features AppComposition::features()
     features.push_back(std::make_unique<CommandSourcesModule>());
     features.push_back(std::make_unique<SettingsPagesModule>());
     features.push_back(std::make_unique<ShortcutLibraryModule>());
+    features.push_back(std::make_unique<CommandBuilderModule>());
     return features;
 }
 
