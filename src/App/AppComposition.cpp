@@ -1,6 +1,7 @@
 #include "App/AppComposition.h"
 
 #include "App/ApplicationLifecycleController.h"
+#include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "App/Modules/CommandSourcesModule.h"
 #include "App/Modules/SettingsPagesModule.h"
@@ -24,6 +25,7 @@
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
 #include "Views/Launcher/CandidateIconProvider.h"
+#include "Views/Scheduling/ScheduleEditorPresenter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,6 +138,7 @@ void AppComposition::buildLauncher()
          *env.keys, *env.applications, env.fileSearch});
     composition.appleNotes = m_stores.appleNotes.get();
     composition.notion = m_stores.notion.get();
+    composition.eventKit = m_stores.eventKit.get();
     LauncherModel::Services services{
         *m_settings,
         *m_stores.usage,
@@ -155,6 +158,14 @@ void AppComposition::buildLauncher()
         *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr,
         std::make_shared<CandidateIconProvider>(
             [applications = env.applications](const QString& path) { return applications->iconName(path); }));
+    std::shared_ptr<DesktopServices> desktop = env.desktop;
+    m_keptObjects.push_back(
+        std::make_unique<ScheduleEditorPresenter>(*m_launcherModel, *m_settings, *m_stores.eventKit,
+                                                  m_launcherPanel->panel(), [desktop](const QUrl& url) {
+                                                      if (desktop) {
+                                                          desktop->openUrl(url);
+                                                      }
+                                                  }));
 }
 
 void AppComposition::buildSettingsWindow()
