@@ -1,6 +1,7 @@
 #include "App/AppComposition.h"
 
 #include "App/ApplicationLifecycleController.h"
+#include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "App/Modules/CommandBuilderModule.h"
 #include "App/Modules/CommandSourcesModule.h"
@@ -27,6 +28,7 @@
 #include "Services/WorkflowInputEnvironment.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Permissions/PermissionSetupSheet.h"
+#include "Views/Scheduling/ScheduleEditorPresenter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -144,6 +146,7 @@ void AppComposition::buildLauncher()
          *env.keys, *env.applications, env.fileSearch});
     composition.appleNotes = m_stores.appleNotes.get();
     composition.notion = m_stores.notion.get();
+    composition.eventKit = m_stores.eventKit.get();
     LauncherModel::Services services{
         *m_settings,
         *m_stores.usage,
@@ -163,6 +166,14 @@ void AppComposition::buildLauncher()
         *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr,
         std::make_shared<CandidateIconProvider>(
             [applications = env.applications](const QString& path) { return applications->iconName(path); }));
+    std::shared_ptr<DesktopServices> desktop = env.desktop;
+    m_keptObjects.push_back(
+        std::make_unique<ScheduleEditorPresenter>(*m_launcherModel, *m_settings, *m_stores.eventKit,
+                                                  m_launcherPanel->panel(), [desktop](const QUrl& url) {
+                                                      if (desktop) {
+                                                          desktop->openUrl(url);
+                                                      }
+                                                  }));
 }
 
 void AppComposition::buildSettingsWindow()

@@ -186,6 +186,19 @@ void AppDelegate::installTrace()
             }
         });
     });
+    const auto traceEditor = [model] {
+        const QString failure = model->pendingEditFailure().value_or(QString());
+        if (const auto& reminder = model->pendingReminderEdit()) {
+            qInfo().noquote() << QStringLiteral("Quorlin: reminder editor: \"%1\" failure: %2")
+                                     .arg(reminder->title, failure);
+        } else if (const auto& event = model->pendingCalendarEdit()) {
+            qInfo().noquote() << QStringLiteral("Quorlin: event editor: \"%1\" %2 - %3 failure: %4")
+                                     .arg(event->title, event->startDate.toLocalTime().toString(Qt::ISODate),
+                                          event->endDate.toLocalTime().toString(Qt::ISODate), failure);
+        }
+    };
+    connect(model, &LauncherModel::pendingReminderEditChanged, this, traceEditor);
+    connect(model, &LauncherModel::pendingCalendarEditChanged, this, traceEditor);
     connect(model, &LauncherModel::statusMessageChanged, this, [model] {
         qInfo().noquote()
             << QStringLiteral("Quorlin: launcher status: %1").arg(model->statusMessage().value_or(QString()));
