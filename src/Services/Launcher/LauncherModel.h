@@ -11,6 +11,7 @@
 #include "Models/SearchCandidate.h"
 #include "Models/UsageRecord.h"
 #include "Models/WorkflowStep.h"
+#include "Services/Launcher/LauncherScheduleEdits.h"
 #include "Services/Launcher/LauncherSearching.h"
 #include "Services/Launcher/LauncherServiceComposition.h"
 #include "Services/WorkflowStepError.h"
@@ -107,6 +108,8 @@ public:
     int presentationID() const { return m_presentationID; }
     const std::optional<ReminderEditDraft>& pendingReminderEdit() const { return m_pendingReminderEdit; }
     const std::optional<CalendarEditDraft>& pendingCalendarEdit() const { return m_pendingCalendarEdit; }
+    // Why the previous save of the pending draft failed; absent for a fresh draft.
+    const std::optional<QString>& pendingEditFailure() const { return m_pendingEditFailure; }
     const std::optional<QString>& selectedTag() const { return m_selectedTag; }
     const std::optional<LauncherFileType>& selectedFileType() const { return m_selectedFileType; }
     const QList<SearchCandidate>& presentedResults() const { return m_presentedResults; }
@@ -163,6 +166,10 @@ public:
     // The same by the command's identifier, as a global shortcut stores it; false when no stored
     // command has it (deleted since the shortcut was made).
     bool runWorkflowFromGlobalShortcut(const QString& commandID);
+    // The editor sheets' saves. A save that fails puts the draft back, with the reason, so that the
+    // editor reopens with the user's text.
+    void saveReminderEdit(const ReminderEditDraft& draft);
+    void saveCalendarEdit(const CalendarEditDraft& draft);
 
     static QString successMessage(const QString& target, const QString& noun,
                                   const std::optional<QString>& notice = std::nullopt);
@@ -235,6 +242,7 @@ private:
     void runWorkflow(const WorkflowDefinition& candidateCopy, const QString& input,
                      const std::optional<QUuid>& historyID);
     void setWorking(bool working);
+    LauncherScheduleEdits::Report scheduleReport();
     void captureText(const QString& text, bool toNotion);
     void relayToApplication(const ApplicationRelayRequest& request);
     void installBuiltInSteps();
@@ -258,7 +266,8 @@ private:
     Services m_services;
     LauncherServiceComposition m_composition;
     std::shared_ptr<LauncherSideEffecting> m_sideEffects;
-    std::unique_ptr<LauncherCaptureActions> m_captures; // absent without the notes and Notion services
+    std::unique_ptr<LauncherCaptureActions> m_captures;     // absent without the notes and Notion services
+    std::unique_ptr<LauncherScheduleEdits> m_scheduleEdits; // absent without the scheduling service
 
     QString m_query;
     QList<SearchCandidate> m_results;
@@ -270,6 +279,9 @@ private:
     int m_presentationID = 0;
     std::optional<ReminderEditDraft> m_pendingReminderEdit;
     std::optional<CalendarEditDraft> m_pendingCalendarEdit;
+    std::optional<QString> m_pendingEditFailure;
+    // Saves and captures may overlap; the model is working while any of them runs.
+    int m_workInFlight = 0;
     std::optional<QString> m_selectedTag;
     std::optional<LauncherFileType> m_selectedFileType;
     QList<SearchCandidate> m_presentedResults;

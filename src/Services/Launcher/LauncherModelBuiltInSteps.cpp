@@ -1,5 +1,6 @@
 #include "Core/CandidateIdentifier.h"
 #include "Core/ScheduleDrafting.h"
+#include "Core/ScheduleEditRules.h"
 #include "Models/AppSettings.h"
 #include "Models/LauncherActionText.h"
 #include "Models/SearchEngine.h"
@@ -13,35 +14,6 @@
 
 // The steps of a command that act through the launcher's own services (a web search, a note, a
 // Notion page, a reminder or an event), and commands started by a global shortcut.
-
-namespace {
-ReminderEditDraft reminderEditDraft(const ReminderDraft& draft, const QDateTime& now, const QTimeZone& zone,
-                                    const QString& listTitle, bool addsAlert)
-{
-    ReminderEditDraft edit;
-    edit.title = draft.title;
-    edit.hasDueDate = draft.dueDate.has_value();
-    edit.dueDate = draft.dueDate.value_or(now.toTimeZone(zone).date().startOfDay(zone));
-    edit.isAllDay = draft.isAllDay;
-    edit.listTitle = listTitle;
-    edit.urlString = draft.url ? draft.url->toString() : QString();
-    edit.addsAlert = addsAlert;
-    return edit;
-}
-
-CalendarEditDraft calendarEditDraft(const CalendarDraft& draft, const QString& calendarTitle)
-{
-    CalendarEditDraft edit;
-    edit.title = draft.title;
-    edit.startDate = draft.startDate;
-    edit.endDate = draft.endDate;
-    edit.calendarTitle = calendarTitle;
-    edit.urlString = draft.url ? draft.url->toString() : QString();
-    edit.isAllDay = draft.isAllDay;
-    edit.attachmentURLs = draft.attachmentURLs;
-    return edit;
-}
-} // namespace
 
 void LauncherModel::installBuiltInSteps()
 {
@@ -95,10 +67,10 @@ void LauncherModel::performBuiltInStep(WorkflowStep::Kind kind, const QString& t
             draft.title = text;
             draft.isAllDay = true;
         }
-        m_pendingReminderEdit = reminderEditDraft(
-            draft, now, zone,
+        m_pendingReminderEdit = ScheduleEditRules::reminderEdit(
+            draft,
             m_sideEffects->preferredString(QStringLiteral("preferredReminderListTitle")).value_or(QString()),
-            settings.reminderAlertEnabled());
+            settings.reminderAlertEnabled(), now, zone);
         emit pendingReminderEditChanged();
         done(std::nullopt);
         return;
@@ -111,7 +83,7 @@ void LauncherModel::performBuiltInStep(WorkflowStep::Kind kind, const QString& t
                                                              settings.appLanguage())));
             return;
         }
-        m_pendingCalendarEdit = calendarEditDraft(
+        m_pendingCalendarEdit = ScheduleEditRules::calendarEdit(
             *draft,
             m_sideEffects->preferredString(QStringLiteral("preferredCalendarTitle")).value_or(QString()));
         emit pendingCalendarEditChanged();
