@@ -401,7 +401,7 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
     const ColorScheme scheme = ColorSchemes::fromPalette(palette());
     auto* widget = new QWidget;
     auto* line = new QHBoxLayout(widget);
-    line->setContentsMargins(8, 3, 8, 3);
+    line->setContentsMargins(20, 3, 12, 3); // in line with the page's 28-point edge
     line->setSpacing(10);
     QColor tertiary = secondaryColor(this, 0.4);
     line->addWidget(symbolLabel(QStringLiteral("line.3.horizontal"), tertiary, 14, widget));

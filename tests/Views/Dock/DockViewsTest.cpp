@@ -2,6 +2,7 @@
 #include "Services/Dock/LauncherDock.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
+#include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Dock/DockItemPickerSheet.h"
 #include "Views/Dock/DockSettingsPage.h"
 #include "Views/Dock/LauncherDockBar.h"
@@ -222,6 +223,35 @@ TEST_F(DockViewsTest, PicturesOfTheBarAndTheSettingsPage)
         savePicture(*picker, "dock-picker-" + suffix);
         picker->close();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(BulkDockPinBarTest, ButtonsFollowTheSelection)
+{
+    BulkDockPinBar bar(AppLanguage::japanese, true, false);
+    EXPECT_FALSE(bar.pinButton()->isEnabled());
+    EXPECT_FALSE(bar.saveButton()->isEnabled());
+    EXPECT_TRUE(bar.countLabel()->isHidden());
+    bar.setSelectedCount(3);
+    EXPECT_TRUE(bar.pinButton()->isEnabled());
+    EXPECT_TRUE(bar.saveButton()->isEnabled());
+    EXPECT_EQ(bar.countLabel()->text(), "3件を選択中");
+    bar.setPinDisabled(true);
+    EXPECT_FALSE(bar.pinButton()->isEnabled());
+    EXPECT_TRUE(bar.saveButton()->isEnabled());
+
+    QSignalSpy adds(&bar, &BulkDockPinBar::addToDockRequested);
+    bar.saveButton()->click();
+    EXPECT_EQ(adds.count(), 1);
+
+    BulkSelectionCheckbox check("Editor", AppLanguage::japanese);
+    EXPECT_EQ(check.toolTip(), "まとめて操作するために選ぶ");
+    check.setSelected(true);
+    EXPECT_EQ(check.toolTip(), "選択を外す");
+    EXPECT_EQ(check.accessibleDescription(), "選択中");
 }
 
 } // namespace
