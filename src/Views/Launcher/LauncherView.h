@@ -9,6 +9,8 @@
 class AppSettings;
 class CandidateIconProvider;
 class LauncherKindFilterBar;
+class LauncherDockBar;
+class LauncherFooterControls;
 class LauncherModel;
 class LauncherResultList;
 class LauncherSearchField;
@@ -39,6 +41,11 @@ public:
     QStringList footerTexts() const;
     QToolButton* undoButton() const { return m_undoButton; }
     LauncherKindFilterBar* filterBar() const;
+    LauncherFooterControls* footerControls() const { return m_footerControls; }
+    // The dock's row under the results, shown while the dock has items; the view takes it and
+    // sends Ctrl and a digit in the field to it.
+    void setDockBar(LauncherDockBar* bar);
+    LauncherDockBar* dockBar() const { return m_dockBar; }
 
     // The card's corner radius.
     static constexpr qreal cardRadius = 22;
@@ -64,6 +71,8 @@ private:
     void syncFooter();
     void syncLanguage();
     void syncColors();
+    void syncDock();
+    void syncPanelSize();
     void requestFocus();
     void reloadList();
     void paintCard(QPainter& painter) const;
@@ -83,6 +92,8 @@ private:
     QWidget* m_filterBarSlot = nullptr;
     LauncherResultList* m_list = nullptr;
     QWidget* m_dockSlot = nullptr;
+    LauncherDockBar* m_dockBar = nullptr;
+    LauncherFooterControls* m_footerControls = nullptr;
     QWidget* m_footer = nullptr;
     QLabel* m_status = nullptr;
     QToolButton* m_undoButton = nullptr;
