@@ -3,6 +3,7 @@
 #include "App/ApplicationLifecycleController.h"
 #include "App/LauncherPanelController.h"
 #include "App/Modules/CommandSourcesModule.h"
+#include "App/Modules/OnboardingModule.h"
 #include "App/Modules/SettingsPagesModule.h"
 #include "App/SettingsWindowController.h"
 #include "Core/SystemShortcutConflictPolicy.h"
@@ -34,6 +35,7 @@ AppComposition::Features AppComposition::features()
     Features features;
     features.push_back(std::make_unique<CommandSourcesModule>());
     features.push_back(std::make_unique<SettingsPagesModule>());
+    features.push_back(std::make_unique<OnboardingModule>());
     return features;
 }
 
@@ -184,6 +186,11 @@ void AppComposition::buildSettingsWindow()
         if (desktop) {
             desktop->openUrl(url);
         }
+    };
+    // The end of the first-run tutorial: the settings window steps aside for the launcher.
+    actions.openLauncher = [this] {
+        m_settingsWindow->window()->hide();
+        m_launcherPanel->show();
     };
     std::shared_ptr<AccessibilityTrust> trust = env.trust;
     actions.isAccessibilityTrusted = [trust] { return trust && trust->isTrusted(); };

@@ -188,8 +188,9 @@ void AppDelegate::runStartupTask()
         // Not built yet: the automatic dock.
         qInfo().noquote() << QStringLiteral("Quorlin: %1 applications indexed")
                                  .arg(m_composition->searchCoordinator().applications().size());
+        // A first run opens the settings window, which shows the tutorial over itself.
         if (!m_composition->settings().initialSetupCompleted()) {
-            qInfo("Quorlin: the first-run tutorial is not available yet");
+            openSettings();
         }
         if (m_launchArguments.contains(QStringLiteral("--ui-testing-show-launcher"))) {
             openLauncher();
