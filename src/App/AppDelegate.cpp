@@ -107,6 +107,11 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     m_environment = m_makeEnvironment();
     m_composition = std::make_unique<AppComposition>(m_environment);
     AppSettings& settings = m_composition->settings();
+    // Tests of other things on a fresh home count the first run as done (after the fresh install's
+    // own choices above), so that no tutorial opens over them.
+    if (arguments.contains(QStringLiteral("--ui-testing-skip-first-run"))) {
+        settings.setInitialSetupCompleted(true);
+    }
     connect(&m_composition->launcherModel(), &LauncherModel::settingsRequested, this,
             [this] { openSettings(); });
 

@@ -39,7 +39,7 @@ protected:
 TEST_F(FirstRunEndToEndTest, TheTutorialComesOnceOverTheSettingsWindowAndTheKeyboardWalksToItsEnd)
 {
     {
-        RunningQuorlin quorlin(m_x, m_home);
+        RunningQuorlin quorlin(m_x, m_home, {}, false, true);
         ASSERT_TRUE(quorlin.process().waitForStarted(5000));
         ASSERT_TRUE(quorlin.waitForText("first-run tutorial shown", 30000)) << quorlin.output().toStdString();
         EXPECT_TRUE(windowNamed("Quorlin 設定"));
@@ -63,7 +63,7 @@ TEST_F(FirstRunEndToEndTest, TheTutorialComesOnceOverTheSettingsWindowAndTheKeyb
         EXPECT_TRUE(quorlin.waitForPanel(true));
     }
     {
-        RunningQuorlin quorlin(m_x, m_home);
+        RunningQuorlin quorlin(m_x, m_home, {}, false, true);
         ASSERT_TRUE(quorlin.process().waitForStarted(5000));
         ASSERT_TRUE(quorlin.waitForText("applications indexed", 30000)) << quorlin.output().toStdString();
         QThread::msleep(1500);
