@@ -1,6 +1,7 @@
 #include "Views/Onboarding/FAQSettingsSection.h"
 
 #include "Models/AppSettings.h"
+#include "Views/Onboarding/HotKeyClashButtons.h"
 #include "Views/Onboarding/HotKeyClashCheck.h"
 #include "Views/Onboarding/OnboardingStyle.h"
 #include "Views/Settings/SettingsText.h"
@@ -37,7 +38,8 @@ const std::array<FAQSettingsSection::Item, 5>& FAQSettingsSection::items()
 FAQSettingsSection::FAQSettingsSection(AppSettings& settings, const OnboardingServices& services,
                                        std::function<void()> onShowPermissions, QWidget* parent)
     : QWidget(parent), m_settings(settings),
-      m_check(new HotKeyClashCheck(settings, services.symbolicHotKeys, this))
+      m_check(new HotKeyClashCheck(settings, services.symbolicHotKeys, this)),
+      m_openKeyboardSettings(services.openKeyboardSettings)
 {
     setObjectName(QStringLiteral("faq-section"));
     const AppLanguage language = settings.appLanguage();
@@ -111,14 +113,6 @@ FAQSettingsSection::FAQSettingsSection(AppSettings& settings, const OnboardingSe
             column->addWidget(line);
         }
     }
-    std::function<void()> openSettings = services.openKeyboardSettings;
-    connect(m_openSettings, &QPushButton::clicked, this, [openSettings] {
-        if (openSettings) {
-            openSettings();
-        }
-    });
-    connect(m_freeKey, &QPushButton::clicked, this, [this] { m_check->useOfferedHotKey(); });
-    connect(m_recheck, &QPushButton::clicked, m_check, &HotKeyClashCheck::reload);
     connect(m_check, &HotKeyClashCheck::changed, this, &FAQSettingsSection::refreshStatus);
     connect(&m_settings, &AppSettings::appLanguageChanged, this, &FAQSettingsSection::refreshStatus);
     refreshStatus();
@@ -143,20 +137,7 @@ QWidget* FAQSettingsSection::buildHotKeyStatus(QWidget* parent)
     line->addWidget(m_status, 1);
     column->addLayout(line);
 
-    m_statusButtons = new QWidget(status);
-    auto* buttons = new QHBoxLayout(m_statusButtons);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(8);
-    m_openSettings = new QuorlinSecondaryButton(QString(), false, m_statusButtons);
-    m_openSettings->setObjectName(QStringLiteral("faq-open-settings"));
-    m_freeKey = new QuorlinSecondaryButton(QString(), false, m_statusButtons);
-    m_freeKey->setObjectName(QStringLiteral("faq-free-key"));
-    m_recheck = new QuorlinSecondaryButton(QString(), false, m_statusButtons);
-    m_recheck->setObjectName(QStringLiteral("faq-recheck"));
-    buttons->addWidget(m_openSettings);
-    buttons->addWidget(m_freeKey);
-    buttons->addWidget(m_recheck);
-    buttons->addStretch(1);
+    m_statusButtons = new HotKeyClashButtons(*m_check, m_openKeyboardSettings, 12, status);
     column->addWidget(m_statusButtons);
     return status;
 }
@@ -191,11 +172,5 @@ void FAQSettingsSection::refreshStatus()
                                                           : QStringLiteral("checkmark.circle.fill"),
                                                     clash ? kOrange : kGreen, 15));
     m_statusButtons->setVisible(clash);
-    m_openSettings->setText(onboardingText(T::openSystemSettings, language));
-    m_recheck->setText(onboardingText(T::checkAgain, language));
-    const auto offered = m_check->offeredHotKey();
-    m_freeKey->setVisible(offered.has_value());
-    if (offered) {
-        m_freeKey->setText(HotKeyClashCheck::freeKeyTitle(*offered, language));
-    }
+    m_statusButtons->refresh(language);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class AppSettings;
+class HotKeyClashButtons;
 class HotKeyClashCheck;
 class QLabel;
 class QPushButton;
@@ -35,9 +36,7 @@ public:
     HotKeyClashCheck& check() const { return *m_check; }
     QString statusText() const;
     bool statusIsClash() const;
-    QPushButton* freeKeyButton() const { return m_freeKey; }
-    QPushButton* recheckButton() const { return m_recheck; }
-    QPushButton* openSettingsButton() const { return m_openSettings; }
+    HotKeyClashButtons* clashButtons() const { return m_statusButtons; }
     QPushButton* permissionsButton() const { return m_permissions; }
     // The disclosure of item `index` (opens and closes its answer).
     QToolButton* disclosure(int index) const { return m_disclosures.value(index); }
@@ -54,9 +53,7 @@ private:
     QList<QToolButton*> m_disclosures;
     QLabel* m_statusIcon = nullptr;
     QLabel* m_status = nullptr;
-    QWidget* m_statusButtons = nullptr;
-    QPushButton* m_openSettings = nullptr;
-    QPushButton* m_freeKey = nullptr;
-    QPushButton* m_recheck = nullptr;
+    std::function<void()> m_openKeyboardSettings;
+    HotKeyClashButtons* m_statusButtons = nullptr;
     QPushButton* m_permissions = nullptr;
 };

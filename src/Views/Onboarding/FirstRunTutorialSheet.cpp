@@ -2,6 +2,7 @@
 
 #include "Models/AppSettings.h"
 #include "Views/Onboarding/OnboardingStyle.h"
+#include "Views/Onboarding/OnboardingSymbolTile.h"
 #include "Views/Onboarding/OnboardingText.h"
 #include "Views/Onboarding/TutorialProgressBar.h"
 #include "Views/Onboarding/TutorialStepPreview.h"
@@ -24,17 +25,6 @@ namespace {
 using T = OnboardingText;
 constexpr int kCardPadding = 30;
 
-QLabel* textLabel(const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 // The step counter's capsule.
 class CounterLabel : public QLabel {
 public:
@@ -51,37 +41,6 @@ protected:
         painter.end();
         QLabel::paintEvent(event);
     }
-};
-
-// The step's symbol on a faint rounded tile.
-class SymbolTile : public QWidget {
-public:
-    SymbolTile(const QString& symbolName, QWidget* parent) : QWidget(parent), m_symbol(symbolName)
-    {
-        setFixedSize(48, 48);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme scheme = OnboardingStyle::schemeOf(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 14, 14);
-        painter.fillPath(path, OnboardingStyle::faintFill(scheme));
-        if (m_symbol.startsWith(QLatin1String("checkmark."))) {
-            OnboardingStyle::paintTickedSymbol(painter, m_symbol, QRectF(12, 12, 24, 24),
-                                               OnboardingStyle::accent(scheme),
-                                               OnboardingStyle::inkOnGradient(scheme));
-        } else {
-            painter.drawPixmap(QPointF(12, 12),
-                               OnboardingStyle::symbol(m_symbol, OnboardingStyle::accent(scheme), 24));
-        }
-    }
-
-private:
-    QString m_symbol;
 };
 
 } // namespace
@@ -128,11 +87,11 @@ QWidget* FirstRunTutorialSheet::buildSidebar()
     header->addWidget(new QuorlinProductIconView(48, true, sidebar));
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    auto* product = textLabel(OnboardingStyle::font(sidebar, 22, QFont::Bold),
-                              OnboardingStyle::primaryInk(scheme), sidebar);
+    auto* product = OnboardingStyle::label(QString(), OnboardingStyle::font(sidebar, 22, QFont::Bold),
+                                           OnboardingStyle::primaryInk(scheme), sidebar);
     product->setText(QStringLiteral("Quorlin"));
-    m_quickStart = textLabel(OnboardingStyle::font(sidebar, 10, QFont::Bold),
-                             OnboardingStyle::secondaryInk(scheme), sidebar);
+    m_quickStart = OnboardingStyle::label(QString(), OnboardingStyle::font(sidebar, 10, QFont::Bold),
+                                          OnboardingStyle::secondaryInk(scheme), sidebar);
     QFont spaced = m_quickStart->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.3);
     m_quickStart->setFont(spaced);
@@ -161,8 +120,8 @@ QWidget* FirstRunTutorialSheet::buildSidebar()
     auto* shield = new QLabel(sidebar);
     shield->setPixmap(OnboardingStyle::symbol(QStringLiteral("checkmark.shield.fill"),
                                               OnboardingStyle::secondaryInk(scheme), 14));
-    m_footer = textLabel(OnboardingStyle::font(sidebar, 11, QFont::Medium),
-                         OnboardingStyle::secondaryInk(scheme), sidebar);
+    m_footer = OnboardingStyle::label(QString(), OnboardingStyle::font(sidebar, 11, QFont::Medium),
+                                      OnboardingStyle::secondaryInk(scheme), sidebar);
     m_footer->setWordWrap(true);
     footer->addWidget(shield, 0, Qt::AlignTop);
     footer->addWidget(m_footer, 1);
@@ -330,6 +289,11 @@ void FirstRunTutorialSheet::showStep(bool animated)
     // Return presses the step's main button.
     m_next->setDefault(!last);
     m_try->setDefault(last);
+    // A hidden button cannot keep the keyboard: it goes to the step's main button, not to the sidebar.
+    QWidget* focused = focusWidget();
+    if (!focused || focused == m_next || focused == m_try || !focused->isVisibleTo(this)) {
+        (last ? m_try : m_next)->setFocus();
+    }
 
     // The step's section is made anew, so its example starts from the beginning.
     if (m_section) {
@@ -341,9 +305,9 @@ void FirstRunTutorialSheet::showStep(bool animated)
     auto* column = new QVBoxLayout(m_section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(new SymbolTile(FirstRunTutorialSteps::symbol(m_step), m_section));
-    auto* headline = textLabel(OnboardingStyle::font(m_section, 25, QFont::Bold),
-                               OnboardingStyle::primaryInk(scheme), m_section);
+    column->addWidget(new OnboardingSymbolTile(FirstRunTutorialSteps::symbol(m_step), 48, 24, 14, m_section));
+    auto* headline = OnboardingStyle::label(QString(), OnboardingStyle::font(m_section, 25, QFont::Bold),
+                                            OnboardingStyle::primaryInk(scheme), m_section);
     headline->setObjectName(QStringLiteral("tutorial-headline"));
     QFont tight = headline->font();
     tight.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);
@@ -351,8 +315,8 @@ void FirstRunTutorialSheet::showStep(bool animated)
     headline->setWordWrap(true);
     headline->setText(FirstRunTutorialSteps::headline(m_step, language));
     column->addWidget(headline);
-    auto* body =
-        textLabel(OnboardingStyle::font(m_section, 14), OnboardingStyle::secondaryInk(scheme), m_section);
+    auto* body = OnboardingStyle::label(QString(), OnboardingStyle::font(m_section, 14),
+                                        OnboardingStyle::secondaryInk(scheme), m_section);
     body->setObjectName(QStringLiteral("tutorial-body"));
     body->setWordWrap(true);
     body->setText(FirstRunTutorialSteps::body(m_step, language));

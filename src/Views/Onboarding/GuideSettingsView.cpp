@@ -5,6 +5,7 @@
 #include "Services/EventKitService.h"
 #include "Views/Onboarding/FAQSettingsSection.h"
 #include "Views/Onboarding/OnboardingStyle.h"
+#include "Views/Onboarding/OnboardingSymbolTile.h"
 #include "Views/Onboarding/OnboardingText.h"
 #include "Views/Settings/SettingsContext.h"
 #include "Views/Settings/SettingsText.h"
@@ -25,47 +26,15 @@ namespace {
 
 using T = OnboardingText;
 
+// Guide texts wrap onto as many lines as they need.
 QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = OnboardingStyle::label(text, font, color, parent);
     label->setWordWrap(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, OnboardingStyle::hairline(ColorSchemes::current()));
-    line->setPalette(palette);
-    return line;
-}
-
-// The tutorial card's sparkles on a faint tile.
-class SparkleTile : public QWidget {
-public:
-    explicit SparkleTile(QWidget* parent) : QWidget(parent) { setFixedSize(44, 44); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ColorScheme scheme = OnboardingStyle::schemeOf(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 12, 12);
-        painter.fillPath(path, OnboardingStyle::faintFill(scheme));
-        painter.drawPixmap(QPointF(11, 11), OnboardingStyle::symbol(QStringLiteral("sparkles"),
-                                                                    OnboardingStyle::accent(scheme), 22));
-    }
-};
+using OnboardingStyle::divider;
 
 // Runs a request to the settings window after the click that made it: the window may replace this
 // page (and the button) while handling it.
@@ -117,7 +86,7 @@ QWidget* GuideSettingsView::buildFirstTime()
 
     auto* card = new QHBoxLayout;
     card->setSpacing(14);
-    card->addWidget(new SparkleTile(box));
+    card->addWidget(new OnboardingSymbolTile(QStringLiteral("sparkles"), 44, 22, 12, box));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     texts->addWidget(plainLabel(onboardingText(T::guideTutorialTitle, language),

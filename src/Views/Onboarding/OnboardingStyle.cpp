@@ -3,6 +3,8 @@
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -61,6 +63,28 @@ QFont font(const QWidget* widget, int pixelSize, QFont::Weight weight)
     result.setPixelSize(pixelSize);
     result.setWeight(weight);
     return result;
+}
+
+QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, hairline(ColorSchemes::current()));
+    line->setPalette(palette);
+    return line;
 }
 
 QPixmap symbol(const QString& name, const QColor& color, int size, qreal devicePixelRatio)

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QRectF>
 
+class QFrame;
+class QLabel;
 class QPainter;
 class QWidget;
 
@@ -26,6 +28,11 @@ ColorScheme schemeOf(const QWidget* widget);
 
 // A font of `pixelSize` in the widget's family with a weight.
 QFont font(const QWidget* widget, int pixelSize, QFont::Weight weight = QFont::Normal);
+
+// A plain-text label in a font and colour.
+QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent);
+// A hairline across its parent.
+QFrame* divider(QWidget* parent);
 
 // A symbol at `size` pixels in a colour.
 QPixmap symbol(const QString& name, const QColor& color, int size, qreal devicePixelRatio = 2.0);

@@ -25,14 +25,11 @@ TutorialCommandDemo::TutorialCommandDemo(const QString& name, QStringList steps,
     for (int i = 0; i < m_steps.size(); ++i) {
         m_scales.append(new TutorialAnimatedValue(this, 1));
     }
-    const auto cycle = TutorialTimeline::commandCycle(int(m_steps.size()));
-    QList<double> times;
-    for (const auto& beat : cycle.beats) {
-        times.append(beat.at);
-    }
-    m_loop = new TutorialDemoLoop(
-        times, cycle.length,
-        [this, cycle](int index) { setDone(cycle.beats.at(index).state.done, cycle.beats.at(index).motion); },
+    m_loop = TutorialDemoLoop::playing<TutorialTimeline::CommandState>(
+        TutorialTimeline::commandCycle(int(m_steps.size())),
+        [this](const TutorialTimeline::Beat<TutorialTimeline::CommandState>& beat) {
+            setDone(beat.state.done, beat.motion);
+        },
         this);
 }
 

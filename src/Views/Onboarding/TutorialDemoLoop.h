@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/TutorialTimeline.h"
+
 #include <QList>
 #include <QObject>
 
@@ -16,6 +18,20 @@ class TutorialDemoLoop : public QObject {
 public:
     TutorialDemoLoop(QList<double> times, double length, std::function<void(int beat)> apply,
                      QObject* parent = nullptr);
+
+    // A loop over a timeline's cycle that hands each beat to `apply`.
+    template <typename State>
+    static TutorialDemoLoop* playing(const TutorialTimeline::Cycle<State>& cycle,
+                                     std::function<void(const TutorialTimeline::Beat<State>&)> apply,
+                                     QObject* parent)
+    {
+        QList<double> times;
+        for (const auto& beat : cycle.beats) {
+            times.append(beat.at);
+        }
+        return new TutorialDemoLoop(
+            times, cycle.length, [cycle, apply](int index) { apply(cycle.beats.at(index)); }, parent);
+    }
 
     void start();
     void stop();

@@ -32,15 +32,9 @@ TutorialFilterDemo::TutorialFilterDemo(const QString& query, QList<SearchCandida
     for (const SearchCandidate& candidate : m_candidates) {
         m_rows.append(new TutorialAnimatedValue(this, m_filter.allows(candidate) ? 1 : 0));
     }
-    const auto cycle = TutorialTimeline::filterCycle();
-    QList<double> times;
-    for (const auto& beat : cycle.beats) {
-        times.append(beat.at);
-    }
-    m_loop = new TutorialDemoLoop(
-        times, cycle.length,
-        [this, cycle](int index) {
-            const auto& beat = cycle.beats.at(index);
+    m_loop = TutorialDemoLoop::playing<TutorialTimeline::FilterState>(
+        TutorialTimeline::filterCycle(),
+        [this](const TutorialTimeline::Beat<TutorialTimeline::FilterState>& beat) {
             // Both kinds go or come back whatever was clicked in between.
             for (const LauncherFilterKind kind : {LauncherFilterKind::file, LauncherFilterKind::folder}) {
                 if (beat.state.fileKindsShown) {

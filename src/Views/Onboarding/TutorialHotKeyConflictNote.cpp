@@ -1,10 +1,10 @@
 #include "Views/Onboarding/TutorialHotKeyConflictNote.h"
 
 #include "Models/AppSettings.h"
+#include "Views/Onboarding/HotKeyClashButtons.h"
 #include "Views/Onboarding/HotKeyClashCheck.h"
 #include "Views/Onboarding/OnboardingStyle.h"
 #include "Views/Onboarding/OnboardingText.h"
-#include "Views/Shared/QuorlinButtons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,30 +49,9 @@ TutorialHotKeyConflictNote::TutorialHotKeyConflictNote(AppSettings& settings,
     m_explanation->setFont(OnboardingStyle::font(this, 11));
     column->addWidget(m_explanation);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    m_openSettings = new QuorlinSecondaryButton(QString(), false, m_body);
-    m_openSettings->setObjectName(QStringLiteral("conflict-open-settings"));
-    m_freeKey = new QuorlinSecondaryButton(QString(), false, m_body);
-    m_freeKey->setObjectName(QStringLiteral("conflict-free-key"));
-    m_recheck = new QuorlinSecondaryButton(QString(), false, m_body);
-    m_recheck->setObjectName(QStringLiteral("conflict-recheck"));
-    for (QPushButton* button : {m_openSettings, m_freeKey, m_recheck}) {
-        button->setAutoDefault(false);
-        button->setFont(OnboardingStyle::font(this, 11, QFont::Medium));
-        buttons->addWidget(button);
-    }
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    m_buttons = new HotKeyClashButtons(*m_check, services.openKeyboardSettings, 11, m_body);
+    column->addWidget(m_buttons);
 
-    std::function<void()> openSettings = services.openKeyboardSettings;
-    connect(m_openSettings, &QPushButton::clicked, this, [openSettings] {
-        if (openSettings) {
-            openSettings();
-        }
-    });
-    connect(m_freeKey, &QPushButton::clicked, this, [this] { m_check->useOfferedHotKey(); });
-    connect(m_recheck, &QPushButton::clicked, m_check, &HotKeyClashCheck::reload);
     connect(m_check, &HotKeyClashCheck::changed, this, &TutorialHotKeyConflictNote::refresh);
     connect(&m_settings, &AppSettings::appLanguageChanged, this, &TutorialHotKeyConflictNote::refresh);
     refresh();
@@ -116,11 +95,5 @@ void TutorialHotKeyConflictNote::refresh()
     QPalette secondary = m_explanation->palette();
     secondary.setColor(QPalette::WindowText, OnboardingStyle::secondaryInk(scheme));
     m_explanation->setPalette(secondary);
-    m_openSettings->setText(onboardingText(OnboardingText::openSystemSettings, language));
-    m_recheck->setText(onboardingText(OnboardingText::checkAgain, language));
-    const auto offered = m_check->offeredHotKey();
-    m_freeKey->setVisible(offered.has_value());
-    if (offered) {
-        m_freeKey->setText(HotKeyClashCheck::freeKeyTitle(*offered, language));
-    }
+    m_buttons->refresh(language);
 }

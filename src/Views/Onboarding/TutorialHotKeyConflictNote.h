@@ -5,9 +5,9 @@
 #include <QWidget>
 
 class AppSettings;
+class HotKeyClashButtons;
 class HotKeyClashCheck;
 class QLabel;
-class QPushButton;
 
 // The warning under the tutorial's hot-key choices when the chosen key is also one of the desktop's
 // own shortcuts: what clashes, where to turn it off, and buttons to open the keyboard settings,
@@ -23,9 +23,7 @@ public:
     bool showsConflict() const;
     QString headline() const;
     QString explanation() const;
-    QPushButton* freeKeyButton() const { return m_freeKey; }
-    QPushButton* recheckButton() const { return m_recheck; }
-    QPushButton* openSettingsButton() const { return m_openSettings; }
+    HotKeyClashButtons* buttons() const { return m_buttons; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,7 +37,5 @@ private:
     QLabel* m_icon;
     QLabel* m_headline;
     QLabel* m_explanation;
-    QPushButton* m_openSettings;
-    QPushButton* m_freeKey;
-    QPushButton* m_recheck;
+    HotKeyClashButtons* m_buttons;
 };

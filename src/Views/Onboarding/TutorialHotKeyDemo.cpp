@@ -20,15 +20,9 @@ TutorialHotKeyDemo::TutorialHotKeyDemo(const QString& hotKeyTitle, AppLanguage l
 {
     setObjectName(QStringLiteral("tutorial-hotkey-demo"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const TutorialTimeline::Cycle<TutorialTimeline::HotKeyState> cycle = TutorialTimeline::hotKeyCycle();
-    QList<double> times;
-    for (const auto& beat : cycle.beats) {
-        times.append(beat.at);
-    }
-    m_loop = new TutorialDemoLoop(
-        times, cycle.length,
-        [this, cycle](int index) {
-            const auto& beat = cycle.beats.at(index);
+    m_loop = TutorialDemoLoop::playing<TutorialTimeline::HotKeyState>(
+        TutorialTimeline::hotKeyCycle(),
+        [this](const TutorialTimeline::Beat<TutorialTimeline::HotKeyState>& beat) {
             m_press->setTarget(beat.state.pressed ? 1 : 0, beat.motion);
             if ((m_bar->target() > 0.5) != beat.state.showsBar) {
                 m_bar->setTarget(beat.state.showsBar ? 1 : 0, beat.motion);

@@ -31,15 +31,9 @@ TutorialLauncherDemo::TutorialLauncherDemo(const QString& query, bool isPasted,
     for (int i = 0; i < m_candidates.size(); ++i) {
         m_rows.append(new TutorialAnimatedValue(this, 0));
     }
-    const auto cycle = TutorialTimeline::launcherCycle(m_queryLength, m_pasted, int(m_candidates.size()));
-    QList<double> times;
-    for (const auto& beat : cycle.beats) {
-        times.append(beat.at);
-    }
-    m_loop = new TutorialDemoLoop(
-        times, cycle.length,
-        [this, cycle](int index) {
-            const auto& beat = cycle.beats.at(index);
+    m_loop = TutorialDemoLoop::playing<TutorialTimeline::LauncherState>(
+        TutorialTimeline::launcherCycle(m_queryLength, m_pasted, int(m_candidates.size())),
+        [this](const TutorialTimeline::Beat<TutorialTimeline::LauncherState>& beat) {
             m_typed = beat.state.typed;
             m_shownResults = beat.state.shownResults;
             for (int i = 0; i < m_rows.size(); ++i) {

@@ -34,25 +34,15 @@ SearchCandidate sample(const QString& id, const QString& title, const QString& s
     return candidate;
 }
 
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
+using OnboardingStyle::label;
 
+// Dividers inside a card are drawn at half strength.
 QFrame* divider(QWidget* parent)
 {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    QFrame* line = OnboardingStyle::divider(parent);
     QPalette palette = line->palette();
-    QColor color = OnboardingStyle::hairline(OnboardingStyle::schemeOf(parent));
-    color.setAlphaF(color.alphaF() * 0.5f + 0.05f);
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(color.alphaF() * 0.5f);
     palette.setColor(QPalette::WindowText, color);
     line->setPalette(palette);
     return line;
@@ -101,15 +91,16 @@ private:
     QFont m_font;
 };
 
-QWidget* callWordChip(const QString& word, const QString& label, QWidget* parent)
+QWidget* callWordChip(const QString& word, const QString& caption, QWidget* parent)
 {
     auto* chip = new QWidget(parent);
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(0, 0, 6, 0);
     row->setSpacing(6);
     row->addWidget(new KeyChip(word, 12, 22, 6, 0, true, chip));
-    row->addWidget(plainLabel(label, OnboardingStyle::font(chip, 11, QFont::Medium),
-                              OnboardingStyle::primaryInk(OnboardingStyle::schemeOf(chip)), chip));
+    row->addWidget(OnboardingStyle::label(caption, OnboardingStyle::font(chip, 11, QFont::Medium),
+                                          OnboardingStyle::primaryInk(OnboardingStyle::schemeOf(chip)),
+                                          chip));
     return chip;
 }
 
@@ -122,11 +113,11 @@ QWidget* permissionRow(const QString& title, const QString& status, const QStrin
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(symbolLabel(symbolName, OnboardingStyle::accent(scheme), 16, 28, row));
-    layout->addWidget(plainLabel(title, OnboardingStyle::font(row, 13, QFont::Medium),
-                                 OnboardingStyle::primaryInk(scheme), row));
+    layout->addWidget(label(title, OnboardingStyle::font(row, 13, QFont::Medium),
+                            OnboardingStyle::primaryInk(scheme), row));
     layout->addStretch(1);
-    layout->addWidget(plainLabel(status, OnboardingStyle::font(row, 11, QFont::DemiBold),
-                                 OnboardingStyle::secondaryInk(scheme), row));
+    layout->addWidget(label(status, OnboardingStyle::font(row, 11, QFont::DemiBold),
+                            OnboardingStyle::secondaryInk(scheme), row));
     return row;
 }
 
@@ -138,9 +129,9 @@ QWidget* launchCard(AppSettings& settings, const OnboardingServices& services)
     auto* demo = new TutorialHotKeyDemo(HotKeyChoices::displayName(settings.hotKey()), language,
                                         services.reducesMotion, card);
     card->column()->addWidget(demo);
-    card->column()->addWidget(plainLabel(settingsText(SettingsText::hotKey, language),
-                                         OnboardingStyle::font(card, 11, QFont::DemiBold),
-                                         OnboardingStyle::secondaryInk(scheme), card));
+    card->column()->addWidget(label(settingsText(SettingsText::hotKey, language),
+                                    OnboardingStyle::font(card, 11, QFont::DemiBold),
+                                    OnboardingStyle::secondaryInk(scheme), card));
     auto* choices = new QHBoxLayout;
     choices->setSpacing(8);
     QList<std::pair<AppSettings::HotKeyChoice, TutorialHotKeyChoiceButton*>> buttons;
@@ -239,9 +230,8 @@ QWidget* build(FirstRunTutorialStep step, AppSettings& settings, const Onboardin
         row->addWidget(new KeyChip(QStringLiteral("⌃⌥Y"), 13, 30, 8, 10, false, card));
         row->addWidget(
             symbolLabel(QStringLiteral("arrow.right"), OnboardingStyle::secondaryInk(scheme), 14, 16, card));
-        row->addWidget(plainLabel(onboardingText(T::siteKeyCaption, language),
-                                  OnboardingStyle::font(card, 13), OnboardingStyle::primaryInk(scheme),
-                                  card));
+        row->addWidget(label(onboardingText(T::siteKeyCaption, language), OnboardingStyle::font(card, 13),
+                             OnboardingStyle::primaryInk(scheme), card));
         row->addStretch(1);
         card->column()->addLayout(row);
         preview = card;
@@ -264,9 +254,9 @@ QWidget* build(FirstRunTutorialStep step, AppSettings& settings, const Onboardin
         row->addWidget(callWordChip(QStringLiteral("m"), onboardingText(T::callWordNotes, language), card));
         row->addStretch(1);
         card->column()->addLayout(row);
-        card->column()->addWidget(plainLabel(onboardingText(T::callWordExample, language),
-                                             OnboardingStyle::font(card, 11),
-                                             OnboardingStyle::secondaryInk(scheme), card));
+        card->column()->addWidget(label(onboardingText(T::callWordExample, language),
+                                        OnboardingStyle::font(card, 11),
+                                        OnboardingStyle::secondaryInk(scheme), card));
         preview = card;
         break;
     }

@@ -240,7 +240,14 @@ TEST_F(FirstRunTutorialSheetTest, EveryStepIsPicturedInBothLanguages)
         for (const FirstRunTutorialStep step : FirstRunTutorialSteps::allCases()) {
             sheet.goTo(step);
             // Each nested layout settles on its own turn of the event loop.
-            QTest::qWait(60);
+            const auto settled = [&sheet] {
+                const QWidget* section = sheet.stepSection();
+                return section->height() >= section->layout()->heightForWidth(section->width());
+            };
+            for (int i = 0; i < 40 && !settled(); ++i) {
+                QTest::qWait(25);
+            }
+            QTest::qWait(30);
             const QString path =
                 folder + QStringLiteral("/tutorial-%1-%2.png").arg(language.rawValue()).arg(int(step) + 1);
             ASSERT_TRUE(sheet.grab().save(path)) << path.toStdString();

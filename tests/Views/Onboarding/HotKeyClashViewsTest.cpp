@@ -1,6 +1,7 @@
 #include "Models/AppSettings.h"
 #include "Support/FakeUserDefaults.h"
 #include "Views/Onboarding/FAQSettingsSection.h"
+#include "Views/Onboarding/HotKeyClashButtons.h"
 #include "Views/Onboarding/HotKeyClashCheck.h"
 #include "Views/Onboarding/TutorialHotKeyConflictNote.h"
 
@@ -117,17 +118,17 @@ TEST_F(HotKeyClashViewsTest, QuestionsOfferTheFreeKeyAndTurnGreenOnceItIsTaken)
     EXPECT_EQ(faq.statusText(),
               "いまの呼び出しキー ⌘ Space は、macOS の「Spotlight検索を表示」と同じキーです。");
     faq.disclosure(0)->click();
-    EXPECT_TRUE(faq.freeKeyButton()->isVisible());
-    EXPECT_EQ(faq.freeKeyButton()->text(), "⌥ Space に変える");
-    faq.openSettingsButton()->click();
+    EXPECT_TRUE(faq.clashButtons()->freeKeyButton()->isVisible());
+    EXPECT_EQ(faq.clashButtons()->freeKeyButton()->text(), "⌥ Space に変える");
+    faq.clashButtons()->openSettingsButton()->click();
     EXPECT_EQ(m_opened, 1);
 
-    faq.freeKeyButton()->click();
+    faq.clashButtons()->freeKeyButton()->click();
     EXPECT_EQ(m_settings.hotKey(), Choice::optionSpace);
     EXPECT_FALSE(faq.statusIsClash());
     EXPECT_EQ(faq.statusText(),
               "いまの呼び出しキー ⌥ Space は、macOS のショートカットとぶつかっていません。");
-    EXPECT_FALSE(faq.freeKeyButton()->isVisible());
+    EXPECT_FALSE(faq.clashButtons()->freeKeyButton()->isVisible());
 
     // A change on the desktop shows only after a recheck.
     m_table = bound({});
@@ -138,9 +139,9 @@ TEST_F(HotKeyClashViewsTest, QuestionsOfferTheFreeKeyAndTurnGreenOnceItIsTaken)
     // Everything clashes: no free key, the other two buttons stay.
     m_table = QVariantMap{
         {"60", entry(true, 0x40000)}, {"61", entry(true, 0x80000)}, {"64", entry(true, 0x100000)}};
-    faq.recheckButton()->click();
-    EXPECT_FALSE(faq.freeKeyButton()->isVisible());
-    EXPECT_TRUE(faq.recheckButton()->isVisible());
+    faq.clashButtons()->recheckButton()->click();
+    EXPECT_FALSE(faq.clashButtons()->freeKeyButton()->isVisible());
+    EXPECT_TRUE(faq.clashButtons()->recheckButton()->isVisible());
 
     faq.disclosure(2)->click();
     faq.permissionsButton()->click();
@@ -163,10 +164,10 @@ TEST_F(HotKeyClashViewsTest, TutorialNoteTakesNoRoomWithoutAClashAndFollowsTheKe
     EXPECT_EQ(note.headline(), "⌃ Space は macOS の「前の入力ソースを選択」と同じキーなので、Quorlin "
                                "ではなくそちらが開くことがあります。");
     EXPECT_TRUE(note.explanation().contains("「入力ソース」"));
-    EXPECT_EQ(note.freeKeyButton()->text(), "⌥ Space に変える");
+    EXPECT_EQ(note.buttons()->freeKeyButton()->text(), "⌥ Space に変える");
     m_settings.setAppLanguage(AppLanguage::english);
-    EXPECT_EQ(note.freeKeyButton()->text(), "Use ⌥ Space");
-    note.freeKeyButton()->click();
+    EXPECT_EQ(note.buttons()->freeKeyButton()->text(), "Use ⌥ Space");
+    note.buttons()->freeKeyButton()->click();
     EXPECT_EQ(m_settings.hotKey(), Choice::optionSpace);
     EXPECT_FALSE(note.showsConflict());
 }
