@@ -27,11 +27,13 @@ void OnboardingModule::install(FeatureInstallation& installation)
     });
 
     EventKitService* eventKit = installation.stores.eventKit.get();
+    AccessibilityPermissionMonitor* monitor = installation.stores.permissionMonitor.get();
     installation.settingsPages.add(
         SettingsPage::guide,
-        [services, eventKit](SettingsContext& context, SettingsPageHost& host) -> QWidget* {
-            return new GuideSettingsView({context.settings, eventKit, context.actions.isAccessibilityTrusted,
-                                          context.appVersion, services},
+        [services, eventKit, monitor](SettingsContext& context, SettingsPageHost& host) -> QWidget* {
+            return new GuideSettingsView({context.settings, eventKit, monitor,
+                                          context.actions.isAccessibilityTrusted, context.appVersion,
+                                          services},
                                          host);
         });
 }

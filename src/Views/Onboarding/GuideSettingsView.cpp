@@ -2,6 +2,7 @@
 
 #include "Core/SchedulingPermissionPolicy.h"
 #include "Models/AppSettings.h"
+#include "Services/AccessibilityPermissionMonitor.h"
 #include "Services/EventKitService.h"
 #include "Views/Onboarding/FAQSettingsSection.h"
 #include "Views/Onboarding/OnboardingStyle.h"
@@ -61,10 +62,15 @@ GuideSettingsView::GuideSettingsView(Inputs inputs, SettingsPageHost& host, QWid
     column->addWidget(m_questions);
     column->addWidget(buildHistory());
 
-    // Key operation follows the desktop within the poll's period while the page is open.
-    m_poll->setInterval(1500);
-    connect(m_poll, &QTimer::timeout, this, &GuideSettingsView::refreshBadges);
-    m_poll->start();
+    // Key operation follows the desktop within the monitor's period while the page is open.
+    if (m_inputs.accessibility) {
+        connect(m_inputs.accessibility, &AccessibilityPermissionMonitor::isTrustedChanged, this,
+                &GuideSettingsView::refreshBadges);
+    } else {
+        m_poll->setInterval(AccessibilityPermissionMonitor::kRecheckMilliseconds);
+        connect(m_poll, &QTimer::timeout, this, &GuideSettingsView::refreshBadges);
+        m_poll->start();
+    }
     if (m_inputs.eventKit) {
         connect(m_inputs.eventKit, &EventKitService::changed, this, &GuideSettingsView::refreshBadges);
     }
@@ -224,7 +230,9 @@ void GuideSettingsView::refreshBadges()
                        {m_inputs.eventKit ? m_inputs.eventKit->reminderAuthorizationLabel() : unknown});
     m_badges.at(0)->setStatus(calendar, SettingsStatusBadge::inferredState(calendar, std::nullopt));
     m_badges.at(1)->setStatus(reminders, SettingsStatusBadge::inferredState(reminders, std::nullopt));
-    const bool trusted = m_inputs.isAccessibilityTrusted && m_inputs.isAccessibilityTrusted();
+    const bool trusted = m_inputs.accessibility
+                             ? m_inputs.accessibility->isTrusted()
+                             : m_inputs.isAccessibilityTrusted && m_inputs.isAccessibilityTrusted();
     m_badges.at(2)->setStatus(onboardingText(trusted ? T::keysAllowed : T::keysNotAllowed, language),
                               trusted ? SettingsStatusBadge::State::done
                                       : SettingsStatusBadge::State::pending);

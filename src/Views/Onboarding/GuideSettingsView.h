@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class AccessibilityPermissionMonitor;
 class AppSettings;
 class EventKitService;
 class FAQSettingsSection;
@@ -25,6 +26,9 @@ public:
     struct Inputs {
         AppSettings& settings;
         EventKitService* eventKit = nullptr; // absent: the calendar labels read "未確認"
+        // The program's key-sending permission, kept current by the monitor; without one it is
+        // asked through `isAccessibilityTrusted` every 1.5 seconds while the page is open.
+        AccessibilityPermissionMonitor* accessibility = nullptr;
         std::function<bool()> isAccessibilityTrusted;
         QString appVersion;
         OnboardingServices services;
@@ -36,7 +40,7 @@ public:
     FAQSettingsSection* questions() const { return m_questions; }
     QPushButton* button(const QString& objectName) const;
 
-    // Reads the permissions again (the page polls the key-operation state every 1.5 seconds).
+    // Reads the permissions again.
     void refreshBadges();
 
 private:

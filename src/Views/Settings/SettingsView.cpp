@@ -144,6 +144,15 @@ void SettingsView::showEvent(QShowEvent* event)
     }
 }
 
+void SettingsView::showPermissionSetup()
+{
+    if (m_context.actions.showPermissionSetup) {
+        m_context.actions.showPermissionSetup(window());
+    } else {
+        showUnavailableSheet();
+    }
+}
+
 void SettingsView::showFirstRunTutorial()
 {
     if (m_tutorial) {

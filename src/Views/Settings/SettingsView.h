@@ -37,6 +37,7 @@ public:
     // Shown over the window when it comes on screen before initial setup is complete, and when the
     // guide page asks; one at a time.
     void showFirstRunTutorial() override;
+    void showPermissionSetup() override;
     QWidget* tutorialSheet() const { return m_tutorial; }
 
 signals:
