@@ -4,6 +4,7 @@
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "App/Modules/CommandSourcesModule.h"
+#include "App/Modules/SchedulingModule.h"
 #include "App/Modules/SettingsPagesModule.h"
 #include "App/SettingsWindowController.h"
 #include "Core/SystemShortcutConflictPolicy.h"
@@ -36,6 +37,7 @@ AppComposition::Features AppComposition::features()
     Features features;
     features.push_back(std::make_unique<CommandSourcesModule>());
     features.push_back(std::make_unique<SettingsPagesModule>());
+    features.push_back(std::make_unique<SchedulingModule>());
     return features;
 }
 
