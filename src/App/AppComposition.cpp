@@ -3,9 +3,12 @@
 #include "App/ApplicationLifecycleController.h"
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
+#include "App/Modules/CommandBuilderModule.h"
 #include "App/Modules/CommandSourcesModule.h"
+#include "App/Modules/DockModule.h"
 #include "App/Modules/SchedulingModule.h"
 #include "App/Modules/SettingsPagesModule.h"
+#include "App/Modules/ShortcutLibraryModule.h"
 #include "App/SettingsWindowController.h"
 #include "Core/SystemShortcutConflictPolicy.h"
 #include "Models/AppSettings.h"
@@ -16,6 +19,7 @@
 #include "Platform/InstalledApplications.h"
 #include "Platform/PanelWindowSystem.h"
 #include "Platform/UserDefaults.h"
+#include "Services/Dock/LauncherDock.h"
 #include "Services/LaunchAtLoginService.h"
 #include "Services/Launcher/CoordinatorLauncherSearch.h"
 #include "Services/Launcher/LauncherModel.h"
@@ -25,7 +29,10 @@
 #include "Services/WebsiteIconDestinationValidator.h"
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
+#include "Views/Dock/LauncherDockBar.h"
 #include "Views/Launcher/CandidateIconProvider.h"
+#include "Views/Launcher/LauncherView.h"
+#include "Views/Permissions/PermissionSetupSheet.h"
 #include "Views/Scheduling/ScheduleEditorPresenter.h"
 
 #include <QApplication>
@@ -37,6 +44,9 @@ AppComposition::Features AppComposition::features()
     Features features;
     features.push_back(std::make_unique<CommandSourcesModule>());
     features.push_back(std::make_unique<SettingsPagesModule>());
+    features.push_back(std::make_unique<ShortcutLibraryModule>());
+    features.push_back(std::make_unique<CommandBuilderModule>());
+    features.push_back(std::make_unique<DockModule>());
     features.push_back(std::make_unique<SchedulingModule>());
     return features;
 }
@@ -57,8 +67,10 @@ AppComposition::~AppComposition()
     m_settingsWindow.reset();
     m_keptObjects.clear();
     m_launcherPanel.reset();
+    m_launcherDock.reset();
     m_launcherModel.reset();
     m_searchCoordinator.reset();
+    m_stores.permissionMonitor.reset();
 }
 
 void AppComposition::buildSettings()
@@ -89,7 +101,7 @@ void AppComposition::buildStores()
     m_stores.clipboard = std::make_unique<ClipboardStore>(settings, folder, clock);
     m_stores.activityHistory = std::make_unique<ActivityHistoryStore>(settings, folder, clock);
     m_stores.usageActivity = std::make_unique<UsageActivityStore>(settings, folder, clock);
-    // Not built yet: the dock store.
+    m_stores.dock = std::make_unique<DockStore>(folder, clock);
     m_stores.workflows = std::make_unique<WorkflowStore>(folder, nullptr, clock);
     InstalledApplications* applications = m_environment.applications.get();
     m_stores.workflows->setImportPolicy(WorkflowStore::sharedCommandPolicy(
@@ -105,7 +117,9 @@ void AppComposition::buildStores()
     m_stores.websites = std::make_unique<WebsiteStore>(QDir(folder).filePath(QStringLiteral("websites.json")),
                                                        QString(), QString(), clock);
     m_stores.applicationAliases = std::make_unique<ApplicationAliasStore>(folder, clock);
-    // Not built yet: the accessibility permission monitor (X11 needs no grant; see the trust layer).
+    std::shared_ptr<AccessibilityTrust> trust = m_environment.trust;
+    m_stores.permissionMonitor = std::make_unique<AccessibilityPermissionMonitor>(
+        [trust] { return trust && trust->isTrusted(); }, true);
     m_stores.callWords = std::make_unique<CallWordStore>(
         folder, m_stores.workflows.get(),
         CallWordStore::providerFor(m_stores.workflows.get(), m_stores.websites.get(),
@@ -156,10 +170,16 @@ void AppComposition::buildLauncher()
             {env.trust.get(), env.clipboard.get(), env.keys.get(), applications, env.desktop.get()})),
         [applications](const QString& path) { return applications->isTerminal(path); }};
     m_launcherModel = std::make_unique<LauncherModel>(std::move(services));
+    auto icons = std::make_shared<CandidateIconProvider>(
+        [applications = env.applications](const QString& path) { return applications->iconName(path); });
     m_launcherPanel = std::make_unique<LauncherPanelController>(
-        *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr,
-        std::make_shared<CandidateIconProvider>(
-            [applications = env.applications](const QString& path) { return applications->iconName(path); }));
+        *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr, icons);
+    m_launcherDock = std::make_unique<LauncherDock>(
+        LauncherDock::Services{*m_stores.dock, *m_stores.usage, *m_stores.workflows, *m_searchCoordinator,
+                               m_stores.usageActivity.get(), m_stores.websites.get(), env.clock},
+        *m_launcherModel);
+    m_launcherPanel->view()->setDockBar(
+        new LauncherDockBar(*m_launcherDock, icons, m_settings->appLanguage()));
     std::shared_ptr<DesktopServices> desktop = env.desktop;
     m_keptObjects.push_back(
         std::make_unique<ScheduleEditorPresenter>(*m_launcherModel, *m_settings, *m_stores.eventKit,
@@ -204,11 +224,28 @@ void AppComposition::buildSettingsWindow()
         const QString path = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
         return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
     };
+    AccessibilityPermissionHelpSheet::Actions help;
+    help.reveal = actions.revealApplication;
+    help.restart = actions.restart;
+    AccessibilityPermissionMonitor* monitor = m_stores.permissionMonitor.get();
+    AppSettings* settings = m_settings.get();
+    actions.showAccessibilityHelp = [monitor, settings, help](QWidget* parent) {
+        AccessibilityPermissionHelpSheet sheet(*monitor, CodeSignatureInspector::current(),
+                                               QCoreApplication::applicationFilePath(),
+                                               settings->appLanguage(), help, parent);
+        sheet.exec();
+    };
+    actions.showPermissionSetup = [monitor, settings, help, notes = m_stores.appleNotes.get(),
+                                   eventKit = m_stores.eventKit.get()](QWidget* parent) {
+        PermissionSetupSheet sheet(*notes, *eventKit, *monitor, settings->appLanguage(), help, parent);
+        sheet.exec();
+    };
     SettingsContext context(*m_settings);
     context.usage = m_stores.usage.get();
     context.workflows = m_stores.workflows.get();
     context.activityHistory = m_stores.activityHistory.get();
     context.usageActivity = m_stores.usageActivity.get();
+    context.dock = m_stores.dock.get();
     context.drafts = m_stores.drafts.get();
     context.websites = m_stores.websites.get();
     context.quickCommands = m_stores.quickCommands.get();

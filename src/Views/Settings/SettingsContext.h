@@ -13,6 +13,7 @@
 
 class AppSettings;
 class ActivityHistoryStore;
+class DockStore;
 class DraftStore;
 class InstalledApplications;
 class QuickCommandStore;
@@ -38,6 +39,9 @@ struct SettingsActions {
     // A folder picked by the user, absent when cancelled; the argument is the dialog's title.
     std::function<std::optional<QString>(const QString&)> chooseFolder;
     std::function<void(const QUrl&)> openURL;
+    // The permission sheets, over the given window; absent: the window's "not available" sheet.
+    std::function<void(QWidget* parent)> showPermissionSetup;
+    std::function<void(QWidget* parent)> showAccessibilityHelp;
 };
 
 // The settings, stores and actions every page is built with. Stores the program does not have
@@ -50,6 +54,7 @@ struct SettingsContext {
     WorkflowStore* workflows = nullptr;
     ActivityHistoryStore* activityHistory = nullptr;
     UsageActivityStore* usageActivity = nullptr;
+    DockStore* dock = nullptr; // the pages that add items to the dock in bulk
     DraftStore* drafts = nullptr;
     WebsiteStore* websites = nullptr;
     QuickCommandStore* quickCommands = nullptr;
