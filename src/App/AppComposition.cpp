@@ -4,6 +4,7 @@
 #include "App/LauncherPanelController.h"
 #include "App/Modules/CommandSourcesModule.h"
 #include "App/Modules/SettingsPagesModule.h"
+#include "App/Modules/SitesSettingsModule.h"
 #include "App/SettingsWindowController.h"
 #include "Core/SystemShortcutConflictPolicy.h"
 #include "Models/AppSettings.h"
@@ -34,6 +35,7 @@ AppComposition::Features AppComposition::features()
     Features features;
     features.push_back(std::make_unique<CommandSourcesModule>());
     features.push_back(std::make_unique<SettingsPagesModule>());
+    features.push_back(std::make_unique<SitesSettingsModule>());
     return features;
 }
 
@@ -220,10 +222,15 @@ void AppComposition::installFeatures(Features features)
 
 WebsiteIconFetcher AppComposition::websiteIconFetcher() const
 {
+    return websiteIconFetcher(m_environment);
+}
+
+WebsiteIconFetcher AppComposition::websiteIconFetcher(const AppEnvironment& environment)
+{
     auto validator = std::make_shared<const WebsiteIconDestinationValidator>(
-        [resolver = m_environment.hostResolver](const QString& host) {
+        [resolver = environment.hostResolver](const QString& host) {
             return resolver ? resolver->resolve(host) : std::vector<WebsiteIconNetworkPolicy::Address>{};
         });
-    return WebsiteIconFetcher(WebsiteIconFetcher::networkLoader(validator, m_environment.iconTransport),
-                              m_environment.clock);
+    return WebsiteIconFetcher(WebsiteIconFetcher::networkLoader(validator, environment.iconTransport),
+                              environment.clock);
 }
