@@ -26,7 +26,9 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "websites-bulk-import",
                                        "alias-field",
                                        "website-save",
-                                       "application-save"};
+                                       "application-save",
+                                       "websites-link-confirmation",
+                                       "applications-search"};
 
 void logControls(SettingsWindowController& window)
 {

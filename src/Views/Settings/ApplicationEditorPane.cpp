@@ -51,7 +51,7 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     auto* emptyColumn = new QVBoxLayout(m_empty);
     emptyColumn->addStretch(1);
     auto* emptyIcon = new QLabel(m_empty);
-    emptyIcon->setPixmap(SymbolIcons::icon(QStringLiteral("app.badge")).pixmap(48, 48));
+    emptyIcon->setPixmap(SymbolIcons::icon(QStringLiteral("app")).pixmap(48, 48));
     emptyIcon->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyIcon);
     auto* emptyTitle = new QLabel(siteText(SiteText::selectApp, language), m_empty);
@@ -102,6 +102,7 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     auto* shortcutRow = new QHBoxLayout;
     shortcutRow->setSpacing(8);
     m_shortcut = new GlobalShortcutField(language, content);
+    m_shortcut->setShowsClearButton(false); // the red button beside it removes, after asking
     shortcutRow->addWidget(m_shortcut);
     m_removeShortcut = new QToolButton(content);
     m_removeShortcut->setObjectName(QStringLiteral("application-remove-shortcut"));
@@ -195,7 +196,9 @@ void ApplicationEditorPane::refreshFrame()
         return;
     }
     const QIcon icon = m_icons ? m_icons->icon(application->url) : QIcon();
-    m_icon->setPixmap((icon.isNull() ? SymbolIcons::icon(QStringLiteral("app.fill")) : icon).pixmap(54, 54));
+    m_icon->setPixmap(
+        (icon.isNull() ? SymbolIcons::tinted(QStringLiteral("app.generic"), QColor(0x8E, 0x8E, 0x93)) : icon)
+            .pixmap(54, 54));
     m_title->setText(application->name);
 }
 

@@ -12,7 +12,7 @@ void ApplicationListDelegate::paint(QPainter* painter, const QStyleOptionViewIte
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(option.rect).adjusted(0, 2, 0, -2);
+    const QRectF bounds = QRectF(option.rect).adjusted(8, 2, -8, -2);
     const bool selected = option.state & QStyle::State_Selected;
     QuorlinVisualTheme::paintSelectionRow(*painter, bounds, selected, 9, std::nullopt,
                                           ColorSchemes::fromPalette(option.palette));

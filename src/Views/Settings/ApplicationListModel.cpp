@@ -39,7 +39,8 @@ QVariant ApplicationListModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole: {
         ++m_lookups;
         QIcon icon = m_icons ? m_icons->icon(row.application.url) : QIcon();
-        return icon.isNull() ? SymbolIcons::icon(QStringLiteral("app.fill")) : icon;
+        return icon.isNull() ? SymbolIcons::tinted(QStringLiteral("app.generic"), QColor(0x8E, 0x8E, 0x93))
+                             : icon;
     }
     default:
         return {};

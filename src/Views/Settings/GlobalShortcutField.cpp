@@ -83,6 +83,12 @@ void GlobalShortcutField::setValue(const QString& canonical)
     refresh();
 }
 
+void GlobalShortcutField::setShowsClearButton(bool shows)
+{
+    m_showsClear = shows;
+    refresh();
+}
+
 void GlobalShortcutField::startRecording()
 {
     m_recording = true;
@@ -109,7 +115,7 @@ void GlobalShortcutField::refresh()
     } else {
         m_button->setText(WorkflowShortcutRecorder::displayText(m_value));
     }
-    m_clear->setVisible(!m_value.isEmpty() && !m_recording);
+    m_clear->setVisible(m_showsClear && !m_value.isEmpty() && !m_recording);
 }
 
 std::optional<QString> GlobalShortcutField::canonicalText(int qtKey, Qt::KeyboardModifiers modifiers)

@@ -27,6 +27,8 @@ public:
     QString value() const { return m_value; }
     bool isRecording() const { return m_recording; }
     void startRecording();
+    // Whether the field offers its own clear button (a page with a remove button of its own hides it).
+    void setShowsClearButton(bool shows);
 
     // The canonical text of a key press, or nothing for a key this notation has no name for (or
     // a modifier on its own).
@@ -45,6 +47,7 @@ private:
     AppLanguage m_language;
     QString m_value;
     bool m_recording = false;
+    bool m_showsClear = true;
     QPushButton* m_button;
     QToolButton* m_clear;
 };

@@ -18,7 +18,11 @@ QWidget* groupBox(const QString& title, int spacing, QVBoxLayout*& content, QWid
     outer->setContentsMargins(0, 0, 0, 0);
     auto* inner = new QWidget(box);
     // The box's title is semibold; its content keeps the ordinary weight.
-    inner->setFont(QApplication::font());
+    // Weight set explicitly: a font equal to the application's resolves nothing and would still
+    // inherit the title's weight.
+    QFont font = QApplication::font();
+    font.setWeight(QFont::Normal);
+    inner->setFont(font);
     content = new QVBoxLayout(inner);
     content->setContentsMargins(8, 8, 8, 8);
     content->setSpacing(spacing);

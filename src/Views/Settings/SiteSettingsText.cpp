@@ -4,8 +4,6 @@
 
 namespace {
 
-// Status lines and alert bodies of the websites page are the program's own Japanese sentences in
-// both languages: the page tells confirmations from errors by their wording.
 // clang-format off
 constexpr TextEntry<SiteText> kTexts[] = {
     {SiteText::websitesTitle, "Webサイト", "Websites"},
@@ -14,11 +12,11 @@ constexpr TextEntry<SiteText> kTexts[] = {
     {SiteText::searchSites, "サイト名・URLを検索", "Search names and addresses"},
     {SiteText::iconRules, "URL別アイコン", "Icons by URL"},
     {SiteText::sortOrder, "並び順", "Sort"},
-    {SiteText::sortManual, "登録順", nullptr},
-    {SiteText::sortName, "名前順", nullptr},
-    {SiteText::sortUrl, "URL順", nullptr},
-    {SiteText::sortRecent, "最近使用順", nullptr},
-    {SiteText::sortFrequent, "使用回数順", nullptr},
+    {SiteText::sortManual, "登録順", "Manual"},
+    {SiteText::sortName, "名前順", "Name"},
+    {SiteText::sortUrl, "URL順", "Address"},
+    {SiteText::sortRecent, "最近使用順", "Recently Used"},
+    {SiteText::sortFrequent, "使用回数順", "Most Used"},
     {SiteText::linkConfirmation, "リンクを開く前に確認する", "Confirm before opening a link"},
     {SiteText::iconAutoFetch, "保存したとき、サイトのアイコンを自動で取得する", "Fetch a site’s icon when it is saved"},
     {SiteText::iconAutoFetchHelp, "アイコンが未設定のサイトだけ、そのサイトに問い合わせて取ってきます。社内・ローカルのアドレスには問い合わせません。ほかの会社のサービスは使いません。", "Only sites without an icon are asked, each for its own icon. Internal and local addresses are never asked, and no other company’s service is used."},
@@ -88,17 +86,17 @@ constexpr TextEntry<SiteText> kTexts[] = {
     {SiteText::bulkSummarySkipped, "登録できるサイト：%1件（登録済み%2件は飛ばします）", "Sites to add: %1 (%2 already registered, skipped)"},
     {SiteText::registerSites, "登録", "Add"},
     {SiteText::bulkShortcutHint, "⌃Return で登録", "⌃Return adds them"},
-    {SiteText::websiteSaved, "保存しました。ランチャーとコマンド候補へ反映されています。", nullptr},
-    {SiteText::defaultsRestored, "保存しました。初期サイトを復元しました。", nullptr},
-    {SiteText::bulkImported, "保存しました。%1件のWebサイトを一括登録しました。", nullptr},
-    {SiteText::iconFetched, "サイトのアイコンを取得しました。保存すると反映されます。", nullptr},
-    {SiteText::noMissingIcons, "アイコンが無いサイトはありません。", nullptr},
-    {SiteText::missingIconsFetched, "%1件のサイトのアイコンを取得しました。", nullptr},
-    {SiteText::siteShortcutInUse, "%1 は「%2」で使われています。先にそちらの割り当てを変更するか、別のキーを選んでください。", nullptr},
-    {SiteText::launcherOwner, "ランチャー呼び出し（%1）", nullptr},
-    {SiteText::siteUsableModifiers, "⌘・⌥・⌃のいずれかと組み合わせてください。単独キーやShiftのみの組み合わせは、通常の入力を妨げるため使えません。", nullptr},
-    {SiteText::notAFile, "ファイルではないため使えません。PNG、JPEG、HEICなどの画像ファイルを選んでください。", nullptr},
-    {SiteText::backupFailed, "今の一覧を残せなかったため、初期サイトに戻しませんでした：%1", nullptr},
+    {SiteText::websiteSaved, "保存しました。ランチャーとコマンド候補へ反映されています。", "Saved. The launcher and command suggestions use it now."},
+    {SiteText::defaultsRestored, "保存しました。初期サイトを復元しました。", "Saved. The default sites are back."},
+    {SiteText::bulkImported, "保存しました。%1件のWebサイトを一括登録しました。", "Saved. %1 websites were added at once."},
+    {SiteText::iconFetched, "サイトのアイコンを取得しました。保存すると反映されます。", "Fetched the site’s icon. Save to use it."},
+    {SiteText::noMissingIcons, "アイコンが無いサイトはありません。", "Every site has an icon."},
+    {SiteText::missingIconsFetched, "%1件のサイトのアイコンを取得しました。", "Fetched icons for %1 sites."},
+    {SiteText::siteShortcutInUse, "%1 は「%2」で使われています。先にそちらの割り当てを変更するか、別のキーを選んでください。", "%1 is used by “%2”. Change that first, or choose another key."},
+    {SiteText::launcherOwner, "ランチャー呼び出し（%1）", "Launcher hot key (%1)"},
+    {SiteText::siteUsableModifiers, "⌘・⌥・⌃のいずれかと組み合わせてください。単独キーやShiftのみの組み合わせは、通常の入力を妨げるため使えません。", "Combine the key with ⌘, ⌥ or ⌃. A single key or a combination with Shift only would get in the way of ordinary typing."},
+    {SiteText::notAFile, "ファイルではないため使えません。PNG、JPEG、HEICなどの画像ファイルを選んでください。", "This isn’t a file. Choose an image file such as PNG, JPEG or HEIC."},
+    {SiteText::backupFailed, "今の一覧を残せなかったため、初期サイトに戻しませんでした：%1", "The current list couldn’t be kept, so the default sites were not restored: %1"},
 };
 // clang-format on
 

@@ -51,9 +51,8 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(8);
-    auto* mark = new QLabel(this);
-    mark->setPixmap(SymbolIcons::icon(QStringLiteral("checkmark.circle")).pixmap(16, 16));
-    footer->addWidget(mark);
+    m_mark = new QLabel(this);
+    footer->addWidget(m_mark);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("website-bulk-import-summary"));
     m_summary->setTextFormat(Qt::PlainText);
@@ -107,10 +106,11 @@ void WebsiteBulkImportSheet::refresh()
     const WebsiteBulkImportPolicy::Plan current = plan();
     m_summary->setText(summaryText(current, m_language));
     QPalette palette = m_summary->palette();
-    palette.setColor(QPalette::WindowText, current.newWebsites.isEmpty()
-                                               ? palette.color(QPalette::PlaceholderText)
-                                               : QColor(0x0A, 0x84, 0xFF));
+    const QColor colour =
+        current.newWebsites.isEmpty() ? palette.color(QPalette::PlaceholderText) : QColor(0x0A, 0x84, 0xFF);
+    palette.setColor(QPalette::WindowText, colour);
     m_summary->setPalette(palette);
+    m_mark->setPixmap(SymbolIcons::tinted(QStringLiteral("checkmark.circle.fill"), colour).pixmap(16, 16));
     m_register->setEnabled(!current.newWebsites.isEmpty());
     m_placeholder->setVisible(m_editor->document()->isEmpty());
 }

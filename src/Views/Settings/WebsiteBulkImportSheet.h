@@ -42,6 +42,7 @@ private:
     AppLanguage m_language;
     QPlainTextEdit* m_editor;
     QLabel* m_placeholder;
+    QLabel* m_mark;
     QLabel* m_summary;
     QPushButton* m_register;
 };

@@ -23,11 +23,6 @@
 
 namespace {
 
-QString japanese(SiteText key, const QStringList& arguments = {})
-{
-    return siteText(key, AppLanguage::japanese, arguments);
-}
-
 QString hotKeyCanonical(AppSettings::HotKeyChoice choice)
 {
     switch (choice) {
@@ -116,7 +111,7 @@ WebsiteSettingsModel::WebsiteSettingsModel(Inputs inputs, QObject* parent)
                 return false;
             }
             m_draft.iconFilename = filename;
-            setMessage(japanese(SiteText::iconFetched));
+            setMessage(text(SiteText::iconFetched));
             emit draftIconChanged();
             return true;
         });
@@ -136,7 +131,7 @@ WebsiteSettingsModel::WebsiteSettingsModel(Inputs inputs, QObject* parent)
                 });
         connect(work, &WebsiteIconWork::missingIconsFinished, this, [this](int count, bool announced) {
             if (announced) {
-                setMessage(japanese(SiteText::missingIconsFetched, {QString::number(count)}));
+                setMessage(text(SiteText::missingIconsFetched, {QString::number(count)}));
             }
         });
     }
@@ -230,19 +225,32 @@ std::optional<RegisteredWebsite> WebsiteSettingsModel::selectedWebsite() const
     return std::nullopt;
 }
 
-bool WebsiteSettingsModel::isErrorMessage(const QString& text)
+QString WebsiteSettingsModel::text(SiteText key, const QStringList& arguments) const
 {
-    // Confirmations begin with "保存"; the icon confirmations say what was fetched and are no
-    // failures either, though they do not begin so.
-    if (text.startsWith(QStringLiteral("保存")) || text == japanese(SiteText::iconFetched) ||
-        text == japanese(SiteText::noMissingIcons)) {
-        return false;
+    return siteText(key, m_inputs.settings.appLanguage(), arguments);
+}
+
+bool WebsiteSettingsModel::isErrorMessage(const QString& text, AppLanguage language)
+{
+    for (SiteText confirmation : {SiteText::websiteSaved, SiteText::defaultsRestored, SiteText::iconFetched,
+                                  SiteText::noMissingIcons}) {
+        if (text == siteText(confirmation, language)) {
+            return false;
+        }
     }
-    static const QRegularExpression fetched(
-        QStringLiteral("^[0-9]+") +
-        QRegularExpression::escape(japanese(SiteText::missingIconsFetched, {QString()})) +
-        QStringLiteral("$"));
-    return !fetched.match(text).hasMatch();
+    // The counted confirmations, whatever the count.
+    for (SiteText counted : {SiteText::bulkImported, SiteText::missingIconsFetched}) {
+        const QStringList parts = siteText(counted, language).split(QStringLiteral("%1"));
+        if (parts.size() == 2 && text.startsWith(parts.at(0)) && text.endsWith(parts.at(1)) &&
+            text.size() > parts.at(0).size() + parts.at(1).size()) {
+            const QString count =
+                text.mid(parts.at(0).size(), text.size() - parts.at(0).size() - parts.at(1).size());
+            if (std::all_of(count.cbegin(), count.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 std::optional<SettingsSaveBarStatus> WebsiteSettingsModel::status() const
@@ -250,7 +258,7 @@ std::optional<SettingsSaveBarStatus> WebsiteSettingsModel::status() const
     if (!m_message) {
         return std::nullopt;
     }
-    return SettingsSaveBarStatus{*m_message, isErrorMessage(*m_message)};
+    return SettingsSaveBarStatus{*m_message, isErrorMessage(*m_message, m_inputs.settings.appLanguage())};
 }
 
 void WebsiteSettingsModel::setMessage(const std::optional<QString>& message)
@@ -377,21 +385,21 @@ QStringList WebsiteSettingsModel::tagSuggestions() const
     return LauncherTagPolicy::catalog(lists);
 }
 
-std::optional<QString> WebsiteSettingsModel::setGlobalShortcut(const QString& text)
+std::optional<QString> WebsiteSettingsModel::setGlobalShortcut(const QString& recorded)
 {
-    if (text.isEmpty()) {
+    if (recorded.isEmpty()) {
         m_draft.globalShortcut.reset();
         return std::nullopt;
     }
-    const auto shortcut = GlobalShortcutPolicy::parseUsable(text);
+    const auto shortcut = GlobalShortcutPolicy::parseUsable(recorded);
     if (!shortcut) {
-        return japanese(SiteText::siteUsableModifiers);
+        return text(SiteText::siteUsableModifiers);
     }
     const QString canonical = shortcut->canonicalValue();
     std::optional<QString> owner;
     const AppSettings::HotKeyChoice hotKey = m_inputs.settings.hotKey();
     if (canonical == hotKeyCanonical(hotKey)) {
-        owner = japanese(SiteText::launcherOwner, {HotKeyChoices::displayName(hotKey)});
+        owner = text(SiteText::launcherOwner, {HotKeyChoices::displayName(hotKey)});
     } else {
         const auto holders = GlobalShortcutAssignments::assignments(
             m_inputs.workflows ? m_inputs.workflows->workflows() : QList<WorkflowDefinition>(),
@@ -405,8 +413,7 @@ std::optional<QString> WebsiteSettingsModel::setGlobalShortcut(const QString& te
         }
     }
     if (owner) {
-        return japanese(SiteText::siteShortcutInUse,
-                        {WorkflowShortcutRecorder::displayText(canonical), *owner});
+        return text(SiteText::siteShortcutInUse, {WorkflowShortcutRecorder::displayText(canonical), *owner});
     }
     m_draft.globalShortcut = canonical;
     return std::nullopt;
@@ -426,7 +433,7 @@ void WebsiteSettingsModel::save()
         return std::nullopt;
     }();
     if (const auto failure = m_inputs.store.upsert(m_draft)) {
-        setMessage(description(*failure));
+        setMessage(description(*failure, m_inputs.settings.appLanguage()));
         emit editorReloaded();
         return;
     }
@@ -439,7 +446,7 @@ void WebsiteSettingsModel::save()
     m_selectedID = id;
     loadSelection();
     emit listChanged();
-    setMessage(japanese(SiteText::websiteSaved));
+    setMessage(text(SiteText::websiteSaved));
     if (m_inputs.settings.websiteIconAutoFetch()) {
         fetchMissingIcons({id}, false);
     }
@@ -466,7 +473,7 @@ void WebsiteSettingsModel::deleteIfUnreferenced(const std::optional<QString>& fi
 void WebsiteSettingsModel::deleteWebsite(const QUuid& id)
 {
     if (const auto failure = m_inputs.store.remove(id)) {
-        setMessage(description(*failure));
+        setMessage(description(*failure, m_inputs.settings.appLanguage()));
         return;
     }
     mirror();
@@ -482,12 +489,12 @@ void WebsiteSettingsModel::restoreDefaults()
     if (QFileInfo(path).isFile()) {
         QFile file(path);
         if (!file.copy(replacedCopyPath(path))) {
-            setMessage(japanese(SiteText::backupFailed, {file.errorString()}));
+            setMessage(text(SiteText::backupFailed, {file.errorString()}));
             return;
         }
     }
     if (const auto failure = m_inputs.store.restoreDefaults()) {
-        setMessage(description(*failure));
+        setMessage(description(*failure, m_inputs.settings.appLanguage()));
         return;
     }
     mirror();
@@ -495,7 +502,7 @@ void WebsiteSettingsModel::restoreDefaults()
     m_selectedID = websites.isEmpty() ? std::nullopt : std::optional<QUuid>(websites.first().id);
     loadSelection();
     emit listChanged();
-    setMessage(japanese(SiteText::defaultsRestored));
+    setMessage(text(SiteText::defaultsRestored));
 }
 
 void WebsiteSettingsModel::importWebsites(const QList<RegisteredWebsite>& imported)
@@ -513,7 +520,7 @@ void WebsiteSettingsModel::importWebsites(const QList<RegisteredWebsite>& import
         }
         if (const auto failure = m_inputs.store.upsert(website)) {
             mirror();
-            setMessage(description(*failure));
+            setMessage(description(*failure, m_inputs.settings.appLanguage()));
             return;
         }
         known.insert(key);
@@ -524,7 +531,7 @@ void WebsiteSettingsModel::importWebsites(const QList<RegisteredWebsite>& import
     if (last) {
         select(last);
     }
-    setMessage(japanese(SiteText::bulkImported, {QString::number(count)}));
+    setMessage(text(SiteText::bulkImported, {QString::number(count)}));
     if (m_inputs.settings.websiteIconAutoFetch()) {
         QList<QUuid> ids;
         for (const RegisteredWebsite& website : imported) {
@@ -538,12 +545,12 @@ std::optional<PendingWebsiteIconCrop> WebsiteSettingsModel::prepareWebsiteIcon(c
 {
     // Only a picture on this computer: a dropped web address is never fetched from here.
     if (!file.isLocalFile()) {
-        setMessage(japanese(SiteText::notAFile));
+        setMessage(text(SiteText::notAFile));
         return std::nullopt;
     }
     const auto image = WebsiteIconCropProcessor::validatedImage(file.toLocalFile());
     if (const auto* error = std::get_if<WebsiteStoreError>(&image)) {
-        setMessage(description(*error));
+        setMessage(description(*error, m_inputs.settings.appLanguage()));
         return std::nullopt;
     }
     if (const auto* error = std::get_if<IconFileReadError>(&image)) {
@@ -561,7 +568,7 @@ std::optional<QString> WebsiteSettingsModel::applyCrop(const PendingWebsiteIconC
     const auto saved = m_inputs.store.saveIcon(png, QStringLiteral("website-") +
                                                         Identifiers::lowerUuid(pending.targetDraft.id));
     if (const auto* failure = std::get_if<WebsiteStoreFailure>(&saved)) {
-        return description(*failure);
+        return description(*failure, m_inputs.settings.appLanguage());
     }
     RegisteredWebsite draft = pending.targetDraft;
     draft.iconFilename = std::get<QString>(saved);
@@ -611,7 +618,7 @@ void WebsiteSettingsModel::fetchMissingIcons(const QList<QUuid>& ids, bool annou
         return;
     }
     if (!m_inputs.iconWork->fetchMissingIcons(ids, announces) && announces) {
-        setMessage(japanese(SiteText::noMissingIcons));
+        setMessage(text(SiteText::noMissingIcons));
     }
 }
 

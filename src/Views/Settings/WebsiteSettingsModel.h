@@ -2,6 +2,7 @@
 
 #include "Models/AppSettings.h"
 #include "Models/RegisteredWebsite.h"
+#include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/SettingsSaveBar.h"
 
 #include <QImage>
@@ -85,8 +86,9 @@ public:
     QString tagInput() const { return m_tagInput; }
     std::optional<QString> message() const { return m_message; }
     std::optional<SettingsSaveBarStatus> status() const;
-    // Whether a page message reports a failure: the one place that decides it.
-    static bool isErrorMessage(const QString& text);
+    // Whether a page message reports a failure: the one place that decides it. Only the page's own
+    // confirmations are none; every other text is a failure's description.
+    static bool isErrorMessage(const QString& text, AppLanguage language);
 
     void appear(); // mirror everything, select the first site when nothing is selected
     void select(const std::optional<QUuid>& id);
@@ -139,6 +141,7 @@ signals:
     void iconWorkChanged();
 
 private:
+    QString text(SiteText key, const QStringList& arguments = {}) const;
     void setMessage(const std::optional<QString>& message);
     void setDraft(const RegisteredWebsite& draft, const QStringList& aliasTexts);
     void deleteIfUnreferenced(const std::optional<QString>& filename);

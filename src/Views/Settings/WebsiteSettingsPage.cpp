@@ -15,7 +15,9 @@
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/WebsiteIconView.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -55,6 +57,43 @@ protected:
         const bool dark = ColorSchemes::fromPalette(palette()) == ColorScheme::dark;
         painter.fillRect(rect(), QColor::fromRgbF(1, 1, 1, dark ? 0.065f : 0.67f));
     }
+};
+
+// A switch whose text wraps in the narrow column instead of being cut; clicking the text toggles it.
+class WrappingToggle : public QWidget {
+public:
+    WrappingToggle(const QString& text, bool checked, std::function<void(bool)> onToggle, QWidget* parent)
+        : QWidget(parent)
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        m_box = new QCheckBox(this);
+        m_box->setChecked(checked);
+        m_box->setAccessibleName(text);
+        row->addWidget(m_box, 0, Qt::AlignTop);
+        m_label = new QLabel(text, this);
+        m_label->setTextFormat(Qt::PlainText);
+        m_label->setWordWrap(true);
+        m_label->installEventFilter(this);
+        row->addWidget(m_label, 1);
+        QObject::connect(m_box, &QCheckBox::toggled, this, std::move(onToggle));
+    }
+    QCheckBox* box() const { return m_box; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_label && event->type() == QEvent::MouseButtonRelease) {
+            m_box->toggle();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QCheckBox* m_box;
+    QLabel* m_label;
 };
 
 bool askWithDialog(QWidget* parent, const QString& title, const QString& message, const QString& action,
@@ -138,7 +177,7 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
 
     auto* sortRow = new QHBoxLayout;
     sortRow->setContentsMargins(12, 12, 12, 12);
-    auto* rules = new QPushButton(SymbolIcons::icon(QStringLiteral("photo.on.rectangle.angled")),
+    auto* rules = new QPushButton(SymbolIcons::icon(QStringLiteral("photo")),
                                   siteText(SiteText::iconRules, language), list);
     sortRow->addWidget(rules);
     sortRow->addStretch(1);
@@ -157,15 +196,17 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     auto* toggles = new QVBoxLayout;
     toggles->setContentsMargins(16, 0, 16, 10);
     toggles->setSpacing(6);
-    toggles->addWidget(SettingsWidgets::toggle(
+    auto* linkConfirmation = new WrappingToggle(
         siteText(SiteText::linkConfirmation, language),
         settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime,
         [&settings](bool on) {
             settings.setWebExecutionPolicy(on ? AppSettings::ExternalActionPolicy::askEveryTime
                                               : AppSettings::ExternalActionPolicy::executeDirectly);
         },
-        list));
-    QCheckBox* autoFetch = SettingsWidgets::toggle(
+        list);
+    linkConfirmation->box()->setObjectName(QStringLiteral("websites-link-confirmation"));
+    toggles->addWidget(linkConfirmation);
+    auto* autoFetch = new WrappingToggle(
         siteText(SiteText::iconAutoFetch, language), settings.websiteIconAutoFetch(),
         [&settings](bool on) { settings.setWebsiteIconAutoFetch(on); }, list);
     autoFetch->setToolTip(siteText(SiteText::iconAutoFetchHelp, language));

@@ -135,15 +135,25 @@ TEST_F(WebsiteSettingsTest, AFirstSaveKeepsItsConfirmationAndAFailedOneKeepsTheE
 
 TEST_F(WebsiteSettingsTest, OneFunctionTellsConfirmationsFromFailures)
 {
-    const AppLanguage ja = AppLanguage::japanese;
-    EXPECT_FALSE(WebsiteSettingsModel::isErrorMessage(siteText(SiteText::websiteSaved, ja)));
-    EXPECT_FALSE(WebsiteSettingsModel::isErrorMessage(siteText(SiteText::bulkImported, ja, {"3"})));
-    EXPECT_FALSE(WebsiteSettingsModel::isErrorMessage(siteText(SiteText::iconFetched, ja)));
-    EXPECT_FALSE(WebsiteSettingsModel::isErrorMessage(siteText(SiteText::noMissingIcons, ja)));
-    EXPECT_FALSE(WebsiteSettingsModel::isErrorMessage(siteText(SiteText::missingIconsFetched, ja, {"12"})));
-    EXPECT_TRUE(WebsiteSettingsModel::isErrorMessage(siteText(SiteText::missingIconsFetched, ja, {"x"})));
-    EXPECT_TRUE(WebsiteSettingsModel::isErrorMessage("表示名を入力してください。"));
-    EXPECT_TRUE(WebsiteSettingsModel::isErrorMessage(description(WebsiteIconFetchError::notFound)));
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        const auto isError = [language](const QString& text) {
+            return WebsiteSettingsModel::isErrorMessage(text, language);
+        };
+        EXPECT_FALSE(isError(siteText(SiteText::websiteSaved, language)));
+        EXPECT_FALSE(isError(siteText(SiteText::defaultsRestored, language)));
+        EXPECT_FALSE(isError(siteText(SiteText::bulkImported, language, {"3"})));
+        // The icon confirmations do not begin like the saves, and are no failures either.
+        EXPECT_FALSE(isError(siteText(SiteText::iconFetched, language)));
+        EXPECT_FALSE(isError(siteText(SiteText::noMissingIcons, language)));
+        EXPECT_FALSE(isError(siteText(SiteText::missingIconsFetched, language, {"12"})));
+        EXPECT_TRUE(isError(siteText(SiteText::missingIconsFetched, language, {"x"})));
+        EXPECT_TRUE(
+            isError(description(WebsiteStoreError{WebsiteStoreError::Kind::emptyName, {}}, language)));
+        EXPECT_TRUE(isError(description(WebsiteIconFetchError::notFound)));
+    }
+    // A failure that happens to begin with the word of the saves is still one.
+    EXPECT_TRUE(WebsiteSettingsModel::isErrorMessage("保存できませんでした：ディスクがいっぱいです。",
+                                                     AppLanguage::japanese));
 }
 
 TEST_F(WebsiteSettingsTest, ShortcutsNeedAModifierAndAreNotTakenFromTheirHolder)
