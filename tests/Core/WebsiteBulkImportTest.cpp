@@ -11,41 +11,41 @@ struct LineCase {
     const char* url;
 };
 
-class WebsiteBulkImportLineTest : public ::testing::TestWithParam<LineCase> {};
+const LineCase kLines[] = {
+    {"Mail\thttps://mail.example.com", "Mail", "https://mail.example.com"},
+    {"https://wiki.example.com | 社内Wiki", "社内Wiki", "https://wiki.example.com"},
+    {"ポータル｜https://portal.example.com/p", "ポータル", "https://portal.example.com/p"},
+    {"Docs, https://docs.example.com, extra", "Docs", "https://docs.example.com"},
+    // A tab wins over the commas inside the address's query.
+    {"Search\thttps://s.example.com/?a=1,2", "Search", "https://s.example.com/?a=1,2"},
+    // No separator matches without the spaces around the bar, and no word is an address.
+    {"Mail|https://mail.example.com", nullptr, nullptr},
+    // The first address-like piece has no host: that separator gives nothing, the words neither.
+    {"Bad\thttps://\thttps://good.example.com", nullptr, nullptr},
+    {"My  Team   Board https://board.example.com", "My Team Board", "https://board.example.com"},
+    {"https://only.example.com", nullptr, nullptr},
+    {"Plain name without address", nullptr, nullptr},
+    {"Files\tftp://files.example.com", nullptr, nullptr},
+    {"   ", nullptr, nullptr},
+};
 
-TEST_P(WebsiteBulkImportLineTest, ReadsNameAndAddress)
+TEST(WebsiteBulkImportParserTest, EachLineGivesItsNameAndAddressOrNothing)
 {
-    const LineCase& c = GetParam();
-    const auto site = WebsiteBulkImportParser::parseLine(QString::fromUtf8(c.line));
-    if (!c.name) {
-        EXPECT_FALSE(site) << c.line;
-        return;
+    for (const LineCase& c : kLines) {
+        SCOPED_TRACE(c.line);
+        const auto site = WebsiteBulkImportParser::parseLine(QString::fromUtf8(c.line));
+        if (!c.name) {
+            EXPECT_FALSE(site);
+            continue;
+        }
+        ASSERT_TRUE(site);
+        EXPECT_EQ(site->name, QString::fromUtf8(c.name));
+        EXPECT_EQ(site->urlString, QString::fromUtf8(c.url));
+        EXPECT_FALSE(site->id.isNull());
+        EXPECT_TRUE(site->aliases.isEmpty() && site->tags.isEmpty() && !site->iconFilename &&
+                    !site->globalShortcut);
     }
-    ASSERT_TRUE(site) << c.line;
-    EXPECT_EQ(site->name, QString::fromUtf8(c.name));
-    EXPECT_EQ(site->urlString, QString::fromUtf8(c.url));
-    EXPECT_FALSE(site->id.isNull());
-    EXPECT_TRUE(site->aliases.isEmpty() && site->tags.isEmpty() && !site->iconFilename &&
-                !site->globalShortcut);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, WebsiteBulkImportLineTest,
-    ::testing::Values(
-        LineCase{"Mail\thttps://mail.example.com", "Mail", "https://mail.example.com"},
-        LineCase{"https://wiki.example.com | 社内Wiki", "社内Wiki", "https://wiki.example.com"},
-        LineCase{"ポータル｜https://portal.example.com/p", "ポータル", "https://portal.example.com/p"},
-        LineCase{"Docs, https://docs.example.com, extra", "Docs", "https://docs.example.com"},
-        // A tab wins over the commas inside the address's query.
-        LineCase{"Search\thttps://s.example.com/?a=1,2", "Search", "https://s.example.com/?a=1,2"},
-        // No separator matches without the spaces around the bar, and no word is an address.
-        LineCase{"Mail|https://mail.example.com", nullptr, nullptr},
-        // The first address-like piece has no host: that separator gives nothing, the words neither.
-        LineCase{"Bad, https://, https://good.example.com", nullptr, nullptr},
-        LineCase{"My  Team   Board https://board.example.com", "My Team Board", "https://board.example.com"},
-        LineCase{"https://only.example.com", nullptr, nullptr},
-        LineCase{"Plain name without address", nullptr, nullptr},
-        LineCase{"Files\tftp://files.example.com", nullptr, nullptr}, LineCase{"   ", nullptr, nullptr}));
 
 TEST(WebsiteBulkImportParserTest, EveryKindOfLineBreakSeparatesLines)
 {

@@ -87,3 +87,13 @@ bool AliasRowsField::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+void AliasRowsField::showRowsAndFocusAfter(const QList<AliasRow>& rows, const QUuid& row)
+{
+    setRows(rows);
+    for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+        if (rows.at(i).id == row) {
+            focusRow(rows.at(i + 1).id);
+        }
+    }
+}

@@ -32,7 +32,31 @@ signals:
     void removeRequested(const QUuid& row);
     void addRequested();
 
+public:
+    // Forwards every edit to a page model that keeps alias rows (setAliasText, addAliasRow,
+    // appendAliasRow, removeAliasRow, aliasRows) and shows the rows it then holds.
+    template <typename Model> void editRowsOf(Model& model)
+    {
+        connect(this, &AliasRowsField::textEdited, this,
+                [&model](const QUuid& row, const QString& text) { model.setAliasText(row, text); });
+        connect(this, &AliasRowsField::rowSubmitted, this, [this, &model](const QUuid& row) {
+            model.addAliasRow(row);
+            showRowsAndFocusAfter(model.aliasRows(), row);
+        });
+        connect(this, &AliasRowsField::removeRequested, this, [this, &model](const QUuid& row) {
+            model.removeAliasRow(row);
+            setRows(model.aliasRows());
+        });
+        connect(this, &AliasRowsField::addRequested, this, [this, &model] {
+            model.appendAliasRow();
+            setRows(model.aliasRows());
+            focusRow(model.aliasRows().last().id);
+        });
+    }
+
 private:
+    void showRowsAndFocusAfter(const QList<AliasRow>& rows, const QUuid& row);
+
     AppLanguage m_language;
     QVBoxLayout* m_rows;
     QList<QWidget*> m_rowWidgets;

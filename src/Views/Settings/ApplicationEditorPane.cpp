@@ -51,7 +51,7 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     auto* emptyColumn = new QVBoxLayout(m_empty);
     emptyColumn->addStretch(1);
     auto* emptyIcon = new QLabel(m_empty);
-    emptyIcon->setPixmap(SymbolIcons::icon(QStringLiteral("app")).pixmap(48, 48));
+    emptyIcon->setPixmap(SymbolIcons::tinted(QStringLiteral("app"), QColor(0x8E, 0x8E, 0x93)).pixmap(48, 48));
     emptyIcon->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyIcon);
     auto* emptyTitle = new QLabel(siteText(SiteText::selectApp, language), m_empty);
@@ -150,27 +150,7 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
             m_model.removeShortcut();
         }
     });
-    connect(m_aliases, &AliasRowsField::textEdited, this,
-            [this](const QUuid& row, const QString& text) { m_model.setAliasText(row, text); });
-    connect(m_aliases, &AliasRowsField::rowSubmitted, this, [this](const QUuid& row) {
-        m_model.addAliasRow(row);
-        m_aliases->setRows(m_model.aliasRows());
-        const QList<AliasRow>& rows = m_model.aliasRows();
-        for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
-            if (rows.at(i).id == row) {
-                m_aliases->focusRow(rows.at(i + 1).id);
-            }
-        }
-    });
-    connect(m_aliases, &AliasRowsField::removeRequested, this, [this](const QUuid& row) {
-        m_model.removeAliasRow(row);
-        m_aliases->setRows(m_model.aliasRows());
-    });
-    connect(m_aliases, &AliasRowsField::addRequested, this, [this] {
-        m_model.appendAliasRow();
-        m_aliases->setRows(m_model.aliasRows());
-        m_aliases->focusRow(m_model.aliasRows().last().id);
-    });
+    m_aliases->editRowsOf(m_model);
     connect(m_tags, &TagEditorField::tagsEdited, this,
             [this](const QStringList& tags) { m_model.setTags(tags); });
     connect(m_tags, &TagEditorField::pendingTextEdited, this,

@@ -79,23 +79,6 @@ QList<IndexedApplication> sorted(QList<IndexedApplication> applications, Order o
 
 } // namespace ApplicationSettingsSortPolicy
 
-namespace {
-
-QString hotKeyCanonical(AppSettings::HotKeyChoice choice)
-{
-    switch (choice) {
-    case AppSettings::HotKeyChoice::commandSpace:
-        return QStringLiteral("command+space");
-    case AppSettings::HotKeyChoice::optionSpace:
-        return QStringLiteral("option+space");
-    case AppSettings::HotKeyChoice::controlSpace:
-        return QStringLiteral("control+space");
-    }
-    return {};
-}
-
-} // namespace
-
 ApplicationSettingsModel::ApplicationSettingsModel(Inputs inputs, QObject* parent)
     : QObject(parent), m_inputs(std::move(inputs))
 {
@@ -355,7 +338,7 @@ ApplicationSettingsModel::ShortcutOutcome ApplicationSettingsModel::recordShortc
         return Refused{siteText(SiteText::usableModifiers, language)};
     }
     const QString canonical = shortcut->canonicalValue();
-    if (canonical == hotKeyCanonical(m_inputs.settings.hotKey())) {
+    if (canonical == WebsiteSettingsModel::hotKeyCanonical(m_inputs.settings.hotKey())) {
         return Refused{
             siteText(SiteText::launcherKey, language, {WorkflowShortcutRecorder::displayText(canonical)})};
     }

@@ -5,6 +5,7 @@
 #include "Views/Settings/ApplicationEditorPane.h"
 #include "Views/Settings/ApplicationListDelegate.h"
 #include "Views/Settings/ApplicationListModel.h"
+#include "Views/Settings/SettingsColumnBackground.h"
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/ColorScheme.h"
@@ -19,31 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-class Wash : public QWidget {
-public:
-    Wash(bool listColumn, QWidget* parent) : QWidget(parent), m_listColumn(listColumn) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const bool dark = ColorSchemes::fromPalette(palette()) == ColorScheme::dark;
-        if (m_listColumn) {
-            painter.fillRect(rect(), dark ? QColor::fromRgbF(0.035f, 0.039f, 0.045f)
-                                          : QColor::fromRgbF(1, 1, 1, 0.78f));
-        } else {
-            painter.fillRect(rect(), QColor::fromRgbF(1, 1, 1, dark ? 0.065f : 0.67f));
-        }
-    }
-
-private:
-    bool m_listColumn;
-};
-
-} // namespace
-
 ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Inputs inputs,
                                                  std::shared_ptr<CandidateIconProvider> icons,
                                                  QWidget* parent)
@@ -56,7 +32,7 @@ ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Input
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto* listColumn = new Wash(true, this);
+    auto* listColumn = new SettingsColumnBackground(SettingsColumnBackground::Column::list, this);
     listColumn->setFixedWidth(320);
     auto* column = new QVBoxLayout(listColumn);
     column->setContentsMargins(0, 0, 0, 0);
@@ -135,7 +111,7 @@ ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Input
     divider->setFrameShadow(QFrame::Plain);
     divider->setForegroundRole(QPalette::Mid);
     row->addWidget(divider);
-    auto* editorHolder = new Wash(false, this);
+    auto* editorHolder = new SettingsColumnBackground(SettingsColumnBackground::Column::editor, this);
     auto* editorColumn = new QVBoxLayout(editorHolder);
     editorColumn->setContentsMargins(0, 0, 0, 0);
     m_editor = new ApplicationEditorPane(*m_model, icons, language, editorHolder);

@@ -213,27 +213,7 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
         }
         m_shortcut->setValue(m_model.draft().globalShortcut.value_or(QString()));
     });
-    connect(m_aliases, &AliasRowsField::textEdited, this,
-            [this](const QUuid& row, const QString& text) { m_model.setAliasText(row, text); });
-    connect(m_aliases, &AliasRowsField::rowSubmitted, this, [this](const QUuid& row) {
-        m_model.addAliasRow(row);
-        m_aliases->setRows(m_model.aliasRows());
-        const QList<AliasRow>& rows = m_model.aliasRows();
-        for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
-            if (rows.at(i).id == row) {
-                m_aliases->focusRow(rows.at(i + 1).id);
-            }
-        }
-    });
-    connect(m_aliases, &AliasRowsField::removeRequested, this, [this](const QUuid& row) {
-        m_model.removeAliasRow(row);
-        m_aliases->setRows(m_model.aliasRows());
-    });
-    connect(m_aliases, &AliasRowsField::addRequested, this, [this] {
-        m_model.appendAliasRow();
-        m_aliases->setRows(m_model.aliasRows());
-        m_aliases->focusRow(m_model.aliasRows().last().id);
-    });
+    m_aliases->editRowsOf(m_model);
     connect(m_tags, &TagEditorField::tagsEdited, this,
             [this](const QStringList& tags) { m_model.setDraftTags(tags); });
     connect(m_tags, &TagEditorField::pendingTextEdited, this,

@@ -18,12 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
-namespace {
-
-QString hotKeyCanonical(AppSettings::HotKeyChoice choice)
+QString WebsiteSettingsModel::hotKeyCanonical(AppSettings::HotKeyChoice choice)
 {
     switch (choice) {
     case AppSettings::HotKeyChoice::commandSpace:
@@ -35,6 +32,8 @@ QString hotKeyCanonical(AppSettings::HotKeyChoice choice)
     }
     return {};
 }
+
+namespace {
 
 // "websites.json.replaced-YYYYMMDD-HHMMSS" beside the file, with "-2", "-3", ... when taken.
 QString replacedCopyPath(const QString& path)

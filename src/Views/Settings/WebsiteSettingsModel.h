@@ -104,6 +104,8 @@ public:
     void removeAliasRow(const QUuid& row);
     QStringList tagSuggestions() const;
 
+    // The launcher hot key in the shortcut notation ("command+space").
+    static QString hotKeyCanonical(AppSettings::HotKeyChoice choice);
     // The recorder's text: stored in the draft, or refused with the alert's text.
     std::optional<QString> setGlobalShortcut(const QString& text);
 

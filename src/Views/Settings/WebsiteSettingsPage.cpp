@@ -3,6 +3,7 @@
 #include "Core/CandidateIdentifier.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
+#include "Views/Settings/SettingsColumnBackground.h"
 #include "Views/Settings/SettingsListRow.h"
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Settings/SiteSettingsText.h"
@@ -30,34 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The list column's wash: near black in dark appearance, a light veil otherwise.
-class ListColumn : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const bool dark = ColorSchemes::fromPalette(palette()) == ColorScheme::dark;
-        painter.fillRect(rect(),
-                         dark ? QColor::fromRgbF(0.035f, 0.039f, 0.045f) : QColor::fromRgbF(1, 1, 1, 0.78f));
-    }
-};
-
-class EditorBackground : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const bool dark = ColorSchemes::fromPalette(palette()) == ColorScheme::dark;
-        painter.fillRect(rect(), QColor::fromRgbF(1, 1, 1, dark ? 0.065f : 0.67f));
-    }
-};
 
 // A switch whose text wraps in the narrow column instead of being cut; clicking the text toggles it.
 class WrappingToggle : public QWidget {
@@ -141,7 +114,7 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto* list = new ListColumn(this);
+    auto* list = new SettingsColumnBackground(SettingsColumnBackground::Column::list, this);
     list->setFixedWidth(300);
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
@@ -252,7 +225,7 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     divider->setFrameShadow(QFrame::Plain);
     divider->setForegroundRole(QPalette::Mid);
     row->addWidget(divider);
-    auto* editorHolder = new EditorBackground(this);
+    auto* editorHolder = new SettingsColumnBackground(SettingsColumnBackground::Column::editor, this);
     auto* editorColumn = new QVBoxLayout(editorHolder);
     editorColumn->setContentsMargins(0, 0, 0, 0);
     m_editor = new WebsiteEditorPane(*m_model, language, editorHolder);
