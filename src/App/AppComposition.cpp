@@ -1,9 +1,12 @@
 #include "App/AppComposition.h"
 
 #include "App/ApplicationLifecycleController.h"
+#include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
+#include "App/Modules/CommandBuilderModule.h"
 #include "App/Modules/CommandSourcesModule.h"
 #include "App/Modules/SettingsPagesModule.h"
+#include "App/Modules/ShortcutLibraryModule.h"
 #include "App/Modules/SitesSettingsModule.h"
 #include "App/SettingsWindowController.h"
 #include "Core/SystemShortcutConflictPolicy.h"
@@ -25,6 +28,8 @@
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
 #include "Views/Launcher/CandidateIconProvider.h"
+#include "Views/Permissions/PermissionSetupSheet.h"
+#include "Views/Scheduling/ScheduleEditorPresenter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +40,8 @@ AppComposition::Features AppComposition::features()
     Features features;
     features.push_back(std::make_unique<CommandSourcesModule>());
     features.push_back(std::make_unique<SettingsPagesModule>());
+    features.push_back(std::make_unique<ShortcutLibraryModule>());
+    features.push_back(std::make_unique<CommandBuilderModule>());
     features.push_back(std::make_unique<SitesSettingsModule>());
     return features;
 }
@@ -57,6 +64,7 @@ AppComposition::~AppComposition()
     m_launcherPanel.reset();
     m_launcherModel.reset();
     m_searchCoordinator.reset();
+    m_stores.permissionMonitor.reset();
 }
 
 void AppComposition::buildSettings()
@@ -103,7 +111,9 @@ void AppComposition::buildStores()
     m_stores.websites = std::make_unique<WebsiteStore>(QDir(folder).filePath(QStringLiteral("websites.json")),
                                                        QString(), QString(), clock);
     m_stores.applicationAliases = std::make_unique<ApplicationAliasStore>(folder, clock);
-    // Not built yet: the accessibility permission monitor (X11 needs no grant; see the trust layer).
+    std::shared_ptr<AccessibilityTrust> trust = m_environment.trust;
+    m_stores.permissionMonitor = std::make_unique<AccessibilityPermissionMonitor>(
+        [trust] { return trust && trust->isTrusted(); }, true);
     m_stores.callWords = std::make_unique<CallWordStore>(
         folder, m_stores.workflows.get(),
         CallWordStore::providerFor(m_stores.workflows.get(), m_stores.websites.get(),
@@ -138,6 +148,7 @@ void AppComposition::buildLauncher()
          *env.keys, *env.applications, env.fileSearch});
     composition.appleNotes = m_stores.appleNotes.get();
     composition.notion = m_stores.notion.get();
+    composition.eventKit = m_stores.eventKit.get();
     LauncherModel::Services services{
         *m_settings,
         *m_stores.usage,
@@ -157,6 +168,14 @@ void AppComposition::buildLauncher()
         *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr,
         std::make_shared<CandidateIconProvider>(
             [applications = env.applications](const QString& path) { return applications->iconName(path); }));
+    std::shared_ptr<DesktopServices> desktop = env.desktop;
+    m_keptObjects.push_back(
+        std::make_unique<ScheduleEditorPresenter>(*m_launcherModel, *m_settings, *m_stores.eventKit,
+                                                  m_launcherPanel->panel(), [desktop](const QUrl& url) {
+                                                      if (desktop) {
+                                                          desktop->openUrl(url);
+                                                      }
+                                                  }));
 }
 
 void AppComposition::buildSettingsWindow()
@@ -192,6 +211,22 @@ void AppComposition::buildSettingsWindow()
     actions.chooseFolder = [](const QString& title) -> std::optional<QString> {
         const QString path = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
         return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    };
+    AccessibilityPermissionHelpSheet::Actions help;
+    help.reveal = actions.revealApplication;
+    help.restart = actions.restart;
+    AccessibilityPermissionMonitor* monitor = m_stores.permissionMonitor.get();
+    AppSettings* settings = m_settings.get();
+    actions.showAccessibilityHelp = [monitor, settings, help](QWidget* parent) {
+        AccessibilityPermissionHelpSheet sheet(*monitor, CodeSignatureInspector::current(),
+                                               QCoreApplication::applicationFilePath(),
+                                               settings->appLanguage(), help, parent);
+        sheet.exec();
+    };
+    actions.showPermissionSetup = [monitor, settings, help, notes = m_stores.appleNotes.get(),
+                                   eventKit = m_stores.eventKit.get()](QWidget* parent) {
+        PermissionSetupSheet sheet(*notes, *eventKit, *monitor, settings->appLanguage(), help, parent);
+        sheet.exec();
     };
     SettingsContext context(*m_settings);
     context.usage = m_stores.usage.get();

@@ -3,6 +3,7 @@
 #include "App/AppComposition.h"
 #include "App/ApplicationLifecycleController.h"
 #include "App/EditActionsController.h"
+#include "App/GlobalShortcutController.h"
 #include "App/HotKeyController.h"
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
@@ -10,20 +11,35 @@
 #include "App/SettingsWindowController.h"
 #include "App/SettingsWindowTrace.h"
 #include "App/StatusMenuController.h"
+#include "Core/CandidateIdentifier.h"
+#include "Core/ProductConfiguration.h"
+#include "Core/UpdateAvailabilityPolicy.h"
 #include "Models/AppSettings.h"
 #include "Models/BundleInfo.h"
 #include "Models/InterfaceText.h"
+#include "Platform/AlertPresenter.h"
+#include "Platform/DesktopServices.h"
+#include "Platform/InstalledApplications.h"
 #include "Platform/Linux/SingleInstanceLock.h"
+#include "Platform/TextClipboard.h"
 #include "Platform/UserDefaults.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
+#include "Services/UpdateDataBackupService.h"
+#include "Services/UpdateNotifier.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
+
+// The update check waits for the start-up work to settle.
+constexpr int kUpdateCheckDelayMilliseconds = 8000;
 
 bool traceRequested()
 {
@@ -43,6 +59,7 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
 AppDelegate::~AppDelegate()
 {
     // The controllers go before the launcher and the stores they point at.
+    m_globalShortcuts.reset();
     m_hotKeyController.reset();
     m_editActions.reset();
     m_statusMenu.reset();
@@ -102,9 +119,8 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     }
     m_launchArguments = arguments;
 
-    // Not built yet: the backup of the data folder before a version change.
-
     m_environment = m_makeEnvironment();
+    prepareUpdateDataBackup();
     m_composition = std::make_unique<AppComposition>(m_environment);
     AppSettings& settings = m_composition->settings();
     connect(&m_composition->launcherModel(), &LauncherModel::settingsRequested, this,
@@ -118,10 +134,10 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     m_editActions = std::make_unique<EditActionsController>(settings);
     m_hotKeyController = std::make_unique<HotKeyController>(
         m_environment, settings, m_composition->launcherPanel(), [this] { openSettings(); });
-    // Not built yet: the user's global shortcuts of commands, websites and applications.
     m_statusMenu->install();
     m_editActions->install();
     m_hotKeyController->start();
+    startGlobalShortcuts();
 
     if (traceRequested()) {
         installTrace();
@@ -170,6 +186,19 @@ void AppDelegate::installTrace()
             }
         });
     });
+    const auto traceEditor = [model] {
+        const QString failure = model->pendingEditFailure().value_or(QString());
+        if (const auto& reminder = model->pendingReminderEdit()) {
+            qInfo().noquote() << QStringLiteral("Quorlin: reminder editor: \"%1\" failure: %2")
+                                     .arg(reminder->title, failure);
+        } else if (const auto& event = model->pendingCalendarEdit()) {
+            qInfo().noquote() << QStringLiteral("Quorlin: event editor: \"%1\" %2 - %3 failure: %4")
+                                     .arg(event->title, event->startDate.toLocalTime().toString(Qt::ISODate),
+                                          event->endDate.toLocalTime().toString(Qt::ISODate), failure);
+        }
+    };
+    connect(model, &LauncherModel::pendingReminderEditChanged, this, traceEditor);
+    connect(model, &LauncherModel::pendingCalendarEditChanged, this, traceEditor);
     connect(model, &LauncherModel::statusMessageChanged, this, [model] {
         qInfo().noquote()
             << QStringLiteral("Quorlin: launcher status: %1").arg(model->statusMessage().value_or(QString()));
@@ -194,13 +223,92 @@ void AppDelegate::runStartupTask()
         if (m_launchArguments.contains(QStringLiteral("--ui-testing-show-launcher"))) {
             openLauncher();
         }
-        // Not built yet: the update check.
+        checkForUpdates();
         if (m_launchArguments.contains(QStringLiteral("--ui-testing-show-settings"))) {
             openSettings();
         }
         emit launcherPrepared();
     });
     coordinator->refreshApplications();
+}
+
+void AppDelegate::prepareUpdateDataBackup()
+{
+    // Before any store opens the data files, so that nothing writes them while they are copied.
+    if (!m_environment.defaults || m_environment.dataFolder.isEmpty()) {
+        return;
+    }
+    const UpdateDataBackupService::Outcome outcome = UpdateDataBackupService::backupIfNeeded(
+        UpdateDataBackupService::versionIdentity(BundleInfo::dictionary()), m_environment.dataFolder,
+        std::nullopt, *m_environment.defaults, m_environment.clock());
+    if (outcome.error) {
+        qWarning().noquote()
+            << QStringLiteral("Quorlin: unable to prepare the local update backup: %1").arg(*outcome.error);
+    }
+}
+
+void AppDelegate::startGlobalShortcuts()
+{
+    if (!m_environment.hotKeys) {
+        return;
+    }
+    AppStores& stores = m_composition->stores();
+    GlobalShortcutController::Actions actions;
+    actions.hideWindows = [this] {
+        m_composition->launcherPanel().hide();
+        if (QWidget* window = m_composition->settingsWindow().window()) {
+            window->hide();
+        }
+    };
+    // Runs the command as if it had been chosen in the launcher, with the clipboard as its input
+    // when it takes one. A stand-in for the launcher's own entry point for commands run by a
+    // global shortcut; when that exists, this calls it instead.
+    actions.runCommand = [this](const WorkflowDefinition& command) {
+        SearchCandidate candidate;
+        candidate.id = CandidateIdentifier::workflow(command.id);
+        candidate.title = command.name;
+        candidate.kind = CandidateKind::command;
+        const QString input =
+            command.acceptsAnyInput && m_environment.clipboard ? m_environment.clipboard->text() : QString();
+        candidate.action = CandidateActions::RunWorkflow{command, input};
+        m_composition->launcherModel().execute(candidate, QString());
+    };
+    std::shared_ptr<DesktopServices> desktop = m_environment.desktop;
+    actions.openURL = [desktop](const QUrl& url) {
+        if (desktop) {
+            desktop->openUrl(url);
+        }
+    };
+    std::shared_ptr<InstalledApplications> applications = m_environment.applications;
+    actions.launchApplication = [applications](const QString& path) {
+        if (applications) {
+            applications->launch(path, {});
+        }
+    };
+    m_globalShortcuts = std::make_unique<GlobalShortcutController>(
+        *m_environment.hotKeys, *stores.workflows, *stores.websites, *stores.applicationAliases,
+        std::move(actions));
+    m_globalShortcuts->start();
+}
+
+void AppDelegate::checkForUpdates()
+{
+    AppSettings& settings = m_composition->settings();
+    const bool uiTesting =
+        std::any_of(m_launchArguments.cbegin(), m_launchArguments.cend(),
+                    [](const QString& argument) { return argument.startsWith("--ui-testing"); });
+    if (!settings.initialSetupCompleted() || uiTesting || !m_environment.alerts || !m_environment.defaults) {
+        return;
+    }
+    QTimer::singleShot(kUpdateCheckDelayMilliseconds, this, [this] {
+        auto* notifier = new UpdateNotifier(
+            m_composition->settings(),
+            ProductConfiguration::configuredURL(ProductConfiguration::latestReleaseInfoKey),
+            *m_environment.defaults, UpdateAvailabilityPolicy::buildNumber(BundleInfo::buildNumber()),
+            VerifiedUpdateDownloader::live(m_environment.desktop), *m_environment.alerts, this);
+        connect(notifier, &UpdateNotifier::checkFinished, notifier, &QObject::deleteLater);
+        notifier->checkIfDue(m_environment.clock());
+    });
 }
 
 void AppDelegate::openLauncher()

@@ -11,6 +11,7 @@
 class AppComposition;
 class AppSettings;
 class EditActionsController;
+class GlobalShortcutController;
 class HotKeyController;
 class LauncherModel;
 class LauncherPanelController;
@@ -49,6 +50,7 @@ public:
     LauncherPanelController* launcherController() const;
     SearchCoordinator* searchCoordinator() const;
     HotKeyController* hotKeyController() const { return m_hotKeyController.get(); }
+    GlobalShortcutController* globalShortcuts() const { return m_globalShortcuts.get(); }
     QMenu* statusMenu() const;
     QMenu* editMenu() const;
     QSystemTrayIcon* statusItem() const;
@@ -59,6 +61,9 @@ signals:
 
 private:
     void runStartupTask();
+    void prepareUpdateDataBackup();
+    void startGlobalShortcuts();
+    void checkForUpdates();
     void installTrace();
 
     std::function<AppEnvironment()> m_makeEnvironment;
@@ -71,4 +76,5 @@ private:
     std::unique_ptr<StatusMenuController> m_statusMenu;
     std::unique_ptr<EditActionsController> m_editActions;
     std::unique_ptr<HotKeyController> m_hotKeyController;
+    std::unique_ptr<GlobalShortcutController> m_globalShortcuts;
 };

@@ -41,6 +41,8 @@ struct AppEnvironment {
     std::shared_ptr<UserDefaults> defaults;
     std::shared_ptr<GlobalHotKeys> hotKeys;
     std::shared_ptr<KeyboardCapture> keyboardCapture; // may be absent: typed keys are then not held
+    // A fresh hold of the whole keyboard for the key recorder, one per recording; may be absent.
+    std::function<std::unique_ptr<KeyboardCapture>()> recorderKeyboardHold;
     std::shared_ptr<RunningApplications> runningApplications;
     // How running applications are named after installed ones; the composition points it at the
     // latest application scan. The running-applications backend reads it on every listing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/AccessibilityPermissionMonitor.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/AppleNotesService.h"
 #include "Services/ApplicationAliasStore.h"
@@ -37,4 +38,5 @@ struct AppStores {
     std::unique_ptr<WebsiteStore> websites;
     std::unique_ptr<ApplicationAliasStore> applicationAliases;
     std::unique_ptr<CallWordStore> callWords;
+    std::unique_ptr<AccessibilityPermissionMonitor> permissionMonitor;
 };

@@ -104,6 +104,11 @@ AppEnvironment make()
     // The keyboard hold is made before the hot keys, so that the hot keys see their own presses first.
     environment.keyboardCapture = std::make_shared<X11KeyboardCapture>(x11);
     environment.hotKeys = std::make_shared<X11GlobalHotKeys>(x11);
+    // Made after the hot keys, so while the recorder holds the keyboard it sees their presses first
+    // and the launcher's own hot key is recorded rather than acted on.
+    environment.recorderKeyboardHold = [x11]() -> std::unique_ptr<KeyboardCapture> {
+        return std::make_unique<X11KeyboardCapture>(x11);
+    };
     environment.runningApplications = std::make_shared<X11RunningApplications>(
         x11,
         [names = environment.runningApplicationNames](const RunningApplication& application)

@@ -142,6 +142,7 @@ enum class UiText : int {
     pathCopied,
     urlCopied,
     registeredIn,
+    linkCheckFailed,
     actionUnavailable,
     searchAddressFailed,
     openFailed,

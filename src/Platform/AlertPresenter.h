@@ -5,7 +5,7 @@
 
 // A modal alert of the program: it blocks until the user answers.
 struct AlertRequest {
-    enum class Style { informational, warning };
+    enum class Style { informational, warning, critical };
 
     Style style = Style::informational;
     QString title;

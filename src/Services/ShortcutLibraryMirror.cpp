@@ -71,7 +71,9 @@ QJsonArray ShortcutLibraryMirror::mirrored(const QJsonArray& profiles,
                                                        {QStringLiteral("shortcuts"), QJsonArray()}};
         profile.insert(QStringLiteral("name"), website.name);
         profile.insert(QStringLiteral("webHosts"), QJsonArray{address->host().toLower()});
-        profile.insert(QStringLiteral("webURL"), address->toString());
+        // A name and password in a website's address stay in the website list: the library file
+        // keeps only where the service is.
+        profile.insert(QStringLiteral("webURL"), address->adjusted(QUrl::RemoveUserInfo).toString());
         if (icon) {
             profile.insert(QStringLiteral("customIconPath"), icon->toLocalFile());
         } else {

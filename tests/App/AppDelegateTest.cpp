@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -292,6 +294,36 @@ TEST_F(AppDelegateTest, EditActionsActOnTheFocusedTextField)
     EXPECT_EQ(field->text(), "");
     action(0)->trigger(); // 取り消す
     EXPECT_EQ(field->text(), "ひらがな text");
+}
+
+// A version change finds the user's data before any store opens it: the hand-made files are copied
+// beside the data folder once, and the user's global shortcuts are grabbed at launch.
+TEST_F(AppDelegateTest, AVersionChangeBacksUpTheDataAndGlobalShortcutsAreGrabbed)
+{
+    const QDir data(m_home.dataFolder());
+    QDir().mkpath(data.path());
+    QFile websites(data.filePath("websites.json"));
+    ASSERT_TRUE(websites.open(QIODevice::WriteOnly));
+    websites.write(R"({"schemaVersion": 1, "websites": [{"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF",
+        "name": "News", "urlString": "https://news.example.com", "aliases": [], "globalShortcut": "control+option+n",
+        "tags": []}]})");
+    websites.close();
+    m_fakes.defaults->setObject(QStringLiteral("updateDataBackup.lastPreparedVersion"),
+                                QStringLiteral("0.1-1"));
+
+    auto delegate = launch();
+    QDir backups(QFileInfo(data.path()).dir().filePath("Quorlin Update Backups"));
+    const QStringList made = backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made.first().contains("-0.1-1-to-")) << made.first().toStdString();
+    EXPECT_TRUE(QFile::exists(backups.filePath(made.first() + "/websites.json")));
+    EXPECT_NE(m_fakes.defaults->stringValue(QStringLiteral("updateDataBackup.lastPreparedVersion")), "0.1-1");
+
+    bool grabbed = false;
+    for (const auto& registration : m_fakes.hotKeys->registrations) {
+        grabbed |= registration.id == HotKeyId{fourCharCode("QRLG"), 1};
+    }
+    EXPECT_TRUE(grabbed);
 }
 
 } // namespace

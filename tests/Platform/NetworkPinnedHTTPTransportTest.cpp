@@ -4,16 +4,13 @@
 #include "Services/WebsiteIconDestinationValidator.h"
 #include "Services/WebsiteIconFetcher.h"
 #include "Services/WebsiteStore.h"
+#include "Support/TestCertificate.h"
 #include "Support/TestImages.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -135,35 +132,19 @@ class TlsServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!QSslSocket::supportsSsl() || QStandardPaths::findExecutable("openssl").isEmpty()) {
-            GTEST_SKIP() << "no TLS backend or no openssl tool";
+        QString whyNot;
+        const auto made = TestCertificate::make("icons.example.com", "DNS:icons.example.com", &whyNot);
+        if (!made) {
+            GTEST_SKIP() << whyNot.toStdString();
         }
-        // A test-only self-signed certificate for icons.example.com, made here and thrown away.
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                                  "-nodes", "-days", "1", "-subj", "/CN=icons.example.com", "-addext",
-                                  "subjectAltName=DNS:icons.example.com", "-keyout", dir.filePath("key.pem"),
-                                  "-out", dir.filePath("cert.pem")});
-        ASSERT_TRUE(openssl.waitForFinished(30'000));
-        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
-        QFile certFile(dir.filePath("cert.pem"));
-        QFile keyFile(dir.filePath("key.pem"));
-        ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-        certificate = QSslCertificate(&certFile, QSsl::Pem);
-        key = QSslKey(&keyFile, QSsl::Ec, QSsl::Pem);
-        ASSERT_FALSE(certificate.isNull());
-        ASSERT_FALSE(key.isNull());
+        certificate = made->certificate;
+        serverConfiguration = made->serverConfiguration();
     }
 
     QSslServer* tlsServer(QByteArray* negotiated)
     {
         auto* server = new QSslServer;
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.setLocalCertificate(certificate);
-        configuration.setPrivateKey(key);
-        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
-        configuration.setAllowedNextProtocols({"http/1.1"});
-        server->setSslConfiguration(configuration);
+        server->setSslConfiguration(serverConfiguration);
         QObject::connect(server, &QSslServer::startedEncryptionHandshake, [negotiated](QSslSocket* socket) {
             QObject::connect(socket, &QSslSocket::encrypted, socket,
                              [=] { *negotiated = socket->sslConfiguration().nextNegotiatedProtocol(); });
@@ -173,7 +154,7 @@ protected:
 
     QTemporaryDir dir;
     QSslCertificate certificate;
-    QSslKey key;
+    QSslConfiguration serverConfiguration;
 };
 
 TEST_F(TlsServerTest, CertificateMustHoldForTheServerName)

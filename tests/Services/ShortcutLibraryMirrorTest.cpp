@@ -64,6 +64,16 @@ TEST_F(ShortcutLibraryMirrorTest, MirrorsFollowTheWebsitesAndLeaveEverythingElse
     EXPECT_EQ(none.at(0).toObject().value("id").toString(), "user.editor");
 }
 
+TEST_F(ShortcutLibraryMirrorTest, ANameAndPasswordInTheAddressNeverReachTheLibrary)
+{
+    const RegisteredWebsite site = website("{6F9619FF-8B86-D011-B42D-00C04FC964FF}", "Wiki",
+                                           "https://alice:secret@wiki.example.com/start");
+    const QJsonArray after = ShortcutLibraryMirror::mirrored({}, {site}, {});
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after.at(0).toObject().value("webURL").toString(), "https://wiki.example.com/start");
+    EXPECT_FALSE(QJsonDocument(after).toJson().contains("secret"));
+}
+
 TEST_F(ShortcutLibraryMirrorTest, AnUnreadableLibraryIsKeptAsideBeforeTheMirrorsAreWritten)
 {
     QDir().mkpath(m_home.dataFolder());

@@ -24,6 +24,13 @@ public:
         notes.append({account, folder, title, body});
         return std::nullopt;
     }
-    std::variant<QStringList, QString> accountNames() override { return accounts; }
+    std::optional<QString> accountsFailure; // the store's message when listing accounts fails
+    std::variant<QStringList, QString> accountNames() override
+    {
+        if (accountsFailure) {
+            return *accountsFailure;
+        }
+        return accounts;
+    }
     SchedulingPermissionState permissionState() override { return state; }
 };

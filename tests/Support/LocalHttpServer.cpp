@@ -2,26 +2,33 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
-LocalHttpServer::LocalHttpServer(int maxRequests, int lifetimeMilliseconds)
-    : m_maxRequests(maxRequests), m_lifetime(lifetimeMilliseconds)
+LocalHttpServer::LocalHttpServer(int maxRequests, int lifetimeMilliseconds,
+                                 std::optional<QSslConfiguration> tls)
+    : m_maxRequests(maxRequests), m_server(tls ? new QSslServer : new QTcpServer), m_tls(tls.has_value()),
+      m_lifetime(lifetimeMilliseconds)
 {
-    m_server.listen(QHostAddress::LocalHost, 0);
+    if (tls) {
+        static_cast<QSslServer*>(m_server.get())->setSslConfiguration(*tls);
+    }
+    m_server->listen(QHostAddress::LocalHost, 0);
     m_age.start();
-    connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::accept);
-    QTimer::singleShot(lifetimeMilliseconds, this, [this] { m_server.close(); });
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &LocalHttpServer::accept);
+    QTimer::singleShot(lifetimeMilliseconds, this, [this] { m_server->close(); });
 }
 
 QUrl LocalHttpServer::baseUrl() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+    return QUrl(
+        QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? "https" : "http").arg(m_server->serverPort()));
 }
 
 void LocalHttpServer::accept()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
@@ -53,6 +60,13 @@ void LocalHttpServer::accept()
                 return;
             }
             m_requests.append(request);
+            if (m_handler) {
+                if (const std::optional<QByteArray> answer = m_handler(request)) {
+                    socket->write(*answer);
+                    socket->disconnectFromHost();
+                }
+                return;
+            }
             if (!m_response.status) {
                 return;
             }

@@ -219,6 +219,12 @@ inline bool typeText(const QString& display, const QString& text, int delayMs = 
         XSync(x, False);
         QThread::msleep(delayMs);
     }
+    // The borrowed keys go back to unused, so later calls find free keys again.
+    for (const int code : std::as_const(codes)) {
+        KeySym none = NoSymbol;
+        XChangeKeyboardMapping(x, code, 1, &none, 1);
+    }
+    XSync(x, False);
     XCloseDisplay(x);
     return true;
 }

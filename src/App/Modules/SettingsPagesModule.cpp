@@ -29,7 +29,7 @@ void SettingsPagesModule::install(FeatureInstallation& installation)
                 afterLauncher.append(new PlainTextCandidateSection(context.settings, *context.quickCommands));
             }
             QList<QWidget*> beforePermissions{
-                new CrossAppKeysSection(context.settings, context.actions.isAccessibilityTrusted, host)};
+                new CrossAppKeysSection(context.settings, context.actions, host)};
             return new GeneralSettingsPage(context, host, afterLauncher, beforePermissions);
         });
     pages.add(SettingsPage::files, [](SettingsContext& context, SettingsPageHost&) -> QWidget* {

@@ -8,7 +8,8 @@
 
 #include <optional>
 
-// The built-in profiles of applications and web services.
+// The built-in profiles of applications and web services, with the shortcut rows their vendors
+// publish. Built once; callers get copies.
 namespace WorkflowShortcutCatalog {
 
 const QList<WorkflowShortcutProfile>& profiles();
@@ -21,6 +22,9 @@ QList<WorkflowShortcutProfile> matching(WorkflowStep::Kind kind, const QString& 
 // Scores shared with user profiles: 0 means no fit.
 qsizetype applicationScore(const WorkflowShortcutProfile& profile, const QString& path);
 qsizetype webScore(const WorkflowShortcutProfile& profile, const QString& address);
+// The desktop-file id of an application location ("google-chrome" for ".../google-chrome.desktop"),
+// lower-cased.
+QString desktopEntryIdOf(const QString& path);
 // The lower-cased host of an address template ("{query}" read as "test"); empty when it has none.
 QString hostOf(const QString& address);
 

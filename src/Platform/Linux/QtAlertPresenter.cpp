@@ -17,7 +17,10 @@ int QtAlertPresenter::run(const AlertRequest& request)
     box.setText(request.title);
     box.setInformativeText(request.detail);
     const QIcon programIcon = QApplication::windowIcon();
-    if (!programIcon.isNull()) {
+    if (request.style == AlertRequest::Style::critical) {
+        // A danger is shown as one, never behind the program's friendly icon.
+        box.setIcon(QMessageBox::Critical);
+    } else if (!programIcon.isNull()) {
         box.setIconPixmap(programIcon.pixmap(64, 64));
     } else {
         box.setIcon(request.style == AlertRequest::Style::warning ? QMessageBox::Warning

@@ -14,6 +14,7 @@
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
 #include "Services/Launcher/LauncherCaptureActions.h"
+#include "Services/Launcher/LauncherScheduleEdits.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WorkflowExecutor.h"
@@ -62,6 +63,10 @@ LauncherModel::LauncherModel(Services services, QObject* parent)
                     done(WorkflowStepError(WorkflowExecutor::unavailableBuiltInMessage(kind)));
                 }));
         }
+    }
+    if (m_composition.eventKit) {
+        m_scheduleEdits = std::make_unique<LauncherScheduleEdits>(m_services.settings, *m_sideEffects,
+                                                                  *m_composition.eventKit, m_services.clock);
     }
     m_results = m_services.search->localCandidates(QString());
     present(&m_results);
@@ -202,6 +207,7 @@ void LauncherModel::computeSectionTitles()
 
 void LauncherModel::discardPendingEditors()
 {
+    m_pendingEditFailure.reset();
     if (m_pendingCalendarEdit) {
         m_pendingCalendarEdit.reset();
         emit pendingCalendarEditChanged();
@@ -533,11 +539,28 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
                     captureText(a.text, false);
                 }
             },
-            // Relays, reminders and events come with their own parts of the program; until then the
-            // user is told rather than left guessing.
+            // Relays come with their own part of the program; until then the user is told rather
+            // than left guessing.
             [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
-            [this](const CandidateActions::CreateReminder&) { showUnavailable(); },
-            [this](const CandidateActions::CreateCalendarEvent&) { showUnavailable(); },
+            // Reminders and events open their editor, prefilled; the panel stays.
+            [this](const CandidateActions::CreateReminder& a) {
+                if (!m_scheduleEdits) {
+                    showUnavailable();
+                    return;
+                }
+                discardPendingEditors();
+                m_pendingReminderEdit = m_scheduleEdits->reminderEdit(a.draft);
+                emit pendingReminderEditChanged();
+            },
+            [this](const CandidateActions::CreateCalendarEvent& a) {
+                if (!m_scheduleEdits) {
+                    showUnavailable();
+                    return;
+                }
+                discardPendingEditors();
+                m_pendingCalendarEdit = m_scheduleEdits->calendarEdit(a.draft);
+                emit pendingCalendarEditChanged();
+            },
             [this, &historyID](const CandidateActions::RunWorkflow& a) {
                 runWorkflow(a.workflow, a.input, historyID);
             },
@@ -608,10 +631,75 @@ void LauncherModel::captureText(const QString& text, bool toNotion)
 
 void LauncherModel::setWorking(bool working)
 {
-    if (working != m_isWorking) {
-        m_isWorking = working;
+    // Each save or capture says when it starts and when it ends; one ending must not clear the
+    // flag while another still runs.
+    m_workInFlight = std::max(0, m_workInFlight + (working ? 1 : -1));
+    const bool isWorking = m_workInFlight > 0;
+    if (isWorking != m_isWorking) {
+        m_isWorking = isWorking;
         emit isWorkingChanged();
     }
+}
+
+LauncherScheduleEdits::Report LauncherModel::scheduleReport()
+{
+    QPointer<LauncherModel> self(this);
+    LauncherScheduleEdits::Report report;
+    report.status = [self](const QString& status) {
+        if (self) {
+            self->setStatusMessage(status);
+        }
+    };
+    report.working = [self](bool working) {
+        if (self) {
+            self->setWorking(working);
+        }
+    };
+    report.reopenReminder = [self](const ReminderEditDraft& draft, const QString& failure) {
+        if (self) {
+            self->discardPendingEditors();
+            self->m_pendingEditFailure = failure;
+            self->m_pendingReminderEdit = draft;
+            emit self->pendingReminderEditChanged();
+        }
+    };
+    report.reopenCalendar = [self](const CalendarEditDraft& draft, const QString& failure) {
+        if (self) {
+            self->discardPendingEditors();
+            self->m_pendingEditFailure = failure;
+            self->m_pendingCalendarEdit = draft;
+            emit self->pendingCalendarEditChanged();
+        }
+    };
+    return report;
+}
+
+void LauncherModel::saveReminderEdit(const ReminderEditDraft& draft)
+{
+    if (!m_scheduleEdits) {
+        showUnavailable();
+        return;
+    }
+    if (const std::optional<QString> problem = m_scheduleEdits->linkProblem(draft.urlString)) {
+        setStatusMessage(problem);
+        return;
+    }
+    discardPendingEditors();
+    m_scheduleEdits->saveReminder(draft, scheduleReport());
+}
+
+void LauncherModel::saveCalendarEdit(const CalendarEditDraft& draft)
+{
+    if (!m_scheduleEdits) {
+        showUnavailable();
+        return;
+    }
+    if (const std::optional<QString> problem = m_scheduleEdits->linkProblem(draft.urlString)) {
+        setStatusMessage(problem);
+        return;
+    }
+    discardPendingEditors();
+    m_scheduleEdits->saveCalendar(draft, scheduleReport());
 }
 
 namespace {

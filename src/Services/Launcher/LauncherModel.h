@@ -9,6 +9,7 @@
 #include "Models/RunningApplicationSnapshot.h"
 #include "Models/SearchCandidate.h"
 #include "Models/UsageRecord.h"
+#include "Services/Launcher/LauncherScheduleEdits.h"
 #include "Services/Launcher/LauncherSearching.h"
 #include "Services/Launcher/LauncherServiceComposition.h"
 
@@ -103,6 +104,8 @@ public:
     int presentationID() const { return m_presentationID; }
     const std::optional<ReminderEditDraft>& pendingReminderEdit() const { return m_pendingReminderEdit; }
     const std::optional<CalendarEditDraft>& pendingCalendarEdit() const { return m_pendingCalendarEdit; }
+    // Why the previous save of the pending draft failed; absent for a fresh draft.
+    const std::optional<QString>& pendingEditFailure() const { return m_pendingEditFailure; }
     const std::optional<QString>& selectedTag() const { return m_selectedTag; }
     const std::optional<LauncherFileType>& selectedFileType() const { return m_selectedFileType; }
     const QList<SearchCandidate>& presentedResults() const { return m_presentedResults; }
@@ -139,6 +142,11 @@ public:
     // Choosing a row: records the use, then acts. `recordedQuery` absent: the current query.
     void execute(const SearchCandidate& candidate,
                  const std::optional<QString>& recordedQuery = std::nullopt);
+
+    // The editor sheets' saves. A save that fails puts the draft back, with the reason, so that the
+    // editor reopens with the user's text.
+    void saveReminderEdit(const ReminderEditDraft& draft);
+    void saveCalendarEdit(const CalendarEditDraft& draft);
 
     static QString successMessage(const QString& target, const QString& noun,
                                   const std::optional<QString>& notice = std::nullopt);
@@ -203,12 +211,14 @@ private:
     void runWorkflow(const WorkflowDefinition& candidateCopy, const QString& input,
                      const std::optional<QUuid>& historyID);
     void setWorking(bool working);
+    LauncherScheduleEdits::Report scheduleReport();
     void captureText(const QString& text, bool toNotion);
 
     Services m_services;
     LauncherServiceComposition m_composition;
     std::shared_ptr<LauncherSideEffecting> m_sideEffects;
-    std::unique_ptr<LauncherCaptureActions> m_captures; // absent without the notes and Notion services
+    std::unique_ptr<LauncherCaptureActions> m_captures;     // absent without the notes and Notion services
+    std::unique_ptr<LauncherScheduleEdits> m_scheduleEdits; // absent without the scheduling service
 
     QString m_query;
     QList<SearchCandidate> m_results;
@@ -220,6 +230,9 @@ private:
     int m_presentationID = 0;
     std::optional<ReminderEditDraft> m_pendingReminderEdit;
     std::optional<CalendarEditDraft> m_pendingCalendarEdit;
+    std::optional<QString> m_pendingEditFailure;
+    // Saves and captures may overlap; the model is working while any of them runs.
+    int m_workInFlight = 0;
     std::optional<QString> m_selectedTag;
     std::optional<LauncherFileType> m_selectedFileType;
     QList<SearchCandidate> m_presentedResults;

@@ -9,6 +9,7 @@ class AlertPresenter;
 class AppleNotesService;
 class ApplicationRelayService;
 class DesktopServices;
+class EventKitService;
 class FileSearchBackend;
 class FileSearchService;
 class InstalledApplications;
@@ -27,6 +28,8 @@ struct LauncherServiceComposition {
     // Notes and Notion captures; both must outlive the launcher model.
     AppleNotesService* appleNotes = nullptr;
     NotionService* notion = nullptr;
+    // Reminders and events from the editor sheets; must outlive the launcher model.
+    EventKitService* eventKit = nullptr;
 
     // The platform layers the desktop's side effects act through; each must outlive the composition.
     struct Platform {

@@ -4,11 +4,11 @@
 #include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Settings/AliasRowsField.h"
 #include "Views/Settings/ApplicationSettingsModel.h"
-#include "Views/Settings/GlobalShortcutField.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/TagEditorField.h"
+#include "Views/Shared/KeyCombinationRecorder.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -101,8 +101,7 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     group->addWidget(SettingsWidgets::caption(siteText(SiteText::appShortcutCaption, language), content));
     auto* shortcutRow = new QHBoxLayout;
     shortcutRow->setSpacing(8);
-    m_shortcut = new GlobalShortcutField(language, content);
-    m_shortcut->setShowsClearButton(false); // the red button beside it removes, after asking
+    m_shortcut = new KeyCombinationRecorder(KeyRecording::Mode::globalShortcut, language, content);
     shortcutRow->addWidget(m_shortcut);
     m_removeShortcut = new QToolButton(content);
     m_removeShortcut->setObjectName(QStringLiteral("application-remove-shortcut"));
@@ -138,7 +137,7 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     outer->addWidget(m_saveBar);
     m_stack->addWidget(m_editor);
 
-    connect(m_shortcut, &GlobalShortcutField::recorded, this, &ApplicationEditorPane::handleRecorded);
+    connect(m_shortcut, &KeyCombinationRecorder::valueChanged, this, &ApplicationEditorPane::handleRecorded);
     connect(m_removeShortcut, &QToolButton::clicked, this, [this] {
         const auto application = m_model.selectedApplication();
         const QString message =

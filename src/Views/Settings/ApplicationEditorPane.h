@@ -9,7 +9,7 @@
 class AliasRowsField;
 class ApplicationSettingsModel;
 class CandidateIconProvider;
-class GlobalShortcutField;
+class KeyCombinationRecorder;
 class QLabel;
 class QStackedLayout;
 class QToolButton;
@@ -32,7 +32,7 @@ public:
 
     AliasRowsField* aliases() const { return m_aliases; }
     TagEditorField* tags() const { return m_tags; }
-    GlobalShortcutField* shortcutField() const { return m_shortcut; }
+    KeyCombinationRecorder* shortcutField() const { return m_shortcut; }
     SettingsSaveBar* saveBar() const { return m_saveBar; }
     QToolButton* removeShortcutButton() const { return m_removeShortcut; }
     bool showsEmptyState() const;
@@ -51,7 +51,7 @@ private:
     QWidget* m_editor;
     QLabel* m_icon;
     QLabel* m_title;
-    GlobalShortcutField* m_shortcut;
+    KeyCombinationRecorder* m_shortcut;
     QToolButton* m_removeShortcut;
     AliasRowsField* m_aliases;
     TagEditorField* m_tags;

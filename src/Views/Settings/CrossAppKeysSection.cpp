@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-CrossAppKeysSection::CrossAppKeysSection(AppSettings& settings, std::function<bool()> isTrusted,
+CrossAppKeysSection::CrossAppKeysSection(AppSettings& settings, const SettingsActions& actions,
                                          SettingsPageHost& host, QWidget* parent)
     : QWidget(parent)
 {
@@ -24,7 +24,7 @@ CrossAppKeysSection::CrossAppKeysSection(AppSettings& settings, std::function<bo
     content->addWidget(SettingsWidgets::toggle(
         settingsText(SettingsText::crossApp, language), settings.crossAppAutomationEnabled(),
         [&settings](bool on) { settings.setCrossAppAutomationEnabled(on); }));
-    const bool trusted = isTrusted && isTrusted();
+    const bool trusted = actions.isAccessibilityTrusted && actions.isAccessibilityTrusted();
     auto* row = new QHBoxLayout;
     auto* icon = new QLabel;
     icon->setPixmap(
@@ -35,7 +35,13 @@ CrossAppKeysSection::CrossAppKeysSection(AppSettings& settings, std::function<bo
         settingsText(trusted ? SettingsText::keysAllowed : SettingsText::keysNotAllowed, language)));
     row->addStretch(1);
     auto* help = new QuorlinSecondaryButton(settingsText(SettingsText::permissionHelp, language));
-    connect(help, &QPushButton::clicked, this, [&host] { host.showUnavailableSheet(); });
+    connect(help, &QPushButton::clicked, this, [this, showHelp = actions.showAccessibilityHelp, &host] {
+        if (showHelp) {
+            showHelp(window());
+        } else {
+            host.showUnavailableSheet();
+        }
+    });
     row->addWidget(help);
     content->addLayout(row);
 }

@@ -6,6 +6,7 @@
 
 class AppSettings;
 class SettingsPageHost;
+struct SettingsActions;
 
 // "他のアプリへのキー操作": pasting and key presses into other programs on or off, and whether the
 // desktop lets the program send them.
@@ -13,6 +14,6 @@ class CrossAppKeysSection : public QWidget {
     Q_OBJECT
 
 public:
-    CrossAppKeysSection(AppSettings& settings, std::function<bool()> isTrusted, SettingsPageHost& host,
+    CrossAppKeysSection(AppSettings& settings, const SettingsActions& actions, SettingsPageHost& host,
                         QWidget* parent = nullptr);
 };

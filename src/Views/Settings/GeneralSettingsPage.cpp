@@ -235,7 +235,13 @@ QWidget* GeneralSettingsPage::permissionsGroup()
     row->addWidget(new QLabel(settingsText(SettingsText::permissionsText, language)));
     row->addStretch(1);
     auto* check = new QuorlinSecondaryButton(settingsText(SettingsText::checkPermissions, language));
-    connect(check, &QPushButton::clicked, this, [this] { m_host.showUnavailableSheet(); });
+    connect(check, &QPushButton::clicked, this, [this] {
+        if (m_context.actions.showPermissionSetup) {
+            m_context.actions.showPermissionSetup(window());
+        } else {
+            m_host.showUnavailableSheet();
+        }
+    });
     row->addWidget(check);
     content->addLayout(row);
     return box;

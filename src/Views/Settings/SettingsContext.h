@@ -38,6 +38,9 @@ struct SettingsActions {
     // A folder picked by the user, absent when cancelled; the argument is the dialog's title.
     std::function<std::optional<QString>(const QString&)> chooseFolder;
     std::function<void(const QUrl&)> openURL;
+    // The permission sheets, over the given window; absent: the window's "not available" sheet.
+    std::function<void(QWidget* parent)> showPermissionSetup;
+    std::function<void(QWidget* parent)> showAccessibilityHelp;
 };
 
 // The settings, stores and actions every page is built with. Stores the program does not have

@@ -2,12 +2,12 @@
 
 #include "Services/WebsiteStore.h"
 #include "Views/Settings/AliasRowsField.h"
-#include "Views/Settings/GlobalShortcutField.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/TagEditorField.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
+#include "Views/Shared/KeyCombinationRecorder.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/WebsiteIconView.h"
@@ -117,7 +117,7 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
     column->addWidget(
         SettingsWidgets::groupBox(siteText(SiteText::shortcutGroup, language), 9, group, content));
     group->addWidget(SettingsWidgets::caption(siteText(SiteText::siteShortcutCaption, language), content));
-    m_shortcut = new GlobalShortcutField(language, content);
+    m_shortcut = new KeyCombinationRecorder(KeyRecording::Mode::globalShortcut, language, content);
     group->addWidget(m_shortcut);
 
     // Aliases
@@ -207,7 +207,7 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
     });
     connect(m_address, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.setDraftAddress(text); });
-    connect(m_shortcut, &GlobalShortcutField::recorded, this, [this](const QString& text) {
+    connect(m_shortcut, &KeyCombinationRecorder::valueChanged, this, [this](const QString& text) {
         if (const auto refusal = m_model.setGlobalShortcut(text)) {
             emit shortcutRefused(*refusal);
         }

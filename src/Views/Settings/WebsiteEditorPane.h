@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class AliasRowsField;
-class GlobalShortcutField;
+class KeyCombinationRecorder;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -28,7 +28,7 @@ public:
     QLineEdit* addressField() const { return m_address; }
     AliasRowsField* aliases() const { return m_aliases; }
     TagEditorField* tags() const { return m_tags; }
-    GlobalShortcutField* shortcutField() const { return m_shortcut; }
+    KeyCombinationRecorder* shortcutField() const { return m_shortcut; }
     SettingsSaveBar* saveBar() const { return m_saveBar; }
     QPushButton* fetchButton() const { return m_fetch; }
     QPushButton* deleteButton() const { return m_delete; }
@@ -53,7 +53,7 @@ private:
     QLabel* m_title;
     QLineEdit* m_name;
     QLineEdit* m_address;
-    GlobalShortcutField* m_shortcut;
+    KeyCombinationRecorder* m_shortcut;
     AliasRowsField* m_aliases;
     TagEditorField* m_tags;
     WebsiteIconView* m_icon;

@@ -8,8 +8,8 @@
 #include "Views/Settings/ApplicationListModel.h"
 #include "Views/Settings/ApplicationSettingsModel.h"
 #include "Views/Settings/ApplicationSettingsPage.h"
-#include "Views/Settings/GlobalShortcutField.h"
 #include "Views/Settings/SiteSettingsText.h"
+#include "Views/Shared/KeyCombinationRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -198,17 +198,6 @@ TEST_F(ApplicationSettingsTest, TheEditorAsksBeforeTakingOverAndBeforeRemoving)
     editor.removeShortcutButton()->click();
     EXPECT_EQ(page.model().globalShortcutValue(), "");
     EXPECT_TRUE(editor.removeShortcutButton()->isHidden());
-}
-
-TEST(GlobalShortcutFieldTest, KeyPressesBecomeCanonicalTexts)
-{
-    EXPECT_EQ(GlobalShortcutField::canonicalText(Qt::Key_K, Qt::MetaModifier | Qt::ShiftModifier),
-              "command+shift+k");
-    EXPECT_EQ(GlobalShortcutField::canonicalText(Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier),
-              "control+option+space");
-    EXPECT_EQ(GlobalShortcutField::canonicalText(Qt::Key_5, Qt::AltModifier), "option+5");
-    EXPECT_FALSE(GlobalShortcutField::canonicalText(Qt::Key_Control, Qt::ControlModifier));
-    EXPECT_FALSE(GlobalShortcutField::canonicalText(Qt::Key_F13, Qt::ControlModifier));
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#include "App/Modules/CommandBuilderModule.h"
+
+#include "App/AppEnvironment.h"
+#include "App/AppStores.h"
+#include "Models/AppSettings.h"
+#include "Platform/AccessibilityTrust.h"
+#include "Platform/DesktopServices.h"
+#include "Platform/InstalledApplications.h"
+#include "Services/SearchCoordinator.h"
+#include "Views/Builder/WorkflowBuilderView.h"
+#include "Views/Launcher/CandidateIconProvider.h"
+
+#include <QDir>
+#include <QUrl>
+
+void CommandBuilderModule::install(FeatureInstallation& installation)
+{
+    AppEnvironment& environment = installation.environment;
+    AppStores& stores = installation.stores;
+    SearchCoordinator& search = installation.search;
+    installation.settingsPages.add(
+        SettingsPage::commands,
+        [&environment, &stores, &search](SettingsContext& context, SettingsPageHost&) -> QWidget* {
+            std::shared_ptr<InstalledApplications> applications = environment.applications;
+            std::shared_ptr<DesktopServices> desktop = environment.desktop;
+            std::shared_ptr<AccessibilityTrust> trust = environment.trust;
+            auto icons = std::make_shared<CandidateIconProvider>([applications](const QString& path) {
+                return applications ? applications->iconName(path) : QString();
+            });
+            const QString folder = stores.workflows->workflowsDirectory();
+            WorkflowBuilderView::Services services(*stores.workflows);
+            services.usage = stores.usage.get();
+            services.websites = stores.websites.get();
+            services.applicationAliases = stores.applicationAliases.get();
+            services.applications = &search;
+            services.defaults = environment.defaults.get();
+            services.language = context.settings.appLanguage();
+            services.isTerminal = [applications](const QString& path) {
+                return applications && applications->isTerminal(path);
+            };
+            services.isAccessibilityTrusted = [trust] { return trust && trust->isTrusted(); };
+            services.applicationIcon = [icons](const QString& path) {
+                return icons->icon(QUrl::fromLocalFile(path));
+            };
+            services.openWorkflowsFolder = [desktop, folder] {
+                QDir().mkpath(folder);
+                if (desktop) {
+                    desktop->openUrl(QUrl::fromLocalFile(folder));
+                }
+            };
+            return new WorkflowBuilderView(std::move(services));
+        });
+}

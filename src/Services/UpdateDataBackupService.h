@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class UserDefaults;
+
+// The first launch of a new (or older) version copies the user's hand-made data into a dated
+// folder beside the data folder before any store opens it, and keeps the three newest copies. A
+// copy is made in a hidden staging folder and only renamed into place when whole, so a failure
+// never leaves a partial backup under a "backup-" name, and the version is recorded only after
+// a whole backup.
+namespace UpdateDataBackupService {
+
+inline const QString lastPreparedVersionKey = QStringLiteral("updateDataBackup.lastPreparedVersion");
+constexpr int kKeptBackups = 3;
+
+// The data folder's items that are backed up, in order.
+const QStringList& items();
+
+// Copies a file or a whole folder (links are copied as links; devices, sockets and pipes are
+// skipped). False with the reason on failure.
+using CopyItem = std::function<bool(const QString& from, const QString& to, QString* error)>;
+bool copyItem(const QString& from, const QString& to, QString* error);
+
+struct Outcome {
+    std::optional<QString> backupFolder; // the new backup; absent when none was needed
+    std::optional<QString> error;        // why the backup failed; the version is then not recorded
+};
+
+// `backupRoot` absent: "Quorlin Update Backups" beside the data folder.
+Outcome backupIfNeeded(const QString& currentVersion, const QString& dataFolder,
+                       const std::optional<QString>& backupRoot, UserDefaults& defaults, const QDateTime& now,
+                       const CopyItem& copy = copyItem);
+
+// "short version-build" from the build information, "unknown" for a part that is missing.
+QString versionIdentity(const QVariantMap& info);
+// ASCII letters, digits, ".", "_" and "-" kept, every other character made "-"; "unknown" when empty.
+QString safeComponent(const QString& text);
+
+} // namespace UpdateDataBackupService

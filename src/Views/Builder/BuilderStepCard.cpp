@@ -1,0 +1,202 @@
+#include "Views/Builder/BuilderStepCard.h"
+
+#include "Core/Builder/BuilderText.h"
+#include "Core/Builder/WorkflowBuilderFormatting.h"
+#include "Views/Builder/BuilderPalette.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const WorkflowBuilderStepDraft& step,
+                                 int index, const IconLookup& icons, QWidget* parent)
+    : QFrame(parent), m_session(session), m_step(step)
+{
+    const AppLanguage language = session.language();
+    const int count = int(session.draft() ? session.draft()->steps.size() : 0);
+    const QString title = language.localized(WorkflowStep::title(step.kind));
+    setObjectName(QStringLiteral("stepCard"));
+    setAcceptDrops(true);
+    setCursor(Qt::OpenHandCursor);
+    restyle(false);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(13);
+    auto* handle = new QLabel;
+    handle->setPixmap(
+        SymbolIcons::tinted(QStringLiteral("line.3.horizontal"), palette().color(QPalette::PlaceholderText))
+            .pixmap(16, 16));
+    handle->setFixedSize(18, 38);
+    handle->setToolTip(builderText(BuilderText::dragHandleStep, language));
+    row->addWidget(handle);
+
+    auto* icon = new QLabel;
+    QIcon picture = icons ? icons(step) : QIcon();
+    if (picture.isNull()) {
+        picture = SymbolIcons::tinted(WorkflowBuilderFormatting::symbol(step.kind),
+                                      BuilderPalette::tint(WorkflowBuilderFormatting::tintName(step.kind)));
+    }
+    icon->setPixmap(picture.pixmap(30, 30));
+    icon->setFixedSize(38, 38);
+    icon->setAlignment(Qt::AlignCenter);
+    row->addWidget(icon);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setTextFormat(Qt::PlainText);
+    QFont bold = titleLabel->font();
+    bold.setWeight(QFont::DemiBold);
+    titleLabel->setFont(bold);
+    texts->addWidget(titleLabel);
+    auto* summary = new QLabel(step.kind == WorkflowStep::Kind::openApplication
+                                   ? session.applicationName(step.value)
+                                   : WorkflowBuilderFormatting::stepSummary(step, language));
+    summary->setTextFormat(Qt::PlainText);
+    summary->setWordWrap(true);
+    summary->setForegroundRole(QPalette::PlaceholderText);
+    QFont caption = summary->font();
+    caption.setPointSizeF(caption.pointSizeF() * 0.88);
+    summary->setFont(caption);
+    summary->setMaximumHeight(summary->fontMetrics().lineSpacing() * 2 + 2);
+    summary->setMinimumWidth(80);
+    summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(summary);
+    row->addLayout(texts, 1);
+
+    const auto button = [&](const char* symbol, BuilderText help, BuilderText label, int width,
+                            const QColor& color = QColor()) {
+        auto* button = new QToolButton;
+        button->setAutoRaise(true);
+        button->setIcon(SymbolIcons::tinted(QString::fromLatin1(symbol),
+                                            color.isValid() ? color : palette().color(QPalette::Text)));
+        button->setIconSize(QSize(16, 16));
+        button->setFixedSize(width, 38);
+        button->setToolTip(builderText(help, language));
+        button->setAccessibleName(builderText(label, language, {title}));
+        button->setCursor(Qt::ArrowCursor);
+        row->addWidget(button);
+        return button;
+    };
+    m_up = button("arrow.up", BuilderText::moveUp, BuilderText::moveUpLabel, 36);
+    m_down = button("arrow.down", BuilderText::moveDown, BuilderText::moveDownLabel, 36);
+    m_duplicate =
+        button("plus.square.on.square", BuilderText::duplicateStepHelp, BuilderText::duplicateLabel, 36);
+    QColor red(0xFF, 0x3B, 0x30);
+    red.setAlphaF(0.82f);
+    m_remove = button("trash", BuilderText::removeStep, BuilderText::removeLabel, 38, red);
+    m_up->setEnabled(index > 0);
+    m_down->setEnabled(index < count - 1);
+    m_duplicate->setEnabled(count < WorkflowBuilderDraft::maximumSteps);
+    const QUuid id = step.id;
+    WorkflowBuilderSession* owner = &session;
+    // Each action changes the draft, which rebuilds the canvas: run it after this card's handler.
+    const auto later = [this](std::function<void()> action) {
+        QMetaObject::invokeMethod(&m_session, std::move(action), Qt::QueuedConnection);
+    };
+    connect(m_up, &QToolButton::clicked, this, [=] { later([=] { owner->moveStepBy(id, -1); }); });
+    connect(m_down, &QToolButton::clicked, this, [=] { later([=] { owner->moveStepBy(id, 1); }); });
+    connect(m_duplicate, &QToolButton::clicked, this, [=] { later([=] { owner->duplicateStep(id); }); });
+    connect(m_remove, &QToolButton::clicked, this, [=] { later([=] { owner->removeStep(id); }); });
+}
+
+void BuilderStepCard::restyle(bool dropTarget)
+{
+    setStyleSheet(
+        BuilderPalette::blockStyle(objectName(), m_session.selectedStepID() == m_step.id, dropTarget));
+}
+
+std::optional<QUuid> BuilderStepCard::draggedStep(const QMimeData* data)
+{
+    if (!data || !data->hasText()) {
+        return std::nullopt;
+    }
+    const QUuid id = QUuid::fromString(data->text().trimmed());
+    return id.isNull() ? std::nullopt : std::optional<QUuid>(id);
+}
+
+void BuilderStepCard::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressPosition = event->position().toPoint();
+        const QUuid id = m_step.id;
+        WorkflowBuilderSession* session = &m_session;
+        QMetaObject::invokeMethod(
+            session, [session, id] { session->selectStep(id); }, Qt::QueuedConnection);
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void BuilderStepCard::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton) ||
+        (event->position().toPoint() - m_pressPosition).manhattanLength() <
+            QApplication::startDragDistance()) {
+        return;
+    }
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(m_step.id.toString(QUuid::WithoutBraces).toUpper());
+    drag->setMimeData(data);
+    drag->setPixmap(grab().scaledToWidth(qMin(width(), 360), Qt::SmoothTransformation));
+    drag->exec(Qt::MoveAction);
+}
+
+void BuilderStepCard::contextMenuEvent(QContextMenuEvent* event)
+{
+    const AppLanguage language = m_session.language();
+    QMenu menu(this);
+    QAction* duplicate = menu.addAction(builderText(BuilderText::duplicate, language));
+    duplicate->setEnabled(m_session.draft() &&
+                          m_session.draft()->steps.size() < WorkflowBuilderDraft::maximumSteps);
+    QAction* remove = menu.addAction(builderText(BuilderText::removeShort, language));
+    const QUuid id = m_step.id;
+    WorkflowBuilderSession* session = &m_session;
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == duplicate) {
+        QMetaObject::invokeMethod(
+            session, [session, id] { session->duplicateStep(id); }, Qt::QueuedConnection);
+    } else if (chosen == remove) {
+        QMetaObject::invokeMethod(
+            session, [session, id] { session->removeStep(id); }, Qt::QueuedConnection);
+    }
+}
+
+void BuilderStepCard::dragEnterEvent(QDragEnterEvent* event)
+{
+    const std::optional<QUuid> dragged = draggedStep(event->mimeData());
+    if (dragged && *dragged != m_step.id) {
+        event->acceptProposedAction();
+        restyle(true);
+    }
+}
+
+void BuilderStepCard::dragLeaveEvent(QDragLeaveEvent*)
+{
+    restyle(false);
+}
+
+void BuilderStepCard::dropEvent(QDropEvent* event)
+{
+    restyle(false);
+    const std::optional<QUuid> dragged = draggedStep(event->mimeData());
+    if (!dragged) {
+        return;
+    }
+    event->acceptProposedAction();
+    const QUuid target = m_step.id;
+    WorkflowBuilderSession* session = &m_session;
+    QMetaObject::invokeMethod(
+        session, [session, dragged, target] { session->moveStepOnto(*dragged, target); },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Core/Builder/WorkflowBuilderDraft.h"
+#include "Models/AppLanguage.h"
+
+#include <QFrame>
+#include <QIcon>
+#include <QPoint>
+
+#include <functional>
+
+class QToolButton;
+class WorkflowBuilderSession;
+
+// One action step on the canvas: a drag handle, the kind's icon, its title and summary, and
+// buttons to move it up or down, duplicate it and remove it. A click selects it; the whole card
+// can be dragged onto another card or an insertion point.
+class BuilderStepCard : public QFrame {
+    Q_OBJECT
+
+public:
+    using IconLookup = std::function<QIcon(const WorkflowBuilderStepDraft&)>;
+
+    BuilderStepCard(WorkflowBuilderSession& session, const WorkflowBuilderStepDraft& step, int index,
+                    const IconLookup& icons, QWidget* parent = nullptr);
+
+    QUuid stepID() const { return m_step.id; }
+    QToolButton* moveUpButton() const { return m_up; }
+    QToolButton* moveDownButton() const { return m_down; }
+    QToolButton* duplicateButton() const { return m_duplicate; }
+    QToolButton* removeButton() const { return m_remove; }
+    // The step ids a drop carries: the text of a drag started on a card.
+    static std::optional<QUuid> draggedStep(const class QMimeData* data);
+    // Redraws the selection and drop-target outline.
+    void restyle(bool dropTarget);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    WorkflowBuilderSession& m_session;
+    WorkflowBuilderStepDraft m_step;
+    QPoint m_pressPosition;
+    QToolButton* m_up = nullptr;
+    QToolButton* m_down = nullptr;
+    QToolButton* m_duplicate = nullptr;
+    QToolButton* m_remove = nullptr;
+};

@@ -1,0 +1,543 @@
+#include "Views/Builder/WorkflowBuilderSession.h"
+
+#include "Core/Builder/BuilderText.h"
+#include "Core/Identifiers.h"
+#include "Core/SharedCommandPolicy.h"
+#include "Core/Workflow/WorkflowTimingAdvisor.h"
+#include "Services/WorkflowStore.h"
+
+WorkflowBuilderSession::WorkflowBuilderSession(WorkflowStore& store, Options options, QObject* parent)
+    : QObject(parent), m_store(store), m_options(std::move(options))
+{
+    m_autoSave.setSingleShot(true);
+    m_autoSave.setInterval(autoSaveDelayMs);
+    connect(&m_autoSave, &QTimer::timeout, this, [this] { saveDraft(true); });
+}
+
+QString WorkflowBuilderSession::applicationName(const QString& path) const
+{
+    if (m_options.applicationName) {
+        if (const std::optional<QString> name = m_options.applicationName(path)) {
+            return *name;
+        }
+    }
+    return WorkflowBuilderFormatting::applicationName(path);
+}
+
+bool WorkflowBuilderSession::isDirty() const
+{
+    // Compared with the original as a draft of it converts back, so that merely showing an older
+    // or untrimmed command is no change and writes nothing.
+    return m_draft &&
+           (!m_original || m_draft->definition() != WorkflowBuilderDraft(*m_original).definition());
+}
+
+bool WorkflowBuilderSession::sendsInputToTerminal() const
+{
+    return m_draft && SharedCommandPolicy::sendsInputToTerminal(m_draft->definition(), m_options.isTerminal);
+}
+
+WorkflowDefinition WorkflowBuilderSession::visibleDefinition(const WorkflowDefinition& workflow) const
+{
+    if (m_draft && m_draft->id == workflow.id) {
+        return m_draft->definition();
+    }
+    const auto cached = m_cachedDrafts.constFind(workflow.id);
+    return cached != m_cachedDrafts.constEnd() ? cached->definition() : workflow;
+}
+
+QList<WorkflowDefinition> WorkflowBuilderSession::visibleWorkflows() const
+{
+    QList<WorkflowDefinition> result;
+    for (const WorkflowDefinition& workflow : m_store.workflows()) {
+        result.append(visibleDefinition(workflow));
+    }
+    return result;
+}
+
+std::optional<WorkflowDefinition> WorkflowBuilderSession::storedWorkflow(const QString& id) const
+{
+    for (const WorkflowDefinition& workflow : m_store.workflows()) {
+        if (workflow.id == id) {
+            return workflow;
+        }
+    }
+    return std::nullopt;
+}
+
+void WorkflowBuilderSession::loadInitialWorkflow()
+{
+    if (m_draft) {
+        return;
+    }
+    if (!m_store.workflows().isEmpty()) {
+        load(m_store.workflows().first());
+    } else {
+        createNewWorkflow();
+    }
+}
+
+void WorkflowBuilderSession::load(const WorkflowDefinition& workflow)
+{
+    // Showing a command is not an edit: nothing is saved until the user changes something.
+    m_autoSave.stop();
+    const auto cached = m_cachedDrafts.constFind(workflow.id);
+    const bool fromCache = cached != m_cachedDrafts.constEnd();
+    m_draft = cached != m_cachedDrafts.constEnd() ? *cached : WorkflowBuilderDraft(workflow);
+    m_original = workflow;
+    m_history.clear();
+    m_selectedStepID.reset();
+    m_triggerIsSelected = false;
+    m_statusMessage.clear();
+    m_errorMessage.clear();
+    emit draftChanged();
+    emit selectionChanged();
+    emit messagesChanged();
+    if (fromCache) {
+        // A cached draft is still unsaved: try again after the usual pause.
+        scheduleAutoSave();
+    }
+}
+
+void WorkflowBuilderSession::selectWorkflow(const QString& id)
+{
+    if (m_draft && m_draft->id == id) {
+        return;
+    }
+    // The original is always the stored command, never the list's edited picture of it.
+    const std::optional<WorkflowDefinition> stored = storedWorkflow(id);
+    if (!stored) {
+        return;
+    }
+    const std::optional<QString> previous = m_draft ? std::optional<QString>(m_draft->id) : std::nullopt;
+    if (isDirty()) {
+        m_cachedDrafts.insert(m_draft->id, *m_draft);
+    }
+    load(*stored);
+    if (previous) {
+        persistCachedDraftWhenValid(*previous);
+    }
+}
+
+void WorkflowBuilderSession::edit(const WorkflowBuilderDraft& draft)
+{
+    m_draft = draft;
+    if (m_selectedStepID && m_draft->indexOf(*m_selectedStepID) < 0) {
+        m_selectedStepID.reset();
+        emit selectionChanged();
+    }
+    emit draftChanged();
+    scheduleAutoSave();
+}
+
+template <typename Change> void WorkflowBuilderSession::change(Change&& apply)
+{
+    if (!m_draft) {
+        return;
+    }
+    WorkflowBuilderDraft changed = *m_draft;
+    apply(changed);
+    edit(changed);
+}
+
+void WorkflowBuilderSession::setName(const QString& id, const QString& name)
+{
+    if (!m_draft || m_draft->id != id) {
+        selectWorkflow(id);
+    }
+    if (!m_draft || m_draft->id != id || m_draft->name == name) {
+        return;
+    }
+    change([&](WorkflowBuilderDraft& draft) { draft.name = name; });
+    setMessages({}, {});
+}
+
+void WorkflowBuilderSession::scheduleAutoSave()
+{
+    m_autoSave.stop();
+    if (isDirty()) {
+        m_autoSave.start();
+    }
+}
+
+void WorkflowBuilderSession::cacheCurrentDraft()
+{
+    if (!isDirty()) {
+        return;
+    }
+    m_cachedDrafts.insert(m_draft->id, *m_draft);
+    persistCachedDraftWhenValid(m_draft->id);
+}
+
+void WorkflowBuilderSession::persistCachedDraftWhenValid(const QString& id)
+{
+    const auto cached = m_cachedDrafts.constFind(id);
+    if (cached == m_cachedDrafts.constEnd()) {
+        return;
+    }
+    const WorkflowDefinition definition = cached->definition();
+    if (!m_store.add(definition)) {
+        m_cachedDrafts.remove(id);
+        if (m_draft && m_draft->id == id) {
+            m_original = definition;
+        }
+    }
+    if (!m_errorMessage.isEmpty()) {
+        m_errorMessage.clear();
+        emit messagesChanged();
+    }
+}
+
+bool WorkflowBuilderSession::saveDraft(bool quietly)
+{
+    if (!m_draft) {
+        return false;
+    }
+    const WorkflowDefinition candidate = m_draft->definition();
+    if (!quietly && SharedCommandPolicy::sendsInputToTerminal(candidate, m_options.isTerminal)) {
+        const std::optional<WorkflowDefinition> stored = storedWorkflow(candidate.id);
+        const bool storedSends =
+            stored && SharedCommandPolicy::sendsInputToTerminal(*stored, m_options.isTerminal);
+        if (!storedSends && !(m_options.confirmTerminalSave && m_options.confirmTerminalSave())) {
+            return false;
+        }
+    }
+    if (const std::optional<WorkflowStoreError> error = m_store.add(candidate)) {
+        if (quietly) {
+            // Never lost: the draft waits here until it is valid or its command is deleted.
+            m_cachedDrafts.insert(candidate.id, *m_draft);
+            setMessages({}, m_errorMessage);
+        } else {
+            setMessages({}, describe(*error));
+        }
+        return false;
+    }
+    m_original = candidate;
+    m_cachedDrafts.remove(candidate.id);
+    setMessages(quietly ? m_statusMessage : builderText(BuilderText::saved, m_options.language), {});
+    return true;
+}
+
+void WorkflowBuilderSession::close()
+{
+    m_autoSave.stop();
+    cacheCurrentDraft();
+}
+
+QString WorkflowBuilderSession::describe(const WorkflowStoreError& error) const
+{
+    return m_options.language.localized(error.errorDescription());
+}
+
+void WorkflowBuilderSession::setMessages(const QString& status, const QString& error)
+{
+    if (status == m_statusMessage && error == m_errorMessage) {
+        return;
+    }
+    m_statusMessage = status;
+    m_errorMessage = error;
+    emit messagesChanged();
+}
+
+void WorkflowBuilderSession::setSelection(std::optional<QUuid> step, bool trigger)
+{
+    m_selectedStepID = step;
+    m_triggerIsSelected = trigger;
+    emit selectionChanged();
+}
+
+void WorkflowBuilderSession::recordHistory()
+{
+    if (m_draft) {
+        m_history.record(*m_draft);
+    }
+}
+
+void WorkflowBuilderSession::applyRestored(const WorkflowBuilderDraft& draft)
+{
+    const std::optional<QUuid> keep =
+        m_selectedStepID && draft.indexOf(*m_selectedStepID) >= 0 ? m_selectedStepID : std::nullopt;
+    edit(draft);
+    setSelection(keep, false);
+    setMessages({}, {});
+}
+
+void WorkflowBuilderSession::undoStructuralChange()
+{
+    if (!m_draft) {
+        return;
+    }
+    if (const auto restored = m_history.undo(*m_draft)) {
+        applyRestored(*restored);
+    }
+}
+
+void WorkflowBuilderSession::redoStructuralChange()
+{
+    if (!m_draft) {
+        return;
+    }
+    if (const auto restored = m_history.redo(*m_draft)) {
+        applyRestored(*restored);
+    }
+}
+
+void WorkflowBuilderSession::selectStep(const QUuid& id)
+{
+    if (m_draft && m_draft->indexOf(id) >= 0) {
+        setSelection(id, false);
+    }
+}
+
+void WorkflowBuilderSession::selectTrigger()
+{
+    setSelection(std::nullopt, true);
+}
+
+void WorkflowBuilderSession::insertStep(WorkflowStep::Kind kind, int position)
+{
+    if (!m_draft) {
+        return;
+    }
+    // A 21st step would make every later save fail; say so here, where the user adds it.
+    if (m_draft->steps.size() >= WorkflowBuilderDraft::maximumSteps) {
+        setMessages({}, builderText(BuilderText::insertLimit, m_options.language,
+                                    {QString::number(WorkflowBuilderDraft::maximumSteps)}));
+        return;
+    }
+    recordHistory();
+    QUuid inserted;
+    change([&](WorkflowBuilderDraft& draft) { inserted = draft.insert(kind, position); });
+    setSelection(inserted, false);
+    setMessages({}, {});
+}
+
+void WorkflowBuilderSession::duplicateStep(const QUuid& id)
+{
+    if (!m_draft) {
+        return;
+    }
+    if (m_draft->steps.size() >= WorkflowBuilderDraft::maximumSteps) {
+        setMessages({}, builderText(BuilderText::stepLimit, m_options.language,
+                                    {QString::number(WorkflowBuilderDraft::maximumSteps)}));
+        return;
+    }
+    recordHistory();
+    std::optional<QUuid> copy;
+    change([&](WorkflowBuilderDraft& draft) { copy = draft.duplicate(id); });
+    setSelection(copy ? copy : m_selectedStepID, false);
+    setMessages({}, {});
+}
+
+void WorkflowBuilderSession::removeStep(const QUuid& id)
+{
+    recordHistory();
+    std::optional<QUuid> previous;
+    change([&](WorkflowBuilderDraft& draft) { previous = draft.removeAndSelectPrevious(id); });
+    setSelection(previous, false);
+    setMessages({}, {});
+}
+
+void WorkflowBuilderSession::moveStepBy(const QUuid& id, int offset)
+{
+    recordHistory();
+    change([&](WorkflowBuilderDraft& draft) { draft.moveBy(id, offset); });
+    setSelection(id, false);
+    setMessages({}, {});
+}
+
+void WorkflowBuilderSession::moveStepOnto(const QUuid& dragged, const QUuid& target)
+{
+    if (dragged == target || !m_draft || m_draft->indexOf(target) < 0) {
+        return;
+    }
+    recordHistory();
+    const int index = m_draft->indexOf(target);
+    change([&](WorkflowBuilderDraft& draft) { draft.move(dragged, index); });
+    setSelection(dragged, false);
+    setMessages({}, {});
+}
+
+void WorkflowBuilderSession::moveStepToInsertionIndex(const QUuid& id, int position)
+{
+    if (!m_draft || m_draft->indexOf(id) < 0) {
+        return;
+    }
+    recordHistory();
+    const int current = m_draft->indexOf(id);
+    change(
+        [&](WorkflowBuilderDraft& draft) { draft.move(id, current < position ? position - 1 : position); });
+    setSelection(id, false);
+    setMessages({}, {});
+}
+
+void WorkflowBuilderSession::applyPickedResource(const std::optional<ResourcePickerTarget>& target,
+                                                 WorkflowStep::Kind kind, const QString& value)
+{
+    if (!target) {
+        return;
+    }
+    if (!target->step) {
+        change([&](WorkflowBuilderDraft& draft) { draft.setFirstOpen(kind, value); });
+        setSelection(std::nullopt, true);
+        return;
+    }
+    if (!m_draft || m_draft->indexOf(*target->step) < 0) {
+        return;
+    }
+    const QUuid id = *target->step;
+    change([&](WorkflowBuilderDraft& draft) { draft.steps[draft.indexOf(id)].value = value; });
+    setSelection(id, false);
+}
+
+QList<WorkflowTimingWarning> WorkflowBuilderSession::timingWarnings() const
+{
+    return m_draft ? WorkflowTimingAdvisor::warnings(m_draft->definition()) : QList<WorkflowTimingWarning>();
+}
+
+void WorkflowBuilderSession::addRecommendedWaits()
+{
+    const QList<WorkflowTimingWarning> warnings = timingWarnings();
+    if (warnings.isEmpty()) {
+        return;
+    }
+    int inserted = 0;
+    change([&](WorkflowBuilderDraft& draft) { inserted = draft.insertRecommendedWaits(warnings); });
+    setMessages(inserted > 0
+                    ? builderText(BuilderText::waitsAdded, m_options.language, {QString::number(inserted)})
+                    : builderText(BuilderText::waitsAtLimit, m_options.language),
+                {});
+}
+
+bool WorkflowBuilderSession::createNewWorkflow()
+{
+    cacheCurrentDraft();
+    WorkflowDefinition workflow;
+    workflow.id = QStringLiteral("user.") + Identifiers::newLowerUuid();
+    workflow.name = builderText(BuilderText::newCommandName, AppLanguage::japanese);
+    workflow.steps = {{WorkflowStep::Kind::pasteText, QStringLiteral("{query}")}};
+    if (const auto error = m_store.add(workflow); error && !error->commandWasSaved()) {
+        setMessages({}, describe(*error));
+        return false;
+    }
+    load(workflow);
+    emit renameRequested(workflow.id);
+    return true;
+}
+
+bool WorkflowBuilderSession::duplicateCurrentWorkflow()
+{
+    if (!m_draft) {
+        return false;
+    }
+    const WorkflowDefinition source = m_draft->definition();
+    cacheCurrentDraft();
+    WorkflowDefinition copy = source;
+    copy.id = QStringLiteral("user.") + Identifiers::newLowerUuid();
+    copy.name = source.name + builderText(BuilderText::copySuffix, AppLanguage::japanese);
+    copy.globalShortcut.reset();
+    // A copy of an imported command stays under the rules for imported commands.
+    if (const std::optional<WorkflowDefinition> stored = storedWorkflow(source.id)) {
+        copy.importedFromFile = stored->importedFromFile;
+        copy.importRunConfirmed = stored->importRunConfirmed;
+        copy.importApprovedDigest = stored->importApprovedDigest;
+    }
+    if (const auto error = m_store.add(copy); error && !error->commandWasSaved()) {
+        setMessages({}, describe(*error));
+        return false;
+    }
+    load(storedWorkflow(copy.id).value_or(copy));
+    emit renameRequested(copy.id);
+    return true;
+}
+
+void WorkflowBuilderSession::reloadWorkflows()
+{
+    cacheCurrentDraft();
+    const std::optional<QString> shown = m_draft ? std::optional<QString>(m_draft->id) : std::nullopt;
+    m_store.reload();
+    if (shown) {
+        if (const auto stored = storedWorkflow(*shown)) {
+            load(*stored);
+            return;
+        }
+    }
+    if (!m_store.workflows().isEmpty()) {
+        load(m_store.workflows().first());
+    } else {
+        m_draft.reset();
+        m_original.reset();
+        createNewWorkflow();
+    }
+}
+
+void WorkflowBuilderSession::moveWorkflow(const QString& dragged, const QString& before)
+{
+    if (dragged == before) {
+        return;
+    }
+    qsizetype position = -1;
+    for (qsizetype i = 0; i < m_store.workflows().size(); ++i) {
+        if (m_store.workflows()[i].id == before) {
+            position = i;
+        }
+    }
+    if (position < 0) {
+        return;
+    }
+    if (const auto error = m_store.move(dragged, position)) {
+        setMessages(m_statusMessage, describe(*error));
+        return;
+    }
+    selectWorkflow(dragged);
+    setMessages({}, {});
+}
+
+void WorkflowBuilderSession::deleteWorkflow(const QString& id)
+{
+    deleteWorkflows({id});
+}
+
+void WorkflowBuilderSession::deleteWorkflows(const QSet<QString>& ids)
+{
+    if (ids.isEmpty()) {
+        return;
+    }
+    // A quiet save still waiting must not write a deleted command back.
+    m_autoSave.stop();
+    QString failure;
+    for (const QString& id : ids) {
+        if (const auto error = m_store.remove(id)) {
+            failure = describe(*error);
+            continue;
+        }
+        m_cachedDrafts.remove(id);
+    }
+    if (m_draft && ids.contains(m_draft->id) && !storedWorkflow(m_draft->id)) {
+        if (!m_store.workflows().isEmpty()) {
+            load(m_store.workflows().first());
+        } else {
+            m_draft.reset();
+            m_original.reset();
+            createNewWorkflow();
+        }
+    } else {
+        scheduleAutoSave();
+    }
+    if (!failure.isEmpty()) {
+        setMessages({}, failure);
+    }
+}
+
+void WorkflowBuilderSession::restoreInitialCommands()
+{
+    if (const auto error = m_store.restoreInitialCommands()) {
+        setMessages(m_statusMessage, describe(*error));
+        return;
+    }
+    if (const auto starter = storedWorkflow(QStringLiteral("quorlin.default.google-search"))) {
+        cacheCurrentDraft();
+        load(*starter);
+    }
+    setMessages(builderText(BuilderText::restored, m_options.language), {});
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "Core/Builder/WorkflowBuilderDraft.h"
+#include "Core/Builder/WorkflowBuilderFormatting.h"
+#include "Core/Builder/WorkflowBuilderHistory.h"
+#include "Models/AppLanguage.h"
+#include "Models/WorkflowDefinition.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class WorkflowStore;
+class WorkflowStoreError;
+
+// The life of the command shown in the builder: the draft and the stored original it came from,
+// unsaved drafts of other commands, the quiet save 450 ms after the last edit, block undo and
+// redo, and every list and canvas operation. Holds no widget, so all of it is tested directly;
+// the builder's panes draw from it and call into it. Main thread only.
+class WorkflowBuilderSession : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int autoSaveDelayMs = 450;
+
+    struct Options {
+        AppLanguage language = AppLanguage::japanese;
+        // Whether the application at a path is a terminal (for the terminal-sending warning).
+        std::function<bool(const QString&)> isTerminal;
+        // Asked before a loud save stores a command that newly types into a terminal; true saves.
+        std::function<bool()> confirmTerminalSave;
+        // The installed application's display name for a desktop-entry path, when it is known.
+        std::function<std::optional<QString>(const QString& path)> applicationName;
+    };
+
+    WorkflowBuilderSession(WorkflowStore& store, Options options, QObject* parent = nullptr);
+
+    WorkflowStore& store() const { return m_store; }
+    AppLanguage language() const { return m_options.language; }
+    // What a step opening this application shows: its installed name, else its file name.
+    QString applicationName(const QString& path) const;
+
+    const std::optional<WorkflowBuilderDraft>& draft() const { return m_draft; }
+    const std::optional<WorkflowDefinition>& original() const { return m_original; }
+    const QHash<QString, WorkflowBuilderDraft>& cachedDrafts() const { return m_cachedDrafts; }
+    const WorkflowBuilderHistory& history() const { return m_history; }
+    std::optional<QUuid> selectedStepID() const { return m_selectedStepID; }
+    bool triggerIsSelected() const { return m_triggerIsSelected; }
+    const QString& statusMessage() const { return m_statusMessage; }
+    const QString& errorMessage() const { return m_errorMessage; }
+    bool isDirty() const;
+    bool autoSavePending() const { return m_autoSave.isActive(); }
+    // True while the shown draft types keys or text into a terminal; the canvas keeps its warning
+    // up for as long as that holds.
+    bool sendsInputToTerminal() const;
+    // The command as the list shows it: with the shown or cached unsaved edits.
+    WorkflowDefinition visibleDefinition(const WorkflowDefinition& workflow) const;
+    QList<WorkflowDefinition> visibleWorkflows() const;
+    std::optional<WorkflowDefinition> storedWorkflow(const QString& id) const;
+
+    // Shows the first command (or a new one when there is none) unless one is shown already.
+    void loadInitialWorkflow();
+    // Shows the stored command with that id, keeping the current draft's unsaved edits.
+    void selectWorkflow(const QString& id);
+    // Replaces the shown draft by an edited one: the quiet save follows 450 ms after the last edit.
+    void edit(const WorkflowBuilderDraft& draft);
+    void setName(const QString& id, const QString& name);
+    // The draft is stored now when it passes validation, else kept unsaved in memory.
+    void cacheCurrentDraft();
+    bool saveDraft(bool quietly);
+    // Leaving the page: no save is left pending, a valid edited draft is stored.
+    void close();
+
+    void undoStructuralChange();
+    void redoStructuralChange();
+    void selectStep(const QUuid& id);
+    void selectTrigger();
+    void insertStep(WorkflowStep::Kind kind, int position);
+    void duplicateStep(const QUuid& id);
+    void removeStep(const QUuid& id);
+    void moveStepBy(const QUuid& id, int offset);
+    void moveStepOnto(const QUuid& dragged, const QUuid& target);
+    void moveStepToInsertionIndex(const QUuid& id, int position);
+    void applyPickedResource(const std::optional<ResourcePickerTarget>& target, WorkflowStep::Kind kind,
+                             const QString& value);
+    void addRecommendedWaits();
+    QList<WorkflowTimingWarning> timingWarnings() const;
+
+    // The list's actions. Each true when a new command is shown.
+    bool createNewWorkflow();
+    bool duplicateCurrentWorkflow();
+    void reloadWorkflows();
+    void moveWorkflow(const QString& dragged, const QString& before);
+    void deleteWorkflow(const QString& id);
+    void deleteWorkflows(const QSet<QString>& ids);
+    void restoreInitialCommands();
+
+signals:
+    // The draft changed (an edit, another command, undo); the canvas and list redraw.
+    void draftChanged();
+    void selectionChanged();
+    void messagesChanged();
+    // A command was created or copied and wants its name typed.
+    void renameRequested(const QString& id);
+
+private:
+    void load(const WorkflowDefinition& workflow);
+    void applyRestored(const WorkflowBuilderDraft& draft);
+    void recordHistory();
+    void persistCachedDraftWhenValid(const QString& id);
+    void scheduleAutoSave();
+    void setMessages(const QString& status, const QString& error);
+    void setSelection(std::optional<QUuid> step, bool trigger);
+    // Edits the shown draft in place through `change`, then treats it as an edit.
+    template <typename Change> void change(Change&& change);
+    QString describe(const WorkflowStoreError& error) const;
+
+    WorkflowStore& m_store;
+    Options m_options;
+    std::optional<WorkflowBuilderDraft> m_draft;
+    std::optional<WorkflowDefinition> m_original;
+    QHash<QString, WorkflowBuilderDraft> m_cachedDrafts;
+    WorkflowBuilderHistory m_history{50};
+    std::optional<QUuid> m_selectedStepID;
+    bool m_triggerIsSelected = false;
+    QString m_statusMessage;
+    QString m_errorMessage;
+    QTimer m_autoSave;
+};

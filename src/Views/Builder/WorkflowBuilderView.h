@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Core/Builder/WorkflowBuilderFormatting.h"
+#include "Core/IndexedApplication.h"
+#include "Models/AppLanguage.h"
+
+#include <QIcon>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class ApplicationAliasStore;
+class QLabel;
+class SearchCoordinator;
+class UsageStore;
+class UserDefaults;
+class WebsiteStore;
+class WorkflowBuilderSession;
+class WorkflowCanvasPane;
+class WorkflowListPane;
+class WorkflowStore;
+
+// The command builder: a header over three panes, the command list, the trigger and action
+// canvas, and the place of the inspector. Commands are edited as drafts and stored quietly 450 ms
+// after each edit. Ctrl+Z, Ctrl+Shift+Z and Ctrl+D act on the blocks, except that a focused text
+// field with something to undo or redo undoes its own typing first.
+class WorkflowBuilderView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Services {
+        explicit Services(WorkflowStore& workflows) : workflows(workflows) {}
+
+        WorkflowStore& workflows;
+        UsageStore* usage = nullptr;
+        WebsiteStore* websites = nullptr;
+        ApplicationAliasStore* applicationAliases = nullptr;
+        // The launcher's application index: the picker lists what it scanned.
+        SearchCoordinator* applications = nullptr;
+        UserDefaults* defaults = nullptr;
+        AppLanguage language = AppLanguage::japanese;
+        std::function<bool(const QString& path)> isTerminal;
+        std::function<bool()> isAccessibilityTrusted;
+        // The icon of the application at a desktop-entry path.
+        std::function<QIcon(const QString& path)> applicationIcon;
+        std::function<void()> openWorkflowsFolder;
+    };
+
+    explicit WorkflowBuilderView(Services services, QWidget* parent = nullptr);
+    ~WorkflowBuilderView() override;
+
+    WorkflowBuilderSession& session() const { return *m_session; }
+    WorkflowListPane& listPane() const { return *m_list; }
+    WorkflowCanvasPane& canvasPane() const { return *m_canvas; }
+
+    // Opens the application or website picker for the command's first opening step (or a step).
+    void pickApplication(const ResourcePickerTarget& target);
+    void pickWebsite(const ResourcePickerTarget& target);
+    // The builder's three keys pressed in `target` (the focus widget when null); true when the key
+    // is the builder's there (and, with `perform`, was acted on).
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers, bool perform = true, QWidget* target = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* header();
+    QWidget* inspectorPlaceholder();
+    bool confirm(const QString& title, const QString& message, const QString& action);
+    QIcon stepIcon(const WorkflowBuilderStepDraft& step) const;
+
+    Services m_services;
+    std::unique_ptr<WorkflowBuilderSession> m_session;
+    WorkflowListPane* m_list = nullptr;
+    WorkflowCanvasPane* m_canvas = nullptr;
+    QLabel* m_permission = nullptr;
+};

@@ -1,0 +1,278 @@
+#include "Views/Builder/WorkflowCanvasPane.h"
+
+#include "Core/Builder/BuilderText.h"
+#include "Core/Builder/WorkflowBuilderFormatting.h"
+#include "Views/Builder/BuilderInsertionPoint.h"
+#include "Views/Builder/BuilderPalette.h"
+#include "Views/Builder/BuilderTriggerBlock.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* label(const QString& text, qreal scale = 1.0, bool bold = false)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    if (bold) {
+        font.setWeight(QFont::DemiBold);
+    }
+    label->setFont(font);
+    return label;
+}
+
+QWidget* banner(const QString& objectName, const QColor& color, const QString& symbol, QLabel* heading,
+                QLabel* detail, QWidget* trailing)
+{
+    auto* frame = new QFrame;
+    frame->setObjectName(objectName);
+    QColor background = color;
+    background.setAlphaF(0.10f);
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; }").arg(objectName, BuilderPalette::css(background)));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(10);
+    auto* icon = new QLabel;
+    icon->setPixmap(SymbolIcons::tinted(symbol, color).pixmap(20, 20));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    heading->setWordWrap(true);
+    detail->setWordWrap(true);
+    detail->setForegroundRole(QPalette::PlaceholderText);
+    texts->addWidget(heading);
+    texts->addWidget(detail);
+    row->addLayout(texts, 1);
+    if (trailing) {
+        row->addWidget(trailing);
+    }
+    return frame;
+}
+
+// The advisor names its reasons in Japanese; the English interface gets its own words.
+QString timingReason(const QString& reason, AppLanguage language)
+{
+    for (const BuilderText key :
+         {BuilderText::reasonPageLoad, BuilderText::reasonAppLaunch, BuilderText::reasonScreenSwitch}) {
+        if (builderText(key, AppLanguage::japanese) == reason) {
+            return builderText(key, language);
+        }
+    }
+    return reason;
+}
+
+QFrame* divider()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+WorkflowCanvasPane::WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderStepCard::IconLookup icons,
+                                       QWidget* parent)
+    : QWidget(parent), m_session(session), m_icons(std::move(icons))
+{
+    const AppLanguage language = session.language();
+    m_stack = new QStackedLayout(this);
+
+    // No command: one line that says what to do.
+    auto* empty = new QWidget;
+    auto* emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch();
+    auto* emptyIcon = new QLabel;
+    emptyIcon->setPixmap(SymbolIcons::tinted(QStringLiteral("point.3.connected.trianglepath.dotted"),
+                                             palette().color(QPalette::PlaceholderText))
+                             .pixmap(40, 40));
+    emptyIcon->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(emptyIcon);
+    QLabel* emptyTitle = label(builderText(BuilderText::noCommandTitle, language), 1.2, true);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(emptyTitle);
+    QLabel* emptyDetail = label(builderText(BuilderText::noCommandDetail, language));
+    emptyDetail->setAlignment(Qt::AlignCenter);
+    emptyDetail->setWordWrap(true);
+    emptyDetail->setForegroundRole(QPalette::PlaceholderText);
+    emptyLayout->addWidget(emptyDetail);
+    emptyLayout->addStretch();
+    m_stack->addWidget(empty);
+
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 16, 16, 16);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(3);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(label(builderText(BuilderText::canvasTitle, language), 1.1, true));
+    QLabel* autosave = label(builderText(BuilderText::autosave, language), 0.8);
+    autosave->setForegroundRole(QPalette::PlaceholderText);
+    titleRow->addWidget(autosave, 0, Qt::AlignBottom);
+    titleRow->addStretch();
+    titles->addLayout(titleRow);
+    m_name = label(QString(), 0.88);
+    m_name->setForegroundRole(QPalette::PlaceholderText);
+    titles->addWidget(m_name);
+    header->addLayout(titles, 1);
+    auto* messages = new QVBoxLayout;
+    m_status = label(QString(), 0.88);
+    m_status->setStyleSheet(QStringLiteral("color: #28A745;"));
+    m_status->setAlignment(Qt::AlignRight);
+    m_error = label(QString(), 0.88);
+    m_error->setStyleSheet(QStringLiteral("color: #FF3B30;"));
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignRight);
+    m_error->setMaximumWidth(360);
+    messages->addWidget(m_status);
+    messages->addWidget(m_error);
+    header->addLayout(messages);
+    column->addLayout(header);
+    column->addWidget(divider());
+
+    // A command that types into a terminal can run whatever text it is given: say so while it does.
+    QLabel* terminalHeading = label(builderText(BuilderText::terminalWarning, language), 0.95, true);
+    QLabel* terminalDetail = label(builderText(BuilderText::terminalWarningDetail, language), 0.85);
+    m_terminalBanner =
+        banner(QStringLiteral("terminalBanner"), QColor(0xFF, 0x3B, 0x30),
+               QStringLiteral("exclamationmark.triangle.fill"), terminalHeading, terminalDetail, nullptr);
+    column->addWidget(m_terminalBanner);
+
+    m_timingHeading = label(QString(), 0.95, true);
+    m_timingDetail = label(QString(), 0.85);
+    auto* trailing = new QWidget;
+    auto* trailingRow = new QHBoxLayout(trailing);
+    trailingRow->setContentsMargins(0, 0, 0, 0);
+    m_timingMore = label(QString(), 0.85);
+    m_timingMore->setForegroundRole(QPalette::PlaceholderText);
+    trailingRow->addWidget(m_timingMore);
+    auto* addWaits = new QPushButton(builderText(BuilderText::addRecommendedWaits, language));
+    addWaits->setObjectName(QStringLiteral("addRecommendedWaits"));
+    connect(addWaits, &QPushButton::clicked, &session, &WorkflowBuilderSession::addRecommendedWaits,
+            Qt::QueuedConnection);
+    trailingRow->addWidget(addWaits);
+    m_timingBanner =
+        banner(QStringLiteral("timingBanner"), QColor(0xFF, 0x95, 0x00),
+               QStringLiteral("hourglass.badge.exclamationmark"), m_timingHeading, m_timingDetail, trailing);
+    column->addWidget(m_timingBanner);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(m_scroll, 1);
+    m_stack->addWidget(page);
+
+    connect(&session, &WorkflowBuilderSession::draftChanged, this, &WorkflowCanvasPane::rebuild);
+    connect(&session, &WorkflowBuilderSession::selectionChanged, this, &WorkflowCanvasPane::updateSelection);
+    connect(&session, &WorkflowBuilderSession::messagesChanged, this, &WorkflowCanvasPane::updateHeader);
+    rebuild();
+}
+
+QList<BuilderStepCard*> WorkflowCanvasPane::cards() const
+{
+    return m_flow ? m_flow->findChildren<BuilderStepCard*>(Qt::FindDirectChildrenOnly)
+                  : QList<BuilderStepCard*>();
+}
+
+void WorkflowCanvasPane::rebuild()
+{
+    const std::optional<WorkflowBuilderDraft>& draft = m_session.draft();
+    m_stack->setCurrentIndex(draft ? 1 : 0);
+    updateHeader();
+    if (!draft) {
+        return;
+    }
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    // The old blocks may be inside their own drag or menu right now: let them go once it ends.
+    if (QWidget* old = m_scroll->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_flow = new QWidget;
+    auto* outer = new QHBoxLayout(m_flow);
+    outer->setContentsMargins(22, 22, 22, 22);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(8);
+    outer->addStretch();
+    outer->addLayout(column, 100);
+    outer->addStretch();
+    m_trigger = new BuilderTriggerBlock(m_session, m_flow);
+    m_trigger->setMaximumWidth(620);
+    connect(m_trigger, &BuilderTriggerBlock::applicationPickRequested, this,
+            &WorkflowCanvasPane::applicationPickRequested);
+    connect(m_trigger, &BuilderTriggerBlock::websitePickRequested, this,
+            &WorkflowCanvasPane::websitePickRequested);
+    column->addWidget(m_trigger);
+    column->addWidget(new BuilderInsertionPoint(m_session, 0, m_flow));
+    for (int i = 0; i < draft->steps.size(); ++i) {
+        auto* card = new BuilderStepCard(m_session, draft->steps[i], i, m_icons, m_flow);
+        card->setMaximumWidth(620);
+        column->addWidget(card);
+        column->addWidget(new BuilderInsertionPoint(m_session, i + 1, m_flow));
+    }
+    column->addStretch();
+    m_flow->setMaximumWidth(620 + 44);
+    auto* centred = new QWidget;
+    auto* centring = new QHBoxLayout(centred);
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->addStretch();
+    centring->addWidget(m_flow, 100);
+    centring->addStretch();
+    m_scroll->setWidget(centred);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+void WorkflowCanvasPane::updateHeader()
+{
+    const AppLanguage language = m_session.language();
+    const std::optional<WorkflowBuilderDraft>& draft = m_session.draft();
+    m_name->setText(!draft || draft->name.isEmpty() ? builderText(BuilderText::untitled, language)
+                                                    : draft->name);
+    m_status->setText(m_session.statusMessage());
+    m_status->setVisible(!m_session.statusMessage().isEmpty());
+    m_error->setText(m_session.errorMessage());
+    m_error->setVisible(!m_session.errorMessage().isEmpty());
+    m_terminalBanner->setVisible(m_session.sendsInputToTerminal());
+
+    const QList<WorkflowTimingWarning> warnings = m_session.timingWarnings();
+    m_timingBanner->setVisible(!warnings.isEmpty());
+    if (!warnings.isEmpty()) {
+        const WorkflowTimingWarning& first = warnings.first();
+        m_timingHeading->setText(
+            builderText(BuilderText::timingHeading, language, {QString::number(first.stepIndex)}));
+        m_timingDetail->setText(builderText(BuilderText::timingDetail, language,
+                                            {timingReason(first.reason, language),
+                                             WorkflowBuilderFormatting::delay(first.requiredDelay),
+                                             WorkflowBuilderFormatting::delay(first.actualDelay)}));
+        m_timingMore->setText(
+            builderText(BuilderText::timingMore, language, {QString::number(warnings.size() - 1)}));
+        m_timingMore->setVisible(warnings.size() > 1);
+    }
+}
+
+void WorkflowCanvasPane::updateSelection()
+{
+    for (BuilderStepCard* card : cards()) {
+        card->restyle(false);
+    }
+    if (m_trigger) {
+        m_trigger->restyle();
+    }
+}

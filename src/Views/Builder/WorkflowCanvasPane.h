@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Views/Builder/BuilderStepCard.h"
+
+#include <QWidget>
+
+class BuilderTriggerBlock;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+class QVBoxLayout;
+class WorkflowBuilderSession;
+
+// The middle pane: the command's name and the builder's status and error lines, the warning
+// banners, then the flow of the trigger block and the action blocks with an insertion point
+// before, between and after them.
+class WorkflowCanvasPane : public QWidget {
+    Q_OBJECT
+
+public:
+    WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderStepCard::IconLookup icons,
+                       QWidget* parent = nullptr);
+
+    QList<BuilderStepCard*> cards() const;
+    BuilderTriggerBlock* triggerBlock() const { return m_trigger; }
+    QWidget* terminalBanner() const { return m_terminalBanner; }
+    QWidget* timingBanner() const { return m_timingBanner; }
+    QLabel* statusLine() const { return m_status; }
+    QLabel* errorLine() const { return m_error; }
+
+signals:
+    void applicationPickRequested();
+    void websitePickRequested();
+
+private:
+    void rebuild();
+    void updateHeader();
+    void updateSelection();
+
+    WorkflowBuilderSession& m_session;
+    BuilderStepCard::IconLookup m_icons;
+    QStackedLayout* m_stack = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_error = nullptr;
+    QWidget* m_terminalBanner = nullptr;
+    QWidget* m_timingBanner = nullptr;
+    QLabel* m_timingHeading = nullptr;
+    QLabel* m_timingDetail = nullptr;
+    QLabel* m_timingMore = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_flow = nullptr;
+    BuilderTriggerBlock* m_trigger = nullptr;
+};

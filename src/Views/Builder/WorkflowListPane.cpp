@@ -1,0 +1,639 @@
+#include "Views/Builder/WorkflowListPane.h"
+
+#include "Core/Builder/BuilderText.h"
+#include "Core/Workflow/WorkflowDestinationClassifier.h"
+#include "Platform/UserDefaults.h"
+#include "Services/UsageStore.h"
+#include "Services/WorkflowStore.h"
+#include "Views/Builder/BuilderPalette.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int idRole = Qt::UserRole;
+
+struct Group {
+    QString name;
+    QString symbol;
+};
+
+Group groupOf(const WorkflowDefinition& workflow, AppLanguage language)
+{
+    const WorkflowDestinationSummary summary = WorkflowDestinationClassifier::classify(workflow, {});
+    switch (summary.kind) {
+    case WorkflowDestinationSummary::single:
+        return {summary.descriptor->name, summary.descriptor->systemSymbol};
+    case WorkflowDestinationSummary::composite:
+        return {builderText(BuilderText::groupComposite, language), QStringLiteral("square.3.layers.3d")};
+    case WorkflowDestinationSummary::none:
+        break;
+    }
+    return {builderText(BuilderText::groupOther, language), QStringLiteral("command")};
+}
+
+BuilderText sortTitle(WorkflowListSortMode mode)
+{
+    switch (mode) {
+    case WorkflowListSortMode::manual:
+        return BuilderText::sortManual;
+    case WorkflowListSortMode::usage:
+        return BuilderText::sortUsage;
+    case WorkflowListSortMode::destination:
+        return BuilderText::sortDestination;
+    case WorkflowListSortMode::name:
+        return BuilderText::sortName;
+    }
+    return BuilderText::sortManual;
+}
+
+QString sortSymbol(WorkflowListSortMode mode)
+{
+    switch (mode) {
+    case WorkflowListSortMode::manual:
+        return QStringLiteral("line.3.horizontal");
+    case WorkflowListSortMode::usage:
+        return QStringLiteral("chart.bar");
+    case WorkflowListSortMode::destination:
+        return QStringLiteral("square.grid.2x2");
+    case WorkflowListSortMode::name:
+        return QStringLiteral("textformat.abc");
+    }
+    return {};
+}
+
+QToolButton* flatButton(const QString& text, const QString& symbol)
+{
+    auto* button = new QToolButton;
+    button->setText(text);
+    if (!symbol.isEmpty()) {
+        button->setIcon(SymbolIcons::tinted(symbol, button->palette().color(QPalette::ButtonText)));
+    }
+    button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services services, QWidget* parent)
+    : QWidget(parent), m_session(session), m_services(std::move(services))
+{
+    const AppLanguage language = session.language();
+    if (m_services.defaults) {
+        const QVariant stored = m_services.defaults->object(QString::fromLatin1(sortModeKey));
+        if (stored.typeId() == QMetaType::QString) {
+            m_sortModeRaw = stored.toString();
+        }
+    }
+    setFixedWidth(300);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(14, 14, 14, 14);
+    header->setSpacing(10);
+    auto* titleRow = new QHBoxLayout;
+    auto* title = new QLabel(builderText(BuilderText::listTitle, language));
+    QFont bold = title->font();
+    bold.setWeight(QFont::DemiBold);
+    title->setFont(bold);
+    titleRow->addWidget(title);
+    titleRow->addStretch();
+    m_sortMenu = flatButton(QString(), QString());
+    m_sortMenu->setPopupMode(QToolButton::InstantPopup);
+    m_sortMenu->setMenu(new QMenu(m_sortMenu));
+    titleRow->addWidget(m_sortMenu);
+    header->addLayout(titleRow);
+    m_search = new QLineEdit;
+    m_search->setPlaceholderText(builderText(BuilderText::listSearchPlaceholder, language));
+    m_search->setClearButtonEnabled(true);
+    header->addWidget(m_search);
+    column->addLayout(header);
+
+    m_list = new QListWidget;
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSpacing(2);
+    m_list->setDragEnabled(true);
+    m_list->setAcceptDrops(true);
+    m_list->setDragDropMode(QAbstractItemView::DragDrop);
+    m_list->setDefaultDropAction(Qt::MoveAction);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
+    column->addWidget(m_list, 1);
+    m_empty = new QLabel;
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setMinimumHeight(230);
+    m_empty->setContentsMargins(16, 0, 16, 0);
+    m_empty->hide();
+    column->addWidget(m_empty, 1);
+
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    column->addWidget(line);
+    m_footer = new QWidget;
+    new QHBoxLayout(m_footer);
+    m_footer->layout()->setContentsMargins(12, 12, 12, 12);
+    column->addWidget(m_footer);
+
+    connect(m_search, &QLineEdit::textChanged, this, &WorkflowListPane::rebuild);
+    connect(&session.store(), &WorkflowStore::workflowsChanged, this, &WorkflowListPane::rebuild);
+    connect(&session, &WorkflowBuilderSession::draftChanged, this, &WorkflowListPane::rebuild);
+    connect(&session, &WorkflowBuilderSession::renameRequested, this, &WorkflowListPane::beginRenaming);
+    if (m_services.usage) {
+        connect(m_services.usage, &UsageStore::recordsChanged, this, &WorkflowListPane::rebuild);
+    }
+    connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (m_rebuilding || !item || item->data(idRole).toString().isEmpty()) {
+            return;
+        }
+        const QString id = item->data(idRole).toString();
+        QMetaObject::invokeMethod(
+            this, [this, id] { m_session.selectWorkflow(id); }, Qt::QueuedConnection);
+    });
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { beginRenaming(item->data(idRole).toString()); });
+    connect(m_list, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QListWidgetItem* item = m_list->itemAt(at);
+        if (!item || item->data(idRole).toString().isEmpty()) {
+            return;
+        }
+        const QString id = item->data(idRole).toString();
+        const AppLanguage language = m_session.language();
+        QMenu menu;
+        QAction* rename = menu.addAction(builderText(BuilderText::rename, language));
+        QAction* duplicate = menu.addAction(builderText(BuilderText::duplicate, language));
+        QAction* remove = menu.addAction(builderText(BuilderText::delete_, language));
+        QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(at));
+        if (chosen == rename) {
+            beginRenaming(id);
+        } else if (chosen == duplicate) {
+            m_session.selectWorkflow(id);
+            m_session.duplicateCurrentWorkflow();
+        } else if (chosen == remove) {
+            deleteWithConfirmation(id);
+        }
+    });
+    rebuildFooter();
+    rebuild();
+}
+
+WorkflowListSortMode WorkflowListPane::sortMode() const
+{
+    return WorkflowListPresentation::storedSortMode(m_sortModeRaw);
+}
+
+void WorkflowListPane::setSortMode(WorkflowListSortMode mode)
+{
+    m_sortModeRaw = toRaw(mode);
+    if (m_services.defaults) {
+        m_services.defaults->setObject(QString::fromLatin1(sortModeKey), m_sortModeRaw);
+    }
+    rebuild();
+}
+
+bool WorkflowListPane::reorderingEnabled() const
+{
+    return sortMode() == WorkflowListSortMode::manual && m_search->text().trimmed().isEmpty();
+}
+
+int WorkflowListPane::usageCount(const QString& id) const
+{
+    if (!m_services.usage) {
+        return 0;
+    }
+    const auto found = m_services.usage->records().constFind(QStringLiteral("workflow:") + id);
+    return found == m_services.usage->records().constEnd() ? 0 : int(found->count);
+}
+
+QStringList WorkflowListPane::shownIDs() const
+{
+    QStringList ids;
+    for (int i = 0; i < m_list->count(); ++i) {
+        const QString id = m_list->item(i)->data(idRole).toString();
+        if (!id.isEmpty()) {
+            ids.append(id);
+        }
+    }
+    return ids;
+}
+
+void WorkflowListPane::rebuild()
+{
+    if (!m_renamingID.isEmpty()) {
+        // Rebuilding would take the name field away while it is typed into; the list catches up
+        // when renaming ends.
+        return;
+    }
+    const AppLanguage language = m_session.language();
+    const WorkflowListSortMode mode = sortMode();
+    m_sortMenu->setText(builderText(sortTitle(mode), language));
+    m_sortMenu->setIcon(SymbolIcons::tinted(sortSymbol(mode), palette().color(QPalette::ButtonText)));
+    m_sortMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_sortMenu->setToolTip(
+        builderText(BuilderText::sortHelp, language, {builderText(sortTitle(mode), language)}));
+    QMenu* menu = m_sortMenu->menu();
+    menu->clear();
+    for (WorkflowListSortMode each : allCasesIn(kWorkflowListSortModeRaw)) {
+        QAction* action =
+            menu->addAction(SymbolIcons::tinted(each == mode ? QStringLiteral("checkmark") : sortSymbol(each),
+                                                palette().color(QPalette::Text)),
+                            builderText(sortTitle(each), language));
+        connect(action, &QAction::triggered, this, [this, each] {
+            QMetaObject::invokeMethod(
+                this, [this, each] { setSortMode(each); }, Qt::QueuedConnection);
+        });
+    }
+
+    QHash<QString, int> counts;
+    for (const WorkflowDefinition& workflow : m_session.store().workflows()) {
+        counts.insert(workflow.id, usageCount(workflow.id));
+    }
+    const QList<WorkflowDefinition> visible = WorkflowListPresentation::visibleWorkflows(
+        m_session.visibleWorkflows(), m_search->text(), mode, {}, counts);
+
+    m_rebuilding = true;
+    const int scrolled = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
+    m_list->clear();
+    QString lastGroup;
+    const QString shownID = m_session.draft() ? m_session.draft()->id : QString();
+    for (const WorkflowDefinition& workflow : visible) {
+        if (mode == WorkflowListSortMode::destination) {
+            const Group group = groupOf(workflow, language);
+            if (group.name != lastGroup || m_list->count() == 0) {
+                lastGroup = group.name;
+                auto* header = new QListWidgetItem(
+                    SymbolIcons::tinted(group.symbol, palette().color(QPalette::PlaceholderText)),
+                    group.name);
+                header->setFlags(Qt::NoItemFlags);
+                QFont font = header->font();
+                font.setPointSizeF(font.pointSizeF() * 0.85);
+                font.setWeight(QFont::DemiBold);
+                header->setFont(font);
+                m_list->addItem(header);
+            }
+        }
+        auto* item = new QListWidgetItem;
+        item->setData(idRole, workflow.id);
+        item->setSizeHint(QSize(0, 58));
+        m_list->addItem(item);
+        m_list->setItemWidget(item, row(workflow));
+        if (workflow.id == shownID) {
+            m_list->setCurrentItem(item);
+        }
+    }
+    m_list->verticalScrollBar()->setValue(scrolled);
+    if (QListWidgetItem* current = m_list->currentItem()) {
+        m_list->scrollToItem(current);
+    }
+    m_rebuilding = false;
+
+    const bool searching = !m_search->text().trimmed().isEmpty();
+    m_empty->setText(
+        visible.isEmpty()
+            ? builderText(searching ? BuilderText::noMatchTitle : BuilderText::emptyListTitle, language) +
+                  QStringLiteral("\n") +
+                  builderText(searching ? BuilderText::noMatchDetail : BuilderText::emptyListDetail, language)
+            : QString());
+    m_empty->setVisible(visible.isEmpty());
+    m_list->setVisible(!visible.isEmpty());
+    rebuildFooter();
+}
+
+QWidget* WorkflowListPane::row(const WorkflowDefinition& workflow)
+{
+    const AppLanguage language = m_session.language();
+    auto* widget = new QWidget;
+    auto* layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(10, 8, 10, 8);
+    layout->setSpacing(8);
+    const QString id = workflow.id;
+    if (m_organizing) {
+        auto* tick = flatButton(QString(), m_ticked.contains(id) ? QStringLiteral("checkmark.circle.fill")
+                                                                 : QStringLiteral("circle"));
+        tick->setFixedSize(32, 32);
+        connect(tick, &QToolButton::clicked, this, [this, id] {
+            QMetaObject::invokeMethod(
+                this, [this, id] { toggleTicked(id); }, Qt::QueuedConnection);
+        });
+        layout->addWidget(tick);
+    }
+    auto* handle = new QLabel;
+    QColor handleColor = palette().color(QPalette::PlaceholderText);
+    handleColor.setAlphaF(reorderingEnabled() ? 0.8f : 0.3f);
+    handle->setPixmap(SymbolIcons::tinted(QStringLiteral("line.3.horizontal"), handleColor).pixmap(14, 14));
+    handle->setFixedWidth(16);
+    handle->setToolTip(builderText(
+        reorderingEnabled() ? BuilderText::dragHandleEnabled : BuilderText::dragHandleDisabled, language));
+    layout->addWidget(handle);
+    const Group group = groupOf(workflow, language);
+    auto* icon = new QLabel;
+    icon->setPixmap(SymbolIcons::tinted(group.symbol, BuilderPalette::accent()).pixmap(22, 22));
+    icon->setFixedSize(30, 30);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setToolTip(group.name);
+    layout->addWidget(icon);
+    if (m_renamingID == id) {
+        m_renameField = new QLineEdit(
+            m_session.draft() && m_session.draft()->id == id ? m_session.draft()->name : workflow.name);
+        m_renameField->setPlaceholderText(builderText(BuilderText::namePlaceholder, language));
+        QFont bold = m_renameField->font();
+        bold.setWeight(QFont::DemiBold);
+        m_renameField->setFont(bold);
+        connect(m_renameField, &QLineEdit::textEdited, this,
+                [this, id](const QString& text) { m_session.setName(id, text); });
+        connect(m_renameField, &QLineEdit::returnPressed, this, [this, id] {
+            QMetaObject::invokeMethod(
+                this, [this, id] { finishRenaming(id); }, Qt::QueuedConnection);
+        });
+        layout->addWidget(m_renameField, 1);
+    } else {
+        auto* name = new QLabel(workflow.name);
+        name->setTextFormat(Qt::PlainText);
+        QFont bold = name->font();
+        bold.setWeight(QFont::DemiBold);
+        name->setFont(bold);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        layout->addWidget(name, 1);
+    }
+    if (sortMode() == WorkflowListSortMode::usage) {
+        auto* count =
+            new QLabel(builderText(BuilderText::useCount, language, {QString::number(usageCount(id))}));
+        count->setForegroundRole(QPalette::PlaceholderText);
+        layout->addWidget(count);
+    }
+    QColor red(0xFF, 0x3B, 0x30);
+    red.setAlphaF(0.82f);
+    auto* trash = flatButton(QString(), QString());
+    trash->setIcon(SymbolIcons::tinted(QStringLiteral("trash"), red));
+    trash->setFixedSize(32, 32);
+    trash->setToolTip(builderText(BuilderText::delete_, language));
+    trash->setAccessibleName(builderText(BuilderText::delete_, language));
+    trash->setEnabled(!m_organizing);
+    trash->setVisible(!m_organizing);
+    connect(trash, &QToolButton::clicked, this, [this, id] {
+        QMetaObject::invokeMethod(
+            this, [this, id] { deleteWithConfirmation(id); }, Qt::QueuedConnection);
+    });
+    layout->addWidget(trash);
+    return widget;
+}
+
+void WorkflowListPane::rebuildFooter()
+{
+    const AppLanguage language = m_session.language();
+    QLayout* layout = m_footer->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (item->widget()) {
+            item->widget()->hide();
+            item->widget()->deleteLater();
+        }
+        delete item;
+    }
+    auto* row = static_cast<QHBoxLayout*>(layout);
+    row->setSpacing(10);
+    if (!m_organizing) {
+        m_add = new QPushButton(
+            SymbolIcons::tinted(QStringLiteral("plus"), palette().color(QPalette::ButtonText)),
+            builderText(BuilderText::add, language));
+        m_add->setFlat(true);
+        connect(m_add, &QPushButton::clicked, this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { m_session.createNewWorkflow(); }, Qt::QueuedConnection);
+        });
+        row->addWidget(m_add);
+        QToolButton* copy = flatButton(QString(), QStringLiteral("plus.square.on.square"));
+        copy->setToolTip(builderText(BuilderText::duplicateSelected, language));
+        copy->setAccessibleName(copy->toolTip());
+        copy->setFixedSize(32, 32);
+        copy->setEnabled(m_session.draft().has_value());
+        connect(copy, &QToolButton::clicked, this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { m_session.duplicateCurrentWorkflow(); }, Qt::QueuedConnection);
+        });
+        row->addWidget(copy);
+        QToolButton* organize =
+            flatButton(builderText(BuilderText::organize, language), QStringLiteral("checklist"));
+        connect(organize, &QToolButton::clicked, this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { setOrganizing(true); }, Qt::QueuedConnection);
+        });
+        row->addWidget(organize);
+        row->addStretch();
+        QToolButton* more = flatButton(QString(), QStringLiteral("ellipsis.circle"));
+        more->setToolTip(builderText(BuilderText::moreActions, language));
+        more->setAccessibleName(more->toolTip());
+        more->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(more);
+        const QColor text = palette().color(QPalette::Text);
+        connect(menu->addAction(SymbolIcons::tinted(QStringLiteral("arrow.clockwise"), text),
+                                builderText(BuilderText::reload, language)),
+                &QAction::triggered, this, [this] {
+                    QMetaObject::invokeMethod(
+                        this, [this] { m_session.reloadWorkflows(); }, Qt::QueuedConnection);
+                });
+        connect(menu->addAction(SymbolIcons::tinted(QStringLiteral("arrow.counterclockwise.circle"), text),
+                                builderText(BuilderText::restoreInitial, language)),
+                &QAction::triggered, this, [this] {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            const AppLanguage language = m_session.language();
+                            if (!m_services.confirm ||
+                                m_services.confirm(builderText(BuilderText::restoreTitle, language),
+                                                   builderText(BuilderText::restoreMessage, language),
+                                                   builderText(BuilderText::restoreButton, language))) {
+                                m_session.restoreInitialCommands();
+                            }
+                        },
+                        Qt::QueuedConnection);
+                });
+        connect(menu->addAction(SymbolIcons::tinted(QStringLiteral("folder"), text),
+                                builderText(BuilderText::openFolder, language)),
+                &QAction::triggered, this, [this] {
+                    if (m_services.openFolder) {
+                        m_services.openFolder();
+                    }
+                });
+        more->setMenu(menu);
+        row->addWidget(more);
+        return;
+    }
+    QToolButton* done = flatButton(builderText(BuilderText::done, language), QStringLiteral("checkmark"));
+    connect(done, &QToolButton::clicked, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { setOrganizing(false); }, Qt::QueuedConnection);
+    });
+    row->addWidget(done);
+    if (!m_ticked.isEmpty()) {
+        auto* remove = new QPushButton(
+            builderText(BuilderText::deleteCount, language, {QString::number(m_ticked.size())}));
+        remove->setFlat(true);
+        remove->setStyleSheet(QStringLiteral("color: rgba(255, 59, 48, 0.88);"));
+        connect(remove, &QPushButton::clicked, this, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { deleteTickedWithConfirmation(); }, Qt::QueuedConnection);
+        });
+        row->addWidget(remove);
+    }
+    row->addStretch();
+}
+
+void WorkflowListPane::beginRenaming(const QString& id)
+{
+    if (id.isEmpty()) {
+        return;
+    }
+    m_session.selectWorkflow(id);
+    m_renamingID.clear();
+    rebuild();
+    m_renamingID = id;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (m_list->item(i)->data(idRole).toString() == id) {
+            const std::optional<WorkflowDefinition> stored = m_session.storedWorkflow(id);
+            m_list->setItemWidget(m_list->item(i),
+                                  row(m_session.visibleDefinition(stored.value_or(WorkflowDefinition()))));
+            m_list->scrollToItem(m_list->item(i));
+            break;
+        }
+    }
+    if (m_renameField) {
+        QLineEdit* field = m_renameField;
+        QTimer::singleShot(0, field, [field] {
+            field->setFocus();
+            field->selectAll();
+        });
+    }
+}
+
+void WorkflowListPane::finishRenaming(const QString& id)
+{
+    m_renamingID.clear();
+    m_renameField = nullptr;
+    if (m_session.draft() && m_session.draft()->id == id) {
+        m_session.saveDraft(false);
+    }
+    rebuild();
+}
+
+void WorkflowListPane::setOrganizing(bool organizing)
+{
+    m_organizing = organizing;
+    m_ticked.clear();
+    rebuild();
+}
+
+void WorkflowListPane::toggleTicked(const QString& id)
+{
+    if (!m_ticked.remove(id)) {
+        m_ticked.insert(id);
+    }
+    rebuild();
+}
+
+void WorkflowListPane::deleteWithConfirmation(const QString& id)
+{
+    const std::optional<WorkflowDefinition> stored = m_session.storedWorkflow(id);
+    if (!stored) {
+        return;
+    }
+    const AppLanguage language = m_session.language();
+    const QString name = m_session.visibleDefinition(*stored).name;
+    if (m_services.confirm && !m_services.confirm(builderText(BuilderText::deleteTitle, language, {name}),
+                                                  builderText(BuilderText::deleteMessage, language),
+                                                  builderText(BuilderText::delete_, language))) {
+        return;
+    }
+    m_renamingID.clear();
+    m_session.deleteWorkflow(id);
+}
+
+void WorkflowListPane::deleteTickedWithConfirmation()
+{
+    if (m_ticked.isEmpty()) {
+        return;
+    }
+    const AppLanguage language = m_session.language();
+    if (m_services.confirm && !m_services.confirm(builderText(BuilderText::bulkDeleteTitle, language,
+                                                              {QString::number(m_ticked.size())}),
+                                                  builderText(BuilderText::bulkDeleteMessage, language),
+                                                  builderText(BuilderText::delete_, language))) {
+        return;
+    }
+    const QSet<QString> ids = m_ticked;
+    m_organizing = false;
+    m_ticked.clear();
+    m_session.deleteWorkflows(ids);
+    rebuild();
+}
+
+bool WorkflowListPane::dropOnto(const QString& dragged, const QString& target)
+{
+    if (!reorderingEnabled() || dragged.isEmpty() || target.isEmpty()) {
+        return false;
+    }
+    m_session.moveWorkflow(dragged, target);
+    return true;
+}
+
+bool WorkflowListPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (drag->source() == m_list && reorderingEnabled()) {
+                drag->setDropAction(Qt::MoveAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            QListWidgetItem* target = m_list->itemAt(drop->position().toPoint());
+            QListWidgetItem* source = m_list->currentItem();
+            const QString dragged = source ? source->data(idRole).toString() : QString();
+            const QString onto = target ? target->data(idRole).toString() : QString();
+            // The list is rebuilt from the store: the view's own move must not happen.
+            drop->setDropAction(Qt::IgnoreAction);
+            drop->accept();
+            QMetaObject::invokeMethod(
+                this, [this, dragged, onto] { dropOnto(dragged, onto); }, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && m_list->currentItem() &&
+            m_renamingID.isEmpty()) {
+            deleteWithConfirmation(m_list->currentItem()->data(idRole).toString());
+            return true;
+        }
+        if (key->key() == Qt::Key_F2 && m_list->currentItem()) {
+            beginRenaming(m_list->currentItem()->data(idRole).toString());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,110 @@
+#include "Views/Scheduling/AttachmentPickerCard.h"
+
+#include "Core/ScheduleEditRules.h"
+#include "Views/Scheduling/EditorSheetParts.h"
+#include "Views/Scheduling/SchedulingText.h"
+#include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+AttachmentPickerCard::AttachmentPickerCard(AppLanguage language, FileChooser chooseFiles, QWidget* parent)
+    : QWidget(parent), m_language(language), m_choose(std::move(chooseFiles))
+{
+    if (!m_choose) {
+        m_choose = [](QWidget* owner) { return QFileDialog::getOpenFileUrls(owner); };
+    }
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* content = nullptr;
+    outer->addWidget(EditorSheetParts::card(schedulingText(SchedulingText::attachmentsCard, language),
+                                            QStringLiteral("paperclip"), 9, content));
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(9);
+    content->addLayout(m_rows);
+    m_add = new QuorlinSecondaryButton(QString());
+    m_add->setIcon(SymbolIcons::tinted(QStringLiteral("plus"), palette().color(QPalette::ButtonText)));
+    content->addWidget(m_add, 0, Qt::AlignLeft);
+    content->addWidget(
+        EditorSheetParts::caption(schedulingText(SchedulingText::attachmentsCaption, language)));
+    connect(m_add, &QPushButton::clicked, this, &AttachmentPickerCard::chooseAndAdd);
+    rebuild();
+}
+
+void AttachmentPickerCard::setUrls(const QList<QUrl>& urls)
+{
+    m_urls = urls;
+    rebuild();
+}
+
+void AttachmentPickerCard::chooseAndAdd()
+{
+    const QList<QUrl> chosen = m_choose(window());
+    if (!chosen.isEmpty()) {
+        edit(ScheduleEditRules::addingAttachments(m_urls, chosen));
+    }
+}
+
+QList<QPushButton*> AttachmentPickerCard::removeButtons() const
+{
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < m_rows->count(); ++i) {
+        if (QWidget* row = m_rows->itemAt(i)->widget()) {
+            buttons.append(row->findChild<QPushButton*>());
+        }
+    }
+    return buttons;
+}
+
+void AttachmentPickerCard::edit(const QList<QUrl>& urls)
+{
+    if (urls == m_urls) {
+        return;
+    }
+    m_urls = urls;
+    rebuild();
+    emit urlsEdited(m_urls);
+}
+
+void AttachmentPickerCard::rebuild()
+{
+    // A row may be rebuilt from its own remove button's click, so it goes once that click returns.
+    while (QLayoutItem* item = m_rows->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    for (const QUrl& url : m_urls) {
+        auto* row = new QWidget;
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(8);
+        auto* icon = new QLabel;
+        icon->setPixmap(SymbolIcons::tinted(QStringLiteral("doc"), secondary).pixmap(16, 16));
+        auto* name = new QLabel(url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : url.fileName());
+        name->setTextFormat(Qt::PlainText);
+        name->setToolTip(url.toDisplayString(QUrl::PreferLocalFile));
+        auto* remove = new QPushButton(schedulingText(SchedulingText::removeAttachment, m_language));
+        remove->setFlat(true);
+        remove->setCursor(Qt::PointingHandCursor);
+        remove->setIcon(SymbolIcons::tinted(QStringLiteral("xmark"), secondary));
+        remove->setIconSize(QSize(10, 10));
+        remove->setToolTip(schedulingText(SchedulingText::removeAttachmentTip, m_language));
+        layout->addWidget(icon);
+        layout->addWidget(name, 1);
+        layout->addWidget(remove);
+        m_rows->addWidget(row);
+        connect(remove, &QPushButton::clicked, this,
+                [this, url] { edit(ScheduleEditRules::removingAttachment(m_urls, url)); });
+    }
+    m_add->setText(schedulingText(m_urls.isEmpty() ? SchedulingText::chooseFiles : SchedulingText::addFiles,
+                                  m_language));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Models/AppLanguage.h"
+#include "Services/EventKitService.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class SchedulingPermissionBanner;
+
+// The calendar or reminder list to save into: the system default first, a saved choice that the
+// loaded list no longer has (kept selected, marked as not found), then the writable titles; a
+// progress line while loading, the permission banner once loaded.
+class DestinationPicker : public QWidget {
+    Q_OBJECT
+
+public:
+    DestinationPicker(AppLanguage language, QWidget* parent = nullptr);
+
+    QString selection() const { return m_selection; }
+    void setSelection(const QString& selection);
+    void setList(const std::optional<SchedulingDestinationList>& list);
+
+    static QString defaultLabel(const std::optional<QString>& defaultTitle, AppLanguage language);
+
+    QComboBox* comboBox() const { return m_box; }
+    QWidget* missingNotice() const { return m_missing; }
+    QProgressBar* progress() const { return m_progress; }
+    SchedulingPermissionBanner* banner() const { return m_banner; }
+
+signals:
+    void selectionEdited(const QString& selection);
+    void requestAccess();
+    void openSettings(const QUrl& url);
+
+private:
+    void rebuild();
+
+    AppLanguage m_language;
+    QString m_selection;
+    std::optional<SchedulingDestinationList> m_list;
+    QComboBox* m_box;
+    QWidget* m_missing;
+    QProgressBar* m_progress;
+    SchedulingPermissionBanner* m_banner;
+};

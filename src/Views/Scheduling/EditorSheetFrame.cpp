@@ -1,0 +1,130 @@
+#include "Views/Scheduling/EditorSheetFrame.h"
+
+#include "Views/Scheduling/DestinationPicker.h"
+#include "Views/Scheduling/EditorSheetParts.h"
+#include "Views/Scheduling/SchedulingText.h"
+#include "Views/Shared/SettingsSaveBar.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+EditorSheetFrame::EditorSheetFrame(AppLanguage language, const QString& saveTitle, int heightCap,
+                                   QWidget* parent)
+    : QDialog(parent), m_language(language)
+{
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(720, sheetHeight(heightCap, screen ? std::optional<int>(screen->availableGeometry().height())
+                                              : std::nullopt));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* closeRow = new QHBoxLayout;
+    closeRow->setContentsMargins(16, 14, 16, 2);
+    QPushButton* close = EditorSheetParts::closeButton(schedulingText(SchedulingText::close, language));
+    closeRow->addWidget(close);
+    closeRow->addStretch(1);
+    column->addLayout(closeRow);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    m_content = new QVBoxLayout(body);
+    m_content->setContentsMargins(24, 8, 24, 24);
+    m_content->setSpacing(16);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    m_saveBar = new SettingsSaveBar(saveTitle, true);
+    QPushButton* cancel = makeSettingsSaveBarSecondaryButton(schedulingText(SchedulingText::cancel, language),
+                                                             QString(), false);
+    m_saveBar->addLeading(cancel);
+    m_saveBar->setBindsReturnKey(true);
+    column->addWidget(m_saveBar);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_saveBar, &SettingsSaveBar::saveRequested, this, [this] {
+        if (validationMessage()) {
+            return;
+        }
+        // The sheet closes at once; the launcher reports the outcome (and reopens it on a failure).
+        accept();
+        save();
+    });
+}
+
+int EditorSheetFrame::sheetHeight(int heightCap, std::optional<int> availableHeight)
+{
+    if (!availableHeight) {
+        return heightCap;
+    }
+    return std::min(heightCap, std::max(460, *availableHeight - 60));
+}
+
+void EditorSheetFrame::setSaveFailure(const std::optional<QString>& message)
+{
+    m_saveFailure = message;
+    refreshSaveBar();
+}
+
+void EditorSheetFrame::draftEdited()
+{
+    m_saveFailure.reset();
+    refreshSaveBar();
+}
+
+void EditorSheetFrame::refreshSaveBar()
+{
+    const std::optional<QString> message = validationMessage();
+    m_saveBar->setSaveDisabled(message.has_value());
+    if (message) {
+        m_saveBar->setStatus(SettingsSaveBarStatus{*message, true});
+    } else if (m_saveFailure) {
+        m_saveBar->setStatus(SettingsSaveBarStatus{*m_saveFailure, true});
+    } else {
+        m_saveBar->setStatus(std::nullopt);
+    }
+}
+
+void EditorSheetFrame::setUp(DestinationPicker* picker, DestinationLoader loader)
+{
+    m_picker = picker;
+    m_loader = std::move(loader);
+    refreshSaveBar();
+}
+
+void EditorSheetFrame::reloadDestinations()
+{
+    if (!m_picker || !m_loader) {
+        return;
+    }
+    // The previous list stays until the new one arrives.
+    m_picker->setList(m_loader());
+}
+
+void EditorSheetFrame::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_loadedOnce) {
+        return;
+    }
+    m_loadedOnce = true;
+    // After the first paint, so the sheet appears before the calendar store is read.
+    QPointer<EditorSheetFrame> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self) {
+            self->reloadDestinations();
+        }
+    });
+}

@@ -1,0 +1,81 @@
+#include "Views/Scheduling/SchedulingText.h"
+
+#include "Models/TextTable.h"
+
+namespace {
+constexpr TextEntry<SchedulingText> kTexts[] = {
+    {SchedulingText::reminderSheetTitle, "リマインダーを作成", "Create Reminder"},
+    {SchedulingText::reminderSheetSubtitle, "内容と期限を確認してから登録します。",
+     "Check the text and the due date before adding it."},
+    {SchedulingText::reminderContentCard, "リマインダーの内容", "Reminder"},
+    {SchedulingText::reminderPlaceholder, "内容", "Text"},
+    {SchedulingText::dueCard, "期限", "Due"},
+    {SchedulingText::hasDueDate, "期限を設定", "Set a due date"},
+    {SchedulingText::allDay, "終日", "All day"},
+    {SchedulingText::addsAlert, "この時刻に通知する", "Alert at this time"},
+    {SchedulingText::timeHint,
+     "時刻は「10」「1030」「10:30」「午後3時」のように入力できます。↑↓キーで15分ずつ動きます。",
+     "Type a time as 10, 1030, 10:30 or 3pm. The ↑ and ↓ keys move it by 15 minutes."},
+    {SchedulingText::reminderListCard, "登録先リスト", "List"},
+    {SchedulingText::reminderSave, "リマインダーへ登録", "Add to Reminders"},
+    {SchedulingText::reminderTitleMissing, "内容を入力してください。", "Enter the reminder's text."},
+    {SchedulingText::linkInvalid, "関連リンクはhttpまたはhttpsで始まるURLにしてください。",
+     "The related link must be a URL that starts with http or https."},
+    {SchedulingText::eventSheetTitle, "カレンダーへ登録", "Add to Calendar"},
+    {SchedulingText::eventSheetSubtitle, "日時と登録先を確認してから登録します。",
+     "Check the date, time and calendar before adding it."},
+    {SchedulingText::eventContentCard, "予定の内容", "Event"},
+    {SchedulingText::eventPlaceholder, "予定名", "Title"},
+    {SchedulingText::dateTimeCard, "日時", "Date and time"},
+    {SchedulingText::calendarCard, "登録先", "Calendar"},
+    {SchedulingText::eventSave, "カレンダーへ登録", "Add to Calendar"},
+    {SchedulingText::eventTitleMissing, "予定名を入力してください。", "Enter the event's title."},
+    {SchedulingText::endDayBeforeStartDay, "終了日が開始日より前になっています。終了日を選び直してください。",
+     "The end date is before the start date. Choose the end date again."},
+    {SchedulingText::endBeforeStart, "終了が開始より前になっています。終了の日付か時刻を確認してください。",
+     "The end is before the start. Check the end date or time."},
+    {SchedulingText::cancel, "キャンセル", "Cancel"},
+    {SchedulingText::close, "閉じる", "Close"},
+    {SchedulingText::destinationLabel, "登録先", "Destination"},
+    {SchedulingText::systemDefault, "システムのデフォルト", "System default"},
+    {SchedulingText::systemDefaultNamed, "システムのデフォルト（%1）", "System default (%1)"},
+    {SchedulingText::missingEntry, "%1（見つかりません）", "%1 (not found)"},
+    {SchedulingText::missingNotice,
+     "保存していた登録先が見つかりません。このまま登録すると、既定の登録先に入れて結果をお知らせします。",
+     "The saved destination was not found. If you add it now, it goes to the default destination and you "
+     "will be told."},
+    {SchedulingText::linkCard, "関連リンク（任意）", "Related link (optional)"},
+    {SchedulingText::linkPlaceholder, "https://chat.example.com/room … または資料URL",
+     "https://chat.example.com/room … or a document URL"},
+    {SchedulingText::linkInvalidHint, "httpまたはhttpsで始まるリンクを入力してください。",
+     "Enter a link that starts with http or https."},
+    {SchedulingText::linkCaption, "チャットや資料のリンクを、予定・リマインダーのURL欄へ保存します。",
+     "The chat or document link is saved in the URL field of the event or reminder."},
+    {SchedulingText::attachmentsCard, "添付ファイル（任意）", "Attachments (optional)"},
+    {SchedulingText::removeAttachment, "外す", "Remove"},
+    {SchedulingText::removeAttachmentTip, "予定から参照を外します。元ファイルは削除しません。",
+     "Removes the reference from the item. The file itself is not deleted."},
+    {SchedulingText::chooseFiles, "ファイルを選ぶ", "Choose Files"},
+    {SchedulingText::addFiles, "ファイルを追加", "Add Files"},
+    {SchedulingText::attachmentsCaption,
+     "元ファイルは移動・削除せず、Mac内の参照先を予定のメモ欄へ保存します。",
+     "Files are neither moved nor deleted; their locations on this computer are saved in the item's notes."},
+    {SchedulingText::startRow, "開始", "Start"},
+    {SchedulingText::endRow, "終了", "End"},
+    {SchedulingText::nextDay, "翌日", "Next day"},
+    {SchedulingText::daysLater, "%1日後", "+%1 days"},
+    {SchedulingText::chip15, "15分", "15 min"},
+    {SchedulingText::chip30, "30分", "30 min"},
+    {SchedulingText::chip60, "1時間", "1 hour"},
+    {SchedulingText::chip120, "2時間", "2 hours"},
+    {SchedulingText::today, "今日", "Today"},
+    {SchedulingText::tomorrow, "明日", "Tomorrow"},
+    {SchedulingText::timeTip, "10、1030、10:30、午後3時 のように入力できます", "Type 10, 1030, 10:30 or 3pm"},
+};
+static_assert(std::size(kTexts) == std::size_t(SchedulingText::timeTip) + 1);
+} // namespace
+
+QString schedulingText(SchedulingText key, AppLanguage language, const QStringList& arguments)
+{
+    return tableText(kTexts, key, language, arguments);
+}

@@ -1,0 +1,945 @@
+#include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
+
+#include "Core/Workflow/ShortcutEntryRowsPolicy.h"
+#include "Core/Workflow/WorkflowShortcutCatalog.h"
+#include "Platform/DataFile.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
+#include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/SettingsSaveBar.h"
+#include "Views/Shared/SymbolIcons.h"
+#include "Views/ShortcutLibrary/HotkeyRowsEditor.h"
+#include "Views/ShortcutLibrary/ShortcutLibraryApplicationPicker.h"
+#include "Views/ShortcutLibrary/ShortcutLibraryText.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSelectionRole = Qt::UserRole;
+constexpr int kIdRole = Qt::UserRole + 1;
+
+QFrame* divider(Qt::Orientation orientation)
+{
+    auto* line = new QFrame;
+    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(QStringLiteral("color: rgba(127,127,127,0.3);"));
+    return line;
+}
+
+QLabel* plainLabel(const QString& text, QWidget* parent = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+const WorkflowShortcutProfile* catalogProfile(const QString& id)
+{
+    for (const WorkflowShortcutProfile& profile : WorkflowShortcutCatalog::profiles()) {
+        if (profile.id == id) {
+            return &profile;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ShortcutLibrarySheetDialogs ShortcutLibrarySheetDialogs::standard(QWidget* parent, AppLanguage language)
+{
+    ShortcutLibrarySheetDialogs dialogs;
+    const QString json = QStringLiteral("JSON (*.json)");
+    dialogs.openJSON = [parent, json](const QString& title) -> std::optional<QString> {
+        const QString path = QFileDialog::getOpenFileName(parent, title, {}, json);
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    };
+    dialogs.saveJSON = [parent, json](const QString& title, const QString& name) -> std::optional<QString> {
+        const QString path = QFileDialog::getSaveFileName(parent, title, name, json);
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    };
+    dialogs.openImage = [parent](const QString& title) -> std::optional<QString> {
+        const QString path = QFileDialog::getOpenFileName(
+            parent, title, {}, QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.gif *.bmp *.webp *.svg)"));
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    };
+    dialogs.pickApplication = [parent, language](const QList<IndexedApplication>& applications) {
+        return ShortcutLibraryApplicationPicker::pick(parent, applications, language);
+    };
+    dialogs.confirmDelete = [parent, language](const QString& title, const QString& message) {
+        QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* remove =
+            box.addButton(libraryText(LibraryText::delete_, language), QMessageBox::DestructiveRole);
+        box.addButton(libraryText(LibraryText::cancel, language), QMessageBox::RejectRole);
+        box.setDefaultButton(remove);
+        box.exec();
+        return box.clickedButton() == remove;
+    };
+    return dialogs;
+}
+
+ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibraryStore& store,
+                                                       Environment environment,
+                                                       std::optional<ShortcutLibraryContext> context,
+                                                       bool showsCloseButton, AppLanguage language,
+                                                       QWidget* parent)
+    : QWidget(parent), m_store(store), m_environment(std::move(environment)), m_context(std::move(context)),
+      m_showsCloseButton(showsCloseButton), m_language(language)
+{
+    setObjectName(QStringLiteral("shortcutLibrarySheet"));
+    // Presented on its own it takes the room of a sheet; inside the settings window it shares the
+    // width with the window's sidebar.
+    if (m_showsCloseButton) {
+        setMinimumSize(980, 620);
+    } else {
+        setMinimumSize(720, 520);
+    }
+    reloadApplications();
+    const ShortcutLibraryInitialState initial =
+        ShortcutLibraryStartPolicy::initialState(m_store.profiles(), m_context, m_installed);
+    m_selection = Selection(int(initial.selection));
+    m_selectedId = initial.selectedId;
+    m_draft = initial.draft;
+    if (m_draft) {
+        m_draft->shortcuts = ShortcutEntryRowsPolicy::editingRows(m_draft->shortcuts);
+    }
+    m_targetIsWeb = initial.targetIsWeb;
+    m_targetValue = initial.targetValue;
+    const WorkflowShortcutProfile* builtIn =
+        m_selection == Selection::builtIn ? catalogProfile(m_selectedId) : nullptr;
+    m_additionalShortcuts = ShortcutEntryRowsPolicy::editingRows(builtIn ? m_store.editableShortcuts(*builtIn)
+                                                                         : QList<CustomShortcutEntry>{});
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* sidebar = new QWidget(this);
+    sidebar->setObjectName(QStringLiteral("librarySidebar"));
+    sidebar->setFixedWidth(240);
+    sidebar->setAttribute(Qt::WA_StyledBackground);
+    auto* side = new QVBoxLayout(sidebar);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(0);
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(14, 14, 14, 14);
+    header->setSpacing(10);
+    auto* titleRow = new QHBoxLayout;
+    auto* title = plainLabel(libraryText(LibraryText::services, m_language));
+    QFont headline = title->font();
+    headline.setBold(true);
+    title->setFont(headline);
+    auto* add = new QToolButton;
+    add->setText(libraryText(LibraryText::add, m_language));
+    add->setIcon(SymbolIcons::icon(QStringLiteral("plus")));
+    add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    add->setToolTip(libraryText(LibraryText::addHelp, m_language));
+    add->setPopupMode(QToolButton::InstantPopup);
+    auto* addMenu = new QMenu(add);
+    addMenu->setTitle(libraryText(LibraryText::addHelp, m_language));
+    addMenu->addAction(SymbolIcons::icon(QStringLiteral("app")),
+                       libraryText(LibraryText::chooseApplication, m_language), this, [this] {
+                           if (!m_environment.dialogs.pickApplication) {
+                               return;
+                           }
+                           reloadApplications();
+                           if (const auto picked = m_environment.dialogs.pickApplication(m_installed)) {
+                               reloadApplications();
+                               beginNewApplication(*picked);
+                           }
+                       });
+    addMenu->addAction(SymbolIcons::icon(QStringLiteral("globe")),
+                       libraryText(LibraryText::addWebService, m_language), this,
+                       [this] { beginNewWebService(); });
+    add->setMenu(addMenu);
+    titleRow->addWidget(title);
+    titleRow->addStretch(1);
+    titleRow->addWidget(add);
+    header->addLayout(titleRow);
+    m_search = new QLineEdit;
+    m_search->setPlaceholderText(libraryText(LibraryText::searchPlaceholder, m_language));
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_searchText = text;
+        rebuildSidebar();
+    });
+    header->addWidget(m_search);
+    side->addLayout(header);
+    side->addWidget(divider(Qt::Horizontal));
+    m_list = new QListWidget;
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setIconSize(QSize(28, 28));
+    m_list->setSpacing(2);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setTextElideMode(Qt::ElideRight);
+    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; padding: 8px; }"
+                                         "QListWidget::item { border-radius: 8px; padding: 4px 4px; }"
+                                         "QListWidget::item:selected { background: rgba(127,127,127,0.2);"
+                                         " color: palette(text); }"));
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (m_rebuildingSidebar || !(item->flags() & Qt::ItemIsSelectable)) {
+            return;
+        }
+        const auto kind = Selection(item->data(kSelectionRole).toInt());
+        const QString id = item->data(kIdRole).toString();
+        if (kind == m_selection && id == m_selectedId) {
+            return; // the row already shown keeps its unsaved edits
+        }
+        select(kind, id);
+    });
+    side->addWidget(m_list, 1);
+    side->addWidget(divider(Qt::Horizontal));
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(12, 12, 12, 12);
+    bottom->setSpacing(8);
+    auto* bulk = new QToolButton;
+    bulk->setText(libraryText(LibraryText::bulkRegister, m_language));
+    bulk->setIcon(SymbolIcons::icon(QStringLiteral("tray.and.arrow.down")));
+    bulk->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bulk->setPopupMode(QToolButton::InstantPopup);
+    auto* bulkMenu = new QMenu(bulk);
+    bulkMenu->addAction(SymbolIcons::icon(QStringLiteral("square.and.arrow.down")),
+                        libraryText(LibraryText::importJSON, m_language), this, [this] { importJSON(); });
+    bulkMenu->addAction(SymbolIcons::icon(QStringLiteral("doc.badge.plus")),
+                        libraryText(LibraryText::saveTemplate, m_language), this,
+                        [this] { saveImportTemplate(); });
+    bulk->setMenu(bulkMenu);
+    auto* reload = new QToolButton;
+    reload->setIcon(SymbolIcons::icon(QStringLiteral("arrow.clockwise")));
+    reload->setToolTip(libraryText(LibraryText::reloadHelp, m_language));
+    reload->setAccessibleName(reload->toolTip());
+    connect(reload, &QToolButton::clicked, this, [this] {
+        reloadApplications();
+        rebuildSidebar();
+    });
+    bottom->addWidget(bulk);
+    bottom->addStretch(1);
+    bottom->addWidget(reload);
+    side->addLayout(bottom);
+    m_footer = plainLabel({});
+    m_footer->setWordWrap(true);
+    m_footer->setContentsMargins(12, 0, 12, 10);
+    m_footer->hide();
+    side->addWidget(m_footer);
+    row->addWidget(sidebar);
+    row->addWidget(divider(Qt::Vertical));
+
+    m_detail = new QStackedWidget;
+    m_detail->setObjectName(QStringLiteral("libraryDetail"));
+    row->addWidget(m_detail, 1);
+
+    const bool dark = scheme() == ColorScheme::dark;
+    sidebar->setStyleSheet(dark ? QStringLiteral("#librarySidebar { background: rgb(9,10,11); }")
+                                : QStringLiteral("#librarySidebar { background: rgba(255,255,255,0.78); }"));
+    rebuildSidebar();
+    rebuildDetail();
+}
+
+ColorScheme ShortcutLibraryEditorSheet::scheme() const
+{
+    return palette().color(QPalette::Window).lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
+}
+
+void ShortcutLibraryEditorSheet::reloadApplications()
+{
+    m_installed =
+        m_environment.scanApplications ? m_environment.scanApplications() : QList<IndexedApplication>{};
+}
+
+QList<std::pair<WorkflowShortcutProfile, IndexedApplication>>
+ShortcutLibraryEditorSheet::filteredInstalledProfiles() const
+{
+    const QString query = m_searchText.trimmed();
+    QList<std::pair<WorkflowShortcutProfile, IndexedApplication>> pairs;
+    for (const WorkflowShortcutProfile& profile : WorkflowShortcutCatalog::profiles()) {
+        const auto application = ShortcutLibrarySidebarPolicy::installedApplication(profile, m_installed);
+        if (!application) {
+            continue;
+        }
+        if (query.isEmpty() || profile.name.contains(query, Qt::CaseInsensitive) ||
+            application->name.contains(query, Qt::CaseInsensitive)) {
+            pairs.append({profile, *application});
+        }
+    }
+    return pairs;
+}
+
+QList<CustomShortcutProfile> ShortcutLibraryEditorSheet::filteredCustomProfiles() const
+{
+    const QString query = m_searchText.trimmed();
+    QList<CustomShortcutProfile> listed;
+    for (const CustomShortcutProfile& profile : m_store.profiles()) {
+        bool extension = false;
+        for (const WorkflowShortcutProfile& builtIn : WorkflowShortcutCatalog::profiles()) {
+            const auto found = m_store.additionalProfile(builtIn);
+            if (found && found->id == profile.id) {
+                extension = true;
+                break;
+            }
+        }
+        if (extension && !profile.id.startsWith(QLatin1String("website."))) {
+            continue;
+        }
+        if (profile.webHosts.isEmpty() && !resolvedApplicationPath(profile)) {
+            continue;
+        }
+        if (query.isEmpty() || profile.name.contains(query, Qt::CaseInsensitive)) {
+            listed.append(profile);
+        }
+    }
+    return listed;
+}
+
+std::optional<QString>
+ShortcutLibraryEditorSheet::resolvedApplicationPath(const CustomShortcutProfile& profile) const
+{
+    if (profile.applicationPath && QFileInfo::exists(*profile.applicationPath)) {
+        return profile.applicationPath;
+    }
+    QStringList keys{ShortcutLibrarySidebarPolicy::nameKey(profile.name)};
+    for (const QString& alias : profile.applicationAliases) {
+        keys.append(ShortcutLibrarySidebarPolicy::nameKey(alias));
+    }
+    for (const IndexedApplication& application : m_installed) {
+        if (keys.contains(ShortcutLibrarySidebarPolicy::nameKey(application.name))) {
+            return application.url.toLocalFile();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString>
+ShortcutLibraryEditorSheet::installedApplicationPath(const WorkflowShortcutProfile& profile) const
+{
+    if (m_context && m_context->applicationAlias && m_context->iconPath) {
+        for (const QString& alias : profile.applicationAliases) {
+            if (!alias.isEmpty() && m_context->applicationAlias->contains(alias, Qt::CaseInsensitive)) {
+                return m_context->iconPath;
+            }
+        }
+    }
+    if (const auto application = ShortcutLibrarySidebarPolicy::installedApplication(profile, m_installed)) {
+        return application->url.toLocalFile();
+    }
+    return std::nullopt;
+}
+
+QList<std::pair<ShortcutLibraryEditorSheet::Selection, QString>>
+ShortcutLibraryEditorSheet::sidebarItems() const
+{
+    QList<std::pair<Selection, QString>> items;
+    for (int i = 0; i < m_list->count(); ++i) {
+        const QListWidgetItem* item = m_list->item(i);
+        if (item->flags() & Qt::ItemIsSelectable) {
+            items.append({Selection(item->data(kSelectionRole).toInt()), item->data(kIdRole).toString()});
+        }
+    }
+    return items;
+}
+
+void ShortcutLibraryEditorSheet::rebuildSidebar()
+{
+    m_rebuildingSidebar = true;
+    m_list->clear();
+    const ColorScheme colors = scheme();
+    const qreal ratio = devicePixelRatioF();
+    auto section = [&](LibraryText key) {
+        auto* item = new QListWidgetItem(libraryText(key, m_language));
+        item->setFlags(Qt::NoItemFlags);
+        QFont font = m_list->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        font.setBold(true);
+        item->setFont(font);
+        item->setForeground(palette().color(QPalette::PlaceholderText));
+        m_list->addItem(item);
+    };
+    auto rowItem = [&](const QString& name, const QString& symbol, const std::optional<QString>& path,
+                       bool isWeb, Selection kind, const QString& id) {
+        auto* item =
+            new QListWidgetItem(QIcon(ShortcutLibraryTargetIcon::render(
+                                    symbol, path, isWeb, 28, colors, m_environment.applicationIcon, ratio)),
+                                name);
+        item->setData(kSelectionRole, int(kind));
+        item->setData(kIdRole, id);
+        item->setSizeHint(QSize(0, 44));
+        item->setToolTip(name);
+        item->setData(Qt::AccessibleTextRole, libraryText(LibraryText::selectRow, m_language, {name}));
+        m_list->addItem(item);
+        if (kind == m_selection && id == m_selectedId) {
+            m_list->setCurrentItem(item);
+        }
+    };
+    const auto installed = filteredInstalledProfiles();
+    if (!installed.isEmpty()) {
+        section(LibraryText::installedSection);
+        for (const auto& [profile, application] : installed) {
+            rowItem(profile.name, profile.symbol, application.url.toLocalFile(), false, Selection::builtIn,
+                    profile.id);
+        }
+    }
+    const QList<CustomShortcutProfile> custom = filteredCustomProfiles();
+    const bool showsDraft = m_selection == Selection::draft && m_draft;
+    if (!custom.isEmpty() || showsDraft) {
+        section(LibraryText::addedSection);
+        for (const CustomShortcutProfile& profile : custom) {
+            const bool web = !profile.webHosts.isEmpty();
+            rowItem(profile.name, web ? QStringLiteral("globe") : QStringLiteral("app"),
+                    profile.customIconPath ? profile.customIconPath : resolvedApplicationPath(profile), web,
+                    Selection::custom, profile.id);
+        }
+        if (showsDraft) {
+            rowItem(m_draft->name, m_targetIsWeb ? QStringLiteral("globe") : QStringLiteral("app"),
+                    m_draft->customIconPath    ? m_draft->customIconPath
+                    : m_draft->applicationPath ? m_draft->applicationPath
+                                               : std::optional<QString>(m_targetValue),
+                    m_targetIsWeb, Selection::draft, {});
+        }
+    }
+    if (m_list->count() == 0) {
+        auto* none = new QListWidgetItem(libraryText(
+            m_searchText.trimmed().isEmpty() ? LibraryText::emptyLibrary : LibraryText::noRows, m_language));
+        none->setFlags(Qt::NoItemFlags);
+        none->setForeground(palette().color(QPalette::PlaceholderText));
+        m_list->addItem(none);
+    }
+    m_rebuildingSidebar = false;
+}
+
+void ShortcutLibraryEditorSheet::select(Selection selection, const QString& id)
+{
+    m_errorMessage.reset();
+    m_selection = selection;
+    m_selectedId = selection == Selection::builtIn || selection == Selection::custom ? id : QString();
+    if (selection == Selection::custom) {
+        for (const CustomShortcutProfile& profile : m_store.profiles()) {
+            if (profile.id == id) {
+                m_draft = profile;
+                m_draft->shortcuts = ShortcutEntryRowsPolicy::editingRows(profile.shortcuts);
+                m_targetIsWeb = !profile.webHosts.isEmpty();
+                m_targetValue = ShortcutLibraryStartPolicy::targetValue(profile);
+                break;
+            }
+        }
+    } else if (selection == Selection::builtIn) {
+        m_draft.reset();
+        if (const WorkflowShortcutProfile* profile = catalogProfile(id)) {
+            m_additionalShortcuts = ShortcutEntryRowsPolicy::editingRows(m_store.editableShortcuts(*profile));
+        }
+        m_additionalSaveMessage.reset();
+    }
+    rebuildSidebar();
+    rebuildDetail();
+}
+
+void ShortcutLibraryEditorSheet::setSearchText(const QString& text)
+{
+    m_search->setText(text);
+}
+
+void ShortcutLibraryEditorSheet::beginNewWebService()
+{
+    m_draft = CustomShortcutProfile::make(libraryText(LibraryText::newWebService, m_language));
+    m_targetIsWeb = true;
+    m_targetValue.clear();
+    select(Selection::draft);
+}
+
+void ShortcutLibraryEditorSheet::beginNewApplication(const IndexedApplication& application)
+{
+    for (const WorkflowShortcutProfile& profile : WorkflowShortcutCatalog::profiles()) {
+        if (ShortcutLibrarySidebarPolicy::installedApplication(profile, {application})) {
+            // An application the catalog knows opens its profile; no second service is made.
+            select(Selection::builtIn, profile.id);
+            return;
+        }
+    }
+    m_draft = CustomShortcutProfile::make(application.name);
+    m_draft->applicationAliases = {application.name.toLower()};
+    m_draft->applicationPath = application.url.toLocalFile();
+    m_targetIsWeb = false;
+    m_targetValue = application.url.toLocalFile();
+    select(Selection::draft);
+}
+
+void ShortcutLibraryEditorSheet::setTargetValue(const QString& value)
+{
+    m_targetValue = value;
+}
+
+void ShortcutLibraryEditorSheet::setDraftName(const QString& name)
+{
+    if (m_draft) {
+        m_draft->name = name;
+        if (m_headerTitle) {
+            m_headerTitle->setText(name);
+        }
+        if (m_selection == Selection::draft) {
+            rebuildSidebar();
+        }
+    }
+}
+
+QWidget* ShortcutLibraryEditorSheet::detailHeader(const QString& title, const QString& symbol,
+                                                  const std::optional<QString>& path, bool isWeb,
+                                                  const QString& subtitle)
+{
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(12);
+    auto* icon = new QLabel;
+    icon->setPixmap(ShortcutLibraryTargetIcon::render(symbol, path, isWeb, 42, scheme(),
+                                                      m_environment.applicationIcon, devicePixelRatioF()));
+    row->addWidget(icon);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    m_headerTitle = plainLabel(title);
+    QFont font = m_headerTitle->font();
+    font.setPointSizeF(font.pointSizeF() * 1.45);
+    font.setWeight(QFont::DemiBold);
+    m_headerTitle->setFont(font);
+    column->addWidget(m_headerTitle);
+    const QString second = !subtitle.isEmpty() ? subtitle : path.value_or(QString());
+    if (!second.isEmpty()) {
+        auto* line = plainLabel({});
+        line->setForegroundRole(QPalette::PlaceholderText);
+        QFont caption = line->font();
+        caption.setPointSizeF(caption.pointSizeF() * 0.85);
+        line->setFont(caption);
+        line->setText(QFontMetrics(caption).elidedText(second, Qt::ElideMiddle, 520));
+        line->setToolTip(second);
+        column->addWidget(line);
+    }
+    row->addLayout(column, 1);
+    if (m_showsCloseButton) {
+        auto* close = new QuorlinSecondaryButton(libraryText(LibraryText::close, m_language));
+        close->setShortcut(QKeySequence(Qt::Key_Escape));
+        connect(close, &QPushButton::clicked, this, &ShortcutLibraryEditorSheet::closeRequested);
+        row->addWidget(close);
+    }
+    return header;
+}
+
+QWidget* ShortcutLibraryEditorSheet::emptyPane()
+{
+    auto* pane = new QWidget;
+    auto* column = new QVBoxLayout(pane);
+    column->addStretch(1);
+    auto* symbol = new QLabel;
+    symbol->setAlignment(Qt::AlignCenter);
+    symbol->setPixmap(
+        SymbolIcons::tinted(QStringLiteral("keyboard"), palette().color(QPalette::PlaceholderText))
+            .pixmap(48, 48));
+    auto* title = plainLabel(libraryText(LibraryText::emptyTitle, m_language));
+    title->setAlignment(Qt::AlignCenter);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    font.setBold(true);
+    title->setFont(font);
+    auto* description = plainLabel(libraryText(LibraryText::emptyDescription, m_language));
+    description->setAlignment(Qt::AlignCenter);
+    description->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(symbol);
+    column->addWidget(title);
+    column->addWidget(description);
+    column->addStretch(1);
+    return pane;
+}
+
+QWidget* ShortcutLibraryEditorSheet::builtInPane(const WorkflowShortcutProfile& profile)
+{
+    auto* pane = new QWidget;
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(
+        detailHeader(profile.name, profile.symbol, installedApplicationPath(profile), false, {}));
+    column->addWidget(divider(Qt::Horizontal));
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    auto* inner = new QVBoxLayout(content);
+    inner->setContentsMargins(20, 20, 20, 20);
+    m_rowsEditor = new HotkeyRowsEditor(m_language);
+    m_rowsEditor->setRows(m_additionalShortcuts);
+    connect(m_rowsEditor, &HotkeyRowsEditor::rowsEdited, this, [this] {
+        m_additionalShortcuts = m_rowsEditor->rows();
+        m_additionalSaveMessage.reset();
+        refreshStatus();
+    });
+    inner->addWidget(m_rowsEditor);
+    inner->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+    m_saveBar = new SettingsSaveBar(libraryText(LibraryText::save, m_language), true);
+    m_saveBar->setBindsReturnKey(true);
+    auto* reset =
+        makeSettingsSaveBarSecondaryButton(libraryText(LibraryText::resetToCatalog, m_language), {}, false);
+    const QString id = profile.id;
+    connect(reset, &QPushButton::clicked, this, [this, id] {
+        const WorkflowShortcutProfile* builtIn = catalogProfile(id);
+        QList<CustomShortcutEntry> rows;
+        for (const WorkflowShortcutSuggestion& suggestion : builtIn->suggestions) {
+            rows.append({QStringLiteral("catalog.") + suggestion.id, suggestion.title, suggestion.shortcut,
+                         suggestion.detail, suggestion.minimumDelay});
+        }
+        m_additionalShortcuts = ShortcutEntryRowsPolicy::editingRows(rows);
+        m_additionalSaveMessage.reset();
+        m_rowsEditor->setRows(m_additionalShortcuts);
+        refreshStatus();
+    });
+    m_saveBar->addLeading(reset);
+    connect(m_saveBar, &SettingsSaveBar::saveRequested, this,
+            [this, id] { saveBuiltIn(*catalogProfile(id)); });
+    column->addWidget(m_saveBar);
+    return pane;
+}
+
+QWidget* ShortcutLibraryEditorSheet::servicePane()
+{
+    auto* pane = new QWidget;
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QString symbol = m_targetIsWeb ? QStringLiteral("globe") : QStringLiteral("app");
+    const std::optional<QString> iconPath =
+        m_draft->customIconPath ? m_draft->customIconPath : std::optional<QString>(m_targetValue);
+    column->addWidget(detailHeader(m_draft->name, symbol, iconPath, m_targetIsWeb, m_targetValue));
+    column->addWidget(divider(Qt::Horizontal));
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    auto* inner = new QVBoxLayout(content);
+    inner->setContentsMargins(20, 20, 20, 20);
+    inner->setSpacing(16);
+
+    auto* identity = new QuorlinGroupBox(
+        libraryText(m_targetIsWeb ? LibraryText::webService : LibraryText::application, m_language));
+    auto* identityLayout = new QVBoxLayout(identity);
+    // The group's title is bold; its fields are not.
+    auto* fields = new QWidget;
+    QFont regular = font();
+    regular.setWeight(QFont::Normal);
+    fields->setFont(regular);
+    identityLayout->addWidget(fields);
+    auto* box = new QVBoxLayout(fields);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(10);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(12);
+    auto* icon = new QLabel;
+    icon->setPixmap(ShortcutLibraryTargetIcon::render(
+        symbol, m_draft->customIconPath ? m_draft->customIconPath : m_draft->applicationPath, m_targetIsWeb,
+        42, scheme(), m_environment.applicationIcon, devicePixelRatioF()));
+    auto* name = new QLineEdit(m_draft->name);
+    name->setObjectName(QStringLiteral("serviceName"));
+    name->setPlaceholderText(libraryText(LibraryText::displayName, m_language));
+    connect(name, &QLineEdit::textEdited, this, [this](const QString& text) { setDraftName(text); });
+    nameRow->addWidget(icon);
+    nameRow->addWidget(name, 1);
+    box->addLayout(nameRow);
+    auto* target = new QLineEdit(m_targetValue);
+    target->setObjectName(QStringLiteral("serviceTarget"));
+    if (m_targetIsWeb) {
+        target->setPlaceholderText(libraryText(LibraryText::webPlaceholder, m_language));
+        connect(target, &QLineEdit::textEdited, this, [this](const QString& text) { m_targetValue = text; });
+    } else {
+        // Which application a service belongs to comes from where it was made (the picker, a
+        // command step); the field shows it.
+        target->setPlaceholderText(libraryText(LibraryText::applicationLocation, m_language));
+        target->setReadOnly(true);
+    }
+    box->addWidget(target);
+    if (m_targetIsWeb) {
+        auto* imageRow = new QHBoxLayout;
+        auto* choose = new QuorlinSecondaryButton(libraryText(LibraryText::chooseImage, m_language));
+        choose->setIcon(SymbolIcons::icon(QStringLiteral("photo")));
+        connect(choose, &QPushButton::clicked, this, [this] { chooseIcon(); });
+        imageRow->addWidget(choose);
+        if (m_draft->customIconPath) {
+            auto* remove =
+                new QuorlinSecondaryButton(libraryText(LibraryText::removeImage, m_language), true);
+            connect(remove, &QPushButton::clicked, this, [this] {
+                m_draft->customIconPath.reset(); // the file stays in the icon folder
+                rebuildDetail();
+            });
+            imageRow->addWidget(remove);
+        }
+        auto* caption = plainLabel(libraryText(LibraryText::imageCaption, m_language));
+        caption->setForegroundRole(QPalette::PlaceholderText);
+        imageRow->addWidget(caption, 1);
+        box->addLayout(imageRow);
+    }
+    inner->addWidget(identity);
+
+    auto* keys = new QuorlinGroupBox(libraryText(LibraryText::hotkeys, m_language));
+    auto* keysLayout = new QVBoxLayout(keys);
+    m_rowsEditor = new HotkeyRowsEditor(m_language);
+    m_rowsEditor->setFont(regular);
+    m_rowsEditor->setRows(m_draft->shortcuts);
+    connect(m_rowsEditor, &HotkeyRowsEditor::rowsEdited, this, [this] {
+        if (m_draft) {
+            m_draft->shortcuts = m_rowsEditor->rows();
+        }
+    });
+    keysLayout->addWidget(m_rowsEditor);
+    inner->addWidget(keys);
+    inner->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
+
+    m_saveBar = new SettingsSaveBar(libraryText(LibraryText::save, m_language), true);
+    m_saveBar->setBindsReturnKey(true);
+    if (m_selection != Selection::draft) {
+        auto* remove =
+            makeSettingsSaveBarSecondaryButton(libraryText(LibraryText::delete_, m_language), {}, true);
+        connect(remove, &QPushButton::clicked, this, [this] { deleteService(); });
+        m_saveBar->addLeading(remove);
+    }
+    connect(m_saveBar, &SettingsSaveBar::saveRequested, this, [this] { saveService(); });
+    column->addWidget(m_saveBar);
+    return pane;
+}
+
+void ShortcutLibraryEditorSheet::rebuildDetail()
+{
+    while (m_detail->count() > 0) {
+        QWidget* old = m_detail->widget(0);
+        m_detail->removeWidget(old);
+        old->deleteLater();
+    }
+    m_rowsEditor = nullptr;
+    m_saveBar = nullptr;
+    m_headerTitle = nullptr;
+    QWidget* pane = nullptr;
+    const WorkflowShortcutProfile* builtIn =
+        m_selection == Selection::builtIn ? catalogProfile(m_selectedId) : nullptr;
+    if (builtIn) {
+        pane = builtInPane(*builtIn);
+    } else if (m_draft) {
+        pane = servicePane();
+    } else {
+        pane = emptyPane();
+    }
+    m_detail->addWidget(pane);
+    refreshStatus();
+}
+
+void ShortcutLibraryEditorSheet::refreshStatus()
+{
+    if (!m_saveBar) {
+        return;
+    }
+    if (m_errorMessage) {
+        m_saveBar->setStatus(SettingsSaveBarStatus{*m_errorMessage, true});
+    } else if (m_additionalSaveMessage) {
+        m_saveBar->setStatus(SettingsSaveBarStatus{*m_additionalSaveMessage, false});
+    } else {
+        m_saveBar->setStatus(std::nullopt);
+    }
+}
+
+void ShortcutLibraryEditorSheet::saveBuiltIn(const WorkflowShortcutProfile& profile)
+{
+    const QList<CustomShortcutEntry> rows = ShortcutEntryRowsPolicy::savedRows(m_additionalShortcuts);
+    const auto application = ShortcutLibrarySidebarPolicy::installedApplication(profile, m_installed);
+    const auto failed = m_store.saveEditableShortcuts(
+        rows, profile, application ? std::optional<QString>(application->url.toLocalFile()) : std::nullopt);
+    if (failed) {
+        m_errorMessage = failed->description(m_language);
+        m_additionalSaveMessage.reset();
+    } else {
+        m_additionalShortcuts = ShortcutEntryRowsPolicy::editingRows(rows);
+        m_errorMessage.reset();
+        m_additionalSaveMessage = libraryText(LibraryText::savedHotkeys, m_language);
+        m_rowsEditor->setRows(m_additionalShortcuts);
+    }
+    refreshStatus();
+}
+
+void ShortcutLibraryEditorSheet::saveService()
+{
+    if (!m_draft) {
+        return;
+    }
+    CustomShortcutProfile copy = *m_draft;
+    const QString value = m_targetValue.trimmed();
+    if (m_targetIsWeb) {
+        const QString text =
+            value.contains(QLatin1String("://")) ? value : QStringLiteral("https://") + value;
+        const QUrl url(text, QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        // A name and password in the address would be written into the library file in the clear.
+        if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+            url.host().isEmpty() || !url.userName().isEmpty() || !url.password().isEmpty()) {
+            m_errorMessage = libraryText(LibraryText::invalidWebURL, m_language);
+            refreshStatus();
+            return;
+        }
+        copy.webHosts = {url.host().toLower()};
+        copy.applicationAliases.clear();
+        copy.applicationPath.reset();
+        copy.webURL = url.toString();
+    } else {
+        if (value.isEmpty()) {
+            m_errorMessage = libraryText(LibraryText::chooseAnApplication, m_language);
+            refreshStatus();
+            return;
+        }
+        const QString lowered = value.toLower();
+        const bool location =
+            lowered.endsWith(QLatin1String(".app")) || lowered.endsWith(QLatin1String(".desktop"));
+        const QString name = location ? QFileInfo(value).completeBaseName() : value;
+        copy.applicationPath = location ? std::optional<QString>(value) : std::nullopt;
+        copy.applicationAliases = {name.toLower()};
+        copy.webHosts.clear();
+        copy.webURL.reset();
+    }
+    copy.shortcuts = ShortcutEntryRowsPolicy::savedRows(copy.shortcuts);
+    if (const auto failed = m_store.upsert(copy)) {
+        m_errorMessage = failed->description(m_language);
+        refreshStatus();
+        return;
+    }
+    const bool wasDraft = m_selection == Selection::draft;
+    copy.shortcuts = ShortcutEntryRowsPolicy::editingRows(copy.shortcuts);
+    m_draft = copy;
+    m_errorMessage.reset();
+    if (wasDraft) {
+        select(Selection::custom, copy.id);
+    } else {
+        rebuildSidebar();
+        rebuildDetail();
+    }
+}
+
+void ShortcutLibraryEditorSheet::chooseIcon()
+{
+    if (!m_draft || !m_environment.dialogs.openImage) {
+        return;
+    }
+    const auto path = m_environment.dialogs.openImage(libraryText(LibraryText::imagePanelTitle, m_language));
+    if (!path) {
+        return;
+    }
+    const auto stored = m_store.saveCustomIcon(*path, m_draft->id);
+    if (const auto* failure = std::get_if<ShortcutLibraryFailure>(&stored)) {
+        m_errorMessage = failure->description(m_language);
+        refreshStatus();
+        return;
+    }
+    m_draft->customIconPath = std::get<QString>(stored);
+    m_errorMessage.reset();
+    rebuildDetail();
+}
+
+void ShortcutLibraryEditorSheet::deleteService()
+{
+    if (!m_draft || !m_environment.dialogs.confirmDelete ||
+        !m_environment.dialogs.confirmDelete(
+            libraryText(LibraryText::deleteTitle, m_language, {m_draft->name}),
+            libraryText(LibraryText::deleteMessage, m_language))) {
+        return;
+    }
+    m_store.removeProfile(m_draft->id);
+    m_draft.reset();
+    const QList<WorkflowShortcutProfile> visible =
+        ShortcutLibrarySidebarPolicy::visibleProfiles(WorkflowShortcutCatalog::profiles(), m_installed);
+    if (visible.isEmpty()) {
+        select(Selection::none);
+    } else {
+        select(Selection::builtIn, visible.first().id);
+    }
+}
+
+void ShortcutLibraryEditorSheet::setImportMessage(const QString& message, bool isError)
+{
+    m_importMessage = message;
+    m_importIsError = isError;
+    m_footer->setText(message);
+    QPalette colors = m_footer->palette();
+    colors.setColor(QPalette::WindowText,
+                    isError ? QColor(255, 59, 48) : palette().color(QPalette::PlaceholderText));
+    m_footer->setPalette(colors);
+    m_footer->setVisible(!message.isEmpty());
+}
+
+void ShortcutLibraryEditorSheet::importJSON()
+{
+    if (!m_environment.dialogs.openJSON) {
+        return;
+    }
+    const auto path = m_environment.dialogs.openJSON(libraryText(LibraryText::importPanelTitle, m_language));
+    if (!path) {
+        return;
+    }
+    const auto outcome = m_store.importFile(*path);
+    if (const auto* failure = std::get_if<ShortcutLibraryFailure>(&outcome)) {
+        setImportMessage(
+            libraryText(LibraryText::errorPrefix, m_language, {failure->description(m_language)}), true);
+        return;
+    }
+    const ShortcutLibraryImportResult result = std::get<ShortcutLibraryImportResult>(outcome);
+    setImportMessage(
+        libraryText(LibraryText::importResult, m_language,
+                    {QString::number(result.addedServiceCount), QString::number(result.addedShortcutCount),
+                     QString::number(result.duplicateCount)}),
+        false);
+    if (m_store.profiles().isEmpty()) {
+        return;
+    }
+    // The merged rows are shown at once, ready to edit: the library's last service, or the
+    // built-in profile it extends.
+    const CustomShortcutProfile last = m_store.profiles().last();
+    for (const WorkflowShortcutProfile& builtIn : WorkflowShortcutCatalog::profiles()) {
+        const auto extension = m_store.additionalProfile(builtIn);
+        if (extension && extension->id == last.id) {
+            if (m_selection == Selection::builtIn && m_selectedId == builtIn.id) {
+                m_additionalShortcuts =
+                    ShortcutEntryRowsPolicy::editingRows(m_store.editableShortcuts(builtIn));
+                m_rowsEditor->setRows(m_additionalShortcuts);
+                rebuildSidebar();
+            } else {
+                select(Selection::builtIn, builtIn.id);
+            }
+            return;
+        }
+    }
+    select(Selection::custom, last.id);
+}
+
+void ShortcutLibraryEditorSheet::saveImportTemplate()
+{
+    if (!m_environment.dialogs.saveJSON) {
+        return;
+    }
+    const auto path = m_environment.dialogs.saveJSON(libraryText(LibraryText::templatePanelTitle, m_language),
+                                                     QStringLiteral("quorlin-hotkeys-template.json"));
+    if (!path) {
+        return;
+    }
+    DataFile file(*path);
+    QString error;
+    if (file.write(WorkflowShortcutLibraryStore::templateBytes(), &error)) {
+        setImportMessage(libraryText(LibraryText::templateSaved, m_language), false);
+    } else {
+        setImportMessage(libraryText(LibraryText::errorPrefix, m_language, {error}), true);
+    }
+}

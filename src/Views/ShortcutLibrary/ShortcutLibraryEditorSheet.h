@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Core/IndexedApplication.h"
+#include "Core/Workflow/ShortcutLibraryPolicies.h"
+#include "Models/AppLanguage.h"
+#include "Views/ShortcutLibrary/ShortcutLibraryTargetIcon.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class HotkeyRowsEditor;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QStackedWidget;
+class QVBoxLayout;
+class SettingsSaveBar;
+class WorkflowShortcutLibraryStore;
+
+// What the library sheet asks of the desktop: files, an application, a confirmation. The program
+// uses the standard dialogs; tests answer in place.
+struct ShortcutLibrarySheetDialogs {
+    std::function<std::optional<QString>(const QString& title)> openJSON;
+    std::function<std::optional<QString>(const QString& title, const QString& suggestedName)> saveJSON;
+    std::function<std::optional<QString>(const QString& title)> openImage;
+    std::function<std::optional<IndexedApplication>(const QList<IndexedApplication>& applications)>
+        pickApplication;
+    std::function<bool(const QString& title, const QString& message)> confirmDelete;
+
+    static ShortcutLibrarySheetDialogs standard(QWidget* parent, AppLanguage language);
+};
+
+// The one screen on which the shortcut library is browsed and edited: a sidebar of the built-in
+// profiles whose applications are installed and the user's own services, and a detail pane that
+// edits the selected one's hot keys. Every change goes through the store.
+class ShortcutLibraryEditorSheet : public QWidget {
+    Q_OBJECT
+public:
+    struct Environment {
+        std::function<QList<IndexedApplication>()> scanApplications;
+        ShortcutLibraryTargetIcon::ApplicationIcon applicationIcon;
+        ShortcutLibrarySheetDialogs dialogs;
+    };
+
+    ShortcutLibraryEditorSheet(WorkflowShortcutLibraryStore& store, Environment environment,
+                               std::optional<ShortcutLibraryContext> context, bool showsCloseButton,
+                               AppLanguage language, QWidget* parent = nullptr);
+
+    enum class Selection { none, builtIn, custom, draft };
+    Selection selection() const { return m_selection; }
+    QString selectedId() const { return m_selectedId; }
+    const std::optional<CustomShortcutProfile>& draft() const { return m_draft; }
+    QString importMessage() const { return m_importMessage; }
+
+    // The sidebar's rows: (item kind, id) in display order, without section titles.
+    QList<std::pair<Selection, QString>> sidebarItems() const;
+    void select(Selection selection, const QString& id = {});
+    void setSearchText(const QString& text);
+    void beginNewWebService();
+    void beginNewApplication(const IndexedApplication& application);
+    void importJSON();
+    void saveImportTemplate();
+
+    // The pane of the selected item, for the tests.
+    HotkeyRowsEditor* rowsEditor() const { return m_rowsEditor; }
+    SettingsSaveBar* saveBar() const { return m_saveBar; }
+    void setTargetValue(const QString& value);
+    void setDraftName(const QString& name);
+
+signals:
+    void closeRequested();
+
+private:
+    void reloadApplications();
+    void rebuildSidebar();
+    void rebuildDetail();
+    QWidget* detailHeader(const QString& title, const QString& symbol, const std::optional<QString>& path,
+                          bool isWeb, const QString& subtitle);
+    QWidget* builtInPane(const WorkflowShortcutProfile& profile);
+    QWidget* servicePane();
+    QWidget* emptyPane();
+    void saveBuiltIn(const WorkflowShortcutProfile& profile);
+    void saveService();
+    void chooseIcon();
+    void deleteService();
+    void refreshStatus();
+    void setImportMessage(const QString& message, bool isError);
+    std::optional<QString> resolvedApplicationPath(const CustomShortcutProfile& profile) const;
+    std::optional<QString> installedApplicationPath(const WorkflowShortcutProfile& profile) const;
+    QList<std::pair<WorkflowShortcutProfile, IndexedApplication>> filteredInstalledProfiles() const;
+    QList<CustomShortcutProfile> filteredCustomProfiles() const;
+    ColorScheme scheme() const;
+
+    WorkflowShortcutLibraryStore& m_store;
+    Environment m_environment;
+    std::optional<ShortcutLibraryContext> m_context;
+    bool m_showsCloseButton;
+    AppLanguage m_language;
+
+    QList<IndexedApplication> m_installed;
+    Selection m_selection = Selection::none;
+    QString m_selectedId;
+    std::optional<CustomShortcutProfile> m_draft;
+    bool m_targetIsWeb = false;
+    QString m_targetValue;
+    std::optional<QString> m_errorMessage;
+    std::optional<QString> m_additionalSaveMessage;
+    QList<CustomShortcutEntry> m_additionalShortcuts;
+    QString m_importMessage;
+    bool m_importIsError = false;
+    QString m_searchText;
+
+    QLineEdit* m_search = nullptr;
+    QListWidget* m_list = nullptr;
+    QLabel* m_footer = nullptr;
+    QStackedWidget* m_detail = nullptr;
+    HotkeyRowsEditor* m_rowsEditor = nullptr;
+    SettingsSaveBar* m_saveBar = nullptr;
+    QLabel* m_headerTitle = nullptr;
+    bool m_rebuildingSidebar = false;
+};

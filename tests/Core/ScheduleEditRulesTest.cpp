@@ -1,0 +1,134 @@
+#include "Core/ScheduleEditRules.h"
+#include "Core/WallTime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QTimeZone kTokyo("Asia/Tokyo");
+const QTimeZone kNewYork("America/New_York");
+
+QDateTime at(int day, int hour, int minute, const QTimeZone& zone = kTokyo)
+{
+    return QDateTime(QDate(2026, 3, day), QTime(hour, minute), zone);
+}
+
+TEST(ScheduleEditRulesTest, ValidationGivesTheFirstProblemInOrder)
+{
+    using P = ScheduleEditProblem;
+    struct Case {
+        QString title;
+        QDateTime start, end;
+        bool allDay;
+        QString link;
+        std::optional<P> expected;
+    } cases[] = {
+        {"\u3000 \n", at(10, 10, 0), at(9, 10, 0), false, "ftp://x", P::eventTitleMissing},
+        {"会議", at(10, 18, 0), at(9, 23, 0), true, "ftp://x", P::endDayBeforeStartDay},
+        {"会議", at(10, 18, 0), at(10, 8, 0), true, "", std::nullopt}, // only days count
+        {"会議", at(10, 10, 0), at(10, 9, 59), false, "ftp://x", P::endBeforeStart},
+        {"会議", at(10, 10, 0), at(10, 10, 0), false, "", std::nullopt},
+        {"会議", at(10, 10, 0), at(10, 11, 0), false, "ftp://x", P::linkInvalid},
+        {"会議", at(10, 10, 0), at(10, 11, 0), false, "example.com", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        CalendarEditDraft event;
+        event.title = c.title;
+        event.startDate = c.start;
+        event.endDate = c.end;
+        event.isAllDay = c.allDay;
+        event.urlString = c.link;
+        EXPECT_EQ(ScheduleEditRules::validate(event, kTokyo), c.expected) << c.title.toStdString();
+    }
+
+    ReminderEditDraft reminder;
+    reminder.title = " \t";
+    reminder.urlString = "ftp://x";
+    EXPECT_EQ(ScheduleEditRules::validate(reminder), P::reminderTitleMissing);
+    reminder.title = "牛乳";
+    EXPECT_EQ(ScheduleEditRules::validate(reminder), P::linkInvalid);
+    reminder.urlString.clear();
+    EXPECT_EQ(ScheduleEditRules::validate(reminder), std::nullopt);
+}
+
+TEST(ScheduleEditRulesTest, TurningAllDayOffGivesMidnightTheDefaultTime)
+{
+    struct Case {
+        QDateTime due;
+        bool allDay;
+        int defaultMinutes;
+        QDateTime expected;
+    } cases[] = {
+        {at(6, 0, 0), false, 540, at(6, 9, 0)},     {at(6, 0, 0), false, 630, at(6, 10, 30)},
+        {at(6, 0, 0), false, 1440, at(6, 9, 0)},    {at(6, 0, 0), false, -5, at(6, 9, 0)},
+        {at(6, 14, 15), false, 540, at(6, 14, 15)}, {at(6, 0, 0), true, 540, at(6, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        ReminderEditDraft draft;
+        draft.dueDate = c.due;
+        draft.isAllDay = !c.allDay;
+        ScheduleEditRules::setAllDay(draft, c.allDay, c.defaultMinutes, kTokyo);
+        EXPECT_EQ(draft.isAllDay, c.allDay);
+        EXPECT_EQ(draft.dueDate, c.expected) << c.defaultMinutes;
+    }
+}
+
+TEST(ScheduleEditRulesTest, WallTimesSkipForwardAndTakeTheFirstOfRepeatedTimes)
+{
+    // 2026-03-08 02:30 does not exist in New York (the clocks jump to 03:00); 2026-11-01 01:30
+    // happens twice.
+    EXPECT_EQ(WallTime::atTime(at(8, 9, 0, kNewYork), 2, 30, kNewYork).value().toUTC(),
+              QDateTime(QDate(2026, 3, 8), QTime(7, 0), Qt::UTC));
+    const QDateTime repeated =
+        *WallTime::atTime(QDateTime(QDate(2026, 11, 1), QTime(12, 0), kNewYork), 1, 30, kNewYork);
+    EXPECT_EQ(repeated.toUTC(), QDateTime(QDate(2026, 11, 1), QTime(5, 30), Qt::UTC)); // EDT, the first
+    // Picking another day keeps the time of day, across the change too.
+    EXPECT_EQ(ScheduleEditRules::pickingDay(at(7, 14, 15, kNewYork), QDate(2026, 3, 9), kNewYork),
+              at(9, 14, 15, kNewYork));
+    EXPECT_EQ(ScheduleEditRules::movingToDayOffset(at(2, 7, 45), 1, at(5, 23, 0), kTokyo), at(6, 7, 45));
+}
+
+TEST(ScheduleEditRulesTest, TypedAndSteppedTimes)
+{
+    using ScheduleEditRules::TimeEntry;
+    const QDateTime date = at(6, 10, 0);
+    EXPECT_EQ(ScheduleEditRules::committingTime("25:00", date, kTokyo), (TimeEntry{date, true}));
+    EXPECT_EQ(ScheduleEditRules::committingTime(" \u3000", date, kTokyo), (TimeEntry{date, false}));
+    EXPECT_EQ(ScheduleEditRules::committingTime("午後3時", date, kTokyo), (TimeEntry{at(6, 15, 0), false}));
+    EXPECT_EQ(ScheduleEditRules::steppingTime("23:50", date, 15, kTokyo), at(7, 0, 5));
+    EXPECT_EQ(ScheduleEditRules::steppingTime("??", date, -15, kTokyo), at(6, 9, 45));
+}
+
+TEST(ScheduleEditRulesTest, StartMovesCarryTheEndAndChipsReshapeTheRange)
+{
+    using Range = EventEditPolicy::Range;
+    EXPECT_EQ(ScheduleEditRules::movingStart({at(6, 10, 0), at(6, 11, 0), false}, at(6, 14, 0)),
+              (Range{at(6, 14, 0), at(6, 15, 0), false}));
+    EXPECT_EQ(ScheduleEditRules::movingStart({at(6, 10, 0), at(6, 9, 0), false}, at(6, 14, 0)),
+              (Range{at(6, 14, 0), at(6, 14, 0), false}));
+    EXPECT_EQ(ScheduleEditRules::pressingChip({at(6, 0, 0), at(6, 0, 0), true},
+                                              EventDurationChip::thirtyMinutes, kTokyo),
+              (Range{at(6, 9, 0), at(6, 9, 30), false}));
+    EXPECT_EQ(ScheduleEditRules::pressingChip({at(2, 10, 0), at(4, 9, 0), false}, EventDurationChip::allDay,
+                                              kTokyo),
+              (Range{at(2, 0, 0), at(4, 0, 0), true}));
+    EXPECT_EQ(ScheduleEditRules::pressingChip({at(4, 10, 0), at(2, 9, 0), false}, EventDurationChip::allDay,
+                                              kTokyo),
+              (Range{at(4, 0, 0), at(4, 0, 0), true}));
+}
+
+TEST(ScheduleEditRulesTest, MissingDestinationsAndAttachmentLists)
+{
+    EXPECT_FALSE(ScheduleEditRules::isMissingSelection("仕事", std::nullopt)); // not loaded yet
+    EXPECT_FALSE(ScheduleEditRules::isMissingSelection("", QStringList()));
+    EXPECT_TRUE(ScheduleEditRules::isMissingSelection("仕事", QStringList())); // access denied
+    EXPECT_FALSE(ScheduleEditRules::isMissingSelection("仕事", QStringList{"家族", "仕事"}));
+
+    const QUrl a = QUrl::fromLocalFile("/tmp/a.pdf");
+    const QUrl b = QUrl::fromLocalFile("/tmp/b.pdf");
+    const QUrl c = QUrl::fromLocalFile("/tmp/c.pdf");
+    EXPECT_EQ(ScheduleEditRules::addingAttachments({a, b}, {c, a, c}), QList<QUrl>({a, b, c}));
+    EXPECT_EQ(ScheduleEditRules::removingAttachment({a, b, a, c}, a), QList<QUrl>({b, c}));
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "Core/Workflow/ShortcutLibraryMerging.h"
+#include "Core/Workflow/ShortcutEntryRowsPolicy.h"
+#include "Core/Workflow/WorkflowShortcutCatalog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = WorkflowStep::Kind;
+namespace M = ShortcutLibraryMerging;
+
+CustomShortcutEntry row(const char* id, const char* title, const char* shortcut)
+{
+    return {QString::fromUtf8(id), QString::fromUtf8(title), QString::fromUtf8(shortcut), QString(), 0.5};
+}
+
+CustomShortcutProfile service(const char* id, QStringList aliases, QStringList hosts,
+                              QList<CustomShortcutEntry> rows)
+{
+    CustomShortcutProfile profile;
+    profile.id = QString::fromUtf8(id);
+    profile.name = profile.id;
+    profile.applicationAliases = aliases;
+    profile.webHosts = hosts;
+    profile.shortcuts = rows;
+    return profile;
+}
+
+QStringList idsOf(const QList<CustomShortcutEntry>& rows)
+{
+    QStringList ids;
+    for (const CustomShortcutEntry& entry : rows) {
+        ids.append(entry.id);
+    }
+    return ids;
+}
+
+const WorkflowShortcutProfile& notion()
+{
+    static const WorkflowShortcutProfile profile = *WorkflowShortcutCatalog::profile("notion");
+    return profile;
+}
+
+TEST(ShortcutLibraryMergingTest, AnExtensionOverlaysOrReplacesTheBuiltInRows)
+{
+    const QList<CustomShortcutEntry> plain = M::editableShortcuts({}, notion());
+    ASSERT_EQ(plain.size(), 13);
+    EXPECT_EQ(plain.first().id, "catalog.search");
+    const WorkflowShortcutProfile untouched = M::effectiveProfile({}, notion());
+    EXPECT_EQ(untouched.sourceLabel, "公式ヘルプ");
+    EXPECT_EQ(untouched.suggestions.first().id, "catalog.search");
+    EXPECT_EQ(untouched.suggestions.first().verification,
+              WorkflowShortcutSuggestion::Verification::localPreset);
+
+    CustomShortcutProfile mine =
+        service("user.x", {"Notion"}, {}, {row("u1", "検索", "Command+K"), row("u2", "独自", "ctrl+j")});
+    const QList<CustomShortcutEntry> merged = M::editableShortcuts({mine}, notion());
+    ASSERT_EQ(merged.size(), 14);
+    EXPECT_EQ(merged.first().id, "u1"); // same combination: takes the built-in row's place
+    EXPECT_EQ(merged.last().id, "u2");
+    const WorkflowShortcutProfile effective = M::effectiveProfile({mine}, notion());
+    EXPECT_EQ(effective.sourceLabel, "このMacで編集");
+    EXPECT_EQ(effective.suggestions.first().shortcut, "command+k");
+    EXPECT_EQ(effective.suggestions.first().detail, "検索"); // empty detail shows the title
+
+    mine.replacesCatalogSuggestions = true;
+    EXPECT_EQ(idsOf(M::editableShortcuts({mine}, notion())), (QStringList{"u1", "u2"}));
+}
+
+TEST(ShortcutLibraryMergingTest, RowsWithoutAKeyCombinationDoNotHideEachOther)
+{
+    const QList<CustomShortcutEntry> merged = M::merging(
+        {row("a", "A", "command+a")}, {row("x", "X", "???"), row("y", "Y", ""), row("x", "X2", "bad")});
+    EXPECT_EQ(idsOf(merged), (QStringList{"a", "x", "y"}));
+    EXPECT_EQ(merged[1].title, "X2");
+}
+
+TEST(ShortcutLibraryMergingTest, SavingMakesOrUpdatesTheExtension)
+{
+    const WorkflowShortcutProfile calendar = *WorkflowShortcutCatalog::profile("google-calendar");
+    const CustomShortcutProfile made = M::extensionToSave({}, {row("r", "T", "c")}, calendar, std::nullopt);
+    EXPECT_EQ(made.id, "user.shortcut-extension.google-calendar");
+    EXPECT_EQ(made.webURL, "https://calendar.google.com");
+    EXPECT_EQ(made.replacesCatalogSuggestions, true);
+    const WorkflowShortcutProfile safari = *WorkflowShortcutCatalog::profile("safari");
+    const CustomShortcutProfile app =
+        M::extensionToSave({}, {row("r", "T", "c")}, safari, QString("/Applications/Safari.app"));
+    EXPECT_EQ(app.applicationPath, "/Applications/Safari.app");
+    EXPECT_FALSE(app.webURL);
+    CustomShortcutProfile existing = service("user.mine", {"safari"}, {}, {});
+    existing.customIconPath = "/i.png";
+    const CustomShortcutProfile updated =
+        M::extensionToSave({existing}, {row("r", "T", "c")}, safari, std::nullopt);
+    EXPECT_EQ(updated.id, "user.mine");
+    EXPECT_EQ(updated.customIconPath, "/i.png");
+}
+
+TEST(ShortcutLibraryMergingTest, StepsFindBuiltInThenOwnServices)
+{
+    const CustomShortcutProfile slackExtra = service("user.s", {"slack"}, {}, {row("r", "T", "command+t")});
+    const CustomShortcutProfile figma = service("user.f", {"figma"}, {}, {row("r", "T", "command+t")});
+    const CustomShortcutProfile tool = service("user.t", {"my tool"}, {}, {row("r", "T", "command+t")});
+    const QList<CustomShortcutProfile> library{slackExtra, figma, tool};
+    QStringList ids;
+    for (const auto& p :
+         M::matchingIncludingCatalog(library, Kind::openApplication, "/Applications/Slack.app")) {
+        ids.append(p.id);
+    }
+    EXPECT_EQ(ids, QStringList{"slack"});
+    ids.clear();
+    for (const auto& p : M::matchingIncludingCatalog(library, Kind::openApplication, "/opt/figma-slack")) {
+        ids.append(p.id);
+    }
+    EXPECT_EQ(ids, (QStringList{"slack", "user.f"}));
+    EXPECT_TRUE(M::matching(library, Kind::openApplication, "/Applications/My_Tool.app").isEmpty());
+    EXPECT_EQ(M::matching(library, Kind::openApplication, "/Applications/My-Tool.app").size(), 1);
+
+    const WorkflowShortcutProfile converted = M::catalogProfile(
+        service("u", {"ChatGPT"}, {}, {row("a", "検索", " command+f "), row("b", " ", "command+g")}));
+    EXPECT_EQ(converted.symbol, "app");
+    EXPECT_EQ(converted.applicationAliases, QStringList{"chatgpt"});
+    ASSERT_EQ(converted.suggestions.size(), 1);
+    EXPECT_EQ(converted.suggestions.first().shortcut, "command+f");
+    EXPECT_EQ(M::catalogProfile(service("u", {}, {"a.example"}, {})).symbol, "globe");
+}
+
+TEST(ShortcutLibraryMergingTest, ImportAddsNewServicesAndSkipsRowsAlreadyThere)
+{
+    const CustomShortcutProfile chat =
+        service("user.c", {"chatgpt"}, {},
+                {row("1", "新しいチャット", "Command+N"), row("2", "停止", "command+period")});
+    ShortcutLibraryImportResult result;
+    const QList<CustomShortcutProfile> once = M::mergingImport({}, {chat}, result);
+    EXPECT_EQ(result, (ShortcutLibraryImportResult{1, 2, 0}));
+    const QList<CustomShortcutProfile> twice = M::mergingImport(once, {chat}, result);
+    EXPECT_EQ(result, (ShortcutLibraryImportResult{0, 0, 2}));
+    EXPECT_EQ(twice, once);
+
+    const CustomShortcutProfile cmd =
+        service("user.d", {"chatgpt"}, {}, {row("3", "新しいチャット", "cmd+n")});
+    M::mergingImport(once, {cmd}, result);
+    EXPECT_EQ(result, (ShortcutLibraryImportResult{0, 1, 0}));
+
+    const CustomShortcutProfile siteA = service("user.a", {}, {"a.example"}, {row("1", "A", "slash")});
+    const CustomShortcutProfile siteB = service("user.b", {}, {"A.example"}, {row("2", "B", "slash")});
+    const QList<CustomShortcutProfile> sites = M::mergingImport({}, {siteA, siteB}, result);
+    ASSERT_EQ(sites.size(), 1);
+    EXPECT_EQ(sites.first().shortcuts.size(), 2);
+    EXPECT_EQ(result, (ShortcutLibraryImportResult{1, 2, 0}));
+}
+
+TEST(ShortcutEntryRowsPolicyTest, EditingListsEndWithOneBlankRow)
+{
+    const CustomShortcutEntry a = row("a", "A", "");
+    const CustomShortcutEntry b = row("b", "", "command+b");
+    CustomShortcutEntry blank = row("blank", " ", "");
+    blank.minimumDelay = 2;
+    using ShortcutEntryRowsPolicy::editingRows;
+    const QList<CustomShortcutEntry> middle = editingRows({a, blank, b});
+    EXPECT_EQ(middle.size(), 3);
+    EXPECT_EQ(idsOf(middle.mid(0, 2)), (QStringList{"a", "b"}));
+    EXPECT_NE(middle.last().id, "blank");
+    EXPECT_EQ(editingRows({a, blank}).last(), blank);
+    EXPECT_EQ(editingRows({}).size(), 1);
+    EXPECT_EQ(idsOf(ShortcutEntryRowsPolicy::storedRows({blank, a})), QStringList{"a"});
+    EXPECT_EQ(ShortcutEntryRowsPolicy::savedRows({a}).first().detail, "A");
+}
+
+} // namespace

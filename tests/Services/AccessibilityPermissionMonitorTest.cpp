@@ -1,0 +1,40 @@
+#include "Services/AccessibilityPermissionMonitor.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(AccessibilityPermissionMonitorTest, AnnouncesOnlyChanges)
+{
+    bool trusted = false;
+    int checks = 0;
+    AccessibilityPermissionMonitor monitor(
+        [&] {
+            ++checks;
+            return trusted;
+        },
+        false);
+    QSignalSpy changed(&monitor, &AccessibilityPermissionMonitor::isTrustedChanged);
+    EXPECT_FALSE(monitor.isTrusted());
+    monitor.refresh();
+    EXPECT_EQ(changed.count(), 0);
+    trusted = true;
+    monitor.refresh();
+    EXPECT_TRUE(monitor.isTrusted());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(checks, 3);
+}
+
+TEST(AccessibilityPermissionMonitorTest, AnObservingMonitorNoticesARevokedGrantOnItsOwn)
+{
+    bool trusted = true;
+    AccessibilityPermissionMonitor monitor([&] { return trusted; }, true);
+    QSignalSpy changed(&monitor, &AccessibilityPermissionMonitor::isTrustedChanged);
+    trusted = false;
+    ASSERT_TRUE(changed.wait(AccessibilityPermissionMonitor::kRecheckMilliseconds * 3));
+    EXPECT_FALSE(monitor.isTrusted());
+}
+
+} // namespace

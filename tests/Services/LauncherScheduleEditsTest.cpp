@@ -1,0 +1,141 @@
+#include "Services/EventKitService.h"
+#include "Services/Launcher/LauncherModel.h"
+#include "Support/FakeSchedulingBackend.h"
+#include "Support/LauncherStoresTest.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoSearch : public LauncherSearching {
+public:
+    QList<SearchCandidate> localCandidates(const QString&) override { return {}; }
+    QList<SearchCandidate> taggedCandidates(const QString&) override { return {}; }
+};
+
+SearchCandidate row(CandidateAction action)
+{
+    SearchCandidate candidate;
+    candidate.id = "callword:schedule";
+    candidate.title = "予定";
+    candidate.kind = CandidateKind::integration;
+    candidate.action = std::move(action);
+    return candidate;
+}
+
+// The launcher model with the real scheduling service over a calendar store in memory.
+class LauncherScheduleEditsTest : public LauncherStoresTest {
+protected:
+    LauncherScheduleEditsTest()
+    {
+        m_backend.eventCalendars = {{"work", "仕事", true}};
+        m_backend.reminderLists = {{"inbox", "リマインダー", true}};
+        m_backend.defaultEventCalendar = "work";
+        m_backend.defaultReminderList = "inbox";
+        m_effects->preferences.insert("preferredCalendarTitle", "仕事");
+        LauncherServiceComposition composition{m_effects, nullptr, nullptr};
+        composition.eventKit = &m_eventKit;
+        m_model = std::make_unique<LauncherModel>(LauncherModel::Services{m_settings,
+                                                                          m_usage,
+                                                                          m_workflows,
+                                                                          m_clipboard,
+                                                                          m_history,
+                                                                          m_draft,
+                                                                          nullptr,
+                                                                          std::make_shared<NoSearch>(),
+                                                                          composition,
+                                                                          m_clock.clock(),
+                                                                          nullptr,
+                                                                          {}});
+    }
+
+    CalendarEditDraft openEvent()
+    {
+        const QDateTime start(QDate(2026, 6, 12), QTime(15, 0), QTimeZone("Asia/Tokyo"));
+        m_model->execute(
+            row(CandidateActions::CreateCalendarEvent{CalendarDraft{"会議",
+                                                                    start,
+                                                                    start.addSecs(3600),
+                                                                    QUrl("https://example.com/a"),
+                                                                    false,
+                                                                    {QUrl::fromLocalFile("/tmp/a.pdf")}}}));
+        return *m_model->pendingCalendarEdit();
+    }
+
+    FakeSchedulingBackend m_backend;
+    EventKitService m_eventKit{m_backend, m_defaults};
+    std::unique_ptr<LauncherModel> m_model;
+};
+
+TEST_F(LauncherScheduleEditsTest, RowsOpenPrefilledEditorsAndSavesReport)
+{
+    m_settings.setReminderAlertEnabled(false);
+    m_model->execute(row(CandidateActions::CreateReminder{
+        ReminderDraft{"牛乳", std::nullopt, false, std::nullopt, {QUrl::fromLocalFile("/tmp/a.pdf")}}}));
+    ASSERT_TRUE(m_model->pendingReminderEdit());
+    const ReminderEditDraft reminder = *m_model->pendingReminderEdit();
+    // No date: the editor starts at today's midnight with the due date off; files stay behind.
+    EXPECT_FALSE(reminder.hasDueDate);
+    EXPECT_EQ(reminder.dueDate, QDateTime(QDate(2026, 6, 11), QTime(0, 0), QTimeZone("Asia/Tokyo")));
+    EXPECT_TRUE(reminder.attachmentURLs.isEmpty());
+    EXPECT_FALSE(reminder.addsAlert);
+    m_model->saveReminderEdit(reminder);
+    EXPECT_FALSE(m_model->pendingReminderEdit());
+    ASSERT_EQ(m_backend.savedReminders.size(), 1);
+    EXPECT_FALSE(m_backend.savedReminders.first().first.due);
+    EXPECT_EQ(m_model->statusMessage(), "「リマインダー」へリマインダーを登録しました");
+
+    const CalendarEditDraft event = openEvent();
+    EXPECT_EQ(event.calendarTitle, "仕事");
+    EXPECT_EQ(event.urlString, "https://example.com/a");
+    EXPECT_EQ(event.attachmentURLs.size(), 1);
+    m_model->saveCalendarEdit(event);
+    ASSERT_EQ(m_backend.savedEvents.size(), 1);
+    EXPECT_EQ(m_backend.savedEvents.first().second, "work");
+    EXPECT_EQ(m_model->statusMessage(), "「仕事」へ予定を登録しました");
+    EXPECT_FALSE(m_model->isWorking());
+}
+
+TEST_F(LauncherScheduleEditsTest, ALinkThatIsNotWebKeepsTheEditorOpen)
+{
+    CalendarEditDraft event = openEvent();
+    event.urlString = "ftp://example.com/file";
+    m_model->saveCalendarEdit(event);
+    EXPECT_TRUE(m_model->pendingCalendarEdit());
+    EXPECT_TRUE(m_backend.savedEvents.isEmpty());
+    EXPECT_EQ(m_model->statusMessage(), "URLを確認してください。httpまたはhttpsのリンクだけ登録できます。");
+
+    // A bare host name is completed to https and accepted.
+    event.urlString = "example.com/agenda";
+    m_model->saveCalendarEdit(event);
+    ASSERT_EQ(m_backend.savedEvents.size(), 1);
+    EXPECT_EQ(m_backend.savedEvents.first().first.url, QUrl("https://example.com/agenda"));
+}
+
+TEST_F(LauncherScheduleEditsTest, AFailedSaveReopensTheEditorWithTheUsersEditsAndTheReason)
+{
+    CalendarEditDraft event = openEvent();
+    event.title = "書き直した会議";
+    m_backend.refusal = SchedulingBackendError{"NSPOSIXErrorDomain", 13};
+    QSignalSpy working(m_model.get(), &LauncherModel::isWorkingChanged);
+    m_model->saveCalendarEdit(event);
+
+    ASSERT_TRUE(m_model->pendingCalendarEdit());
+    EXPECT_EQ(m_model->pendingCalendarEdit()->title, "書き直した会議");
+    EXPECT_NE(m_model->pendingCalendarEdit()->id, event.id); // a new sheet
+    ASSERT_TRUE(m_model->pendingEditFailure());
+    ASSERT_EQ(m_effects->alerts.size(), 1);
+    EXPECT_EQ(m_effects->alerts.first().kind, "failure");
+    EXPECT_TRUE(m_model->pendingEditFailure()->startsWith(m_effects->alerts.first().title));
+    EXPECT_EQ(m_model->statusMessage(), m_effects->alerts.first().title);
+    EXPECT_FALSE(m_model->isWorking());
+    EXPECT_EQ(working.size(), 2);
+
+    // Closing the editor drops the draft and its failure.
+    m_model->discardPendingEditors();
+    EXPECT_FALSE(m_model->pendingEditFailure());
+}
+
+} // namespace

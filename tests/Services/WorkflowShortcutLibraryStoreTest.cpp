@@ -1,0 +1,161 @@
+#include "Services/WorkflowShortcutLibraryStore.h"
+#include "Support/TemporaryHome.h"
+#include "Support/TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using FailureKind = ShortcutLibraryFailure::Kind;
+
+CustomShortcutProfile service(const QString& id, QList<CustomShortcutEntry> rows)
+{
+    CustomShortcutProfile profile;
+    profile.id = id;
+    profile.name = QStringLiteral("Tool");
+    profile.applicationAliases = {QStringLiteral("tool")};
+    profile.shortcuts = rows;
+    return profile;
+}
+
+class WorkflowShortcutLibraryStoreTest : public TemporaryHomeTest {
+protected:
+    QString path(const QString& name) const { return QDir(m_home.dataFolder()).filePath(name); }
+    QByteArray library() const
+    {
+        QFile file(path("shortcut-library.json"));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+    // The library file turns into a folder, so the next write fails.
+    void breakWrites() const
+    {
+        QFile::remove(path("shortcut-library.json"));
+        ASSERT_TRUE(QDir().mkpath(path("shortcut-library.json/x")));
+    }
+};
+
+TEST_F(WorkflowShortcutLibraryStoreTest, StoresValidatedServicesAndReadsThemBack)
+{
+    WorkflowShortcutLibraryStore store(m_home.dataFolder());
+    const CustomShortcutEntry bad{"b", "", "command+x", "", 0.5};
+    const CustomShortcutEntry good{"g", "新規", "command+n", "", 0.5};
+    EXPECT_EQ(store.upsert(service("a", {bad}))->kind, FailureKind::noValidShortcut);
+    CustomShortcutProfile unnamed = service("a", {good});
+    unnamed.name = QStringLiteral("　");
+    EXPECT_EQ(store.upsert(unnamed)->kind, FailureKind::emptyName);
+    EXPECT_TRUE(store.profiles().isEmpty());
+
+    ASSERT_FALSE(store.upsert(service("a", {bad, good})));
+    ASSERT_FALSE(store.upsert(service("b", {good})));
+    CustomShortcutProfile renamed = service("a", {good});
+    renamed.name = QStringLiteral("Renamed");
+    ASSERT_FALSE(store.upsert(renamed));
+    EXPECT_EQ(store.profiles().first().name, "Renamed"); // replaced in place
+    EXPECT_FALSE(library().contains("applicationPath"));
+    EXPECT_FALSE(library().contains("replacesCatalogSuggestions"));
+
+    WorkflowShortcutLibraryStore reread(m_home.dataFolder());
+    EXPECT_EQ(reread.profiles(), store.profiles());
+}
+
+TEST_F(WorkflowShortcutLibraryStoreTest, AnUnreadableLibraryIsKeptAsideAndAFailedWriteChangesNothing)
+{
+    m_home.writeFile(QDir(m_home.home()).relativeFilePath(path("shortcut-library.json")),
+                     R"([{"id":"x","name":"X","applicationAliases":[],"shortcuts":[]}])");
+    WorkflowShortcutLibraryStore store(m_home.dataFolder());
+    EXPECT_TRUE(store.profiles().isEmpty()); // "webHosts" is required
+    ASSERT_FALSE(store.upsert(service("a", {{"g", "新規", "command+n", "", 0.5}})));
+    EXPECT_EQ(QDir(m_home.dataFolder()).entryList({"shortcut-library.json.unreadable-*"}).size(), 1);
+
+    breakWrites();
+    const auto failed = store.upsert(service("b", {{"g", "新規", "command+n", "", 0.5}}));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->kind, FailureKind::writeFailed);
+    EXPECT_EQ(store.profiles().size(), 1);
+}
+
+TEST_F(WorkflowShortcutLibraryStoreTest, ImportsFilesUpToOneMegabyteAllOrNothing)
+{
+    WorkflowShortcutLibraryStore store(m_home.dataFolder());
+    QByteArray bytes = WorkflowShortcutLibraryStore::templateBytes();
+    bytes.append(QByteArray(ShortcutLibraryImportDocument::maximumFileSize - bytes.size(), ' '));
+    const QString exact = m_home.writeFile("exact.json", bytes);
+    const auto imported = store.importFile(exact);
+    ASSERT_TRUE(std::holds_alternative<ShortcutLibraryImportResult>(imported));
+    EXPECT_EQ(std::get<ShortcutLibraryImportResult>(imported), (ShortcutLibraryImportResult{2, 2, 0}));
+    const auto again = store.importFile(exact);
+    EXPECT_EQ(std::get<ShortcutLibraryImportResult>(again), (ShortcutLibraryImportResult{0, 0, 2}));
+
+    const QString over = m_home.writeFile("over.json", bytes + " ");
+    const auto tooLarge = store.importFile(over);
+    ASSERT_TRUE(std::holds_alternative<ShortcutLibraryFailure>(tooLarge));
+    EXPECT_EQ(std::get<ShortcutLibraryFailure>(tooLarge).description(AppLanguage::japanese),
+              "1MB以下のJSONファイルを選んでください。");
+
+    const auto notJson = store.importFile(m_home.writeFile("bad.json", "[1,"));
+    EXPECT_EQ(std::get<ShortcutLibraryFailure>(notJson).kind, FailureKind::unreadableDocument);
+    EXPECT_EQ(store.profiles().size(), 2);
+
+    breakWrites();
+    const auto unwritten = store.importDocument(
+        {"quorlin-hotkeys",
+         1,
+         {{"New", QString("new"), std::nullopt, std::nullopt, {{"k", "slash", {}, {}}}}}});
+    EXPECT_EQ(std::get<ShortcutLibraryFailure>(unwritten).kind, FailureKind::writeFailed);
+    EXPECT_EQ(store.profiles().size(), 2);
+}
+
+TEST_F(WorkflowShortcutLibraryStoreTest, WebsiteMirrorsKeepTheirRowsAndNeverTheAddressCredentials)
+{
+    WorkflowShortcutLibraryStore store(m_home.dataFolder());
+    ASSERT_FALSE(store.upsert(service("user.own", {{"g", "新規", "command+n", "", 0.5}})));
+    RegisteredWebsite site;
+    site.id = QUuid("{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
+    site.name = QStringLiteral("Wiki");
+    site.urlString = QStringLiteral("https://bob:pw@Wiki.Example.com/");
+    store.synchronizeWebsiteProfiles({site}, {});
+    ASSERT_EQ(store.profiles().size(), 2);
+    CustomShortcutProfile mirror = store.profiles().last();
+    EXPECT_EQ(mirror.id, "website.6f9619ff-8b86-d011-b42d-00c04fc964ff");
+    EXPECT_EQ(mirror.webHosts, QStringList{"wiki.example.com"});
+    EXPECT_FALSE(library().contains("pw@"));
+
+    mirror.shortcuts = {{"r", "検索", "slash", "", 0.5}};
+    ASSERT_FALSE(store.upsert(mirror));
+    site.name = QStringLiteral("Team wiki");
+    store.synchronizeWebsiteProfiles({site}, {});
+    EXPECT_EQ(store.profiles().last().name, "Team wiki");
+    EXPECT_EQ(store.profiles().last().shortcuts.size(), 1);
+    store.synchronizeWebsiteProfiles({}, {});
+    EXPECT_EQ(store.profiles().size(), 1); // the deleted website's mirror goes; the own service stays
+}
+
+TEST_F(WorkflowShortcutLibraryStoreTest, IconsAreCheckedBeforeTheyAreStored)
+{
+    WorkflowShortcutLibraryStore store(m_home.dataFolder());
+    const QString png = m_home.writeFile("icon.png", filledPng(32, 16, Qt::red));
+    const auto stored = store.saveCustomIcon(png, QStringLiteral("user.shortcut/ア"));
+    ASSERT_TRUE(std::holds_alternative<QString>(stored));
+    EXPECT_EQ(QFileInfo(std::get<QString>(stored)).fileName(), "user.shortcut--.png");
+    EXPECT_EQ(QImage(std::get<QString>(stored)).size(), QSize(32, 16));
+
+    const QStringList refused{
+        m_home.writeFile("empty.png", {}),
+        m_home.writeFile("text.png", "not an image"),
+        m_home.writeFile("wide.png", filledPng(4097, 1, Qt::blue)),
+        m_home.writeFile("huge.png", QByteArray(5'000'001, 'x')),
+        m_home.home(),
+    };
+    for (const QString& path : refused) {
+        const auto result = store.saveCustomIcon(path, QStringLiteral("x"));
+        ASSERT_TRUE(std::holds_alternative<ShortcutLibraryFailure>(result)) << path.toStdString();
+        EXPECT_EQ(std::get<ShortcutLibraryFailure>(result).kind, FailureKind::invalidIcon);
+    }
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Services/WorkflowStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Kind = WorkflowStep::Kind;
+
+WorkflowDefinition command(const QString& id, const QString& name, int steps = 1)
+{
+    WorkflowDefinition workflow;
+    workflow.id = id;
+    workflow.name = name;
+    for (int i = 0; i < steps; ++i) {
+        workflow.steps.append({Kind::copyText, QString::number(i + 1)});
+    }
+    return workflow;
+}
+
+class WorkflowBuilderSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_store = std::make_unique<WorkflowStore>(m_folder.path());
+    }
+
+    void add(const WorkflowDefinition& workflow) { ASSERT_EQ(m_store->add(workflow), std::nullopt); }
+
+    std::unique_ptr<WorkflowBuilderSession> session(WorkflowBuilderSession::Options options = {})
+    {
+        if (!options.isTerminal) {
+            options.isTerminal = [](const QString& path) { return path.endsWith("terminal.desktop"); };
+        }
+        return std::make_unique<WorkflowBuilderSession>(*m_store, std::move(options));
+    }
+
+    // Counts the writes of one command by watching the store's list change.
+    int savesDuring(int milliseconds)
+    {
+        QSignalSpy spy(m_store.get(), &WorkflowStore::workflowsChanged);
+        QTest::qWait(milliseconds);
+        return int(spy.count());
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<WorkflowStore> m_store;
+};
+
+TEST_F(WorkflowBuilderSessionTest, ViewingADisabledCommandNeitherSavesNorEnablesIt)
+{
+    WorkflowDefinition disabled = command("user.a", "Off");
+    disabled.isEnabled = false;
+    disabled.schemaVersion = 2;
+    add(disabled);
+    auto builder = session();
+    builder->loadInitialWorkflow();
+    EXPECT_FALSE(builder->isDirty());
+    EXPECT_EQ(savesDuring(600), 0);
+
+    builder->insertStep(Kind::wait, 1);
+    EXPECT_EQ(savesDuring(600), 1);
+    EXPECT_FALSE(m_store->workflows().first().isEnabled);
+    EXPECT_EQ(m_store->workflows().first().steps.size(), 2);
+}
+
+TEST_F(WorkflowBuilderSessionTest, SavesOnceAfterTheLastEditAndNotWhenEditedBack)
+{
+    add(command("user.a", "Name"));
+    auto builder = session();
+    builder->loadInitialWorkflow();
+    QSignalSpy saves(m_store.get(), &WorkflowStore::workflowsChanged);
+    for (const char* name : {"N", "Ne", "New"}) {
+        builder->setName("user.a", name);
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(saves.count(), 0);
+    QTest::qWait(500);
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_EQ(m_store->workflows().first().name, "New");
+
+    builder->setName("user.a", "Newer");
+    builder->setName("user.a", "New");
+    EXPECT_FALSE(builder->autoSavePending());
+    EXPECT_EQ(savesDuring(600), 0);
+}
+
+TEST_F(WorkflowBuilderSessionTest, DeletingACommandCancelsItsPendingSave)
+{
+    add(command("user.a", "A"));
+    add(command("user.b", "B"));
+    auto builder = session();
+    builder->loadInitialWorkflow();
+    builder->setName("user.a", "A edited");
+    ASSERT_TRUE(builder->autoSavePending());
+    builder->deleteWorkflow("user.a");
+    QTest::qWait(600);
+    ASSERT_EQ(m_store->workflows().size(), 1);
+    EXPECT_EQ(m_store->workflows().first().id, "user.b");
+    EXPECT_EQ(builder->draft()->id, "user.b");
+    EXPECT_FALSE(builder->cachedDrafts().contains("user.a"));
+}
+
+TEST_F(WorkflowBuilderSessionTest, AnInvalidDraftIsKeptUnsavedAndComesBack)
+{
+    add(command("user.a", "A"));
+    add(command("user.b", "B"));
+    auto builder = session();
+    builder->loadInitialWorkflow();
+    builder->setName("user.a", "");
+    QTest::qWait(600);
+    EXPECT_EQ(m_store->workflows().first().name, "A");
+    EXPECT_TRUE(builder->errorMessage().isEmpty());
+    EXPECT_TRUE(builder->cachedDrafts().contains("user.a"));
+
+    builder->selectWorkflow("user.b");
+    EXPECT_EQ(builder->visibleWorkflows().first().name, "");
+    builder->selectWorkflow("user.a");
+    EXPECT_EQ(builder->draft()->name, "");
+    // The original is the stored command, not the list's edited picture of it.
+    EXPECT_EQ(builder->original()->name, "A");
+
+    // A loud save tells why.
+    EXPECT_FALSE(builder->saveDraft(false));
+    EXPECT_FALSE(builder->errorMessage().isEmpty());
+}
+
+TEST_F(WorkflowBuilderSessionTest, TheStepLimitStopsInsertingAndDuplicatingWithAMessage)
+{
+    add(command("user.a", "A", 20));
+    auto builder = session();
+    builder->loadInitialWorkflow();
+    const QUuid first = builder->draft()->steps.first().id;
+    builder->insertStep(Kind::wait, 3);
+    EXPECT_EQ(builder->draft()->steps.size(), 20);
+    EXPECT_EQ(builder->errorMessage(), "操作は20個までです。不要なブロックを外してから追加してください。");
+    builder->duplicateStep(first);
+    EXPECT_EQ(builder->draft()->steps.size(), 20);
+    EXPECT_EQ(builder->errorMessage(), "操作は20個までです。不要なブロックを外してから複製してください。");
+    EXPECT_FALSE(builder->isDirty());
+
+    builder->removeStep(builder->draft()->steps.last().id);
+    builder->duplicateStep(first);
+    ASSERT_EQ(builder->draft()->steps.size(), 20);
+    EXPECT_EQ(builder->selectedStepID(), builder->draft()->steps[1].id);
+    EXPECT_TRUE(builder->errorMessage().isEmpty());
+}
+
+TEST_F(WorkflowBuilderSessionTest, UndoAndRedoAcrossFiveEditsRestoreEachState)
+{
+    add(command("user.a", "A", 2));
+    auto builder = session();
+    builder->loadInitialWorkflow();
+    QList<WorkflowBuilderDraft> states{*builder->draft()};
+    const QUuid first = builder->draft()->steps[0].id;
+    builder->insertStep(Kind::wait, 1);
+    states.append(*builder->draft());
+    builder->duplicateStep(first);
+    states.append(*builder->draft());
+    builder->moveStepBy(first, 2);
+    states.append(*builder->draft());
+    builder->moveStepToInsertionIndex(first, 0);
+    states.append(*builder->draft());
+    builder->removeStep(builder->draft()->steps.last().id);
+    states.append(*builder->draft());
+
+    for (int i = 4; i >= 0; --i) {
+        builder->undoStructuralChange();
+        EXPECT_EQ(*builder->draft(), states[i]) << i;
+    }
+    for (int i = 1; i <= 5; ++i) {
+        builder->redoStructuralChange();
+        EXPECT_EQ(*builder->draft(), states[i]) << i;
+    }
+    // Another command has its own history.
+    add(command("user.b", "B"));
+    builder->selectWorkflow("user.b");
+    EXPECT_FALSE(builder->history().canUndo());
+}
+
+TEST_F(WorkflowBuilderSessionTest, TerminalSendingIsFlaggedAndALoudSaveAsks)
+{
+    add(command("user.a", "A"));
+    int asked = 0;
+    bool answer = false;
+    WorkflowBuilderSession::Options options;
+    options.confirmTerminalSave = [&] {
+        ++asked;
+        return answer;
+    };
+    auto builder = session(options);
+    builder->loadInitialWorkflow();
+    EXPECT_FALSE(builder->sendsInputToTerminal());
+    builder->applyPickedResource(ResourcePickerTarget::firstOpen(), Kind::openApplication,
+                                 "/usr/share/applications/terminal.desktop");
+    builder->insertStep(Kind::pasteText, 1);
+    EXPECT_TRUE(builder->sendsInputToTerminal());
+    EXPECT_TRUE(builder->triggerIsSelected() == false);
+
+    EXPECT_FALSE(builder->saveDraft(false));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(m_store->workflows().first().steps.size(), 1);
+    answer = true;
+    EXPECT_TRUE(builder->saveDraft(false));
+    EXPECT_EQ(builder->statusMessage(), "保存しました");
+    // Once stored that way it no longer asks.
+    builder->setName("user.a", "A2");
+    EXPECT_TRUE(builder->saveDraft(false));
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(WorkflowBuilderSessionTest, CreatingDuplicatingAndMovingCommands)
+{
+    add(command("user.a", "A"));
+    WorkflowDefinition withShortcut = command("user.b", "B");
+    withShortcut.globalShortcut = "command+option+b";
+    add(withShortcut);
+    auto builder = session();
+    QSignalSpy rename(builder.get(), &WorkflowBuilderSession::renameRequested);
+    builder->loadInitialWorkflow();
+    ASSERT_TRUE(builder->createNewWorkflow());
+    ASSERT_TRUE(builder->createNewWorkflow());
+    EXPECT_EQ(rename.count(), 2);
+    ASSERT_EQ(m_store->workflows().size(), 4);
+    EXPECT_EQ(m_store->workflows()[2].name, "新しいコマンド");
+    EXPECT_NE(m_store->workflows()[2].id, m_store->workflows()[3].id);
+    EXPECT_TRUE(m_store->workflows()[3].id.startsWith("user."));
+
+    builder->selectWorkflow("user.b");
+    builder->setName("user.b", "B edited");
+    ASSERT_TRUE(builder->duplicateCurrentWorkflow());
+    EXPECT_EQ(builder->draft()->name, "B edited のコピー");
+    EXPECT_EQ(builder->draft()->globalShortcut, std::nullopt);
+    EXPECT_EQ(builder->storedWorkflow("user.b")->name, "B edited");
+
+    builder->moveWorkflow("user.a", m_store->workflows()[2].id);
+    EXPECT_EQ(m_store->workflows()[2].id, "user.a");
+    EXPECT_EQ(builder->draft()->id, "user.a");
+}
+
+} // namespace

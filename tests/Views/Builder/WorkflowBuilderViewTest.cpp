@@ -1,0 +1,228 @@
+#include "Views/Builder/WorkflowBuilderView.h"
+#include "Core/IndexedApplication.h"
+#include "Models/AppSettings.h"
+#include "Services/SearchCoordinator.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
+#include "Support/FakeUserDefaults.h"
+#include "Views/Builder/ApplicationPickerSheet.h"
+#include "Views/Builder/BuilderStepCard.h"
+#include "Views/Builder/WebsitePickerSheet.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Builder/WorkflowCanvasPane.h"
+#include "Views/Builder/WorkflowListPane.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using Kind = WorkflowStep::Kind;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+class WorkflowBuilderViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_store = std::make_unique<WorkflowStore>(m_folder.path());
+        m_usage = std::make_unique<UsageStore>(m_folder.path());
+        m_websites = std::make_unique<WebsiteStore>(m_folder.filePath("websites.json"), QString(), QString());
+        m_settings = std::make_unique<AppSettings>(m_defaults);
+        m_search = std::make_unique<SearchCoordinator>(*m_settings, *m_usage, m_store.get(), nullptr, nullptr,
+                                                       nullptr, nullptr);
+        m_search->setApplications(
+            {IndexedApplication("Terminal", "terminal.desktop",
+                                QUrl::fromLocalFile("/usr/share/applications/terminal.desktop")),
+             IndexedApplication("Notes", "notes.desktop",
+                                QUrl::fromLocalFile("/usr/share/applications/notes.desktop"))});
+    }
+
+    void add(const QString& id, const QString& name, QList<WorkflowStep> steps)
+    {
+        WorkflowDefinition workflow;
+        workflow.id = id;
+        workflow.name = name;
+        workflow.steps = std::move(steps);
+        ASSERT_EQ(m_store->add(workflow), std::nullopt);
+    }
+
+    std::unique_ptr<WorkflowBuilderView> view(AppLanguage language = AppLanguage::japanese)
+    {
+        WorkflowBuilderView::Services services(*m_store);
+        services.usage = m_usage.get();
+        services.websites = m_websites.get();
+        services.applications = m_search.get();
+        services.defaults = &m_defaults;
+        services.language = language;
+        services.isTerminal = [](const QString& path) { return path.endsWith("terminal.desktop"); };
+        auto builder = std::make_unique<WorkflowBuilderView>(std::move(services));
+        builder->resize(1280, 760);
+        builder->show();
+        settle();
+        return builder;
+    }
+
+    QTemporaryDir m_folder;
+    FakeUserDefaults m_defaults;
+    std::unique_ptr<WorkflowStore> m_store;
+    std::unique_ptr<UsageStore> m_usage;
+    std::unique_ptr<WebsiteStore> m_websites;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<SearchCoordinator> m_search;
+};
+
+// A key as the window system delivers it: first offered as a shortcut, then pressed.
+void pressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    // With Ctrl held the X server sends the control character as the text.
+    const QString text = (modifiers & Qt::ControlModifier) ? QString(QChar(key - Qt::Key_A + 1)) : QString();
+    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
+    QApplication::sendEvent(widget, &override);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+TEST_F(WorkflowBuilderViewTest, UndoKeysLeaveAFieldsOwnTypingToTheField)
+{
+    add("user.a", "A", {{Kind::copyText, "1"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    session.insertStep(Kind::wait, 1);
+    ASSERT_EQ(session.draft()->steps.size(), 2);
+
+    QLineEdit* search = builder->listPane().searchField();
+    QApplication::setActiveWindow(builder.get());
+    search->setFocus();
+    QTest::keyClicks(search, "zz");
+    ASSERT_EQ(search->text(), "zz");
+    ASSERT_TRUE(search->isUndoAvailable());
+    pressKey(search, Qt::Key_Z, Qt::ControlModifier);
+    // The field undid its typing; the block stays.
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(session.draft()->steps.size(), 2);
+    // With nothing left to undo or redo in the field, the keys act on the blocks.
+    search->setText(QString());
+    pressKey(search, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(session.draft()->steps.size(), 1);
+    pressKey(search, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(session.draft()->steps.size(), 2);
+    EXPECT_TRUE(search->text().isEmpty());
+
+    // Ctrl+D duplicates the selected block, and does nothing without one.
+    session.selectTrigger();
+    pressKey(builder->listPane().list(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(session.draft()->steps.size(), 2);
+    session.selectStep(session.draft()->steps.first().id);
+    pressKey(builder->listPane().list(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(session.draft()->steps.size(), 3);
+}
+
+TEST_F(WorkflowBuilderViewTest, CardsOfferOnlyTheMovesThatExistAndTheWarningsShow)
+{
+    QList<WorkflowStep> steps{{Kind::openApplication, "/usr/share/applications/terminal.desktop"}};
+    for (int i = 0; i < 19; ++i) {
+        steps.append({Kind::wait, "1"});
+    }
+    add("user.full", "Full", steps);
+    auto builder = view();
+    settle();
+    const QList<BuilderStepCard*> cards = builder->canvasPane().cards();
+    ASSERT_EQ(cards.size(), 20);
+    EXPECT_FALSE(cards.first()->moveUpButton()->isEnabled());
+    EXPECT_TRUE(cards.first()->moveDownButton()->isEnabled());
+    EXPECT_FALSE(cards.last()->moveDownButton()->isEnabled());
+    EXPECT_FALSE(cards.first()->duplicateButton()->isEnabled());
+    EXPECT_FALSE(builder->canvasPane().terminalBanner()->isVisibleTo(builder.get()));
+
+    // Typing into the terminal raises the warning, which stays while the command does so.
+    WorkflowBuilderSession& session = builder->session();
+    session.removeStep(session.draft()->steps.last().id);
+    session.insertStep(Kind::pasteText, 1);
+    settle();
+    EXPECT_TRUE(builder->canvasPane().terminalBanner()->isVisibleTo(builder.get()));
+    EXPECT_TRUE(builder->canvasPane().timingBanner()->isVisibleTo(builder.get()));
+    session.insertStep(Kind::wait, 1);
+    settle();
+    EXPECT_TRUE(builder->canvasPane().terminalBanner()->isVisibleTo(builder.get()));
+    // At the limit the menu says why nothing was added.
+    EXPECT_FALSE(builder->canvasPane().errorLine()->text().isEmpty());
+}
+
+TEST_F(WorkflowBuilderViewTest, PickersChooseOnceAndCloseWithoutChoosing)
+{
+    add("user.a", "A", {{Kind::pasteText, "{query}"}});
+    RegisteredWebsite site;
+    site.id = QUuid::createUuid();
+    site.name = "Docs";
+    site.urlString = "https://docs.example/";
+    ASSERT_EQ(m_websites->upsert(site), std::nullopt);
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+
+    builder->pickWebsite(ResourcePickerTarget::firstOpen());
+    auto* websites = builder->findChild<WebsitePickerSheet*>("websitePicker");
+    ASSERT_NE(websites, nullptr);
+    EXPECT_TRUE(websites->shownTitles().contains("Docs"));
+    websites->setSearchText("nothing here");
+    EXPECT_TRUE(websites->shownTitles().isEmpty());
+    websites->setDisplayMode(ResourcePickerSheet::DisplayMode::list);
+    EXPECT_EQ(websites->searchText(), "nothing here");
+    websites->setSearchText("DOCS.example");
+    websites->choose(0);
+    settle();
+    EXPECT_EQ(session.draft()->steps.first().value, "https://docs.example/");
+    EXPECT_TRUE(session.triggerIsSelected());
+
+    builder->pickApplication(ResourcePickerTarget::firstOpen());
+    auto* applications = builder->findChild<ApplicationPickerSheet*>("applicationPicker");
+    ASSERT_NE(applications, nullptr);
+    EXPECT_EQ(applications->shownTitles(), QStringList({"Terminal", "Notes"}));
+    QTest::keyClick(applications, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(session.draft()->steps.first().kind, Kind::openURL);
+}
+
+// Pictures of the builder in both languages, for a person to look at.
+TEST_F(WorkflowBuilderViewTest, Pictures)
+{
+    add("user.translate", "翻訳",
+        {{Kind::openApplication, "/usr/share/applications/notes.desktop"}, {Kind::pasteText, "{query}"}});
+    add("user.search", "Docs search", {{Kind::openURL, "https://docs.example/?q={query}"}});
+    add("user.keys", "New tab", {{Kind::keyboardShortcut, "command+t"}, {Kind::wait, "0.5"}});
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        auto builder = view(language);
+        builder->session().selectStep(builder->session().draft()->steps.last().id);
+        settle();
+        EXPECT_FALSE(builder->grab().save(folder + "/builder-" + language.rawValue() + ".png") == false);
+        builder->pickApplication(ResourcePickerTarget::firstOpen());
+        auto* picker = builder->findChild<ApplicationPickerSheet*>("applicationPicker");
+        ASSERT_NE(picker, nullptr);
+        picker->resize(700, 520);
+        settle();
+        picker->grab().save(folder + "/builder-application-picker-" + language.rawValue() + ".png");
+        picker->reject();
+    }
+}
+
+} // namespace

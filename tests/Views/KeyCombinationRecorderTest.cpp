@@ -1,0 +1,208 @@
+#include "Views/Shared/KeyCombinationRecorder.h"
+#include "Platform/KeyRecording.h"
+#include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11KeyboardCapture.h"
+#include "Support/X11TestClient.h"
+#include "Support/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace {
+
+using Mode = KeyRecording::Mode;
+using Kind = KeyRecording::Outcome::Kind;
+
+struct KeyCase {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* forPrograms; // nullptr: refused
+    const char* forGlobalShortcut;
+};
+
+class KeyRecordingTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyRecordingTest, MapsKeysByKeyAndModifiersByPurpose)
+{
+    const KeyCase& c = GetParam();
+    const auto expect = [&](Mode mode, const char* wanted) {
+        const KeyRecording::Outcome outcome = KeyRecording::record(c.key, c.modifiers, mode);
+        if (wanted) {
+            EXPECT_EQ(outcome, (KeyRecording::Outcome{Kind::recorded, QString::fromLatin1(wanted)}));
+        } else {
+            EXPECT_EQ(outcome.kind, Kind::refused);
+        }
+    };
+    expect(Mode::keysForPrograms, c.forPrograms);
+    expect(Mode::globalShortcut, c.forGlobalShortcut);
+}
+
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+constexpr auto kCtrl = Qt::ControlModifier;
+constexpr auto kSuper = Qt::MetaModifier;
+constexpr auto kAlt = Qt::AltModifier;
+constexpr auto kShift = Qt::ShiftModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyRecordingTest,
+    ::testing::Values(
+        KeyCase{Qt::Key_K, kCtrl | kShift, "command+shift+k", "control+shift+k"},
+        KeyCase{Qt::Key_K, kSuper, nullptr, "command+k"},
+        KeyCase{Qt::Key_F, kSuper | kAlt, nullptr, "command+option+f"},
+        KeyCase{Qt::Key_S, kCtrl | kSuper, nullptr, "command+control+s"},
+        KeyCase{Qt::Key_A, kAlt, "option+a", "option+a"}, KeyCase{Qt::Key_Z, kShift, "shift+z", "shift+z"},
+        KeyCase{Qt::Key_K, kNone, nullptr, nullptr}, // a bare letter
+        KeyCase{Qt::Key_7, kCtrl, "command+7", "control+7"}, KeyCase{Qt::Key_0, kNone, nullptr, nullptr},
+        KeyCase{Qt::Key_Exclam, kShift, nullptr, nullptr}, // Shift+1 types "!"
+        KeyCase{Qt::Key_F5, kNone, nullptr, nullptr}, KeyCase{Qt::Key_F12, kCtrl, nullptr, nullptr},
+        KeyCase{Qt::Key_Left, kNone, "left", "left"},
+        KeyCase{Qt::Key_Up, kCtrl | kAlt, "command+option+up", "control+option+up"},
+        KeyCase{Qt::Key_Down, kShift, "shift+down", "shift+down"},
+        KeyCase{Qt::Key_Right, kSuper, nullptr, "command+right"},
+        KeyCase{Qt::Key_Return, kNone, "return", "return"},
+        KeyCase{Qt::Key_Enter, kCtrl, "command+return", "control+return"},
+        KeyCase{Qt::Key_Backtab, kShift, "shift+tab", "shift+tab"},
+        KeyCase{Qt::Key_Backspace, kNone, "delete", "delete"},
+        KeyCase{Qt::Key_Delete, kNone, nullptr, nullptr}, // forward delete
+        KeyCase{Qt::Key_Escape, kShift, "shift+escape", "shift+escape"},
+        KeyCase{Qt::Key_Equal, kCtrl, nullptr, nullptr}));
+
+TEST(KeyRecordingTest, EscapeCancelsAndModifierKeysWait)
+{
+    EXPECT_EQ(KeyRecording::record(Qt::Key_Escape, Qt::NoModifier, Mode::globalShortcut).kind, Kind::cancel);
+    EXPECT_EQ(KeyRecording::record(Qt::Key_Control, Qt::ControlModifier, Mode::keysForPrograms).kind,
+              Kind::ignored);
+    EXPECT_EQ(KeyRecording::macKeyCode(Qt::Key_V), 9);
+    EXPECT_EQ(KeyRecording::macKeyCode(Qt::Key_Space), 49);
+    EXPECT_EQ(KeyRecording::macKeyCode(Qt::Key_F1), -1);
+}
+
+TEST(KeyCombinationRecorderTest, RecordsOneCombinationAndEndsEveryWayOut)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* recorder = new KeyCombinationRecorder(Mode::keysForPrograms);
+    auto* other = new QLabel("other");
+    other->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(recorder);
+    layout->addWidget(other);
+    window.show();
+    QSignalSpy changed(recorder, &KeyCombinationRecorder::valueChanged);
+
+    recorder->startRecording();
+    ASSERT_TRUE(recorder->isRecording());
+    EXPECT_FALSE(recorder->holdsKeyboard()); // no system-wide hold here: the window's keys only
+    QTest::keyClick(recorder, Qt::Key_K);    // refused: recording goes on
+    EXPECT_TRUE(recorder->isRecording());
+    QTest::keyClick(recorder, Qt::Key_Tab, Qt::ControlModifier); // Tab is recorded, not a focus move
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(recorder->value(), "command+tab");
+    ASSERT_EQ(changed.size(), 1);
+
+    recorder->startRecording();
+    QTest::keyClick(recorder, Qt::Key_Escape);
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(recorder->value(), "command+tab");
+
+    recorder->setIdleTimeout(50);
+    recorder->startRecording();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder->isRecording(); }, 2000));
+
+    recorder->startRecording();
+    recorder->hide();
+    EXPECT_FALSE(recorder->isRecording());
+    EXPECT_EQ(changed.size(), 1);
+
+    recorder->show();
+    recorder->findChild<QToolButton*>()->click(); // the clear button
+    EXPECT_EQ(recorder->value(), "");
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed.last().first().toString(), "");
+}
+
+// The keyboard hold works on Qt's own X connection: this runs the test program again on the xcb
+// platform inside a private X server, where the inner test below does the work.
+TEST(KeyCombinationRecorderX11Test, HoldsTheKeyboardUntilAnotherWindowIsActivated)
+{
+    if (X11Connection::fromApplication()) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
+    QProcess inner;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", xvfb.display());
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.remove("WAYLAND_DISPLAY");
+    inner.setProcessEnvironment(environment);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=KeyCombinationRecorderX11InnerTest.*"});
+    ASSERT_TRUE(inner.waitForFinished(60000));
+    const QString output = QString::fromUtf8(inner.readAll());
+    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+// Whether another client could take the keyboard now (it gives it back at once).
+bool keyboardIsFree(X11TestClient& client)
+{
+    const auto cookie = xcb_grab_keyboard(client.connection(), 1, client.root(), XCB_CURRENT_TIME,
+                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(client.connection(), cookie, nullptr);
+    const bool free = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+    xcb_ungrab_keyboard(client.connection(), XCB_CURRENT_TIME);
+    client.sync();
+    return free;
+}
+
+TEST(KeyCombinationRecorderX11InnerTest, DISABLED_OnQtsConnection)
+{
+    const std::shared_ptr<X11Connection> connection = X11Connection::fromApplication();
+    if (!connection) {
+        GTEST_SKIP() << "needs Qt on the xcb platform";
+    }
+    KeyCombinationRecorder::setKeyboardHoldFactory(
+        [connection] { return std::make_unique<X11KeyboardCapture>(connection); });
+    X11TestClient client(qEnvironmentVariable("DISPLAY"));
+    ASSERT_TRUE(client.isConnected());
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* recorder = new KeyCombinationRecorder(Mode::keysForPrograms);
+    layout->addWidget(recorder);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+
+    recorder->startRecording();
+    ASSERT_TRUE(recorder->holdsKeyboard());
+    EXPECT_FALSE(keyboardIsFree(client));
+    ASSERT_TRUE(runXdotool(qEnvironmentVariable("DISPLAY"), {"key", "ctrl+shift+k"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder->isRecording(); }, 5000));
+    EXPECT_EQ(recorder->value(), "command+shift+k");
+    EXPECT_TRUE(keyboardIsFree(client));
+
+    // Another program's window comes to the front while recording: the keyboard is given back.
+    recorder->startRecording();
+    ASSERT_TRUE(recorder->holdsKeyboard());
+    const xcb_window_t elsewhere = client.createWindow();
+    client.focus(elsewhere);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder->isRecording(); }, 5000));
+    EXPECT_FALSE(recorder->holdsKeyboard());
+    EXPECT_TRUE(keyboardIsFree(client));
+    EXPECT_EQ(recorder->value(), "command+shift+k");
+    KeyCombinationRecorder::setKeyboardHoldFactory({});
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "Views/Scheduling/AttachmentPickerCard.h"
+#include "Views/Scheduling/CalendarEditorSheet.h"
+#include "Views/Scheduling/DestinationPicker.h"
+#include "Views/Scheduling/EventDateTimeEditor.h"
+#include "Views/Scheduling/LinkedURLCard.h"
+#include "Views/Scheduling/ReminderEditorSheet.h"
+#include "Views/Scheduling/SchedulingTimeField.h"
+#include "Views/Shared/SettingsSaveBar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QTimeZone kTokyo("Asia/Tokyo");
+
+QDateTime tokyo(int day, int hour, int minute)
+{
+    return QDateTime(QDate(2026, 3, day), QTime(hour, minute), kTokyo);
+}
+
+QDateTime fixedNow()
+{
+    return tokyo(5, 8, 0);
+}
+
+SchedulingDestinationList destinations(const QStringList& titles, std::optional<QString> defaultTitle)
+{
+    return {titles, std::move(defaultTitle),
+            SchedulingPermissionPolicy::guidance(SchedulingPermissionKind::calendar,
+                                                 SchedulingPermissionState::granted)};
+}
+
+void saveScreenshot(QWidget& widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+CalendarEditorSheet::Inputs eventInputs(AppLanguage language, bool filled)
+{
+    CalendarEditDraft draft;
+    draft.startDate = tokyo(6, 15, 0);
+    draft.endDate = tokyo(6, 16, 0);
+    if (filled) {
+        draft.title = QStringLiteral("会議");
+        draft.calendarTitle = QStringLiteral("仕事");
+        draft.urlString = QStringLiteral("https://chat.example.com/room/42");
+        draft.attachmentURLs = {QUrl::fromLocalFile("/home/user/資料/議事次第.pdf")};
+    }
+    return {draft, language,
+            [] {
+                return destinations({"仕事", "家族"}, QStringLiteral("仕事"));
+            },
+            [](QWidget*) { return QList<QUrl>(); }, fixedNow};
+}
+
+ReminderEditorSheet::Inputs reminderInputs(AppLanguage language, bool filled)
+{
+    ReminderEditDraft draft;
+    draft.dueDate = tokyo(6, 0, 0);
+    draft.hasDueDate = filled;
+    draft.isAllDay = true;
+    if (filled) {
+        draft.title = QStringLiteral("牛乳を買う");
+        draft.listTitle = QStringLiteral("買い物");
+        draft.addsAlert = true;
+    }
+    return {draft,
+            540,
+            language,
+            [] { return destinations({"リマインダー"}, QStringLiteral("リマインダー")); },
+            [](QWidget*) { return QList<QUrl>(); },
+            fixedNow};
+}
+
+// Both sheets, empty and filled, in both languages, at their real size.
+TEST(EditorSheetsTest, PicturesOfBothSheets)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        const QString suffix = language == AppLanguage::english ? "en" : "ja";
+        for (const bool filled : {false, true}) {
+            const QString state = filled ? "filled" : "empty";
+            CalendarEditorSheet event(eventInputs(language, filled));
+            event.show();
+            event.reloadDestinations();
+            QCoreApplication::processEvents();
+            saveScreenshot(event, QStringLiteral("event-sheet-%1-%2").arg(state, suffix));
+            ReminderEditorSheet reminder(reminderInputs(language, filled));
+            reminder.show();
+            reminder.reloadDestinations();
+            if (filled) {
+                reminder.setAllDay(false);
+            }
+            QCoreApplication::processEvents();
+            saveScreenshot(reminder, QStringLiteral("reminder-sheet-%1-%2").arg(state, suffix));
+        }
+    }
+}
+
+// Keys of the sheet: Escape and the close button never save; Return saves only a valid draft, and a
+// validation message blocks the save button.
+TEST(EditorSheetsTest, KeysCancelOrSaveAndValidationBlocksSaving)
+{
+    CalendarEditorSheet cancelled(eventInputs(AppLanguage::japanese, true));
+    QSignalSpy cancelSaves(&cancelled, &CalendarEditorSheet::saveRequested);
+    cancelled.show();
+    QTest::keyClick(cancelled.titleField(), Qt::Key_Escape);
+    EXPECT_FALSE(cancelled.isVisible());
+    EXPECT_TRUE(cancelSaves.isEmpty());
+
+    CalendarEditorSheet sheet(eventInputs(AppLanguage::japanese, false));
+    QSignalSpy saves(&sheet, &CalendarEditorSheet::saveRequested);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    EXPECT_FALSE(sheet.saveBar()->saveButton()->isEnabled());
+    EXPECT_EQ(sheet.saveBar()->status()->text, "予定名を入力してください。");
+    QTest::keyClick(sheet.titleField(), Qt::Key_Return);
+    EXPECT_TRUE(saves.isEmpty());
+    // An end before the start gives the timed message; switching to all-day on the same day clears it.
+    QTest::keyClicks(sheet.titleField(), "Review");
+    sheet.dateTimeEditor()->endTimeField()->setText("14:00");
+    sheet.dateTimeEditor()->endTimeField()->commit();
+    EXPECT_EQ(sheet.saveBar()->status()->text,
+              "終了が開始より前になっています。終了の日付か時刻を確認してください。");
+    EXPECT_FALSE(sheet.dateTimeEditor()->validationLabel()->isHidden());
+    sheet.dateTimeEditor()->pressChip(EventDurationChip::allDay);
+    EXPECT_FALSE(sheet.saveBar()->status());
+    QTest::keyClick(sheet.titleField(), Qt::Key_Return);
+    ASSERT_EQ(saves.size(), 1);
+    const auto saved = saves.first().first().value<CalendarEditDraft>();
+    EXPECT_EQ(saved.title, "Review");
+    EXPECT_TRUE(saved.isAllDay);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST(EditorSheetsTest, TimeFieldKeepsTheLastGoodTimeAndStepsAcrossMidnight)
+{
+    SchedulingTimeField field(AppLanguage::japanese);
+    field.setDate(tokyo(6, 23, 50));
+    field.setText("25:00");
+    field.commit();
+    EXPECT_TRUE(field.isInvalid());
+    EXPECT_EQ(field.text(), "23:50");
+    EXPECT_EQ(field.date(), tokyo(6, 23, 50));
+    QTest::keyClick(&field, Qt::Key_Up);
+    EXPECT_FALSE(field.isInvalid());
+    EXPECT_EQ(field.date(), tokyo(7, 0, 5));
+    EXPECT_EQ(field.text(), "0:05");
+}
+
+TEST(EditorSheetsTest, ThePickerKeepsAMissingChoiceVisibleAndFilesAreListedOnce)
+{
+    DestinationPicker picker(AppLanguage::japanese);
+    picker.setSelection("旅行");
+    EXPECT_EQ(picker.comboBox()->count(), 1); // loading: only the default
+    EXPECT_TRUE(picker.missingNotice()->isHidden());
+    EXPECT_FALSE(picker.progress()->isHidden());
+    picker.setList(destinations({"仕事"}, QStringLiteral("仕事")));
+    EXPECT_EQ(picker.comboBox()->itemText(0), "システムのデフォルト（仕事）");
+    EXPECT_EQ(picker.comboBox()->itemText(1), "旅行（見つかりません）");
+    EXPECT_EQ(picker.comboBox()->currentIndex(), 1);
+    EXPECT_FALSE(picker.missingNotice()->isHidden());
+
+    const QUrl a = QUrl::fromLocalFile("/tmp/a.pdf");
+    AttachmentPickerCard card(AppLanguage::japanese, [a](QWidget*) { return QList<QUrl>{a, a}; });
+    EXPECT_EQ(card.addButton()->text(), "ファイルを選ぶ");
+    card.chooseAndAdd();
+    card.chooseAndAdd();
+    EXPECT_EQ(card.urls(), QList<QUrl>{a});
+    EXPECT_EQ(card.addButton()->text(), "ファイルを追加");
+    card.removeButtons().first()->click();
+    EXPECT_TRUE(card.urls().isEmpty());
+    EXPECT_EQ(card.addButton()->text(), "ファイルを選ぶ");
+}
+
+TEST(EditorSheetsTest, ReminderDueCardFollowsTheSwitches)
+{
+    ReminderEditorSheet sheet(reminderInputs(AppLanguage::english, true));
+    sheet.show();
+    // The due line is Japanese in either interface language.
+    EXPECT_EQ(sheet.summaryLabel()->text(), "3月6日(金) 終日");
+    EXPECT_TRUE(sheet.timeField()->isHidden());
+    EXPECT_TRUE(sheet.alertToggle()->isHidden());
+    sheet.allDayBox()->click();
+    EXPECT_EQ(sheet.draft().dueDate, tokyo(6, 9, 0));
+    EXPECT_FALSE(sheet.timeField()->isHidden());
+    sheet.dueToggle()->click();
+    EXPECT_FALSE(sheet.draft().hasDueDate);
+    EXPECT_FALSE(sheet.summaryLabel()->isVisible());
+}
+
+} // namespace

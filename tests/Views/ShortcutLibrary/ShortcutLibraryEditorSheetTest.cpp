@@ -1,0 +1,191 @@
+#include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
+#include "Support/TemporaryHome.h"
+#include "Support/TestImages.h"
+#include "Views/Shared/SettingsSaveBar.h"
+#include "Views/ShortcutLibrary/HotkeyRowsEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using Selection = ShortcutLibraryEditorSheet::Selection;
+
+class ShortcutLibraryEditorSheetTest : public TemporaryHomeTest {
+protected:
+    ShortcutLibraryEditorSheet::Environment environment()
+    {
+        ShortcutLibraryEditorSheet::Environment made;
+        made.scanApplications = [this] { return m_installed; };
+        made.dialogs.openJSON = [this](const QString&) { return m_openJSON; };
+        made.dialogs.saveJSON = [this](const QString&, const QString&) { return m_saveJSON; };
+        made.dialogs.openImage = [this](const QString&) { return m_openImage; };
+        made.dialogs.confirmDelete = [](const QString&, const QString&) { return true; };
+        return made;
+    }
+    std::unique_ptr<ShortcutLibraryEditorSheet> sheet(AppLanguage language = AppLanguage::japanese,
+                                                      std::optional<ShortcutLibraryContext> context = {})
+    {
+        auto made =
+            std::make_unique<ShortcutLibraryEditorSheet>(m_store, environment(), context, false, language);
+        made->resize(1000, 640);
+        made->show();
+        return made;
+    }
+    static void picture(QWidget& widget, const QString& name)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+        QDir().mkpath(folder);
+        QCoreApplication::processEvents();
+        widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    // Types into the last (blank) row of the pane's rows, as the user would.
+    void typeRow(ShortcutLibraryEditorSheet& view, const QString& title)
+    {
+        QList<QLineEdit*> fields = view.rowsEditor()->findChildren<QLineEdit*>();
+        QLineEdit* last = nullptr;
+        for (QLineEdit* field : fields) {
+            if (field->isVisible() && field->text().isEmpty()) {
+                last = field;
+            }
+        }
+        ASSERT_NE(last, nullptr);
+        // Typed text arrives as one edit (the test keyboard has no Japanese keys).
+        last->setText(title);
+        emit last->textEdited(title);
+    }
+
+    QList<IndexedApplication> m_installed{
+        {"Google Chrome", "google-chrome.desktop",
+         QUrl::fromLocalFile("/usr/share/applications/google-chrome.desktop")},
+        {"Slack", "slack.desktop", QUrl::fromLocalFile("/usr/share/applications/slack.desktop")},
+    };
+    WorkflowShortcutLibraryStore m_store{m_home.dataFolder()};
+    std::optional<QString> m_openJSON;
+    std::optional<QString> m_saveJSON;
+    std::optional<QString> m_openImage;
+};
+
+TEST_F(ShortcutLibraryEditorSheetTest, BuiltInProfilesOfInstalledAppsAreEditedAndSavedAsTheUsersVersion)
+{
+    auto view = sheet();
+    EXPECT_EQ(view->selection(), Selection::builtIn);
+    EXPECT_EQ(view->selectedId(), "chrome");
+    EXPECT_EQ(view->sidebarItems(), (QList<std::pair<Selection, QString>>{{Selection::builtIn, "chrome"},
+                                                                          {Selection::builtIn, "slack"}}));
+    ASSERT_EQ(view->rowsEditor()->rows().size(), 18); // 17 rows and the blank one
+    picture(*view, "shortcut-library-chrome-ja");
+
+    typeRow(*view, "独自の操作");
+    EXPECT_EQ(view->rowsEditor()->rows().size(), 19);
+    view->saveBar()->saveButton()->click();
+    // The typed row has no shortcut: saved with the others, it stays out of the suggestions.
+    ASSERT_EQ(m_store.profiles().size(), 1);
+    const CustomShortcutProfile saved = m_store.profiles().first();
+    EXPECT_EQ(saved.id, "user.shortcut-extension.chrome");
+    EXPECT_EQ(saved.applicationPath, "/usr/share/applications/google-chrome.desktop");
+    EXPECT_EQ(saved.shortcuts.size(), 18);
+    EXPECT_EQ(saved.shortcuts.last().detail, "独自の操作");
+    EXPECT_EQ(view->saveBar()->status()->text, "ホットキーを保存しました。");
+    // The user's version is not listed again among the added services.
+    EXPECT_EQ(view->sidebarItems().size(), 2);
+
+    view->setSearchText("  SLA ");
+    EXPECT_EQ(view->sidebarItems(), (QList<std::pair<Selection, QString>>{{Selection::builtIn, "slack"}}));
+    view->setSearchText("nothing");
+    EXPECT_TRUE(view->sidebarItems().isEmpty());
+}
+
+TEST_F(ShortcutLibraryEditorSheetTest, AWebServiceIsCheckedSavedAndDeleted)
+{
+    m_installed.clear();
+    auto view = sheet();
+    EXPECT_EQ(view->selection(), Selection::none);
+    picture(*view, "shortcut-library-empty-ja");
+    view->beginNewWebService();
+    EXPECT_EQ(view->sidebarItems(), (QList<std::pair<Selection, QString>>{{Selection::draft, ""}}));
+    typeRow(*view, "検索");
+    view->setTargetValue("https://alice:secret@Wiki.Example.com/start");
+    view->saveBar()->saveButton()->click();
+    EXPECT_EQ(view->saveBar()->status()->text, "http または https のWebサービスURLを入力してください。");
+    view->setTargetValue("Wiki.Example.com/start");
+    view->saveBar()->saveButton()->click();
+    EXPECT_EQ(view->saveBar()->status()->text,
+              "少なくとも1件、名前と正しいショートカットを入力してください。");
+    EXPECT_TRUE(m_store.profiles().isEmpty());
+
+    CustomShortcutProfile draft = *view->draft();
+    ASSERT_EQ(draft.shortcuts.size(), 2);
+    m_openImage = m_home.writeFile("icon.png", filledPng(64, 64, Qt::darkCyan));
+    view->findChildren<QPushButton*>().size(); // the pane is built
+    // A valid row: the recorder's value is set as recording would.
+    draft.shortcuts.first().shortcut = "slash";
+    view->rowsEditor()->setRows(draft.shortcuts);
+    emit view->rowsEditor()->rowsEdited();
+    view->saveBar()->saveButton()->click();
+    ASSERT_EQ(m_store.profiles().size(), 1);
+    const CustomShortcutProfile stored = m_store.profiles().first();
+    EXPECT_EQ(stored.webURL, "https://wiki.example.com/start");
+    EXPECT_EQ(stored.webHosts, QStringList{"wiki.example.com"});
+    EXPECT_EQ(view->selection(), Selection::custom);
+    picture(*view, "shortcut-library-web-service-ja");
+
+    view->select(Selection::none);
+    view->select(Selection::custom, stored.id);
+    for (QPushButton* button : view->findChildren<QPushButton*>()) {
+        if (button->text() == "削除") {
+            button->click();
+        }
+    }
+    EXPECT_TRUE(m_store.profiles().isEmpty());
+    EXPECT_EQ(view->selection(), Selection::none);
+}
+
+TEST_F(ShortcutLibraryEditorSheetTest, ImportShowsTheMergedRowsAndReportsInTheFooter)
+{
+    auto view = sheet(AppLanguage::english);
+    const QString document =
+        m_home.writeFile("hotkeys.json", R"({"format":"quorlin-hotkeys","version":1,"services":[
+        {"name":"Chrome","applicationName":"Google Chrome","hotkeys":[{"name":"Mine","shortcut":"command+shift+y"}]}]})");
+    m_openJSON = document;
+    view->importJSON();
+    EXPECT_EQ(view->importMessage(), "Added services: 1, hot keys: 1. Duplicates left unchanged: 0.");
+    EXPECT_EQ(view->selection(), Selection::builtIn);
+    EXPECT_EQ(view->selectedId(), "chrome");
+    // The catalog's rows with the imported one merged in, ready to edit.
+    EXPECT_EQ(view->rowsEditor()->rows().size(), 19);
+    EXPECT_EQ(view->rowsEditor()->rows()[17].title, "Mine");
+    picture(*view, "shortcut-library-imported-en");
+
+    m_openJSON = m_home.writeFile("big.json", QByteArray(1'000'001, ' '));
+    view->importJSON();
+    EXPECT_EQ(view->importMessage(), "Error: Choose a JSON file of 1 MB or less.");
+    m_openJSON.reset();
+    view->importJSON(); // cancelled: the message stays
+    EXPECT_EQ(view->importMessage(), "Error: Choose a JSON file of 1 MB or less.");
+
+    m_saveJSON = QDir(m_home.home()).filePath("quorlin-hotkeys-template.json");
+    view->saveImportTemplate();
+    EXPECT_EQ(view->importMessage(), "Template JSON saved.");
+    EXPECT_TRUE(QFile::exists(*m_saveJSON));
+}
+
+TEST_F(ShortcutLibraryEditorSheetTest, AStepContextOpensItsOwnProfile)
+{
+    m_installed.append({"Notion", "notion.desktop", QUrl::fromLocalFile("/a/notion.desktop")});
+    m_installed.append({"Notion Calendar", "notion-calendar.desktop", QUrl::fromLocalFile("/a/nc.desktop")});
+    auto view =
+        sheet(AppLanguage::japanese, ShortcutLibraryContext{"Notion Calendar", QString("Notion Calendar"),
+                                                            std::nullopt, std::nullopt});
+    EXPECT_EQ(view->selectedId(), "notion-calendar");
+    ASSERT_EQ(view->rowsEditor()->rows().size(), 3);
+}
+
+} // namespace
