@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,10 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             page.show();
             QTest::qWait(50);
             saveScreenshot(page, QStringLiteral("sites-websites-%1").arg(raw));
+            // The editor whole, down to its icon group.
+            if (auto* scroll = page.findChild<QScrollArea*>(QStringLiteral("website-editor-scroll"))) {
+                saveScreenshot(*scroll->widget(), QStringLiteral("sites-website-editor-full-%1").arg(raw));
+            }
             page.model().makeNewWebsite();
             page.model().save();
             QTest::qWait(20);
