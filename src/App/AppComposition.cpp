@@ -5,6 +5,7 @@
 #include "App/LauncherPanelController.h"
 #include "App/Modules/CommandBuilderModule.h"
 #include "App/Modules/CommandSourcesModule.h"
+#include "App/Modules/DockModule.h"
 #include "App/Modules/SettingsPagesModule.h"
 #include "App/Modules/ShortcutLibraryModule.h"
 #include "App/Modules/SitesSettingsModule.h"
@@ -18,6 +19,7 @@
 #include "Platform/InstalledApplications.h"
 #include "Platform/PanelWindowSystem.h"
 #include "Platform/UserDefaults.h"
+#include "Services/Dock/LauncherDock.h"
 #include "Services/LaunchAtLoginService.h"
 #include "Services/Launcher/CoordinatorLauncherSearch.h"
 #include "Services/Launcher/LauncherModel.h"
@@ -27,7 +29,9 @@
 #include "Services/WebsiteIconDestinationValidator.h"
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
+#include "Views/Dock/LauncherDockBar.h"
 #include "Views/Launcher/CandidateIconProvider.h"
+#include "Views/Launcher/LauncherView.h"
 #include "Views/Permissions/PermissionSetupSheet.h"
 #include "Views/Scheduling/ScheduleEditorPresenter.h"
 
@@ -43,6 +47,7 @@ AppComposition::Features AppComposition::features()
     features.push_back(std::make_unique<ShortcutLibraryModule>());
     features.push_back(std::make_unique<CommandBuilderModule>());
     features.push_back(std::make_unique<SitesSettingsModule>());
+    features.push_back(std::make_unique<DockModule>());
     return features;
 }
 
@@ -62,6 +67,7 @@ AppComposition::~AppComposition()
     m_settingsWindow.reset();
     m_keptObjects.clear();
     m_launcherPanel.reset();
+    m_launcherDock.reset();
     m_launcherModel.reset();
     m_searchCoordinator.reset();
     m_stores.permissionMonitor.reset();
@@ -95,7 +101,7 @@ void AppComposition::buildStores()
     m_stores.clipboard = std::make_unique<ClipboardStore>(settings, folder, clock);
     m_stores.activityHistory = std::make_unique<ActivityHistoryStore>(settings, folder, clock);
     m_stores.usageActivity = std::make_unique<UsageActivityStore>(settings, folder, clock);
-    // Not built yet: the dock store.
+    m_stores.dock = std::make_unique<DockStore>(folder, clock);
     m_stores.workflows = std::make_unique<WorkflowStore>(folder, nullptr, clock);
     InstalledApplications* applications = m_environment.applications.get();
     m_stores.workflows->setImportPolicy(WorkflowStore::sharedCommandPolicy(
@@ -164,10 +170,16 @@ void AppComposition::buildLauncher()
             {env.trust.get(), env.clipboard.get(), env.keys.get(), applications, env.desktop.get()})),
         [applications](const QString& path) { return applications->isTerminal(path); }};
     m_launcherModel = std::make_unique<LauncherModel>(std::move(services));
+    auto icons = std::make_shared<CandidateIconProvider>(
+        [applications = env.applications](const QString& path) { return applications->iconName(path); });
     m_launcherPanel = std::make_unique<LauncherPanelController>(
-        *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr,
-        std::make_shared<CandidateIconProvider>(
-            [applications = env.applications](const QString& path) { return applications->iconName(path); }));
+        *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr, icons);
+    m_launcherDock = std::make_unique<LauncherDock>(
+        LauncherDock::Services{*m_stores.dock, *m_stores.usage, *m_stores.workflows, *m_searchCoordinator,
+                               m_stores.usageActivity.get(), m_stores.websites.get(), env.clock},
+        *m_launcherModel);
+    m_launcherPanel->view()->setDockBar(
+        new LauncherDockBar(*m_launcherDock, icons, m_settings->appLanguage()));
     std::shared_ptr<DesktopServices> desktop = env.desktop;
     m_keptObjects.push_back(
         std::make_unique<ScheduleEditorPresenter>(*m_launcherModel, *m_settings, *m_stores.eventKit,
@@ -233,6 +245,7 @@ void AppComposition::buildSettingsWindow()
     context.workflows = m_stores.workflows.get();
     context.activityHistory = m_stores.activityHistory.get();
     context.usageActivity = m_stores.usageActivity.get();
+    context.dock = m_stores.dock.get();
     context.drafts = m_stores.drafts.get();
     context.websites = m_stores.websites.get();
     context.quickCommands = m_stores.quickCommands.get();

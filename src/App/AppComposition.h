@@ -12,6 +12,7 @@
 #include <vector>
 
 class AppSettings;
+class LauncherDock;
 class LauncherModel;
 class LauncherPanelController;
 class SearchCoordinator;
@@ -37,6 +38,7 @@ public:
     AppStores& stores() { return m_stores; }
     SearchCoordinator& searchCoordinator() const { return *m_searchCoordinator; }
     LauncherModel& launcherModel() const { return *m_launcherModel; }
+    LauncherDock& launcherDock() const { return *m_launcherDock; }
     LauncherPanelController& launcherPanel() const { return *m_launcherPanel; }
     // What the features added to the tray menu.
     const QList<TrayAction>& trayActions() const { return m_trayActions; }
@@ -61,6 +63,7 @@ private:
     AppStores m_stores;
     std::unique_ptr<SearchCoordinator> m_searchCoordinator;
     std::unique_ptr<LauncherModel> m_launcherModel;
+    std::unique_ptr<LauncherDock> m_launcherDock;
     std::unique_ptr<LauncherPanelController> m_launcherPanel;
     QList<TrayAction> m_trayActions;
     SettingsPageRegistry m_settingsPages;

@@ -23,6 +23,7 @@
 #include "Platform/Linux/SingleInstanceLock.h"
 #include "Platform/TextClipboard.h"
 #include "Platform/UserDefaults.h"
+#include "Services/Dock/LauncherDock.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UpdateDataBackupService.h"
@@ -169,6 +170,15 @@ void AppDelegate::installTrace()
         qInfo().noquote() << QStringLiteral("Quorlin: launcher rows for \"%1\": %2")
                                  .arg(model->query(), titles.join(QStringLiteral(" | ")));
     });
+    LauncherDock* dock = &m_composition->launcherDock();
+    connect(dock, &LauncherDock::dockItemsChanged, this, [dock] {
+        QStringList titles;
+        for (const UsageItemInfo& item : dock->dockItems()) {
+            titles.append(item.title);
+        }
+        qInfo().noquote()
+            << QStringLiteral("Quorlin: launcher dock: %1").arg(titles.join(QStringLiteral(" | ")));
+    });
     connect(model, &LauncherModel::presentedResultsChanged, this, [this, model] {
         const QString folder = qEnvironmentVariable("QUORLIN_LAUNCHER_PICTURES");
         if (folder.isEmpty() || model->query().isEmpty()) {
@@ -214,7 +224,6 @@ void AppDelegate::runStartupTask()
     *connection = connect(coordinator, &SearchCoordinator::applicationsRefreshed, this, [this, connection] {
         disconnect(*connection);
         m_composition->launcherModel().refresh();
-        // Not built yet: the automatic dock.
         qInfo().noquote() << QStringLiteral("Quorlin: %1 applications indexed")
                                  .arg(m_composition->searchCoordinator().applications().size());
         if (!m_composition->settings().initialSetupCompleted()) {

@@ -6,6 +6,7 @@
 #include "Services/ApplicationAliasStore.h"
 #include "Services/CallWordStore.h"
 #include "Services/ClipboardStore.h"
+#include "Services/Dock/DockStore.h"
 #include "Services/DraftStore.h"
 #include "Services/EventKitService.h"
 #include "Services/NotionService.h"
@@ -28,6 +29,7 @@ struct AppStores {
     std::unique_ptr<ClipboardStore> clipboard;
     std::unique_ptr<ActivityHistoryStore> activityHistory;
     std::unique_ptr<UsageActivityStore> usageActivity;
+    std::unique_ptr<DockStore> dock;
     std::unique_ptr<WorkflowStore> workflows;
     std::unique_ptr<QuickCommandStore> quickCommands;
     std::unique_ptr<EventKitService> eventKit;

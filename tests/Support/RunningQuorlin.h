@@ -161,6 +161,19 @@ inline bool waitForFile(const QString& path, int timeoutMs = 5000)
     return true;
 }
 
+// A desktop entry in the home's applications folder whose program leaves a marker file when it
+// runs; returns the marker's path.
+inline QString installMarkerApplication(const TemporaryHome& home, const QString& fileName,
+                                        const QString& name)
+{
+    const QString marker = home.home() + "/" + fileName + ".ran";
+    home.writeFile(".local/share/applications/" + fileName + ".desktop",
+                   QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/usr/bin/touch %2\n")
+                       .arg(name, marker)
+                       .toUtf8());
+    return marker;
+}
+
 inline QString screenshotsFolder()
 {
     // The program is built in <build>/src; pictures go to <build>/screenshots.

@@ -31,13 +31,7 @@ protected:
     // A desktop entry whose program leaves a marker file when it runs; returns the marker's path.
     QString installApplication(const QString& fileName, const QString& name)
     {
-        const QString marker = m_home.home() + "/" + fileName + ".ran";
-        m_home.writeFile(
-            ".local/share/applications/" + fileName + ".desktop",
-            QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/usr/bin/touch %2\n")
-                .arg(name, marker)
-                .toUtf8());
-        return marker;
+        return e2e::installMarkerApplication(m_home, fileName, name);
     }
 
     // A desktop entry that names an icon; returns the entry's path.

@@ -20,7 +20,7 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
     SearchCoordinator& search = installation.search;
     installation.settingsPages.add(
         SettingsPage::commands,
-        [&environment, &stores, &search](SettingsContext& context, SettingsPageHost&) -> QWidget* {
+        [&environment, &stores, &search](SettingsContext& context, SettingsPageHost& host) -> QWidget* {
             std::shared_ptr<InstalledApplications> applications = environment.applications;
             std::shared_ptr<DesktopServices> desktop = environment.desktop;
             std::shared_ptr<AccessibilityTrust> trust = environment.trust;
@@ -48,6 +48,8 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
                     desktop->openUrl(QUrl::fromLocalFile(folder));
                 }
             };
+            // The permission help sheet is not in this version; the window says so.
+            services.showPermissionHelp = [&host] { host.showUnavailableSheet(); };
             return new WorkflowBuilderView(std::move(services));
         });
 }

@@ -30,8 +30,8 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
     restyle(false);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 14, 14, 14);
-    row->setSpacing(13);
+    row->setContentsMargins(12, 12, 10, 12);
+    row->setSpacing(10);
     auto* handle = new QLabel;
     handle->setPixmap(
         SymbolIcons::tinted(QStringLiteral("line.3.horizontal"), palette().color(QPalette::PlaceholderText))
@@ -58,22 +58,25 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
     QFont bold = titleLabel->font();
     bold.setWeight(QFont::DemiBold);
     titleLabel->setFont(bold);
+    titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titleLabel->setMinimumWidth(60);
     texts->addWidget(titleLabel);
     auto* summary = new QLabel(step.kind == WorkflowStep::Kind::openApplication
                                    ? session.applicationName(step.value)
                                    : WorkflowBuilderFormatting::stepSummary(step, language));
     summary->setTextFormat(Qt::PlainText);
-    summary->setWordWrap(true);
+    summary->setToolTip(summary->text());
     summary->setForegroundRole(QPalette::PlaceholderText);
     QFont caption = summary->font();
     caption.setPointSizeF(caption.pointSizeF() * 0.88);
     summary->setFont(caption);
-    summary->setMaximumHeight(summary->fontMetrics().lineSpacing() * 2 + 2);
     summary->setMinimumWidth(80);
     summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(summary);
     row->addLayout(texts, 1);
 
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
     const auto button = [&](const char* symbol, BuilderText help, BuilderText label, int width,
                             const QColor& color = QColor()) {
         auto* button = new QToolButton;
@@ -85,7 +88,7 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
         button->setToolTip(builderText(help, language));
         button->setAccessibleName(builderText(label, language, {title}));
         button->setCursor(Qt::ArrowCursor);
-        row->addWidget(button);
+        buttons->addWidget(button);
         return button;
     };
     m_up = button("arrow.up", BuilderText::moveUp, BuilderText::moveUpLabel, 36);
@@ -94,7 +97,8 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
         button("plus.square.on.square", BuilderText::duplicateStepHelp, BuilderText::duplicateLabel, 36);
     QColor red(0xFF, 0x3B, 0x30);
     red.setAlphaF(0.82f);
-    m_remove = button("trash", BuilderText::removeStep, BuilderText::removeLabel, 38, red);
+    m_remove = button("trash", BuilderText::removeStep, BuilderText::removeLabel, 32, red);
+    row->addLayout(buttons);
     m_up->setEnabled(index > 0);
     m_down->setEnabled(index < count - 1);
     m_duplicate->setEnabled(count < WorkflowBuilderDraft::maximumSteps);

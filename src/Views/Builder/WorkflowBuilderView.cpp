@@ -81,7 +81,8 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     panes->addWidget(rule(QFrame::VLine));
     m_canvas = new WorkflowCanvasPane(
         *m_session, [this](const WorkflowBuilderStepDraft& step) { return stepIcon(step); });
-    m_canvas->setMinimumWidth(380);
+    // Room for a block with its four buttons; the inspector's place gives way first.
+    m_canvas->setMinimumWidth(430);
     panes->addWidget(m_canvas, 1);
     panes->addWidget(rule(QFrame::VLine));
     panes->addWidget(inspectorPlaceholder());
@@ -124,6 +125,15 @@ QWidget* WorkflowBuilderView::header()
     m_permission->setStyleSheet(trusted ? QStringLiteral("color: #28A745;")
                                         : QStringLiteral("color: #FF3B30;"));
     row->addWidget(m_permission);
+    auto* help = new QPushButton(builderText(BuilderText::permissionHelp, language));
+    help->setVisible(!trusted && m_services.showPermissionHelp);
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (m_services.showPermissionHelp) {
+            m_services.showPermissionHelp();
+        }
+    });
+    m_permissionHelp = help;
+    row->addWidget(help);
     auto* autosave = new QLabel(builderText(BuilderText::autosave, language));
     autosave->setForegroundRole(QPalette::PlaceholderText);
     row->addWidget(autosave);
@@ -134,7 +144,8 @@ QWidget* WorkflowBuilderView::inspectorPlaceholder()
 {
     const AppLanguage language = m_services.language;
     auto* pane = new QWidget;
-    pane->setFixedWidth(300);
+    // Narrower than the list, so that the flow keeps its room inside the settings window.
+    pane->setFixedWidth(232);
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(24, 24, 24, 24);
     column->addStretch();

@@ -45,6 +45,8 @@ public:
         // The icon of the application at a desktop-entry path.
         std::function<QIcon(const QString& path)> applicationIcon;
         std::function<void()> openWorkflowsFolder;
+        // Explains how to allow key control; offered while it is not allowed.
+        std::function<void()> showPermissionHelp;
     };
 
     explicit WorkflowBuilderView(Services services, QWidget* parent = nullptr);
@@ -77,4 +79,5 @@ private:
     WorkflowListPane* m_list = nullptr;
     WorkflowCanvasPane* m_canvas = nullptr;
     QLabel* m_permission = nullptr;
+    QWidget* m_permissionHelp = nullptr;
 };

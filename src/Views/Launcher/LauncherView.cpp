@@ -2,6 +2,8 @@
 
 #include "Models/AppSettings.h"
 #include "Services/Launcher/LauncherModel.h"
+#include "Views/Dock/LauncherDockBar.h"
+#include "Views/Launcher/LauncherFooterControls.h"
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherPlainButton.h"
 #include "Views/Launcher/LauncherResultList.h"
@@ -138,13 +140,7 @@ LauncherView::LauncherView(LauncherModel& model, AppSettings& settings,
         m_field->setPrefersLatinInput(m_settings.launcherInputMode() ==
                                       AppSettings::LauncherInputMode::alphabet);
     });
-    connect(&settings, &AppSettings::emptyStateVisibleRowsChanged, this, [this] {
-        if (panelSize() != m_lastPanelSize) {
-            m_lastPanelSize = panelSize();
-            setFixedSize(m_lastPanelSize);
-            emit panelSizeChanged(m_lastPanelSize);
-        }
-    });
+    connect(&settings, &AppSettings::emptyStateVisibleRowsChanged, this, &LauncherView::syncPanelSize);
 
     m_field->setPrefersLatinInput(m_settings.launcherInputMode() == AppSettings::LauncherInputMode::alphabet);
     m_progress->setVisible(m_model.isWorking());
@@ -205,13 +201,46 @@ QWidget* LauncherView::makeFooter()
         m_hints << hint;
     }
     row->addStretch(1);
-    // The footer controls (settings and the dock's switches) take the place after the stretch.
+    m_footerControls = new LauncherFooterControls(m_settings.appLanguage(), m_footer);
+    connect(m_footerControls, &LauncherFooterControls::settingsRequested, &m_model,
+            &LauncherModel::settingsRequested);
+    row->addWidget(m_footerControls);
     return m_footer;
 }
 
 QSize LauncherView::panelSize() const
 {
-    return LauncherLayout::panelSize(m_model.query(), m_settings.emptyStateVisibleRows(), false);
+    return LauncherLayout::panelSize(m_model.query(), m_settings.emptyStateVisibleRows(),
+                                     m_dockBar && m_dockBar->hasItems());
+}
+
+void LauncherView::syncPanelSize()
+{
+    if (panelSize() != m_lastPanelSize) {
+        m_lastPanelSize = panelSize();
+        setFixedSize(m_lastPanelSize);
+        emit panelSizeChanged(m_lastPanelSize);
+    }
+}
+
+void LauncherView::setDockBar(LauncherDockBar* bar)
+{
+    m_dockBar = bar;
+    auto* column = new QVBoxLayout(m_dockSlot);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeDivider(m_dockSlot));
+    bar->setParent(m_dockSlot);
+    column->addWidget(bar, 1);
+    m_field->onDockShortcut = [bar](int index) { return bar->openShortcut(index); };
+    connect(bar, &LauncherDockBar::itemsChanged, this, &LauncherView::syncDock);
+    syncDock();
+}
+
+void LauncherView::syncDock()
+{
+    m_dockSlot->setVisible(m_dockBar && m_dockBar->hasItems());
+    syncPanelSize();
 }
 
 bool LauncherView::isInitialMode() const
@@ -279,6 +308,10 @@ void LauncherView::syncLanguage()
     m_clearButton->setAccessibleName(LauncherViewTexts::clearQuery(language));
     m_undoButton->setText(LauncherViewTexts::undo(language));
     m_undoButton->setAccessibleName(LauncherViewTexts::undoAccessibility(language));
+    m_footerControls->setLanguage(language);
+    if (m_dockBar) {
+        m_dockBar->setLanguage(language);
+    }
     syncFooter();
 }
 

@@ -8,6 +8,8 @@
 
 class AppSettings;
 class CandidateIconProvider;
+class LauncherDockBar;
+class LauncherFooterControls;
 class LauncherModel;
 class LauncherResultList;
 class LauncherSearchField;
@@ -37,6 +39,11 @@ public:
     // The footer's texts in order, as shown (the status line or the key hints).
     QStringList footerTexts() const;
     QToolButton* undoButton() const { return m_undoButton; }
+    LauncherFooterControls* footerControls() const { return m_footerControls; }
+    // The dock's row under the results, shown while the dock has items; the view takes it and
+    // sends Ctrl and a digit in the field to it.
+    void setDockBar(LauncherDockBar* bar);
+    LauncherDockBar* dockBar() const { return m_dockBar; }
 
     // The card's corner radius.
     static constexpr qreal cardRadius = 22;
@@ -61,6 +68,8 @@ private:
     void syncFooter();
     void syncLanguage();
     void syncColors();
+    void syncDock();
+    void syncPanelSize();
     void requestFocus();
     void reloadList();
     void paintCard(QPainter& painter) const;
@@ -80,6 +89,8 @@ private:
     QWidget* m_filterBarSlot = nullptr;
     LauncherResultList* m_list = nullptr;
     QWidget* m_dockSlot = nullptr;
+    LauncherDockBar* m_dockBar = nullptr;
+    LauncherFooterControls* m_footerControls = nullptr;
     QWidget* m_footer = nullptr;
     QLabel* m_status = nullptr;
     QToolButton* m_undoButton = nullptr;

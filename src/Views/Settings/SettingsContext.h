@@ -13,6 +13,7 @@
 
 class AppSettings;
 class ActivityHistoryStore;
+class DockStore;
 class DraftStore;
 class InstalledApplications;
 class QuickCommandStore;
@@ -53,6 +54,7 @@ struct SettingsContext {
     WorkflowStore* workflows = nullptr;
     ActivityHistoryStore* activityHistory = nullptr;
     UsageActivityStore* usageActivity = nullptr;
+    DockStore* dock = nullptr; // the pages that add items to the dock in bulk
     DraftStore* drafts = nullptr;
     WebsiteStore* websites = nullptr;
     QuickCommandStore* quickCommands = nullptr;

@@ -212,6 +212,9 @@ TEST_F(WorkflowBuilderViewTest, Pictures)
     QDir().mkpath(folder);
     for (const AppLanguage language : AppLanguage::allCases()) {
         auto builder = view(language);
+        // The page's size inside the settings window.
+        builder->resize(970, 700);
+        settle();
         builder->session().selectStep(builder->session().draft()->steps.last().id);
         settle();
         EXPECT_FALSE(builder->grab().save(folder + "/builder-" + language.rawValue() + ".png") == false);

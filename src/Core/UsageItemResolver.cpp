@@ -1,0 +1,86 @@
+#include "Core/UsageItemResolver.h"
+
+#include "Core/Workflow/WorkflowDestinationClassifier.h"
+
+UsageItemResolver::UsageItemResolver(const QList<IndexedApplication>& applications,
+                                     const QList<RegisteredWebsite>& websites, WebsiteIconURL websiteIconURL,
+                                     const QList<WorkflowDefinition>& workflows,
+                                     ApplicationLookup lookupApplication)
+    : m_websiteIconURL(std::move(websiteIconURL)), m_lookupApplication(std::move(lookupApplication))
+{
+    for (const IndexedApplication& application : applications) {
+        if (!m_applications.contains(application.bundleIdentifier)) {
+            m_applications.insert(application.bundleIdentifier, application);
+        }
+    }
+    for (const RegisteredWebsite& website : websites) {
+        m_websites.insert(website.id.toString(QUuid::WithoutBraces).toLower(), website);
+    }
+    for (const WorkflowDefinition& workflow : workflows) {
+        if (workflow.isEnabled) {
+            m_workflows.insert(workflow.id, workflow);
+        }
+    }
+}
+
+std::optional<UsageItemInfo> UsageItemResolver::resolve(const QString& identifier) const
+{
+    const std::optional<UsageItemKind> kind = UsageItemKinds::classify(identifier);
+    if (!kind) {
+        return std::nullopt;
+    }
+    switch (*kind) {
+    case UsageItemKind::application: {
+        const QString key = identifier.mid(4);
+        std::optional<IndexedApplication> application;
+        if (const auto found = m_applications.constFind(key); found != m_applications.cend()) {
+            application = *found;
+        } else if (m_lookupApplication) {
+            application = m_lookupApplication(key);
+        }
+        if (!application) {
+            return std::nullopt;
+        }
+        return UsageItemInfo{identifier, *kind, application->name,
+                             UsageItemIcon::file(application->url.toLocalFile())};
+    }
+    case UsageItemKind::website: {
+        const auto found = m_websites.constFind(identifier.mid(8).toLower());
+        if (found == m_websites.cend()) {
+            return std::nullopt;
+        }
+        const std::optional<QUrl> icon = m_websiteIconURL ? m_websiteIconURL(*found) : std::nullopt;
+        return UsageItemInfo{identifier, *kind, found->name,
+                             icon ? UsageItemIcon::image(icon->toString())
+                                  : UsageItemIcon::symbol(QStringLiteral("globe"))};
+    }
+    case UsageItemKind::command: {
+        const auto found = m_workflows.constFind(identifier.mid(9));
+        if (found == m_workflows.cend()) {
+            return std::nullopt;
+        }
+        return UsageItemInfo{identifier, *kind, found->name, commandIcon(*found)};
+    }
+    case UsageItemKind::scheduling:
+        break;
+    }
+    return std::nullopt;
+}
+
+UsageItemIcon UsageItemResolver::commandIcon(const WorkflowDefinition& workflow)
+{
+    const WorkflowDestinationSummary summary = WorkflowDestinationClassifier::classify(workflow, {});
+    switch (summary.kind) {
+    case WorkflowDestinationSummary::single:
+        if (summary.descriptor && summary.descriptor->applicationPath) {
+            return UsageItemIcon::file(*summary.descriptor->applicationPath);
+        }
+        return UsageItemIcon::symbol(summary.descriptor ? summary.descriptor->systemSymbol
+                                                        : QStringLiteral("command"));
+    case WorkflowDestinationSummary::composite:
+        return UsageItemIcon::symbol(QStringLiteral("square.3.layers.3d"));
+    case WorkflowDestinationSummary::none:
+        break;
+    }
+    return UsageItemIcon::symbol(QStringLiteral("command"));
+}

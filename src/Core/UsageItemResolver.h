@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Core/IndexedApplication.h"
+#include "Models/RegisteredWebsite.h"
+#include "Models/UsageItemInfo.h"
+#include "Models/WorkflowDefinition.h"
+
+#include <QHash>
+#include <QList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// Turns candidate identifiers ("app:", "website:", "workflow:") into titled items with icons, for
+// the dock, its settings page and the usage dashboard. Each screen builds one from its current
+// lists; a resolver is a plain value and never reads files itself beyond the functions it is given.
+class UsageItemResolver {
+public:
+    using WebsiteIconURL = std::function<std::optional<QUrl>(const RegisteredWebsite&)>;
+    using ApplicationLookup =
+        std::function<std::optional<IndexedApplication>(const QString& bundleIdentifier)>;
+
+    UsageItemResolver() = default;
+    // The first application with a bundle identifier wins; a later website or command with the
+    // same key replaces an earlier one. Disabled commands are left out, so they never resolve.
+    UsageItemResolver(const QList<IndexedApplication>& applications, const QList<RegisteredWebsite>& websites,
+                      WebsiteIconURL websiteIconURL, const QList<WorkflowDefinition>& workflows,
+                      ApplicationLookup lookupApplication = {});
+
+    std::optional<UsageItemInfo> resolve(const QString& identifier) const;
+    static UsageItemIcon commandIcon(const WorkflowDefinition& workflow);
+
+private:
+    QHash<QString, IndexedApplication> m_applications;
+    QHash<QString, RegisteredWebsite> m_websites;
+    QHash<QString, WorkflowDefinition> m_workflows;
+    WebsiteIconURL m_websiteIconURL;
+    ApplicationLookup m_lookupApplication;
+};

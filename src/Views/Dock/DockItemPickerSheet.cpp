@@ -1,0 +1,302 @@
+#include "Views/Dock/DockItemPickerSheet.h"
+
+#include "Views/Dock/DockText.h"
+#include "Views/Dock/UsageItemIconView.h"
+#include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Role { idRole = Qt::UserRole + 1, kindRole, existingRole, selectedRole };
+
+// One entry: its check, icon, title, kind and "added" mark, on a rounded fill while selected.
+class PickerRowDelegate : public QStyledItemDelegate {
+public:
+    PickerRowDelegate(AppLanguage language, QObject* parent)
+        : QStyledItemDelegate(parent), m_language(language)
+    {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), 36};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const ColorScheme scheme = ColorSchemes::fromPalette(option.palette);
+        const bool existing = index.data(existingRole).toBool();
+        const bool selected = index.data(selectedRole).toBool();
+        const QRect row = option.rect.adjusted(4, 3, -4, -3);
+        if (selected) {
+            QPainterPath fill;
+            fill.addRoundedRect(QRectF(row), 8, 8);
+            painter->fillPath(fill, scheme == ColorScheme::dark
+                                        ? QColor::fromRgbF(0.36f, 0.41f, 0.50f, 0.38f)
+                                        : QColor::fromRgbF(0.77f, 0.81f, 0.87f, 0.64f));
+        }
+        const QColor primary = option.palette.color(QPalette::Text);
+        QColor secondary = primary;
+        secondary.setAlphaF(0.55f);
+        QColor faint = secondary;
+        faint.setAlphaF(0.33f);
+        int x = row.left() + 4;
+        const QString check =
+            existing ? QStringLiteral("checkmark.circle")
+                     : (selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"));
+        SymbolIcons::tinted(check, selected ? primary : faint)
+            .paint(painter, QRect(x, row.center().y() - 8, 16, 16));
+        x += 26;
+        index.data(Qt::DecorationRole).value<QIcon>().paint(painter, QRect(x, row.center().y() - 12, 24, 24));
+        x += 34;
+        QFont caption = option.font;
+        caption.setPixelSize(qRound(QFontInfo(option.font).pixelSize() * 0.85));
+        const QFontMetrics captionMetrics(caption);
+        const QString added = existing ? dockText(DockText::pickerAdded, m_language) : QString();
+        const int addedWidth = added.isEmpty() ? 0 : captionMetrics.horizontalAdvance(added) + 8;
+        const QString kind = index.data(kindRole).toString();
+        const int kindWidth = captionMetrics.horizontalAdvance(kind);
+        const int titleRoom = std::max(40, row.right() - 8 - addedWidth - kindWidth - 8 - x);
+        const QFontMetrics titleMetrics(option.font);
+        const QString title =
+            titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleRoom);
+        painter->setFont(option.font);
+        painter->setPen(existing ? secondary : primary);
+        painter->drawText(QRect(x, row.top(), titleRoom, row.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                          title);
+        x += titleMetrics.horizontalAdvance(title) + 8;
+        painter->setFont(caption);
+        painter->setPen(secondary);
+        painter->drawText(QRect(x, row.top(), kindWidth + 2, row.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                          kind);
+        if (!added.isEmpty()) {
+            painter->drawText(QRect(row.right() - 8 - addedWidth, row.top(), addedWidth, row.height()),
+                              Qt::AlignVCenter | Qt::AlignRight, added);
+        }
+        painter->restore();
+    }
+
+private:
+    AppLanguage m_language;
+};
+
+} // namespace
+
+QString DockKinds::label(UsageItemKind kind, AppLanguage language)
+{
+    switch (kind) {
+    case UsageItemKind::application:
+        return dockText(DockText::kindApplication, language);
+    case UsageItemKind::website:
+        return dockText(DockText::kindWebsite, language);
+    case UsageItemKind::command:
+        return dockText(DockText::kindCommand, language);
+    case UsageItemKind::scheduling:
+        break;
+    }
+    return dockText(DockText::kindScheduling, language);
+}
+
+DockItemPickerSheet::DockItemPickerSheet(Setup setup, std::shared_ptr<CandidateIconProvider> icons,
+                                         QWidget* parent)
+    : QDialog(parent), m_setup(std::move(setup)), m_icons(std::move(icons))
+{
+    const AppLanguage language = m_setup.language;
+    setWindowTitle(dockText(DockText::addToDock, language));
+    setFixedSize(560, 620);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QuorlinSheetHeader(dockText(DockText::addToDock, language),
+                                          dockText(DockText::pickerSubtitle, language),
+                                          dockText(DockText::close, language), this);
+    header->setContentsMargins(22, 20, 22, 12);
+    connect(header, &QuorlinSheetHeader::closeRequested, this, &QDialog::reject);
+    column->addWidget(header);
+
+    auto* filters = new QWidget(this);
+    auto* filterRow = new QHBoxLayout(filters);
+    filterRow->setContentsMargins(22, 0, 22, 10);
+    filterRow->setSpacing(10);
+    m_search = new QLineEdit(filters);
+    m_search->setPlaceholderText(dockText(DockText::pickerSearch, language));
+    m_search->setClearButtonEnabled(true);
+    filterRow->addWidget(m_search, 1);
+    m_kindPicker = new QComboBox(filters);
+    m_kindPicker->setFixedWidth(140);
+    m_kindPicker->setAccessibleName(dockText(DockText::pickerKind, language));
+    m_kindPicker->addItem(dockText(DockText::pickerAll, language), -1);
+    for (UsageItemKind kind : {UsageItemKind::application, UsageItemKind::website, UsageItemKind::command}) {
+        m_kindPicker->addItem(DockKinds::label(kind, language), int(kind));
+    }
+    filterRow->addWidget(m_kindPicker);
+    column->addWidget(filters);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    column->addWidget(divider);
+
+    m_list = new QListWidget(this);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setItemDelegate(new PickerRowDelegate(language, m_list));
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setUniformItemSizes(true);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    column->addWidget(m_list, 1);
+
+    m_saveBar = new SettingsSaveBar(dockText(DockText::pickerAdd, language), true, this);
+    m_saveBar->setBindsReturnKey(true);
+    m_count = new QLabel(m_saveBar);
+    m_count->setTextFormat(Qt::PlainText);
+    m_count->setForegroundRole(QPalette::PlaceholderText);
+    m_saveBar->addLeading(m_count);
+    connect(m_saveBar, &SettingsSaveBar::saveRequested, this, [this] {
+        emit added(m_selection);
+        accept();
+    });
+    column->addWidget(m_saveBar);
+
+    connect(m_search, &QLineEdit::textChanged, this, &DockItemPickerSheet::setQuery);
+    connect(m_kindPicker, &QComboBox::currentIndexChanged, this, [this] {
+        const int raw = m_kindPicker->currentData().toInt();
+        setKindFilter(raw < 0 ? std::nullopt : std::optional<UsageItemKind>(UsageItemKind(raw)));
+    });
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { toggle(item->data(idRole).toString()); });
+    connect(m_list, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { toggle(item->data(idRole).toString()); });
+    // Space chooses the current row, as a click does; Return stays the sheet's "add".
+    m_list->installEventFilter(this);
+    reload();
+    m_search->setFocus();
+}
+
+bool DockItemPickerSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && m_list->currentItem()) {
+        toggle(m_list->currentItem()->data(idRole).toString());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QList<UsageItemInfo> DockItemPickerSheet::filtered(const QList<UsageItemInfo>& entries, const QString& query,
+                                                   std::optional<UsageItemKind> kind)
+{
+    const QString trimmed = query.trimmed();
+    QList<UsageItemInfo> shown;
+    for (const UsageItemInfo& entry : entries) {
+        if ((!kind || entry.kind == *kind) &&
+            (trimmed.isEmpty() || entry.title.contains(trimmed, Qt::CaseInsensitive))) {
+            shown.append(entry);
+        }
+    }
+    return shown;
+}
+
+QStringList DockItemPickerSheet::toggled(const QStringList& selection, const QString& identifier)
+{
+    QStringList next = selection;
+    if (next.removeAll(identifier) == 0) {
+        next.append(identifier);
+    }
+    return next;
+}
+
+std::optional<SettingsSaveBarStatus> DockItemPickerSheet::status(int selected, int remaining, int limit,
+                                                                 AppLanguage language)
+{
+    if (remaining >= selected) {
+        return std::nullopt;
+    }
+    return SettingsSaveBarStatus{
+        dockText(DockText::pickerOverLimit, language, {QString::number(limit), QString::number(remaining)}),
+        true};
+}
+
+void DockItemPickerSheet::setQuery(const QString& query)
+{
+    if (query != m_query) {
+        m_query = query;
+        if (m_search->text() != query) {
+            m_search->setText(query);
+        }
+        reload();
+    }
+}
+
+void DockItemPickerSheet::setKindFilter(std::optional<UsageItemKind> kind)
+{
+    if (kind != m_kind) {
+        m_kind = kind;
+        reload();
+    }
+}
+
+void DockItemPickerSheet::toggle(const QString& identifier)
+{
+    if (m_setup.existingIDs.contains(identifier)) {
+        return;
+    }
+    m_selection = toggled(m_selection, identifier);
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        item->setData(selectedRole, m_selection.contains(item->data(idRole).toString()));
+    }
+    syncFooter();
+}
+
+QStringList DockItemPickerSheet::shownIDs() const
+{
+    QStringList ids;
+    for (int i = 0; i < m_list->count(); ++i) {
+        ids << m_list->item(i)->data(idRole).toString();
+    }
+    return ids;
+}
+
+void DockItemPickerSheet::reload()
+{
+    m_list->clear();
+    const AppLanguage language = m_setup.language;
+    for (const UsageItemInfo& entry : filtered(m_setup.entries, m_query, m_kind)) {
+        auto* item = new QListWidgetItem(m_list);
+        item->setText(entry.title);
+        item->setIcon(UsageItemIconView::iconFor(entry.icon, m_icons.get(), palette().color(QPalette::Text)));
+        item->setData(idRole, entry.id);
+        item->setData(kindRole, DockKinds::label(entry.kind, language));
+        const bool existing = m_setup.existingIDs.contains(entry.id);
+        item->setData(existingRole, existing);
+        item->setData(selectedRole, m_selection.contains(entry.id));
+        item->setToolTip(entry.title);
+        if (existing) {
+            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+        }
+    }
+    syncFooter();
+}
+
+void DockItemPickerSheet::syncFooter()
+{
+    const AppLanguage language = m_setup.language;
+    m_count->setText(dockText(DockText::pickerCount, language,
+                              {QString::number(m_selection.size()), QString::number(m_setup.remaining)}));
+    m_saveBar->setSaveDisabled(m_selection.isEmpty());
+    m_saveBar->setStatus(status(int(m_selection.size()), m_setup.remaining, m_setup.limit, language));
+}

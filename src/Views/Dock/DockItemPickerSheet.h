@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Models/AppLanguage.h"
+#include "Models/UsageItemInfo.h"
+#include "Views/Shared/SettingsSaveBar.h"
+
+#include <QDialog>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class CandidateIconProvider;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+// The sheet in which the user picks applications, websites and commands to put in the dock. It
+// changes no store: the chosen identifiers go to `added` in one call on confirmation.
+class DockItemPickerSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    struct Setup {
+        QList<UsageItemInfo> entries; // resolved, in display order
+        QSet<QString> existingIDs;    // already in the list: shown as added, not selectable
+        int remaining = 0;            // room left in the dock
+        int limit = 20;
+        AppLanguage language;
+    };
+
+    DockItemPickerSheet(Setup setup, std::shared_ptr<CandidateIconProvider> icons, QWidget* parent = nullptr);
+
+    // The entries whose kind matches (none: every kind) and whose title holds the trimmed query,
+    // case ignored; in their given order.
+    static QList<UsageItemInfo> filtered(const QList<UsageItemInfo>& entries, const QString& query,
+                                         std::optional<UsageItemKind> kind);
+    // Selecting again after deselecting puts the identifier at the end.
+    static QStringList toggled(const QStringList& selection, const QString& identifier);
+    // The warning shown while more are chosen than fit; it does not stop the adding.
+    static std::optional<SettingsSaveBarStatus> status(int selected, int remaining, int limit,
+                                                       AppLanguage language);
+
+    void setQuery(const QString& query);
+    void setKindFilter(std::optional<UsageItemKind> kind);
+    void toggle(const QString& identifier);
+    const QStringList& selection() const { return m_selection; }
+    QStringList shownIDs() const;
+    SettingsSaveBar* saveBar() const { return m_saveBar; }
+    QListWidget* list() const { return m_list; }
+
+signals:
+    void added(const QStringList& identifiers);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void reload();
+    void syncFooter();
+
+    Setup m_setup;
+    std::shared_ptr<CandidateIconProvider> m_icons;
+    QString m_query;
+    std::optional<UsageItemKind> m_kind;
+    QStringList m_selection;
+    QLineEdit* m_search = nullptr;
+    QComboBox* m_kindPicker = nullptr;
+    QListWidget* m_list = nullptr;
+    QLabel* m_count = nullptr;
+    SettingsSaveBar* m_saveBar = nullptr;
+};
+
+namespace DockKinds {
+// "アプリ", "Webサイト", "コマンド", "予定・メモ".
+QString label(UsageItemKind kind, AppLanguage language);
+} // namespace DockKinds

@@ -1,0 +1,284 @@
+#include "Views/Dock/DockSettingsModel.h"
+
+#include "Core/DockAutoRanking.h"
+#include "Core/DockPolicy.h"
+#include "Core/LocalizedStandardOrder.h"
+#include "Models/AppSettings.h"
+#include "Services/Dock/DockStore.h"
+#include "Services/UsageActivityStore.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
+#include "Views/Dock/DockPinBulkActions.h"
+#include "Views/Dock/DockText.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+DockSettingsModel::DockSettingsModel(Inputs inputs, QObject* parent)
+    : QObject(parent), m_inputs(std::move(inputs))
+{
+    // The page keeps its draft when the stores change; only what is derived from them is redrawn.
+    connect(&m_inputs.dock, &DockStore::itemIDsChanged, this, &DockSettingsModel::changed);
+    connect(&m_inputs.dock, &DockStore::modeChanged, this, &DockSettingsModel::changed);
+    connect(&m_inputs.dock, &DockStore::automaticCountChanged, this, &DockSettingsModel::changed);
+    connect(&m_inputs.usage, &UsageStore::recordsChanged, this, &DockSettingsModel::changed);
+    if (m_inputs.usageActivity) {
+        connect(m_inputs.usageActivity, &UsageActivityStore::bucketsChanged, this,
+                &DockSettingsModel::changed);
+    }
+    if (m_inputs.websites) {
+        connect(m_inputs.websites, &WebsiteStore::websitesChanged, this, &DockSettingsModel::changed);
+    }
+    if (m_inputs.workflows) {
+        connect(m_inputs.workflows, &WorkflowStore::workflowsChanged, this, &DockSettingsModel::changed);
+    }
+    loadFromStore();
+}
+
+UsageItemResolver DockSettingsModel::makeResolver() const
+{
+    WebsiteStore* websites = m_inputs.websites;
+    return UsageItemResolver(
+        m_inputs.applications ? m_inputs.applications() : QList<IndexedApplication>(),
+        websites ? websites->websites() : QList<RegisteredWebsite>(),
+        [websites](const RegisteredWebsite& website) -> std::optional<QUrl> {
+            return websites ? websites->resolvedIconURL(website) : std::nullopt;
+        },
+        m_inputs.workflows ? m_inputs.workflows->workflows() : QList<WorkflowDefinition>(),
+        m_inputs.lookupApplication);
+}
+
+QStringList DockSettingsModel::rankedIDs() const
+{
+    return DockAutoRanking::rankedIDs(
+        m_inputs.usageActivity ? m_inputs.usageActivity->buckets() : QList<UsageActivityBucket>(),
+        DockAutoRanking::allTimeCounts(m_inputs.usage.records()), m_inputs.now());
+}
+
+bool DockSettingsModel::isDirty() const
+{
+    const DockStore& dock = m_inputs.dock;
+    if (m_draftMode != dock.mode() ||
+        std::clamp(m_draftCount, 1, DockPolicy::capacity) != dock.effectiveAutomaticCount()) {
+        return true;
+    }
+    return m_draftMode == DockMode::manual && m_draftItems != dock.itemIDs();
+}
+
+void DockSettingsModel::loadFromStore()
+{
+    const DockStore& dock = m_inputs.dock;
+    m_draftMode = dock.mode();
+    m_draftCount = dock.effectiveAutomaticCount();
+    m_draftItems = dock.itemIDs();
+    m_topCount = 5;
+    m_status.reset();
+    emit changed();
+}
+
+void DockSettingsModel::save()
+{
+    // In automatic mode the draft list is not the user's: it may be a preview they glanced at by
+    // switching modes. Their stored hand-made list stays as it is.
+    const QStringList manualItems =
+        m_draftMode == DockMode::automatic ? m_inputs.dock.itemIDs() : m_draftItems;
+    const std::optional<QString> error = m_inputs.dock.apply(m_draftMode, m_draftCount, manualItems);
+    loadFromStore();
+    const AppLanguage language = m_inputs.settings.appLanguage();
+    setStatus(error ? SettingsSaveBarStatus{dockText(DockText::saveFailed, language, {*error}), true}
+                    : SettingsSaveBarStatus{dockText(DockText::saved, language), false});
+}
+
+void DockSettingsModel::setMode(DockMode mode)
+{
+    if (mode == m_draftMode) {
+        return;
+    }
+    if (m_draftMode == DockMode::automatic && mode == DockMode::manual) {
+        m_draftItems = automaticSelection();
+    }
+    m_draftMode = mode;
+    m_status.reset();
+    emit changed();
+}
+
+void DockSettingsModel::setDraftCount(int count)
+{
+    count = std::clamp(count, 1, DockPolicy::capacity);
+    if (count != m_draftCount) {
+        m_draftCount = count;
+        emit changed();
+    }
+}
+
+void DockSettingsModel::setTopCount(int count)
+{
+    count = std::clamp(count, 1, DockPolicy::capacity);
+    if (count != m_topCount) {
+        m_topCount = count;
+        emit changed();
+    }
+}
+
+QStringList DockSettingsModel::automaticSelection() const
+{
+    const UsageItemResolver resolver = makeResolver();
+    return DockAutoRanking::firstResolvable(
+        rankedIDs(), m_draftCount,
+        [&resolver](const QString& identifier) { return resolver.resolve(identifier).has_value(); });
+}
+
+void DockSettingsModel::addTop()
+{
+    const UsageItemResolver resolver = makeResolver();
+    QStringList candidates;
+    for (const QString& identifier : rankedIDs()) {
+        if (!m_draftItems.contains(identifier) && resolver.resolve(identifier)) {
+            candidates.append(identifier);
+        }
+    }
+    if (candidates.isEmpty()) {
+        setStatus(
+            SettingsSaveBarStatus{dockText(DockText::nothingToAdd, m_inputs.settings.appLanguage()), true});
+        return;
+    }
+    addToDraft(candidates.mid(0, m_topCount));
+}
+
+void DockSettingsModel::addToDraft(const QStringList& identifiers)
+{
+    const DockPolicy::AddResult result = DockPolicy::adding(identifiers, m_draftItems, DockPolicy::capacity);
+    m_draftItems = result.items;
+    m_status = DockPinBulkActions::dockStatus(result, DockPolicy::capacity, m_inputs.settings.appLanguage());
+    emit changed();
+}
+
+void DockSettingsModel::remove(const QString& identifier)
+{
+    m_draftItems.removeAll(identifier);
+    m_status.reset();
+    emit changed();
+}
+
+void DockSettingsModel::move(const QList<int>& rows, int offset)
+{
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    QStringList moved;
+    QStringList rest;
+    int insertAt = 0;
+    for (int i = 0; i < m_draftItems.size(); ++i) {
+        if (std::binary_search(sorted.cbegin(), sorted.cend(), i)) {
+            moved.append(m_draftItems.at(i));
+        } else {
+            rest.append(m_draftItems.at(i));
+            if (i < offset) {
+                ++insertAt;
+            }
+        }
+    }
+    for (int i = 0; i < moved.size(); ++i) {
+        rest.insert(insertAt + i, moved.at(i));
+    }
+    m_draftItems = rest;
+    m_status.reset();
+    emit changed();
+}
+
+void DockSettingsModel::removeAll()
+{
+    m_draftItems.clear();
+    m_status.reset();
+    emit changed();
+}
+
+QList<UsageItemInfo> DockSettingsModel::pickerEntries() const
+{
+    const UsageItemResolver resolver = makeResolver();
+    QSet<QString> seen;
+    QList<UsageItemInfo> first;
+    for (const QString& identifier : rankedIDs()) {
+        if (seen.contains(identifier)) {
+            continue;
+        }
+        if (auto item = resolver.resolve(identifier)) {
+            seen.insert(identifier);
+            first.append(std::move(*item));
+        }
+    }
+    QStringList others;
+    if (m_inputs.applications) {
+        for (const IndexedApplication& application : m_inputs.applications()) {
+            others << QStringLiteral("app:") + application.bundleIdentifier;
+        }
+    }
+    if (m_inputs.websites) {
+        for (const RegisteredWebsite& website : m_inputs.websites->websites()) {
+            others << QStringLiteral("website:") + website.id.toString(QUuid::WithoutBraces).toLower();
+        }
+    }
+    if (m_inputs.workflows) {
+        for (const WorkflowDefinition& workflow : m_inputs.workflows->workflows()) {
+            if (workflow.isEnabled) {
+                others << QStringLiteral("workflow:") + workflow.id;
+            }
+        }
+    }
+    QList<UsageItemInfo> rest;
+    for (const QString& identifier : others) {
+        if (seen.contains(identifier)) {
+            continue;
+        }
+        seen.insert(identifier);
+        if (auto item = resolver.resolve(identifier)) {
+            rest.append(std::move(*item));
+        }
+    }
+    const QCollator collator = LocalizedStandardOrder::collator();
+    std::stable_sort(rest.begin(), rest.end(), [&collator](const UsageItemInfo& a, const UsageItemInfo& b) {
+        return collator.compare(a.title, b.title) < 0;
+    });
+    return first + rest;
+}
+
+QList<DockSettingsModel::ManualRow> DockSettingsModel::manualRows() const
+{
+    const UsageItemResolver resolver = makeResolver();
+    QList<ManualRow> rows;
+    int position = 0;
+    for (const QString& identifier : m_draftItems) {
+        ManualRow row{identifier, resolver.resolve(identifier), std::nullopt};
+        if (row.item) {
+            row.launcherPosition = position++;
+        }
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+int DockSettingsModel::missingCount() const
+{
+    const UsageItemResolver resolver = makeResolver();
+    return int(
+        std::count_if(m_draftItems.cbegin(), m_draftItems.cend(),
+                      [&resolver](const QString& identifier) { return !resolver.resolve(identifier); }));
+}
+
+int DockSettingsModel::remaining() const
+{
+    return std::max(0, DockPolicy::capacity - int(m_draftItems.size()));
+}
+
+QString DockSettingsModel::shortcutBadge(int index)
+{
+    return DockPolicy::shortcutLabel(index).value_or(QString());
+}
+
+void DockSettingsModel::setStatus(std::optional<SettingsSaveBarStatus> status)
+{
+    m_status = std::move(status);
+    emit changed();
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Core/Clock.h"
+#include "Core/UsageItemResolver.h"
+#include "Models/DockDocument.h"
+#include "Views/Shared/SettingsSaveBar.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class AppSettings;
+class DockStore;
+class UsageActivityStore;
+class UsageStore;
+class WebsiteStore;
+class WorkflowStore;
+
+// The dock settings page's draft and everything it does with it: the mode, the automatic count
+// and the hand-made list are edited here and reach the dock only on save, in one call. The
+// resolver and the ranking are made afresh whenever they are asked for, so the page always shows
+// the stores as they are. Main thread only.
+class DockSettingsModel : public QObject {
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        AppSettings& settings;
+        DockStore& dock;
+        UsageStore& usage;
+        UsageActivityStore* usageActivity = nullptr;
+        WebsiteStore* websites = nullptr;
+        WorkflowStore* workflows = nullptr;
+        Clock now = systemClock();
+        // The installed applications (the launcher's scan); empty until it has run.
+        std::function<QList<IndexedApplication>()> applications;
+        // Applications the list lacks (installed since the scan), by identifier.
+        UsageItemResolver::ApplicationLookup lookupApplication;
+    };
+
+    // One row of the manual list.
+    struct ManualRow {
+        QString id;
+        std::optional<UsageItemInfo> item; // absent: the item no longer exists
+        std::optional<int> launcherPosition;
+    };
+
+    explicit DockSettingsModel(Inputs inputs, QObject* parent = nullptr);
+
+    DockMode draftMode() const { return m_draftMode; }
+    int draftCount() const { return m_draftCount; }
+    const QStringList& draftItems() const { return m_draftItems; }
+    int topCount() const { return m_topCount; }
+    const std::optional<SettingsSaveBarStatus>& status() const { return m_status; }
+    AppSettings& settings() const { return m_inputs.settings; }
+
+    UsageItemResolver makeResolver() const;
+    QStringList rankedIDs() const;
+    bool isDirty() const;
+
+    void loadFromStore();
+    void save();
+    // The mode control. Leaving automatic for manual starts the list from the preview.
+    void setMode(DockMode mode);
+    void setDraftCount(int count);
+    void setTopCount(int count);
+    // The first `count` (clamped to 1 … 20) ranked identifiers that still resolve.
+    QStringList automaticSelection() const;
+    void addTop();
+    void addToDraft(const QStringList& identifiers);
+    void remove(const QString& identifier);
+    // Moves the rows at `rows` (indexes of the draft list), keeping their order, to stand before
+    // the row that was at `offset` (the end when `offset` is the list's length).
+    void move(const QList<int>& rows, int offset);
+    void removeAll();
+    // Opening the picker starts from a clean status line.
+    void clearStatus() { setStatus(std::nullopt); }
+    // The picker's offer: ranked items first, then every other application, website and enabled
+    // command, sorted by title.
+    QList<UsageItemInfo> pickerEntries() const;
+    QList<ManualRow> manualRows() const;
+    int missingCount() const;
+    // The room the picker may fill.
+    int remaining() const;
+    // "⌘1" … "⌘9" for the places 0-8; empty after.
+    static QString shortcutBadge(int index);
+
+signals:
+    // The draft, the status or the stores behind the page changed: the page draws again.
+    void changed();
+
+private:
+    void setStatus(std::optional<SettingsSaveBarStatus> status);
+
+    Inputs m_inputs;
+    DockMode m_draftMode = DockMode::manual;
+    int m_draftCount = 5;
+    QStringList m_draftItems;
+    int m_topCount = 5;
+    std::optional<SettingsSaveBarStatus> m_status;
+};

@@ -1,0 +1,108 @@
+#include "Core/UsageItemResolver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+IndexedApplication app(const QString& name, const QString& id, const QString& path)
+{
+    return IndexedApplication(name, id, QUrl::fromLocalFile(path));
+}
+
+WorkflowDefinition command(const QString& id, const QString& name, bool enabled,
+                           QList<WorkflowStep> steps = {})
+{
+    WorkflowDefinition workflow;
+    workflow.id = id;
+    workflow.name = name;
+    workflow.isEnabled = enabled;
+    workflow.steps = std::move(steps);
+    return workflow;
+}
+
+class UsageItemResolverTest : public ::testing::Test {
+protected:
+    const QUuid siteWithIcon = QUuid::fromString(QStringLiteral("{a1b2c3d4-0000-4000-8000-00000000000a}"));
+    const QUuid bareSite = QUuid::fromString(QStringLiteral("{a1b2c3d4-0000-4000-8000-00000000000b}"));
+    QStringList lookedUp;
+
+    UsageItemResolver resolver(bool withLookup = true)
+    {
+        RegisteredWebsite board{siteWithIcon, "Board", "https://board.example", {}, {}, {}, {}};
+        RegisteredWebsite plain{bareSite, "Plain", "https://plain.example", {}, {}, {}, {}};
+        UsageItemResolver::ApplicationLookup lookup;
+        if (withLookup) {
+            lookup = [this](const QString& id) -> std::optional<IndexedApplication> {
+                lookedUp << id;
+                if (id == "late.desktop") {
+                    return app("Late", id, "/opt/late.desktop");
+                }
+                return std::nullopt;
+            };
+        }
+        return UsageItemResolver(
+            {app("Editor", "editor.desktop", "/apps/editor.desktop"),
+             app("Second Editor", "editor.desktop", "/other/editor.desktop")},
+            {board, plain},
+            [this](const RegisteredWebsite& site) -> std::optional<QUrl> {
+                return site.id == siteWithIcon ? std::optional(QUrl::fromLocalFile("/icons/board.png"))
+                                               : std::nullopt;
+            },
+            {command("on", "Morning", true, {{WorkflowStep::Kind::openApplication, "/apps/editor.desktop"}}),
+             command("off", "Disabled", false), command("empty", "Nothing", true)},
+            lookup);
+    }
+};
+
+TEST_F(UsageItemResolverTest, ResolvesEachKindWithItsTitleAndIcon)
+{
+    const UsageItemResolver items = resolver();
+    const QString siteID = "website:" + siteWithIcon.toString(QUuid::WithoutBraces).toUpper();
+    struct Case {
+        QString id;
+        std::optional<UsageItemInfo> expected;
+    };
+    const QString plainID = "website:" + bareSite.toString(QUuid::WithoutBraces);
+    const Case cases[] = {
+        // The first of two applications with one identifier wins.
+        {"app:editor.desktop", UsageItemInfo{"app:editor.desktop", UsageItemKind::application, "Editor",
+                                             UsageItemIcon::file("/apps/editor.desktop")}},
+        // Upper-case UUIDs resolve; the identifier comes back as asked for.
+        {siteID, UsageItemInfo{siteID, UsageItemKind::website, "Board",
+                               UsageItemIcon::image("file:///icons/board.png")}},
+        {plainID, UsageItemInfo{plainID, UsageItemKind::website, "Plain", UsageItemIcon::symbol("globe")}},
+        {"workflow:on", UsageItemInfo{"workflow:on", UsageItemKind::command, "Morning",
+                                      UsageItemIcon::file("/apps/editor.desktop")}},
+        {"workflow:empty", UsageItemInfo{"workflow:empty", UsageItemKind::command, "Nothing",
+                                         UsageItemIcon::symbol("command")}},
+        // Found only by the lookup.
+        {"app:late.desktop", UsageItemInfo{"app:late.desktop", UsageItemKind::application, "Late",
+                                           UsageItemIcon::file("/opt/late.desktop")}},
+        {"workflow:off", std::nullopt},
+        {"app:EDITOR.desktop", std::nullopt},
+        {"callword:r", std::nullopt},
+        {"intent:create-event", std::nullopt},
+        {"file:/tmp/x", std::nullopt},
+        {"website:not-a-site", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(items.resolve(c.id), c.expected) << c.id.toStdString();
+    }
+    EXPECT_EQ(UsageItemKinds::classify("intent:create-event"), UsageItemKind::scheduling);
+}
+
+TEST_F(UsageItemResolverTest, WithoutALookupOnlyScannedApplicationsResolve)
+{
+    EXPECT_FALSE(resolver(false).resolve("app:late.desktop"));
+    EXPECT_TRUE(lookedUp.isEmpty());
+}
+
+TEST(UsageItemResolverCommandIconTest, SeveralDestinationsShowLayers)
+{
+    const WorkflowDefinition twoPlaces = command("two", "Two", true,
+                                                 {{WorkflowStep::Kind::openURL, "https://a.example"},
+                                                  {WorkflowStep::Kind::openApplication, "/apps/b.desktop"}});
+    EXPECT_EQ(UsageItemResolver::commandIcon(twoPlaces), UsageItemIcon::symbol("square.3.layers.3d"));
+}
+
+} // namespace

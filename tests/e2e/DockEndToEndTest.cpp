@@ -1,0 +1,91 @@
+#include "Support/RunningQuorlin.h"
+#include "Support/TemporaryHome.h"
+#include "Support/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+namespace {
+
+using e2e::RunningQuorlin;
+using e2e::waitForFile;
+
+class DockEndToEndTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
+
+    QString installApplication(const QString& fileName, const QString& name)
+    {
+        return e2e::installMarkerApplication(m_home, fileName, name);
+    }
+    void writeDock(const QByteArray& json)
+    {
+        m_home.writeFile(".local/share/Quorlin Public/dock.json", json);
+    }
+    void start(RunningQuorlin& quorlin)
+    {
+        ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+        ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    }
+    bool openPanel(RunningQuorlin& quorlin)
+    {
+        return runXdotool(m_x.display(), {"key", "super+space"}) && quorlin.waitForPanel(true) &&
+               quorlin.waitForPanelFocus();
+    }
+
+    XvfbSession m_x;
+};
+
+TEST_F(DockEndToEndTest, ThreeDockedItemsShowInOrderAndCtrlTwoOpensTheSecond)
+{
+    installApplication("alpha-tool", "Alpha Tool");
+    const QString beta = installApplication("beta-tool", "Beta Tool");
+    installApplication("gamma-tool", "Gamma Tool");
+    // The list the settings page saves: three items in the user's order.
+    writeDock(R"({"schemaVersion":2,"mode":"manual","automaticCount":5,)"
+              R"("items":["app:gamma-tool.desktop","app:alpha-tool.desktop","app:beta-tool.desktop"]})");
+    RunningQuorlin quorlin(m_x, m_home);
+    start(quorlin);
+    EXPECT_TRUE(quorlin.waitForText("launcher dock: Gamma Tool | Alpha Tool | Beta Tool"))
+        << quorlin.output().toStdString();
+
+    ASSERT_TRUE(openPanel(quorlin)) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+3"}));
+    EXPECT_TRUE(waitForFile(beta)) << quorlin.output().toStdString();
+    EXPECT_TRUE(quorlin.waitForPanel(false));
+    EXPECT_FALSE(QFileInfo::exists(m_home.home() + "/alpha-tool.ran"));
+
+    // Reopened, the row is the same and Ctrl+2 opens the second place.
+    ASSERT_TRUE(openPanel(quorlin)) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+2"}));
+    EXPECT_TRUE(waitForFile(m_home.home() + "/alpha-tool.ran")) << quorlin.output().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_home.home() + "/gamma-tool.ran"));
+}
+
+TEST_F(DockEndToEndTest, TheAutomaticDockPutsTheMostUsedFirst)
+{
+    installApplication("alpha-tool", "Alpha Tool");
+    const QString beta = installApplication("beta-tool", "Beta Tool");
+    writeDock(R"({"schemaVersion":2,"mode":"automatic","automaticCount":5,"items":[]})");
+    RunningQuorlin quorlin(m_x, m_home);
+    start(quorlin);
+
+    const auto launch = [&](const QString& query, const QString& title) {
+        ASSERT_TRUE(openPanel(quorlin)) << quorlin.output().toStdString();
+        ASSERT_TRUE(e2e::typeText(m_x.display(), query));
+        ASSERT_EQ(quorlin.firstRowFor(query), title) << quorlin.output().toStdString();
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+        ASSERT_TRUE(quorlin.waitForPanel(false));
+    };
+    launch("alpha", "Alpha Tool");
+    EXPECT_TRUE(quorlin.waitForText("launcher dock: Alpha Tool")) << quorlin.output().toStdString();
+    launch("beta", "Beta Tool");
+    launch("beta", "Beta Tool");
+    // Ranked again once the uses have been quiet for a moment.
+    EXPECT_TRUE(quorlin.waitForText("launcher dock: Beta Tool | Alpha Tool"))
+        << quorlin.output().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(beta));
+}
+
+} // namespace
