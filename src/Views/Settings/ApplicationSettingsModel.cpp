@@ -342,16 +342,16 @@ ApplicationSettingsModel::ShortcutOutcome ApplicationSettingsModel::recordShortc
         return Refused{
             siteText(SiteText::launcherKey, language, {WorkflowShortcutRecorder::displayText(canonical)})};
     }
-    const auto holders = GlobalShortcutAssignments::assignments(
+    const auto holders = GlobalShortcutPolicy::assignments(
         m_inputs.workflows ? m_inputs.workflows->workflows() : QList<WorkflowDefinition>(),
         m_inputs.websites ? m_inputs.websites->websites() : QList<RegisteredWebsite>(),
         m_inputs.store.registrations(), false);
     const QString path = ApplicationAliasStore::standardizedPath(application->url.path());
-    for (const GlobalShortcutAssignments::Assignment& holder : holders) {
+    for (const GlobalShortcutAssignment& holder : holders) {
         if (holder.shortcut.canonicalValue() != canonical) {
             continue;
         }
-        const auto* app = std::get_if<GlobalShortcutAssignments::ApplicationTarget>(&holder.target);
+        const auto* app = std::get_if<GlobalShortcutAssignment::Application>(&holder.target);
         if (app && ApplicationAliasStore::standardizedPath(app->path) == path) {
             continue;
         }
@@ -380,8 +380,7 @@ void ApplicationSettingsModel::takeOver(const ShortcutTakeover& takeover)
 {
     const AppLanguage language = m_inputs.settings.appLanguage();
     std::optional<QString> failure;
-    if (const auto* workflow =
-            std::get_if<GlobalShortcutAssignments::WorkflowTarget>(&takeover.owner.target)) {
+    if (const auto* workflow = std::get_if<GlobalShortcutAssignment::Workflow>(&takeover.owner.target)) {
         if (m_inputs.workflows) {
             for (WorkflowDefinition definition : m_inputs.workflows->workflows()) {
                 if (definition.id == workflow->id) {
@@ -394,8 +393,7 @@ void ApplicationSettingsModel::takeOver(const ShortcutTakeover& takeover)
                 }
             }
         }
-    } else if (const auto* website =
-                   std::get_if<GlobalShortcutAssignments::WebsiteTarget>(&takeover.owner.target)) {
+    } else if (const auto* website = std::get_if<GlobalShortcutAssignment::Website>(&takeover.owner.target)) {
         if (m_inputs.websites) {
             for (RegisteredWebsite site : m_inputs.websites->websites()) {
                 if (site.id == website->id) {
@@ -407,8 +405,7 @@ void ApplicationSettingsModel::takeOver(const ShortcutTakeover& takeover)
                 }
             }
         }
-    } else if (const auto* app =
-                   std::get_if<GlobalShortcutAssignments::ApplicationTarget>(&takeover.owner.target)) {
+    } else if (const auto* app = std::get_if<GlobalShortcutAssignment::Application>(&takeover.owner.target)) {
         if (const auto error = m_inputs.store.clearGlobalShortcut(app->path)) {
             failure = description(*error, language);
         }

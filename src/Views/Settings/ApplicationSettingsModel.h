@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Core/GlobalShortcutAssignments.h"
+#include "Core/GlobalShortcutAssignment.h"
+#include "Core/GlobalShortcutPolicy.h"
 #include "Core/IndexedApplication.h"
 #include "Models/AppSettings.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
@@ -31,7 +32,7 @@ QList<IndexedApplication> sorted(QList<IndexedApplication> applications, Order o
 // A shortcut another command, website or application holds, waiting for the user's answer.
 struct ShortcutTakeover {
     QString value; // canonical
-    GlobalShortcutAssignments::Assignment owner;
+    GlobalShortcutAssignment owner;
     IndexedApplication application;
 };
 

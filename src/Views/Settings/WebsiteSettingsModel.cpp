@@ -1,6 +1,6 @@
 #include "Views/Settings/WebsiteSettingsModel.h"
 
-#include "Core/GlobalShortcutAssignments.h"
+#include "Core/GlobalShortcutAssignment.h"
 #include "Core/GlobalShortcutPolicy.h"
 #include "Core/Identifiers.h"
 #include "Core/LauncherTagPolicy.h"
@@ -400,15 +400,18 @@ std::optional<QString> WebsiteSettingsModel::setGlobalShortcut(const QString& re
     if (canonical == hotKeyCanonical(hotKey)) {
         owner = text(SiteText::launcherOwner, {HotKeyChoices::displayName(hotKey)});
     } else {
-        const auto holders = GlobalShortcutAssignments::assignments(
+        const auto holders = GlobalShortcutPolicy::assignments(
             m_inputs.workflows ? m_inputs.workflows->workflows() : QList<WorkflowDefinition>(),
             m_inputs.store.websites(),
             m_inputs.applications ? m_inputs.applications->registrations()
                                   : QList<RegisteredApplicationAlias>(),
             false);
-        if (const auto holder = GlobalShortcutAssignments::conflict(
-                holders, canonical, GlobalShortcutAssignments::WebsiteTarget{m_draft.id})) {
-            owner = holder->ownerName;
+        const GlobalShortcutAssignment::Target self = GlobalShortcutAssignment::Website{m_draft.id};
+        for (const GlobalShortcutAssignment& holder : holders) {
+            if (holder.shortcut.canonicalValue() == canonical && !(holder.target == self)) {
+                owner = holder.ownerName;
+                break;
+            }
         }
     }
     if (owner) {
