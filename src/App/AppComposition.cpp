@@ -6,6 +6,7 @@
 #include "App/Modules/CommandBuilderModule.h"
 #include "App/Modules/CommandSourcesModule.h"
 #include "App/Modules/DockModule.h"
+#include "App/Modules/OnboardingModule.h"
 #include "App/Modules/SettingsPagesModule.h"
 #include "App/Modules/ShortcutLibraryModule.h"
 #include "App/Modules/SitesSettingsModule.h"
@@ -48,6 +49,7 @@ AppComposition::Features AppComposition::features()
     features.push_back(std::make_unique<CommandBuilderModule>());
     features.push_back(std::make_unique<SitesSettingsModule>());
     features.push_back(std::make_unique<DockModule>());
+    features.push_back(std::make_unique<OnboardingModule>());
     return features;
 }
 
@@ -217,6 +219,11 @@ void AppComposition::buildSettingsWindow()
         if (desktop) {
             desktop->openUrl(url);
         }
+    };
+    // The end of the first-run tutorial: the settings window steps aside for the launcher.
+    actions.openLauncher = [this] {
+        m_settingsWindow->window()->hide();
+        m_launcherPanel->show();
     };
     std::shared_ptr<AccessibilityTrust> trust = env.trust;
     actions.isAccessibilityTrusted = [trust] { return trust && trust->isTrusted(); };

@@ -4,6 +4,7 @@
 #include "Platform/Linux/ApplicationIndex.h"
 #include "Platform/Linux/DesktopEntry.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
+#include "Platform/Linux/DesktopMotionPreference.h"
 #include "Platform/Linux/FileSystemSearchBackend.h"
 #include "Platform/Linux/JsonFileUserDefaults.h"
 #include "Platform/Linux/KeychainSecretStore.h"
@@ -142,6 +143,7 @@ AppEnvironment make()
     environment.notes =
         std::make_shared<MarkdownNotesBackend>(environment.dataFolder + QStringLiteral("/Notes"));
     environment.secrets = std::make_shared<KeychainSecretStore>();
+    environment.motion = std::make_shared<DesktopMotionPreference>();
     return environment;
 }
 
