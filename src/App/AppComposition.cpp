@@ -7,6 +7,7 @@
 #include "App/Modules/CommandSourcesModule.h"
 #include "App/Modules/DockModule.h"
 #include "App/Modules/OnboardingModule.h"
+#include "App/Modules/SchedulingModule.h"
 #include "App/Modules/SettingsPagesModule.h"
 #include "App/Modules/ShortcutLibraryModule.h"
 #include "App/Modules/SitesSettingsModule.h"
@@ -50,6 +51,7 @@ AppComposition::Features AppComposition::features()
     features.push_back(std::make_unique<SitesSettingsModule>());
     features.push_back(std::make_unique<DockModule>());
     features.push_back(std::make_unique<OnboardingModule>());
+    features.push_back(std::make_unique<SchedulingModule>());
     return features;
 }
 

@@ -1,6 +1,7 @@
 #include "App/LinuxAppEnvironment.h"
 
 #include "Core/QuorlinPaths.h"
+#include "Models/AppSettings.h"
 #include "Platform/Linux/ApplicationIndex.h"
 #include "Platform/Linux/DesktopEntry.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
@@ -136,8 +137,8 @@ AppEnvironment make()
     environment.clock = systemClock();
     environment.dataFolder = QuorlinPaths::applicationSupportDirectory();
     // Calendars may live in a vdir the user already has (khal's, for example).
-    const QString calendars =
-        environment.defaults->stringValue(QStringLiteral("calendarFolderPath")).value_or(QString()).trimmed();
+    // Read before the program's settings object exists; the scheduling page changes it for the next start.
+    const QString calendars = AppSettings(*environment.defaults).calendarFolderPath().trimmed();
     environment.scheduling = std::make_shared<VdirSchedulingBackend>(
         calendars.isEmpty() ? environment.dataFolder + QStringLiteral("/Calendars") : calendars);
     environment.notes =
