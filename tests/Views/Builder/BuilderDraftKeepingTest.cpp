@@ -1,3 +1,4 @@
+#include "Core/SharedCommandPolicy.h"
 #include "Services/WorkflowBuilderSessionStore.h"
 #include "Services/WorkflowStore.h"
 #include "Views/Builder/CommandFileTransfer.h"
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -147,6 +150,24 @@ TEST_F(BuilderDraftKeepingTest, ExportAndImportRoundTripWithEveryTextShownAsType
     }
     EXPECT_EQ(review->findChild<QLabel*>("reviewSummary")->text(), tagged.name);
     EXPECT_EQ(review->findChild<QPlainTextEdit*>("reviewFullText")->toPlainText(), m_review[2]);
+
+    // Pictures of the review as the user meets it, in both languages.
+    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(folder);
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        CommandFileTransfer::Dialogs pictured = dialogs(exported);
+        pictured.confirmImport = [&](const QString& message, const QString& informative,
+                                     const QString& fullText) {
+            std::unique_ptr<QWidget> shown(
+                CommandFileTransfer::makeReviewDialog(nullptr, language, message, informative, fullText));
+            shown->adjustSize();
+            shown->grab().save(folder + (language == AppLanguage::english ? "/builder-import-review-en.png"
+                                                                          : "/builder-import-review-ja.png"));
+            return false;
+        };
+        EXPECT_EQ(CommandFileTransfer::importCommand(*m_store, pictured, language).kind,
+                  CommandFileTransfer::Outcome::Kind::cancelled);
+    }
 }
 
 TEST_F(BuilderDraftKeepingTest, AnImportedCommandKeepsItsMarkersThroughTheQuietSave)
