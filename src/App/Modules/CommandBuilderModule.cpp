@@ -7,6 +7,7 @@
 #include "Platform/DesktopServices.h"
 #include "Platform/InstalledApplications.h"
 #include "Services/SearchCoordinator.h"
+#include "Services/WorkflowBuilderSessionStore.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 
@@ -50,6 +51,8 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
             };
             // The permission help sheet is not in this version; the window says so.
             services.showPermissionHelp = [&host] { host.showUnavailableSheet(); };
+            services.sessionFile =
+                WorkflowBuilderSessionStore::inDataFolder(environment.dataFolder).filePath();
             return new WorkflowBuilderView(std::move(services));
         });
 }

@@ -1,4 +1,5 @@
 #include "Core/Builder/WorkflowBuilderFormatting.h"
+#include "Core/Builder/WaitSeconds.h"
 
 #include "Core/Builder/BuilderText.h"
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
@@ -113,12 +114,7 @@ QString safeFileName(const QString& name)
 
 QString seconds(const QString& value)
 {
-    bool ok = false;
-    double number = QLocale::c().toDouble(value, &ok);
-    if (!ok || value != value.trimmed() || value.isEmpty()) {
-        number = 0.5;
-    }
-    return QString::number(number, 'f', 1);
+    return QString::number(WaitSeconds::read(value), 'f', 1);
 }
 
 QString delay(double seconds)

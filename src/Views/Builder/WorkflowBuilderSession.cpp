@@ -77,6 +77,38 @@ void WorkflowBuilderSession::loadInitialWorkflow()
     }
 }
 
+void WorkflowBuilderSession::restore(const WorkflowBuilderSessionRestore& restored)
+{
+    m_autoSave.stop();
+    m_cachedDrafts = restored.cachedDrafts;
+    m_original = restored.original;
+    m_draft = restored.draft;
+    if (m_draft) {
+        // The cache may hold a newer unsaved draft of the same command; it wins, as on any load.
+        m_draft = m_cachedDrafts.value(m_draft->id, *m_draft);
+    }
+    m_history.clear();
+    m_selectedStepID.reset();
+    m_triggerIsSelected = false;
+    m_statusMessage.clear();
+    m_errorMessage.clear();
+    emit draftChanged();
+    emit selectionChanged();
+    emit messagesChanged();
+    scheduleAutoSave();
+}
+
+void WorkflowBuilderSession::preserveBuilderSession()
+{
+    if (!m_options.preserveSession) {
+        return;
+    }
+    if (isDirty()) {
+        m_cachedDrafts.insert(m_draft->id, *m_draft);
+    }
+    m_options.preserveSession({m_draft, m_original, m_cachedDrafts});
+}
+
 void WorkflowBuilderSession::load(const WorkflowDefinition& workflow)
 {
     // Showing a command is not an edit: nothing is saved until the user changes something.
@@ -173,6 +205,7 @@ void WorkflowBuilderSession::persistCachedDraftWhenValid(const QString& id)
 {
     const auto cached = m_cachedDrafts.constFind(id);
     if (cached == m_cachedDrafts.constEnd()) {
+        preserveBuilderSession();
         return;
     }
     const WorkflowDefinition definition = cached->definition();
@@ -186,6 +219,7 @@ void WorkflowBuilderSession::persistCachedDraftWhenValid(const QString& id)
         m_errorMessage.clear();
         emit messagesChanged();
     }
+    preserveBuilderSession();
 }
 
 bool WorkflowBuilderSession::saveDraft(bool quietly)
@@ -204,9 +238,11 @@ bool WorkflowBuilderSession::saveDraft(bool quietly)
     }
     if (const std::optional<WorkflowStoreError> error = m_store.add(candidate)) {
         if (quietly) {
-            // Never lost: the draft waits here until it is valid or its command is deleted.
+            // Never lost: the draft waits here until it is valid or its command is deleted. The
+            // reason shows on the error line, so an edit that cannot be stored is never silent.
             m_cachedDrafts.insert(candidate.id, *m_draft);
-            setMessages({}, m_errorMessage);
+            setMessages({}, describe(*error));
+            preserveBuilderSession();
         } else {
             setMessages({}, describe(*error));
         }
@@ -215,13 +251,18 @@ bool WorkflowBuilderSession::saveDraft(bool quietly)
     m_original = candidate;
     m_cachedDrafts.remove(candidate.id);
     setMessages(quietly ? m_statusMessage : builderText(BuilderText::saved, m_options.language), {});
+    preserveBuilderSession();
     return true;
 }
 
 void WorkflowBuilderSession::close()
 {
     m_autoSave.stop();
-    cacheCurrentDraft();
+    if (isDirty()) {
+        cacheCurrentDraft();
+    } else {
+        preserveBuilderSession();
+    }
 }
 
 QString WorkflowBuilderSession::describe(const WorkflowStoreError& error) const
@@ -527,6 +568,7 @@ void WorkflowBuilderSession::deleteWorkflows(const QSet<QString>& ids)
     if (!failure.isEmpty()) {
         setMessages({}, failure);
     }
+    preserveBuilderSession();
 }
 
 void WorkflowBuilderSession::restoreInitialCommands()

@@ -3,6 +3,7 @@
 #include "Core/Builder/WorkflowBuilderDraft.h"
 #include "Core/Builder/WorkflowBuilderFormatting.h"
 #include "Core/Builder/WorkflowBuilderHistory.h"
+#include "Core/Builder/WorkflowBuilderSessionSnapshot.h"
 #include "Models/AppLanguage.h"
 #include "Models/WorkflowDefinition.h"
 
@@ -36,6 +37,8 @@ public:
         std::function<bool()> confirmTerminalSave;
         // The installed application's display name for a desktop-entry path, when it is known.
         std::function<std::optional<QString>(const QString& path)> applicationName;
+        // Writes the editing state to the session file (absent: nothing is written).
+        std::function<void(const WorkflowBuilderSessionSnapshot&)> preserveSession;
     };
 
     WorkflowBuilderSession(WorkflowStore& store, Options options, QObject* parent = nullptr);
@@ -65,6 +68,11 @@ public:
 
     // Shows the first command (or a new one when there is none) unless one is shown already.
     void loadInitialWorkflow();
+    // Starts from a restored session instead; a restored draft with unsaved edits is saved quietly
+    // after the usual pause.
+    void restore(const WorkflowBuilderSessionRestore& restored);
+    // The status and error lines, for outcomes reached outside the session (file transfer).
+    void showMessages(const QString& status, const QString& error) { setMessages(status, error); }
     // Shows the stored command with that id, keeping the current draft's unsaved edits.
     void selectWorkflow(const QString& id);
     // Replaces the shown draft by an edited one: the quiet save follows 450 ms after the last edit.
@@ -113,6 +121,8 @@ private:
     void applyRestored(const WorkflowBuilderDraft& draft);
     void recordHistory();
     void persistCachedDraftWhenValid(const QString& id);
+    // Puts a dirty draft into the cache and writes the session file.
+    void preserveBuilderSession();
     void scheduleAutoSave();
     void setMessages(const QString& status, const QString& error);
     void setSelection(std::optional<QUuid> step, bool trigger);

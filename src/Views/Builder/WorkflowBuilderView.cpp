@@ -4,6 +4,7 @@
 #include "Services/ApplicationAliasStore.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/WebsiteStore.h"
+#include "Services/WorkflowBuilderSessionStore.h"
 #include "Services/WorkflowStore.h"
 #include "Views/Builder/ApplicationPickerSheet.h"
 #include "Views/Builder/BuilderPalette.h"
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,6 +62,18 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
                        builderText(BuilderText::terminalWarningDetail, language),
                        builderText(BuilderText::save, language));
     };
+    std::optional<WorkflowBuilderSessionStore> sessionFile;
+    if (!m_services.sessionFile.isEmpty()) {
+        sessionFile.emplace(m_services.sessionFile);
+        options.preserveSession = [file = *sessionFile](const WorkflowBuilderSessionSnapshot& snapshot) {
+            file.save(snapshot);
+        };
+    }
+    if (!m_services.fileDialogs) {
+        m_services.fileDialogs = [this] {
+            return CommandFileTransfer::widgetDialogs(this, m_services.language);
+        };
+    }
     m_session = std::make_unique<WorkflowBuilderSession>(m_services.workflows, std::move(options));
 
     auto* column = new QVBoxLayout(this);
@@ -93,6 +107,11 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     connect(m_canvas, &WorkflowCanvasPane::websitePickRequested, this,
             [this] { pickWebsite(ResourcePickerTarget::firstOpen()); });
     qApp->installEventFilter(this);
+    if (sessionFile) {
+        // Where the user left off, with any unsaved edits; the stored commands win otherwise.
+        m_session->restore(
+            WorkflowBuilderSessionRestore::make(sessionFile->load(), m_services.workflows.workflows()));
+    }
     m_session->loadInitialWorkflow();
 }
 
@@ -134,6 +153,7 @@ QWidget* WorkflowBuilderView::header()
     });
     m_permissionHelp = help;
     row->addWidget(help);
+    row->addWidget(CommandFileTransfer::shareButton(*m_session, m_services.fileDialogs));
     auto* autosave = new QLabel(builderText(BuilderText::autosave, language));
     autosave->setForegroundRole(QPalette::PlaceholderText);
     row->addWidget(autosave);

@@ -3,6 +3,7 @@
 #include "Core/Builder/WorkflowBuilderFormatting.h"
 #include "Core/IndexedApplication.h"
 #include "Models/AppLanguage.h"
+#include "Views/Builder/CommandFileTransfer.h"
 
 #include <QIcon>
 #include <QWidget>
@@ -47,6 +48,10 @@ public:
         std::function<void()> openWorkflowsFolder;
         // Explains how to allow key control; offered while it is not allowed.
         std::function<void()> showPermissionHelp;
+        // The session file that keeps unsaved edits across restarts (empty: none is kept).
+        QString sessionFile;
+        // The share menu's dialogs (unset: the real file dialogs and review dialog).
+        std::function<CommandFileTransfer::Dialogs()> fileDialogs;
     };
 
     explicit WorkflowBuilderView(Services services, QWidget* parent = nullptr);

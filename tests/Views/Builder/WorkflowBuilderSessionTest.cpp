@@ -115,7 +115,7 @@ TEST_F(WorkflowBuilderSessionTest, AnInvalidDraftIsKeptUnsavedAndComesBack)
     builder->setName("user.a", "");
     QTest::qWait(600);
     EXPECT_EQ(m_store->workflows().first().name, "A");
-    EXPECT_TRUE(builder->errorMessage().isEmpty());
+    EXPECT_EQ(builder->errorMessage(), "コマンド名がありません。");
     EXPECT_TRUE(builder->cachedDrafts().contains("user.a"));
 
     builder->selectWorkflow("user.b");

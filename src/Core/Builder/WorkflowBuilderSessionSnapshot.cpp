@@ -1,0 +1,95 @@
+#include "Core/Builder/WorkflowBuilderSessionSnapshot.h"
+
+#include "Core/JsonRead.h"
+#include "Core/Workflow/WorkflowDocument.h"
+
+QJsonObject WorkflowBuilderSessionSnapshot::toJson() const
+{
+    QJsonObject cached;
+    for (auto it = cachedDrafts.constBegin(); it != cachedDrafts.constEnd(); ++it) {
+        cached.insert(it.key(), it.value().toJson());
+    }
+    QJsonObject object{{"cachedDrafts", cached}};
+    if (draft) {
+        object.insert("draft", draft->toJson());
+    }
+    if (original) {
+        object.insert("original", WorkflowDocument::encode(*original));
+    }
+    return object;
+}
+
+WorkflowBuilderSessionSnapshot WorkflowBuilderSessionSnapshot::fromJson(const QJsonValue& value)
+{
+    const QJsonObject object = JsonRead::object(value, QStringLiteral("session"));
+    if (!object.value("cachedDrafts").isObject()) {
+        throw JsonReadError(QStringLiteral("no \"cachedDrafts\" object"));
+    }
+    WorkflowBuilderSessionSnapshot snapshot;
+    const QJsonObject cached = object.value("cachedDrafts").toObject();
+    for (auto it = cached.constBegin(); it != cached.constEnd(); ++it) {
+        snapshot.cachedDrafts.insert(
+            it.key(), WorkflowBuilderDraft::fromJson(JsonRead::object(it.value(), QStringLiteral("draft"))));
+    }
+    if (JsonRead::has(object, "draft")) {
+        snapshot.draft =
+            WorkflowBuilderDraft::fromJson(JsonRead::object(object.value("draft"), QStringLiteral("draft")));
+    }
+    if (JsonRead::has(object, "original")) {
+        snapshot.original = WorkflowDocument::decode(object.value("original"));
+    }
+    return snapshot;
+}
+
+namespace {
+
+const WorkflowDefinition* find(const QList<WorkflowDefinition>& workflows, const QString& id)
+{
+    for (const WorkflowDefinition& workflow : workflows) {
+        if (workflow.id == id) {
+            return &workflow;
+        }
+    }
+    return nullptr;
+}
+
+bool heldUnsavedEdits(const WorkflowBuilderSessionSnapshot& snapshot)
+{
+    const WorkflowBuilderDraft& draft = *snapshot.draft;
+    if (!snapshot.original || snapshot.original->id != draft.id) {
+        // Its own original is unknown, so it cannot be shown clean: keep the user's edits.
+        return true;
+    }
+    return draft.definition() != WorkflowBuilderDraft(*snapshot.original).definition();
+}
+
+} // namespace
+
+WorkflowBuilderSessionRestore
+WorkflowBuilderSessionRestore::make(const std::optional<WorkflowBuilderSessionSnapshot>& snapshot,
+                                    const QList<WorkflowDefinition>& stored)
+{
+    WorkflowBuilderSessionRestore restore;
+    if (snapshot) {
+        restore.cachedDrafts = snapshot->cachedDrafts;
+    }
+    // The draft's own command comes first: the draft and its original always name one command.
+    const WorkflowDefinition* original = nullptr;
+    if (snapshot && snapshot->draft) {
+        original = find(stored, snapshot->draft->id);
+    }
+    if (!original && snapshot && snapshot->original) {
+        original = find(stored, snapshot->original->id);
+    }
+    if (!original && !stored.isEmpty()) {
+        original = &stored.first();
+    }
+    if (!original) {
+        return restore;
+    }
+    restore.original = *original;
+    const bool resume =
+        snapshot && snapshot->draft && snapshot->draft->id == original->id && heldUnsavedEdits(*snapshot);
+    restore.draft = resume ? *snapshot->draft : WorkflowBuilderDraft(*original);
+    return restore;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Core/Builder/WorkflowBuilderDraft.h"
+#include "Models/WorkflowDefinition.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Where the user left off in the command builder: the draft being edited, the stored command it is
+// measured against, and the unsaved drafts of other commands. Plain value.
+struct WorkflowBuilderSessionSnapshot {
+    std::optional<WorkflowBuilderDraft> draft;
+    std::optional<WorkflowDefinition> original;
+    QHash<QString, WorkflowBuilderDraft> cachedDrafts;
+
+    bool operator==(const WorkflowBuilderSessionSnapshot&) const = default;
+
+    // "cachedDrafts" always, "draft" and "original" only when present.
+    QJsonObject toJson() const;
+    // Throws JsonReadError for anything that is not a whole session: a partly readable file is no
+    // session at all.
+    static WorkflowBuilderSessionSnapshot fromJson(const QJsonValue& value);
+};
+
+// The builder's starting state, taken from a snapshot (when one was read) and the stored commands.
+struct WorkflowBuilderSessionRestore {
+    std::optional<WorkflowBuilderDraft> draft;
+    std::optional<WorkflowDefinition> original;
+    QHash<QString, WorkflowBuilderDraft> cachedDrafts;
+
+    // The original is always the stored command, never the snapshot's copy of it. The snapshot's
+    // draft comes back only when it held unsaved edits against its own original: a draft that was
+    // clean when written would otherwise be saved over a command changed since (an import or
+    // another page may have replaced it), so a clean one starts again from the stored command.
+    static WorkflowBuilderSessionRestore make(const std::optional<WorkflowBuilderSessionSnapshot>& snapshot,
+                                              const QList<WorkflowDefinition>& stored);
+};

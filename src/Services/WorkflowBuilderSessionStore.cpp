@@ -1,0 +1,48 @@
+#include "Services/WorkflowBuilderSessionStore.h"
+
+#include "Core/JsonRead.h"
+#include "Core/QuorlinJson.h"
+#include "Platform/DataFile.h"
+#include "Platform/RegularFile.h"
+
+#include <QDebug>
+#include <QDir>
+
+namespace {
+
+// A session is a handful of drafts; anything far larger is not one of ours.
+constexpr qint64 maximumSessionSize = 16 * 1024 * 1024;
+
+} // namespace
+
+WorkflowBuilderSessionStore::WorkflowBuilderSessionStore(QString filePath) : m_filePath(std::move(filePath))
+{}
+
+WorkflowBuilderSessionStore WorkflowBuilderSessionStore::inDataFolder(const QString& dataFolder)
+{
+    return WorkflowBuilderSessionStore(QDir(dataFolder).filePath(QString::fromLatin1(fileName)));
+}
+
+bool WorkflowBuilderSessionStore::save(const WorkflowBuilderSessionSnapshot& snapshot) const
+{
+    QString error;
+    if (DataFile(m_filePath).write(QuorlinJson::encode(snapshot.toJson()), &error)) {
+        return true;
+    }
+    qWarning().noquote()
+        << QStringLiteral("Quorlin: unable to preserve workflow builder draft: %1").arg(error);
+    return false;
+}
+
+std::optional<WorkflowBuilderSessionSnapshot> WorkflowBuilderSessionStore::load() const
+{
+    const RegularFile::Result file = RegularFile::read(m_filePath, maximumSessionSize);
+    if (!file.ok()) {
+        return std::nullopt;
+    }
+    try {
+        return WorkflowBuilderSessionSnapshot::fromJson(JsonRead::parse(file.bytes));
+    } catch (const JsonReadError&) {
+        return std::nullopt;
+    }
+}

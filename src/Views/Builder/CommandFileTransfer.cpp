@@ -1,0 +1,236 @@
+#include "Views/Builder/CommandFileTransfer.h"
+
+#include "Core/Builder/WorkflowBuilderFormatting.h"
+#include "Core/SharedCommandPolicy.h"
+#include "Models/TextTable.h"
+#include "Platform/DataFile.h"
+#include "Services/WorkflowStore.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+enum class TransferText {
+    share,
+    exportSelected,
+    importFromFile,
+    exportTitle,
+    importTitle,
+    fileFilter,
+    reviewMessage,
+    reviewNote,
+    importButton,
+    cancelButton,
+    exported,
+    imported,
+};
+
+constexpr TextEntry<TransferText> kTexts[] = {
+    {TransferText::share, "共有", "Share"},
+    {TransferText::exportSelected, "選択中を書き出す", "Export Selected"},
+    {TransferText::importFromFile, "ファイルから読み込む", "Import from File"},
+    {TransferText::exportTitle, "コマンドを書き出す", "Export Command"},
+    {TransferText::importTitle, "コマンドを読み込む", "Import Command"},
+    {TransferText::fileFilter, "コマンドファイル (*.json)", "Command files (*.json)"},
+    {TransferText::reviewMessage, "このコマンドを読み込みますか？", "Import this command?"},
+    {TransferText::reviewNote, "読み込んだあと、初めて実行するときにもう一度確認します。",
+     "Quorlin asks again before the first run."},
+    // The buttons read the same in both languages.
+    {TransferText::importButton, "読み込む", nullptr},
+    {TransferText::cancelButton, "キャンセル", nullptr},
+    {TransferText::exported, "コマンドを書き出しました", nullptr},
+    {TransferText::imported, "「%1」を読み込みました", nullptr},
+};
+
+QString text(TransferText key, AppLanguage language, const QStringList& arguments = {})
+{
+    return tableText(kTexts, key, language, arguments);
+}
+
+CommandFileTransfer::Outcome failed(const QString& message)
+{
+    return {CommandFileTransfer::Outcome::Kind::failed, {}, message};
+}
+
+QLabel* plainLabel(const QString& content)
+{
+    auto* label = new QLabel(content);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+CommandFileTransfer::Outcome CommandFileTransfer::exportCommand(const WorkflowDefinition& definition,
+                                                                const Dialogs& dialogs, AppLanguage language)
+{
+    // An invalid draft fails before the user is asked where to put it.
+    const auto data = WorkflowStore::exportData(definition);
+    if (const auto* error = std::get_if<WorkflowStoreError>(&data)) {
+        return failed(language.localized(error->errorDescription()));
+    }
+    const QString path =
+        dialogs.chooseSavePath
+            ? dialogs.chooseSavePath(WorkflowBuilderFormatting::safeFileName(definition.name) +
+                                     QString::fromLatin1(fileSuffix))
+            : QString();
+    if (path.isEmpty()) {
+        return {};
+    }
+    QString error;
+    if (!DataFile(path).write(std::get<QByteArray>(data), &error)) {
+        return failed(error);
+    }
+    return {Outcome::Kind::exported, {}, {}};
+}
+
+CommandFileTransfer::Outcome CommandFileTransfer::importCommand(WorkflowStore& store, const Dialogs& dialogs,
+                                                                AppLanguage language)
+{
+    const QString path = dialogs.chooseOpenPath ? dialogs.chooseOpenPath() : QString();
+    if (path.isEmpty()) {
+        return {};
+    }
+    // Read once, capped: the bytes reviewed are the bytes stored.
+    const auto bytes = WorkflowStore::readSharedFile(path);
+    if (const auto* error = std::get_if<WorkflowStoreError>(&bytes)) {
+        return failed(language.localized(error->errorDescription()));
+    }
+    const auto preview = store.previewImport(std::get<QByteArray>(bytes));
+    if (const auto* error = std::get_if<WorkflowStoreError>(&preview)) {
+        return failed(language.localized(error->errorDescription()));
+    }
+    const SharedCommandPolicy::Review review =
+        SharedCommandPolicy::review(std::get<WorkflowDefinition>(preview), language);
+    const QString informative =
+        review.summary + QStringLiteral("\n\n") + text(TransferText::reviewNote, language);
+    if (!dialogs.confirmImport ||
+        !dialogs.confirmImport(text(TransferText::reviewMessage, language), informative, review.fullText)) {
+        return {};
+    }
+    const auto stored = store.importWorkflow(std::get<QByteArray>(bytes));
+    if (const auto* error = std::get_if<WorkflowStoreError>(&stored)) {
+        return failed(language.localized(error->errorDescription()));
+    }
+    return {Outcome::Kind::imported, std::get<WorkflowDefinition>(stored), {}};
+}
+
+void CommandFileTransfer::apply(const Outcome& outcome, WorkflowBuilderSession& session)
+{
+    switch (outcome.kind) {
+    case Outcome::Kind::cancelled:
+        return;
+    case Outcome::Kind::exported:
+        session.showMessages(text(TransferText::exported, session.language()), {});
+        return;
+    case Outcome::Kind::failed:
+        session.showMessages({}, outcome.message);
+        return;
+    case Outcome::Kind::imported:
+        session.selectWorkflow(outcome.imported.id);
+        session.showMessages(text(TransferText::imported, session.language(), {outcome.imported.name}), {});
+        return;
+    }
+}
+
+QWidget* CommandFileTransfer::makeReviewDialog(QWidget* parent, AppLanguage language, const QString& message,
+                                               const QString& informative, const QString& fullText)
+{
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowTitle(text(TransferText::importTitle, language));
+    auto* column = new QVBoxLayout(dialog);
+    auto* top = new QHBoxLayout;
+    auto* icon = new QLabel;
+    icon->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+    icon->setAlignment(Qt::AlignTop);
+    top->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    QLabel* title = plainLabel(message);
+    title->setObjectName(QStringLiteral("reviewMessage"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    texts->addWidget(title);
+    QLabel* detail = plainLabel(informative);
+    detail->setObjectName(QStringLiteral("reviewSummary"));
+    texts->addWidget(detail);
+    top->addLayout(texts, 1);
+    column->addLayout(top);
+    auto* full = new QPlainTextEdit(fullText);
+    full->setObjectName(QStringLiteral("reviewFullText"));
+    full->setReadOnly(true);
+    full->setFixedSize(460, 240);
+    column->addWidget(full, 0, Qt::AlignHCenter);
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* import =
+        buttons->addButton(text(TransferText::importButton, language), QDialogButtonBox::AcceptRole);
+    buttons->addButton(text(TransferText::cancelButton, language), QDialogButtonBox::RejectRole);
+    import->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    column->addWidget(buttons);
+    return dialog;
+}
+
+CommandFileTransfer::Dialogs CommandFileTransfer::widgetDialogs(QWidget* parent, AppLanguage language)
+{
+    Dialogs dialogs;
+    dialogs.chooseSavePath = [parent, language](const QString& proposed) {
+        QFileDialog dialog(parent, text(TransferText::exportTitle, language), QDir::homePath(),
+                           text(TransferText::fileFilter, language));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.selectFile(proposed);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().first()
+                   : QString();
+    };
+    dialogs.chooseOpenPath = [parent, language] {
+        return QFileDialog::getOpenFileName(parent, text(TransferText::importTitle, language),
+                                            QDir::homePath(), text(TransferText::fileFilter, language));
+    };
+    dialogs.confirmImport = [parent, language](const QString& message, const QString& informative,
+                                               const QString& fullText) {
+        std::unique_ptr<QWidget> dialog(makeReviewDialog(parent, language, message, informative, fullText));
+        return static_cast<QDialog*>(dialog.get())->exec() == QDialog::Accepted;
+    };
+    return dialogs;
+}
+
+QToolButton* CommandFileTransfer::shareButton(WorkflowBuilderSession& session,
+                                              std::function<Dialogs()> dialogs)
+{
+    const AppLanguage language = session.language();
+    auto* button = new QToolButton;
+    button->setObjectName(QStringLiteral("builderShare"));
+    button->setText(text(TransferText::share, language));
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    QAction* exportAction = menu->addAction(text(TransferText::exportSelected, language));
+    exportAction->setObjectName(QStringLiteral("exportSelected"));
+    QAction* importAction = menu->addAction(text(TransferText::importFromFile, language));
+    importAction->setObjectName(QStringLiteral("importFromFile"));
+    QObject::connect(exportAction, &QAction::triggered, button, [&session, dialogs, language] {
+        if (session.draft()) {
+            apply(exportCommand(session.draft()->definition(), dialogs(), language), session);
+        }
+    });
+    QObject::connect(importAction, &QAction::triggered, button, [&session, dialogs, language] {
+        apply(importCommand(session.store(), dialogs(), language), session);
+    });
+    button->setMenu(menu);
+    return button;
+}

@@ -1,0 +1,274 @@
+#include "Core/SharedCommandPolicy.h"
+#include "Services/WorkflowBuilderSessionStore.h"
+#include "Services/WorkflowStore.h"
+#include "Views/Builder/CommandFileTransfer.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Builder/WorkflowBuilderView.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Kind = WorkflowStep::Kind;
+
+WorkflowDefinition command(const QString& id, const QString& name)
+{
+    WorkflowDefinition workflow;
+    workflow.id = id;
+    workflow.name = name;
+    workflow.steps = {{Kind::copyText, "{query}"}, {Kind::wait, "0.5"}};
+    return workflow;
+}
+
+class BuilderDraftKeepingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_store = std::make_unique<WorkflowStore>(m_folder.filePath("data"));
+    }
+
+    void add(const WorkflowDefinition& workflow) { ASSERT_EQ(m_store->add(workflow), std::nullopt); }
+
+    std::unique_ptr<WorkflowBuilderSession> session()
+    {
+        WorkflowBuilderSession::Options options;
+        options.preserveSession = [this](const WorkflowBuilderSessionSnapshot& snapshot) {
+            m_preserved.append(snapshot);
+        };
+        return std::make_unique<WorkflowBuilderSession>(*m_store, std::move(options));
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(m_folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    // Dialogs that answer as a user would, recording what the review showed.
+    CommandFileTransfer::Dialogs dialogs(const QString& openPath, bool confirm = true)
+    {
+        CommandFileTransfer::Dialogs dialogs;
+        dialogs.chooseSavePath = [this](const QString& proposed) {
+            m_proposedName = proposed;
+            return m_folder.filePath(proposed);
+        };
+        dialogs.chooseOpenPath = [openPath] { return openPath; };
+        dialogs.confirmImport = [this, confirm](const QString& message, const QString& informative,
+                                                const QString& fullText) {
+            m_review = {message, informative, fullText};
+            return confirm;
+        };
+        return dialogs;
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<WorkflowStore> m_store;
+    QList<WorkflowBuilderSessionSnapshot> m_preserved;
+    QString m_proposedName;
+    QStringList m_review;
+};
+
+TEST_F(BuilderDraftKeepingTest, AFailedQuietSaveShowsWhyAndKeepsTheDraftInTheSessionFile)
+{
+    add(command("user.a", "A"));
+    auto builder = session();
+    builder->loadInitialWorkflow();
+    WorkflowBuilderDraft draft = *builder->draft();
+    draft.name = "   ";
+    builder->edit(draft);
+    QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+
+    EXPECT_EQ(builder->errorMessage(), "コマンド名がありません。");
+    EXPECT_EQ(m_store->workflows().first().name, "A");
+    ASSERT_FALSE(m_preserved.isEmpty());
+    EXPECT_EQ(m_preserved.last().cachedDrafts.value("user.a"), draft);
+    EXPECT_EQ(m_preserved.last().draft, draft);
+
+    // A successful save writes the session again, without the cached draft.
+    draft.name = "A2";
+    builder->edit(draft);
+    QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+    EXPECT_TRUE(builder->errorMessage().isEmpty());
+    EXPECT_TRUE(m_preserved.last().cachedDrafts.isEmpty());
+    EXPECT_EQ(m_preserved.last().original->name, "A2");
+}
+
+TEST_F(BuilderDraftKeepingTest, ExportAndImportRoundTripWithEveryTextShownAsTyped)
+{
+    WorkflowDefinition tagged = command("user.a", "<b>x</b><img src=/tmp/a.png>/a:b");
+    tagged.steps = {{Kind::copyText, "<i>hello</i>"}, {Kind::wait, "0.5"}};
+    add(tagged);
+    auto builder = session();
+    builder->loadInitialWorkflow();
+    // An unsaved edit is exported as shown, and nothing is stored by exporting.
+    WorkflowBuilderDraft draft = *builder->draft();
+    draft.description = "edited";
+    builder->edit(draft);
+
+    CommandFileTransfer::apply(CommandFileTransfer::exportCommand(builder->draft()->definition(), dialogs({}),
+                                                                  AppLanguage::japanese),
+                               *builder);
+    EXPECT_EQ(builder->statusMessage(), "コマンドを書き出しました");
+    EXPECT_EQ(m_proposedName, "-b-x--b--img src=-tmp-a.png--a-b.quorlin-workflow.json");
+    EXPECT_EQ(m_store->workflows().first().description, "");
+
+    const QString exported = m_folder.filePath(m_proposedName);
+    const auto outcome =
+        CommandFileTransfer::importCommand(*m_store, dialogs(exported), AppLanguage::english);
+    ASSERT_EQ(outcome.kind, CommandFileTransfer::Outcome::Kind::imported);
+    EXPECT_EQ(m_review.value(0), "Import this command?");
+    EXPECT_TRUE(m_review.value(1).endsWith("\n\nQuorlin asks again before the first run."));
+    EXPECT_TRUE(m_review.value(2).contains("<i>hello</i>"));
+
+    CommandFileTransfer::apply(outcome, *builder);
+    ASSERT_TRUE(builder->draft());
+    EXPECT_EQ(builder->draft()->id, outcome.imported.id);
+    EXPECT_EQ(builder->draft()->description, "edited");
+    EXPECT_EQ(builder->statusMessage(), "「" + outcome.imported.name + "」を読み込みました");
+    EXPECT_NE(outcome.imported.name, tagged.name); // the store made the name unique
+    EXPECT_FALSE(builder->history().canUndo());
+
+    // The review shows markup as the characters it is made of.
+    std::unique_ptr<QWidget> review(CommandFileTransfer::makeReviewDialog(
+        nullptr, AppLanguage::japanese, m_review[0], tagged.name, m_review[2]));
+    for (QLabel* label : review->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+    }
+    EXPECT_EQ(review->findChild<QLabel*>("reviewSummary")->text(), tagged.name);
+    EXPECT_EQ(review->findChild<QPlainTextEdit*>("reviewFullText")->toPlainText(), m_review[2]);
+
+    // Pictures of the review as the user meets it, in both languages.
+    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(folder);
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        CommandFileTransfer::Dialogs pictured = dialogs(exported);
+        pictured.confirmImport = [&](const QString& message, const QString& informative,
+                                     const QString& fullText) {
+            std::unique_ptr<QWidget> shown(
+                CommandFileTransfer::makeReviewDialog(nullptr, language, message, informative, fullText));
+            shown->adjustSize();
+            shown->grab().save(folder + (language == AppLanguage::english ? "/builder-import-review-en.png"
+                                                                          : "/builder-import-review-ja.png"));
+            return false;
+        };
+        EXPECT_EQ(CommandFileTransfer::importCommand(*m_store, pictured, language).kind,
+                  CommandFileTransfer::Outcome::Kind::cancelled);
+    }
+}
+
+TEST_F(BuilderDraftKeepingTest, AnImportedCommandKeepsItsMarkersThroughTheQuietSave)
+{
+    const auto bytes = WorkflowStore::exportData(command("user.shared", "Shared"));
+    const auto imported = m_store->importWorkflow(std::get<QByteArray>(bytes));
+    ASSERT_TRUE(std::holds_alternative<WorkflowDefinition>(imported));
+    const QString id = std::get<WorkflowDefinition>(imported).id;
+
+    auto builder = session();
+    builder->selectWorkflow(id);
+    WorkflowBuilderDraft draft = *builder->draft();
+    draft.name = "Renamed";
+    builder->edit(draft);
+    QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+
+    const WorkflowDefinition stored = *builder->storedWorkflow(id);
+    EXPECT_EQ(stored.name, "Renamed");
+    EXPECT_TRUE(stored.importedFromFile);
+    EXPECT_FALSE(stored.importRunConfirmed);
+    m_store->reload();
+    EXPECT_TRUE(builder->storedWorkflow(id)->importedFromFile);
+}
+
+TEST_F(BuilderDraftKeepingTest, RefusedFilesAndCancelsShowNoReview)
+{
+    add(command("user.a", "A"));
+    auto builder = session();
+    builder->loadInitialWorkflow();
+    builder->showMessages("kept status", {});
+
+    // Cancelling any of the three questions leaves the lines as they were.
+    const QString valid = writeFile("valid.quorlin-workflow.json",
+                                    std::get<QByteArray>(WorkflowStore::exportData(command("user.b", "B"))));
+    for (const auto& outcome :
+         {CommandFileTransfer::importCommand(*m_store, dialogs({}), AppLanguage::japanese),
+          CommandFileTransfer::importCommand(*m_store, dialogs(valid, false), AppLanguage::japanese),
+          CommandFileTransfer::exportCommand(command("user.a", "A"), CommandFileTransfer::Dialogs(),
+                                             AppLanguage::japanese)}) {
+        CommandFileTransfer::apply(outcome, *builder);
+        EXPECT_EQ(builder->statusMessage(), "kept status");
+    }
+    EXPECT_EQ(m_store->workflows().size(), 1);
+
+    m_review.clear();
+    const QString notACommand = writeFile("notes.json", "{\"hello\": 1}");
+    const QString huge = writeFile("huge.json", QByteArray(WorkflowStore::maximumSharedFileSize + 1, ' '));
+    for (const QString& path : {notACommand, huge}) {
+        const auto outcome =
+            CommandFileTransfer::importCommand(*m_store, dialogs(path), AppLanguage::japanese);
+        EXPECT_EQ(outcome.kind, CommandFileTransfer::Outcome::Kind::failed) << path.toStdString();
+        EXPECT_FALSE(outcome.message.isEmpty());
+        CommandFileTransfer::apply(outcome, *builder);
+        EXPECT_EQ(builder->errorMessage(), outcome.message);
+        EXPECT_TRUE(builder->statusMessage().isEmpty());
+    }
+    EXPECT_TRUE(m_review.isEmpty());
+
+    // An invalid draft fails before a save panel is shown.
+    m_proposedName.clear();
+    const auto invalid =
+        CommandFileTransfer::exportCommand(command("user.a", " "), dialogs({}), AppLanguage::japanese);
+    EXPECT_EQ(invalid.message, "コマンド名がありません。");
+    EXPECT_TRUE(m_proposedName.isEmpty());
+}
+
+TEST_F(BuilderDraftKeepingTest, ReopeningTheBuilderResumesAnUnsavedEditAndNothingSavedMeanwhile)
+{
+    add(command("user.a", "A"));
+    add(command("user.b", "B"));
+    const QString sessionFile =
+        WorkflowBuilderSessionStore::inDataFolder(m_folder.filePath("data")).filePath();
+    const auto makeView = [&] {
+        WorkflowBuilderView::Services services(*m_store);
+        services.sessionFile = sessionFile;
+        return std::make_unique<WorkflowBuilderView>(std::move(services));
+    };
+    WorkflowBuilderDraft unsaved;
+    {
+        auto first = makeView();
+        first->session().selectWorkflow("user.b");
+        first->session().selectWorkflow("user.a");
+        unsaved = *first->session().draft();
+        unsaved.name = ""; // cannot be stored yet: kept as an unsaved edit
+        unsaved.description = "half typed";
+        first->session().edit(unsaved);
+    } // quitting in the middle of the edit
+
+    // B is changed elsewhere while the builder is closed.
+    WorkflowDefinition b = command("user.b", "B from elsewhere");
+    add(b);
+
+    auto second = makeView();
+    ASSERT_TRUE(second->session().draft());
+    EXPECT_EQ(*second->session().draft(), unsaved);
+    EXPECT_EQ(second->session().original()->name, "A");
+    second->session().selectWorkflow("user.b");
+    EXPECT_EQ(second->session().draft()->name, "B from elsewhere");
+    QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+    EXPECT_EQ(second->session().storedWorkflow("user.b")->name, "B from elsewhere");
+    EXPECT_EQ(second->session().storedWorkflow("user.a")->name, "A");
+}
+
+} // namespace
