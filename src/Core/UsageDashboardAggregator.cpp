@@ -230,9 +230,17 @@ UsageDashboardSummary summarize(const QList<UsageActivityBucket>& buckets,
     }
     for (const UsageItemKind kind : kRankedKinds) {
         QList<UsageRankingEntry> entries = byKind.value(kind);
-        sortRanking(entries);
         if (entries.size() > limit) {
+            // Only the first `limit` places are kept; identifiers are unique, so the order is
+            // total and a partial sort gives the same places as a stable one.
+            const QCollator collator = LocalizedStandardOrder::collator();
+            std::partial_sort(entries.begin(), entries.begin() + limit, entries.end(),
+                              [&](const UsageRankingEntry& a, const UsageRankingEntry& b) {
+                                  return rankedBefore(collator, a, b);
+                              });
             entries.resize(limit);
+        } else {
+            sortRanking(entries);
         }
         summary.rankings.insert(kind, entries);
     }
