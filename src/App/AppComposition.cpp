@@ -5,6 +5,7 @@
 #include "App/LauncherPanelController.h"
 #include "App/Modules/CommandBuilderModule.h"
 #include "App/Modules/CommandSourcesModule.h"
+#include "App/Modules/DashboardModule.h"
 #include "App/Modules/DockModule.h"
 #include "App/Modules/SettingsPagesModule.h"
 #include "App/Modules/ShortcutLibraryModule.h"
@@ -46,6 +47,7 @@ AppComposition::Features AppComposition::features()
     features.push_back(std::make_unique<ShortcutLibraryModule>());
     features.push_back(std::make_unique<CommandBuilderModule>());
     features.push_back(std::make_unique<DockModule>());
+    features.push_back(std::make_unique<DashboardModule>());
     return features;
 }
 
