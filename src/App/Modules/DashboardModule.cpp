@@ -2,10 +2,19 @@
 
 #include "App/AppEnvironment.h"
 #include "App/AppStores.h"
+#include "Models/AppSettings.h"
 #include "Platform/InstalledApplications.h"
+#include "Platform/TextClipboard.h"
+#include "Services/ActivityHistoryStore.h"
 #include "Services/SearchCoordinator.h"
+#include "Views/Dashboard/ActivityHistoryPage.h"
 #include "Views/Dashboard/DashboardPage.h"
+#include "Views/Dashboard/DashboardText.h"
 #include "Views/Launcher/CandidateIconProvider.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 
 void DashboardModule::install(FeatureInstallation& installation)
 {
@@ -46,4 +55,28 @@ void DashboardModule::install(FeatureInstallation& installation)
                                        }
                                        return new DashboardPage(std::move(inputs), icons);
                                    });
+    if (stores.activityHistory) {
+        std::shared_ptr<TextClipboard> clipboard = installation.environment.clipboard;
+        installation.settingsPages.addCategory(
+            SettingsCategory::history,
+            [&stores, clipboard](SettingsContext& context, SettingsPageHost&) -> QWidget* {
+                AppSettings& settings = context.settings;
+                const auto confirm = [&settings] {
+                    const AppLanguage language = settings.appLanguage();
+                    QMessageBox box(QMessageBox::Warning,
+                                    dashboardText(DashboardText::historyClearQuestion, language),
+                                    dashboardText(DashboardText::historyClearQuestion, language),
+                                    QMessageBox::Cancel, QApplication::activeWindow());
+                    box.setInformativeText(dashboardText(DashboardText::historyClearDetail, language));
+                    QPushButton* clear = box.addButton(dashboardText(DashboardText::historyClear, language),
+                                                       QMessageBox::DestructiveRole);
+                    box.setDefaultButton(QMessageBox::Cancel);
+                    box.exec();
+                    return box.clickedButton() == clear;
+                };
+                return new ActivityHistoryPage(
+                    {settings, *stores.activityHistory, stores.usageActivity.get(), confirm,
+                     [clipboard](const QString& text) { return clipboard && clipboard->writeText(text); }});
+            });
+    }
 }

@@ -52,6 +52,7 @@ QLabel* secondaryLabel(const QString& text, qreal pointScale = 1.0)
     // Set in full: inside a group box the title's weight would otherwise carry over.
     QFont font = QApplication::font();
     font.setPointSizeF(font.pointSizeF() * pointScale);
+    font.setWeight(QFont::Normal);
     label->setFont(font);
     return label;
 }

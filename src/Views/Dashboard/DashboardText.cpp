@@ -54,9 +54,23 @@ constexpr Entry kTexts[] = {
     {DashboardText::kindWebsite, "Webサイト", "Websites"},
     {DashboardText::kindCommand, "コマンド", "Commands"},
     {DashboardText::kindScheduling, "予定・メモ", "Calendar & Notes"},
+    {DashboardText::historySaving, "保存設定", "Recording"},
+    {DashboardText::historySwitch, "実行した文章を履歴に保存", "Keep what I run in the history"},
+    {DashboardText::historyRetention, "保持期間", "Keep For"},
+    {DashboardText::historyRetentionDays, "%1日", "%1 days"},
+    {DashboardText::historySecretsNote, "パスワード・APIキー・秘密鍵らしい文章は、見分けられたものだけ保存しません。短いパスワードなどは見分けられないことがあるので、履歴に残したくない場合はオフにしてください。", "Text that looks like a password, API key or private key is not kept when it can be recognised. Short passwords may not be, so turn this off if nothing should be kept."},
+    {DashboardText::historyDashboardNote, "ダッシュボードの集計（いつ・何を開いたか）も、この保存設定と保持期間に従います。", "The dashboard’s figures (what was opened, and when) follow this setting and period too."},
+    {DashboardText::historyRecent, "最近の履歴（%1件）", "Recent (%1)"},
+    {DashboardText::historyEmptyTitle, "履歴はまだありません", "No History Yet"},
+    {DashboardText::historyEmptyDetail, "ランチャーで候補を実行するとここに残ります。", "Runs from the launcher appear here."},
+    {DashboardText::historyCopy, "コピー", "Copy"},
+    {DashboardText::historyCopyHelp, "文章をコピー", "Copy Text"},
+    {DashboardText::historyClear, "履歴をすべて消去", "Clear All History"},
+    {DashboardText::historyClearQuestion, "実行履歴をすべて消去しますか？", "Clear all activity history?"},
+    {DashboardText::historyClearDetail, "ダッシュボードの時間帯の集計も消えます。累計の回数は残ります。", "The dashboard’s hourly figures are cleared too. All-time counts stay."},
 };
 // clang-format on
-static_assert(std::size(kTexts) == std::size_t(DashboardText::kindScheduling) + 1);
+static_assert(std::size(kTexts) == std::size_t(DashboardText::historyClearDetail) + 1);
 
 constexpr const char* kWeekdays[2][7] = {{"月", "火", "水", "木", "金", "土", "日"},
                                          {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}};

@@ -53,6 +53,21 @@ enum class DashboardText : int {
     kindWebsite,
     kindCommand,
     kindScheduling,
+    // Activity history section.
+    historySaving,
+    historySwitch,
+    historyRetention,
+    historyRetentionDays,
+    historySecretsNote,
+    historyDashboardNote,
+    historyRecent,
+    historyEmptyTitle,
+    historyEmptyDetail,
+    historyCopy,
+    historyCopyHelp,
+    historyClear,
+    historyClearQuestion,
+    historyClearDetail,
 };
 
 bool dashboardTextTableIsInKeyOrder();
