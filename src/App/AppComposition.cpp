@@ -7,6 +7,8 @@
 #include "App/Modules/CommandSourcesModule.h"
 #include "App/Modules/DashboardModule.h"
 #include "App/Modules/DockModule.h"
+#include "App/Modules/OnboardingModule.h"
+#include "App/Modules/SchedulingModule.h"
 #include "App/Modules/SettingsPagesModule.h"
 #include "App/Modules/ShortcutLibraryModule.h"
 #include "App/SettingsWindowController.h"
@@ -48,6 +50,8 @@ AppComposition::Features AppComposition::features()
     features.push_back(std::make_unique<CommandBuilderModule>());
     features.push_back(std::make_unique<DockModule>());
     features.push_back(std::make_unique<DashboardModule>());
+    features.push_back(std::make_unique<OnboardingModule>());
+    features.push_back(std::make_unique<SchedulingModule>());
     return features;
 }
 
@@ -217,6 +221,11 @@ void AppComposition::buildSettingsWindow()
         if (desktop) {
             desktop->openUrl(url);
         }
+    };
+    // The end of the first-run tutorial: the settings window steps aside for the launcher.
+    actions.openLauncher = [this] {
+        m_settingsWindow->window()->hide();
+        m_launcherPanel->show();
     };
     std::shared_ptr<AccessibilityTrust> trust = env.trust;
     actions.isAccessibilityTrusted = [trust] { return trust && trust->isTrusted(); };

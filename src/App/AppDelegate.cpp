@@ -124,6 +124,11 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     prepareUpdateDataBackup();
     m_composition = std::make_unique<AppComposition>(m_environment);
     AppSettings& settings = m_composition->settings();
+    // Tests of other things on a fresh home count the first run as done (after the fresh install's
+    // own choices above), so that no tutorial opens over them.
+    if (arguments.contains(QStringLiteral("--ui-testing-skip-first-run"))) {
+        settings.setInitialSetupCompleted(true);
+    }
     connect(&m_composition->launcherModel(), &LauncherModel::settingsRequested, this,
             [this] { openSettings(); });
 
@@ -226,8 +231,9 @@ void AppDelegate::runStartupTask()
         m_composition->launcherModel().refresh();
         qInfo().noquote() << QStringLiteral("Quorlin: %1 applications indexed")
                                  .arg(m_composition->searchCoordinator().applications().size());
+        // A first run opens the settings window, which shows the tutorial over itself.
         if (!m_composition->settings().initialSetupCompleted()) {
-            qInfo("Quorlin: the first-run tutorial is not available yet");
+            openSettings();
         }
         if (m_launchArguments.contains(QStringLiteral("--ui-testing-show-launcher"))) {
             openLauncher();

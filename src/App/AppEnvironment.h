@@ -20,6 +20,7 @@ class HostResolver;
 class InstalledApplications;
 class KeyEventPoster;
 class KeyboardCapture;
+class MotionPreference;
 class NotesBackend;
 class PanelWindowSystem;
 class PinnedHTTPTransport;
@@ -60,6 +61,7 @@ struct AppEnvironment {
     std::shared_ptr<SchedulingBackend> scheduling; // calendars and reminder lists
     std::shared_ptr<NotesBackend> notes;
     std::shared_ptr<SecretStore> secrets;
+    std::shared_ptr<MotionPreference> motion; // the desktop's reduce-animations setting; may be absent
     // The launcher panel's window-system help; may answer null where none is needed.
     std::function<std::unique_ptr<PanelWindowSystem>()> panelWindowSystem;
     // The desktop's own bindings of Space combinations, in the symbolic-hot-key form.

@@ -1,9 +1,11 @@
 #include "App/LinuxAppEnvironment.h"
 
 #include "Core/QuorlinPaths.h"
+#include "Models/AppSettings.h"
 #include "Platform/Linux/ApplicationIndex.h"
 #include "Platform/Linux/DesktopEntry.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
+#include "Platform/Linux/DesktopMotionPreference.h"
 #include "Platform/Linux/FileSystemSearchBackend.h"
 #include "Platform/Linux/JsonFileUserDefaults.h"
 #include "Platform/Linux/KeychainSecretStore.h"
@@ -135,13 +137,14 @@ AppEnvironment make()
     environment.clock = systemClock();
     environment.dataFolder = QuorlinPaths::applicationSupportDirectory();
     // Calendars may live in a vdir the user already has (khal's, for example).
-    const QString calendars =
-        environment.defaults->stringValue(QStringLiteral("calendarFolderPath")).value_or(QString()).trimmed();
+    // Read before the program's settings object exists; the scheduling page changes it for the next start.
+    const QString calendars = AppSettings(*environment.defaults).calendarFolderPath().trimmed();
     environment.scheduling = std::make_shared<VdirSchedulingBackend>(
         calendars.isEmpty() ? environment.dataFolder + QStringLiteral("/Calendars") : calendars);
     environment.notes =
         std::make_shared<MarkdownNotesBackend>(environment.dataFolder + QStringLiteral("/Notes"));
     environment.secrets = std::make_shared<KeychainSecretStore>();
+    environment.motion = std::make_shared<DesktopMotionPreference>();
     return environment;
 }
 

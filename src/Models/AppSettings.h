@@ -85,7 +85,8 @@ class UserDefaults;
     X(QString, notionTitleProperty, NotionTitleProperty, "notionTitleProperty", QStringLiteral("Name"),      \
       stored)                                                                                                \
     X(QString, launcherWindowFrame, LauncherWindowFrame, launcherWindowFrameKey, QString(), stored)          \
-    X(QString, settingsWindowFrame, SettingsWindowFrame, settingsWindowFrameKey, QString(), stored)
+    X(QString, settingsWindowFrame, SettingsWindowFrame, settingsWindowFrameKey, QString(), stored)          \
+    X(QString, calendarFolderPath, CalendarFolderPath, "calendarFolderPath", QString(), stored)
 
 // Every user preference, read once from the user defaults when the object is made and written
 // back on every assignment, also when the value did not change. Nothing else writes these keys. One instance

@@ -1,11 +1,14 @@
 #include "App/AppDelegate.h"
+#include "App/AppComposition.h"
 #include "App/HotKeyController.h"
 #include "App/HotKeyManager.h"
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
+#include "App/SettingsWindowController.h"
 #include "Platform/Linux/SystemShortcutReader.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
+#include "Views/Settings/SettingsView.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +33,13 @@ constexpr qint64 kCommand = 0x100000;
 
 class AppDelegateTest : public TemporaryHomeTest {
 protected:
-    AppDelegateTest() { m_fakes.answer = AlertAnswer{1, false}; }
+    AppDelegateTest()
+    {
+        m_fakes.answer = AlertAnswer{1, false};
+        // Past the first run: its tutorial would open the settings window over these tests. The
+        // tests of a fresh install start from empty defaults of their own.
+        m_fakes.defaults->setObject(AppSettings::initialSetupCompletedKey, true);
+    }
 
     std::unique_ptr<AppDelegate> launch()
     {
@@ -272,6 +281,19 @@ TEST_F(AppDelegateTest, TheMenusFollowTheInterfaceLanguageAndTheirActionsAct)
     // "Open Quorlin" shows the launcher.
     delegate->statusMenu()->actions().at(0)->trigger();
     EXPECT_TRUE(delegate->launcherController()->isVisible());
+}
+
+TEST_F(AppDelegateTest, AFirstRunOpensTheSettingsWindowWithTheTutorialAfterTheScan)
+{
+    *m_fakes.defaults = FakeUserDefaults();
+    m_fakes.motion->reduced = true;
+    auto delegate = launch();
+    SettingsWindowController& window = delegate->composition()->settingsWindow();
+    for (int i = 0; i < 100 && !window.view()->tutorialSheet(); ++i) {
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(window.window()->isVisible());
+    EXPECT_NE(window.view()->tutorialSheet(), nullptr);
 }
 
 TEST_F(AppDelegateTest, EditActionsActOnTheFocusedTextField)

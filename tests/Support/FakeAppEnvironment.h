@@ -10,6 +10,7 @@
 #include "Support/FakeInstalledApplications.h"
 #include "Support/FakeKeyEventPoster.h"
 #include "Support/FakeKeyboardCapture.h"
+#include "Support/FakeMotionPreference.h"
 #include "Support/FakeNotesBackend.h"
 #include "Support/FakePanelWindowSystem.h"
 #include "Support/FakePinnedHTTPTransport.h"
@@ -43,6 +44,7 @@ struct FakeAppEnvironment {
     std::shared_ptr<FakeSchedulingBackend> scheduling = std::make_shared<FakeSchedulingBackend>();
     std::shared_ptr<FakeNotesBackend> notes = std::make_shared<FakeNotesBackend>();
     std::shared_ptr<FakeSecretStore> secrets = std::make_shared<FakeSecretStore>();
+    std::shared_ptr<FakeMotionPreference> motion = std::make_shared<FakeMotionPreference>();
     std::shared_ptr<FakePanelWindowSystem::Log> panel = std::make_shared<FakePanelWindowSystem::Log>();
     QVariantMap symbolicHotKeys;
     QList<HotKeyAlertTexts::Alert> alerts;
@@ -68,6 +70,7 @@ struct FakeAppEnvironment {
         env.scheduling = scheduling;
         env.notes = notes;
         env.secrets = secrets;
+        env.motion = motion;
         env.panelWindowSystem = [log = panel] { return std::make_unique<FakePanelWindowSystem>(log); };
         env.symbolicHotKeys = [this] { return symbolicHotKeys; };
         env.runAlert = [this](const HotKeyAlertTexts::Alert& alert) {

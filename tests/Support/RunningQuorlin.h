@@ -27,8 +27,10 @@ namespace e2e {
 class RunningQuorlin {
 public:
     // `systemDesktop`: the machine's own applications and desktop settings are seen too.
+    // `firstRun`: a fresh home shows the first-run tutorial; otherwise the program is told to leave
+    // it out, so that the tests of other things meet no settings window they did not open.
     RunningQuorlin(const XvfbSession& x, const TemporaryHome& home, const QStringList& arguments = {},
-                   bool systemDesktop = false)
+                   bool systemDesktop = false, bool firstRun = false)
         : m_display(x.display())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -46,7 +48,8 @@ public:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(QUORLIN_BINARY), arguments);
+        m_process.start(QStringLiteral(QUORLIN_BINARY),
+                        firstRun ? arguments : arguments + QStringList{"--ui-testing-skip-first-run"});
     }
     ~RunningQuorlin()
     {

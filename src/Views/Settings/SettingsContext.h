@@ -42,6 +42,8 @@ struct SettingsActions {
     // The permission sheets, over the given window; absent: the window's "not available" sheet.
     std::function<void(QWidget* parent)> showPermissionSetup;
     std::function<void(QWidget* parent)> showAccessibilityHelp;
+    // Puts the settings window away and shows the launcher (the end of the first-run tutorial).
+    std::function<void()> openLauncher;
 };
 
 // The settings, stores and actions every page is built with. Stores the program does not have
@@ -74,10 +76,18 @@ public:
     virtual void showLifecycleError(const QString& title, const QString& message) = 0;
     // A sheet that this version does not have yet (permission setup, help).
     virtual void showUnavailableSheet() = 0;
+    // The first-run tutorial over the window.
+    virtual void showFirstRunTutorial() {}
+    // The permission setup sheet; until it exists the window says it is not available.
+    virtual void showPermissionSetup() { showUnavailableSheet(); }
 };
 
 // Builds a fresh page each time it is shown; the page area owns and later deletes it.
 using SettingsPageFactory = std::function<QWidget*(SettingsContext& context, SettingsPageHost& host)>;
+// Builds the first-run tutorial as a sheet over `parent`; it calls `onFinish` (true: set up
+// permissions first) from its finishing buttons and leaves closing itself to the window.
+using TutorialSheetFactory =
+    std::function<QWidget*(SettingsContext& context, QWidget* parent, std::function<void(bool)> onFinish)>;
 
 // The pages that features add to the settings window, by address. A page without an entry shows
 // the window's own "not available yet" page.
@@ -100,8 +110,12 @@ public:
         const auto found = m_categories.find(category);
         return found == m_categories.end() ? nullptr : &found->second;
     }
+    // The first-run tutorial; without one the window shows none.
+    void setTutorialSheet(TutorialSheetFactory factory) { m_tutorial = std::move(factory); }
+    const TutorialSheetFactory& tutorialSheet() const { return m_tutorial; }
 
 private:
+    TutorialSheetFactory m_tutorial;
     std::map<SettingsPage, SettingsPageFactory> m_factories;
     std::map<SettingsCategory, SettingsPageFactory> m_categories;
 };

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -128,6 +129,73 @@ void SettingsView::showUnavailableSheet()
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::WindowModal);
     box.exec();
+}
+
+void SettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_context.settings.initialSetupCompleted()) {
+        // Once the window is on screen, so that the sheet has a window to sit over.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !m_context.settings.initialSetupCompleted()) {
+                showFirstRunTutorial();
+            }
+        });
+    }
+}
+
+void SettingsView::showPermissionSetup()
+{
+    if (m_context.actions.showPermissionSetup) {
+        m_context.actions.showPermissionSetup(window());
+    } else {
+        showUnavailableSheet();
+    }
+}
+
+void SettingsView::showFirstRunTutorial()
+{
+    if (m_tutorial) {
+        m_tutorial->raise();
+        m_tutorial->activateWindow();
+        return;
+    }
+    const TutorialSheetFactory& factory = m_registry.tutorialSheet();
+    if (!factory) {
+        return;
+    }
+    QPointer<SettingsView> self(this);
+    m_tutorial = factory(m_context, window(), [self](bool setUpPermissions) {
+        if (!self || !self->m_tutorial) {
+            return;
+        }
+        // Recorded at once, so a later start does not show it again; then the sheet closes and the
+        // window goes on with the launcher or the permission setup.
+        self->m_context.settings.setInitialSetupCompleted(true);
+        QWidget* sheet = self->m_tutorial;
+        self->m_tutorial = nullptr;
+        sheet->hide();
+        sheet->deleteLater();
+        qInfo("Quorlin: first-run tutorial finished");
+        QTimer::singleShot(0, self, [self, setUpPermissions] {
+            if (!self) {
+                return;
+            }
+            if (setUpPermissions) {
+                self->showPermissionSetup();
+            } else if (self->m_context.actions.openLauncher) {
+                self->m_context.actions.openLauncher();
+            }
+        });
+    });
+    if (!m_tutorial) {
+        return;
+    }
+    m_tutorial->setWindowModality(Qt::WindowModal);
+    m_tutorial->show();
+    m_tutorial->raise();
+    m_tutorial->activateWindow();
+    qInfo("Quorlin: first-run tutorial shown");
 }
 
 void SettingsView::rebuildPage()

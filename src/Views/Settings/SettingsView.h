@@ -34,12 +34,18 @@ public:
     void selectCategory(SettingsCategory category) override;
     void showLifecycleError(const QString& title, const QString& message) override;
     void showUnavailableSheet() override;
+    // Shown over the window when it comes on screen before initial setup is complete, and when the
+    // guide page asks; one at a time.
+    void showFirstRunTutorial() override;
+    void showPermissionSetup() override;
+    QWidget* tutorialSheet() const { return m_tutorial; }
 
 signals:
     void pageShown(std::optional<SettingsPage> page);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuildPage();
@@ -55,4 +61,5 @@ private:
     SettingsSidebar* m_sidebar;
     QVBoxLayout* m_pageArea;
     QPointer<QWidget> m_page;
+    QPointer<QWidget> m_tutorial;
 };

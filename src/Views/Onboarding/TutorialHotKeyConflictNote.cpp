@@ -1,0 +1,99 @@
+#include "Views/Onboarding/TutorialHotKeyConflictNote.h"
+
+#include "Models/AppSettings.h"
+#include "Views/Onboarding/HotKeyClashButtons.h"
+#include "Views/Onboarding/HotKeyClashCheck.h"
+#include "Views/Onboarding/OnboardingStyle.h"
+#include "Views/Onboarding/OnboardingText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kOrange = QColor(255, 149, 0);
+}
+
+TutorialHotKeyConflictNote::TutorialHotKeyConflictNote(AppSettings& settings,
+                                                       const OnboardingServices& services, QWidget* parent)
+    : QWidget(parent), m_settings(settings),
+      m_check(new HotKeyClashCheck(settings, services.symbolicHotKeys, this))
+{
+    setObjectName(QStringLiteral("tutorial-hotkey-conflict-note"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_body = new QWidget(this);
+    outer->addWidget(m_body);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    auto* warning = new QHBoxLayout;
+    warning->setSpacing(6);
+    m_icon = new QLabel(m_body);
+    m_icon->setPixmap(OnboardingStyle::symbol(QStringLiteral("exclamationmark.triangle.fill"), kOrange, 14));
+    m_icon->setAlignment(Qt::AlignTop);
+    m_headline = new QLabel(m_body);
+    m_headline->setObjectName(QStringLiteral("conflict-headline"));
+    m_headline->setTextFormat(Qt::PlainText);
+    m_headline->setWordWrap(true);
+    m_headline->setFont(OnboardingStyle::font(this, 12, QFont::Medium));
+    warning->addWidget(m_icon, 0, Qt::AlignTop);
+    warning->addWidget(m_headline, 1);
+    column->addLayout(warning);
+
+    m_explanation = new QLabel(m_body);
+    m_explanation->setObjectName(QStringLiteral("conflict-explanation"));
+    m_explanation->setTextFormat(Qt::PlainText);
+    m_explanation->setWordWrap(true);
+    m_explanation->setFont(OnboardingStyle::font(this, 11));
+    column->addWidget(m_explanation);
+
+    m_buttons = new HotKeyClashButtons(*m_check, services.openKeyboardSettings, 11, m_body);
+    column->addWidget(m_buttons);
+
+    connect(m_check, &HotKeyClashCheck::changed, this, &TutorialHotKeyConflictNote::refresh);
+    connect(&m_settings, &AppSettings::appLanguageChanged, this, &TutorialHotKeyConflictNote::refresh);
+    refresh();
+}
+
+bool TutorialHotKeyConflictNote::showsConflict() const
+{
+    return !m_check->conflicts().isEmpty();
+}
+
+QString TutorialHotKeyConflictNote::headline() const
+{
+    return m_body->isHidden() ? QString() : m_headline->text();
+}
+
+QString TutorialHotKeyConflictNote::explanation() const
+{
+    return m_body->isHidden() ? QString() : m_explanation->text();
+}
+
+void TutorialHotKeyConflictNote::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_check->reload();
+}
+
+void TutorialHotKeyConflictNote::refresh()
+{
+    const AppLanguage language = m_settings.appLanguage();
+    const ColorScheme scheme = OnboardingStyle::schemeOf(this);
+    // Only the first clash is named: the lowest identifier.
+    const bool clash = showsConflict();
+    m_body->setVisible(clash);
+    if (!clash) {
+        return;
+    }
+    const auto& conflict = m_check->conflicts().constFirst();
+    const AppSettings::HotKeyChoice current = m_settings.hotKey();
+    m_headline->setText(HotKeyClashCheck::noteHeadline(current, conflict, language));
+    m_explanation->setText(HotKeyClashCheck::noteExplanation(current, conflict, language));
+    QPalette secondary = m_explanation->palette();
+    secondary.setColor(QPalette::WindowText, OnboardingStyle::secondaryInk(scheme));
+    m_explanation->setPalette(secondary);
+    m_buttons->refresh(language);
+}

@@ -1,0 +1,267 @@
+#include "Views/Onboarding/FirstRunTutorialSheet.h"
+#include "Models/AppSettings.h"
+#include "Support/FakeUserDefaults.h"
+#include "Views/Onboarding/TutorialCommandDemo.h"
+#include "Views/Onboarding/TutorialFilterDemo.h"
+#include "Views/Onboarding/TutorialHotKeyConflictNote.h"
+#include "Views/Onboarding/TutorialHotKeyDemo.h"
+#include "Views/Onboarding/TutorialLauncherDemo.h"
+#include "Views/Onboarding/TutorialStepPreview.h"
+#include "Views/Onboarding/TutorialStepRow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FirstRunTutorialSheetTest : public ::testing::Test {
+protected:
+    OnboardingServices services(bool still = true)
+    {
+        OnboardingServices result;
+        result.reducesMotion = [still] { return still; };
+        result.symbolicHotKeys = [this] { return m_symbolicHotKeys; };
+        result.openKeyboardSettings = [this] { ++m_keyboardSettingsOpened; };
+        return result;
+    }
+
+    // With every shortcut of the desktop off.
+    static QVariantMap nothingBound()
+    {
+        QVariantMap table;
+        for (const char* id : {"60", "61", "64", "65"}) {
+            table.insert(QString::fromLatin1(id), QVariantMap{{"enabled", false}});
+        }
+        return table;
+    }
+
+    FakeUserDefaults m_defaults;
+    AppSettings m_settings{m_defaults};
+    QVariantMap m_symbolicHotKeys = nothingBound();
+    int m_keyboardSettingsOpened = 0;
+};
+
+TEST_F(FirstRunTutorialSheetTest, FirstAndLastStepsShowTheirCounterProgressMarksAndButtons)
+{
+    FirstRunTutorialSheet sheet(m_settings, services());
+    sheet.show();
+    EXPECT_EQ(sheet.size(), QSize(900, 660));
+    EXPECT_EQ(sheet.selectedStep(), FirstRunTutorialStep::launch);
+    EXPECT_EQ(sheet.counterText(), "1 / 7");
+    EXPECT_NEAR(sheet.progress(), 1.0 / 7, 1e-9);
+    EXPECT_TRUE(sheet.skipButton()->isVisible());
+    EXPECT_FALSE(sheet.backButton()->isVisible());
+    EXPECT_TRUE(sheet.nextButton()->isVisible());
+    EXPECT_FALSE(sheet.tryButton()->isVisible());
+    EXPECT_EQ(sheet.stepRow(FirstRunTutorialStep::launch)->mark(), TutorialStepRow::Mark::current);
+    EXPECT_EQ(sheet.stepRow(FirstRunTutorialStep::find)->mark(), TutorialStepRow::Mark::upcoming);
+
+    sheet.goTo(FirstRunTutorialStep::permissions);
+    EXPECT_EQ(sheet.counterText(), "7 / 7");
+    EXPECT_NEAR(sheet.progress(), 1.0, 1e-9);
+    EXPECT_FALSE(sheet.skipButton()->isVisible());
+    EXPECT_TRUE(sheet.backButton()->isVisible());
+    EXPECT_TRUE(sheet.permissionsButton()->isVisible());
+    EXPECT_TRUE(sheet.tryButton()->isVisible());
+    EXPECT_FALSE(sheet.nextButton()->isVisible());
+    EXPECT_EQ(sheet.stepRow(FirstRunTutorialStep::files)->mark(), TutorialStepRow::Mark::passed);
+}
+
+TEST_F(FirstRunTutorialSheetTest, ReturnStepsToTheEndAndFinishesWithTheLauncherWhileEscapeDoesNothing)
+{
+    FirstRunTutorialSheet sheet(m_settings, services());
+    QSignalSpy finished(&sheet, &FirstRunTutorialSheet::finishRequested);
+    sheet.show();
+    sheet.activateWindow();
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_TRUE(sheet.isVisible());
+    for (int step = 2; step <= 7; ++step) {
+        QTest::keyClick(&sheet, Qt::Key_Return);
+        EXPECT_EQ(int(sheet.selectedStep()) + 1, step);
+    }
+    EXPECT_TRUE(finished.isEmpty());
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    // The sheet does not close itself or record anything: the window does.
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_FALSE(m_settings.initialSetupCompleted());
+}
+
+TEST_F(FirstRunTutorialSheetTest, EachFinishingButtonSaysHowToGoOn)
+{
+    FirstRunTutorialSheet sheet(m_settings, services());
+    QSignalSpy finished(&sheet, &FirstRunTutorialSheet::finishRequested);
+    sheet.show();
+    sheet.goTo(FirstRunTutorialStep::commands);
+    sheet.skipButton()->click();
+    sheet.goTo(FirstRunTutorialStep::permissions);
+    sheet.permissionsButton()->click();
+    sheet.tryButton()->click();
+    ASSERT_EQ(finished.size(), 3);
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    EXPECT_TRUE(finished.at(1).at(0).toBool());
+    EXPECT_FALSE(finished.at(2).at(0).toBool());
+}
+
+TEST_F(FirstRunTutorialSheetTest, RowsJumpEitherWayAndTheSectionStartsAfresh)
+{
+    FirstRunTutorialSheet sheet(m_settings, services(false));
+    sheet.show();
+    sheet.stepRow(FirstRunTutorialStep::files)->click();
+    EXPECT_EQ(sheet.selectedStep(), FirstRunTutorialStep::files);
+    EXPECT_TRUE(sheet.movingForward());
+    QWidget* section = sheet.stepSection();
+    // The selected row changes nothing, not even the section.
+    sheet.stepRow(FirstRunTutorialStep::files)->click();
+    EXPECT_EQ(sheet.stepSection(), section);
+    sheet.stepRow(FirstRunTutorialStep::find)->click();
+    EXPECT_FALSE(sheet.movingForward());
+    EXPECT_EQ(sheet.stepRow(FirstRunTutorialStep::launch)->mark(), TutorialStepRow::Mark::passed);
+    // Leaving a step ends its example; coming back plays a new one from the beginning.
+    QPointer<TutorialLauncherDemo> demo = sheet.stepSection()->findChild<TutorialLauncherDemo*>();
+    ASSERT_NE(demo, nullptr);
+    EXPECT_TRUE(demo->isLooping());
+    sheet.move(1);
+    EXPECT_TRUE(demo.isNull());
+    sheet.move(-1);
+    auto* again = sheet.stepSection()->findChild<TutorialLauncherDemo*>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isLooping());
+    EXPECT_EQ(again->shownResults(), 0);
+}
+
+TEST_F(FirstRunTutorialSheetTest, WithAnimationsOffEveryExampleStandsStillAtItsEnd)
+{
+    FirstRunTutorialSheet sheet(m_settings, services(true));
+    sheet.show();
+    auto* hotKey = sheet.stepSection()->findChild<TutorialHotKeyDemo*>();
+    ASSERT_NE(hotKey, nullptr);
+    EXPECT_TRUE(hotKey->showsBar());
+    EXPECT_FALSE(hotKey->isPressed());
+    EXPECT_FALSE(hotKey->isLooping());
+
+    sheet.goTo(FirstRunTutorialStep::find);
+    auto* launcher = sheet.stepSection()->findChild<TutorialLauncherDemo*>();
+    ASSERT_NE(launcher, nullptr);
+    EXPECT_EQ(launcher->typed(), 1);
+    EXPECT_EQ(launcher->shownResults(), 3);
+    EXPECT_FALSE(launcher->isLooping());
+
+    sheet.goTo(FirstRunTutorialStep::filter);
+    auto* filter = sheet.stepSection()->findChild<TutorialFilterDemo*>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->filter(), LauncherKindFilter::everything());
+    EXPECT_FALSE(filter->isLooping());
+
+    sheet.goTo(FirstRunTutorialStep::commands);
+    auto* command = sheet.stepSection()->findChild<TutorialCommandDemo*>();
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->done(), 3);
+    EXPECT_DOUBLE_EQ(command->markScale(2), 1.2);
+    EXPECT_DOUBLE_EQ(command->markScale(1), 1.0);
+
+    sheet.goTo(FirstRunTutorialStep::permissions);
+    auto* badge = sheet.stepSection()->findChild<TutorialReadyBadge*>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isShown());
+}
+
+TEST_F(FirstRunTutorialSheetTest, FilterChipsSwitchTheirRowsAtOnce)
+{
+    TutorialFilterDemo demo(QStringLiteral("report"), TutorialStepPreview::filterRows(AppLanguage::japanese),
+                            AppLanguage::japanese, [] { return false; });
+    demo.resize(500, demo.sizeHint().height());
+    demo.show();
+    EXPECT_TRUE(demo.isLooping());
+    QTest::mouseClick(&demo, Qt::LeftButton, {}, demo.chipRect(LauncherFilterKind::file).center().toPoint());
+    EXPECT_EQ(demo.filter().enabled.count(LauncherFilterKind::file), 0u);
+    QTest::mouseClick(&demo, Qt::LeftButton, {}, demo.chipRect(LauncherFilterKind::file).center().toPoint());
+    EXPECT_EQ(demo.filter(), LauncherKindFilter::everything());
+}
+
+TEST_F(FirstRunTutorialSheetTest, HotKeyChoicesChangeTheRealKeyAndTheDemonstrationFollows)
+{
+    m_settings.setHotKey(AppSettings::HotKeyChoice::commandSpace);
+    FirstRunTutorialSheet sheet(m_settings, services(false));
+    sheet.show();
+    auto* demo = sheet.stepSection()->findChild<TutorialHotKeyDemo*>();
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->hotKeyTitle(), "⌘ Space");
+    auto* option = sheet.stepSection()->findChild<QAbstractButton*>("tutorial-hotkey-optionSpace");
+    auto* command = sheet.stepSection()->findChild<QAbstractButton*>("tutorial-hotkey-commandSpace");
+    ASSERT_TRUE(option && command);
+    EXPECT_TRUE(command->isChecked());
+    option->click();
+    EXPECT_EQ(m_settings.hotKey(), AppSettings::HotKeyChoice::optionSpace);
+    EXPECT_EQ(m_defaults.object("hotKey").toString(), "optionSpace");
+    EXPECT_EQ(demo->hotKeyTitle(), "⌥ Space");
+    EXPECT_TRUE(option->isChecked());
+    EXPECT_FALSE(command->isChecked());
+    // The same demonstration keeps running.
+    EXPECT_EQ(sheet.stepSection()->findChild<TutorialHotKeyDemo*>(), demo);
+    EXPECT_TRUE(demo->isLooping());
+}
+
+TEST_F(FirstRunTutorialSheetTest, SampleRowsFollowTheLanguageAndKeepTheirNames)
+{
+    const QList<SearchCandidate> english = TutorialStepPreview::findRows(AppLanguage::english);
+    ASSERT_EQ(english.size(), 3);
+    EXPECT_EQ(english[0].title, "Obsidian");
+    EXPECT_EQ(english[0].subtitle, "Also matches the letter o");
+    EXPECT_EQ(english[1].title, "News Page");
+    EXPECT_EQ(english[2].title, "Thank-you Email Draft");
+    EXPECT_EQ(english[2].subtitle, "Command");
+    EXPECT_EQ(TutorialStepPreview::findRows(AppLanguage::japanese)[1].title, "お知らせページ");
+    EXPECT_EQ(TutorialStepPreview::filterRows(AppLanguage::english)[0].title, "Weekly Report");
+    EXPECT_EQ(TutorialStepPreview::fileRows()[1].title, "2026_提案書_最終.pdf");
+    EXPECT_EQ(TutorialStepPreview::websiteRows()[0].title, "YouTube");
+}
+
+// Pictures of every step in both languages, with a clash shown on the first step.
+TEST_F(FirstRunTutorialSheetTest, EveryStepIsPicturedInBothLanguages)
+{
+    m_symbolicHotKeys = QVariantMap(); // the desktop binds Super+Space and Ctrl+Space by default
+    m_settings.setHotKey(AppSettings::HotKeyChoice::commandSpace);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        FirstRunTutorialSheet sheet(m_settings, services(true));
+        sheet.show();
+        for (const FirstRunTutorialStep step : FirstRunTutorialSteps::allCases()) {
+            sheet.goTo(step);
+            // Each nested layout settles on its own turn of the event loop.
+            const auto settled = [&sheet] {
+                const QWidget* section = sheet.stepSection();
+                return section->height() >= section->layout()->heightForWidth(section->width());
+            };
+            for (int i = 0; i < 40 && !settled(); ++i) {
+                QTest::qWait(25);
+            }
+            QTest::qWait(30);
+            const QString path =
+                folder + QStringLiteral("/tutorial-%1-%2.png").arg(language.rawValue()).arg(int(step) + 1);
+            ASSERT_TRUE(sheet.grab().save(path)) << path.toStdString();
+            // Nothing of the step is cut at the bottom: the section ends above the buttons.
+            const QWidget* section = sheet.stepSection();
+            const QPoint sectionBottom = section->mapTo(&sheet, QPoint(0, section->height()));
+            const QPoint buttons = sheet.backButton()->isVisible()
+                                       ? sheet.backButton()->mapTo(&sheet, QPoint(0, 0))
+                                       : sheet.nextButton()->mapTo(&sheet, QPoint(0, 0));
+            EXPECT_LE(sectionBottom.y(), buttons.y()) << path.toStdString();
+            EXPECT_GE(section->height(), section->layout()->heightForWidth(section->width()))
+                << path.toStdString();
+        }
+    }
+}
+
+} // namespace

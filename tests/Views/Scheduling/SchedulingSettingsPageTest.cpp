@@ -1,0 +1,155 @@
+#include "Views/Scheduling/SchedulingSettingsPage.h"
+#include "Models/AppSettings.h"
+#include "Services/AppleNotesService.h"
+#include "Services/CallWordStore.h"
+#include "Services/EventKitService.h"
+#include "Support/FakeNotesBackend.h"
+#include "Support/FakeSchedulingBackend.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/TemporaryHome.h"
+#include "Views/Scheduling/CallWordEditor.h"
+#include "Views/Scheduling/SchedulingTimeField.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The page over the real settings, call-word store and scheduling service, with fake backends.
+class SchedulingSettingsPageTest : public TemporaryHomeTest {
+protected:
+    SchedulingSettingsPageTest()
+    {
+        m_backend.eventCalendars = {{"work", "Work", true}};
+        m_backend.defaultEventCalendar = "work";
+    }
+
+    std::unique_ptr<SchedulingSettingsPage> makePage()
+    {
+        return std::make_unique<SchedulingSettingsPage>(SchedulingSettingsPage::Services{
+            m_settings, m_eventKit, m_notes, m_callWords, m_defaults, nullptr, {}, {}});
+    }
+
+    void saveScreenshot(QWidget& widget, const QString& name)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+        QDir().mkpath(folder);
+        widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    FakeUserDefaults m_defaults;
+    AppSettings m_settings{m_defaults};
+    FakeSchedulingBackend m_backend;
+    EventKitService m_eventKit{m_backend, m_defaults};
+    FakeNotesBackend m_notesBackend;
+    AppleNotesService m_notes{m_notesBackend};
+    QList<ReservedCallWord> m_reserved;
+    CallWordStore m_callWords{m_home.dataFolder(), nullptr, [this] { return m_reserved; }};
+};
+
+TEST_F(SchedulingSettingsPageTest, EditsAreADraftThatSaveStoresAndDefaultsRestore)
+{
+    auto page = makePage();
+    ASSERT_TRUE(page->draft());
+    EXPECT_FALSE(page->saveBar()->saveButton()->isEnabled());
+    EXPECT_EQ(page->calendarPicker()->currentText(), "システムのデフォルト");
+    EXPECT_EQ(page->durationPicker()->currentText(), "1時間");
+
+    // A change enables Save; changing it back disables it again.
+    page->reminderTimeField()->setText("23:59");
+    page->reminderTimeField()->commit();
+    EXPECT_EQ(page->draft()->reminderTimeMinutes, 1439);
+    EXPECT_TRUE(page->saveBar()->saveButton()->isEnabled());
+    page->reminderTimeField()->setText("9:00");
+    page->reminderTimeField()->commit();
+    EXPECT_FALSE(page->saveBar()->saveButton()->isEnabled());
+
+    QTest::keyClicks(page->notesFolderField(), "   ");
+    page->save();
+    EXPECT_EQ(m_settings.appleNotesFolderName(), "Quorlin");
+    EXPECT_EQ(m_defaults.stringValue("preferredCalendarTitle"), QString()); // written, not removed
+    EXPECT_EQ(page->saveBar()->status()->text, "保存しました。");
+
+    // A saved title the loaded calendars no longer have is kept and marked.
+    m_defaults.setString("preferredCalendarTitle", "旅行");
+    page = makePage();
+    EXPECT_EQ(page->calendarPicker()->itemText(1), "旅行");
+    page->loadDestinations(SchedulingPermissionKind::calendar);
+    EXPECT_EQ(page->calendarPicker()->itemText(0), "システムのデフォルト（Work）");
+    EXPECT_EQ(page->calendarPicker()->itemText(1), "旅行（見つかりません）");
+    EXPECT_FALSE(page->calendarWarning()->parentWidget()->isHidden());
+
+    // Restoring defaults leaves out a default word a command holds, and stores nothing.
+    m_reserved = {{"c", "コマンド「カレンダー」"}};
+    page->resetDraft();
+    EXPECT_TRUE(page->draft()->callWords.calendar.isEmpty());
+    EXPECT_EQ(page->draft()->callWords.skippedDefaults.size(), 1);
+    EXPECT_EQ(m_defaults.stringValue("preferredCalendarTitle"), "旅行");
+    EXPECT_TRUE(page->saveBar()->saveButton()->isEnabled());
+}
+
+TEST_F(SchedulingSettingsPageTest, CallWordsAreCheckedWhereTheyAreTyped)
+{
+    m_reserved = {{"go", "コマンド「検索」"}};
+    auto page = makePage();
+    CallWordEditor* reminders = page->wordEditor(CallWordTarget::reminder);
+    CallWordEditor* notes = page->wordEditor(CallWordTarget::note);
+    const struct {
+        QString typed;
+        QString error;
+    } refused[] = {
+        {"\u3000", "呼び出し語を入力してください。"},
+        {"a\u3000b", "呼び出し語に空白は使えません。"},
+        {"M", "「m」はすでにメモの呼び出し語です。"},
+        {"go", "「go」はコマンド「検索」で使われています。別の語にしてください。"},
+        {QString(25, 'a'), "呼び出し語は24文字以内にしてください。"},
+    };
+    for (const auto& c : refused) {
+        reminders->field()->setText(c.typed);
+        reminders->addWord();
+        EXPECT_EQ(reminders->errorLabel()->text(), c.error) << c.typed.toStdString();
+    }
+    // An error belongs to its own editor; typing clears it.
+    notes->field()->setText("");
+    notes->addWord();
+    QTest::keyClicks(reminders->field(), "x");
+    EXPECT_TRUE(reminders->errorLabel()->text().isEmpty());
+    EXPECT_FALSE(notes->errorLabel()->text().isEmpty());
+    // A blank field disables the button (the ideographic space counts as blank).
+    reminders->field()->clear();
+    QTest::keyClick(reminders->field(), Qt::Key_Space);
+    EXPECT_FALSE(reminders->addButton()->isEnabled());
+
+    reminders->field()->setText("  Later ");
+    reminders->addWord();
+    EXPECT_EQ(page->draft()->callWords.reminder.last(), "later");
+    EXPECT_TRUE(reminders->field()->text().isEmpty());
+    page->save();
+    EXPECT_TRUE(m_callWords.settings().reminder.contains("later"));
+}
+
+TEST_F(SchedulingSettingsPageTest, PicturesInBothLanguages)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        m_backend.states[SchedulingPermissionKind::reminders] = SchedulingPermissionState::notDetermined;
+        auto page = makePage();
+        page->resize(760, 1700);
+        page->loadDestinations(SchedulingPermissionKind::calendar);
+        page->show();
+        QCoreApplication::processEvents();
+        saveScreenshot(
+            *page,
+            QStringLiteral("scheduling-settings-%1").arg(language == AppLanguage::english ? "en" : "ja"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// Qt's headers before Xlib's, whose macros (None, Bool) clash with Qt's names.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+#include "Support/RunningQuorlin.h"
+#include "Support/TemporaryHome.h"
+#include "Support/X11TestClient.h"
+#include "Support/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using e2e::RunningQuorlin;
+
+class FirstRunEndToEndTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
+
+    bool windowNamed(const QString& name)
+    {
+        return runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", name});
+    }
+
+    bool initialSetupRecorded()
+    {
+        const QJsonObject values =
+            QJsonDocument::fromJson(readWholeFile(m_home.configHome() + "/Quorlin/preferences.json"))
+                .object()
+                .value("values")
+                .toObject();
+        return values.value("initialSetupCompletedV2").toObject().value("bool").toBool();
+    }
+
+    XvfbSession m_x;
+};
+
+TEST_F(FirstRunEndToEndTest, TheTutorialComesOnceOverTheSettingsWindowAndTheKeyboardWalksToItsEnd)
+{
+    {
+        RunningQuorlin quorlin(m_x, m_home, {}, false, true);
+        ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+        ASSERT_TRUE(quorlin.waitForText("first-run tutorial shown", 30000)) << quorlin.output().toStdString();
+        EXPECT_TRUE(windowNamed("Quorlin 設定"));
+        ASSERT_TRUE(windowNamed("Quorlin QUICK START"));
+        EXPECT_FALSE(initialSetupRecorded());
+
+        // Six steps forward with Return, then Return on the last presses "使ってみる".
+        ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", "Quorlin QUICK START",
+                                               "windowfocus", "--sync"}));
+        for (int press = 0; press < 7; ++press) {
+            ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+            QThread::msleep(250);
+        }
+        ASSERT_TRUE(quorlin.waitForText("first-run tutorial finished", 10000))
+            << quorlin.output().toStdString();
+        EXPECT_TRUE(initialSetupRecorded());
+        // The sheet and the settings window are gone; the launcher is open.
+        QThread::msleep(300);
+        EXPECT_FALSE(windowNamed("Quorlin QUICK START"));
+        EXPECT_FALSE(windowNamed("Quorlin 設定"));
+        EXPECT_TRUE(quorlin.waitForPanel(true));
+    }
+    {
+        RunningQuorlin quorlin(m_x, m_home, {}, false, true);
+        ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+        ASSERT_TRUE(quorlin.waitForText("applications indexed", 30000)) << quorlin.output().toStdString();
+        QThread::msleep(1500);
+        EXPECT_FALSE(quorlin.output().contains("first-run tutorial shown")) << quorlin.output().toStdString();
+        EXPECT_FALSE(windowNamed("Quorlin QUICK START"));
+    }
+}
+
+} // namespace
