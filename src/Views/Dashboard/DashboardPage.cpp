@@ -10,6 +10,7 @@
 #include "Services/WorkflowStore.h"
 #include "Views/Dashboard/DashboardHeatMapView.h"
 #include "Views/Dashboard/DashboardText.h"
+#include "Views/Dashboard/ShareCardSheet.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Dock/DockPinBulkActions.h"
 #include "Views/Dock/UsageItemIconView.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFileDialog>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +30,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -463,7 +466,10 @@ QWidget* DashboardPage::header()
     m_share->setObjectName(QStringLiteral("dashboard-share"));
     m_share->setIcon(SymbolIcons::icon(QStringLiteral("square.and.arrow.up")));
     m_share->setEnabled(m_summary.total >= kMinimumTotal);
-    connect(m_share, &QPushButton::clicked, this, [this] { emit shareRequested(m_summary); });
+    connect(m_share, &QPushButton::clicked, this, [this] {
+        emit shareRequested(m_summary);
+        openShareCard();
+    });
     row->addWidget(m_share);
     column->addLayout(row);
 
@@ -786,4 +792,23 @@ void DashboardPage::syncBar()
     m_bar->setPinDisabled(onlyCommands);
     m_bar->setStatus(m_status);
     m_addTop->setEnabled(m_inputs.dock && !m_summary.combinedRanking().isEmpty());
+}
+
+ShareCardSheet* DashboardPage::openShareCard()
+{
+    ShareCardSheet::Services services;
+    services.now = m_inputs.now;
+    services.timeZoneID = m_inputs.timeZoneID;
+    const AppLanguage lang = language();
+    services.chooseSavePath = [this, lang](const QString& suggestedName) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        return QFileDialog::getSaveFileName(window(), dashboardText(DashboardText::savePNG, lang),
+                                            folder + QLatin1Char('/') + suggestedName,
+                                            QStringLiteral("PNG (*.png)"));
+    };
+    // The summary of this drawing of the page; the sheet keeps it while open.
+    auto* sheet = new ShareCardSheet(m_summary, lang, m_icons, std::move(services), window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
 }

@@ -19,6 +19,7 @@ class DockStore;
 class QButtonGroup;
 class QPushButton;
 class QVBoxLayout;
+class ShareCardSheet;
 class UsageActivityStore;
 class UsageStore;
 class WebsiteStore;
@@ -62,6 +63,8 @@ public:
     void pin(const QStringList& ids);
     void addToDock(const QStringList& ids);
     void addTopToDock();
+    // The share card sheet for the summary shown now (it deletes itself when closed).
+    ShareCardSheet* openShareCard();
 
     QPushButton* shareButton() const { return m_share; }
     QPushButton* addTopButton() const { return m_addTop; }

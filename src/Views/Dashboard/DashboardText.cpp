@@ -68,9 +68,26 @@ constexpr Entry kTexts[] = {
     {DashboardText::historyClear, "履歴をすべて消去", "Clear All History"},
     {DashboardText::historyClearQuestion, "実行履歴をすべて消去しますか？", "Clear all activity history?"},
     {DashboardText::historyClearDetail, "ダッシュボードの時間帯の集計も消えます。累計の回数は残ります。", "The dashboard’s hourly figures are cleared too. All-time counts stay."},
+    {DashboardText::cardCalls, "回の呼び出し", "launches"},
+    {DashboardText::cardApplications, "アプリ", "Apps"},
+    {DashboardText::cardWebsites, "Webサイト", "Websites"},
+    {DashboardText::cardCommands, "コマンド", "Commands"},
+    {DashboardText::sheetTitle, "シェア用カード", "Share Card"},
+    {DashboardText::sheetSubtitle, "画像はこのMacの中で作られ、保存先を選んだときだけ書き出されます。", "The image is made on this computer and written only where you save it."},
+    {DashboardText::hideSites, "Webサイト名を隠す", "Hide website names"},
+    {DashboardText::hideCommands, "コマンド名を隠す", "Hide command names"},
+    {DashboardText::hideCounts, "回数を隠す", "Hide counts"},
+    {DashboardText::savePNG, "PNGで保存…", "Save as PNG…"},
+    {DashboardText::copyPNG, "画像をコピー", "Copy Image"},
+    {DashboardText::close, "閉じる", "Close"},
+    {DashboardText::saved, "%1 に保存しました。", "Saved to %1."},
+    {DashboardText::saveFailed, "保存できませんでした（%1）。", "Could not save (%1)."},
+    {DashboardText::copied, "画像をコピーしました。", "Image copied."},
+    {DashboardText::copyFailed, "画像をコピーできませんでした。", "Could not copy the image."},
+    {DashboardText::renderFailed, "カードの画像を作れませんでした。", "Could not make the card image."},
 };
 // clang-format on
-static_assert(std::size(kTexts) == std::size_t(DashboardText::historyClearDetail) + 1);
+static_assert(std::size(kTexts) == std::size_t(DashboardText::renderFailed) + 1);
 
 constexpr const char* kWeekdays[2][7] = {{"月", "火", "水", "木", "金", "土", "日"},
                                          {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}};

@@ -68,6 +68,24 @@ enum class DashboardText : int {
     historyClear,
     historyClearQuestion,
     historyClearDetail,
+    // Share card.
+    cardCalls,
+    cardApplications,
+    cardWebsites,
+    cardCommands,
+    sheetTitle,
+    sheetSubtitle,
+    hideSites,
+    hideCommands,
+    hideCounts,
+    savePNG,
+    copyPNG,
+    close,
+    saved,
+    saveFailed,
+    copied,
+    copyFailed,
+    renderFailed,
 };
 
 bool dashboardTextTableIsInKeyOrder();

@@ -5,14 +5,20 @@
 #include "Support/LauncherStoresTest.h"
 #include "Views/Dashboard/DashboardHeatMapView.h"
 #include "Views/Dashboard/DashboardText.h"
+#include "Views/Dashboard/ShareCardPainter.h"
+#include "Views/Dashboard/ShareCardSheet.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 
 namespace {
@@ -270,6 +276,93 @@ TEST_F(DashboardPageTest, HeatMapCellsCarryTheirOwnToolTips)
     EXPECT_EQ(view.cellAt(cell.center()), (std::pair{6, 23}));
     EXPECT_FALSE(view.cellAt(QPoint(1, 1)));
     EXPECT_EQ(view.cellToolTip(6, 23), "Sun 23:00: 7");
+}
+
+} // namespace
+
+namespace {
+
+UsageDashboardSummary cardSummary()
+{
+    UsageDashboardSummary summary;
+    summary.period = UsageDashboardPeriod::days30;
+    summary.total = 1234;
+    summary.start = QDateTime(QDate(2026, 11, 14), QTime(0, 0), QTimeZone("Asia/Tokyo"));
+    summary.end = QDateTime(QDate(2026, 12, 13), QTime(10, 0), QTimeZone("Asia/Tokyo"));
+    summary.countsByKind = {
+        {UsageItemKind::application, 1000}, {UsageItemKind::website, 200}, {UsageItemKind::command, 34}};
+    const char* apps[] = {"Terminal", "Text Editor", "Files", "Web Browser", "Mail", "Calculator"};
+    for (int i = 0; i < 6; ++i) {
+        summary.rankings[UsageItemKind::application].append(
+            {UsageItemInfo{QStringLiteral("app:%1").arg(i), UsageItemKind::application, apps[i],
+                           UsageItemIcon::symbol("app.fill")},
+             300 - 40 * i, 0.1});
+    }
+    summary.rankings[UsageItemKind::website] = {
+        {UsageItemInfo{"website:a", UsageItemKind::website, "Private Bank", UsageItemIcon::symbol("globe")},
+         120, 0.1}};
+    summary.rankings[UsageItemKind::command] = {
+        {UsageItemInfo{"workflow:a", UsageItemKind::command, "Secret Report",
+                       UsageItemIcon::symbol("command")},
+         34, 0.03}};
+    return summary;
+}
+
+class ShareCardSheetTest : public TemporaryHomeTest {};
+
+TEST_F(ShareCardSheetTest, ExportsTheCardAtTwiceItsSizeWithNamesHiddenAtFirst)
+{
+    QDir().mkpath(m_home.dataFolder());
+    QString chosen = m_home.dataFolder() + "/card";
+    ShareCardSheet sheet(
+        cardSummary(), AppLanguage::japanese, nullptr,
+        {[&](const QString& suggested) {
+             EXPECT_EQ(suggested, "Quorlin-2026-12-13.png");
+             return chosen;
+         },
+         [] { return QDateTime(QDate(2026, 12, 13), QTime(0, 30), QTimeZone("Asia/Tokyo")); }, "Asia/Tokyo"});
+    EXPECT_EQ(sheet.content().websites.value(0).title, "Webサイト1");
+    EXPECT_EQ(sheet.content().commands.value(0).title, "コマンド1");
+    savePicture(sheet, "share-card-sheet-ja");
+
+    sheet.save();
+    ASSERT_TRUE(sheet.status());
+    EXPECT_FALSE(sheet.status()->isError) << sheet.status()->text.toStdString();
+    const QImage image(chosen + ".png");
+    const QSize card = ShareCardPainter::size(sheet.content());
+    EXPECT_EQ(card.width(), 640);
+    EXPECT_EQ(image.size(), card * 2);
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 144.0, 0.5);
+    image.save(QCoreApplication::applicationDirPath() + "/../screenshots/share-card-ja.png");
+
+    ShareCardSheet english(cardSummary(), AppLanguage::english, nullptr, {});
+    english.hideSitesBox()->setChecked(false);
+    english.hideCountsBox()->setChecked(true);
+    EXPECT_EQ(english.content().websites.value(0).title, "Private Bank");
+    QImage(QImage::fromData(ShareCardPainter::pngData(english.content(), AppLanguage::english, nullptr)))
+        .save(QCoreApplication::applicationDirPath() + "/../screenshots/share-card-en.png");
+
+    // A folder that cannot be written: reported, nothing claimed.
+    chosen = m_home.dataFolder() + "/missing/folder/card.png";
+    sheet.save();
+    ASSERT_TRUE(sheet.status());
+    EXPECT_TRUE(sheet.status()->isError);
+}
+
+TEST_F(ShareCardSheetTest, AFailedCopyLeavesTheClipboardAsItWas)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("kept");
+    EXPECT_FALSE(ShareCardSheet::copyPNG(QByteArray(), *clipboard));
+    EXPECT_FALSE(ShareCardSheet::copyPNG("not a png", *clipboard));
+    EXPECT_EQ(clipboard->text(), "kept");
+
+    const QByteArray png = ShareCardPainter::pngData(
+        ShareCardComposer::compose(cardSummary(), true, false, true, AppLanguage::english),
+        AppLanguage::english, nullptr);
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_TRUE(ShareCardSheet::copyPNG(png, *clipboard));
+    EXPECT_EQ(clipboard->mimeData()->data("image/png"), png);
 }
 
 } // namespace
