@@ -11,6 +11,7 @@
 #include "App/Modules/SchedulingModule.h"
 #include "App/Modules/SettingsPagesModule.h"
 #include "App/Modules/ShortcutLibraryModule.h"
+#include "App/Modules/SitesSettingsModule.h"
 #include "App/SettingsWindowController.h"
 #include "Core/SystemShortcutConflictPolicy.h"
 #include "Models/AppSettings.h"
@@ -48,6 +49,7 @@ AppComposition::Features AppComposition::features()
     features.push_back(std::make_unique<SettingsPagesModule>());
     features.push_back(std::make_unique<ShortcutLibraryModule>());
     features.push_back(std::make_unique<CommandBuilderModule>());
+    features.push_back(std::make_unique<SitesSettingsModule>());
     features.push_back(std::make_unique<DockModule>());
     features.push_back(std::make_unique<DashboardModule>());
     features.push_back(std::make_unique<OnboardingModule>());
@@ -279,10 +281,15 @@ void AppComposition::installFeatures(Features features)
 
 WebsiteIconFetcher AppComposition::websiteIconFetcher() const
 {
+    return websiteIconFetcher(m_environment);
+}
+
+WebsiteIconFetcher AppComposition::websiteIconFetcher(const AppEnvironment& environment)
+{
     auto validator = std::make_shared<const WebsiteIconDestinationValidator>(
-        [resolver = m_environment.hostResolver](const QString& host) {
+        [resolver = environment.hostResolver](const QString& host) {
             return resolver ? resolver->resolve(host) : std::vector<WebsiteIconNetworkPolicy::Address>{};
         });
-    return WebsiteIconFetcher(WebsiteIconFetcher::networkLoader(validator, m_environment.iconTransport),
-                              m_environment.clock);
+    return WebsiteIconFetcher(WebsiteIconFetcher::networkLoader(validator, environment.iconTransport),
+                              environment.clock);
 }

@@ -45,6 +45,7 @@ public:
     // A website icon fetcher over the environment's name service and pinned transport, for the
     // page that fetches site icons. Blocking: its caller runs it on a worker thread.
     WebsiteIconFetcher websiteIconFetcher() const;
+    static WebsiteIconFetcher websiteIconFetcher(const AppEnvironment& environment);
     // The settings window (made once, shown by the tray menu and the launcher's settings action).
     SettingsWindowController& settingsWindow() const { return *m_settingsWindow; }
     const SettingsPageRegistry& settingsPages() const { return m_settingsPages; }

@@ -4,6 +4,7 @@
 #include "Models/AppSettings.h"
 #include "Views/Settings/SettingsView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDebug>
 #include <QDir>
@@ -16,8 +17,18 @@
 
 namespace {
 
-const char* const kTracedControls[] = {"settings-hot-key", "settings-language-en", "settings-language-ja",
-                                       "settings-launch-at-login"};
+const char* const kTracedControls[] = {"settings-hot-key",
+                                       "settings-language-en",
+                                       "settings-language-ja",
+                                       "settings-launch-at-login",
+                                       "settings-sidebar-websites",
+                                       "settings-sidebar-applications",
+                                       "websites-bulk-import",
+                                       "alias-field",
+                                       "website-save",
+                                       "application-save",
+                                       "websites-link-confirmation",
+                                       "applications-search"};
 
 void logControls(SettingsWindowController& window)
 {
@@ -116,6 +127,8 @@ void install(SettingsWindowController& window, AppSettings& settings)
                              [pending] { pending->start(); });
         }
     });
+    // A sheet closing or a field taking the focus changes what is on screen too.
+    QObject::connect(qApp, &QApplication::focusChanged, view, [pending] { pending->start(); });
     // The window's first showing starts the pictures once.
     const QString folder = qEnvironmentVariable("QUORLIN_SETTINGS_PICTURES");
     auto started = std::make_shared<bool>(false);

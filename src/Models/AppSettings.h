@@ -75,6 +75,9 @@ class UserDefaults;
     X(ExternalActionPolicy, webExecutionPolicy, WebExecutionPolicy, "webExecutionPolicy",                    \
       ExternalActionPolicy::askEveryTime, stored)                                                            \
     X(bool, websiteIconAutoFetch, WebsiteIconAutoFetch, "websiteIconAutoFetch", true, stored)                \
+    X(QString, websiteSortOrder, WebsiteSortOrder, "websiteSortOrder", QStringLiteral("manual"), stored)     \
+    X(QString, applicationSettingsSortOrder, ApplicationSettingsSortOrder, "applicationSettingsSortOrder",   \
+      QStringLiteral("name"), stored)                                                                        \
     X(bool, crossAppAutomationEnabled, CrossAppAutomationEnabled, "crossAppAutomationEnabled", false,        \
       stored)                                                                                                \
     X(NotionTargetKind, notionTargetKind, NotionTargetKind, "notionTargetKind", NotionTargetKind::page,      \

@@ -29,6 +29,7 @@ public:
     const QList<RegisteredWebsite>& websites() const { return m_websites; }
     const QList<WebsiteIconRule>& iconRules() const { return m_iconRules; }
     QString iconsDirectory() const { return m_iconsDirectory; }
+    QString filePath() const { return m_file.path(); }
 
     std::optional<WebsiteStoreFailure> upsert(const RegisteredWebsite& website);
     std::optional<FileWriteError> remove(const QUuid& id);

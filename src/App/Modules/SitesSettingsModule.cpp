@@ -1,0 +1,61 @@
+#include "App/Modules/SitesSettingsModule.h"
+
+#include "App/AppComposition.h"
+#include "App/AppEnvironment.h"
+#include "App/AppStores.h"
+#include "Platform/InstalledApplications.h"
+#include "Services/WebsiteIconWork.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
+#include "Views/Launcher/CandidateIconProvider.h"
+#include "Views/Settings/ApplicationSettingsPage.h"
+#include "Views/Settings/WebsiteSettingsPage.h"
+
+void SitesSettingsModule::install(FeatureInstallation& installation)
+{
+    AppStores& stores = installation.stores;
+    WebsiteStore* websites = stores.websites.get();
+    if (!websites) {
+        return;
+    }
+    const QString dataFolder = installation.environment.dataFolder;
+    const Clock clock = installation.environment.clock;
+    // Read afresh for every mirroring, so that what other writers of the library changed survives.
+    // Wiring point: the shortcut library store takes this over once it exists.
+    auto mirrorWebsites = [dataFolder, clock, websites] {
+        ShortcutLibraryMirror(dataFolder, clock)
+            .mirror(websites->websites(),
+                    [websites](const RegisteredWebsite& site) { return websites->resolvedIconURL(site); });
+    };
+    const WebsiteIconFetcher fetcher = AppComposition::websiteIconFetcher(installation.environment);
+    auto work = std::make_unique<WebsiteIconWork>(
+        *websites, [fetcher](const QUrl& address) { return fetcher.fetchIconPNG(address); }, mirrorWebsites);
+    WebsiteIconWork* iconWork = work.get();
+    installation.keep(std::move(work));
+
+    AppSettings& settings = installation.settings;
+    WorkflowStore* workflows = stores.workflows.get();
+    ApplicationAliasStore* aliases = stores.applicationAliases.get();
+    UsageStore* usage = stores.usage.get();
+    installation.settingsPages.add(
+        SettingsPage::websites, [=, &settings](SettingsContext&, SettingsPageHost&) -> QWidget* {
+            return new WebsiteSettingsPage(
+                {*websites, settings, workflows, aliases, iconWork, mirrorWebsites}, usage);
+        });
+
+    if (!aliases) {
+        return;
+    }
+    std::shared_ptr<InstalledApplications> applications = installation.environment.applications;
+    auto icons = std::make_shared<CandidateIconProvider>([applications](const QString& path) {
+        return applications ? applications->iconName(path) : QString();
+    });
+    installation.settingsPages.add(
+        SettingsPage::applications, [=, &settings](SettingsContext&, SettingsPageHost&) -> QWidget* {
+            return new ApplicationSettingsPage({*aliases, settings, usage, workflows, websites,
+                                                [applications]() {
+                                                    return applications ? applications->scan()
+                                                                        : QList<IndexedApplication>();
+                                                }},
+                                               icons);
+        });
+}

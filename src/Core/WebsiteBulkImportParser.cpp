@@ -1,0 +1,103 @@
+#include "Core/WebsiteBulkImportParser.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <array>
+
+namespace {
+
+// A piece that reads as an absolute address whose scheme begins with "http" (the scheme is
+// checked strictly below, by the normalised address).
+bool looksLikeAddress(const QString& piece)
+{
+    const QUrl url(piece, QUrl::StrictMode);
+    return url.isValid() && url.scheme().toLower().startsWith(QLatin1String("http"));
+}
+
+std::optional<RegisteredWebsite> website(const QString& name, const QString& address)
+{
+    RegisteredWebsite site;
+    site.id = QUuid::createUuid();
+    site.name = name;
+    site.urlString = address.trimmed();
+    if (!site.normalizedURL()) {
+        return std::nullopt;
+    }
+    return site;
+}
+
+std::optional<RegisteredWebsite> bySeparator(const QString& line, const QString& separator)
+{
+    if (!line.contains(separator)) {
+        return std::nullopt;
+    }
+    QStringList pieces;
+    for (const QString& piece : line.split(separator)) {
+        const QString trimmed = piece.trimmed();
+        if (!trimmed.isEmpty()) {
+            pieces.append(trimmed);
+        }
+    }
+    if (pieces.size() < 2) {
+        return std::nullopt;
+    }
+    const auto address = std::find_if(pieces.cbegin(), pieces.cend(), looksLikeAddress);
+    if (address == pieces.cend()) {
+        return std::nullopt;
+    }
+    const QString name = address == pieces.cbegin() ? pieces.at(1) : pieces.at(0);
+    return website(name, *address);
+}
+
+std::optional<RegisteredWebsite> byWords(const QString& line)
+{
+    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+    QStringList words = line.split(whitespace, Qt::SkipEmptyParts);
+    const auto address = std::find_if(words.cbegin(), words.cend(), looksLikeAddress);
+    if (address == words.cend()) {
+        return std::nullopt;
+    }
+    const QString url = *address;
+    words.removeAt(address - words.cbegin());
+    const QString name = words.join(QChar(u' '));
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    return website(name, url);
+}
+
+} // namespace
+
+namespace WebsiteBulkImportParser {
+
+QList<RegisteredWebsite> parse(const QString& text)
+{
+    static const QRegularExpression lineBreak(
+        QStringLiteral("[\\x{000A}-\\x{000D}\\x{0085}\\x{2028}\\x{2029}]"));
+    QList<RegisteredWebsite> websites;
+    for (const QString& line : text.split(lineBreak)) {
+        if (auto site = parseLine(line)) {
+            websites.append(*site);
+        }
+    }
+    return websites;
+}
+
+std::optional<RegisteredWebsite> parseLine(const QString& line)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    static const std::array<QString, 4> separators{QStringLiteral("\t"), QStringLiteral(" | "),
+                                                   QStringLiteral("｜"), QStringLiteral(",")};
+    for (const QString& separator : separators) {
+        if (auto site = bySeparator(trimmed, separator)) {
+            return site;
+        }
+    }
+    return byWords(trimmed);
+}
+
+} // namespace WebsiteBulkImportParser

@@ -1,0 +1,55 @@
+#include "Core/WebsiteBulkImportPolicy.h"
+
+#include <QSet>
+#include <QUrl>
+
+namespace WebsiteBulkImportPolicy {
+
+std::optional<QString> addressKey(const QString& urlString)
+{
+    QUrl url(urlString.trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty()) {
+        return std::nullopt;
+    }
+    url.setScheme(scheme);
+    url.setHost(url.host().toLower());
+    url.setFragment(QString());
+    QString path = url.path(QUrl::FullyEncoded);
+    if (path.endsWith(QChar(u'/'))) {
+        path.chop(1);
+        url.setPath(path, QUrl::TolerantMode);
+    }
+    const QString key = url.toString(QUrl::FullyEncoded);
+    if (key.isEmpty()) {
+        return std::nullopt;
+    }
+    return key;
+}
+
+Plan plan(const QList<RegisteredWebsite>& parsed, const QList<RegisteredWebsite>& existing)
+{
+    QSet<QString> known;
+    for (const RegisteredWebsite& site : existing) {
+        if (const auto key = addressKey(site.urlString)) {
+            known.insert(*key);
+        }
+    }
+    Plan result;
+    for (const RegisteredWebsite& site : parsed) {
+        const auto key = addressKey(site.urlString);
+        if (!key) {
+            continue;
+        }
+        if (known.contains(*key)) {
+            ++result.skippedCount;
+        } else {
+            known.insert(*key);
+            result.newWebsites.append(site);
+        }
+    }
+    return result;
+}
+
+} // namespace WebsiteBulkImportPolicy

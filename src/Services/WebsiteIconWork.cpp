@@ -1,0 +1,185 @@
+#include "Services/WebsiteIconWork.h"
+
+#include "Core/Identifiers.h"
+#include "Services/WebsiteStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+QString iconIdentifier(const QUuid& id)
+{
+    return QStringLiteral("website-") + Identifiers::lowerUuid(id);
+}
+
+std::optional<RegisteredWebsite> registered(const WebsiteStore& store, const QUuid& id)
+{
+    for (const RegisteredWebsite& website : store.websites()) {
+        if (website.id == id) {
+            return website;
+        }
+    }
+    return std::nullopt;
+}
+
+QString failureText(const WebsiteIconFetcher::Result& result)
+{
+    if (const auto* error = std::get_if<WebsiteIconFetchError>(&result)) {
+        return description(*error);
+    }
+    if (const auto* error = std::get_if<WebsiteStoreError>(&result)) {
+        return description(*error);
+    }
+    return {};
+}
+
+} // namespace
+
+WebsiteIconWork::WebsiteIconWork(WebsiteStore& store, Fetch fetch, Stored stored, QObject* parent)
+    : QObject(parent), m_store(store), m_fetch(std::move(fetch)), m_stored(std::move(stored))
+{}
+
+WebsiteIconWork::~WebsiteIconWork() = default;
+
+void WebsiteIconWork::setDraftTaker(QObject* page, DraftTaker taker)
+{
+    m_takerOwner = page;
+    m_taker = std::move(taker);
+}
+
+void WebsiteIconWork::fetchInBackground(const QUrl& address,
+                                        std::function<void(const WebsiteIconFetcher::Result&)> done)
+{
+    auto* watcher = new QFutureWatcher<WebsiteIconFetcher::Result>(this);
+    connect(watcher, &QFutureWatcher<WebsiteIconFetcher::Result>::finished, this,
+            [watcher, done = std::move(done)] {
+                watcher->deleteLater();
+                done(watcher->result());
+            });
+    watcher->setFuture(QtConcurrent::run([fetch = m_fetch, address] { return fetch(address); }));
+}
+
+bool WebsiteIconWork::fetchDraftIcon(const QUuid& id, const QUrl& address)
+{
+    if (!address.isValid() || address.host().isEmpty() || m_fetching.contains(id)) {
+        return false;
+    }
+    m_fetching.insert(id);
+    emit fetchingChanged();
+    fetchInBackground(address, [this, id](const WebsiteIconFetcher::Result& result) {
+        const auto* png = std::get_if<QByteArray>(&result);
+        QString failure = png ? QString() : failureText(result);
+        if (png) {
+            const auto saved = m_store.saveIcon(*png, iconIdentifier(id));
+            if (const auto* filename = std::get_if<QString>(&saved)) {
+                const bool taken = m_takerOwner && m_taker && m_taker(id, *filename);
+                if (!taken) {
+                    discard(*filename);
+                }
+            } else {
+                failure = description(std::get<WebsiteStoreFailure>(saved));
+            }
+        }
+        if (!failure.isEmpty()) {
+            emit draftIconFailed(id, failure);
+        }
+        finishSite(id);
+    });
+    return true;
+}
+
+QList<QUuid> WebsiteIconWork::sitesMissingIcons(const QList<QUuid>& ids) const
+{
+    QList<QUuid> kept;
+    for (const QUuid& id : ids) {
+        const auto website = registered(m_store, id);
+        if (website && website->normalizedURL() && !m_store.resolvedIconURL(*website) &&
+            !m_fetching.contains(id) && !kept.contains(id)) {
+            kept.append(id);
+        }
+    }
+    return kept;
+}
+
+bool WebsiteIconWork::fetchMissingIcons(const QList<QUuid>& ids, bool announces)
+{
+    const QList<QUuid> kept = sitesMissingIcons(ids);
+    if (kept.isEmpty()) {
+        return false;
+    }
+    auto run = std::make_shared<Run>();
+    run->ids.assign(kept.cbegin(), kept.cend());
+    run->announces = announces;
+    if (announces) {
+        ++m_announcedRuns;
+    }
+    for (const QUuid& id : kept) {
+        m_fetching.insert(id);
+    }
+    emit fetchingChanged();
+    continueRun(run);
+    return true;
+}
+
+void WebsiteIconWork::continueRun(std::shared_ptr<Run> run)
+{
+    while (!run->ids.empty()) {
+        const QUuid id = run->ids.front();
+        run->ids.pop_front();
+        const auto website = registered(m_store, id);
+        const auto address = website ? website->normalizedURL() : std::nullopt;
+        if (!address) {
+            finishSite(id);
+            continue;
+        }
+        fetchInBackground(*address, [this, run, id](const WebsiteIconFetcher::Result& result) {
+            if (const auto* png = std::get_if<QByteArray>(&result)) {
+                const auto saved = m_store.saveIcon(*png, iconIdentifier(id));
+                if (const auto* filename = std::get_if<QString>(&saved)) {
+                    auto website = registered(m_store, id);
+                    // A site that got a picture of its own meanwhile keeps it; a name whose file
+                    // is gone is no picture, so that site takes the fetched one.
+                    const bool hasOwnIcon = website && m_store.storedIconURL(website->iconFilename);
+                    bool stored = false;
+                    if (website && !hasOwnIcon) {
+                        website->iconFilename = *filename;
+                        stored = !m_store.upsert(*website);
+                    }
+                    if (stored) {
+                        ++run->count;
+                        if (m_stored) {
+                            m_stored();
+                        }
+                        emit missingIconStored(id, *filename);
+                    } else {
+                        discard(*filename);
+                    }
+                }
+            }
+            finishSite(id);
+            continueRun(run);
+        });
+        return;
+    }
+    if (run->announces) {
+        --m_announcedRuns;
+    }
+    emit missingIconsFinished(run->count, run->announces);
+    emit fetchingChanged();
+}
+
+void WebsiteIconWork::finishSite(const QUuid& id)
+{
+    m_fetching.remove(id);
+    emit fetchingChanged();
+}
+
+void WebsiteIconWork::discard(const QString& filename) const
+{
+    if (WebsiteStore::isPlainFileName(filename)) {
+        QFile::remove(QDir(m_store.iconsDirectory()).filePath(filename));
+    }
+}

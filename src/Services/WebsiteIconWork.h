@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Services/WebsiteIconFetcher.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QUuid>
+
+#include <deque>
+#include <functional>
+
+class WebsiteStore;
+
+// The website icon fetches that the settings page starts, kept for the life of the program so that
+// rebuilding the page (another page, the other language) never loses one under way. One site is
+// fetched at a time per request; a site is never fetched twice at once. Every written icon file
+// ends up referred to by a website or an editor, or is deleted again. Main thread; the blocking
+// fetch itself runs on a worker thread.
+class WebsiteIconWork : public QObject {
+    Q_OBJECT
+
+public:
+    // Blocking; runs on a worker thread.
+    using Fetch = std::function<WebsiteIconFetcher::Result(const QUrl&)>;
+    // Called on the main thread after a run stored an icon in a website, so that its mirror follows.
+    using Stored = std::function<void()>;
+    // The page that shows an editor: takes a fetched icon file for the site it edits (true), or
+    // refuses it because it shows another site by now (false).
+    using DraftTaker = std::function<bool(const QUuid& id, const QString& filename)>;
+
+    WebsiteIconWork(WebsiteStore& store, Fetch fetch, Stored stored = {}, QObject* parent = nullptr);
+    ~WebsiteIconWork() override;
+
+    bool isFetching(const QUuid& id) const { return m_fetching.contains(id); }
+    bool isFetchingMissingIcons() const { return m_announcedRuns > 0; }
+
+    // The editor now showing; the taker is dropped with `page`.
+    void setDraftTaker(QObject* page, DraftTaker taker);
+
+    // Fetches the edited site's icon for its editor. False when the address is unusable or the
+    // site is already being fetched.
+    bool fetchDraftIcon(const QUuid& id, const QUrl& address);
+    // Fetches, one after another, icons for the listed sites that are registered, have an address
+    // and show no icon (their own file is missing too), storing each in the store at once. False
+    // when no listed site qualifies.
+    bool fetchMissingIcons(const QList<QUuid>& ids, bool announces);
+
+    // The listed sites that a run would fetch now.
+    QList<QUuid> sitesMissingIcons(const QList<QUuid>& ids) const;
+
+signals:
+    void fetchingChanged();
+    // The single fetch failed; the page shows it when it still edits that site.
+    void draftIconFailed(const QUuid& id, const QString& message);
+    // A run stored a site's icon.
+    void missingIconStored(const QUuid& id, const QString& filename);
+    void missingIconsFinished(int count, bool announced);
+
+private:
+    struct Run {
+        std::deque<QUuid> ids;
+        bool announces = false;
+        int count = 0;
+    };
+    void fetchInBackground(const QUrl& address, std::function<void(const WebsiteIconFetcher::Result&)> done);
+    void continueRun(std::shared_ptr<Run> run);
+    void finishSite(const QUuid& id);
+    // Deletes an icon file written here that nothing took.
+    void discard(const QString& filename) const;
+
+    WebsiteStore& m_store;
+    Fetch m_fetch;
+    Stored m_stored;
+    QPointer<QObject> m_takerOwner;
+    DraftTaker m_taker;
+    QSet<QUuid> m_fetching;
+    int m_announcedRuns = 0;
+};

@@ -1,0 +1,216 @@
+#include "Views/Settings/ApplicationEditorPane.h"
+
+#include "Core/Workflow/WorkflowShortcutRecorder.h"
+#include "Views/Launcher/CandidateIconProvider.h"
+#include "Views/Settings/AliasRowsField.h"
+#include "Views/Settings/ApplicationSettingsModel.h"
+#include "Views/Settings/SettingsText.h"
+#include "Views/Settings/SettingsWidgets.h"
+#include "Views/Settings/SiteSettingsText.h"
+#include "Views/Settings/TagEditorField.h"
+#include "Views/Shared/KeyCombinationRecorder.h"
+#include "Views/Shared/SettingsSaveBar.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
+                                             std::shared_ptr<CandidateIconProvider> icons,
+                                             AppLanguage language, QWidget* parent)
+    : QWidget(parent), m_model(model), m_icons(std::move(icons)), m_language(language)
+{
+    setObjectName(QStringLiteral("application-editor"));
+    ask = [this, language](const QString& title, const QString& message, const QString& action) {
+        QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::WindowModal);
+        QPushButton* act = box.addButton(action, QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(siteText(SiteText::cancel, language), QMessageBox::RejectRole);
+        box.setDefaultButton(act);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == act;
+    };
+    tell = [this](const QString& title, const QString& message) {
+        QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.setWindowModality(Qt::WindowModal);
+        box.exec();
+    };
+    m_stack = new QStackedLayout(this);
+
+    m_empty = new QWidget(this);
+    m_empty->setObjectName(QStringLiteral("application-editor-empty"));
+    auto* emptyColumn = new QVBoxLayout(m_empty);
+    emptyColumn->addStretch(1);
+    auto* emptyIcon = new QLabel(m_empty);
+    emptyIcon->setPixmap(SymbolIcons::tinted(QStringLiteral("app"), QColor(0x8E, 0x8E, 0x93)).pixmap(48, 48));
+    emptyIcon->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyIcon);
+    auto* emptyTitle = new QLabel(siteText(SiteText::selectApp, language), m_empty);
+    QFont emptyFont = emptyTitle->font();
+    emptyFont.setWeight(QFont::DemiBold);
+    emptyFont.setPointSizeF(emptyFont.pointSizeF() * 1.3);
+    emptyTitle->setFont(emptyFont);
+    emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyTitle);
+    auto* emptyDetail = SettingsWidgets::caption(siteText(SiteText::selectAppDetail, language), m_empty);
+    emptyDetail->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyDetail);
+    emptyColumn->addStretch(1);
+    m_stack->addWidget(m_empty);
+
+    m_editor = new QWidget(this);
+    auto* outer = new QVBoxLayout(m_editor);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* scroll = new QScrollArea(m_editor);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    content->setMaximumWidth(760);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(20);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(14);
+    m_icon = new QLabel(content);
+    m_icon->setFixedSize(54, 54);
+    header->addWidget(m_icon);
+    m_title = new QLabel(content);
+    m_title->setObjectName(QStringLiteral("application-editor-title"));
+    m_title->setTextFormat(Qt::PlainText);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(22);
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    header->addWidget(m_title, 1);
+    column->addLayout(header);
+
+    QVBoxLayout* group = nullptr;
+    column->addWidget(
+        SettingsWidgets::groupBox(siteText(SiteText::shortcutGroup, language), 9, group, content));
+    group->addWidget(SettingsWidgets::caption(siteText(SiteText::appShortcutCaption, language), content));
+    auto* shortcutRow = new QHBoxLayout;
+    shortcutRow->setSpacing(8);
+    m_shortcut = new KeyCombinationRecorder(KeyRecording::Mode::globalShortcut, language, content);
+    shortcutRow->addWidget(m_shortcut);
+    m_removeShortcut = new QToolButton(content);
+    m_removeShortcut->setObjectName(QStringLiteral("application-remove-shortcut"));
+    m_removeShortcut->setAutoRaise(true);
+    m_removeShortcut->setIcon(
+        SymbolIcons::tinted(QStringLiteral("xmark.circle.fill"), QColor(0xD7, 0x3A, 0x31)));
+    m_removeShortcut->setIconSize(QSize(20, 20));
+    m_removeShortcut->setToolTip(siteText(SiteText::removeShortcut, language));
+    m_removeShortcut->setAccessibleName(m_removeShortcut->toolTip());
+    shortcutRow->addWidget(m_removeShortcut);
+    shortcutRow->addStretch(1);
+    group->addLayout(shortcutRow);
+
+    column->addWidget(SettingsWidgets::groupBox(siteText(SiteText::aliasGroup, language), 9, group, content));
+    group->addWidget(SettingsWidgets::caption(siteText(SiteText::appAliasCaption, language), content));
+    m_aliases = new AliasRowsField(language, content);
+    group->addWidget(m_aliases);
+
+    column->addWidget(SettingsWidgets::groupBox(siteText(SiteText::tagsGroup, language), 8, group, content));
+    m_tags = new TagEditorField(language, content);
+    group->addWidget(m_tags);
+    column->addStretch(1);
+    auto* holder = new QWidget;
+    auto* holderRow = new QHBoxLayout(holder);
+    holderRow->setContentsMargins(0, 0, 0, 0);
+    holderRow->addWidget(content, 1);
+    scroll->setWidget(holder);
+    outer->addWidget(scroll, 1);
+    m_saveBar = new SettingsSaveBar(settingsText(SettingsText::save, language), true, m_editor);
+    m_saveBar->setObjectName(QStringLiteral("application-save-bar"));
+    m_saveBar->setBindsReturnKey(true);
+    m_saveBar->saveButton()->setObjectName(QStringLiteral("application-save"));
+    outer->addWidget(m_saveBar);
+    m_stack->addWidget(m_editor);
+
+    connect(m_shortcut, &KeyCombinationRecorder::valueChanged, this, &ApplicationEditorPane::handleRecorded);
+    connect(m_removeShortcut, &QToolButton::clicked, this, [this] {
+        const auto application = m_model.selectedApplication();
+        const QString message =
+            siteText(SiteText::removeShortcutMessage, m_language,
+                     {WorkflowShortcutRecorder::displayText(m_model.globalShortcutValue()),
+                      application ? application->name : QString()});
+        if (ask(siteText(SiteText::removeShortcutTitle, m_language), message,
+                siteText(SiteText::removeShortcutButton, m_language))) {
+            m_model.removeShortcut();
+        }
+    });
+    m_aliases->editRowsOf(m_model);
+    connect(m_tags, &TagEditorField::tagsEdited, this,
+            [this](const QStringList& tags) { m_model.setTags(tags); });
+    connect(m_tags, &TagEditorField::pendingTextEdited, this,
+            [this](const QString& text) { m_model.setTagInput(text); });
+    connect(m_saveBar, &SettingsSaveBar::saveRequested, this, [this] { m_model.save(); });
+    connect(&m_model, &ApplicationSettingsModel::editorReloaded, this, &ApplicationEditorPane::reload);
+    connect(&m_model, &ApplicationSettingsModel::listChanged, this, &ApplicationEditorPane::refreshFrame);
+    connect(&m_model, &ApplicationSettingsModel::messageChanged, this,
+            [this] { m_saveBar->setStatus(m_model.status()); });
+    reload();
+}
+
+bool ApplicationEditorPane::showsEmptyState() const
+{
+    return m_stack->currentWidget() == m_empty;
+}
+
+void ApplicationEditorPane::refreshFrame()
+{
+    const auto application = m_model.selectedApplication();
+    m_stack->setCurrentWidget(application ? m_editor : m_empty);
+    if (!application) {
+        return;
+    }
+    const QIcon icon = m_icons ? m_icons->icon(application->url) : QIcon();
+    m_icon->setPixmap(
+        (icon.isNull() ? SymbolIcons::tinted(QStringLiteral("app.generic"), QColor(0x8E, 0x8E, 0x93)) : icon)
+            .pixmap(54, 54));
+    m_title->setText(application->name);
+}
+
+void ApplicationEditorPane::reload()
+{
+    refreshFrame();
+    if (!m_model.selectedApplication()) {
+        return;
+    }
+    m_shortcut->setValue(m_model.globalShortcutValue());
+    m_removeShortcut->setVisible(!m_model.globalShortcutValue().isEmpty());
+    m_aliases->setRows(m_model.aliasRows());
+    m_tags->setSuggestions(m_model.tagSuggestions());
+    m_tags->setTags(m_model.tags());
+    m_tags->setPendingText(m_model.tagInput());
+    m_saveBar->setStatus(m_model.status());
+}
+
+void ApplicationEditorPane::handleRecorded(const QString& text)
+{
+    const auto outcome = m_model.recordShortcut(text);
+    if (const auto* refused = std::get_if<ApplicationSettingsModel::Refused>(&outcome)) {
+        tell(siteText(SiteText::shortcutUnusable, m_language), refused->message);
+    } else if (const auto* needs = std::get_if<ApplicationSettingsModel::NeedsTakeover>(&outcome)) {
+        const ShortcutTakeover& takeover = needs->takeover;
+        const QString message = siteText(SiteText::takeoverMessage, m_language,
+                                         {WorkflowShortcutRecorder::displayText(takeover.value),
+                                          takeover.owner.ownerName, takeover.application.name});
+        if (ask(siteText(SiteText::takeoverTitle, m_language), message,
+                siteText(SiteText::takeoverButton, m_language))) {
+            m_model.takeOver(takeover);
+        }
+    }
+    m_shortcut->setValue(m_model.globalShortcutValue());
+    m_removeShortcut->setVisible(!m_model.globalShortcutValue().isEmpty());
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Core/IndexedApplication.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QIcon>
+
+#include <functional>
+#include <memory>
+
+class CandidateIconProvider;
+
+// The rows of the applications list. Pictures are asked for only when a row is drawn, so only the
+// rows in view read their desktop entries; each is then kept.
+class ApplicationListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role { captionRole = Qt::UserRole + 1, pathRole, pinnedRole };
+
+    struct Row {
+        IndexedApplication application;
+        QString caption;
+        bool pinned = false;
+    };
+
+    explicit ApplicationListModel(std::shared_ptr<CandidateIconProvider> icons, QObject* parent = nullptr);
+
+    void setRows(const QList<Row>& rows);
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    // How many pictures have been looked up so far.
+    int iconLookups() const { return m_lookups; }
+
+private:
+    std::shared_ptr<CandidateIconProvider> m_icons;
+    QList<Row> m_rows;
+    mutable int m_lookups = 0;
+};

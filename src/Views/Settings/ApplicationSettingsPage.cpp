@@ -1,0 +1,165 @@
+#include "Views/Settings/ApplicationSettingsPage.h"
+
+#include "Services/UsageStore.h"
+#include "Views/Launcher/CandidateIconProvider.h"
+#include "Views/Settings/ApplicationEditorPane.h"
+#include "Views/Settings/ApplicationListDelegate.h"
+#include "Views/Settings/ApplicationListModel.h"
+#include "Views/Settings/SettingsColumnBackground.h"
+#include "Views/Settings/SettingsWidgets.h"
+#include "Views/Settings/SiteSettingsText.h"
+#include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Inputs inputs,
+                                                 std::shared_ptr<CandidateIconProvider> icons,
+                                                 QWidget* parent)
+    : QWidget(parent), m_model(std::make_unique<ApplicationSettingsModel>(std::move(inputs))),
+      m_language(m_model->settings().appLanguage())
+{
+    setObjectName(QStringLiteral("application-settings-page"));
+    const AppLanguage language = m_language;
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* listColumn = new SettingsColumnBackground(SettingsColumnBackground::Column::list, this);
+    listColumn->setFixedWidth(320);
+    auto* column = new QVBoxLayout(listColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 16, 16, 16);
+    auto* title = new QLabel(siteText(SiteText::appsTitle, language), listColumn);
+    QFont headline = title->font();
+    headline.setWeight(QFont::DemiBold);
+    headline.setPointSizeF(headline.pointSizeF() * 1.15);
+    title->setFont(headline);
+    header->addWidget(title);
+    header->addStretch(1);
+    auto* reload = new QToolButton(listColumn);
+    reload->setObjectName(QStringLiteral("applications-reload"));
+    reload->setAutoRaise(true);
+    reload->setFixedSize(28, 28);
+    reload->setIcon(SymbolIcons::icon(QStringLiteral("arrow.clockwise")));
+    reload->setToolTip(siteText(SiteText::reloadApps, language));
+    reload->setAccessibleName(siteText(SiteText::reloadAppsLabel, language));
+    header->addWidget(reload);
+    column->addLayout(header);
+
+    m_search = new QLineEdit(listColumn);
+    m_search->setObjectName(QStringLiteral("applications-search"));
+    m_search->setPlaceholderText(siteText(SiteText::searchApps, language));
+    m_search->setClearButtonEnabled(true);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(16, 0, 16, 0);
+    searchRow->addWidget(m_search);
+    column->addLayout(searchRow);
+
+    auto* sortRow = new QHBoxLayout;
+    sortRow->setContentsMargins(16, 10, 16, 10);
+    auto* sortLabel = SettingsWidgets::caption(siteText(SiteText::sortOrder, language), listColumn);
+    sortLabel->setWordWrap(false);
+    sortRow->addWidget(sortLabel);
+    sortRow->addStretch(1);
+    m_sort = new QComboBox(listColumn);
+    m_sort->setObjectName(QStringLiteral("applications-sort"));
+    m_sort->setAccessibleName(sortLabel->text());
+    m_sort->setFixedWidth(128);
+    m_sort->addItem(siteText(SiteText::sortName, language), QStringLiteral("name"));
+    m_sort->addItem(siteText(SiteText::sortRecent, language), QStringLiteral("recentlyUsed"));
+    m_sort->addItem(siteText(SiteText::sortFrequent, language), QStringLiteral("frequentlyUsed"));
+    SettingsWidgets::selectData(m_sort, ApplicationSettingsSortPolicy::toRaw(m_model->sortOrder()));
+    sortRow->addWidget(m_sort);
+    column->addLayout(sortRow);
+    column->addWidget(SettingsWidgets::divider(listColumn));
+
+    m_state = new QLabel(listColumn);
+    m_state->setObjectName(QStringLiteral("applications-state"));
+    m_state->setForegroundRole(QPalette::PlaceholderText);
+    m_state->setContentsMargins(16, 12, 16, 12);
+    m_state->setWordWrap(true);
+    column->addWidget(m_state);
+    m_rows = new ApplicationListModel(icons, this);
+    m_list = new QListView(listColumn);
+    m_list->setObjectName(QStringLiteral("applications-list"));
+    m_list->setModel(m_rows);
+    m_list->setItemDelegate(new ApplicationListDelegate(m_list));
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSpacing(0);
+    m_list->setContentsMargins(8, 4, 8, 4);
+    m_list->setAttribute(Qt::WA_TranslucentBackground);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    column->addWidget(m_list, 1);
+    row->addWidget(listColumn);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    row->addWidget(divider);
+    auto* editorHolder = new SettingsColumnBackground(SettingsColumnBackground::Column::editor, this);
+    auto* editorColumn = new QVBoxLayout(editorHolder);
+    editorColumn->setContentsMargins(0, 0, 0, 0);
+    m_editor = new ApplicationEditorPane(*m_model, icons, language, editorHolder);
+    editorColumn->addWidget(m_editor);
+    row->addWidget(editorHolder, 1);
+
+    connect(reload, &QToolButton::clicked, m_model.get(), &ApplicationSettingsModel::reloadApplications);
+    connect(m_search, &QLineEdit::textChanged, m_model.get(), &ApplicationSettingsModel::setSearchText);
+    connect(m_sort, &QComboBox::activated, this, [this] {
+        m_model->setSortOrder(ApplicationSettingsSortPolicy::order(m_sort->currentData().toString()));
+    });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                if (index.isValid()) {
+                    m_model->select(index.data(ApplicationListModel::pathRole).toString());
+                }
+            });
+    connect(m_model.get(), &ApplicationSettingsModel::listChanged, this,
+            &ApplicationSettingsPage::rebuildList);
+    rebuildList();
+    m_model->reloadApplications();
+}
+
+ApplicationSettingsPage::~ApplicationSettingsPage() = default;
+
+void ApplicationSettingsPage::rebuildList()
+{
+    const QList<IndexedApplication> applications = m_model->filteredApplications();
+    QList<ApplicationListModel::Row> rows;
+    rows.reserve(applications.size());
+    for (const IndexedApplication& application : applications) {
+        const auto id = ApplicationSettingsModel::candidateID(application);
+        rows.append({application, m_model->rowCaption(application), id && m_model->isPinned(*id)});
+    }
+    const QSignalBlocker blocker(m_list->selectionModel());
+    m_rows->setRows(rows);
+    const auto selected = m_model->selectedPath();
+    for (int i = 0; selected && i < rows.size(); ++i) {
+        if (rows.at(i).application.url.path() == *selected) {
+            m_list->setCurrentIndex(m_rows->index(i));
+            break;
+        }
+    }
+    if (m_model->isLoading() && applications.isEmpty()) {
+        m_state->setText(siteText(SiteText::loadingApps, m_language));
+    } else if (applications.isEmpty()) {
+        m_state->setText(
+            siteText(m_model->applications().isEmpty() ? SiteText::noApps : SiteText::noMatches, m_language));
+    }
+    m_state->setVisible(applications.isEmpty());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Views/Settings/ApplicationSettingsModel.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class ApplicationEditorPane;
+class ApplicationListModel;
+class CandidateIconProvider;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QToolButton;
+
+// The settings page "アプリ": the installed applications on the left (reload, search, order), the
+// editor of the selected one on the right. The scan runs off the main thread when the page is shown
+// and on every reload; the list draws only the rows in view.
+class ApplicationSettingsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    ApplicationSettingsPage(ApplicationSettingsModel::Inputs inputs,
+                            std::shared_ptr<CandidateIconProvider> icons, QWidget* parent = nullptr);
+    ~ApplicationSettingsPage() override;
+
+    ApplicationSettingsModel& model() { return *m_model; }
+    ApplicationEditorPane* editor() const { return m_editor; }
+    QListView* list() const { return m_list; }
+    ApplicationListModel* listModel() const { return m_rows; }
+    QLineEdit* searchField() const { return m_search; }
+    QComboBox* sortPicker() const { return m_sort; }
+    QLabel* listState() const { return m_state; }
+
+private:
+    void rebuildList();
+
+    std::unique_ptr<ApplicationSettingsModel> m_model;
+    AppLanguage m_language;
+    QLineEdit* m_search;
+    QComboBox* m_sort;
+    QListView* m_list;
+    ApplicationListModel* m_rows;
+    QLabel* m_state;
+    ApplicationEditorPane* m_editor;
+};

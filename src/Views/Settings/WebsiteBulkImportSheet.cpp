@@ -1,0 +1,128 @@
+#include "Views/Settings/WebsiteBulkImportSheet.h"
+
+#include "Core/WebsiteBulkImportParser.h"
+#include "Views/Settings/SiteSettingsText.h"
+#include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/SettingsSaveBar.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing, OnImport onImport,
+                                               AppLanguage language, QWidget* parent)
+    : QDialog(parent), m_existing(std::move(existing)), m_onImport(std::move(onImport)), m_language(language)
+{
+    setObjectName(QStringLiteral("website-bulk-import-sheet"));
+    setWindowTitle(siteText(SiteText::bulkTitle, language));
+    setFixedSize(680, 440);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(18);
+
+    auto* header = new QuorlinSheetHeader(siteText(SiteText::bulkTitle, language),
+                                          siteText(SiteText::bulkSubtitle, language),
+                                          siteText(SiteText::close, language), this);
+    connect(header, &QuorlinSheetHeader::closeRequested, this, &QDialog::reject);
+    column->addWidget(header);
+
+    m_editor = new QPlainTextEdit(this);
+    m_editor->setObjectName(QStringLiteral("website-bulk-import-text"));
+    m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_editor->setMinimumHeight(200);
+    m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->document()->setDocumentMargin(8);
+    // A tab separates a name from its address here, so Tab stays in the text.
+    m_editor->setTabChangesFocus(false);
+    column->addWidget(m_editor, 1);
+    m_placeholder = new QLabel(m_editor->viewport());
+    m_placeholder->setTextFormat(Qt::PlainText);
+    m_placeholder->setText(
+        QStringLiteral("TimeRex  https://timerex.net\n社内ポータル  https://intranet.example.com/portal"));
+    m_placeholder->setFont(m_editor->font());
+    m_placeholder->setForegroundRole(QPalette::PlaceholderText);
+    m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_placeholder->move(10, 8);
+    m_placeholder->adjustSize();
+
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(8);
+    m_mark = new QLabel(this);
+    footer->addWidget(m_mark);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("website-bulk-import-summary"));
+    m_summary->setTextFormat(Qt::PlainText);
+    footer->addWidget(m_summary);
+    footer->addStretch(1);
+    auto* hint = new QLabel(siteText(SiteText::bulkShortcutHint, language), this);
+    hint->setForegroundRole(QPalette::PlaceholderText);
+    footer->addWidget(hint);
+    m_register = new QuorlinPrimaryButton(siteText(SiteText::registerSites, language), this);
+    m_register->setObjectName(QStringLiteral("website-bulk-import-register"));
+    footer->addWidget(m_register);
+    column->addLayout(footer);
+
+    connect(m_register, &QPushButton::clicked, this, &WebsiteBulkImportSheet::registerWebsites);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, &WebsiteBulkImportSheet::refresh);
+    // Return belongs to the text (one site per line); Ctrl+Return registers.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, &WebsiteBulkImportSheet::registerWebsites);
+    }
+    refresh();
+    m_editor->setFocus();
+}
+
+WebsiteBulkImportPolicy::Plan WebsiteBulkImportSheet::plan() const
+{
+    return WebsiteBulkImportPolicy::plan(WebsiteBulkImportParser::parse(m_editor->toPlainText()), m_existing);
+}
+
+QString WebsiteBulkImportSheet::summaryText(const WebsiteBulkImportPolicy::Plan& plan, AppLanguage language)
+{
+    const QString count = QString::number(plan.newWebsites.size());
+    return plan.skippedCount == 0 ? siteText(SiteText::bulkSummary, language, {count})
+                                  : siteText(SiteText::bulkSummarySkipped, language,
+                                             {count, QString::number(plan.skippedCount)});
+}
+
+QString WebsiteBulkImportSheet::summary() const
+{
+    return m_summary->text();
+}
+
+void WebsiteBulkImportSheet::setText(const QString& text)
+{
+    m_editor->setPlainText(text);
+}
+
+void WebsiteBulkImportSheet::refresh()
+{
+    const WebsiteBulkImportPolicy::Plan current = plan();
+    m_summary->setText(summaryText(current, m_language));
+    QPalette palette = m_summary->palette();
+    const QColor colour =
+        current.newWebsites.isEmpty() ? palette.color(QPalette::PlaceholderText) : QColor(0x0A, 0x84, 0xFF);
+    palette.setColor(QPalette::WindowText, colour);
+    m_summary->setPalette(palette);
+    m_mark->setPixmap(SymbolIcons::tinted(QStringLiteral("checkmark.circle.fill"), colour).pixmap(16, 16));
+    m_register->setEnabled(!current.newWebsites.isEmpty());
+    m_placeholder->setVisible(m_editor->document()->isEmpty());
+}
+
+void WebsiteBulkImportSheet::registerWebsites()
+{
+    const WebsiteBulkImportPolicy::Plan current = plan();
+    if (current.newWebsites.isEmpty()) {
+        return;
+    }
+    accept();
+    if (m_onImport) {
+        m_onImport(current.newWebsites);
+    }
+}

@@ -1,0 +1,634 @@
+#include "Views/Settings/WebsiteSettingsModel.h"
+
+#include "Core/GlobalShortcutAssignment.h"
+#include "Core/GlobalShortcutPolicy.h"
+#include "Core/Identifiers.h"
+#include "Core/LauncherTagPolicy.h"
+#include "Core/LocalizedStandardOrder.h"
+#include "Core/Workflow/WorkflowShortcutRecorder.h"
+#include "Services/ApplicationAliasStore.h"
+#include "Services/WebsiteIconCropProcessor.h"
+#include "Services/WebsiteIconWork.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
+#include "Views/Settings/SiteSettingsText.h"
+#include "Views/Settings/TagEditorField.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+QString WebsiteSettingsModel::hotKeyCanonical(AppSettings::HotKeyChoice choice)
+{
+    switch (choice) {
+    case AppSettings::HotKeyChoice::commandSpace:
+        return QStringLiteral("command+space");
+    case AppSettings::HotKeyChoice::optionSpace:
+        return QStringLiteral("option+space");
+    case AppSettings::HotKeyChoice::controlSpace:
+        return QStringLiteral("control+space");
+    }
+    return {};
+}
+
+namespace {
+
+// "websites.json.replaced-YYYYMMDD-HHMMSS" beside the file, with "-2", "-3", ... when taken.
+QString replacedCopyPath(const QString& path)
+{
+    const QString base = path + QStringLiteral(".replaced-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidate = base;
+    for (int n = 2; QFileInfo::exists(candidate); ++n) {
+        candidate = base + QStringLiteral("-%1").arg(n);
+    }
+    return candidate;
+}
+
+} // namespace
+
+namespace AliasRows {
+
+QList<AliasRow> fromTexts(const QStringList& texts)
+{
+    QList<AliasRow> rows;
+    for (const QString& text : texts) {
+        rows.append({QUuid::createUuid(), text});
+    }
+    if (rows.isEmpty()) {
+        rows.append({QUuid::createUuid(), QString()});
+    }
+    return rows;
+}
+
+QStringList texts(const QList<AliasRow>& rows)
+{
+    QStringList result;
+    for (const AliasRow& row : rows) {
+        result.append(row.text);
+    }
+    return result;
+}
+
+QList<AliasRow> insertedAfter(QList<AliasRow> rows, const QUuid& id)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).id == id) {
+            rows.insert(i + 1, {QUuid::createUuid(), QString()});
+            break;
+        }
+    }
+    return rows;
+}
+
+QList<AliasRow> without(QList<AliasRow> rows, const QUuid& id)
+{
+    rows.removeIf([&id](const AliasRow& row) { return row.id == id; });
+    return rows.isEmpty() ? fromTexts({}) : rows;
+}
+
+} // namespace AliasRows
+
+WebsiteSettingsModel::WebsiteSettingsModel(Inputs inputs, QObject* parent)
+    : QObject(parent), m_inputs(std::move(inputs))
+{
+    m_draft.id = QUuid::createUuid();
+    m_aliasRows = AliasRows::fromTexts({});
+    WebsiteStore* store = &m_inputs.store;
+    connect(store, &WebsiteStore::websitesChanged, this, &WebsiteSettingsModel::listChanged);
+    connect(store, &WebsiteStore::iconRulesChanged, this, [this] {
+        mirror();
+        emit listChanged();
+    });
+    connect(&m_inputs.settings, &AppSettings::websiteSortOrderChanged, this,
+            &WebsiteSettingsModel::listChanged);
+    if (WebsiteIconWork* work = m_inputs.iconWork) {
+        work->setDraftTaker(this, [this](const QUuid& id, const QString& filename) {
+            if (m_draft.id != id) {
+                return false;
+            }
+            m_draft.iconFilename = filename;
+            setMessage(text(SiteText::iconFetched));
+            emit draftIconChanged();
+            return true;
+        });
+        connect(work, &WebsiteIconWork::fetchingChanged, this, &WebsiteSettingsModel::iconWorkChanged);
+        connect(work, &WebsiteIconWork::draftIconFailed, this, [this](const QUuid& id, const QString& text) {
+            if (m_draft.id == id) {
+                setMessage(text);
+            }
+        });
+        connect(work, &WebsiteIconWork::missingIconStored, this,
+                [this](const QUuid& id, const QString& filename) {
+                    // An image the user already chose in the editor stays.
+                    if (m_draft.id == id && !m_inputs.store.storedIconURL(m_draft.iconFilename)) {
+                        m_draft.iconFilename = filename;
+                        emit draftIconChanged();
+                    }
+                });
+        connect(work, &WebsiteIconWork::missingIconsFinished, this, [this](int count, bool announced) {
+            if (announced) {
+                setMessage(text(SiteText::missingIconsFetched, {QString::number(count)}));
+            }
+        });
+    }
+}
+
+WebsiteSettingsModel::~WebsiteSettingsModel() = default;
+
+WebsiteSettingsModel::SortOrder WebsiteSettingsModel::sortOrder(const QString& raw)
+{
+    if (raw == QLatin1String("name")) {
+        return SortOrder::name;
+    }
+    if (raw == QLatin1String("url")) {
+        return SortOrder::url;
+    }
+    return SortOrder::manual;
+}
+
+QString WebsiteSettingsModel::toRaw(SortOrder order)
+{
+    switch (order) {
+    case SortOrder::name:
+        return QStringLiteral("name");
+    case SortOrder::url:
+        return QStringLiteral("url");
+    case SortOrder::manual:
+        break;
+    }
+    return QStringLiteral("manual");
+}
+
+WebsiteSettingsModel::SortOrder WebsiteSettingsModel::sortOrder() const
+{
+    return sortOrder(m_inputs.settings.websiteSortOrder());
+}
+
+void WebsiteSettingsModel::setSortOrder(SortOrder order)
+{
+    m_inputs.settings.setWebsiteSortOrder(toRaw(order));
+}
+
+QList<RegisteredWebsite> WebsiteSettingsModel::sortedWebsites() const
+{
+    QList<RegisteredWebsite> websites = m_inputs.store.websites();
+    const SortOrder order = sortOrder();
+    if (order == SortOrder::manual) {
+        return websites;
+    }
+    const QCollator collator = LocalizedStandardOrder::collator();
+    std::stable_sort(websites.begin(), websites.end(),
+                     [&collator, order](const RegisteredWebsite& a, const RegisteredWebsite& b) {
+                         return order == SortOrder::name ? collator.compare(a.name, b.name) < 0
+                                                         : collator.compare(a.urlString, b.urlString) < 0;
+                     });
+    return websites;
+}
+
+QList<RegisteredWebsite> WebsiteSettingsModel::filteredWebsites() const
+{
+    const QString query = m_searchText.trimmed();
+    QList<RegisteredWebsite> websites = sortedWebsites();
+    if (query.isEmpty()) {
+        return websites;
+    }
+    websites.removeIf([&query](const RegisteredWebsite& website) {
+        const QString text =
+            (QStringList{website.name, website.urlString} + website.aliases).join(QChar(u' '));
+        return !text.contains(query, Qt::CaseInsensitive);
+    });
+    return websites;
+}
+
+void WebsiteSettingsModel::setSearchText(const QString& text)
+{
+    if (m_searchText != text) {
+        m_searchText = text;
+        emit listChanged();
+    }
+}
+
+std::optional<RegisteredWebsite> WebsiteSettingsModel::selectedWebsite() const
+{
+    if (!m_selectedID) {
+        return std::nullopt;
+    }
+    for (const RegisteredWebsite& website : m_inputs.store.websites()) {
+        if (website.id == *m_selectedID) {
+            return website;
+        }
+    }
+    return std::nullopt;
+}
+
+QString WebsiteSettingsModel::text(SiteText key, const QStringList& arguments) const
+{
+    return siteText(key, m_inputs.settings.appLanguage(), arguments);
+}
+
+bool WebsiteSettingsModel::isErrorMessage(const QString& text, AppLanguage language)
+{
+    for (SiteText confirmation : {SiteText::websiteSaved, SiteText::defaultsRestored, SiteText::iconFetched,
+                                  SiteText::noMissingIcons}) {
+        if (text == siteText(confirmation, language)) {
+            return false;
+        }
+    }
+    // The counted confirmations, whatever the count.
+    for (SiteText counted : {SiteText::bulkImported, SiteText::missingIconsFetched}) {
+        const QStringList parts = siteText(counted, language).split(QStringLiteral("%1"));
+        if (parts.size() == 2 && text.startsWith(parts.at(0)) && text.endsWith(parts.at(1)) &&
+            text.size() > parts.at(0).size() + parts.at(1).size()) {
+            const QString count =
+                text.mid(parts.at(0).size(), text.size() - parts.at(0).size() - parts.at(1).size());
+            if (std::all_of(count.cbegin(), count.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::optional<SettingsSaveBarStatus> WebsiteSettingsModel::status() const
+{
+    if (!m_message) {
+        return std::nullopt;
+    }
+    return SettingsSaveBarStatus{*m_message, isErrorMessage(*m_message, m_inputs.settings.appLanguage())};
+}
+
+void WebsiteSettingsModel::setMessage(const std::optional<QString>& message)
+{
+    if (m_message != message) {
+        m_message = message;
+        emit messageChanged();
+    }
+}
+
+void WebsiteSettingsModel::mirror()
+{
+    if (m_inputs.mirrorWebsites) {
+        m_inputs.mirrorWebsites();
+    }
+}
+
+void WebsiteSettingsModel::appear()
+{
+    mirror();
+    if (!m_selectedID && !m_inputs.store.websites().isEmpty()) {
+        m_selectedID = m_inputs.store.websites().first().id;
+    }
+    loadSelection();
+    emit listChanged();
+}
+
+void WebsiteSettingsModel::select(const std::optional<QUuid>& id)
+{
+    if (m_selectedID == id) {
+        return;
+    }
+    m_selectedID = id;
+    loadSelection();
+    emit listChanged();
+}
+
+void WebsiteSettingsModel::loadSelection()
+{
+    const auto website = selectedWebsite();
+    if (!website) {
+        return;
+    }
+    m_tagInput.clear();
+    m_message.reset();
+    setDraft(*website, website->aliases);
+    emit messageChanged();
+}
+
+void WebsiteSettingsModel::setDraft(const RegisteredWebsite& draft, const QStringList& aliasTexts)
+{
+    m_draft = draft;
+    m_aliasRows = AliasRows::fromTexts(aliasTexts);
+    emit editorReloaded();
+}
+
+void WebsiteSettingsModel::makeNewWebsite()
+{
+    m_selectedID.reset();
+    RegisteredWebsite fresh;
+    fresh.id = QUuid::createUuid();
+    m_tagInput.clear();
+    setMessage(std::nullopt);
+    setDraft(fresh, {});
+    emit listChanged();
+}
+
+void WebsiteSettingsModel::setDraftName(const QString& name)
+{
+    m_draft.name = name;
+}
+
+void WebsiteSettingsModel::setDraftAddress(const QString& address)
+{
+    m_draft.urlString = address;
+    emit iconWorkChanged(); // the fetch button follows the address
+}
+
+void WebsiteSettingsModel::setDraftTags(const QStringList& tags)
+{
+    m_draft.tags = tags;
+}
+
+void WebsiteSettingsModel::setTagInput(const QString& text)
+{
+    m_tagInput = text;
+}
+
+void WebsiteSettingsModel::setAliasText(const QUuid& row, const QString& text)
+{
+    for (AliasRow& alias : m_aliasRows) {
+        if (alias.id == row) {
+            alias.text = text;
+        }
+    }
+}
+
+void WebsiteSettingsModel::addAliasRow(const QUuid& after)
+{
+    m_aliasRows = AliasRows::insertedAfter(m_aliasRows, after);
+}
+
+void WebsiteSettingsModel::appendAliasRow()
+{
+    m_aliasRows.append({QUuid::createUuid(), QString()});
+}
+
+void WebsiteSettingsModel::removeAliasRow(const QUuid& row)
+{
+    m_aliasRows = AliasRows::without(m_aliasRows, row);
+}
+
+QStringList WebsiteSettingsModel::tagSuggestions() const
+{
+    QList<QStringList> lists;
+    for (const RegisteredWebsite& website : m_inputs.store.websites()) {
+        lists.append(website.tags);
+    }
+    if (m_inputs.applications) {
+        for (const RegisteredApplicationAlias& registration : m_inputs.applications->registrations()) {
+            lists.append(registration.tags);
+        }
+    }
+    return LauncherTagPolicy::catalog(lists);
+}
+
+std::optional<QString> WebsiteSettingsModel::setGlobalShortcut(const QString& recorded)
+{
+    if (recorded.isEmpty()) {
+        m_draft.globalShortcut.reset();
+        return std::nullopt;
+    }
+    const auto shortcut = GlobalShortcutPolicy::parseUsable(recorded);
+    if (!shortcut) {
+        return text(SiteText::siteUsableModifiers);
+    }
+    const QString canonical = shortcut->canonicalValue();
+    std::optional<QString> owner;
+    const AppSettings::HotKeyChoice hotKey = m_inputs.settings.hotKey();
+    if (canonical == hotKeyCanonical(hotKey)) {
+        owner = text(SiteText::launcherOwner, {HotKeyChoices::displayName(hotKey)});
+    } else {
+        const auto holders = GlobalShortcutPolicy::assignments(
+            m_inputs.workflows ? m_inputs.workflows->workflows() : QList<WorkflowDefinition>(),
+            m_inputs.store.websites(),
+            m_inputs.applications ? m_inputs.applications->registrations()
+                                  : QList<RegisteredApplicationAlias>(),
+            false);
+        const GlobalShortcutAssignment::Target self = GlobalShortcutAssignment::Website{m_draft.id};
+        for (const GlobalShortcutAssignment& holder : holders) {
+            if (holder.shortcut.canonicalValue() == canonical && !(holder.target == self)) {
+                owner = holder.ownerName;
+                break;
+            }
+        }
+    }
+    if (owner) {
+        return text(SiteText::siteShortcutInUse, {WorkflowShortcutRecorder::displayText(canonical), *owner});
+    }
+    m_draft.globalShortcut = canonical;
+    return std::nullopt;
+}
+
+void WebsiteSettingsModel::save()
+{
+    m_draft.aliases = AliasRows::texts(m_aliasRows);
+    m_draft.tags = LauncherTagPolicy::normalized(m_draft.tags + TagEditing::committed({}, m_tagInput));
+    m_tagInput.clear();
+    const std::optional<QString> previousIcon = [&]() -> std::optional<QString> {
+        for (const RegisteredWebsite& website : m_inputs.store.websites()) {
+            if (website.id == m_draft.id) {
+                return website.iconFilename;
+            }
+        }
+        return std::nullopt;
+    }();
+    if (const auto failure = m_inputs.store.upsert(m_draft)) {
+        setMessage(description(*failure, m_inputs.settings.appLanguage()));
+        emit editorReloaded();
+        return;
+    }
+    if (previousIcon != m_draft.iconFilename) {
+        deleteIfUnreferenced(previousIcon);
+    }
+    mirror();
+    const QUuid id = m_draft.id;
+    // The reload that the new selection makes comes first, so the confirmation stays on view.
+    m_selectedID = id;
+    loadSelection();
+    emit listChanged();
+    setMessage(text(SiteText::websiteSaved));
+    if (m_inputs.settings.websiteIconAutoFetch()) {
+        fetchMissingIcons({id}, false);
+    }
+}
+
+void WebsiteSettingsModel::deleteIfUnreferenced(const std::optional<QString>& filename)
+{
+    if (!filename || !WebsiteStore::isPlainFileName(*filename)) {
+        return;
+    }
+    for (const RegisteredWebsite& website : m_inputs.store.websites()) {
+        if (website.iconFilename == filename) {
+            return;
+        }
+    }
+    for (const WebsiteIconRule& rule : m_inputs.store.iconRules()) {
+        if (rule.iconFilename == *filename) {
+            return;
+        }
+    }
+    QFile::remove(QDir(m_inputs.store.iconsDirectory()).filePath(*filename));
+}
+
+void WebsiteSettingsModel::deleteWebsite(const QUuid& id)
+{
+    if (const auto failure = m_inputs.store.remove(id)) {
+        setMessage(description(*failure, m_inputs.settings.appLanguage()));
+        return;
+    }
+    mirror();
+    const QList<RegisteredWebsite>& websites = m_inputs.store.websites();
+    m_selectedID = websites.isEmpty() ? std::nullopt : std::optional<QUuid>(websites.first().id);
+    loadSelection();
+    emit listChanged();
+}
+
+void WebsiteSettingsModel::restoreDefaults()
+{
+    const QString path = m_inputs.store.filePath();
+    if (QFileInfo(path).isFile()) {
+        QFile file(path);
+        if (!file.copy(replacedCopyPath(path))) {
+            setMessage(text(SiteText::backupFailed, {file.errorString()}));
+            return;
+        }
+    }
+    if (const auto failure = m_inputs.store.restoreDefaults()) {
+        setMessage(description(*failure, m_inputs.settings.appLanguage()));
+        return;
+    }
+    mirror();
+    const QList<RegisteredWebsite>& websites = m_inputs.store.websites();
+    m_selectedID = websites.isEmpty() ? std::nullopt : std::optional<QUuid>(websites.first().id);
+    loadSelection();
+    emit listChanged();
+    setMessage(text(SiteText::defaultsRestored));
+}
+
+void WebsiteSettingsModel::importWebsites(const QList<RegisteredWebsite>& imported)
+{
+    QSet<QString> known;
+    for (const RegisteredWebsite& website : m_inputs.store.websites()) {
+        known.insert(website.urlString.toLower());
+    }
+    int count = 0;
+    std::optional<QUuid> last;
+    for (const RegisteredWebsite& website : imported) {
+        const QString key = website.urlString.toLower();
+        if (known.contains(key)) {
+            continue;
+        }
+        if (const auto failure = m_inputs.store.upsert(website)) {
+            mirror();
+            setMessage(description(*failure, m_inputs.settings.appLanguage()));
+            return;
+        }
+        known.insert(key);
+        ++count;
+        last = website.id;
+    }
+    mirror();
+    if (last) {
+        select(last);
+    }
+    setMessage(text(SiteText::bulkImported, {QString::number(count)}));
+    if (m_inputs.settings.websiteIconAutoFetch()) {
+        QList<QUuid> ids;
+        for (const RegisteredWebsite& website : imported) {
+            ids.append(website.id);
+        }
+        fetchMissingIcons(ids, true);
+    }
+}
+
+std::optional<PendingWebsiteIconCrop> WebsiteSettingsModel::prepareWebsiteIcon(const QUrl& file)
+{
+    // Only a picture on this computer: a dropped web address is never fetched from here.
+    if (!file.isLocalFile()) {
+        setMessage(text(SiteText::notAFile));
+        return std::nullopt;
+    }
+    const auto image = WebsiteIconCropProcessor::validatedImage(file.toLocalFile());
+    if (const auto* error = std::get_if<WebsiteStoreError>(&image)) {
+        setMessage(description(*error, m_inputs.settings.appLanguage()));
+        return std::nullopt;
+    }
+    if (const auto* error = std::get_if<IconFileReadError>(&image)) {
+        setMessage(error->message);
+        return std::nullopt;
+    }
+    setMessage(std::nullopt);
+    return PendingWebsiteIconCrop{QUuid::createUuid(), std::get<QImage>(image), m_draft,
+                                  AliasRows::texts(m_aliasRows)};
+}
+
+std::optional<QString> WebsiteSettingsModel::applyCrop(const PendingWebsiteIconCrop& pending,
+                                                       const QByteArray& png)
+{
+    const auto saved = m_inputs.store.saveIcon(png, QStringLiteral("website-") +
+                                                        Identifiers::lowerUuid(pending.targetDraft.id));
+    if (const auto* failure = std::get_if<WebsiteStoreFailure>(&saved)) {
+        return description(*failure, m_inputs.settings.appLanguage());
+    }
+    RegisteredWebsite draft = pending.targetDraft;
+    draft.iconFilename = std::get<QString>(saved);
+    const bool replacesCurrentSelection = m_draft.id != draft.id;
+    const bool registered =
+        std::any_of(m_inputs.store.websites().cbegin(), m_inputs.store.websites().cend(),
+                    [&draft](const RegisteredWebsite& website) { return website.id == draft.id; });
+    if (replacesCurrentSelection || m_selectedID != draft.id) {
+        // The editor goes to the target without reloading it from the store.
+        m_selectedID = registered ? std::optional<QUuid>(draft.id) : std::nullopt;
+        emit listChanged();
+    }
+    setMessage(std::nullopt);
+    setDraft(draft, pending.aliasTexts);
+    return std::nullopt;
+}
+
+void WebsiteSettingsModel::clearOwnIcon()
+{
+    m_draft.iconFilename.reset();
+    emit draftIconChanged();
+}
+
+bool WebsiteSettingsModel::isFetchingDraftIcon() const
+{
+    return m_inputs.iconWork && m_inputs.iconWork->isFetching(m_draft.id);
+}
+
+bool WebsiteSettingsModel::isFetchingMissingIcons() const
+{
+    return m_inputs.iconWork && m_inputs.iconWork->isFetchingMissingIcons();
+}
+
+void WebsiteSettingsModel::fetchDraftIcon()
+{
+    const auto address = m_draft.normalizedURL();
+    if (!m_inputs.iconWork || !address || m_inputs.iconWork->isFetching(m_draft.id)) {
+        return;
+    }
+    setMessage(std::nullopt);
+    m_inputs.iconWork->fetchDraftIcon(m_draft.id, *address);
+}
+
+void WebsiteSettingsModel::fetchMissingIcons(const QList<QUuid>& ids, bool announces)
+{
+    if (!m_inputs.iconWork) {
+        return;
+    }
+    if (!m_inputs.iconWork->fetchMissingIcons(ids, announces) && announces) {
+        setMessage(text(SiteText::noMissingIcons));
+    }
+}
+
+void WebsiteSettingsModel::fetchAllMissingIcons()
+{
+    QList<QUuid> ids;
+    for (const RegisteredWebsite& website : m_inputs.store.websites()) {
+        ids.append(website.id);
+    }
+    fetchMissingIcons(ids, true);
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "Models/AppSettings.h"
+#include "Models/RegisteredWebsite.h"
+#include "Views/Settings/SiteSettingsText.h"
+#include "Views/Shared/SettingsSaveBar.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+class ApplicationAliasStore;
+class WebsiteIconWork;
+class WebsiteStore;
+class WorkflowStore;
+
+// One alias field of an editor: the id tells rows apart for insertion and removal.
+struct AliasRow {
+    QUuid id;
+    QString text;
+
+    bool operator==(const AliasRow&) const = default;
+};
+
+namespace AliasRows {
+QList<AliasRow> fromTexts(const QStringList& texts); // one empty row when there are none
+QStringList texts(const QList<AliasRow>& rows);
+// Inserts an empty row after the row `id`; nothing when there is no such row.
+QList<AliasRow> insertedAfter(QList<AliasRow> rows, const QUuid& id);
+// Removes the row `id`; the list never ends up empty.
+QList<AliasRow> without(QList<AliasRow> rows, const QUuid& id);
+} // namespace AliasRows
+
+// A picture chosen for a site, waiting in the crop sheet, with the editor as it was when chosen so
+// that the icon reaches that site even when the user moved on meanwhile.
+struct PendingWebsiteIconCrop {
+    QUuid id;
+    QImage image;
+    RegisteredWebsite targetDraft;
+    QStringList aliasTexts;
+};
+
+// The state and operations of the websites page: the list (search, order), the selection and the
+// editor's working copy, registry upkeep (new, save, delete, restore, bulk import), icons, and the
+// mirror of every website in the shortcut library. No widgets: the page shows it and forwards edits.
+class WebsiteSettingsModel : public QObject {
+    Q_OBJECT
+
+public:
+    enum class SortOrder { manual, name, url };
+
+    struct Inputs {
+        WebsiteStore& store;
+        AppSettings& settings;
+        WorkflowStore* workflows = nullptr;
+        ApplicationAliasStore* applications = nullptr;
+        WebsiteIconWork* iconWork = nullptr;
+        // Mirrors every registered website into the shortcut library (write failures ignored).
+        std::function<void()> mirrorWebsites;
+    };
+
+    explicit WebsiteSettingsModel(Inputs inputs, QObject* parent = nullptr);
+    ~WebsiteSettingsModel() override;
+
+    // List
+    static SortOrder sortOrder(const QString& raw);
+    static QString toRaw(SortOrder order);
+    SortOrder sortOrder() const;
+    void setSortOrder(SortOrder order);
+    QList<RegisteredWebsite> sortedWebsites() const;
+    QList<RegisteredWebsite> filteredWebsites() const;
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString& text);
+
+    // Selection and editor
+    std::optional<QUuid> selectedID() const { return m_selectedID; }
+    std::optional<RegisteredWebsite> selectedWebsite() const;
+    const RegisteredWebsite& draft() const { return m_draft; }
+    const QList<AliasRow>& aliasRows() const { return m_aliasRows; }
+    QString tagInput() const { return m_tagInput; }
+    std::optional<QString> message() const { return m_message; }
+    std::optional<SettingsSaveBarStatus> status() const;
+    // Whether a page message reports a failure: the one place that decides it. Only the page's own
+    // confirmations are none; every other text is a failure's description.
+    static bool isErrorMessage(const QString& text, AppLanguage language);
+
+    void appear(); // mirror everything, select the first site when nothing is selected
+    void select(const std::optional<QUuid>& id);
+    void loadSelection();
+    void makeNewWebsite();
+    void setDraftName(const QString& name);
+    void setDraftAddress(const QString& address);
+    void setDraftTags(const QStringList& tags);
+    void setTagInput(const QString& text);
+    void setAliasText(const QUuid& row, const QString& text);
+    void addAliasRow(const QUuid& after);
+    void appendAliasRow();
+    void removeAliasRow(const QUuid& row);
+    QStringList tagSuggestions() const;
+
+    // The launcher hot key in the shortcut notation ("command+space").
+    static QString hotKeyCanonical(AppSettings::HotKeyChoice choice);
+    // The recorder's text: stored in the draft, or refused with the alert's text.
+    std::optional<QString> setGlobalShortcut(const QString& text);
+
+    void save();
+    // Deletion, after the page's confirmation.
+    std::optional<RegisteredWebsite> deletionCandidate() const { return selectedWebsite(); }
+    void deleteWebsite(const QUuid& id);
+    // Replaces every site by the built-in ones (the page asks first); the old list is kept beside
+    // the file as a dated copy.
+    void restoreDefaults();
+    void importWebsites(const QList<RegisteredWebsite>& imported);
+
+    // Icons
+    // A chosen or dropped picture: only a local regular file within the limits is read.
+    std::optional<PendingWebsiteIconCrop> prepareWebsiteIcon(const QUrl& file);
+    // The crop sheet's result: the failure's text, or nothing when the editor took the icon.
+    std::optional<QString> applyCrop(const PendingWebsiteIconCrop& pending, const QByteArray& png);
+    void clearOwnIcon();
+    bool isFetchingDraftIcon() const;
+    bool isFetchingMissingIcons() const;
+    void fetchDraftIcon();
+    void fetchMissingIcons(const QList<QUuid>& ids, bool announces);
+    void fetchAllMissingIcons();
+
+    WebsiteStore& store() const { return m_inputs.store; }
+    AppSettings& settings() const { return m_inputs.settings; }
+
+signals:
+    void listChanged();
+    // The editor's working copy was replaced: fields are filled again.
+    void editorReloaded();
+    // The draft changed outside the fields (an icon arrived, the icon was cleared).
+    void draftIconChanged();
+    void messageChanged();
+    void iconWorkChanged();
+
+private:
+    QString text(SiteText key, const QStringList& arguments = {}) const;
+    void setMessage(const std::optional<QString>& message);
+    void setDraft(const RegisteredWebsite& draft, const QStringList& aliasTexts);
+    void deleteIfUnreferenced(const std::optional<QString>& filename);
+    void mirror();
+
+    Inputs m_inputs;
+    std::optional<QUuid> m_selectedID;
+    RegisteredWebsite m_draft;
+    QList<AliasRow> m_aliasRows;
+    QString m_tagInput;
+    QString m_searchText;
+    std::optional<QString> m_message;
+};

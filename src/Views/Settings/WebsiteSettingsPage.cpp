@@ -1,0 +1,347 @@
+#include "Views/Settings/WebsiteSettingsPage.h"
+
+#include "Core/CandidateIdentifier.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Views/Settings/SettingsColumnBackground.h"
+#include "Views/Settings/SettingsListRow.h"
+#include "Views/Settings/SettingsWidgets.h"
+#include "Views/Settings/SiteSettingsText.h"
+#include "Views/Settings/WebsiteBulkImportSheet.h"
+#include "Views/Settings/WebsiteEditorPane.h"
+#include "Views/Settings/WebsiteIconCropSheet.h"
+#include "Views/Settings/WebsiteIconRulesSheet.h"
+#include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/SettingsSaveBar.h"
+#include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/WebsiteIconView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// A switch whose text wraps in the narrow column instead of being cut; clicking the text toggles it.
+class WrappingToggle : public QWidget {
+public:
+    WrappingToggle(const QString& text, bool checked, std::function<void(bool)> onToggle, QWidget* parent)
+        : QWidget(parent)
+    {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        m_box = new QCheckBox(this);
+        m_box->setChecked(checked);
+        m_box->setAccessibleName(text);
+        row->addWidget(m_box, 0, Qt::AlignTop);
+        m_label = new QLabel(text, this);
+        m_label->setTextFormat(Qt::PlainText);
+        m_label->setWordWrap(true);
+        m_label->installEventFilter(this);
+        row->addWidget(m_label, 1);
+        QObject::connect(m_box, &QCheckBox::toggled, this, std::move(onToggle));
+    }
+    QCheckBox* box() const { return m_box; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_label && event->type() == QEvent::MouseButtonRelease) {
+            m_box->toggle();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QCheckBox* m_box;
+    QLabel* m_label;
+};
+
+bool askWithDialog(QWidget* parent, const QString& title, const QString& message, const QString& action,
+                   AppLanguage language)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::WindowModal);
+    QPushButton* act = box.addButton(action, QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(siteText(SiteText::cancel, language), QMessageBox::RejectRole);
+    box.setDefaultButton(act);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == act;
+}
+
+} // namespace
+
+WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, UsageStore* usage,
+                                         QWidget* parent)
+    : QWidget(parent), m_model(std::make_unique<WebsiteSettingsModel>(std::move(inputs))), m_usage(usage),
+      m_language(m_model->settings().appLanguage())
+{
+    setObjectName(QStringLiteral("website-settings-page"));
+    const AppLanguage language = m_language;
+    confirm = [this, language](const QString& title, const QString& message, const QString& action) {
+        return askWithDialog(this, title, message, action, language);
+    };
+    chooseImage = [this, language] {
+        const QString path =
+            QFileDialog::getOpenFileName(this, siteText(SiteText::chooseImage, language), QString(),
+                                         siteText(SiteText::imageFilter, language));
+        return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+    };
+    presentCrop = [this, language](const PendingWebsiteIconCrop& pending) {
+        WebsiteIconCropSheet sheet(
+            pending.image,
+            [this, pending](const QByteArray& png) { return m_model->applyCrop(pending, png); }, language,
+            this);
+        sheet.setWindowModality(Qt::WindowModal);
+        sheet.exec();
+    };
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* list = new SettingsColumnBackground(SettingsColumnBackground::Column::list, this);
+    list->setFixedWidth(300);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 16, 16, 16);
+    header->setSpacing(8);
+    auto* title = new QLabel(siteText(SiteText::websitesTitle, language), list);
+    QFont headline = title->font();
+    headline.setWeight(QFont::DemiBold);
+    headline.setPointSizeF(headline.pointSizeF() * 1.15);
+    title->setFont(headline);
+    header->addWidget(title);
+    header->addStretch(1);
+    m_bulk = new QPushButton(SymbolIcons::icon(QStringLiteral("text.badge.plus")),
+                             siteText(SiteText::bulk, language), list);
+    m_bulk->setObjectName(QStringLiteral("websites-bulk-import"));
+    header->addWidget(m_bulk);
+    m_add =
+        new QPushButton(SymbolIcons::icon(QStringLiteral("plus")), siteText(SiteText::add, language), list);
+    m_add->setObjectName(QStringLiteral("websites-add"));
+    header->addWidget(m_add);
+    column->addLayout(header);
+
+    m_search = new QLineEdit(list);
+    m_search->setObjectName(QStringLiteral("websites-search"));
+    m_search->setPlaceholderText(siteText(SiteText::searchSites, language));
+    m_search->setClearButtonEnabled(true);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(16, 0, 16, 0);
+    searchRow->addWidget(m_search);
+    column->addLayout(searchRow);
+
+    auto* sortRow = new QHBoxLayout;
+    sortRow->setContentsMargins(12, 12, 12, 12);
+    auto* rules = new QPushButton(SymbolIcons::icon(QStringLiteral("photo")),
+                                  siteText(SiteText::iconRules, language), list);
+    sortRow->addWidget(rules);
+    sortRow->addStretch(1);
+    m_sort = new QComboBox(list);
+    m_sort->setObjectName(QStringLiteral("websites-sort"));
+    m_sort->setAccessibleName(siteText(SiteText::sortOrder, language));
+    m_sort->setFixedWidth(112);
+    m_sort->addItem(siteText(SiteText::sortManual, language), QStringLiteral("manual"));
+    m_sort->addItem(siteText(SiteText::sortName, language), QStringLiteral("name"));
+    m_sort->addItem(siteText(SiteText::sortUrl, language), QStringLiteral("url"));
+    SettingsWidgets::selectData(m_sort, WebsiteSettingsModel::toRaw(m_model->sortOrder()));
+    sortRow->addWidget(m_sort);
+    column->addLayout(sortRow);
+
+    AppSettings& settings = m_model->settings();
+    auto* toggles = new QVBoxLayout;
+    toggles->setContentsMargins(16, 0, 16, 10);
+    toggles->setSpacing(6);
+    auto* linkConfirmation = new WrappingToggle(
+        siteText(SiteText::linkConfirmation, language),
+        settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime,
+        [&settings](bool on) {
+            settings.setWebExecutionPolicy(on ? AppSettings::ExternalActionPolicy::askEveryTime
+                                              : AppSettings::ExternalActionPolicy::executeDirectly);
+        },
+        list);
+    linkConfirmation->box()->setObjectName(QStringLiteral("websites-link-confirmation"));
+    toggles->addWidget(linkConfirmation);
+    auto* autoFetch = new WrappingToggle(
+        siteText(SiteText::iconAutoFetch, language), settings.websiteIconAutoFetch(),
+        [&settings](bool on) { settings.setWebsiteIconAutoFetch(on); }, list);
+    autoFetch->setToolTip(siteText(SiteText::iconAutoFetchHelp, language));
+    toggles->addWidget(autoFetch);
+    column->addLayout(toggles);
+    column->addWidget(SettingsWidgets::divider(list));
+
+    auto* scroll = new QScrollArea(list);
+    scroll->setObjectName(QStringLiteral("websites-list"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rowsHolder = new QWidget;
+    rowsHolder->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_list = new QVBoxLayout(rowsHolder);
+    m_list->setContentsMargins(8, 8, 8, 8);
+    m_list->setSpacing(4);
+    m_empty = new QLabel(rowsHolder);
+    m_empty->setObjectName(QStringLiteral("websites-empty"));
+    m_empty->setWordWrap(true);
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setForegroundRole(QPalette::PlaceholderText);
+    m_empty->setContentsMargins(8, 8, 8, 8);
+    m_list->addWidget(m_empty);
+    m_list->addStretch(1);
+    scroll->setWidget(rowsHolder);
+    column->addWidget(scroll, 1);
+
+    column->addWidget(SettingsWidgets::divider(list));
+    auto* restoreRow = new QHBoxLayout;
+    restoreRow->setContentsMargins(16, 14, 16, 14);
+    m_restore = makeSettingsSaveBarSecondaryButton(siteText(SiteText::restoreDefaults, language),
+                                                   QStringLiteral("arrow.counterclockwise"), false, list);
+    m_restore->setObjectName(QStringLiteral("websites-restore"));
+    restoreRow->addWidget(m_restore);
+    restoreRow->addStretch(1);
+    column->addLayout(restoreRow);
+    row->addWidget(list);
+
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    row->addWidget(divider);
+    auto* editorHolder = new SettingsColumnBackground(SettingsColumnBackground::Column::editor, this);
+    auto* editorColumn = new QVBoxLayout(editorHolder);
+    editorColumn->setContentsMargins(0, 0, 0, 0);
+    m_editor = new WebsiteEditorPane(*m_model, language, editorHolder);
+    editorColumn->addWidget(m_editor);
+    row->addWidget(editorHolder, 1);
+
+    connect(m_search, &QLineEdit::textChanged, m_model.get(), &WebsiteSettingsModel::setSearchText);
+    connect(m_sort, &QComboBox::activated, this, [this] {
+        m_model->setSortOrder(WebsiteSettingsModel::sortOrder(m_sort->currentData().toString()));
+    });
+    connect(m_bulk, &QPushButton::clicked, this, &WebsiteSettingsPage::openBulkImport);
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        m_model->makeNewWebsite();
+        m_editor->nameField()->setFocus();
+    });
+    connect(rules, &QPushButton::clicked, m_editor, &WebsiteEditorPane::iconRulesRequested);
+    connect(m_editor, &WebsiteEditorPane::iconRulesRequested, this, [this] {
+        WebsiteIconRulesSheet sheet(m_model->store(), m_language, this);
+        sheet.setWindowModality(Qt::WindowModal);
+        sheet.exec();
+    });
+    connect(m_restore, &QPushButton::clicked, this, &WebsiteSettingsPage::restoreDefaultsAfterAsking);
+    connect(m_editor, &WebsiteEditorPane::shortcutRefused, this, &WebsiteSettingsPage::showAlert);
+    connect(m_editor, &WebsiteEditorPane::chooseImageRequested, this, [this] {
+        const QUrl file = chooseImage();
+        if (!file.isEmpty()) {
+            handleImage(file);
+        }
+    });
+    connect(m_editor, &WebsiteEditorPane::imageDropped, this, &WebsiteSettingsPage::handleImage);
+    connect(m_editor, &WebsiteEditorPane::deleteRequested, this, [this] {
+        const auto website = m_model->deletionCandidate();
+        if (!website) {
+            return;
+        }
+        if (confirm(siteText(SiteText::deleteTitle, m_language, {website->name}),
+                    siteText(SiteText::deleteMessage, m_language),
+                    siteText(SiteText::deleteButton, m_language))) {
+            m_model->deleteWebsite(website->id);
+        }
+    });
+    connect(m_model.get(), &WebsiteSettingsModel::listChanged, this, &WebsiteSettingsPage::rebuildList);
+    if (m_usage) {
+        connect(m_usage, &UsageStore::pinnedCandidateIDsChanged, this, &WebsiteSettingsPage::rebuildList);
+    }
+    m_model->appear();
+    rebuildList();
+}
+
+WebsiteSettingsPage::~WebsiteSettingsPage() = default;
+
+void WebsiteSettingsPage::rebuildList()
+{
+    for (SettingsListRow* row : std::as_const(m_rows)) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    const QList<RegisteredWebsite> websites = m_model->filteredWebsites();
+    int at = 0;
+    for (const RegisteredWebsite& website : websites) {
+        auto* icon = new WebsiteIconView(m_model->store(), website, 34);
+        auto* row = new SettingsListRow(icon, website.name, website.urlString);
+        row->setObjectName(QStringLiteral("website-row"));
+        row->setSelected(m_model->selectedID() == website.id);
+        // Wiring point for the dock marker ("ドックに入っています") once the dock store exists.
+        if (m_usage && m_usage->pinnedCandidateIDs().contains(CandidateIdentifier::website(website.id))) {
+            row->addMarker(QStringLiteral("pin.fill"), siteText(SiteText::pinned, m_language));
+        }
+        const QUuid id = website.id;
+        connect(row, &QAbstractButton::clicked, this, [this, id] {
+            // After the click: the row is replaced by the list it rebuilds.
+            QMetaObject::invokeMethod(
+                this, [this, id] { m_model->select(id); }, Qt::QueuedConnection);
+        });
+        m_list->insertWidget(at++, row);
+        m_rows.append(row);
+    }
+    const bool none = m_model->store().websites().isEmpty();
+    m_empty->setText(siteText(none ? SiteText::noWebsites : SiteText::noMatches, m_language));
+    m_empty->setVisible(websites.isEmpty());
+}
+
+void WebsiteSettingsPage::restoreDefaultsAfterAsking()
+{
+    const QString copyName =
+        QFileInfo(m_model->store().filePath()).fileName() + QStringLiteral(".replaced-…");
+    if (confirm(siteText(SiteText::restoreTitle, m_language),
+                siteText(SiteText::restoreMessage, m_language, {copyName}),
+                siteText(SiteText::restoreButton, m_language))) {
+        m_model->restoreDefaults();
+    }
+}
+
+void WebsiteSettingsPage::openBulkImport()
+{
+    WebsiteBulkImportSheet sheet(
+        m_model->store().websites(),
+        [this](const QList<RegisteredWebsite>& websites) { m_model->importWebsites(websites); }, m_language,
+        this);
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.exec();
+}
+
+void WebsiteSettingsPage::handleImage(const QUrl& url)
+{
+    if (const auto pending = m_model->prepareWebsiteIcon(url)) {
+        presentCrop(*pending);
+    }
+}
+
+void WebsiteSettingsPage::showAlert(const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, siteText(SiteText::shortcutUnusable, m_language), message,
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::WindowModal);
+    box.exec();
+}

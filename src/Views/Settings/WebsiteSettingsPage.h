@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Models/AppLanguage.h"
+#include "Views/Settings/WebsiteSettingsModel.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class SettingsListRow;
+class UsageStore;
+class WebsiteEditorPane;
+
+// The settings page "Webサイト": the registered websites in a column on the left (search, order,
+// the two website switches, the restore button) and the editor of the selected one on the right.
+// Built afresh each time it is shown; lasting state lives in the stores and the icon work.
+class WebsiteSettingsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, UsageStore* usage, QWidget* parent = nullptr);
+    ~WebsiteSettingsPage() override;
+
+    WebsiteSettingsModel& model() { return *m_model; }
+    WebsiteEditorPane* editor() const { return m_editor; }
+    QList<SettingsListRow*> rows() const { return m_rows; }
+    QLineEdit* searchField() const { return m_search; }
+    QComboBox* sortPicker() const { return m_sort; }
+    QPushButton* bulkButton() const { return m_bulk; }
+    QPushButton* addButton() const { return m_add; }
+    QPushButton* restoreButton() const { return m_restore; }
+
+    // Asks first; the answer comes from `confirmRestore` (a dialog unless a test replaced it).
+    void restoreDefaultsAfterAsking();
+    std::function<bool(const QString& title, const QString& message, const QString& action)> confirm;
+    // The image chooser: a picked file, or an empty address when cancelled.
+    std::function<QUrl()> chooseImage;
+    // Presents the crop sheet for a picture; returns when it closes.
+    std::function<void(const PendingWebsiteIconCrop&)> presentCrop;
+    void openBulkImport();
+
+private:
+    void rebuildList();
+    void handleImage(const QUrl& url);
+    void showAlert(const QString& message);
+
+    std::unique_ptr<WebsiteSettingsModel> m_model;
+    UsageStore* m_usage;
+    AppLanguage m_language;
+    QLineEdit* m_search;
+    QComboBox* m_sort;
+    QPushButton* m_bulk;
+    QPushButton* m_add;
+    QPushButton* m_restore;
+    QVBoxLayout* m_list;
+    QLabel* m_empty;
+    QList<SettingsListRow*> m_rows;
+    WebsiteEditorPane* m_editor;
+};

@@ -1,0 +1,81 @@
+#include "Core/WebsiteBulkImportParser.h"
+#include "Core/WebsiteBulkImportPolicy.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LineCase {
+    const char* line;
+    const char* name; // nullptr: the line gives nothing
+    const char* url;
+};
+
+const LineCase kLines[] = {
+    {"Mail\thttps://mail.example.com", "Mail", "https://mail.example.com"},
+    {"https://wiki.example.com | 社内Wiki", "社内Wiki", "https://wiki.example.com"},
+    {"ポータル｜https://portal.example.com/p", "ポータル", "https://portal.example.com/p"},
+    {"Docs, https://docs.example.com, extra", "Docs", "https://docs.example.com"},
+    // A tab wins over the commas inside the address's query.
+    {"Search\thttps://s.example.com/?a=1,2", "Search", "https://s.example.com/?a=1,2"},
+    // No separator matches without the spaces around the bar, and no word is an address.
+    {"Mail|https://mail.example.com", nullptr, nullptr},
+    // The first address-like piece has no host: that separator gives nothing, the words neither.
+    {"Bad\thttps://\thttps://good.example.com", nullptr, nullptr},
+    {"My  Team   Board https://board.example.com", "My Team Board", "https://board.example.com"},
+    {"https://only.example.com", nullptr, nullptr},
+    {"Plain name without address", nullptr, nullptr},
+    {"Files\tftp://files.example.com", nullptr, nullptr},
+    {"   ", nullptr, nullptr},
+};
+
+TEST(WebsiteBulkImportParserTest, EachLineGivesItsNameAndAddressOrNothing)
+{
+    for (const LineCase& c : kLines) {
+        SCOPED_TRACE(c.line);
+        const auto site = WebsiteBulkImportParser::parseLine(QString::fromUtf8(c.line));
+        if (!c.name) {
+            EXPECT_FALSE(site);
+            continue;
+        }
+        ASSERT_TRUE(site);
+        EXPECT_EQ(site->name, QString::fromUtf8(c.name));
+        EXPECT_EQ(site->urlString, QString::fromUtf8(c.url));
+        EXPECT_FALSE(site->id.isNull());
+        EXPECT_TRUE(site->aliases.isEmpty() && site->tags.isEmpty() && !site->iconFilename &&
+                    !site->globalShortcut);
+    }
+}
+
+TEST(WebsiteBulkImportParserTest, EveryKindOfLineBreakSeparatesLines)
+{
+    const QString text = QStringLiteral(
+        "A\thttps://a.example\r\nB\thttps://b.example\u2028C\thttps://c.example\n\nnot a site");
+    const QList<RegisteredWebsite> sites = WebsiteBulkImportParser::parse(text);
+    ASSERT_EQ(sites.size(), 3);
+    EXPECT_EQ(sites.at(0).name, "A");
+    EXPECT_EQ(sites.at(2).urlString, "https://c.example");
+}
+
+TEST(WebsiteBulkImportPolicyTest, SkipsRegisteredAndRepeatedAddressesByTheirKey)
+{
+    RegisteredWebsite registered;
+    registered.urlString = "https://Example.com/Path/";
+    const auto parsed = WebsiteBulkImportParser::parse(
+        "Same\tHTTPS://example.COM/Path#top\n"   // case of scheme and host, final "/", fragment
+        "Other case\thttps://example.com/path\n" // the path's case counts
+        "Query\thttps://example.com/Path?x=1\n"  // so does the query
+        "New\thttps://new.example\n"
+        "Again\thttps://new.example/\n");
+    const WebsiteBulkImportPolicy::Plan plan = WebsiteBulkImportPolicy::plan(parsed, {registered});
+    QStringList names;
+    for (const RegisteredWebsite& site : plan.newWebsites) {
+        names << site.name;
+    }
+    EXPECT_EQ(names, QStringList({"Other case", "Query", "New"}));
+    EXPECT_EQ(plan.skippedCount, 2);
+    EXPECT_FALSE(WebsiteBulkImportPolicy::addressKey("example.com"));
+    EXPECT_FALSE(WebsiteBulkImportPolicy::addressKey("mailto:someone@example.com"));
+}
+
+} // namespace

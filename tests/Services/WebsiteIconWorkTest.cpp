@@ -1,0 +1,139 @@
+#include "Services/WebsiteIconWork.h"
+#include "Services/WebsiteStore.h"
+#include "Support/TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+class WebsiteIconWorkTest : public ::testing::Test {
+protected:
+    WebsiteIconWorkTest() : store(dir.filePath("websites.json"))
+    {
+        const auto added = [this](const char* name, const char* url) {
+            RegisteredWebsite site;
+            site.id = QUuid::createUuid();
+            site.name = name;
+            site.urlString = url;
+            EXPECT_EQ(store.upsert(site), std::nullopt);
+            return site;
+        };
+        store.restoreDefaults();
+        for (const RegisteredWebsite& site : store.websites()) {
+            store.remove(site.id);
+        }
+        plain = added("Plain", "https://plain.example");
+        lostFile = added("Lost", "https://lost.example");
+        lostFile.iconFilename = "gone.png"; // refers to a file that is not there
+        EXPECT_EQ(store.upsert(lostFile), std::nullopt);
+        unregistered = QUuid::createUuid();
+    }
+
+    QStringList iconFiles() const { return QDir(store.iconsDirectory()).entryList(QDir::Files); }
+
+    // Each fetch answers with a picture.
+    WebsiteIconWork::Fetch picture = [](const QUrl&) {
+        return WebsiteIconFetcher::Result(filledPng(8, 8, Qt::red));
+    };
+
+    QTemporaryDir dir;
+    WebsiteStore store;
+    RegisteredWebsite plain;
+    RegisteredWebsite lostFile;
+    QUuid unregistered;
+};
+
+TEST_F(WebsiteIconWorkTest, ARunFillsSitesWithoutAPictureIncludingOnesWhoseFileIsGone)
+{
+    int mirrored = 0;
+    WebsiteIconWork work(store, picture, [&mirrored] { ++mirrored; });
+    QSignalSpy finished(&work, &WebsiteIconWork::missingIconsFinished);
+    EXPECT_EQ(work.sitesMissingIcons({plain.id, lostFile.id, unregistered}),
+              QList<QUuid>({plain.id, lostFile.id}));
+    ASSERT_TRUE(work.fetchMissingIcons({plain.id, lostFile.id, unregistered}, true));
+    EXPECT_TRUE(work.isFetchingMissingIcons());
+    EXPECT_TRUE(work.isFetching(plain.id));
+    // A site already under way is not fetched twice.
+    EXPECT_FALSE(work.fetchMissingIcons({plain.id}, false));
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(finished.first().at(0).toInt(), 2);
+    EXPECT_FALSE(work.isFetchingMissingIcons());
+    EXPECT_EQ(mirrored, 2);
+    for (const RegisteredWebsite& site : store.websites()) {
+        EXPECT_TRUE(store.resolvedIconURL(site)) << site.name.toStdString();
+    }
+    EXPECT_EQ(iconFiles().size(), 2);
+    EXPECT_FALSE(work.fetchMissingIcons({plain.id, lostFile.id}, true)); // nothing left to fetch
+}
+
+TEST_F(WebsiteIconWorkTest, AFileNobodyTakesIsDeletedAgain)
+{
+    // The site gets a picture of its own while its fetch is under way: it keeps its own.
+    WebsiteIconFetcher::Result answer = filledPng(8, 8, Qt::blue);
+    WebsiteIconWork work(store, [&answer](const QUrl&) {
+        QThread::msleep(100);
+        return answer;
+    });
+    QSignalSpy finished(&work, &WebsiteIconWork::missingIconsFinished);
+    ASSERT_TRUE(work.fetchMissingIcons({plain.id}, false));
+    const auto own = store.saveIcon(filledPng(4, 4, Qt::green), "website-own");
+    ASSERT_TRUE(std::holds_alternative<QString>(own));
+    plain.iconFilename = std::get<QString>(own);
+    ASSERT_EQ(store.upsert(plain), std::nullopt);
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(finished.first().at(0).toInt(), 0);
+    EXPECT_EQ(iconFiles(), QStringList({*plain.iconFilename}));
+
+    // A single fetch whose editor moved on: refused by the taker, so the file goes.
+    QObject page;
+    QList<QUuid> offered;
+    work.setDraftTaker(&page, [&offered](const QUuid& id, const QString&) {
+        offered << id;
+        return false;
+    });
+    QSignalSpy changed(&work, &WebsiteIconWork::fetchingChanged);
+    ASSERT_TRUE(work.fetchDraftIcon(lostFile.id, QUrl("https://lost.example")));
+    QTRY_VERIFY_WITH_TIMEOUT(!work.isFetching(lostFile.id), 5000);
+    EXPECT_EQ(offered, QList<QUuid>({lostFile.id}));
+    EXPECT_EQ(iconFiles(), QStringList({*plain.iconFilename}));
+}
+
+TEST_F(WebsiteIconWorkTest, ASingleFetchGoesToTheEditorOrReportsWhyNot)
+{
+    WebsiteIconFetcher::Result answer = filledPng(8, 8, Qt::blue);
+    WebsiteIconWork work(store, [&answer](const QUrl&) { return answer; });
+    auto page = std::make_unique<QObject>();
+    QString taken;
+    work.setDraftTaker(page.get(), [&taken](const QUuid&, const QString& filename) {
+        taken = filename;
+        return true;
+    });
+    EXPECT_FALSE(work.fetchDraftIcon(plain.id, QUrl("bare.example")));
+    ASSERT_TRUE(work.fetchDraftIcon(plain.id, QUrl("https://plain.example")));
+    QTRY_VERIFY_WITH_TIMEOUT(!taken.isEmpty(), 5000);
+    EXPECT_TRUE(iconFiles().contains(taken));
+    // The site itself changes only when the editor saves.
+    EXPECT_FALSE(store.websites().first().iconFilename);
+
+    answer = WebsiteIconFetchError::blockedDestination;
+    QSignalSpy failed(&work, &WebsiteIconWork::draftIconFailed);
+    ASSERT_TRUE(work.fetchDraftIcon(plain.id, QUrl("https://plain.example")));
+    ASSERT_TRUE(failed.wait(5000));
+    EXPECT_EQ(failed.first().at(1).toString(), description(WebsiteIconFetchError::blockedDestination));
+
+    // With the page gone (rebuilt), a finished fetch leaves no file behind.
+    answer = filledPng(8, 8, Qt::yellow);
+    const qsizetype before = iconFiles().size();
+    ASSERT_TRUE(work.fetchDraftIcon(plain.id, QUrl("https://plain.example")));
+    page.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!work.isFetching(plain.id), 5000);
+    EXPECT_EQ(iconFiles().size(), before);
+}
+
+} // namespace

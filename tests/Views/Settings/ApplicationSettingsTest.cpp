@@ -1,0 +1,203 @@
+#include "Models/AppSettings.h"
+#include "Services/ApplicationAliasStore.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
+#include "Support/FakeUserDefaults.h"
+#include "Views/Settings/ApplicationEditorPane.h"
+#include "Views/Settings/ApplicationListModel.h"
+#include "Views/Settings/ApplicationSettingsModel.h"
+#include "Views/Settings/ApplicationSettingsPage.h"
+#include "Views/Settings/SiteSettingsText.h"
+#include "Views/Shared/KeyCombinationRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+IndexedApplication application(const QString& name, const QString& id)
+{
+    return IndexedApplication(name, id, QUrl::fromLocalFile("/usr/share/applications/" + id));
+}
+
+QStringList names(const QList<IndexedApplication>& applications)
+{
+    QStringList result;
+    for (const IndexedApplication& app : applications) {
+        result << app.name;
+    }
+    return result;
+}
+
+class ApplicationSettingsTest : public ::testing::Test {
+protected:
+    ApplicationSettingsModel::Inputs inputs()
+    {
+        return {aliases, settings, &usage, &workflows, &websites, [this] { return installed; }};
+    }
+
+    QTemporaryDir dir;
+    FakeUserDefaults defaults;
+    AppSettings settings{defaults};
+    ApplicationAliasStore aliases{dir.path()};
+    UsageStore usage{dir.path()};
+    WorkflowStore workflows{dir.path()};
+    WebsiteStore websites{dir.filePath("websites.json")};
+    QList<IndexedApplication> installed{
+        application("Editor 10", "editor10.desktop"), application("editor 2", "editor2.desktop"),
+        application("Mail", "mail.desktop"), application("Notes", "notes.desktop")};
+};
+
+TEST_F(ApplicationSettingsTest, OrdersByNameRecentUseOrUseCountWithNeverUsedLast)
+{
+    const QDateTime t0(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+    usage.record("app:mail.desktop", "m", t0);
+    usage.record("app:notes.desktop", "n", t0.addSecs(60));
+    usage.record("app:mail.desktop", "m", t0); // mail: used twice, notes once but later
+    using Order = ApplicationSettingsSortPolicy::Order;
+    EXPECT_EQ(names(ApplicationSettingsSortPolicy::sorted(installed, Order::name, &usage)),
+              QStringList({"editor 2", "Editor 10", "Mail", "Notes"}));
+    EXPECT_EQ(names(ApplicationSettingsSortPolicy::sorted(installed, Order::recentlyUsed, &usage)),
+              QStringList({"Notes", "Mail", "editor 2", "Editor 10"}));
+    EXPECT_EQ(names(ApplicationSettingsSortPolicy::sorted(installed, Order::frequentlyUsed, &usage)),
+              QStringList({"Mail", "Notes", "editor 2", "Editor 10"}));
+    EXPECT_EQ(ApplicationSettingsSortPolicy::order("bogus"), Order::name);
+}
+
+TEST_F(ApplicationSettingsTest, TheScanRunsOffTheMainThreadAndSearchCoversNamesAndAliases)
+{
+    ASSERT_EQ(aliases.save(installed.at(2), {"メール"}, std::nullopt, std::nullopt), std::nullopt);
+    ApplicationSettingsPage page(inputs(), nullptr);
+    ApplicationSettingsModel& model = page.model();
+    EXPECT_TRUE(model.isLoading());
+    EXPECT_EQ(page.listState()->text(), siteText(SiteText::loadingApps, AppLanguage::japanese));
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 5000);
+    EXPECT_EQ(model.selectedPath(), installed.first().url.path()); // the index's first, not the shown first
+    EXPECT_EQ(page.listModel()->rowCount(), 4);
+    EXPECT_EQ(model.rowCaption(installed.at(2)), "メール");
+
+    const struct {
+        const char* query;
+        QStringList expected;
+    } searches[] = {{" \n", {"editor 2", "Editor 10", "Mail", "Notes"}},
+                    {" MAIL\n", {"Mail"}},
+                    {"mail メール", {"Mail"}}, // the name and the aliases joined by a space
+                    {"mail.desktop", {}},      // not the identifier
+                    {"applications", {}}};     // nor the location
+    for (const auto& search : searches) {
+        model.setSearchText(search.query);
+        EXPECT_EQ(names(model.filteredApplications()), search.expected) << search.query;
+    }
+
+    // Reloading after the selected application went away selects the first of the new list.
+    model.select(installed.at(3).url.path());
+    installed.removeLast();
+    model.reloadApplications();
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 5000);
+    EXPECT_EQ(model.selectedPath(), installed.first().url.path());
+}
+
+TEST_F(ApplicationSettingsTest, OnlyRowsInViewLookUpTheirPictures)
+{
+    for (int i = 0; i < 300; ++i) {
+        installed.append(
+            application(QStringLiteral("App %1").arg(i), QStringLiteral("app%1.desktop").arg(i)));
+    }
+    ApplicationSettingsPage page(inputs(), nullptr);
+    page.resize(900, 600);
+    page.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!page.model().isLoading(), 5000);
+    QTest::qWait(50);
+    page.grab();
+    EXPECT_GT(page.listModel()->iconLookups(), 0);
+    EXPECT_LT(page.listModel()->iconLookups(), 60);
+}
+
+TEST_F(ApplicationSettingsTest, SavesAliasesAndTagsAndTakesAShortcutOverAfterAsking)
+{
+    ApplicationSettingsModel model(inputs());
+    model.setApplications(installed);
+    model.select(installed.at(2).url.path());
+    model.setAliasText(model.aliasRows().first().id, "めーる");
+    model.setTags({"Work"});
+    model.setTagInput("ｗｏｒｋ, 連絡、inbox");
+    model.save();
+    EXPECT_EQ(model.message(), siteText(SiteText::appSaved, AppLanguage::japanese));
+    EXPECT_FALSE(model.status()->isError);
+    EXPECT_EQ(model.tags(), QStringList({"Work", "連絡", "inbox"}));
+    EXPECT_EQ(model.tagInput(), "");
+
+    using Refused = ApplicationSettingsModel::Refused;
+    using NeedsTakeover = ApplicationSettingsModel::NeedsTakeover;
+    auto outcome = model.recordShortcut("shift+m");
+    ASSERT_TRUE(std::holds_alternative<Refused>(outcome));
+    outcome = model.recordShortcut("command+space");
+    ASSERT_TRUE(std::holds_alternative<Refused>(outcome));
+    EXPECT_EQ(std::get<Refused>(outcome).message,
+              "⌘Space はランチャーの呼び出しキーです。別のキーを選んでください。");
+
+    RegisteredWebsite site;
+    site.id = QUuid::createUuid();
+    site.name = "Site";
+    site.urlString = "https://site.example";
+    site.globalShortcut = "command+option+m";
+    ASSERT_EQ(websites.upsert(site), std::nullopt);
+    outcome = model.recordShortcut("option+command+m");
+    ASSERT_TRUE(std::holds_alternative<NeedsTakeover>(outcome));
+    EXPECT_EQ(model.globalShortcutValue(), ""); // nothing stored before the answer
+    model.takeOver(std::get<NeedsTakeover>(outcome).takeover);
+    EXPECT_FALSE(websites.websites().last().globalShortcut);
+    EXPECT_EQ(aliases.registration(installed.at(2))->globalShortcut, "command+option+m");
+    EXPECT_EQ(model.message(), siteText(SiteText::shortcutSaved, AppLanguage::japanese));
+
+    // Another application holding it: only its shortcut goes, its aliases stay.
+    model.select(installed.at(3).url.path());
+    outcome = model.recordShortcut("command+option+m");
+    ASSERT_TRUE(std::holds_alternative<NeedsTakeover>(outcome));
+    model.takeOver(std::get<NeedsTakeover>(outcome).takeover);
+    EXPECT_EQ(aliases.registration(installed.at(2))->aliases, QStringList({"めーる"}));
+    EXPECT_FALSE(aliases.registration(installed.at(2))->globalShortcut);
+    EXPECT_TRUE(
+        std::holds_alternative<ApplicationSettingsModel::Stored>(model.recordShortcut("command+option+m")));
+
+    model.removeShortcut();
+    EXPECT_EQ(model.message(), siteText(SiteText::shortcutRemoved, AppLanguage::japanese));
+    EXPECT_FALSE(aliases.registration(installed.at(3))); // nothing left: no registration
+}
+
+TEST_F(ApplicationSettingsTest, TheEditorAsksBeforeTakingOverAndBeforeRemoving)
+{
+    ASSERT_EQ(aliases.save(installed.at(0), {}, QStringLiteral("control+option+e"), std::nullopt),
+              std::nullopt);
+    ApplicationSettingsPage page(inputs(), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.model().isLoading(), 5000);
+    page.model().select(installed.at(1).url.path());
+    ApplicationEditorPane& editor = *page.editor();
+    QStringList asked;
+    bool answer = false;
+    editor.ask = [&](const QString& title, const QString& message, const QString&) {
+        asked << title + "|" + message;
+        return answer;
+    };
+    editor.handleRecorded("control+option+e");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), "このショートカットは使われています|⌃⌥E は「Editor "
+                             "10」で使われています。「Editor 10」から外して、「editor 2」に割り当てますか？");
+    EXPECT_EQ(page.model().globalShortcutValue(), "");
+    answer = true;
+    editor.handleRecorded("control+option+e");
+    EXPECT_EQ(page.model().globalShortcutValue(), "control+option+e");
+    EXPECT_EQ(editor.shortcutField()->value(), "control+option+e");
+    EXPECT_FALSE(editor.removeShortcutButton()->isHidden());
+    editor.removeShortcutButton()->click();
+    EXPECT_EQ(page.model().globalShortcutValue(), "");
+    EXPECT_TRUE(editor.removeShortcutButton()->isHidden());
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "Models/AppSettings.h"
+#include "Services/ApplicationAliasStore.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
+#include "Support/FakeUserDefaults.h"
+#include "Views/Settings/ApplicationSettingsPage.h"
+#include "Views/Settings/WebsiteBulkImportSheet.h"
+#include "Views/Settings/WebsiteSettingsPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void saveScreenshot(QWidget& widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Both pages, filled, at the size the settings window gives them, in both languages.
+TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
+{
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        QTemporaryDir dir;
+        FakeUserDefaults defaults;
+        AppSettings settings{defaults};
+        settings.setAppLanguage(language);
+        WebsiteStore websites(dir.filePath("websites.json"));
+        ApplicationAliasStore aliases(dir.path());
+        UsageStore usage(dir.path());
+        WorkflowStore workflows(dir.path());
+        RegisteredWebsite first = websites.websites().first();
+        first.aliases = {"けんさく", "search"};
+        first.tags = {"仕事"};
+        first.globalShortcut = "command+option+g";
+        websites.upsert(first);
+        usage.pin({QStringLiteral("website:") + first.id.toString(QUuid::WithoutBraces)});
+        const QString raw = language.rawValue();
+
+        {
+            WebsiteSettingsPage page({websites, settings, &workflows, &aliases, nullptr, {}}, &usage);
+            page.resize(940, 720);
+            page.show();
+            QTest::qWait(50);
+            saveScreenshot(page, QStringLiteral("sites-websites-%1").arg(raw));
+            // The editor whole, down to its icon group.
+            if (auto* scroll = page.findChild<QScrollArea*>(QStringLiteral("website-editor-scroll"))) {
+                saveScreenshot(*scroll->widget(), QStringLiteral("sites-website-editor-full-%1").arg(raw));
+            }
+            page.model().makeNewWebsite();
+            page.model().save();
+            QTest::qWait(20);
+            saveScreenshot(page, QStringLiteral("sites-websites-new-%1").arg(raw));
+            page.model().setSearchText("zzz");
+            QTest::qWait(20);
+            saveScreenshot(page, QStringLiteral("sites-websites-nomatch-%1").arg(raw));
+        }
+        {
+            WebsiteBulkImportSheet sheet(websites.websites(), {}, language);
+            sheet.show();
+            QTest::qWait(20);
+            saveScreenshot(sheet, QStringLiteral("sites-bulk-empty-%1").arg(raw));
+            sheet.setText(
+                QStringLiteral(
+                    "TimeRex\thttps://timerex.net\n社内ポータル | https://intranet.example.com/portal\n") +
+                websites.websites().first().name + "  " + websites.websites().first().urlString);
+            QTest::qWait(20);
+            saveScreenshot(sheet, QStringLiteral("sites-bulk-filled-%1").arg(raw));
+        }
+        {
+            QList<IndexedApplication> installed;
+            for (const char* name : {"Calculator", "テキストエディタ", "Files", "Terminal", "Web Browser"}) {
+                installed.append(IndexedApplication(
+                    QString::fromUtf8(name), QString::fromUtf8(name) + ".desktop",
+                    QUrl::fromLocalFile(
+                        QStringLiteral("/usr/share/applications/%1.desktop").arg(QString::fromUtf8(name)))));
+            }
+            aliases.save(installed.at(1), {"めも", "memo"}, QStringLiteral("control+option+t"),
+                         QStringList{"仕事"});
+            usage.pin({"app:Files.desktop"});
+            ApplicationSettingsPage page(
+                {aliases, settings, &usage, &workflows, &websites, [installed] { return installed; }},
+                nullptr);
+            page.resize(940, 720);
+            page.show();
+            QTRY_VERIFY_WITH_TIMEOUT(!page.model().isLoading(), 5000);
+            page.model().select(installed.at(1).url.path());
+            QTest::qWait(50);
+            saveScreenshot(page, QStringLiteral("sites-applications-%1").arg(raw));
+        }
+        {
+            ApplicationSettingsPage page({aliases, settings, &usage, &workflows, &websites,
+                                          [] { return QList<IndexedApplication>(); }},
+                                         nullptr);
+            page.resize(940, 720);
+            page.show();
+            QTRY_VERIFY_WITH_TIMEOUT(!page.model().isLoading(), 5000);
+            QTest::qWait(20);
+            saveScreenshot(page, QStringLiteral("sites-applications-empty-%1").arg(raw));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,335 @@
+#include "Models/AppSettings.h"
+#include "Models/WorkflowDefinition.h"
+#include "Services/ApplicationAliasStore.h"
+#include "Services/WebsiteIconFetcher.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/TestImages.h"
+#include "Views/Settings/SiteSettingsText.h"
+#include "Views/Settings/WebsiteBulkImportSheet.h"
+#include "Views/Settings/WebsiteEditorPane.h"
+#include "Views/Settings/WebsiteSettingsModel.h"
+#include "Views/Settings/WebsiteSettingsPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+class WebsiteSettingsTest : public ::testing::Test {
+protected:
+    WebsiteSettingsTest()
+    {
+        // An empty registry to start from (a new store starts with the built-in sites).
+        for (const RegisteredWebsite& site : QList<RegisteredWebsite>(store.websites())) {
+            store.remove(site.id);
+        }
+    }
+
+    RegisteredWebsite add(const QString& name, const QString& url, const QStringList& aliases = {},
+                          const QStringList& tags = {})
+    {
+        RegisteredWebsite site;
+        site.id = QUuid::createUuid();
+        site.name = name;
+        site.urlString = url;
+        site.aliases = aliases;
+        site.tags = tags;
+        EXPECT_EQ(store.upsert(site), std::nullopt);
+        return site;
+    }
+
+    WebsiteSettingsModel::Inputs inputs()
+    {
+        return {store, settings, &workflows, &applications, nullptr, [this] { ++mirrored; }};
+    }
+
+    static QStringList names(const QList<RegisteredWebsite>& sites)
+    {
+        QStringList result;
+        for (const RegisteredWebsite& site : sites) {
+            result << site.name;
+        }
+        return result;
+    }
+
+    QTemporaryDir dir;
+    FakeUserDefaults defaults;
+    AppSettings settings{defaults};
+    WebsiteStore store{dir.filePath("websites.json")};
+    WorkflowStore workflows{dir.path()};
+    ApplicationAliasStore applications{dir.path()};
+    int mirrored = 0;
+};
+
+TEST_F(WebsiteSettingsTest, ListFollowsTheStoredOrderAndSearchesNamesAddressesAndAliases)
+{
+    add("Item 10", "https://b.example", {}, {"work"});
+    add("item 2", "https://c.example", {"docs"});
+    add("Mail", "https://a.example");
+    WebsiteSettingsModel model(inputs());
+    const struct {
+        const char* stored;
+        QStringList expected;
+    } orders[] = {{"name", {"item 2", "Item 10", "Mail"}},
+                  {"url", {"Mail", "Item 10", "item 2"}},
+                  {"something else", {"Item 10", "item 2", "Mail"}}};
+    for (const auto& order : orders) {
+        settings.setWebsiteSortOrder(order.stored);
+        EXPECT_EQ(names(model.sortedWebsites()), order.expected) << order.stored;
+    }
+    const struct {
+        const char* query;
+        QStringList expected;
+    } searches[] = {{"  ", {"Item 10", "item 2", "Mail"}},
+                    {" mail https://a ", {"Mail"}}, // spans the name and the address
+                    {"DOCS", {"item 2"}},
+                    {"work", {}}}; // tags are not searched
+    for (const auto& search : searches) {
+        model.setSearchText(search.query);
+        EXPECT_EQ(names(model.filteredWebsites()), search.expected) << search.query;
+    }
+}
+
+TEST_F(WebsiteSettingsTest, AFirstSaveKeepsItsConfirmationAndAFailedOneKeepsTheEdits)
+{
+    add("First", "https://first.example");
+    WebsiteSettingsModel model(inputs());
+    model.appear();
+    EXPECT_EQ(model.draft().name, "First");
+    EXPECT_EQ(mirrored, 1);
+
+    model.makeNewWebsite();
+    EXPECT_FALSE(model.selectedID());
+    model.setDraftName("");
+    model.setDraftAddress("example.com");
+    model.setTagInput("Work, 仕事、work");
+    model.save();
+    EXPECT_EQ(model.message(), "表示名を入力してください。");
+    EXPECT_TRUE(model.status()->isError);
+    EXPECT_EQ(model.draft().tags, QStringList({"Work", "仕事"}));
+    EXPECT_EQ(model.tagInput(), "");
+
+    model.setDraftName("New");
+    model.save();
+    EXPECT_EQ(model.message(), "URLは http:// または https:// から入力してください。");
+
+    model.setDraftAddress(" https://new.example ");
+    model.setAliasText(model.aliasRows().first().id, " にゅー ");
+    model.save();
+    EXPECT_EQ(model.selectedID(), model.draft().id);
+    EXPECT_EQ(model.message(), siteText(SiteText::websiteSaved, AppLanguage::japanese));
+    EXPECT_FALSE(model.status()->isError);
+    ASSERT_TRUE(model.selectedWebsite());
+    EXPECT_EQ(model.selectedWebsite()->aliases, QStringList({"にゅー"}));
+    EXPECT_EQ(model.selectedWebsite()->tags, QStringList({"Work", "仕事"}));
+    EXPECT_EQ(mirrored, 2);
+}
+
+TEST_F(WebsiteSettingsTest, OneFunctionTellsConfirmationsFromFailures)
+{
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        const auto isError = [language](const QString& text) {
+            return WebsiteSettingsModel::isErrorMessage(text, language);
+        };
+        EXPECT_FALSE(isError(siteText(SiteText::websiteSaved, language)));
+        EXPECT_FALSE(isError(siteText(SiteText::defaultsRestored, language)));
+        EXPECT_FALSE(isError(siteText(SiteText::bulkImported, language, {"3"})));
+        // The icon confirmations do not begin like the saves, and are no failures either.
+        EXPECT_FALSE(isError(siteText(SiteText::iconFetched, language)));
+        EXPECT_FALSE(isError(siteText(SiteText::noMissingIcons, language)));
+        EXPECT_FALSE(isError(siteText(SiteText::missingIconsFetched, language, {"12"})));
+        EXPECT_TRUE(isError(siteText(SiteText::missingIconsFetched, language, {"x"})));
+        EXPECT_TRUE(
+            isError(description(WebsiteStoreError{WebsiteStoreError::Kind::emptyName, {}}, language)));
+        EXPECT_TRUE(isError(description(WebsiteIconFetchError::notFound)));
+    }
+    // A failure that happens to begin with the word of the saves is still one.
+    EXPECT_TRUE(WebsiteSettingsModel::isErrorMessage("保存できませんでした：ディスクがいっぱいです。",
+                                                     AppLanguage::japanese));
+}
+
+TEST_F(WebsiteSettingsTest, ShortcutsNeedAModifierAndAreNotTakenFromTheirHolder)
+{
+    WorkflowDefinition command;
+    command.id = "user.held";
+    command.name = "Held Command";
+    command.isEnabled = false;
+    command.globalShortcut = "command+option+h";
+    command.steps = {{WorkflowStep::Kind::openURL, "https://held.example"}};
+    ASSERT_EQ(workflows.add(command), std::nullopt);
+    RegisteredWebsite site = add("Mine", "https://mine.example");
+    site.globalShortcut = "control+option+m";
+    ASSERT_EQ(store.upsert(site), std::nullopt);
+    WebsiteSettingsModel model(inputs());
+    model.appear();
+    ASSERT_EQ(model.draft().id, site.id);
+
+    const QString modifiers = siteText(SiteText::siteUsableModifiers, AppLanguage::japanese);
+    EXPECT_EQ(model.setGlobalShortcut("shift+k"), modifiers);
+    EXPECT_EQ(model.setGlobalShortcut("k"), modifiers);
+    EXPECT_EQ(model.setGlobalShortcut("command+space"),
+              "⌘Space は「ランチャー呼び出し（⌘ "
+              "Space）」で使われています。先にそちらの割り当てを変更するか、別のキーを選んでください。");
+    EXPECT_EQ(model.setGlobalShortcut("option+command+h"),
+              "⌘⌥H は「Held "
+              "Command」で使われています。先にそちらの割り当てを変更するか、別のキーを選んでください。");
+    EXPECT_EQ(model.draft().globalShortcut, "control+option+m");
+    EXPECT_EQ(model.setGlobalShortcut("option+control+m"), std::nullopt); // its own, again
+    settings.setHotKey(AppSettings::HotKeyChoice::optionSpace);
+    EXPECT_EQ(model.setGlobalShortcut("command+space"), std::nullopt);
+    EXPECT_EQ(model.draft().globalShortcut, "command+space");
+    EXPECT_EQ(model.setGlobalShortcut(""), std::nullopt);
+    EXPECT_FALSE(model.draft().globalShortcut);
+}
+
+TEST_F(WebsiteSettingsTest, RestoringAsksFirstAndKeepsTheReplacedListBesideIt)
+{
+    add("Mine", "https://mine.example");
+    const QByteArray before = [this] {
+        QFile file(store.filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    WebsiteSettingsPage page(inputs(), nullptr);
+    QStringList asked;
+    bool answer = false;
+    page.confirm = [&](const QString& title, const QString&, const QString&) {
+        asked << title;
+        return answer;
+    };
+    page.restoreButton()->click();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(names(store.websites()), QStringList({"Mine"}));
+
+    answer = true;
+    page.restoreButton()->click();
+    EXPECT_EQ(store.websites(), DefaultWebsites::values());
+    const QStringList copies = QDir(dir.path()).entryList({"websites.json.replaced-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(dir.filePath(copies.first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), before);
+    EXPECT_EQ(page.model().message(), "保存しました。初期サイトを復元しました。");
+    EXPECT_EQ(page.model().selectedID(), store.websites().first().id);
+}
+
+TEST_F(WebsiteSettingsTest, BulkImportRegistersTheNewLinesAndSelectsTheLast)
+{
+    add("Old", "https://old.example");
+    settings.setWebsiteIconAutoFetch(false);
+    WebsiteSettingsModel model(inputs());
+    model.appear();
+    WebsiteBulkImportSheet sheet(
+        store.websites(), [&model](const QList<RegisteredWebsite>& sites) { model.importWebsites(sites); },
+        AppLanguage::japanese);
+    EXPECT_FALSE(sheet.registerButton()->isEnabled());
+    EXPECT_EQ(sheet.summary(), "登録できるサイト：0件");
+    sheet.setText(
+        "Alpha\thttps://alpha.example\nOld again | https://OLD.example/\nBeta, https://beta.example");
+    EXPECT_EQ(sheet.summary(), "登録できるサイト：2件（登録済み1件は飛ばします）");
+    sheet.registerButton()->click();
+    EXPECT_EQ(names(store.websites()), QStringList({"Old", "Alpha", "Beta"}));
+    EXPECT_EQ(model.message(), "保存しました。2件のWebサイトを一括登録しました。");
+    EXPECT_EQ(model.draft().name, "Beta");
+
+    // The store refuses the second: the first stays, nothing else follows.
+    RegisteredWebsite good;
+    good.id = QUuid::createUuid();
+    good.name = "Gamma";
+    good.urlString = "https://gamma.example";
+    RegisteredWebsite unnamed = good;
+    unnamed.id = QUuid::createUuid();
+    unnamed.name = " ";
+    unnamed.urlString = "https://delta.example";
+    model.importWebsites({good, unnamed});
+    EXPECT_EQ(names(store.websites()).last(), "Gamma");
+    EXPECT_EQ(model.message(), "表示名を入力してください。");
+    EXPECT_EQ(model.draft().name, "Beta");
+}
+
+TEST_F(WebsiteSettingsTest, OnlyLocalPictureFilesReachTheCropAndTheCropFindsItsSite)
+{
+    const RegisteredWebsite first = add("First", "https://first.example", {"one"});
+    const RegisteredWebsite second = add("Second", "https://second.example");
+    WebsiteSettingsModel model(inputs());
+    model.appear();
+    const QString notAFile = siteText(SiteText::notAFile, AppLanguage::japanese);
+    EXPECT_FALSE(model.prepareWebsiteIcon(QUrl("https://elsewhere.example/icon.png")));
+    EXPECT_EQ(model.message(), notAFile);
+    const QString fifo = dir.filePath("pipe.png");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_FALSE(model.prepareWebsiteIcon(QUrl::fromLocalFile(fifo))); // never opened: it would block
+    EXPECT_TRUE(model.status()->isError);
+    const QString big = dir.filePath("big.png");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(filledPng(4, 4, Qt::red));
+        file.write(QByteArray(5'000'001, '\0'));
+    }
+    EXPECT_FALSE(model.prepareWebsiteIcon(QUrl::fromLocalFile(big)));
+    EXPECT_EQ(model.message(), "画像は5MB以下、縦横4096px以下にしてください。");
+
+    const QString good = dir.filePath("good.png");
+    filledImage(32, 32, Qt::blue).save(good);
+    model.setAliasText(model.aliasRows().first().id, "one edited");
+    const auto pending = model.prepareWebsiteIcon(QUrl::fromLocalFile(good));
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->targetDraft.id, first.id);
+    EXPECT_FALSE(model.message());
+
+    // The user moved on to another site while the crop sheet was open.
+    model.select(second.id);
+    EXPECT_EQ(model.applyCrop(*pending, filledPng(512, 512, Qt::blue)), std::nullopt);
+    EXPECT_EQ(model.selectedID(), first.id);
+    EXPECT_EQ(model.draft().name, "First");
+    EXPECT_EQ(AliasRows::texts(model.aliasRows()), QStringList({"one edited"}));
+    ASSERT_TRUE(model.draft().iconFilename);
+    EXPECT_TRUE(store.storedIconURL(model.draft().iconFilename));
+    EXPECT_FALSE(store.websites().first().iconFilename); // the registry changes on save only
+
+    // Saving another picture over it deletes the one nothing refers to any more.
+    model.save();
+    const QString firstIcon = *store.websites().first().iconFilename;
+    const auto again = model.prepareWebsiteIcon(QUrl::fromLocalFile(good));
+    ASSERT_TRUE(again);
+    model.applyCrop(*again, filledPng(512, 512, Qt::green));
+    model.save();
+    EXPECT_NE(*store.websites().first().iconFilename, firstIcon);
+    EXPECT_FALSE(QFile::exists(QDir(store.iconsDirectory()).filePath(firstIcon)));
+}
+
+TEST_F(WebsiteSettingsTest, AliasRowsNeverEmptyAndReturnInsertsBelow)
+{
+    QList<AliasRow> rows = AliasRows::fromTexts({"a", "b"});
+    rows = AliasRows::insertedAfter(rows, rows.first().id);
+    EXPECT_EQ(AliasRows::texts(rows), QStringList({"a", "", "b"}));
+    EXPECT_EQ(AliasRows::texts(AliasRows::insertedAfter(rows, QUuid::createUuid())), AliasRows::texts(rows));
+    const QList<AliasRow> one = AliasRows::fromTexts({});
+    const QList<AliasRow> still = AliasRows::without(one, one.first().id);
+    ASSERT_EQ(still.size(), 1);
+    EXPECT_NE(still.first().id, one.first().id);
+}
+
+TEST_F(WebsiteSettingsTest, DeletingSelectsTheFirstRemainingSite)
+{
+    const RegisteredWebsite first = add("First", "https://first.example");
+    add("Second", "https://second.example");
+    WebsiteSettingsPage page(inputs(), nullptr);
+    page.confirm = [](const QString&, const QString&, const QString&) { return true; };
+    ASSERT_EQ(page.model().selectedID(), first.id);
+    ASSERT_EQ(page.rows().size(), 2);
+    emit page.editor()->deleteRequested();
+    EXPECT_EQ(names(store.websites()), QStringList({"Second"}));
+    EXPECT_EQ(page.model().draft().name, "Second");
+    EXPECT_TRUE(siteTextTableIsInKeyOrder());
+}
+
+} // namespace
