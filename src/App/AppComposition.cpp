@@ -5,6 +5,7 @@
 #include "App/LauncherPanelController.h"
 #include "App/Modules/CommandBuilderModule.h"
 #include "App/Modules/CommandSourcesModule.h"
+#include "App/Modules/DashboardModule.h"
 #include "App/Modules/DockModule.h"
 #include "App/Modules/OnboardingModule.h"
 #include "App/Modules/SchedulingModule.h"
@@ -50,6 +51,7 @@ AppComposition::Features AppComposition::features()
     features.push_back(std::make_unique<CommandBuilderModule>());
     features.push_back(std::make_unique<SitesSettingsModule>());
     features.push_back(std::make_unique<DockModule>());
+    features.push_back(std::make_unique<DashboardModule>());
     features.push_back(std::make_unique<OnboardingModule>());
     features.push_back(std::make_unique<SchedulingModule>());
     return features;

@@ -47,6 +47,10 @@ const QHash<QString, QStringList>& themeTable()
          {QStringLiteral("document-import"), QStringLiteral("document-open")}},
         {QStringLiteral("lock.fill"), {QStringLiteral("changes-prevent")}},
         {QStringLiteral("chart.bar"), {QStringLiteral("utilities-system-monitor")}},
+        {QStringLiteral("lock"), {QStringLiteral("changes-prevent")}},
+        {QStringLiteral("sum"), {QStringLiteral("accessories-calculator")}},
+        {QStringLiteral("square.stack"), {QStringLiteral("view-app-grid"), QStringLiteral("view-grid")}},
+        {QStringLiteral("text.bubble"), {QStringLiteral("mail-message"), QStringLiteral("text-x-generic")}},
     };
     return table;
 }

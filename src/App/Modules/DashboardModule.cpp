@@ -1,0 +1,82 @@
+#include "App/Modules/DashboardModule.h"
+
+#include "App/AppEnvironment.h"
+#include "App/AppStores.h"
+#include "Models/AppSettings.h"
+#include "Platform/InstalledApplications.h"
+#include "Platform/TextClipboard.h"
+#include "Services/ActivityHistoryStore.h"
+#include "Services/SearchCoordinator.h"
+#include "Views/Dashboard/ActivityHistoryPage.h"
+#include "Views/Dashboard/DashboardPage.h"
+#include "Views/Dashboard/DashboardText.h"
+#include "Views/Launcher/CandidateIconProvider.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+void DashboardModule::install(FeatureInstallation& installation)
+{
+    AppStores& stores = installation.stores;
+    if (!stores.usage) {
+        return;
+    }
+    std::shared_ptr<InstalledApplications> applications = installation.environment.applications;
+    SearchCoordinator* search = &installation.search;
+    // One picture cache for every showing of the page.
+    auto icons = std::make_shared<CandidateIconProvider>([applications](const QString& path) {
+        return applications ? applications->iconName(path) : QString();
+    });
+    const Clock clock = installation.environment.clock;
+    installation.settingsPages.add(SettingsPage::dashboard,
+                                   [&stores, applications, search, icons,
+                                    clock](SettingsContext& context, SettingsPageHost& host) -> QWidget* {
+                                       DashboardPage::Inputs inputs{
+                                           context.settings,
+                                           *stores.usage,
+                                           stores.usageActivity.get(),
+                                           stores.dock.get(),
+                                           stores.websites.get(),
+                                           stores.workflows.get(),
+                                           clock,
+                                           [search] { return search->applications(); },
+                                           {},
+                                           [&host] {
+                                               host.selectPage(SettingsPage::settings);
+                                               host.selectCategory(SettingsCategory::history);
+                                           },
+                                           [&host] { host.selectPage(SettingsPage::dock); },
+                                           {}};
+                                       if (applications) {
+                                           inputs.lookupApplication = [applications](const QString& id) {
+                                               return applications->find(id);
+                                           };
+                                       }
+                                       return new DashboardPage(std::move(inputs), icons);
+                                   });
+    if (stores.activityHistory) {
+        std::shared_ptr<TextClipboard> clipboard = installation.environment.clipboard;
+        installation.settingsPages.addCategory(
+            SettingsCategory::history,
+            [&stores, clipboard](SettingsContext& context, SettingsPageHost&) -> QWidget* {
+                AppSettings& settings = context.settings;
+                const auto confirm = [&settings] {
+                    const AppLanguage language = settings.appLanguage();
+                    QMessageBox box(QMessageBox::Warning,
+                                    dashboardText(DashboardText::historyClearQuestion, language),
+                                    dashboardText(DashboardText::historyClearQuestion, language),
+                                    QMessageBox::Cancel, QApplication::activeWindow());
+                    box.setInformativeText(dashboardText(DashboardText::historyClearDetail, language));
+                    QPushButton* clear = box.addButton(dashboardText(DashboardText::historyClear, language),
+                                                       QMessageBox::DestructiveRole);
+                    box.setDefaultButton(QMessageBox::Cancel);
+                    box.exec();
+                    return box.clickedButton() == clear;
+                };
+                return new ActivityHistoryPage(
+                    {settings, *stores.activityHistory, stores.usageActivity.get(), confirm,
+                     [clipboard](const QString& text) { return clipboard && clipboard->writeText(text); }});
+            });
+    }
+}

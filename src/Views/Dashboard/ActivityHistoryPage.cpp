@@ -1,0 +1,236 @@
+#include "Views/Dashboard/ActivityHistoryPage.h"
+
+#include "Models/AppSettings.h"
+#include "Services/ActivityHistoryStore.h"
+#include "Services/UsageActivityStore.h"
+#include "Views/Dashboard/DashboardText.h"
+#include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRetentionChoices[] = {1, 7, 30, 90};
+
+QLabel* captionLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    font.setWeight(QFont::Normal);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* symbolLabel(const QString& symbol, int size, const QColor& color = QColor())
+{
+    auto* label = new QLabel;
+    label->setPixmap(SymbolIcons::icon(symbol, color).pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+} // namespace
+
+ActivityHistoryPage::ActivityHistoryPage(Inputs inputs, QWidget* parent)
+    : QWidget(parent), m_inputs(std::move(inputs))
+{
+    setObjectName(QStringLiteral("activity-history-page"));
+    const AppLanguage language = m_inputs.settings.appLanguage();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    auto* saving = new QuorlinGroupBox(dashboardText(DashboardText::historySaving, language));
+    auto* savingColumn = new QVBoxLayout(saving);
+    savingColumn->setContentsMargins(8, 8, 8, 8);
+    savingColumn->setSpacing(10);
+    m_enabled = new QCheckBox(dashboardText(DashboardText::historySwitch, language));
+    m_enabled->setObjectName(QStringLiteral("activity-history-enabled"));
+    m_enabled->setFont(QApplication::font());
+    m_enabled->setChecked(m_inputs.settings.activityHistoryEnabled());
+    connect(m_enabled, &QCheckBox::toggled, this,
+            [this](bool on) { m_inputs.settings.setActivityHistoryEnabled(on); });
+    savingColumn->addWidget(m_enabled);
+    auto* retentionRow = new QHBoxLayout;
+    auto* retentionTitle = new QLabel(dashboardText(DashboardText::historyRetention, language));
+    retentionTitle->setFont(QApplication::font());
+    retentionRow->addWidget(retentionTitle);
+    m_retention = new QComboBox;
+    m_retention->setObjectName(QStringLiteral("activity-history-retention"));
+    m_retention->setAccessibleName(retentionTitle->text());
+    for (const int days : kRetentionChoices) {
+        m_retention->addItem(
+            dashboardText(DashboardText::historyRetentionDays, language, {QString::number(days)}), days);
+    }
+    // A stored value outside the choices shows no choice rather than a wrong one.
+    m_retention->setCurrentIndex(m_retention->findData(m_inputs.settings.activityHistoryRetentionDays()));
+    connect(m_retention, &QComboBox::activated, this, [this](int index) {
+        m_inputs.settings.setActivityHistoryRetentionDays(m_retention->itemData(index).toInt());
+    });
+    retentionRow->addWidget(m_retention);
+    retentionRow->addStretch(1);
+    savingColumn->addLayout(retentionRow);
+    savingColumn->addWidget(captionLabel(dashboardText(DashboardText::historySecretsNote, language)));
+    savingColumn->addWidget(captionLabel(dashboardText(DashboardText::historyDashboardNote, language)));
+    column->addWidget(saving);
+
+    m_listBox = new QuorlinGroupBox(QString());
+    m_list = new QVBoxLayout(m_listBox);
+    m_list->setSpacing(0);
+    column->addWidget(m_listBox);
+
+    auto* clearRow = new QHBoxLayout;
+    clearRow->addStretch(1);
+    m_clear = new QuorlinSecondaryButton(dashboardText(DashboardText::historyClear, language), true);
+    m_clear->setObjectName(QStringLiteral("activity-history-clear"));
+    connect(m_clear, &QPushButton::clicked, this, &ActivityHistoryPage::clearHistory);
+    clearRow->addWidget(m_clear);
+    column->addLayout(clearRow);
+    column->addStretch(1);
+
+    connect(&m_inputs.history, &ActivityHistoryStore::itemsChanged, this, &ActivityHistoryPage::renderList);
+    connect(&m_inputs.settings, &AppSettings::activityHistoryEnabledChanged, this,
+            [this] { m_enabled->setChecked(m_inputs.settings.activityHistoryEnabled()); });
+    connect(&m_inputs.settings, &AppSettings::activityHistoryRetentionDaysChanged, this, [this] {
+        m_retention->setCurrentIndex(m_retention->findData(m_inputs.settings.activityHistoryRetentionDays()));
+    });
+    renderList();
+}
+
+void ActivityHistoryPage::clearHistory()
+{
+    if (m_inputs.confirmClear && !m_inputs.confirmClear()) {
+        return;
+    }
+    m_inputs.history.clear();
+    if (m_inputs.activity) {
+        m_inputs.activity->clear();
+    }
+}
+
+QString ActivityHistoryPage::summaryText(const WorkflowExecutionSummary& summary)
+{
+    if (summary.outcome == WorkflowExecutionSummary::Outcome::failed) {
+        const QString step = summary.failedStepIndex
+                                 ? QString::number(*summary.failedStepIndex) + QStringLiteral("番目")
+                                 : QStringLiteral("実行前");
+        const QString title = summary.failedStepTitle
+                                  ? QStringLiteral("「") + *summary.failedStepTitle + QStringLiteral("」")
+                                  : QString();
+        return step + title + QStringLiteral("で停止：") + summary.detail;
+    }
+    QString text = QString::number(summary.completedSteps) + QLatin1Char('/') +
+                   QString::number(summary.totalSteps) + QStringLiteral("操作完了");
+    if (summary.timingWarningCount >= 1) {
+        text +=
+            QStringLiteral("・待機警告") + QString::number(summary.timingWarningCount) + QStringLiteral("件");
+    }
+    return text;
+}
+
+void ActivityHistoryPage::renderList()
+{
+    const AppLanguage language = m_inputs.settings.appLanguage();
+    const QList<ActivityHistoryItem>& items = m_inputs.history.items();
+    static_cast<QGroupBox*>(m_listBox)->setTitle(
+        dashboardText(DashboardText::historyRecent, language, {QString::number(items.size())}));
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (items.isEmpty()) {
+        auto* empty = new QWidget;
+        empty->setObjectName(QStringLiteral("activity-history-empty"));
+        empty->setFixedHeight(160);
+        auto* layout = new QVBoxLayout(empty);
+        layout->addStretch(1);
+        layout->addWidget(symbolLabel(QStringLiteral("clock"), 28), 0, Qt::AlignHCenter);
+        auto* title = new QLabel(dashboardText(DashboardText::historyEmptyTitle, language));
+        layout->addWidget(title, 0, Qt::AlignHCenter);
+        QLabel* detail = captionLabel(dashboardText(DashboardText::historyEmptyDetail, language));
+        detail->setAlignment(Qt::AlignHCenter);
+        layout->addWidget(detail);
+        layout->addStretch(1);
+        m_list->addWidget(empty);
+        return;
+    }
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        m_list->addWidget(historyRow(items[i]));
+        if (i + 1 < items.size()) {
+            auto* divider = new QFrame;
+            divider->setObjectName(QStringLiteral("activity-history-divider"));
+            divider->setFrameShape(QFrame::HLine);
+            divider->setForegroundRole(QPalette::Mid);
+            m_list->addWidget(divider);
+        }
+    }
+}
+
+QWidget* ActivityHistoryPage::historyRow(const ActivityHistoryItem& item)
+{
+    const AppLanguage language = m_inputs.settings.appLanguage();
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("activity-history-row"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 9, 8, 9);
+    layout->setSpacing(12);
+    layout->addWidget(symbolLabel(QStringLiteral("text.bubble"), 16), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    // At most two lines are shown; the whole input is what gets copied.
+    const QStringList lines = item.input.split(QLatin1Char('\n'));
+    auto* input = new QLabel(lines.mid(0, 2).join(QLatin1Char('\n')) +
+                             (lines.size() > 2 ? QStringLiteral("…") : QString()));
+    input->setObjectName(QStringLiteral("activity-history-input"));
+    QFont inputFont = QApplication::font();
+    inputFont.setWeight(QFont::Normal); // not the group box title's weight
+    input->setFont(inputFont);
+    input->setTextFormat(Qt::PlainText);
+    input->setWordWrap(true);
+    input->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    texts->addWidget(input);
+    texts->addWidget(captionLabel(item.actionTitle + QStringLiteral(" ・ ") +
+                                  QLocale().toString(item.executedAt.toLocalTime(), QLocale::ShortFormat)));
+    if (item.workflowSummary) {
+        const bool succeeded = item.workflowSummary->outcome == WorkflowExecutionSummary::Outcome::succeeded;
+        auto* outcome = new QHBoxLayout;
+        outcome->setSpacing(5);
+        outcome->addWidget(symbolLabel(succeeded ? QStringLiteral("checkmark.circle.fill")
+                                                 : QStringLiteral("exclamationmark.triangle.fill"),
+                                       12, succeeded ? QColor(52, 168, 83) : QColor(230, 126, 34)));
+        QLabel* text = captionLabel(summaryText(*item.workflowSummary));
+        text->setObjectName(QStringLiteral("activity-history-outcome"));
+        text->setForegroundRole(QPalette::WindowText);
+        outcome->addWidget(text, 1);
+        texts->addLayout(outcome);
+    }
+    layout->addLayout(texts, 1);
+    auto* copy = new QToolButton;
+    copy->setObjectName(QStringLiteral("activity-history-copy"));
+    copy->setIcon(SymbolIcons::icon(QStringLiteral("doc.on.doc")));
+    copy->setAutoRaise(true);
+    copy->setAccessibleName(dashboardText(DashboardText::historyCopy, language));
+    copy->setToolTip(dashboardText(DashboardText::historyCopyHelp, language));
+    const QString whole = item.input;
+    connect(copy, &QToolButton::clicked, this, [this, whole] {
+        if (m_inputs.copyText) {
+            m_inputs.copyText(whole);
+        }
+    });
+    layout->addWidget(copy, 0, Qt::AlignVCenter);
+    return row;
+}

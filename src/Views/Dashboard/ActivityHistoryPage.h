@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Models/ActivityHistoryItem.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class ActivityHistoryStore;
+class AppSettings;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QVBoxLayout;
+class UsageActivityStore;
+
+// The history section of the settings page: whether launcher runs are recorded and for how long,
+// the recorded runs (newest first, with how a command run ended), copying an input, and clearing
+// the whole history together with the dashboard's hourly log.
+class ActivityHistoryPage : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Inputs {
+        AppSettings& settings;
+        ActivityHistoryStore& history;
+        UsageActivityStore* activity = nullptr;
+        // Asks before clearing; true when the user confirmed.
+        std::function<bool()> confirmClear;
+        // Puts plain text on the clipboard; true when it is there.
+        std::function<bool(const QString&)> copyText;
+    };
+
+    explicit ActivityHistoryPage(Inputs inputs, QWidget* parent = nullptr);
+
+    QCheckBox* enabledSwitch() const { return m_enabled; }
+    QComboBox* retentionPicker() const { return m_retention; }
+    QPushButton* clearButton() const { return m_clear; }
+    void clearHistory();
+
+    // The one-line outcome of a command run, the same in both interface languages.
+    static QString summaryText(const WorkflowExecutionSummary& summary);
+
+private:
+    void renderList();
+    QWidget* historyRow(const ActivityHistoryItem& item);
+
+    Inputs m_inputs;
+    QCheckBox* m_enabled;
+    QComboBox* m_retention;
+    QWidget* m_listBox;
+    QVBoxLayout* m_list;
+    QPushButton* m_clear;
+};

@@ -1,0 +1,814 @@
+#include "Views/Dashboard/DashboardPage.h"
+
+#include "Core/DockPolicy.h"
+#include "Core/UsageDashboardAggregator.h"
+#include "Models/AppSettings.h"
+#include "Services/Dock/DockStore.h"
+#include "Services/UsageActivityStore.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
+#include "Views/Dashboard/DashboardHeatMapView.h"
+#include "Views/Dashboard/DashboardText.h"
+#include "Views/Dashboard/ShareCardSheet.h"
+#include "Views/Dock/BulkDockPinBar.h"
+#include "Views/Dock/DockPinBulkActions.h"
+#include "Views/Dock/UsageItemIconView.h"
+#include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr UsageItemKind kRankedKinds[] = {UsageItemKind::application, UsageItemKind::website,
+                                          UsageItemKind::command};
+// Fewer calls than this say too little for tiles and rankings.
+constexpr qint64 kMinimumTotal = 3;
+
+QLabel* wrappingLabel(const QString& text, QWidget* parent = nullptr)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel* secondaryLabel(const QString& text, qreal pointScale = 1.0)
+{
+    QLabel* label = wrappingLabel(text);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    // Set in full: inside a group box the title's weight would otherwise carry over.
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * pointScale);
+    font.setWeight(QFont::Normal);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* symbolLabel(const QString& symbol, int size)
+{
+    auto* label = new QLabel;
+    label->setPixmap(SymbolIcons::icon(symbol).pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+bool isDark(const QWidget* widget)
+{
+    return ColorSchemes::fromPalette(widget->palette()) == ColorScheme::dark;
+}
+
+// A rounded card behind a section (tiles, rankings, the empty state).
+class CardFrame : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isDark(this) ? QColor(0, 0, 0, 82) : QColor(255, 255, 255, 214));
+        painter.drawRoundedRect(QRectF(rect()), 14, 14);
+    }
+};
+
+// One row of a ranking card: chosen or not by a click, Space or Return; drawn with the selection
+// colour while chosen.
+class RankingRow : public QWidget {
+public:
+    RankingRow(bool chosen, std::function<void()> toggle) : m_chosen(chosen), m_toggle(std::move(toggle))
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(30);
+        setAccessibleDescription(chosen ? QStringLiteral("selected") : QString());
+    }
+    bool isChosen() const { return m_chosen; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (rect().contains(event->position().toPoint())) {
+            m_toggle();
+        }
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+            event->key() == Qt::Key_Enter) {
+            m_toggle();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_chosen && !hasFocus()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = palette().color(QPalette::Highlight);
+        fill.setAlphaF(m_chosen ? 0.28f : 0.10f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 7, 7);
+    }
+
+private:
+    bool m_chosen;
+    std::function<void()> m_toggle;
+};
+
+QString kindTitle(UsageItemKind kind, AppLanguage language)
+{
+    switch (kind) {
+    case UsageItemKind::application:
+        return dashboardText(DashboardText::kindApplication, language);
+    case UsageItemKind::website:
+        return dashboardText(DashboardText::kindWebsite, language);
+    case UsageItemKind::command:
+        return dashboardText(DashboardText::kindCommand, language);
+    case UsageItemKind::scheduling:
+        break;
+    }
+    return dashboardText(DashboardText::kindScheduling, language);
+}
+
+} // namespace
+
+DashboardPage::DashboardPage(Inputs inputs, std::shared_ptr<CandidateIconProvider> icons, QWidget* parent)
+    : QWidget(parent), m_inputs(std::move(inputs)), m_icons(std::move(icons))
+{
+    setObjectName(QStringLiteral("dashboard-page"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_content = new QWidget;
+    m_content->setAutoFillBackground(false);
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(28, 28, 28, 28);
+    m_column->setSpacing(18);
+    scroll->setWidget(m_content);
+    outer->addWidget(scroll, 1);
+
+    m_addTop = makeSettingsSaveBarSecondaryButton(dashboardText(DashboardText::addTop, language()),
+                                                  QStringLiteral("arrow.down.to.line"), false);
+    m_addTop->setObjectName(QStringLiteral("dashboard-add-top"));
+    connect(m_addTop, &QPushButton::clicked, this, &DashboardPage::addTopToDock);
+    m_bar = new BulkDockPinBar(language(), true, true, m_addTop, this);
+    connect(m_bar, &BulkDockPinBar::pinRequested, this, [this] { pin(chosenIDs()); });
+    connect(m_bar, &BulkDockPinBar::addToDockRequested, this, [this] { addToDock(chosenIDs()); });
+    outer->addWidget(m_bar);
+
+    // Any change the stores publish redraws the page once, after the change is complete.
+    const auto redraw = [this] { scheduleRender(); };
+    connect(&m_inputs.usage, &UsageStore::recordsChanged, this, redraw);
+    connect(&m_inputs.usage, &UsageStore::pinnedCandidateIDsChanged, this, redraw);
+    connect(&m_inputs.settings, &AppSettings::activityHistoryEnabledChanged, this, redraw);
+    connect(&m_inputs.settings, &AppSettings::activityHistoryRetentionDaysChanged, this, redraw);
+    if (m_inputs.activity) {
+        connect(m_inputs.activity, &UsageActivityStore::bucketsChanged, this, redraw);
+    }
+    if (m_inputs.dock) {
+        connect(m_inputs.dock, &DockStore::itemIDsChanged, this, redraw);
+        connect(m_inputs.dock, &DockStore::modeChanged, this, redraw);
+        connect(m_inputs.dock, &DockStore::automaticItemIDsChanged, this, redraw);
+    }
+    if (m_inputs.websites) {
+        connect(m_inputs.websites, &WebsiteStore::websitesChanged, this, redraw);
+    }
+    if (m_inputs.workflows) {
+        connect(m_inputs.workflows, &WorkflowStore::workflowsChanged, this, redraw);
+    }
+    render();
+}
+
+AppLanguage DashboardPage::language() const
+{
+    return m_inputs.settings.appLanguage();
+}
+
+void DashboardPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), isDark(this) ? QColor(255, 255, 255, 17) : QColor(255, 255, 255, 171));
+}
+
+void DashboardPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The badge and the cards take their colours from the appearance when they are made.
+    if (event->type() == QEvent::PaletteChange && m_column) {
+        render();
+    }
+}
+
+UsageItemResolver DashboardPage::makeResolver() const
+{
+    WebsiteStore* websites = m_inputs.websites;
+    return UsageItemResolver(
+        m_inputs.applications ? m_inputs.applications() : QList<IndexedApplication>(),
+        websites ? websites->websites() : QList<RegisteredWebsite>(),
+        [websites](const RegisteredWebsite& website) -> std::optional<QUrl> {
+            return websites ? websites->resolvedIconURL(website) : std::nullopt;
+        },
+        m_inputs.workflows ? m_inputs.workflows->workflows() : QList<WorkflowDefinition>(),
+        m_inputs.lookupApplication);
+}
+
+void DashboardPage::setPeriod(UsageDashboardPeriod period)
+{
+    if (period == m_period) {
+        return;
+    }
+    m_period = period;
+    // The selection stays: rows chosen under one period act again where a period ranks them.
+    m_status.reset();
+    render();
+}
+
+void DashboardPage::toggleSelected(const QString& id)
+{
+    if (!m_selection.remove(id)) {
+        m_selection.insert(id);
+    }
+    render();
+}
+
+QStringList DashboardPage::chosenIDs() const
+{
+    QStringList chosen;
+    for (const UsageRankingEntry& entry : m_summary.combinedRanking()) {
+        if (m_selection.contains(entry.item.id)) {
+            chosen << entry.item.id;
+        }
+    }
+    return chosen;
+}
+
+void DashboardPage::setStatus(std::optional<SettingsSaveBarStatus> status)
+{
+    m_status = std::move(status);
+    render();
+}
+
+void DashboardPage::pin(const QStringList& ids)
+{
+    const DockPinBulkActions::Outcome outcome = DockPinBulkActions::pin(ids, m_inputs.usage, language());
+    for (const QString& id : outcome.placedIDs) {
+        m_selection.remove(id);
+    }
+    setStatus(outcome.status);
+}
+
+void DashboardPage::addToDock(const QStringList& ids)
+{
+    if (!m_inputs.dock) {
+        return;
+    }
+    const DockPinBulkActions::Outcome outcome =
+        DockPinBulkActions::addToDock(ids, *m_inputs.dock, language());
+    for (const QString& id : outcome.placedIDs) {
+        m_selection.remove(id);
+    }
+    setStatus(outcome.status);
+}
+
+void DashboardPage::addTopToDock()
+{
+    if (!m_inputs.dock) {
+        return;
+    }
+    const QStringList active = m_inputs.dock->activeItemIDs();
+    const int free = DockPolicy::capacity - int(active.size());
+    if (free < 1) {
+        setStatus(SettingsSaveBarStatus{
+            dashboardText(DashboardText::dockFull, language(), {QString::number(DockPolicy::capacity)}),
+            true});
+        return;
+    }
+    QStringList top;
+    for (const UsageRankingEntry& entry : m_summary.combinedRanking()) {
+        if (top.size() >= free) {
+            break;
+        }
+        if (!active.contains(entry.item.id)) {
+            top << entry.item.id;
+        }
+    }
+    std::optional<QString> writeError;
+    const DockPolicy::AddResult result = m_inputs.dock->add(top, &writeError);
+    setStatus(DockPinBulkActions::dockStatus(result, DockPolicy::capacity, language(), writeError));
+}
+
+QString DashboardPage::countText(qint64 count, AppLanguage language)
+{
+    return dashboardText(DashboardText::callCount, language, {QLocale().toString(count)});
+}
+
+QString DashboardPage::breakdown(const UsageDashboardSummary& summary, AppLanguage language)
+{
+    QStringList pieces;
+    for (const UsageItemKind kind : {UsageItemKind::application, UsageItemKind::website,
+                                     UsageItemKind::command, UsageItemKind::scheduling}) {
+        if (const qint64 count = summary.countsByKind.value(kind); count > 0) {
+            pieces << kindTitle(kind, language) + QLatin1Char(' ') + QLocale().toString(count);
+        }
+    }
+    return pieces.join(QStringLiteral(" · "));
+}
+
+QString DashboardPage::busiestText(const std::optional<UsageHeatMap>& heatMap, AppLanguage language)
+{
+    const std::optional<int> weekday = heatMap ? heatMap->busiestWeekday() : std::nullopt;
+    const std::optional<int> hour = heatMap ? heatMap->busiestHour() : std::nullopt;
+    if (!weekday || !hour) {
+        return QStringLiteral("—");
+    }
+    return dashboardText(DashboardText::busiestValue, language,
+                         {weekdayName(*weekday, language), QString::number(*hour)});
+}
+
+QString DashboardPage::activityNote(bool historyEnabled, int retentionDays, UsageDashboardPeriod period,
+                                    AppLanguage language)
+{
+    if (!historyEnabled) {
+        return dashboardText(DashboardText::historyOff, language);
+    }
+    const std::optional<int> days = UsageDashboardAggregator::windowDays(period);
+    const int kept = std::clamp(retentionDays, 1, 90);
+    if (days && kept < *days) {
+        return dashboardText(DashboardText::retentionNote, language, {QString::number(kept)});
+    }
+    return {};
+}
+
+void DashboardPage::scheduleRender()
+{
+    if (m_renderQueued) {
+        return;
+    }
+    m_renderQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_renderQueued = false;
+        render();
+    });
+}
+
+void DashboardPage::render()
+{
+    const QDateTime now = m_inputs.now ? m_inputs.now() : QDateTime::currentDateTimeUtc();
+    const UsageItemResolver resolver = makeResolver();
+    QHash<QString, qint64> allTimeCounts;
+    for (auto it = m_inputs.usage.records().cbegin(); it != m_inputs.usage.records().cend(); ++it) {
+        allTimeCounts.insert(it.key(), it.value().count);
+    }
+    const std::optional<QDateTime> retentionStart =
+        m_inputs.activity ? std::optional(m_inputs.activity->retentionStart(now)) : std::nullopt;
+    m_summary = UsageDashboardAggregator::summarize(
+        m_inputs.activity ? m_inputs.activity->buckets() : QList<UsageActivityBucket>(), allTimeCounts,
+        m_period, now, retentionStart, resolver, 10, m_inputs.timeZoneID);
+
+    setUpdatesEnabled(false);
+    while (QLayoutItem* item = m_column->takeAt(0)) {
+        // Nothing inside the column calls back into the page synchronously (its buttons queue
+        // their changes), so the old sections can go at once.
+        delete item->widget();
+        delete item;
+    }
+    m_column->addWidget(header());
+    m_column->addWidget(notes());
+    if (m_summary.total >= kMinimumTotal) {
+        m_column->addWidget(tiles());
+        if (m_summary.heatMap) {
+            m_column->addWidget(heatMapSection());
+        }
+        m_column->addWidget(rankings());
+    } else {
+        m_column->addWidget(emptyState());
+    }
+    if (m_inputs.dock) {
+        m_column->addWidget(dockSection(resolver));
+    }
+    m_column->addStretch(1);
+    syncBar();
+    setUpdatesEnabled(true);
+}
+
+QWidget* DashboardPage::header()
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(14);
+    row->addWidget(symbolLabel(QStringLiteral("chart.bar.xaxis"), 24));
+    auto* title = new QLabel(dashboardText(DashboardText::title, language()));
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    row->addWidget(title);
+    row->addStretch(1);
+
+    auto* picker = new QWidget;
+    picker->setObjectName(QStringLiteral("dashboard-period-picker"));
+    picker->setAccessibleName(dashboardText(DashboardText::periodPicker, language()));
+    auto* pickerRow = new QHBoxLayout(picker);
+    pickerRow->setContentsMargins(0, 0, 0, 0);
+    pickerRow->setSpacing(0);
+    auto* group = new QButtonGroup(picker);
+    const std::pair<UsageDashboardPeriod, DashboardText> choices[] = {
+        {UsageDashboardPeriod::days7, DashboardText::days7},
+        {UsageDashboardPeriod::days30, DashboardText::days30},
+        {UsageDashboardPeriod::days90, DashboardText::days90},
+        {UsageDashboardPeriod::allTime, DashboardText::allTime},
+    };
+    for (const auto& [period, text] : choices) {
+        auto* button = new QPushButton(dashboardText(text, language()));
+        button->setObjectName(QStringLiteral("dashboard-period-") + toRaw(period));
+        button->setCheckable(true);
+        button->setChecked(period == m_period);
+        button->setMinimumWidth(64);
+        group->addButton(button);
+        pickerRow->addWidget(button);
+        const UsageDashboardPeriod chosen = period;
+        // Queued: the button that was pressed is deleted by the redraw.
+        connect(button, &QPushButton::clicked, this,
+                [this, chosen] { QTimer::singleShot(0, this, [this, chosen] { setPeriod(chosen); }); });
+    }
+    row->addWidget(picker);
+
+    m_share = new QuorlinSecondaryButton(dashboardText(DashboardText::share, language()));
+    m_share->setObjectName(QStringLiteral("dashboard-share"));
+    m_share->setIcon(SymbolIcons::icon(QStringLiteral("square.and.arrow.up")));
+    m_share->setEnabled(m_summary.total >= kMinimumTotal);
+    connect(m_share, &QPushButton::clicked, this, [this] {
+        emit shareRequested(m_summary);
+        openShareCard();
+    });
+    row->addWidget(m_share);
+    column->addLayout(row);
+
+    auto* privacy = new QHBoxLayout;
+    privacy->setSpacing(6);
+    privacy->addWidget(symbolLabel(QStringLiteral("lock"), 12));
+    privacy->addWidget(secondaryLabel(dashboardText(DashboardText::privacy, language()), 0.9), 1);
+    column->addLayout(privacy);
+    return box;
+}
+
+QWidget* DashboardPage::notes()
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    const QString activity =
+        activityNote(m_inputs.settings.activityHistoryEnabled(),
+                     m_inputs.settings.activityHistoryRetentionDays(), m_period, language());
+    if (!activity.isEmpty()) {
+        column->addWidget(noteRow(activity, true));
+    }
+    if (m_period == UsageDashboardPeriod::allTime) {
+        column->addWidget(noteRow(dashboardText(DashboardText::allTimeNote, language()), false));
+    }
+    box->setVisible(column->count() > 0);
+    return box;
+}
+
+QWidget* DashboardPage::noteRow(const QString& text, bool showsLink)
+{
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("dashboard-note"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(symbolLabel(QStringLiteral("info.circle"), 14), 0, Qt::AlignTop);
+    layout->addWidget(secondaryLabel(text), 1);
+    if (showsLink) {
+        auto* link = new QPushButton(dashboardText(DashboardText::openHistorySettings, language()));
+        link->setObjectName(QStringLiteral("dashboard-open-history"));
+        link->setFlat(true);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; }"));
+        connect(link, &QPushButton::clicked, this, [this] {
+            if (m_inputs.openHistorySettings) {
+                m_inputs.openHistorySettings();
+            }
+        });
+        layout->addWidget(link, 0, Qt::AlignTop);
+    }
+    return row;
+}
+
+QWidget* DashboardPage::emptyState()
+{
+    auto* card = new CardFrame;
+    card->setObjectName(QStringLiteral("dashboard-empty"));
+    card->setMinimumHeight(220);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(10);
+    column->addStretch(1);
+    column->addWidget(symbolLabel(QStringLiteral("chart.bar"), 36), 0, Qt::AlignHCenter);
+    auto* title = new QLabel(dashboardText(DashboardText::emptyTitle, language()));
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    QLabel* detail = secondaryLabel(dashboardText(DashboardText::emptyDetail, language()));
+    detail->setAlignment(Qt::AlignHCenter);
+    column->addWidget(detail);
+    column->addStretch(1);
+    return card;
+}
+
+QWidget* DashboardPage::tile(const QString& title, const QString& value, const QString& caption,
+                             const QString& symbol)
+{
+    auto* card = new CardFrame;
+    card->setObjectName(QStringLiteral("dashboard-tile"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(6);
+    top->addWidget(symbolLabel(symbol, 14));
+    top->addWidget(secondaryLabel(title), 1);
+    column->addLayout(top);
+    auto* valueLabel = new QLabel(value);
+    valueLabel->setObjectName(QStringLiteral("dashboard-tile-value"));
+    QFont font = valueLabel->font();
+    font.setPointSizeF(font.pointSizeF() * 1.9);
+    font.setWeight(QFont::DemiBold);
+    valueLabel->setFont(font);
+    column->addWidget(valueLabel);
+    QLabel* captionLabel = secondaryLabel(caption, 0.9);
+    captionLabel->setObjectName(QStringLiteral("dashboard-tile-caption"));
+    column->addWidget(captionLabel);
+    column->addStretch(1);
+    return card;
+}
+
+QWidget* DashboardPage::tiles()
+{
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    const AppLanguage lang = language();
+    row->addWidget(tile(dashboardText(DashboardText::callsTitle, lang), countText(m_summary.total, lang),
+                        breakdown(m_summary, lang), QStringLiteral("sum")),
+                   1);
+    row->addWidget(
+        tile(dashboardText(DashboardText::busiestTitle, lang), busiestText(m_summary.heatMap, lang),
+             dashboardText(m_summary.heatMap ? DashboardText::busiestCaption : DashboardText::busiestAllTime,
+                           lang),
+             QStringLiteral("clock")),
+        1);
+    row->addWidget(
+        tile(dashboardText(DashboardText::itemsTitle, lang),
+             dashboardText(DashboardText::itemCount, lang, {QString::number(m_summary.distinctItems)}),
+             dashboardText(DashboardText::itemsCaption, lang), QStringLiteral("square.stack")),
+        1);
+    return box;
+}
+
+QWidget* DashboardPage::heatMapSection()
+{
+    auto* group = new QuorlinGroupBox(dashboardText(DashboardText::heatMapTitle, language()));
+    auto* layout = new QVBoxLayout(group);
+    auto* view = new DashboardHeatMapView(*m_summary.heatMap, language(), 16, 3);
+    view->setFont(QApplication::font());
+    layout->addWidget(view);
+    return group;
+}
+
+QWidget* DashboardPage::rankings()
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    for (const UsageItemKind kind : kRankedKinds) {
+        row->addWidget(rankingCard(kind), 1, Qt::AlignTop);
+    }
+    column->addLayout(row);
+    column->addWidget(secondaryLabel(dashboardText(DashboardText::rankingCaption, language()), 0.9));
+    return box;
+}
+
+QWidget* DashboardPage::rankingCard(UsageItemKind kind)
+{
+    auto* card = new CardFrame;
+    card->setObjectName(QStringLiteral("dashboard-ranking-") + toRaw(kind));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(2);
+    const DashboardText titles[] = {DashboardText::rankingApplications, DashboardText::rankingWebsites,
+                                    DashboardText::rankingCommands};
+    auto* title = new QLabel(dashboardText(titles[int(kind)], language()));
+    QFont font = title->font();
+    font.setWeight(QFont::DemiBold);
+    title->setFont(font);
+    column->addWidget(title);
+    const QList<UsageRankingEntry> entries = m_summary.ranking(kind);
+    if (entries.isEmpty()) {
+        column->addWidget(secondaryLabel(dashboardText(DashboardText::rankingEmpty, language()), 0.9));
+    }
+    const QStringList dockIDs = m_inputs.dock ? m_inputs.dock->activeItemIDs() : QStringList();
+    const QStringList& pinned = m_inputs.usage.pinnedCandidateIDs();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString& id = entries[i].item.id;
+        column->addWidget(rankingRow(entries[i], i + 1, dockIDs.contains(id), pinned.contains(id)));
+    }
+    column->addStretch(1);
+    return card;
+}
+
+QWidget* DashboardPage::rankingRow(const UsageRankingEntry& entry, int place, bool inDock, bool pinned)
+{
+    const QString id = entry.item.id;
+    // Queued: the redraw that follows deletes this row.
+    auto* row = new RankingRow(m_selection.contains(id), [this, id] {
+        QTimer::singleShot(0, this, [this, id] { toggleSelected(id); });
+    });
+    row->setObjectName(QStringLiteral("dashboard-ranking-row"));
+    row->setProperty("candidateID", id);
+    row->setToolTip(entry.item.title);
+    row->setAccessibleName(entry.item.title);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(8);
+    auto* number = new QLabel(QString::number(place));
+    number->setFixedWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("00")));
+    number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    number->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(number);
+    auto* icon = new UsageItemIconView(m_icons, 20);
+    icon->setIcon(entry.item.icon);
+    layout->addWidget(icon);
+    auto* title = new QLabel(entry.item.title);
+    title->setMinimumWidth(40);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(title, 1);
+    if (inDock) {
+        layout->addWidget(symbolLabel(QStringLiteral("dock.rectangle"), 12));
+    }
+    if (pinned) {
+        layout->addWidget(symbolLabel(QStringLiteral("pin.fill"), 12));
+    }
+    auto* figures = new QLabel(QStringLiteral("%1  %2%").arg(QLocale().toString(entry.count),
+                                                             QString::number(qRound(entry.share * 100))));
+    figures->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(figures);
+    for (QLabel* label : row->findChildren<QLabel*>()) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return row;
+}
+
+QWidget* DashboardPage::dockSection(const UsageItemResolver& resolver)
+{
+    auto* group = new QuorlinGroupBox(dashboardText(DashboardText::dockTitle, language()));
+    group->setObjectName(QStringLiteral("dashboard-dock"));
+    auto* column = new QVBoxLayout(group);
+    column->setSpacing(10);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    const QStringList active = m_inputs.dock->activeItemIDs();
+    if (active.isEmpty()) {
+        row->addWidget(secondaryLabel(dashboardText(DashboardText::dockEmpty, language())), 1);
+    } else {
+        auto* strip = new QScrollArea;
+        strip->setFrameShape(QFrame::NoFrame);
+        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        auto* items = new QWidget;
+        auto* itemsRow = new QHBoxLayout(items);
+        itemsRow->setContentsMargins(0, 4, 0, 4);
+        itemsRow->setSpacing(6);
+        for (int i = 0; i < active.size(); ++i) {
+            itemsRow->addWidget(dockPreviewItem(active[i], i, resolver));
+        }
+        itemsRow->addStretch(1);
+        strip->setWidget(items);
+        strip->setWidgetResizable(true);
+        strip->setFixedHeight(44);
+        row->addWidget(strip, 1);
+    }
+    auto* badge =
+        new QLabel(dashboardText(m_inputs.dock->mode() == DockMode::automatic ? DashboardText::dockAutomatic
+                                                                              : DashboardText::dockManual,
+                                 language()));
+    badge->setObjectName(QStringLiteral("dashboard-dock-mode"));
+    // A style sheet sets its own text colour, so the secondary colour is given in it too.
+    badge->setStyleSheet(
+        QStringLiteral("QLabel { padding: 2px 7px; border-radius: 8px; background: %1; color: %2; }")
+            .arg(isDark(this) ? QStringLiteral("rgba(255,255,255,19)") : QStringLiteral("rgba(0,0,0,12)"),
+                 palette().color(QPalette::PlaceholderText).name()));
+    row->addWidget(badge);
+    auto* count = new QLabel(QStringLiteral("%1 / %2")
+                                 .arg(std::min<qsizetype>(active.size(), DockPolicy::capacity))
+                                 .arg(DockPolicy::capacity));
+    count->setObjectName(QStringLiteral("dashboard-dock-count"));
+    count->setForegroundRole(QPalette::PlaceholderText);
+    row->addWidget(count);
+    auto* open = new QuorlinSecondaryButton(dashboardText(DashboardText::openDock, language()));
+    open->setObjectName(QStringLiteral("dashboard-open-dock"));
+    connect(open, &QPushButton::clicked, this, [this] {
+        if (m_inputs.openDockSettings) {
+            m_inputs.openDockSettings();
+        }
+    });
+    row->addWidget(open);
+    column->addLayout(row);
+    if (!active.isEmpty()) {
+        column->addWidget(secondaryLabel(dashboardText(DashboardText::dockCaption, language()), 0.9));
+    }
+    return group;
+}
+
+QWidget* DashboardPage::dockPreviewItem(const QString& id, int index, const UsageItemResolver& resolver)
+{
+    const std::optional<UsageItemInfo> item = resolver.resolve(id);
+    const bool notShown = !item || index >= DockPolicy::capacity;
+    auto* icon = new UsageItemIconView(m_icons, 32);
+    icon->setObjectName(QStringLiteral("dashboard-dock-item"));
+    icon->setIcon(item ? item->icon : UsageItemIcon::symbol(QStringLiteral("questionmark.square.dashed")));
+    icon->setProperty("notShown", notShown);
+    if (!item) {
+        icon->setToolTip(dashboardText(DashboardText::dockNotFound, language()));
+    } else if (index >= DockPolicy::capacity) {
+        icon->setToolTip(dashboardText(DashboardText::dockOverLimit, language()));
+    } else {
+        icon->setToolTip(item->title);
+    }
+    if (notShown) {
+        auto* effect = new QGraphicsOpacityEffect(icon);
+        effect->setOpacity(0.55);
+        icon->setGraphicsEffect(effect);
+    }
+    return icon;
+}
+
+void DashboardPage::syncBar()
+{
+    const QStringList chosen = chosenIDs();
+    m_bar->setSelectedCount(int(chosen.size()));
+    const bool onlyCommands = std::all_of(chosen.cbegin(), chosen.cend(), [](const QString& id) {
+        return id.startsWith(QLatin1String("workflow:"));
+    });
+    m_bar->setPinDisabled(onlyCommands);
+    m_bar->setStatus(m_status);
+    m_addTop->setEnabled(m_inputs.dock && !m_summary.combinedRanking().isEmpty());
+}
+
+ShareCardSheet* DashboardPage::openShareCard()
+{
+    ShareCardSheet::Services services;
+    services.now = m_inputs.now;
+    services.timeZoneID = m_inputs.timeZoneID;
+    const AppLanguage lang = language();
+    services.chooseSavePath = [this, lang](const QString& suggestedName) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        return QFileDialog::getSaveFileName(window(), dashboardText(DashboardText::savePNG, lang),
+                                            folder + QLatin1Char('/') + suggestedName,
+                                            QStringLiteral("PNG (*.png)"));
+    };
+    // The summary of this drawing of the page; the sheet keeps it while open.
+    auto* sheet = new ShareCardSheet(m_summary, lang, m_icons, std::move(services), window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    return sheet;
+}

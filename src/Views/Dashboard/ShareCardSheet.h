@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Core/Clock.h"
+#include "Core/ShareCardComposer.h"
+#include "Views/Shared/SettingsSaveBar.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class CandidateIconProvider;
+class QCheckBox;
+class QClipboard;
+class QLabel;
+class QPushButton;
+
+// The sheet that turns the dashboard's summary into a share card: a live preview, switches that
+// hide site names, command names (both hidden at first) or counts, and the PNG export to a file
+// or to the clipboard. It writes only the file the user picks.
+class ShareCardSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    struct Services {
+        // The path the user picks for the suggested file name; empty when cancelled.
+        std::function<QString(const QString& suggestedName)> chooseSavePath;
+        Clock now = systemClock();
+        QByteArray timeZoneID; // empty: the system's
+    };
+
+    ShareCardSheet(UsageDashboardSummary summary, AppLanguage language,
+                   std::shared_ptr<CandidateIconProvider> icons, Services services,
+                   QWidget* parent = nullptr);
+
+    ShareCardContent content() const;
+    QString suggestedFileName() const;
+    void save();
+    void copy(QClipboard& clipboard);
+    std::optional<SettingsSaveBarStatus> status() const { return m_status; }
+    QCheckBox* hideSitesBox() const { return m_hideSites; }
+    QCheckBox* hideCommandsBox() const { return m_hideCommands; }
+    QCheckBox* hideCountsBox() const { return m_hideCounts; }
+
+    // Writes the bytes through a temporary file that replaces the target only when complete.
+    static std::optional<QString> writeFile(const QByteArray& data, const QString& path);
+    // Replaces the clipboard once, with the image, only when there is an image: an empty or
+    // undecodable PNG leaves what the user had there.
+    static bool copyPNG(const QByteArray& data, QClipboard& clipboard);
+
+private:
+    void setStatus(std::optional<SettingsSaveBarStatus> status);
+
+    UsageDashboardSummary m_summary;
+    AppLanguage m_language;
+    std::shared_ptr<CandidateIconProvider> m_icons;
+    Services m_services;
+    QWidget* m_preview;
+    QCheckBox* m_hideSites;
+    QCheckBox* m_hideCommands;
+    QCheckBox* m_hideCounts;
+    QLabel* m_statusLabel;
+    std::optional<SettingsSaveBarStatus> m_status;
+};

@@ -1,0 +1,111 @@
+#include "Views/Dashboard/ActivityHistoryPage.h"
+#include "Services/UsageActivityStore.h"
+#include "Support/LauncherStoresTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+class ActivityHistoryPageTest : public LauncherStoresTest {
+protected:
+    std::unique_ptr<ActivityHistoryPage> page()
+    {
+        auto page = std::make_unique<ActivityHistoryPage>(
+            ActivityHistoryPage::Inputs{m_settings, m_history, &m_activity, [this] { return m_confirm; },
+                                        [this](const QString& text) {
+                                            m_copied << text;
+                                            return true;
+                                        }});
+        page->resize(680, 640);
+        return page;
+    }
+    void savePicture(QWidget& widget, const QString& name)
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+        QDir().mkpath(folder);
+        widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    UsageActivityStore m_activity{m_settings, m_home.dataFolder(), m_clock.clock()};
+    bool m_confirm = false;
+    QStringList m_copied;
+};
+
+TEST(ActivityHistorySummaryTextTest, OutcomeLines)
+{
+    using Outcome = WorkflowExecutionSummary::Outcome;
+    struct Case {
+        WorkflowExecutionSummary summary;
+        QString text;
+    };
+    const Case cases[] = {
+        {{Outcome::failed, 2, 5, 3, QStringLiteral("T"), "D", 0}, "3番目「T」で停止：D"},
+        {{Outcome::failed, 0, 5, std::nullopt, std::nullopt, "D", 0}, "実行前で停止：D"},
+        {{Outcome::succeeded, 4, 4, std::nullopt, std::nullopt, "ignored", 0}, "4/4操作完了"},
+        {{Outcome::succeeded, 3, 4, std::nullopt, std::nullopt, "", 2}, "3/4操作完了・待機警告2件"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ActivityHistoryPage::summaryText(c.summary), c.text);
+    }
+}
+
+TEST_F(ActivityHistoryPageTest, ListsRunsWithDividersBetweenAndCopiesTheWholeInput)
+{
+    auto empty = page();
+    EXPECT_TRUE(empty->findChild<QWidget*>("activity-history-empty"));
+    EXPECT_TRUE(empty->findChild<QGroupBox*>() != nullptr);
+    savePicture(*empty, "activity-history-empty-ja");
+
+    m_history.record("first line\nsecond line\nthird line", "Terminal", "App");
+    m_history.record("https://example.com", "Example", "Website");
+    const std::optional<QUuid> run = m_history.record("report", "Daily Report", "Workflow");
+    m_history.updateWorkflowSummary(run,
+                                    WorkflowExecutionSummary{WorkflowExecutionSummary::Outcome::failed, 1, 3,
+                                                             2, QStringLiteral("Open"), "not found", 0});
+    auto history = page();
+    EXPECT_EQ(history->findChildren<QWidget*>("activity-history-row").size(), 3);
+    EXPECT_EQ(history->findChildren<QFrame*>("activity-history-divider").size(), 2);
+    QStringList titles;
+    for (const QGroupBox* box : history->findChildren<QGroupBox*>()) {
+        titles << box->title();
+    }
+    EXPECT_TRUE(titles.contains("最近の履歴（3件）"));
+    savePicture(*history, "activity-history-ja");
+
+    const QList<QToolButton*> copies = history->findChildren<QToolButton*>("activity-history-copy");
+    ASSERT_EQ(copies.size(), 3);
+    copies.last()->click(); // the oldest run is listed last
+    EXPECT_EQ(m_copied, QStringList{"first line\nsecond line\nthird line"});
+}
+
+TEST_F(ActivityHistoryPageTest, SettingsAreWrittenAtOnceAndClearingAsksFirst)
+{
+    m_history.record("one", "Terminal", "App");
+    m_activity.record("app:tool.desktop", m_clock.now());
+    auto history = page();
+    history->enabledSwitch()->click();
+    EXPECT_FALSE(m_settings.activityHistoryEnabled());
+    history->retentionPicker()->setCurrentIndex(1);
+    emit history->retentionPicker()->activated(1);
+    EXPECT_EQ(m_settings.activityHistoryRetentionDays(), 7);
+
+    history->clearButton()->click();
+    EXPECT_EQ(m_history.items().size(), 1) << "declined: nothing cleared";
+    m_confirm = true;
+    history->clearButton()->click();
+    EXPECT_TRUE(m_history.items().isEmpty());
+    EXPECT_TRUE(m_activity.buckets().isEmpty());
+    EXPECT_TRUE(history->findChild<QWidget*>("activity-history-empty"));
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+#include "Views/Dashboard/DashboardPage.h"
+#include "Core/DockPolicy.h"
+#include "Services/Dock/DockStore.h"
+#include "Services/UsageActivityStore.h"
+#include "Support/LauncherStoresTest.h"
+#include "Views/Dashboard/DashboardHeatMapView.h"
+#include "Views/Dashboard/DashboardText.h"
+#include "Views/Dashboard/ShareCardPainter.h"
+#include "Views/Dashboard/ShareCardSheet.h"
+#include "Views/Dock/BulkDockPinBar.h"
+#include "Views/Launcher/CandidateIconProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+
+namespace {
+
+void savePicture(QWidget& widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 32));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, QColor(20, 20, 22));
+    dark.setColor(QPalette::Button, QColor(50, 50, 54));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::PlaceholderText, QColor(160, 160, 166));
+    return dark;
+}
+
+QStringList labelTexts(const QWidget& root, const QString& objectName)
+{
+    QStringList texts;
+    for (const QLabel* label : root.findChildren<QLabel*>(objectName)) {
+        texts << label->text();
+    }
+    return texts;
+}
+
+class DashboardPageTest : public LauncherStoresTest {
+protected:
+    DashboardPageTest()
+    {
+        const char* names[][2] = {
+            {"Terminal", "utilities-terminal"},       {"Text Editor", "accessories-text-editor"},
+            {"Calculator", "accessories-calculator"}, {"Files", "system-file-manager"},
+            {"Web Browser", "web-browser"},           {"Mail", "internet-mail"}};
+        for (int i = 0; i < 6; ++i) {
+            const QString id = QStringLiteral("tool%1.desktop").arg(i);
+            const QString path = m_home.dataHome() + "/applications/" + id;
+            m_iconNames.insert(path, names[i][1]);
+            m_applications << IndexedApplication(names[i][0], id, QUrl::fromLocalFile(path));
+        }
+        WorkflowDefinition command;
+        command.id = QStringLiteral("user.report");
+        command.name = QStringLiteral("Daily Report");
+        command.isEnabled = true;
+        command.steps = {WorkflowStep{WorkflowStep::Kind::openURL, "https://example.com/report"}};
+        EXPECT_FALSE(m_workflows.add(command));
+        CandidateIconProvider::installThemeFallbacks();
+        m_icons = std::make_shared<CandidateIconProvider>(
+            [this](const QString& path) { return m_iconNames.value(path); });
+    }
+
+    // A month of use ending at the fixed clock's time: mornings on weekdays, more on Tuesdays.
+    void generateMonthOfUse()
+    {
+        const QDateTime now = m_clock.now();
+        for (int day = 0; day < 28; ++day) {
+            const QDate date = now.date().addDays(-27 + day);
+            const int weekday = date.dayOfWeek();
+            const int uses = weekday >= 6 ? 1 : (weekday == 2 ? 6 : 3);
+            for (int k = 0; k < uses; ++k) {
+                const QDateTime at(date, QTime(9 + (k * 3 + day) % 9, 10), QTimeZone("Asia/Tokyo"));
+                if (at > now) {
+                    continue;
+                }
+                const QString id =
+                    k % 4 == 3 ? QStringLiteral("workflow:user.report")
+                               : QStringLiteral("app:tool%1.desktop").arg((k + day) % 6 * (k % 2 + 1) % 6);
+                use(id, at);
+            }
+        }
+    }
+    void use(const QString& id, const QDateTime& at)
+    {
+        m_activity.record(id, at);
+        m_usage.record(id, QString(), at);
+    }
+
+    std::unique_ptr<DashboardPage> page()
+    {
+        auto page = std::make_unique<DashboardPage>(DashboardPage::Inputs{m_settings,
+                                                                          m_usage,
+                                                                          &m_activity,
+                                                                          &m_dockStore,
+                                                                          nullptr,
+                                                                          &m_workflows,
+                                                                          m_clock.clock(),
+                                                                          [this] { return m_applications; },
+                                                                          {},
+                                                                          {},
+                                                                          {},
+                                                                          "Asia/Tokyo"},
+                                                    m_icons);
+        page->resize(900, 1100);
+        return page;
+    }
+
+    QHash<QString, QString> m_iconNames;
+    QList<IndexedApplication> m_applications;
+    DockStore m_dockStore{m_home.dataFolder()};
+    UsageActivityStore m_activity{m_settings, m_home.dataFolder(), m_clock.clock()};
+    std::shared_ptr<CandidateIconProvider> m_icons;
+};
+
+TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)
+{
+    generateMonthOfUse();
+    m_dockStore.apply(DockMode::manual, 5, {"app:tool0.desktop", "workflow:user.report", "app:gone.desktop"});
+    auto dashboard = page();
+    const UsageDashboardSummary& summary = dashboard->summary();
+    ASSERT_GE(summary.total, 3);
+    EXPECT_TRUE(dashboard->shareButton()->isEnabled());
+    EXPECT_EQ(labelTexts(*dashboard, "dashboard-tile-value"),
+              (QStringList{DashboardPage::countText(summary.total, AppLanguage::japanese),
+                           DashboardPage::busiestText(summary.heatMap, AppLanguage::japanese),
+                           QString::number(summary.distinctItems) + "個"}));
+    EXPECT_TRUE(dashboard->findChild<DashboardHeatMapView*>());
+    EXPECT_FALSE(dashboard->findChild<QWidget*>("dashboard-empty"));
+    savePicture(*dashboard, "dashboard-month-ja");
+
+    dashboard->setPalette(darkPalette());
+    savePicture(*dashboard, "dashboard-month-ja-dark");
+    m_settings.setAppLanguage(AppLanguage::english);
+    auto english = page();
+    english->toggleSelected(english->summary().combinedRanking().value(0).item.id);
+    QCoreApplication::processEvents();
+    savePicture(*english, "dashboard-month-en");
+    english->setPalette(darkPalette());
+    savePicture(*english, "dashboard-month-en-dark");
+
+    // All time: no heat map, the busiest tile says why.
+    english->setPeriod(UsageDashboardPeriod::allTime);
+    EXPECT_FALSE(english->summary().heatMap);
+    EXPECT_FALSE(english->findChild<DashboardHeatMapView*>());
+    EXPECT_TRUE(labelTexts(*english, "dashboard-tile-value").contains("—"));
+    EXPECT_TRUE(labelTexts(*english, "dashboard-tile-caption").contains("Not available for All Time"));
+}
+
+TEST_F(DashboardPageTest, FewerThanThreeCallsShowTheEmptyState)
+{
+    const QDateTime now = m_clock.now();
+    use("app:tool0.desktop", now.addSecs(-3600));
+    use("app:tool1.desktop", now.addSecs(-7200));
+    auto dashboard = page();
+    EXPECT_TRUE(dashboard->findChild<QWidget*>("dashboard-empty"));
+    EXPECT_FALSE(dashboard->shareButton()->isEnabled());
+    savePicture(*dashboard, "dashboard-empty-ja");
+
+    use("callword:r", now.addSecs(-60));
+    QCoreApplication::processEvents(); // the page redraws after the store's change
+    EXPECT_FALSE(dashboard->findChild<QWidget*>("dashboard-empty"));
+    EXPECT_TRUE(dashboard->shareButton()->isEnabled());
+}
+
+TEST_F(DashboardPageTest, TextsOfTilesAndNotes)
+{
+    UsageDashboardSummary summary;
+    summary.countsByKind = {{UsageItemKind::application, 1234}, {UsageItemKind::command, 2}};
+    EXPECT_EQ(DashboardPage::breakdown(summary, AppLanguage::japanese), "アプリ 1,234 · コマンド 2");
+    EXPECT_EQ(DashboardPage::breakdown({}, AppLanguage::english), "");
+    EXPECT_EQ(DashboardPage::countText(1234, AppLanguage::japanese), "1,234回");
+    EXPECT_EQ(DashboardPage::countText(1234, AppLanguage::english), "1,234");
+
+    UsageHeatMap map;
+    map.cells[1][9] = 4;
+    EXPECT_EQ(DashboardPage::busiestText(map, AppLanguage::japanese), "火曜 · 9時台");
+    EXPECT_EQ(DashboardPage::busiestText(map, AppLanguage::english), "Tue · 9:00");
+    EXPECT_EQ(DashboardPage::busiestText(UsageHeatMap{}, AppLanguage::english), "—");
+
+    struct Case {
+        bool enabled;
+        int retention;
+        UsageDashboardPeriod period;
+        QString note;
+    };
+    const QString off = dashboardText(DashboardText::historyOff, AppLanguage::japanese);
+    const Case cases[] = {
+        {true, 14, UsageDashboardPeriod::days7, ""},
+        {true, 14, UsageDashboardPeriod::days30,
+         "実行履歴の保持期間が14日のため、それより前は集計に含まれません。"},
+        {true, 14, UsageDashboardPeriod::days90,
+         "実行履歴の保持期間が14日のため、それより前は集計に含まれません。"},
+        {true, 0, UsageDashboardPeriod::days7,
+         "実行履歴の保持期間が1日のため、それより前は集計に含まれません。"},
+        {true, 120, UsageDashboardPeriod::days90, ""},
+        {true, 1, UsageDashboardPeriod::allTime, ""},
+        {false, 90, UsageDashboardPeriod::days7, off},
+        {false, 90, UsageDashboardPeriod::allTime, off},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DashboardPage::activityNote(c.enabled, c.retention, c.period, AppLanguage::japanese),
+                  c.note)
+            << c.retention << " " << toRaw(c.period).toStdString();
+    }
+    EXPECT_TRUE(dashboardTextTableIsInKeyOrder());
+}
+
+TEST_F(DashboardPageTest, ChosenRowsArePinnedOrDockedAndTheTopFillsFreePlaces)
+{
+    const QDateTime now = m_clock.now();
+    for (int i = 0; i < 3; ++i) {
+        use("app:tool0.desktop", now.addSecs(-60 * (i + 1)));
+        use("workflow:user.report", now.addSecs(-600 * (i + 1)));
+    }
+    use("app:tool1.desktop", now.addSecs(-5000));
+    auto dashboard = page();
+    dashboard->toggleSelected("workflow:user.report");
+    EXPECT_FALSE(dashboard->actionBar()->pinButton()->isEnabled()) << "commands cannot be pinned";
+    dashboard->toggleSelected("app:tool0.desktop");
+    dashboard->toggleSelected("app:unranked.desktop");
+    // Equal counts: by title, "Daily Report" before "Terminal".
+    EXPECT_EQ(dashboard->chosenIDs(), (QStringList{"workflow:user.report", "app:tool0.desktop"}));
+    EXPECT_TRUE(dashboard->actionBar()->pinButton()->isEnabled());
+
+    dashboard->pin(dashboard->chosenIDs());
+    EXPECT_TRUE(m_usage.pinnedCandidateIDs().contains("app:tool0.desktop"));
+    EXPECT_EQ(dashboard->chosenIDs(), QStringList{"workflow:user.report"})
+        << "the refused command stays chosen";
+    ASSERT_TRUE(dashboard->status());
+
+    // A period change clears the status line but keeps the selection.
+    dashboard->setPeriod(UsageDashboardPeriod::days7);
+    EXPECT_FALSE(dashboard->status());
+    EXPECT_TRUE(dashboard->selection().contains("workflow:user.report"));
+
+    // 18 of 20 places taken, one of them by the top item: the next two ranked items fill the rest.
+    QStringList taken{"app:tool0.desktop"};
+    for (int i = 0; i < 17; ++i) {
+        taken << QStringLiteral("app:other%1.desktop").arg(i);
+    }
+    m_dockStore.apply(DockMode::manual, 5, taken);
+    dashboard->addTopToDock();
+    EXPECT_EQ(m_dockStore.activeItemIDs().mid(18),
+              (QStringList{"workflow:user.report", "app:tool1.desktop"}));
+    dashboard->addTopToDock();
+    ASSERT_TRUE(dashboard->status());
+    EXPECT_TRUE(dashboard->status()->isError);
+    EXPECT_EQ(dashboard->status()->text, "ドックはいっぱいです（20個）。");
+}
+
+TEST_F(DashboardPageTest, HeatMapCellsCarryTheirOwnToolTips)
+{
+    UsageHeatMap map;
+    map.cells[6][23] = 7;
+    DashboardHeatMapView view(map, AppLanguage::english);
+    view.resize(640, view.sizeHint().height());
+    const QRect cell = view.cellRect(6, 23);
+    EXPECT_LE(cell.right(), view.width());
+    EXPECT_EQ(view.cellAt(cell.center()), (std::pair{6, 23}));
+    EXPECT_FALSE(view.cellAt(QPoint(1, 1)));
+    EXPECT_EQ(view.cellToolTip(6, 23), "Sun 23:00: 7");
+}
+
+} // namespace
+
+namespace {
+
+UsageDashboardSummary cardSummary()
+{
+    UsageDashboardSummary summary;
+    summary.period = UsageDashboardPeriod::days30;
+    summary.total = 1234;
+    summary.start = QDateTime(QDate(2026, 11, 14), QTime(0, 0), QTimeZone("Asia/Tokyo"));
+    summary.end = QDateTime(QDate(2026, 12, 13), QTime(10, 0), QTimeZone("Asia/Tokyo"));
+    summary.countsByKind = {
+        {UsageItemKind::application, 1000}, {UsageItemKind::website, 200}, {UsageItemKind::command, 34}};
+    const char* apps[] = {"Terminal", "Text Editor", "Files", "Web Browser", "Mail", "Calculator"};
+    for (int i = 0; i < 6; ++i) {
+        summary.rankings[UsageItemKind::application].append(
+            {UsageItemInfo{QStringLiteral("app:%1").arg(i), UsageItemKind::application, apps[i],
+                           UsageItemIcon::symbol("app.fill")},
+             300 - 40 * i, 0.1});
+    }
+    summary.rankings[UsageItemKind::website] = {
+        {UsageItemInfo{"website:a", UsageItemKind::website, "Private Bank", UsageItemIcon::symbol("globe")},
+         120, 0.1}};
+    summary.rankings[UsageItemKind::command] = {
+        {UsageItemInfo{"workflow:a", UsageItemKind::command, "Secret Report",
+                       UsageItemIcon::symbol("command")},
+         34, 0.03}};
+    return summary;
+}
+
+class ShareCardSheetTest : public TemporaryHomeTest {};
+
+TEST_F(ShareCardSheetTest, ExportsTheCardAtTwiceItsSizeWithNamesHiddenAtFirst)
+{
+    QDir().mkpath(m_home.dataFolder());
+    QString chosen = m_home.dataFolder() + "/card";
+    ShareCardSheet sheet(
+        cardSummary(), AppLanguage::japanese, nullptr,
+        {[&](const QString& suggested) {
+             EXPECT_EQ(suggested, "Quorlin-2026-12-13.png");
+             return chosen;
+         },
+         [] { return QDateTime(QDate(2026, 12, 13), QTime(0, 30), QTimeZone("Asia/Tokyo")); }, "Asia/Tokyo"});
+    EXPECT_EQ(sheet.content().websites.value(0).title, "Webサイト1");
+    EXPECT_EQ(sheet.content().commands.value(0).title, "コマンド1");
+    savePicture(sheet, "share-card-sheet-ja");
+
+    sheet.save();
+    ASSERT_TRUE(sheet.status());
+    EXPECT_FALSE(sheet.status()->isError) << sheet.status()->text.toStdString();
+    const QImage image(chosen + ".png");
+    const QSize card = ShareCardPainter::size(sheet.content());
+    EXPECT_EQ(card.width(), 640);
+    EXPECT_EQ(image.size(), card * 2);
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 144.0, 0.5);
+    image.save(QCoreApplication::applicationDirPath() + "/../screenshots/share-card-ja.png");
+
+    ShareCardSheet english(cardSummary(), AppLanguage::english, nullptr, {});
+    english.hideSitesBox()->setChecked(false);
+    english.hideCountsBox()->setChecked(true);
+    EXPECT_EQ(english.content().websites.value(0).title, "Private Bank");
+    QImage(QImage::fromData(ShareCardPainter::pngData(english.content(), AppLanguage::english, nullptr)))
+        .save(QCoreApplication::applicationDirPath() + "/../screenshots/share-card-en.png");
+
+    // A folder that cannot be written: reported, nothing claimed.
+    chosen = m_home.dataFolder() + "/missing/folder/card.png";
+    sheet.save();
+    ASSERT_TRUE(sheet.status());
+    EXPECT_TRUE(sheet.status()->isError);
+}
+
+TEST_F(ShareCardSheetTest, AFailedCopyLeavesTheClipboardAsItWas)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("kept");
+    EXPECT_FALSE(ShareCardSheet::copyPNG(QByteArray(), *clipboard));
+    EXPECT_FALSE(ShareCardSheet::copyPNG("not a png", *clipboard));
+    EXPECT_EQ(clipboard->text(), "kept");
+
+    const QByteArray png = ShareCardPainter::pngData(
+        ShareCardComposer::compose(cardSummary(), true, false, true, AppLanguage::english),
+        AppLanguage::english, nullptr);
+    ASSERT_FALSE(png.isEmpty());
+    EXPECT_TRUE(ShareCardSheet::copyPNG(png, *clipboard));
+    EXPECT_EQ(clipboard->mimeData()->data("image/png"), png);
+}
+
+} // namespace
