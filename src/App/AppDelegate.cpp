@@ -276,17 +276,9 @@ void AppDelegate::startGlobalShortcuts()
         }
     };
     // Runs the command as if it had been chosen in the launcher, with the clipboard as its input
-    // when it takes one. A stand-in for the launcher's own entry point for commands run by a
-    // global shortcut; when that exists, this calls it instead.
+    // when one of its steps takes the typed text.
     actions.runCommand = [this](const WorkflowDefinition& command) {
-        SearchCandidate candidate;
-        candidate.id = CandidateIdentifier::workflow(command.id);
-        candidate.title = command.name;
-        candidate.kind = CandidateKind::command;
-        const QString input =
-            command.acceptsAnyInput && m_environment.clipboard ? m_environment.clipboard->text() : QString();
-        candidate.action = CandidateActions::RunWorkflow{command, input};
-        m_composition->launcherModel().execute(candidate, QString());
+        m_composition->launcherModel().runWorkflowFromGlobalShortcut(command);
     };
     std::shared_ptr<DesktopServices> desktop = m_environment.desktop;
     actions.openURL = [desktop](const QUrl& url) {

@@ -1,5 +1,7 @@
 #include "App/LinuxAppEnvironment.h"
 
+#include "Core/BrowserApplicationCatalog.h"
+
 #include "Core/QuorlinPaths.h"
 #include "Models/AppSettings.h"
 #include "Platform/Linux/ApplicationIndex.h"
@@ -91,7 +93,7 @@ QList<IndexedApplication> installedBrowsers()
             browsers.append(application);
         }
     }
-    return browsers;
+    return BrowserApplicationCatalog::catalog(browsers);
 }
 
 } // namespace

@@ -91,7 +91,8 @@ QList<SearchCandidate> candidates(const QString& query, const QList<RunningAppli
         row.title = language.text(UiText::quitRowTitle, {app.name});
         row.subtitle = language.text(UiText::quitRowSubtitle);
         row.kind = CandidateKind::command;
-        row.action = CandidateActions::QuitApplication{app.processId, app.name};
+        row.action = CandidateActions::QuitApplication{app.processId, app.name, app.processStartTime,
+                                                       app.executablePath};
         row.searchableText = app.name;
         if (app.desktopFilePath && !app.desktopFilePath->isEmpty()) {
             row.iconURL = QUrl::fromLocalFile(*app.desktopFilePath);

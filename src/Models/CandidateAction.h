@@ -65,6 +65,9 @@ struct RunWorkflow {
 struct QuitApplication {
     qint32 processID = 0;
     QString name;
+    // The process as listed, so that a reused process id is never asked to quit.
+    quint64 processStartTime = 0;
+    QString executablePath;
 };
 struct ShowSettings {};
 struct ClearClipboardHistory {};

@@ -12,6 +12,10 @@ struct RunningApplicationSnapshot {
     QString name;
     std::optional<QString> bundleIdentifier;
     std::optional<QUrl> bundleURL;
+    // Who the process was when listed: a process id is reused once the program ends, and a quit
+    // request must never reach whatever program got the id next. 0 and empty: unknown.
+    quint64 processStartTime = 0;
+    QString executablePath;
 
     bool operator==(const RunningApplicationSnapshot&) const = default;
 };

@@ -1,6 +1,8 @@
 #include "Services/Launcher/LauncherModel.h"
 #include "Core/SharedCommandPolicy.h"
 #include "Models/AppSettings.h"
+#include "Models/BundleInfo.h"
+#include "Models/LauncherActionText.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
@@ -112,14 +114,67 @@ TEST_F(LauncherModelTest, TheUseIsRecordedBeforeTheActionAndStaysWhenTheUserDecl
     EXPECT_EQ(m_history.items().at(0).actionKind, "Web");
 }
 
-TEST_F(LauncherModelTest, QuittingAnApplicationRecordsNothing)
+TEST_F(LauncherModelTest, QuittingAsksTheListedProcessRecordsNothingAndRefreshesOnlyUnderTheSameText)
 {
-    model().setQuery("quit");
-    model().execute(row("quit:42", A::QuitApplication{42, "Editor"}));
+    model().setQuery("終了");
+    model().execute(row("quit:42", A::QuitApplication{42, "Editor", 1234, "/usr/bin/editor"}));
+    EXPECT_EQ(m_effects->quits, QList<qint32>{42});
     EXPECT_TRUE(m_usage.records().isEmpty());
     EXPECT_TRUE(m_history.items().isEmpty());
     EXPECT_TRUE(m_activity.buckets().isEmpty());
-    EXPECT_EQ(model().statusMessage(), LauncherModel::unavailableActionMessage(AppLanguage::japanese));
+    EXPECT_EQ(model().statusMessage(), "Editorに終了を頼みました");
+    const int scans = m_effects->runningScans;
+    QTest::qWait(LauncherModel::quitRefreshDelayMs + 200);
+    EXPECT_EQ(m_effects->runningScans, scans + 1);
+
+    // Typing before the pause ends: no refresh of its own.
+    model().execute(row("quit:42", A::QuitApplication{42, "Editor", 0, QString()}));
+    model().setQuery("終了 e");
+    const int typed = m_effects->runningScans;
+    QTest::qWait(LauncherModel::quitRefreshDelayMs + 200);
+    EXPECT_EQ(m_effects->runningScans, typed);
+
+    m_effects->quitAnswer = false;
+    m_settings.setAppLanguage(AppLanguage::english);
+    model().execute(row("quit:43", A::QuitApplication{43, "Gone", 0, QString()}));
+    EXPECT_EQ(model().statusMessage(), "Couldn’t quit Gone");
+    EXPECT_TRUE(LauncherActionTexts::isInKeyOrder());
+}
+
+TEST_F(LauncherModelTest, ARowFindsItsRunningApplicationByLocationAndRestartsIt)
+{
+    RunningApplicationSnapshot editor{
+        42,
+        "Editor",
+        "org.example.Editor.desktop",
+        QUrl::fromLocalFile("/usr/share/applications/org.example.Editor.desktop"),
+        0,
+        QString()};
+    RunningApplicationSnapshot own{43,
+                                   "Quorlin",
+                                   BundleInfo::bundleIdentifier(),
+                                   QUrl::fromLocalFile("/usr/share/applications/quorlin.desktop"),
+                                   0,
+                                   QString()};
+    m_effects->running = {editor, own};
+    model().refresh();
+    const auto application = [](const QString& path) {
+        return row("app:" + path, A::OpenApplication{QUrl::fromLocalFile(path)});
+    };
+    // Letter case and a trailing "/" do not matter; this program itself is never offered.
+    EXPECT_EQ(model().runningApplication(application("/usr/share/applications/ORG.example.Editor.desktop/")),
+              editor);
+    EXPECT_EQ(model().runningApplication(application("/usr/share/applications/quorlin.desktop")),
+              std::nullopt);
+    EXPECT_EQ(model().runningApplication(application("/usr/share/applications/other.desktop")), std::nullopt);
+
+    model().restartRunningApplication(application("/usr/share/applications/org.example.Editor.desktop"));
+    EXPECT_EQ(m_effects->restarts, QList<qint32>{42});
+    EXPECT_EQ(model().statusMessage(), "Editorを再起動しました");
+    m_effects->restartAnswer = false;
+    model().restartRunningApplication(application("/usr/share/applications/org.example.Editor.desktop"));
+    EXPECT_EQ(model().statusMessage(),
+              "Editorが終了しなかったため、再起動しませんでした（保存の確認でキャンセルした場合など）");
 }
 
 TEST_F(LauncherModelTest, HistoryTakesAtMostAHundredThousandCharactersAndNoSecrets)
@@ -453,6 +508,14 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
     }
+    void waitWhileWorking()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (model().isWorking() && timer.elapsed() < 10'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
     std::optional<WorkflowExecutionSummary> summary() const
     {
         return m_history.items().isEmpty() ? std::nullopt : m_history.items().at(0).workflowSummary;
@@ -481,15 +544,85 @@ TEST_F(LauncherCommandRunTest, ACompletedRunHidesThePanelFirstAndCountsItsTiming
 
 TEST_F(LauncherCommandRunTest, AFailedStepIsSummarisedAndAnEventCommandKeepsThePanel)
 {
-    run(command({{WorkflowStep::Kind::createCalendarEvent, "{query}"}}));
+    // Without the notes service the note step fails; the event step before it kept the panel.
+    run(command(
+        {{WorkflowStep::Kind::createCalendarEvent, "{query}"}, {WorkflowStep::Kind::saveAppleNote, "x"}}));
     EXPECT_EQ(m_dismissals, 0);
     ASSERT_TRUE(summary());
     EXPECT_EQ(summary()->outcome, WorkflowExecutionSummary::Outcome::failed);
-    EXPECT_EQ(summary()->completedSteps, 0);
-    EXPECT_EQ(summary()->failedStepIndex, 1);
+    EXPECT_EQ(summary()->completedSteps, 1);
+    EXPECT_EQ(summary()->failedStepIndex, 2);
     ASSERT_TRUE(model().statusMessage());
     EXPECT_TRUE(model().statusMessage()->contains(summary()->detail)); // the error in its own words
     EXPECT_FALSE(model().isWorking());
+}
+
+TEST_F(LauncherCommandRunTest, AWebSearchStepOpensTheChosenEngineInTheChosenBrowser)
+{
+    m_settings.setSearchEngine(SearchEngine::duckDuckGo);
+    m_settings.setPreferredSearchBrowserPath("/usr/share/applications/web.desktop");
+    run(command({{WorkflowStep::Kind::googleSearch, "{query}"}}));
+    ASSERT_EQ(m_effects->openedWith.size(), 1);
+    EXPECT_TRUE(
+        m_effects->openedWith.at(0).first.toString(QUrl::FullyEncoded).startsWith("https://duckduckgo.com/"));
+    EXPECT_TRUE(m_effects->openedWith.at(0).first.toString(QUrl::FullyEncoded).contains("%E7%8C%AB"));
+    EXPECT_EQ(m_effects->openedWith.at(0).second, QUrl::fromLocalFile("/usr/share/applications/web.desktop"));
+    EXPECT_EQ(summary()->outcome, WorkflowExecutionSummary::Outcome::succeeded);
+
+    // A browser that would not start fails the step instead of reporting success.
+    m_effects->openWithAnswer = false;
+    run(command({{WorkflowStep::Kind::googleSearch, "{query}"}}));
+    EXPECT_EQ(summary()->outcome, WorkflowExecutionSummary::Outcome::failed);
+}
+
+TEST_F(LauncherCommandRunTest, ReminderAndEventStepsOpenTheirEditorsWithTheReadDateAndTitle)
+{
+    // The fixed clock says 2026-06-11 10:20 in Tokyo.
+    const QTimeZone tokyo("Asia/Tokyo");
+    m_effects->preferences = {{"preferredReminderListTitle", "家"}, {"preferredCalendarTitle", "仕事"}};
+    run(command({{WorkflowStep::Kind::createReminder, "{query}"}}), "明日 牛乳を買う");
+    ASSERT_TRUE(model().pendingReminderEdit());
+    EXPECT_EQ(model().pendingReminderEdit()->title, "牛乳を買う");
+    EXPECT_TRUE(model().pendingReminderEdit()->hasDueDate);
+    EXPECT_TRUE(model().pendingReminderEdit()->isAllDay);
+    EXPECT_EQ(model().pendingReminderEdit()->dueDate.toTimeZone(tokyo).date(), QDate(2026, 6, 12));
+    EXPECT_EQ(model().pendingReminderEdit()->listTitle, "家");
+    EXPECT_EQ(m_dismissals, 0);
+
+    // Nothing left once cleaned: the text as given, no due date, all day. The second draft wins.
+    run(command({{WorkflowStep::Kind::createReminder, "明日 電話"},
+                 {WorkflowStep::Kind::createReminder, "{query}"}}),
+        "リマインダー");
+    EXPECT_EQ(model().pendingReminderEdit()->title, "リマインダー");
+    EXPECT_FALSE(model().pendingReminderEdit()->hasDueDate);
+    EXPECT_TRUE(model().pendingReminderEdit()->isAllDay);
+
+    run(command({{WorkflowStep::Kind::createCalendarEvent, "{query}"}}), "会議 2時間");
+    ASSERT_TRUE(model().pendingCalendarEdit());
+    EXPECT_EQ(model().pendingCalendarEdit()->title, "予定 会議");
+    EXPECT_EQ(model().pendingCalendarEdit()->startDate.secsTo(model().pendingCalendarEdit()->endDate), 7200);
+    EXPECT_EQ(model().pendingCalendarEdit()->calendarTitle, "仕事");
+    EXPECT_EQ(summary()->outcome, WorkflowExecutionSummary::Outcome::succeeded);
+}
+
+TEST_F(LauncherCommandRunTest, AGlobalShortcutRunsTheCommandWithTheClipboardOnlyWhenItAsksForText)
+{
+    m_effects->clipboard = "  猫  ";
+    model().runWorkflowFromGlobalShortcut(
+        command({{WorkflowStep::Kind::openURL, "https://example.com/?q={query}"}}));
+    waitWhileWorking();
+    EXPECT_EQ(m_system.log, QStringList{"open https://example.com/?q=%E7%8C%AB"});
+    EXPECT_EQ(uses("workflow:user.run"), 1);
+
+    m_system.log.clear();
+    WorkflowDefinition stored = command({{WorkflowStep::Kind::copyText, "fixed"}});
+    stored.id = "user.fixed";
+    stored.keywords = {"fixed"};
+    ASSERT_EQ(m_workflows.add(stored), std::nullopt);
+    EXPECT_TRUE(model().runWorkflowFromGlobalShortcut(QString("user.fixed")));
+    waitWhileWorking();
+    EXPECT_EQ(m_system.log, QStringList{"copy fixed"});
+    EXPECT_FALSE(model().runWorkflowFromGlobalShortcut(QString("user.deleted")));
 }
 
 TEST_F(LauncherCommandRunTest, APreflightFailureStopsBeforeAnythingRuns)

@@ -191,9 +191,9 @@ TEST_F(PersonalSideEffectsTest, RunningApplicationsAreNamedAndUnknownProcessesLe
     m_running.applications = {named, bare, remote};
     const QList<RunningApplicationSnapshot> snapshots = m_effects.runningApplications();
     ASSERT_EQ(snapshots.size(), 2);
-    EXPECT_EQ(snapshots.at(0),
-              (RunningApplicationSnapshot{10, "Files", QString("org.gnome.Nautilus.desktop"),
-                                          QUrl::fromLocalFile(named.desktopFilePath.value())}));
+    EXPECT_EQ(snapshots.at(0), (RunningApplicationSnapshot{10, "Files", QString("org.gnome.Nautilus.desktop"),
+                                                           QUrl::fromLocalFile(named.desktopFilePath.value()),
+                                                           1010, QString()}));
     EXPECT_EQ(snapshots.at(1).name, "?");
     EXPECT_FALSE(snapshots.at(1).bundleURL.has_value());
 }
@@ -297,9 +297,13 @@ TEST_F(PersonalSideEffectsTest, RestartQuitsWaitsAndStartsTheApplicationAgain)
 {
     const QString entry = desktopEntry("editor");
     m_running.applications = {application(41, 0x400001, "Editor")};
-    const auto restart = [&](qint32 pid, std::optional<QUrl> url) {
+    const auto restart = [&](qint32 pid, std::optional<QUrl> url, quint64 started = 0) {
         std::optional<bool> result;
-        m_effects.restartApplication(pid, url, [&result](bool ok) { result = ok; });
+        RunningApplicationSnapshot listed;
+        listed.processID = pid;
+        listed.bundleURL = url;
+        listed.processStartTime = started;
+        m_effects.restartApplication(listed, [&result](bool ok) { result = ok; });
         QElapsedTimer timer;
         timer.start();
         while (!result && timer.elapsed() < 5000) {
@@ -323,6 +327,41 @@ TEST_F(PersonalSideEffectsTest, RestartQuitsWaitsAndStartsTheApplicationAgain)
     EXPECT_EQ(restart(42, QUrl::fromLocalFile(entry)), false);
     m_running.quitResults.insert(41, QuitRequestResult::refused);
     EXPECT_EQ(restart(41, QUrl::fromLocalFile(entry)), false);
+}
+
+TEST_F(PersonalSideEffectsTest, AReusedProcessIdIsNeverAskedToQuit)
+{
+    RunningApplication now = application(41, 0x400001, "Other");
+    now.executablePath = "/usr/bin/other";
+    m_running.applications = {now};
+    RunningApplicationSnapshot listed;
+    listed.processID = 41;
+    listed.name = "Editor";
+    listed.bundleURL = QUrl::fromLocalFile(desktopEntry("editor"));
+
+    struct Case {
+        quint64 started;
+        QString executable;
+        bool asked;
+    };
+    const Case cases[] = {
+        {1041, "/usr/bin/other", true},  // the same process
+        {999, "/usr/bin/other", false},  // another process with the same id
+        {1041, "/usr/bin/editor", false} // the same start time but another program
+    };
+    for (const Case& c : cases) {
+        m_running.quitRequests.clear();
+        listed.processStartTime = c.started;
+        listed.executablePath = c.executable;
+        EXPECT_EQ(m_effects.requestQuit(listed), c.asked);
+        EXPECT_EQ(m_running.quitRequests.size(), c.asked ? 1 : 0);
+        if (!c.asked) {
+            bool restarted = true;
+            m_effects.restartApplication(listed, [&restarted](bool ok) { restarted = ok; });
+            EXPECT_FALSE(restarted);
+            EXPECT_TRUE(m_running.quitRequests.isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -38,8 +38,11 @@ public:
     LauncherTextInsertionOutcome insertionOutcome = LauncherTextInsertionOutcome::pasted;
     QList<RunningApplicationSnapshot> running;
     QHash<QString, QString> preferences;
+    QString clipboard;
     bool restartAnswer = true;
     QList<qint32> restarts;
+    bool quitAnswer = true;
+    QList<qint32> quits;
     // Called at the start of every call, so that a test can look at the model at that moment.
     std::function<void(const QString& call)> onCall;
 
@@ -71,6 +74,7 @@ public:
         note(QStringLiteral("copy ") + text);
         copied.append(text);
     }
+    QString clipboardText() override { return clipboard; }
     LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override
     {
         note(QStringLiteral("insert ") + text);
@@ -113,11 +117,17 @@ public:
     {
         alert(QStringLiteral("notice"), title, detail);
     }
-    void restartApplication(qint32 processID, const std::optional<QUrl>&,
+    bool requestQuit(const RunningApplicationSnapshot& application) override
+    {
+        note(QStringLiteral("quit %1").arg(application.processID));
+        quits.append(application.processID);
+        return quitAnswer;
+    }
+    void restartApplication(const RunningApplicationSnapshot& application,
                             std::function<void(bool)> done) override
     {
-        note(QStringLiteral("restart %1").arg(processID));
-        restarts.append(processID);
+        note(QStringLiteral("restart %1").arg(application.processID));
+        restarts.append(application.processID);
         done(restartAnswer);
     }
 

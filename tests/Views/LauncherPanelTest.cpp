@@ -311,6 +311,25 @@ TEST_F(LauncherPanelTest, RowsCarrySlotsAndMenusForWhatTheyAre)
     delete searchingAppMenu;
 }
 
+TEST_F(LauncherPanelTest, ARunningApplicationsMenuOffersQuitAndRestart)
+{
+    m_effects->running = {{42, "テキストエディタ", "org.example.Editor.desktop",
+                           QUrl::fromLocalFile("/usr/share/applications/org.example.Editor.desktop"), 0,
+                           QString()}};
+    controller().show();
+    model().refresh();
+    LauncherResultList& list = *view().resultList();
+    QMenu* menu = list.contextMenu(list.listModel().candidate(0), nullptr);
+    EXPECT_EQ(menuTexts(menu), (QStringList{"終了", "再起動", "-", "Finderで表示", "パスをコピー", "-",
+                                            "おすすめから外す（登録内容は削除しません）"}));
+    // Gone by the time of the click: nothing is asked.
+    m_effects->running.clear();
+    model().refresh();
+    menu->actions().at(0)->trigger();
+    EXPECT_TRUE(m_effects->quits.isEmpty());
+    delete menu;
+}
+
 TEST_F(LauncherPanelTest, AClickOnARowRunsIt)
 {
     controller().show();

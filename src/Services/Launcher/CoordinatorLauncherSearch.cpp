@@ -11,3 +11,19 @@ QList<SearchCandidate> CoordinatorLauncherSearch::taggedCandidates(const QString
 {
     return m_coordinator.taggedCandidates(tag);
 }
+
+QList<SearchCandidate> CoordinatorLauncherSearch::fileCandidates(const QList<QUrl>& urls,
+                                                                 const QString& query)
+{
+    return m_coordinator.fileCandidates(urls, query);
+}
+
+QList<SearchCandidate> CoordinatorLauncherSearch::recentFileCandidates(const QList<QUrl>& urls)
+{
+    return m_coordinator.recentFileCandidates(urls);
+}
+
+QStringList CoordinatorLauncherSearch::tagCatalog()
+{
+    return m_coordinator.tagCatalog();
+}

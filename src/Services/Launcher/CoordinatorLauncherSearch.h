@@ -11,6 +11,9 @@ public:
 
     QList<SearchCandidate> localCandidates(const QString& query) override;
     QList<SearchCandidate> taggedCandidates(const QString& tag) override;
+    QStringList tagCatalog() override;
+    QList<SearchCandidate> fileCandidates(const QList<QUrl>& urls, const QString& query) override;
+    QList<SearchCandidate> recentFileCandidates(const QList<QUrl>& urls) override;
 
 private:
     SearchCoordinator& m_coordinator;

@@ -54,20 +54,18 @@ LauncherModel::LauncherModel(Services services, QObject* parent)
     m_draftTimer.setSingleShot(true);
     m_draftTimer.setInterval(draftSaveDelayMs);
     connect(&m_draftTimer, &QTimer::timeout, this, &LauncherModel::saveDraft);
+    m_fileSearchTimer.setSingleShot(true);
+    m_fileSearchTimer.setInterval(fileSearchDelayMs);
+    connect(&m_fileSearchTimer, &QTimer::timeout, this, &LauncherModel::startTypedFileSearch);
     if (m_composition.appleNotes && m_composition.notion) {
         m_captures = std::make_unique<LauncherCaptureActions>(
             m_services.settings, *m_sideEffects, *m_composition.appleNotes, *m_composition.notion);
-        if (m_services.workflowExecutor) {
-            m_services.workflowExecutor->setBuiltInHandler(m_captures->builtInHandler(
-                [](WorkflowStep::Kind kind, const QString&, WorkflowExecutor::StepCompletion done) {
-                    done(WorkflowStepError(WorkflowExecutor::unavailableBuiltInMessage(kind)));
-                }));
-        }
     }
     if (m_composition.eventKit) {
         m_scheduleEdits = std::make_unique<LauncherScheduleEdits>(m_services.settings, *m_sideEffects,
                                                                   *m_composition.eventKit, m_services.clock);
     }
+    installBuiltInSteps();
     m_results = m_services.search->localCandidates(QString());
     present(&m_results);
 }
@@ -253,6 +251,7 @@ void LauncherModel::queryDidChange()
     setUndoableDismissal(std::nullopt);
     setSelectedIndex(0);
     search(false);
+    scheduleFileSearch();
 }
 
 void LauncherModel::queryEdited(const QString& text)
@@ -456,9 +455,14 @@ void LauncherModel::showUnavailable()
 
 void LauncherModel::execute(const SearchCandidate& candidate, const std::optional<QString>& recordedQuery)
 {
-    if (std::holds_alternative<CandidateActions::QuitApplication>(candidate.action)) {
+    if (const auto* quit = std::get_if<CandidateActions::QuitApplication>(&candidate.action)) {
         // Quitting records nothing.
-        showUnavailable();
+        RunningApplicationSnapshot listed;
+        listed.processID = quit->processID;
+        listed.name = quit->name;
+        listed.processStartTime = quit->processStartTime;
+        listed.executablePath = quit->executablePath;
+        quitApplication(listed);
         return;
     }
 
@@ -521,8 +525,7 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
             [this](const CandidateActions::ShowSettings&) { emit settingsRequested(); },
             [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
             // A snippet draft is only counted as a use; the launcher does not save it.
-            [](const CandidateActions::CreateSnippet&) {},
-            [](const CandidateActions::None&) {},
+            [](const CandidateActions::CreateSnippet&) {}, [](const CandidateActions::None&) {},
             [this, &settings](const CandidateActions::AppendToNotion& a) {
                 if (!m_captures) {
                     showUnavailable();
@@ -539,9 +542,7 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
                     captureText(a.text, false);
                 }
             },
-            // Relays come with their own part of the program; until then the user is told rather
-            // than left guessing.
-            [this](const CandidateActions::RelayToApplication&) { showUnavailable(); },
+            [this](const CandidateActions::RelayToApplication& a) { relayToApplication(a.request); },
             // Reminders and events open their editor, prefilled; the panel stays.
             [this](const CandidateActions::CreateReminder& a) {
                 if (!m_scheduleEdits) {
@@ -564,7 +565,7 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
             [this, &historyID](const CandidateActions::RunWorkflow& a) {
                 runWorkflow(a.workflow, a.input, historyID);
             },
-            [this](const CandidateActions::QuitApplication&) { showUnavailable(); },
+            [](const CandidateActions::QuitApplication&) {}, // handled above
         },
         candidate.action);
 }

@@ -5,13 +5,16 @@
 #include "Models/AppLanguage.h"
 #include "Models/CalendarEditDraft.h"
 #include "Models/LauncherFileType.h"
+#include "Models/LauncherFilterKind.h"
 #include "Models/ReminderEditDraft.h"
 #include "Models/RunningApplicationSnapshot.h"
 #include "Models/SearchCandidate.h"
 #include "Models/UsageRecord.h"
+#include "Models/WorkflowStep.h"
 #include "Services/Launcher/LauncherScheduleEdits.h"
 #include "Services/Launcher/LauncherSearching.h"
 #include "Services/Launcher/LauncherServiceComposition.h"
+#include "Services/WorkflowStepError.h"
 
 #include <QList>
 #include <QObject>
@@ -33,6 +36,7 @@ class UsageActivityStore;
 class UsageStore;
 class WorkflowExecutor;
 class WorkflowStore;
+struct WorkflowDefinition;
 struct WorkflowExecutionSummary;
 
 // The one object behind the launcher panel: what was typed, the ranked rows and the rows shown
@@ -127,6 +131,19 @@ public:
     static constexpr int draftSaveDelayMs = 400;
     void recomputePresentedResults();
 
+    // The chip bar: one tag or one file type (choosing the chosen one again clears it), and the
+    // kinds kept in the settings.
+    void selectTag(const std::optional<QString>& tag);
+    void selectFileType(const std::optional<LauncherFileType>& type);
+    void toggleKindFilter(LauncherFilterKind kind);
+    QStringList tagCatalog() const { return m_services.search->tagCatalog(); }
+    // Starts the file search the typed text and the filters call for, dropping the previous one:
+    // the newest files of a chosen type at once, a typed search once the typing pauses.
+    void scheduleFileSearch();
+    // How long the typing must pause before the files are searched.
+    static constexpr int fileSearchDelayMs = 110;
+    static constexpr int fileSearchLimit = 40;
+
     // Selection.
     void moveSelection(int step);
     void select(qsizetype index);
@@ -143,6 +160,12 @@ public:
     void execute(const SearchCandidate& candidate,
                  const std::optional<QString>& recordedQuery = std::nullopt);
 
+    // A command bound to a global shortcut, run as if chosen here; its input is the clipboard's
+    // text when a step asks for the typed text. The panel need not be shown.
+    void runWorkflowFromGlobalShortcut(const WorkflowDefinition& command);
+    // The same by the command's identifier, as a global shortcut stores it; false when no stored
+    // command has it (deleted since the shortcut was made).
+    bool runWorkflowFromGlobalShortcut(const QString& commandID);
     // The editor sheets' saves. A save that fails puts the draft back, with the reason, so that the
     // editor reopens with the user's text.
     void saveReminderEdit(const ReminderEditDraft& draft);
@@ -158,6 +181,14 @@ public:
     void togglePin(const SearchCandidate& candidate);
     void forgetRecommendation(const SearchCandidate& candidate);
     void undoLastDismissal();
+
+    // Quitting and restarting running applications (the quit rows and the row menus).
+    // The running application a row of an installed application stands for, if it runs.
+    std::optional<RunningApplicationSnapshot> runningApplication(const SearchCandidate& candidate) const;
+    void quitApplication(const RunningApplicationSnapshot& application);
+    void restartRunningApplication(const SearchCandidate& candidate);
+    // How long a quitting application is given before the list is renewed.
+    static constexpr int quitRefreshDelayMs = 700;
 
     // The location of the browser chosen for web and AI searches, unchecked.
     std::optional<QUrl> preferredSearchBrowserURL() const;
@@ -213,6 +244,24 @@ private:
     void setWorking(bool working);
     LauncherScheduleEdits::Report scheduleReport();
     void captureText(const QString& text, bool toNotion);
+    void relayToApplication(const ApplicationRelayRequest& request);
+    void installBuiltInSteps();
+    void performBuiltInStep(WorkflowStep::Kind kind, const QString& text,
+                            const std::function<void(std::optional<WorkflowStepError>)>& done);
+
+    // What a file search was started with; a later answer counts only while these still hold.
+    struct FileSearchRequest {
+        QString query;
+        std::optional<LauncherFileType> fileType;
+        bool includesFiles = false;
+        bool includesFolders = false;
+        QStringList scopes;
+        QStringList excludedPaths;
+        QStringList excludedExtensions;
+    };
+    void startTypedFileSearch();
+    bool isCurrent(const FileSearchRequest& request, quint64 generation) const;
+    void mergeFileResults(const QList<QUrl>& urls, const QString& query);
 
     Services m_services;
     LauncherServiceComposition m_composition;
@@ -239,4 +288,8 @@ private:
     // The section title above each presented row of the empty-query list, worked out with the list.
     QList<std::optional<QString>> m_sectionTitles;
     QTimer m_draftTimer;
+    QTimer m_fileSearchTimer;
+    std::optional<FileSearchRequest> m_waitingFileSearch;
+    // Raised by every schedule: an answer of an earlier one is stale.
+    quint64 m_fileSearchGeneration = 0;
 };

@@ -1,6 +1,8 @@
 #include "Services/Launcher/LauncherServiceComposition.h"
 
+#include "Platform/DesktopServices.h"
 #include "Platform/InstalledApplications.h"
+#include "Services/ApplicationRelayService.h"
 #include "Services/FileSearchService.h"
 #include "Services/Launcher/PersonalLauncherSideEffects.h"
 
@@ -16,5 +18,9 @@ LauncherServiceComposition LauncherServiceComposition::personal(const Platform& 
                 return applications->launch(path, urls);
             }});
     composition.fileSearch = std::make_shared<FileSearchService>(platform.fileSearch);
+    DesktopServices* desktop = &platform.desktop;
+    composition.applicationRelay = std::make_shared<ApplicationRelayService>(ApplicationRelayService::Parts{
+        platform.clipboard, platform.trust, platform.running, platform.keys, platform.applications,
+        [desktop](const QUrl& url) { return desktop->openUrl(url); }});
     return composition;
 }

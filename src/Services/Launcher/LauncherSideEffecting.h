@@ -35,6 +35,8 @@ public:
     virtual bool reveal(const QUrl& url) = 0;
     // Replaces the clipboard with the text.
     virtual void copy(const QString& text) = 0;
+    // The clipboard's plain text; empty when it holds none.
+    virtual QString clipboardText() = 0;
     virtual LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) = 0;
     // The running applications with ordinary windows, in the desktop's order.
     virtual QList<RunningApplicationSnapshot> runningApplications() = 0;
@@ -51,8 +53,11 @@ public:
                                 const std::optional<QUrl>& settingsURL) = 0;
     virtual void presentNotice(const QString& title, const QString& detail) = 0;
 
-    // Asks the application to quit, waits for it (0.2 s steps, at most 30 s) and starts it again.
-    // `done` runs on the main thread with true when it was quit and started again.
-    virtual void restartApplication(qint32 processID, const std::optional<QUrl>& bundleURL,
+    // Politely asks the application's windows to close. False when it is gone, its process id now
+    // belongs to another program, or it cannot be asked.
+    virtual bool requestQuit(const RunningApplicationSnapshot& application) = 0;
+    // Asks the application to quit, waits for it (0.2 s steps, at most 30 s) and starts its desktop
+    // entry again. `done` runs on the main thread with true when it was quit and started again.
+    virtual void restartApplication(const RunningApplicationSnapshot& application,
                                     std::function<void(bool)> done) = 0;
 };

@@ -82,6 +82,11 @@ void PersonalLauncherSideEffects::copy(const QString& text)
     m_parts.clipboard.writeText(text);
 }
 
+QString PersonalLauncherSideEffects::clipboardText()
+{
+    return m_parts.clipboard.text();
+}
+
 LauncherTextInsertionOutcome PersonalLauncherSideEffects::insertIntoCapturedApplication(const QString& text)
 {
     return m_parts.textInsertion.insert(text, m_capturedApplication) == TextInsertionService::Result::pasted
@@ -98,6 +103,8 @@ RunningApplicationSnapshot PersonalLauncherSideEffects::snapshot(const RunningAp
         result.bundleURL = QUrl::fromLocalFile(*app.desktopFilePath);
     }
     result.name = app.name;
+    result.processStartTime = app.processStartTime;
+    result.executablePath = app.executablePath;
     if (result.name.isEmpty() && result.bundleURL) {
         result.name = QFileInfo(result.bundleURL->toLocalFile()).completeBaseName();
     }
@@ -202,21 +209,48 @@ void PersonalLauncherSideEffects::presentNotice(const QString& title, const QStr
     runAlert(request);
 }
 
-void PersonalLauncherSideEffects::restartApplication(qint32 processID, const std::optional<QUrl>& bundleURL,
+std::optional<RunningApplication>
+PersonalLauncherSideEffects::stillRunning(const RunningApplicationSnapshot& application)
+{
+    if (application.processID <= 0) {
+        return std::nullopt;
+    }
+    for (const RunningApplication& app : m_parts.running.runningApplications()) {
+        if (app.processId != application.processID) {
+            continue;
+        }
+        // Where both sides know the start time and the program, both must match.
+        const bool sameStart = application.processStartTime == 0 || app.processStartTime == 0 ||
+                               application.processStartTime == app.processStartTime;
+        const bool sameProgram = application.executablePath.isEmpty() || app.executablePath.isEmpty() ||
+                                 application.executablePath == app.executablePath;
+        if (sameStart && sameProgram) {
+            return app;
+        }
+        qWarning().noquote() << QStringLiteral("Quorlin: process %1 is no longer %2; nothing was sent")
+                                    .arg(application.processID)
+                                    .arg(application.name);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool PersonalLauncherSideEffects::requestQuit(const RunningApplicationSnapshot& application)
+{
+    return stillRunning(application) &&
+           m_parts.running.requestQuit(application.processID) == QuitRequestResult::requested;
+}
+
+void PersonalLauncherSideEffects::restartApplication(const RunningApplicationSnapshot& application,
                                                      std::function<void(bool)> done)
 {
-    std::optional<RunningApplication> target;
-    for (const RunningApplication& app : m_parts.running.runningApplications()) {
-        if (app.processId == processID && processID > 0) {
-            target = app;
-            break;
-        }
-    }
-    if (!target || !bundleURL || m_parts.running.requestQuit(processID) != QuitRequestResult::requested) {
+    const std::optional<RunningApplication> target = stillRunning(application);
+    if (!target || !application.bundleURL ||
+        m_parts.running.requestQuit(application.processID) != QuitRequestResult::requested) {
         done(false);
         return;
     }
-    pollRestart(*target, *bundleURL, kRestartPollLimit, std::move(done));
+    pollRestart(*target, *application.bundleURL, kRestartPollLimit, std::move(done));
 }
 
 void PersonalLauncherSideEffects::pollRestart(RunningApplication app, QUrl bundleURL, int remaining,

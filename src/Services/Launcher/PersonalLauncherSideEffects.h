@@ -49,6 +49,7 @@ public:
     bool open(const QUrl& url, const std::optional<QUrl>& application) override;
     bool reveal(const QUrl& url) override;
     void copy(const QString& text) override;
+    QString clipboardText() override;
     LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override;
     QList<RunningApplicationSnapshot> runningApplications() override;
     std::optional<QString> preferredString(const QString& key) override;
@@ -58,7 +59,8 @@ public:
     void presentFailure(const QString& title, const QString& detail,
                         const std::optional<QUrl>& settingsURL) override;
     void presentNotice(const QString& title, const QString& detail) override;
-    void restartApplication(qint32 processID, const std::optional<QUrl>& bundleURL,
+    bool requestQuit(const RunningApplicationSnapshot& application) override;
+    void restartApplication(const RunningApplicationSnapshot& application,
                             std::function<void(bool)> done) override;
 
     const std::optional<RunningApplication>& capturedApplication() const { return m_capturedApplication; }
@@ -73,6 +75,8 @@ private:
     // Runs the alert unless another one is open; absent when refused.
     std::optional<int> runAlert(const AlertRequest& request);
     bool launchApplication(const QUrl& application, const QList<QUrl>& urls);
+    // The running application that still is the listed one (same process, same program).
+    std::optional<RunningApplication> stillRunning(const RunningApplicationSnapshot& application);
     void pollRestart(RunningApplication app, QUrl bundleURL, int remaining, std::function<void(bool)> done);
 
     Parts m_parts;

@@ -2,6 +2,7 @@
 
 #include "Core/RecommendationDismissalPolicy.h"
 #include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Views/Launcher/LauncherViewTexts.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -294,8 +295,21 @@ void LauncherResultList::addLocationActions(QMenu& menu, const SearchCandidate& 
 
 void LauncherResultList::addApplicationActions(QMenu& menu, const SearchCandidate& candidate) const
 {
-    // Quitting and restarting a running application join this menu with the running-application
-    // actions of the model; until then the menu starts with the location actions.
+    if (m_model.runningApplication(candidate)) {
+        const AppLanguage language = m_settings.appLanguage();
+        LauncherModel* model = &m_model;
+        // Looked up again at the click: the menu may outlive the application.
+        menu.addAction(SymbolIcons::icon(QStringLiteral("power")), language.text(UiText::menuQuit),
+                       [model, candidate] {
+                           if (const auto running = model->runningApplication(candidate)) {
+                               model->quitApplication(*running);
+                           }
+                       });
+        menu.addAction(SymbolIcons::icon(QStringLiteral("arrow.clockwise")),
+                       language.text(UiText::menuRestart),
+                       [model, candidate] { model->restartRunningApplication(candidate); });
+        menu.addSeparator();
+    }
     addLocationActions(menu, candidate);
     if (RecommendationDismissalPolicy::canDismiss(m_model.query(), candidate.kind)) {
         menu.addSeparator();

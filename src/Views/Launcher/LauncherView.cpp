@@ -4,6 +4,7 @@
 #include "Services/Launcher/LauncherModel.h"
 #include "Views/Dock/LauncherDockBar.h"
 #include "Views/Launcher/LauncherFooterControls.h"
+#include "Views/Launcher/LauncherKindFilterBar.h"
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherPlainButton.h"
 #include "Views/Launcher/LauncherResultList.h"
@@ -98,10 +99,11 @@ LauncherView::LauncherView(LauncherModel& model, AppSettings& settings,
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(makeHeader());
-    // The kind, tag and file-type filter bar takes this row.
-    m_filterBarSlot = new QWidget(this);
-    m_filterBarSlot->setFixedHeight(30);
+    auto* filterBar = new LauncherKindFilterBar(this);
+    filterBar->setFixedHeight(30);
+    m_filterBarSlot = filterBar;
     stack->addWidget(m_filterBarSlot);
+    bindFilterBar(filterBar);
     stack->addWidget(makeDivider(this));
     m_list = new LauncherResultList(model, settings, std::move(icons), this);
     stack->addWidget(m_list, 1);
@@ -206,6 +208,44 @@ QWidget* LauncherView::makeFooter()
             &LauncherModel::settingsRequested);
     row->addWidget(m_footerControls);
     return m_footer;
+}
+
+LauncherKindFilterBar* LauncherView::filterBar() const
+{
+    return static_cast<LauncherKindFilterBar*>(m_filterBarSlot);
+}
+
+void LauncherView::bindFilterBar(LauncherKindFilterBar* bar)
+{
+    const auto sync = [this, bar] {
+        LauncherKindFilter filter = m_model.kindFilterState().effective();
+        filter.tag = m_model.selectedTag();
+        filter.fileType = m_model.selectedFileType();
+        bar->setFilter(filter, m_settings.appLanguage());
+    };
+    sync();
+    bar->setTagProvider([this] { return m_model.tagCatalog(); });
+    // Each choice hands the keyboard back to the search field.
+    connect(bar, &LauncherKindFilterBar::kindToggled, this, [this](LauncherFilterKind kind) {
+        m_model.toggleKindFilter(kind);
+        requestFocus();
+    });
+    connect(bar, &LauncherKindFilterBar::fileTypeSelected, this,
+            [this](std::optional<LauncherFileType> type) {
+                m_model.selectFileType(type);
+                requestFocus();
+            });
+    connect(bar, &LauncherKindFilterBar::tagSelected, this, [this](std::optional<QString> tag) {
+        m_model.selectTag(tag);
+        requestFocus();
+    });
+    for (const auto signal :
+         {&AppSettings::launcherKindFilterChanged, &AppSettings::fileSearchEnabledChanged,
+          &AppSettings::includeFoldersInSearchChanged, &AppSettings::appLanguageChanged}) {
+        connect(&m_settings, signal, bar, sync);
+    }
+    connect(&m_model, &LauncherModel::selectedTagChanged, bar, sync);
+    connect(&m_model, &LauncherModel::selectedFileTypeChanged, bar, sync);
 }
 
 QSize LauncherView::panelSize() const

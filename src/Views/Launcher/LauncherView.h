@@ -8,6 +8,7 @@
 
 class AppSettings;
 class CandidateIconProvider;
+class LauncherKindFilterBar;
 class LauncherDockBar;
 class LauncherFooterControls;
 class LauncherModel;
@@ -39,6 +40,7 @@ public:
     // The footer's texts in order, as shown (the status line or the key hints).
     QStringList footerTexts() const;
     QToolButton* undoButton() const { return m_undoButton; }
+    LauncherKindFilterBar* filterBar() const;
     LauncherFooterControls* footerControls() const { return m_footerControls; }
     // The dock's row under the results, shown while the dock has items; the view takes it and
     // sends Ctrl and a digit in the field to it.
@@ -63,6 +65,7 @@ protected:
 private:
     QWidget* makeHeader();
     QWidget* makeFooter();
+    void bindFilterBar(LauncherKindFilterBar* bar);
     void fieldEdited(const QString& text);
     void syncQuery();
     void syncFooter();

@@ -28,7 +28,7 @@ AttachmentPickerCard::AttachmentPickerCard(AppLanguage language, FileChooser cho
     m_rows->setSpacing(9);
     content->addLayout(m_rows);
     m_add = new QuorlinSecondaryButton(QString());
-    m_add->setIcon(SymbolIcons::tinted(QStringLiteral("plus"), palette().color(QPalette::ButtonText)));
+    m_add->setSymbol(QStringLiteral("plus"));
     content->addWidget(m_add, 0, Qt::AlignLeft);
     content->addWidget(
         EditorSheetParts::caption(schedulingText(SchedulingText::attachmentsCaption, language)));

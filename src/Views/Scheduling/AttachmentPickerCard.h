@@ -9,6 +9,7 @@
 #include <functional>
 
 class QPushButton;
+class QuorlinSecondaryButton;
 class QVBoxLayout;
 
 // Files the event or reminder refers to: one row per file with "remove", and a button that adds
@@ -26,7 +27,7 @@ public:
     void setUrls(const QList<QUrl>& urls);
     void chooseAndAdd();
 
-    QPushButton* addButton() const { return m_add; }
+    QuorlinSecondaryButton* addButton() const { return m_add; }
     QList<QPushButton*> removeButtons() const;
 
 signals:
@@ -40,5 +41,5 @@ private:
     FileChooser m_choose;
     QList<QUrl> m_urls;
     QVBoxLayout* m_rows;
-    QPushButton* m_add;
+    QuorlinSecondaryButton* m_add;
 };

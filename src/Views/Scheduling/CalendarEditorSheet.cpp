@@ -6,8 +6,8 @@
 #include "Views/Scheduling/EventDateTimeEditor.h"
 #include "Views/Scheduling/LinkedURLCard.h"
 #include "Views/Scheduling/SchedulingText.h"
+#include "Views/Scheduling/SheetTitleField.h"
 
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 CalendarEditorSheet::CalendarEditorSheet(Inputs inputs, QWidget* parent)
@@ -49,7 +49,7 @@ CalendarEditorSheet::CalendarEditorSheet(Inputs inputs, QWidget* parent)
     column->addWidget(m_attachments);
     column->addStretch(1);
 
-    connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(m_title, &SheetTitleField::textEdited, this, [this](const QString& text) {
         m_draft.title = text;
         draftEdited();
     });

@@ -9,7 +9,7 @@
 class DestinationPicker;
 class EventDateTimeEditor;
 class LinkedURLCard;
-class QLineEdit;
+class SheetTitleField;
 
 // Checks and completes a calendar event before it is saved: its title, date and time, calendar,
 // related link and files. Saving hands the edited copy to `saveRequested` and closes.
@@ -30,7 +30,7 @@ public:
     const CalendarEditDraft& draft() const { return m_draft; }
     std::optional<QString> validationMessage() const override;
 
-    QLineEdit* titleField() const { return m_title; }
+    SheetTitleField* titleField() const { return m_title; }
     EventDateTimeEditor* dateTimeEditor() const { return m_dateTime; }
     DestinationPicker* picker() const { return m_picker; }
     LinkedURLCard* linkCard() const { return m_link; }
@@ -46,7 +46,7 @@ protected:
 private:
     CalendarEditDraft m_draft;
     QTimeZone m_zone = QTimeZone::systemTimeZone();
-    QLineEdit* m_title;
+    SheetTitleField* m_title;
     EventDateTimeEditor* m_dateTime;
     DestinationPicker* m_picker;
     LinkedURLCard* m_link;

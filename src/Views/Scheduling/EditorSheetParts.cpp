@@ -1,12 +1,13 @@
 #include "Views/Scheduling/EditorSheetParts.h"
 
+#include "Views/Scheduling/SheetTitleField.h"
+
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -123,15 +124,26 @@ void applyPlainFieldLook(QWidget* field)
                              .arg(name, textTint(field, 0.045)));
 }
 
-QLineEdit* titleField(const QString& placeholder, const QString& text)
+SheetTitleField* titleField(const QString& placeholder, const QString& text)
 {
-    auto* field = new QLineEdit(text);
+    auto* field = new SheetTitleField;
     field->setPlaceholderText(placeholder);
     QFont font = field->font();
     font.setPointSizeF(font.pointSizeF() * 1.2);
     font.setWeight(QFont::Medium);
     field->setFont(font);
     applyPlainFieldLook(field);
+    // Past four lines the field scrolls: a slim bar inside the rounded field, without arrow buttons.
+    field->setStyleSheet(
+        field->styleSheet() +
+        QStringLiteral("QScrollBar:vertical{width:6px;margin:2px 0;background:transparent;}"
+                       "QScrollBar::handle:vertical{background:%1;border-radius:3px;"
+                       "min-height:18px;}"
+                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{"
+                       "background:none;}")
+            .arg(textTint(field, 0.28)));
+    field->setText(text);
     return field;
 }
 

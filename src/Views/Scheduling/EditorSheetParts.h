@@ -4,11 +4,11 @@
 #include <QString>
 
 class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
+class SheetTitleField;
 
 // The pieces the reminder and event editors are built from: the header, the titled cards, the plain
 // field look, captions and warning lines, and the two fixed colours of the date and time controls.
@@ -28,7 +28,7 @@ QWidget* card(const QString& title, const QString& symbol, int spacing, QVBoxLay
 // A text field without a border on a faint rounded background.
 void applyPlainFieldLook(QWidget* field);
 // The large title field of a sheet, in the plain field look.
-QLineEdit* titleField(const QString& placeholder, const QString& text);
+SheetTitleField* titleField(const QString& placeholder, const QString& text);
 // A secondary-colour caption that wraps.
 QLabel* caption(const QString& text);
 // A red caption with a warning symbol, hidden until given a text.

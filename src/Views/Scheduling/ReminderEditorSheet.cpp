@@ -8,11 +8,11 @@
 #include "Views/Scheduling/SchedulingDateButton.h"
 #include "Views/Scheduling/SchedulingText.h"
 #include "Views/Scheduling/SchedulingTimeField.h"
+#include "Views/Scheduling/SheetTitleField.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 ReminderEditorSheet::ReminderEditorSheet(Inputs inputs, QWidget* parent)
@@ -79,7 +79,7 @@ ReminderEditorSheet::ReminderEditorSheet(Inputs inputs, QWidget* parent)
     column->addWidget(m_attachments);
     column->addStretch(1);
 
-    connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(m_title, &SheetTitleField::textEdited, this, [this](const QString& text) {
         m_draft.title = text;
         draftEdited();
     });

@@ -10,7 +10,7 @@ class DestinationPicker;
 class LinkedURLCard;
 class QCheckBox;
 class QLabel;
-class QLineEdit;
+class SheetTitleField;
 class SchedulingDateButton;
 class SchedulingTimeField;
 
@@ -35,7 +35,7 @@ public:
     std::optional<QString> validationMessage() const override;
     void setAllDay(bool allDay);
 
-    QLineEdit* titleField() const { return m_title; }
+    SheetTitleField* titleField() const { return m_title; }
     QCheckBox* dueToggle() const { return m_hasDue; }
     QCheckBox* allDayBox() const { return m_allDay; }
     QCheckBox* alertToggle() const { return m_alert; }
@@ -58,7 +58,7 @@ private:
     ReminderEditDraft m_draft;
     int m_defaultTimeMinutes;
     QTimeZone m_zone = QTimeZone::systemTimeZone();
-    QLineEdit* m_title;
+    SheetTitleField* m_title;
     QCheckBox* m_hasDue;
     QWidget* m_dueDetails;
     QLabel* m_summary;

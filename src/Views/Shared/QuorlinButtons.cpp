@@ -1,6 +1,7 @@
 #include "Views/Shared/QuorlinButtons.h"
 
 #include "Views/Shared/QuorlinVisualTheme.h"
+#include "Views/Shared/SymbolIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -8,17 +9,22 @@
 namespace {
 
 constexpr qreal kPressedScale = 0.985;
+constexpr int kSymbolSize = 13;
+constexpr int kSymbolGap = 6;
 
-QSize capsuleSize(const QPushButton& button, int padding)
+QSize capsuleSize(const QPushButton& button, int padding, bool hasSymbol = false)
 {
     QFont font = button.font();
     const QFontMetrics metrics(font);
-    return {metrics.horizontalAdvance(button.text()) + 2 * padding, std::max(38, metrics.height() + 12)};
+    const int symbol = hasSymbol ? kSymbolSize + kSymbolGap : 0;
+    return {metrics.horizontalAdvance(button.text()) + symbol + 2 * padding,
+            std::max(38, metrics.height() + 12)};
 }
 
-// Paints a capsule with a label, scaled while pressed.
+// Paints a capsule with a label (after an optional symbol), scaled while pressed.
 template <typename Fill>
-void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight weight, Fill fill)
+void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight weight, Fill fill,
+                  const QString& symbol = QString())
 {
     QPainter painter(&button);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -35,9 +41,24 @@ void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight w
     font.setWeight(weight);
     painter.setFont(font);
     painter.setPen(labelColor);
+    if (symbol.isEmpty()) {
+        const QString text =
+            QFontMetrics(font).elidedText(button.text(), Qt::ElideRight, int(bounds.width()) - 8);
+        painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text);
+        return;
+    }
+    // Symbol and label are centred together as one group.
+    const QFontMetrics metrics(font);
+    const int symbolWidth = kSymbolSize + (button.text().isEmpty() ? 0 : kSymbolGap);
     const QString text =
-        QFontMetrics(font).elidedText(button.text(), Qt::ElideRight, int(bounds.width()) - 8);
-    painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text);
+        metrics.elidedText(button.text(), Qt::ElideRight, std::max(0, int(bounds.width()) - 8 - symbolWidth));
+    const qreal groupWidth = symbolWidth + metrics.horizontalAdvance(text);
+    const qreal left = bounds.center().x() - groupWidth / 2;
+    const QRectF symbolRect(left, bounds.center().y() - kSymbolSize / 2.0, kSymbolSize, kSymbolSize);
+    SymbolIcons::tinted(symbol, labelColor).paint(&painter, symbolRect.toAlignedRect());
+    painter.drawText(
+        QRectF(left + symbolWidth, bounds.top(), bounds.right() - left - symbolWidth, bounds.height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
 } // namespace
@@ -72,7 +93,17 @@ QuorlinSecondaryButton::QuorlinSecondaryButton(const QString& text, bool isDestr
 
 QSize QuorlinSecondaryButton::sizeHint() const
 {
-    return capsuleSize(*this, 16);
+    return capsuleSize(*this, 16, !m_symbol.isEmpty());
+}
+
+void QuorlinSecondaryButton::setSymbol(const QString& symbolName)
+{
+    if (symbolName == m_symbol) {
+        return;
+    }
+    m_symbol = symbolName;
+    updateGeometry();
+    update();
 }
 
 void QuorlinSecondaryButton::paintEvent(QPaintEvent*)
@@ -82,12 +113,14 @@ void QuorlinSecondaryButton::paintEvent(QPaintEvent*)
         m_destructive ? QuorlinVisualTheme::destructiveLabel(scheme) : palette().color(QPalette::WindowText);
     label.setAlphaF(isEnabled() ? 1.0f : 0.42f);
     const qreal fillOpacity = !isEnabled() ? 0.42 : (isDown() ? 0.62 : 1.0);
-    paintCapsule(*this, label, QFont::Medium,
-                 [&](QPainter& painter, const QPainterPath& capsule, const QRectF&) {
-                     painter.setOpacity(fillOpacity);
-                     painter.fillPath(capsule, QuorlinVisualTheme::secondaryButtonFill(scheme));
-                     painter.setOpacity(1.0);
-                 });
+    paintCapsule(
+        *this, label, QFont::Medium,
+        [&](QPainter& painter, const QPainterPath& capsule, const QRectF&) {
+            painter.setOpacity(fillOpacity);
+            painter.fillPath(capsule, QuorlinVisualTheme::secondaryButtonFill(scheme));
+            painter.setOpacity(1.0);
+        },
+        m_symbol);
 }
 
 QuorlinGroupBox::QuorlinGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent)

@@ -23,12 +23,16 @@ public:
                                     QWidget* parent = nullptr);
     QSize sizeHint() const override;
     bool isDestructive() const { return m_destructive; }
+    // A symbol (see SymbolIcons) drawn before the label in the label's colour; empty for none.
+    void setSymbol(const QString& symbolName);
+    QString symbol() const { return m_symbol; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_destructive;
+    QString m_symbol;
 };
 
 // A titled group on a glass background (radius 16, padding 16, title semibold above the content).

@@ -5,17 +5,22 @@
 #include "Views/Scheduling/LinkedURLCard.h"
 #include "Views/Scheduling/ReminderEditorSheet.h"
 #include "Views/Scheduling/SchedulingTimeField.h"
+#include "Views/Scheduling/SheetTitleField.h"
+#include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -107,6 +112,19 @@ TEST(EditorSheetsTest, PicturesOfBothSheets)
             QCoreApplication::processEvents();
             saveScreenshot(reminder, QStringLiteral("reminder-sheet-%1-%2").arg(state, suffix));
         }
+        // A title long enough to wrap past four lines.
+        const QString sentence =
+            language == AppLanguage::english
+                ? QStringLiteral("Gather the slides for the weekly meeting, put them in the "
+                                 "shared folder and ask everyone to check them. ")
+                : QStringLiteral("来週の定例会議までに資料をまとめて共有フォルダへ置き、"
+                                 "参加者全員に確認の連絡をする。");
+        CalendarEditorSheet event(eventInputs(language, true));
+        event.titleField()->setText(sentence.repeated(4));
+        event.show();
+        event.reloadDestinations();
+        QCoreApplication::processEvents();
+        saveScreenshot(event, QStringLiteral("event-sheet-long-title-%1").arg(suffix));
     }
 }
 
@@ -177,6 +195,7 @@ TEST(EditorSheetsTest, ThePickerKeepsAMissingChoiceVisibleAndFilesAreListedOnce)
     const QUrl a = QUrl::fromLocalFile("/tmp/a.pdf");
     AttachmentPickerCard card(AppLanguage::japanese, [a](QWidget*) { return QList<QUrl>{a, a}; });
     EXPECT_EQ(card.addButton()->text(), "ファイルを選ぶ");
+    EXPECT_EQ(card.addButton()->symbol(), "plus");
     card.chooseAndAdd();
     card.chooseAndAdd();
     EXPECT_EQ(card.urls(), QList<QUrl>{a});
@@ -200,6 +219,64 @@ TEST(EditorSheetsTest, ReminderDueCardFollowsTheSwitches)
     sheet.dueToggle()->click();
     EXPECT_FALSE(sheet.draft().hasDueDate);
     EXPECT_FALSE(sheet.summaryLabel()->isVisible());
+}
+
+// The title wraps and grows line by line up to four, then scrolls; it stays one paragraph, and Return
+// saves the wrapped title unless an input method is still composing.
+TEST(EditorSheetsTest, TitleGrowsToFourLinesAndReturnSavesIt)
+{
+    ReminderEditorSheet sheet(reminderInputs(AppLanguage::japanese, false));
+    QSignalSpy saves(&sheet, &ReminderEditorSheet::saveRequested);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    SheetTitleField* field = sheet.titleField();
+    const int oneLine = field->height();
+    EXPECT_EQ(field->visibleLineCount(), 1);
+
+    const QString words = QStringLiteral("Buy milk, bread and coffee beans at the market ");
+    int previousHeight = oneLine;
+    for (int lines = 2; lines <= SheetTitleField::kMaximumLines; ++lines) {
+        while (field->lineCount() < lines) {
+            QTest::keyClicks(field, words);
+        }
+        EXPECT_GT(field->height(), previousHeight) << lines;
+        previousHeight = field->height();
+    }
+    const int fourLines = field->height();
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClicks(field, words);
+    }
+    EXPECT_GT(field->lineCount(), SheetTitleField::kMaximumLines);
+    EXPECT_EQ(field->visibleLineCount(), SheetTitleField::kMaximumLines);
+    EXPECT_EQ(field->height(), fourLines);
+    EXPECT_GT(field->verticalScrollBar()->maximum(), 0);
+
+    // No line breaks: not from Shift+Return, keypad Enter or a paste.
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("eggs\nand tea"));
+    field->paste();
+    EXPECT_TRUE(field->text().endsWith("eggs and tea"));
+    EXPECT_EQ(field->document()->blockCount(), 1);
+    EXPECT_TRUE(saves.isEmpty());
+
+    // Return confirms an open composition instead of saving.
+    QInputMethodEvent preedit(QStringLiteral("ぎゅう"), {});
+    QCoreApplication::sendEvent(field, &preedit);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(saves.isEmpty());
+    EXPECT_TRUE(sheet.isVisible());
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("牛乳"));
+    QCoreApplication::sendEvent(field, &commit);
+    EXPECT_FALSE(field->isComposing());
+
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(saves.size(), 1);
+    const auto saved = saves.first().first().value<ReminderEditDraft>();
+    EXPECT_TRUE(saved.title.startsWith(words));
+    EXPECT_TRUE(saved.title.endsWith("eggs and tea牛乳"));
+    EXPECT_FALSE(sheet.isVisible());
 }
 
 } // namespace

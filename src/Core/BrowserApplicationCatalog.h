@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Core/IndexedApplication.h"
+
+#include <QList>
+#include <QString>
+
+// The web browsers offered for searches: the installed applications that open https addresses
+// (the caller finds those), without backups and copies, each location once, sorted by name.
+namespace BrowserApplicationCatalog {
+// False when the name, the identifier or the location marks a backup or a copy.
+bool shouldInclude(const QString& name, const QString& bundleIdentifier, const QString& path);
+// The first of each location (after cleaning the path) that `shouldInclude`, sorted by name
+// (numbers by value, case ignored); equal names keep their order.
+QList<IndexedApplication> catalog(const QList<IndexedApplication>& httpsHandlers);
+} // namespace BrowserApplicationCatalog

@@ -1,0 +1,96 @@
+#include "Core/SensitiveTextPolicy.h"
+#include "Models/AppSettings.h"
+#include "Models/LauncherActionText.h"
+#include "Services/ApplicationRelayService.h"
+#include "Services/Launcher/LauncherModel.h"
+#include "Services/Launcher/LauncherSideEffecting.h"
+
+#include <QPointer>
+
+// Handing typed text to an assistant application: what to ask first, and how it ended.
+
+namespace {
+QString targetName(AppPromptTarget::Preset preset)
+{
+    using P = AppPromptTarget::Preset;
+    switch (preset) {
+    case P::chatGPT:
+        return QStringLiteral("ChatGPTアプリ");
+    case P::codex:
+        return QStringLiteral("Codex（開いているタスク）");
+    case P::codexNewTask:
+        return QStringLiteral("Codex（新しいタスク）");
+    case P::chatGPTWeb:
+        return QStringLiteral("ChatGPT Web");
+    case P::notionAI:
+        return QStringLiteral("Notion AI");
+    case P::notionSearch:
+        return QStringLiteral("Notion検索");
+    case P::custom:
+        return QStringLiteral("別のアプリ");
+    }
+    return {};
+}
+} // namespace
+
+void LauncherModel::relayToApplication(const ApplicationRelayRequest& request)
+{
+    const AppLanguage language = m_services.settings.appLanguage();
+    if (!m_composition.applicationRelay) {
+        showUnavailable();
+        return;
+    }
+    const bool secret = SensitiveTextPolicy::shouldExclude(request.text);
+    if (secret &&
+        !m_sideEffects->confirm(LauncherActionTexts::text(LauncherActionText::relaySecretTitle, language),
+                                LauncherActionTexts::text(LauncherActionText::relaySecretDetail, language))) {
+        return;
+    }
+    std::optional<bool> submit;
+    using Policy = AppPromptTarget::SubmissionPolicy;
+    const std::optional<Policy> policy = request.target.submissionPolicy;
+    if (policy == Policy::sendAutomatically || (!policy && request.target.submitAfterPaste)) {
+        submit = true;
+    } else if (policy == Policy::pasteOnly) {
+        submit = false;
+    } else {
+        submit = m_sideEffects->chooseSubmissionMode(targetName(request.target.preset), request.text);
+        if (!submit) {
+            return; // cancelled: nothing was put on the clipboard
+        }
+    }
+    ApplicationRelayRequest decided = request;
+    decided.shouldSubmit = *submit;
+    setWorking(true);
+    QPointer<LauncherModel> self(this);
+    m_composition.applicationRelay->relay(
+        decided, m_services.settings.crossAppAutomationEnabled(), secret,
+        [self](ApplicationRelayService::Outcome outcome) {
+            if (!self) {
+                return;
+            }
+            self->setWorking(false);
+            const AppLanguage language = self->m_services.settings.appLanguage();
+            if (const auto* error = std::get_if<QString>(&outcome)) {
+                self->setStatusMessage(*error);
+                return;
+            }
+            switch (std::get<ApplicationRelayService::Result>(outcome)) {
+            case ApplicationRelayService::Result::relayed:
+                self->hidePanel();
+                return;
+            case ApplicationRelayService::Result::permissionMissing:
+                self->setStatusMessage(
+                    LauncherActionTexts::text(LauncherActionText::relayPermissionMissing, language));
+                return;
+            case ApplicationRelayService::Result::manualPasteNeeded:
+                // Read again now: the setting may have changed while the target opened.
+                self->setStatusMessage(
+                    LauncherActionTexts::text(self->m_services.settings.crossAppAutomationEnabled()
+                                                  ? LauncherActionText::relayPasteInField
+                                                  : LauncherActionText::relayPasteYourself,
+                                              language));
+                return;
+            }
+        });
+}
