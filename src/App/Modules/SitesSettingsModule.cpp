@@ -37,9 +37,9 @@ void SitesSettingsModule::install(FeatureInstallation& installation)
     ApplicationAliasStore* aliases = stores.applicationAliases.get();
     UsageStore* usage = stores.usage.get();
     installation.settingsPages.add(
-        SettingsPage::websites, [=, &settings](SettingsContext&, SettingsPageHost&) -> QWidget* {
+        SettingsPage::websites, [=, &settings](SettingsContext& context, SettingsPageHost&) -> QWidget* {
             return new WebsiteSettingsPage(
-                {*websites, settings, workflows, aliases, iconWork, mirrorWebsites}, usage);
+                {*websites, settings, workflows, aliases, iconWork, mirrorWebsites}, usage, context.dock);
         });
 
     if (!aliases) {
@@ -50,12 +50,12 @@ void SitesSettingsModule::install(FeatureInstallation& installation)
         return applications ? applications->iconName(path) : QString();
     });
     installation.settingsPages.add(
-        SettingsPage::applications, [=, &settings](SettingsContext&, SettingsPageHost&) -> QWidget* {
+        SettingsPage::applications, [=, &settings](SettingsContext& context, SettingsPageHost&) -> QWidget* {
             return new ApplicationSettingsPage({*aliases, settings, usage, workflows, websites,
                                                 [applications]() {
                                                     return applications ? applications->scan()
                                                                         : QList<IndexedApplication>();
                                                 }},
-                                               icons);
+                                               icons, context.dock);
         });
 }

@@ -5,6 +5,7 @@
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 void ApplicationListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -12,7 +13,21 @@ void ApplicationListDelegate::paint(QPainter* painter, const QStyleOptionViewIte
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(option.rect).adjusted(8, 2, -8, -2);
+    const bool tickable = index.data(ApplicationListModel::tickableRole).toBool();
+    QRectF bounds = QRectF(option.rect).adjusted(8, 2, -8, -2);
+    if (tickable) {
+        // The same look as the tick boxes of the other bulk lists (BulkSelectionCheckbox).
+        const bool ticked = index.data(ApplicationListModel::tickedRole).toBool();
+        QColor color = option.palette.color(QPalette::WindowText);
+        if (!ticked) {
+            color.setAlphaF(0.6f * 0.6f);
+        }
+        const QRect tick = tickRect(option.rect);
+        SymbolIcons::tinted(ticked ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
+                            color)
+            .paint(painter, QRect(tick.center().x() - 8, tick.center().y() - 8, 17, 17));
+        bounds.setLeft(tickRect(option.rect).right() + 2);
+    }
     const bool selected = option.state & QStyle::State_Selected;
     QuorlinVisualTheme::paintSelectionRow(*painter, bounds, selected, 9, std::nullopt,
                                           ColorSchemes::fromPalette(option.palette));
@@ -21,11 +36,15 @@ void ApplicationListDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const QRect iconRect(inner.left(), inner.center().y() - 17, 34, 34);
     icon.paint(painter, iconRect);
     int right = inner.right();
-    if (index.data(ApplicationListModel::pinnedRole).toBool()) {
-        const QRect pin(right - 12, inner.center().y() - 6, 12, 12);
-        SymbolIcons::icon(QStringLiteral("pin.fill"), option.palette.color(QPalette::PlaceholderText))
-            .paint(painter, pin);
-        right -= 18;
+    // Dock first, then pin, reading left to right.
+    for (const auto& [role, symbol] : {std::pair{ApplicationListModel::pinnedRole, "pin.fill"},
+                                       std::pair{ApplicationListModel::inDockRole, "dock.rectangle"}}) {
+        if (index.data(role).toBool()) {
+            const QRect marker(right - 12, inner.center().y() - 6, 12, 12);
+            SymbolIcons::icon(QString::fromLatin1(symbol), option.palette.color(QPalette::PlaceholderText))
+                .paint(painter, marker);
+            right -= 16;
+        }
     }
     const int textLeft = iconRect.right() + 12;
     const int width = std::max(10, right - textLeft);
@@ -53,4 +72,28 @@ void ApplicationListDelegate::paint(QPainter* painter, const QStyleOptionViewIte
 QSize ApplicationListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     return QSize(280, 54);
+}
+
+QRect ApplicationListDelegate::tickRect(const QRect& row)
+{
+    return QRect(row.left() + 6, row.center().y() - 14, 28, 28);
+}
+
+bool ApplicationListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                          const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if ((press || event->type() == QEvent::MouseButtonRelease) &&
+        index.data(ApplicationListModel::tickableRole).toBool()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (tickRect(option.rect).contains(mouse->position().toPoint())) {
+            // The press is swallowed too, so that ticking never changes the selected application.
+            if (event->type() == QEvent::MouseButtonRelease && onToggleTick) {
+                onToggleTick(index);
+            }
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

@@ -36,6 +36,12 @@ QVariant ApplicationListModel::data(const QModelIndex& index, int role) const
         return row.application.url.path();
     case pinnedRole:
         return row.pinned;
+    case inDockRole:
+        return row.inDock;
+    case tickableRole:
+        return row.tickable;
+    case tickedRole:
+        return row.ticked;
     case Qt::DecorationRole: {
         ++m_lookups;
         QIcon icon = m_icons ? m_icons->icon(row.application.url) : QIcon();

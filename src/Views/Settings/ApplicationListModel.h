@@ -17,12 +17,16 @@ class ApplicationListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum Role { captionRole = Qt::UserRole + 1, pathRole, pinnedRole };
+    enum Role { captionRole = Qt::UserRole + 1, pathRole, pinnedRole, inDockRole, tickableRole, tickedRole };
 
     struct Row {
         IndexedApplication application;
         QString caption;
         bool pinned = false;
+        bool inDock = false;
+        // Whether the row has a tick box (the bulk actions are offered), and its state.
+        bool tickable = false;
+        bool ticked = false;
     };
 
     explicit ApplicationListModel(std::shared_ptr<CandidateIconProvider> icons, QObject* parent = nullptr);

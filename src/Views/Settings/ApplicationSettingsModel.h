@@ -111,6 +111,7 @@ public:
     void removeShortcut();
 
     AppSettings& settings() const { return m_inputs.settings; }
+    UsageStore* usage() const { return m_inputs.usage; }
 
 signals:
     void listChanged();

@@ -1,6 +1,8 @@
 #include "Views/Settings/ApplicationSettingsPage.h"
 
+#include "Services/Dock/DockStore.h"
 #include "Services/UsageStore.h"
+#include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Settings/ApplicationEditorPane.h"
 #include "Views/Settings/ApplicationListDelegate.h"
@@ -17,14 +19,16 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Inputs inputs,
                                                  std::shared_ptr<CandidateIconProvider> icons,
-                                                 QWidget* parent)
+                                                 DockStore* dock, QWidget* parent)
     : QWidget(parent), m_model(std::make_unique<ApplicationSettingsModel>(std::move(inputs))),
-      m_language(m_model->settings().appLanguage())
+      m_language(m_model->settings().appLanguage()), m_dock(dock),
+      m_bulkSelection(m_model->usage(), dock, m_language)
 {
     setObjectName(QStringLiteral("application-settings-page"));
     const AppLanguage language = m_language;
@@ -93,7 +97,9 @@ ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Input
     m_list = new QListView(listColumn);
     m_list->setObjectName(QStringLiteral("applications-list"));
     m_list->setModel(m_rows);
-    m_list->setItemDelegate(new ApplicationListDelegate(m_list));
+    auto* delegate = new ApplicationListDelegate(m_list);
+    delegate->onToggleTick = [this](const QModelIndex& index) { toggleTick(index.row()); };
+    m_list->setItemDelegate(delegate);
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -104,6 +110,29 @@ ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Input
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     column->addWidget(m_list, 1);
+    if (m_bulkSelection.isAvailable()) {
+        m_bulkSummary = new BulkSelectionSummaryRow(language, listColumn);
+        column->addWidget(m_bulkSummary);
+        m_bulkBar = new BulkDockPinBar(language, false, false, nullptr, listColumn);
+        column->addWidget(m_bulkBar);
+        connect(m_bulkSummary, &BulkSelectionSummaryRow::clearRequested, this, [this] {
+            m_bulkSelection.clear();
+            rebuildList();
+        });
+        connect(m_bulkBar, &BulkDockPinBar::pinRequested, this, [this] {
+            m_bulkSelection.pin(listedIDs());
+            rebuildList();
+        });
+        connect(m_bulkBar, &BulkDockPinBar::addToDockRequested, this, [this] {
+            m_bulkSelection.addToDock(listedIDs());
+            rebuildList();
+        });
+    }
+    // Space ticks the current row, as a click on its tick box does.
+    auto* tickKey = new QShortcut(QKeySequence(Qt::Key_Space), m_list, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(tickKey, &QShortcut::activated, this, [this] { toggleTick(m_list->currentIndex().row()); });
+    m_bulkFooter = new BulkStatusFooter(listColumn);
+    column->addWidget(m_bulkFooter);
     row->addWidget(listColumn);
 
     auto* divider = new QFrame(this);
@@ -131,6 +160,11 @@ ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Input
             });
     connect(m_model.get(), &ApplicationSettingsModel::listChanged, this,
             &ApplicationSettingsPage::rebuildList);
+    if (m_dock) {
+        connect(m_dock, &DockStore::itemIDsChanged, this, &ApplicationSettingsPage::rebuildList);
+        connect(m_dock, &DockStore::modeChanged, this, &ApplicationSettingsPage::rebuildList);
+        connect(m_dock, &DockStore::automaticItemIDsChanged, this, &ApplicationSettingsPage::rebuildList);
+    }
     rebuildList();
     m_model->reloadApplications();
 }
@@ -144,7 +178,9 @@ void ApplicationSettingsPage::rebuildList()
     rows.reserve(applications.size());
     for (const IndexedApplication& application : applications) {
         const auto id = ApplicationSettingsModel::candidateID(application);
-        rows.append({application, m_model->rowCaption(application), id && m_model->isPinned(*id)});
+        rows.append({application, m_model->rowCaption(application), id && m_model->isPinned(*id),
+                     id && m_bulkSelection.isInDock(*id), id && m_bulkSelection.isAvailable(),
+                     id && m_bulkSelection.contains(*id)});
     }
     const QSignalBlocker blocker(m_list->selectionModel());
     m_rows->setRows(rows);
@@ -162,4 +198,48 @@ void ApplicationSettingsPage::rebuildList()
             siteText(m_model->applications().isEmpty() ? SiteText::noApps : SiteText::noMatches, m_language));
     }
     m_state->setVisible(applications.isEmpty());
+    syncBulkArea();
+}
+
+QStringList ApplicationSettingsPage::listedIDs() const
+{
+    QStringList ids;
+    for (const IndexedApplication& application : m_model->filteredApplications()) {
+        if (const auto id = ApplicationSettingsModel::candidateID(application)) {
+            ids.append(*id);
+        }
+    }
+    return ids;
+}
+
+void ApplicationSettingsPage::toggleTick(int row)
+{
+    const QModelIndex index = m_rows->index(row);
+    if (!index.data(ApplicationListModel::tickableRole).toBool()) {
+        return;
+    }
+    const QList<IndexedApplication> applications = m_model->filteredApplications();
+    if (row < 0 || row >= applications.size()) {
+        return;
+    }
+    if (const auto id = ApplicationSettingsModel::candidateID(applications.at(row))) {
+        m_bulkSelection.toggle(*id);
+        rebuildList();
+    }
+}
+
+void ApplicationSettingsPage::syncBulkArea()
+{
+    const bool ticking = m_bulkSelection.isAvailable() && !m_bulkSelection.isEmpty();
+    if (m_bulkSummary) {
+        m_bulkSummary->setSelectedCount(m_bulkSelection.count());
+        m_bulkSummary->setVisible(ticking);
+        m_bulkBar->setSelectedCount(m_bulkSelection.count());
+        m_bulkBar->setStatus(m_bulkSelection.status());
+        m_bulkBar->setVisible(ticking);
+    }
+    if (m_bulkSelection.status()) {
+        m_bulkFooter->setStatus(*m_bulkSelection.status());
+    }
+    m_bulkFooter->setVisible(!ticking && m_bulkSelection.status().has_value());
 }

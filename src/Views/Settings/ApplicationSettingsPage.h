@@ -1,12 +1,17 @@
 #pragma once
 
 #include "Views/Settings/ApplicationSettingsModel.h"
+#include "Views/Settings/SiteBulkSelection.h"
 
 #include <QWidget>
 
 #include <memory>
 
 class ApplicationEditorPane;
+class BulkDockPinBar;
+class BulkSelectionSummaryRow;
+class BulkStatusFooter;
+class DockStore;
 class ApplicationListModel;
 class CandidateIconProvider;
 class QComboBox;
@@ -22,8 +27,10 @@ class ApplicationSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
+    // Rows get tick boxes and the pin / add-to-dock bar only when the usage store and `dock` are given.
     ApplicationSettingsPage(ApplicationSettingsModel::Inputs inputs,
-                            std::shared_ptr<CandidateIconProvider> icons, QWidget* parent = nullptr);
+                            std::shared_ptr<CandidateIconProvider> icons, DockStore* dock = nullptr,
+                            QWidget* parent = nullptr);
     ~ApplicationSettingsPage() override;
 
     ApplicationSettingsModel& model() { return *m_model; }
@@ -33,9 +40,18 @@ public:
     QLineEdit* searchField() const { return m_search; }
     QComboBox* sortPicker() const { return m_sort; }
     QLabel* listState() const { return m_state; }
+    SiteBulkSelection& bulkSelection() { return m_bulkSelection; }
+    BulkSelectionSummaryRow* bulkSummary() const { return m_bulkSummary; }
+    BulkDockPinBar* bulkBar() const { return m_bulkBar; }
+    BulkStatusFooter* bulkFooter() const { return m_bulkFooter; }
+    // Ticks or unticks the listed application at `row`.
+    void toggleTick(int row);
+    // The candidate identifiers of the listed applications, in list order.
+    QStringList listedIDs() const;
 
 private:
     void rebuildList();
+    void syncBulkArea();
 
     std::unique_ptr<ApplicationSettingsModel> m_model;
     AppLanguage m_language;
@@ -45,4 +61,9 @@ private:
     ApplicationListModel* m_rows;
     QLabel* m_state;
     ApplicationEditorPane* m_editor;
+    DockStore* m_dock;
+    SiteBulkSelection m_bulkSelection;
+    BulkSelectionSummaryRow* m_bulkSummary = nullptr;
+    BulkDockPinBar* m_bulkBar = nullptr;
+    BulkStatusFooter* m_bulkFooter = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "Views/Settings/WebsiteSettingsPage.h"
 
 #include "Core/CandidateIdentifier.h"
+#include "Services/Dock/DockStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
+#include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/SettingsColumnBackground.h"
 #include "Views/Settings/SettingsListRow.h"
 #include "Views/Settings/SettingsWidgets.h"
@@ -86,9 +88,10 @@ bool askWithDialog(QWidget* parent, const QString& title, const QString& message
 } // namespace
 
 WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, UsageStore* usage,
+                                         DockStore* dock, const QSet<QString>& initialBulkSelection,
                                          QWidget* parent)
     : QWidget(parent), m_model(std::make_unique<WebsiteSettingsModel>(std::move(inputs))), m_usage(usage),
-      m_language(m_model->settings().appLanguage())
+      m_language(m_model->settings().appLanguage()), m_dock(dock), m_bulkSelection(usage, dock, m_language)
 {
     setObjectName(QStringLiteral("website-settings-page"));
     const AppLanguage language = m_language;
@@ -209,15 +212,42 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     scroll->setWidget(rowsHolder);
     column->addWidget(scroll, 1);
 
-    column->addWidget(SettingsWidgets::divider(list));
+    if (m_bulkSelection.isAvailable()) {
+        // While anything is ticked the pin / add-to-dock bar takes the restore row's place.
+        m_bulkSummary = new BulkSelectionSummaryRow(language, list);
+        column->addWidget(m_bulkSummary);
+        m_bulkBar = new BulkDockPinBar(language, false, false, nullptr, list);
+        column->addWidget(m_bulkBar);
+        connect(m_bulkSummary, &BulkSelectionSummaryRow::clearRequested, this, [this] {
+            m_bulkSelection.clear();
+            rebuildList();
+        });
+        connect(m_bulkBar, &BulkDockPinBar::pinRequested, this, [this] {
+            m_bulkSelection.pin(listedIDs());
+            rebuildList();
+        });
+        connect(m_bulkBar, &BulkDockPinBar::addToDockRequested, this, [this] {
+            m_bulkSelection.addToDock(listedIDs());
+            rebuildList();
+        });
+    }
+    m_bulkFooter = new BulkStatusFooter(list);
+    column->addWidget(m_bulkFooter);
+    m_restoreArea = new QWidget(list);
+    auto* restoreColumn = new QVBoxLayout(m_restoreArea);
+    restoreColumn->setContentsMargins(0, 0, 0, 0);
+    restoreColumn->setSpacing(0);
+    restoreColumn->addWidget(SettingsWidgets::divider(m_restoreArea));
     auto* restoreRow = new QHBoxLayout;
     restoreRow->setContentsMargins(16, 14, 16, 14);
-    m_restore = makeSettingsSaveBarSecondaryButton(siteText(SiteText::restoreDefaults, language),
-                                                   QStringLiteral("arrow.counterclockwise"), false, list);
+    m_restore =
+        makeSettingsSaveBarSecondaryButton(siteText(SiteText::restoreDefaults, language),
+                                           QStringLiteral("arrow.counterclockwise"), false, m_restoreArea);
     m_restore->setObjectName(QStringLiteral("websites-restore"));
     restoreRow->addWidget(m_restore);
     restoreRow->addStretch(1);
-    column->addLayout(restoreRow);
+    restoreColumn->addLayout(restoreRow);
+    column->addWidget(m_restoreArea);
     row->addWidget(list);
 
     auto* divider = new QFrame(this);
@@ -271,7 +301,15 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     if (m_usage) {
         connect(m_usage, &UsageStore::pinnedCandidateIDsChanged, this, &WebsiteSettingsPage::rebuildList);
     }
+    if (m_dock) {
+        connect(m_dock, &DockStore::itemIDsChanged, this, &WebsiteSettingsPage::rebuildList);
+        connect(m_dock, &DockStore::modeChanged, this, &WebsiteSettingsPage::rebuildList);
+        connect(m_dock, &DockStore::automaticItemIDsChanged, this, &WebsiteSettingsPage::rebuildList);
+    }
     m_model->appear();
+    if (m_bulkSelection.isAvailable()) {
+        m_bulkSelection.tickInitially(initialBulkSelection);
+    }
     rebuildList();
 }
 
@@ -279,20 +317,40 @@ WebsiteSettingsPage::~WebsiteSettingsPage() = default;
 
 void WebsiteSettingsPage::rebuildList()
 {
-    for (SettingsListRow* row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
+    for (QWidget* holder : std::as_const(m_rowHolders)) {
+        holder->hide();
+        holder->deleteLater();
     }
+    m_rowHolders.clear();
     m_rows.clear();
+    m_ticks.clear();
     const QList<RegisteredWebsite> websites = m_model->filteredWebsites();
     int at = 0;
     for (const RegisteredWebsite& website : websites) {
+        const QString candidate = CandidateIdentifier::website(website.id);
+        auto* holder = new QWidget;
+        auto* line = new QHBoxLayout(holder);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(2);
+        if (m_bulkSelection.isAvailable()) {
+            auto* tick = new BulkSelectionCheckbox(website.name, m_language, holder);
+            tick->setSelected(m_bulkSelection.contains(candidate));
+            connect(tick, &BulkSelectionCheckbox::toggleRequested, this, [this, candidate] {
+                m_bulkSelection.toggle(candidate);
+                // After the click: the tick box is replaced by the list it rebuilds.
+                QMetaObject::invokeMethod(this, &WebsiteSettingsPage::rebuildList, Qt::QueuedConnection);
+            });
+            line->addWidget(tick);
+            m_ticks.append(tick);
+        }
         auto* icon = new WebsiteIconView(m_model->store(), website, 34);
-        auto* row = new SettingsListRow(icon, website.name, website.urlString);
+        auto* row = new SettingsListRow(icon, website.name, website.urlString, holder);
         row->setObjectName(QStringLiteral("website-row"));
         row->setSelected(m_model->selectedID() == website.id);
-        // Wiring point for the dock marker ("ドックに入っています") once the dock store exists.
-        if (m_usage && m_usage->pinnedCandidateIDs().contains(CandidateIdentifier::website(website.id))) {
+        if (m_bulkSelection.isInDock(candidate)) {
+            row->addMarker(QStringLiteral("dock.rectangle"), siteText(SiteText::inDock, m_language));
+        }
+        if (m_usage && m_usage->pinnedCandidateIDs().contains(candidate)) {
             row->addMarker(QStringLiteral("pin.fill"), siteText(SiteText::pinned, m_language));
         }
         const QUuid id = website.id;
@@ -301,12 +359,41 @@ void WebsiteSettingsPage::rebuildList()
             QMetaObject::invokeMethod(
                 this, [this, id] { m_model->select(id); }, Qt::QueuedConnection);
         });
-        m_list->insertWidget(at++, row);
+        line->addWidget(row, 1);
+        m_list->insertWidget(at++, holder);
+        m_rowHolders.append(holder);
         m_rows.append(row);
     }
     const bool none = m_model->store().websites().isEmpty();
     m_empty->setText(siteText(none ? SiteText::noWebsites : SiteText::noMatches, m_language));
     m_empty->setVisible(websites.isEmpty());
+    syncBulkArea();
+}
+
+QStringList WebsiteSettingsPage::listedIDs() const
+{
+    QStringList ids;
+    for (const RegisteredWebsite& website : m_model->filteredWebsites()) {
+        ids.append(CandidateIdentifier::website(website.id));
+    }
+    return ids;
+}
+
+void WebsiteSettingsPage::syncBulkArea()
+{
+    const bool ticking = m_bulkSelection.isAvailable() && !m_bulkSelection.isEmpty();
+    if (m_bulkSummary) {
+        m_bulkSummary->setSelectedCount(m_bulkSelection.count());
+        m_bulkSummary->setVisible(ticking);
+        m_bulkBar->setSelectedCount(m_bulkSelection.count());
+        m_bulkBar->setStatus(m_bulkSelection.status());
+        m_bulkBar->setVisible(ticking);
+    }
+    if (m_bulkSelection.status()) {
+        m_bulkFooter->setStatus(*m_bulkSelection.status());
+    }
+    m_bulkFooter->setVisible(!ticking && m_bulkSelection.status().has_value());
+    m_restoreArea->setVisible(!ticking);
 }
 
 void WebsiteSettingsPage::restoreDefaultsAfterAsking()

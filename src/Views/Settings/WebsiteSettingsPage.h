@@ -1,10 +1,17 @@
 #pragma once
 
 #include "Models/AppLanguage.h"
+#include "Views/Settings/SiteBulkSelection.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
 
+#include <QSet>
 #include <QWidget>
 
+class BulkDockPinBar;
+class BulkSelectionCheckbox;
+class BulkSelectionSummaryRow;
+class BulkStatusFooter;
+class DockStore;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -21,7 +28,10 @@ class WebsiteSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, UsageStore* usage, QWidget* parent = nullptr);
+    // Rows get tick boxes and the pin / add-to-dock bar only when both `usage` and `dock` are given;
+    // `initialBulkSelection` (candidate identifiers) is ticked when the page opens.
+    WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, UsageStore* usage, DockStore* dock = nullptr,
+                        const QSet<QString>& initialBulkSelection = {}, QWidget* parent = nullptr);
     ~WebsiteSettingsPage() override;
 
     WebsiteSettingsModel& model() { return *m_model; }
@@ -32,6 +42,13 @@ public:
     QPushButton* bulkButton() const { return m_bulk; }
     QPushButton* addButton() const { return m_add; }
     QPushButton* restoreButton() const { return m_restore; }
+    QList<BulkSelectionCheckbox*> tickBoxes() const { return m_ticks; }
+    SiteBulkSelection& bulkSelection() { return m_bulkSelection; }
+    BulkSelectionSummaryRow* bulkSummary() const { return m_bulkSummary; }
+    BulkDockPinBar* bulkBar() const { return m_bulkBar; }
+    BulkStatusFooter* bulkFooter() const { return m_bulkFooter; }
+    // The candidate identifiers of the listed websites, in list order.
+    QStringList listedIDs() const;
 
     // Asks first; the answer comes from `confirmRestore` (a dialog unless a test replaced it).
     void restoreDefaultsAfterAsking();
@@ -44,6 +61,7 @@ public:
 
 private:
     void rebuildList();
+    void syncBulkArea();
     void handleImage(const QUrl& url);
     void showAlert(const QString& message);
 
@@ -58,5 +76,13 @@ private:
     QVBoxLayout* m_list;
     QLabel* m_empty;
     QList<SettingsListRow*> m_rows;
+    QList<QWidget*> m_rowHolders;
+    QList<BulkSelectionCheckbox*> m_ticks;
+    DockStore* m_dock;
+    SiteBulkSelection m_bulkSelection;
+    BulkSelectionSummaryRow* m_bulkSummary = nullptr;
+    BulkDockPinBar* m_bulkBar = nullptr;
+    BulkStatusFooter* m_bulkFooter = nullptr;
+    QWidget* m_restoreArea = nullptr;
     WebsiteEditorPane* m_editor;
 };

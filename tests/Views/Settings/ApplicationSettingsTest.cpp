@@ -1,9 +1,11 @@
 #include "Models/AppSettings.h"
 #include "Services/ApplicationAliasStore.h"
+#include "Services/Dock/DockStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/FakeUserDefaults.h"
+#include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/ApplicationEditorPane.h"
 #include "Views/Settings/ApplicationListModel.h"
 #include "Views/Settings/ApplicationSettingsModel.h"
@@ -201,3 +203,33 @@ TEST_F(ApplicationSettingsTest, TheEditorAsksBeforeTakingOverAndBeforeRemoving)
 }
 
 } // namespace
+
+TEST_F(ApplicationSettingsTest, TickedApplicationsGoToTheDockAndShowItsMarker)
+{
+    DockStore dock(dir.path());
+    ApplicationSettingsPage page(inputs(), nullptr, &dock);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.model().isLoading(), 5000);
+    ASSERT_EQ(page.listModel()->rowCount(), 4);
+    const QModelIndex mail = page.listModel()->index(2);
+    EXPECT_TRUE(mail.data(ApplicationListModel::tickableRole).toBool());
+    const QString selected = *page.model().selectedPath();
+
+    page.toggleTick(2);
+    page.toggleTick(0);
+    EXPECT_TRUE(page.listModel()->index(2).data(ApplicationListModel::tickedRole).toBool());
+    EXPECT_EQ(*page.model().selectedPath(), selected) << "ticking does not change the edited application";
+    EXPECT_FALSE(page.bulkBar()->isHidden());
+
+    emit page.bulkBar()->addToDockRequested();
+    EXPECT_EQ(dock.itemIDs(), (QStringList{"app:editor2.desktop", "app:mail.desktop"})); // list order
+    EXPECT_TRUE(page.bulkSelection().isEmpty());
+    EXPECT_TRUE(page.bulkBar()->isHidden());
+    EXPECT_FALSE(page.bulkFooter()->isHidden());
+    EXPECT_TRUE(page.listModel()->index(2).data(ApplicationListModel::inDockRole).toBool());
+    EXPECT_FALSE(page.listModel()->index(3).data(ApplicationListModel::inDockRole).toBool());
+
+    page.toggleTick(3);
+    emit page.bulkBar()->pinRequested();
+    EXPECT_EQ(usage.pinnedCandidateIDs(), QStringList{"app:notes.desktop"});
+    EXPECT_TRUE(page.listModel()->index(3).data(ApplicationListModel::pinnedRole).toBool());
+}

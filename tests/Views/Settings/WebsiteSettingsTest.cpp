@@ -1,11 +1,16 @@
+#include "Core/CandidateIdentifier.h"
 #include "Models/AppSettings.h"
 #include "Models/WorkflowDefinition.h"
 #include "Services/ApplicationAliasStore.h"
+#include "Services/Dock/DockStore.h"
+#include "Services/UsageStore.h"
 #include "Services/WebsiteIconFetcher.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/TestImages.h"
+#include "Views/Dock/BulkDockPinBar.h"
+#include "Views/Settings/SettingsListRow.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
 #include "Views/Settings/WebsiteEditorPane.h"
@@ -14,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -333,3 +340,79 @@ TEST_F(WebsiteSettingsTest, DeletingSelectsTheFirstRemainingSite)
 }
 
 } // namespace
+
+TEST_F(WebsiteSettingsTest, TickedSitesArePinnedOrAddedToTheDockAndRefusedOnesStayTicked)
+{
+    const RegisteredWebsite mail = add("Mail", "https://mail.example");
+    const RegisteredWebsite docs = add("Docs", "https://docs.example");
+    const RegisteredWebsite news = add("News", "https://news.example");
+    const QString mailID = CandidateIdentifier::website(mail.id);
+    const QString docsID = CandidateIdentifier::website(docs.id);
+    const QString newsID = CandidateIdentifier::website(news.id);
+    UsageStore usage(dir.path());
+    DockStore dock(dir.path());
+
+    // Without a dock there is nothing to tick and the restore row stays.
+    {
+        WebsiteSettingsPage page(inputs(), &usage);
+        EXPECT_TRUE(page.tickBoxes().isEmpty());
+        EXPECT_EQ(page.bulkBar(), nullptr);
+    }
+
+    WebsiteSettingsPage page(inputs(), &usage, &dock, {newsID});
+    page.show();
+    ASSERT_EQ(page.tickBoxes().size(), 3);
+    EXPECT_TRUE(page.tickBoxes().at(2)->isSelected()) << "the opening selection";
+    EXPECT_TRUE(page.bulkBar()->isVisible());
+    EXPECT_FALSE(page.restoreButton()->isVisible());
+
+    emit page.tickBoxes().at(0)->toggleRequested();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.bulkSelection().count(), 2);
+    // A ticked site hidden by the search comes after the listed ones.
+    page.model().setSearchText("Mail");
+    EXPECT_EQ(page.bulkSelection().ordered(page.listedIDs()), (QStringList{mailID, newsID}));
+    page.model().setSearchText("");
+
+    emit page.bulkBar()->pinRequested();
+    EXPECT_EQ(usage.pinnedCandidateIDs(), (QStringList{mailID, newsID}));
+    EXPECT_TRUE(page.bulkSelection().isEmpty());
+    EXPECT_TRUE(page.bulkFooter()->isVisible()) << "the result stays under the list";
+    EXPECT_FALSE(page.bulkFooter()->textLabel()->text().isEmpty());
+    EXPECT_TRUE(page.restoreButton()->isVisible());
+
+    emit page.tickBoxes().at(1)->toggleRequested();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.bulkSelection().count(), 1);
+    EXPECT_FALSE(page.bulkFooter()->isVisible()) << "a tick clears the last result";
+    emit page.bulkBar()->addToDockRequested();
+    EXPECT_EQ(dock.itemIDs(), QStringList{docsID});
+    // The docs row now carries the dock marker, the mail row the pin marker.
+    auto tooltips = [&](int row) {
+        QStringList result;
+        for (const QLabel* label : page.rows().at(row)->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull()) { // the markers are the pictures with tooltips
+                result << label->toolTip();
+            }
+        }
+        return result;
+    };
+    EXPECT_EQ(tooltips(0), QStringList{siteText(SiteText::pinned, AppLanguage::japanese)});
+    EXPECT_EQ(tooltips(1), QStringList{siteText(SiteText::inDock, AppLanguage::japanese)});
+}
+
+TEST_F(WebsiteSettingsTest, AFailedDockWriteIsShownAsAnError)
+{
+    const RegisteredWebsite mail = add("Mail", "https://mail.example");
+    UsageStore usage(dir.path());
+    QFile blocker(dir.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DockStore dock(dir.filePath("blocked")); // a file where the dock's folder should be
+    WebsiteSettingsPage page(inputs(), &usage, &dock, {CandidateIdentifier::website(mail.id)});
+    page.show();
+    emit page.bulkBar()->addToDockRequested();
+    ASSERT_TRUE(page.bulkSelection().status());
+    EXPECT_TRUE(page.bulkSelection().status()->isError);
+    EXPECT_TRUE(page.bulkFooter()->isVisible() || page.bulkBar()->isVisible());
+}
