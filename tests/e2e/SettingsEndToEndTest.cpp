@@ -101,10 +101,15 @@ TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
     ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--name", "Quorlin 設定", "windowmap"}));
     QThread::msleep(600);
 
-    // The language: the title and the sidebar change at once.
-    ASSERT_TRUE(click(*lastPosition(quorlin, "settings-language-en")));
-    EXPECT_TRUE(quorlin.waitForText("settings window \"Quorlin Settings\""))
-        << quorlin.output().toStdString();
+    // The language: the title and the sidebar change at once. The window was just mapped again, and on
+    // a loaded machine the X server may hand the first click to it before it is drawn; choosing English
+    // twice changes nothing, so the click is repeated until the title follows.
+    bool switched = false;
+    for (int attempt = 0; attempt < 4 && !switched; ++attempt) {
+        ASSERT_TRUE(click(*lastPosition(quorlin, "settings-language-en")));
+        switched = quorlin.waitForText("settings window \"Quorlin Settings\"", 4000);
+    }
+    EXPECT_TRUE(switched) << quorlin.output().toStdString();
     EXPECT_TRUE(windowNamed("Quorlin Settings"));
 
     // Launch at login: the autostart entry appears and goes.

@@ -130,7 +130,7 @@ QPushButton* makeSettingsSaveBarSecondaryButton(const QString& title, const QStr
 {
     auto* button = new QuorlinSecondaryButton(title, isDestructive, parent);
     if (!systemImage.isEmpty()) {
-        button->setIcon(SymbolIcons::icon(systemImage));
+        button->setSymbol(systemImage);
     }
     return button;
 }
