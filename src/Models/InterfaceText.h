@@ -108,6 +108,7 @@ enum class UiText : int {
     viewHintRun,
     viewHintClose,
     viewUndo,
+    viewFilterEmpty,
     viewUndoDismissal,
     viewUnpin,
     viewPin,

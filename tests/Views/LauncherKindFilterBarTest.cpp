@@ -121,4 +121,25 @@ TEST_F(LauncherKindFilterBarTest, TheMenusListTypesAndTagsAndOfferToClearTheChoi
     save("launcher-filter-bar-en.png");
 }
 
+// A file type or tag that leaves no row says so in the footer, in place of the key hints.
+TEST_F(LauncherKindFilterBarTest, AFilterThatLeavesNothingSaysSo)
+{
+    controller().show();
+    model().queryEdited("て");
+    const QStringList hints = controller().view()->footerTexts();
+
+    model().selectFileType(LauncherFileType::pdf);
+    ASSERT_TRUE(model().presentedResults().isEmpty());
+    EXPECT_EQ(controller().view()->footerTexts(), QStringList{"絞り込みに一致する項目はありません"});
+    save("launcher-filter-empty-ja.png");
+
+    model().selectFileType(std::nullopt);
+    EXPECT_EQ(controller().view()->footerTexts(), hints);
+
+    m_settings.setAppLanguage(AppLanguage::english);
+    model().selectTag("#nothing-here");
+    EXPECT_EQ(controller().view()->footerTexts(), QStringList{"Nothing matches the filter"});
+    save("launcher-filter-empty-en.png");
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "Views/Launcher/LauncherView.h"
 
 #include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Views/Dock/LauncherDockBar.h"
 #include "Views/Launcher/LauncherFooterControls.h"
@@ -127,6 +128,7 @@ LauncherView::LauncherView(LauncherModel& model, AppSettings& settings,
 
     connect(&model, &LauncherModel::queryChanged, this, &LauncherView::syncQuery);
     connect(&model, &LauncherModel::presentedResultsChanged, this, &LauncherView::reloadList);
+    connect(&model, &LauncherModel::presentedResultsChanged, this, &LauncherView::syncFooter);
     connect(&model, &LauncherModel::selectedIndexChanged, this, [this] {
         m_list->updateSelection();
         syncFooter();
@@ -324,9 +326,15 @@ void LauncherView::syncQuery()
 void LauncherView::syncFooter()
 {
     const AppLanguage language = m_settings.appLanguage();
-    const std::optional<QString>& message = m_model.statusMessage();
+    const std::optional<QString>& status = m_model.statusMessage();
+    std::optional<QString> message = status;
+    // A tag or file type that leaves no row would otherwise show a bare list: say why it is empty.
+    if (!message && m_model.presentedResults().isEmpty() &&
+        (m_model.selectedTag() || m_model.selectedFileType())) {
+        message = language.text(UiText::viewFilterEmpty);
+    }
     m_status->setVisible(message.has_value());
-    m_undoButton->setVisible(message.has_value() && m_model.undoableDismissal().has_value());
+    m_undoButton->setVisible(status.has_value() && m_model.undoableDismissal().has_value());
     if (message) {
         m_status->setText(*message);
         m_status->setToolTip(*message);

@@ -1,0 +1,237 @@
+#include "Core/QuickCommandJson.h"
+#include "Platform/DataFile.h"
+#include "Services/QuickCommandStore.h"
+#include "Services/WorkflowStore.h"
+#include "Support/ArgumentRecorder.h"
+#include "Support/RunningQuorlin.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+using e2e::RunningQuorlin;
+
+class LauncherActionsEndToEndTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
+
+    // The desktop's https handler: a stand-in desktop entry that writes down the address it got.
+    void installAsDefaultBrowser(const ArgumentRecorder& browser)
+    {
+        m_home.writeFile(
+            ".local/share/applications/fake-browser.desktop",
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=Fake Browser\nNoDisplay=true\n"
+                           "MimeType=x-scheme-handler/https;\nExec=%1 %u\n")
+                .arg(browser.program())
+                .toUtf8());
+        m_home.writeFile(".config/mimeapps.list",
+                         "[Default Applications]\nx-scheme-handler/https=fake-browser.desktop\n");
+    }
+
+    void openPanel(RunningQuorlin& quorlin)
+    {
+        ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+        ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+        ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
+    }
+
+    QStringList windowLines(const QStringList& arguments) const
+    {
+        QProcess xdotool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_x.display());
+        xdotool.setProcessEnvironment(env);
+        xdotool.start("xdotool", arguments);
+        xdotool.waitForFinished(5000);
+        return QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    XvfbSession m_x;
+};
+
+// Kanji typed on real keys reach the starter search command, and the address carries them encoded
+// as UTF-8.
+TEST_F(LauncherActionsEndToEndTest, AKanjiSearchOpensTheAddressWithTheWordEncoded)
+{
+    const ArgumentRecorder browser(m_home, "fake-browser");
+    installAsDefaultBrowser(browser);
+    WorkflowStore(m_home.dataFolder()).installInitialCommandsIfNeeded();
+
+    RunningQuorlin quorlin(m_x, m_home);
+    openPanel(quorlin);
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "g 猫"));
+    EXPECT_EQ(quorlin.firstRowFor("g 猫"), "Google検索") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+
+    const QString address = browser.recorded().trimmed();
+    EXPECT_TRUE(address.startsWith("https://www.google.com/search")) << address.toStdString();
+    EXPECT_TRUE(address.contains("%E7%8C%AB")) << address.toStdString() << quorlin.output().toStdString();
+}
+
+// Typing goes on while the file search walks a large tree: every key reaches the field, and the file
+// deep in the tree still turns up.
+TEST_F(LauncherActionsEndToEndTest, KeysTypedDuringALongFileWalkAllArrive)
+{
+    for (int folder = 0; folder < 150; ++folder) {
+        const QString path = QStringLiteral("Documents/archive/box-%1/").arg(folder);
+        for (int file = 0; file < 80; ++file) {
+            m_home.writeFile(path + QStringLiteral("note-%1.txt").arg(file), "x");
+        }
+    }
+    m_home.writeFile("Documents/archive/box-149/zebra-minutes.txt", "notes");
+    m_home.writeFile(".config/Quorlin/preferences.json",
+                     R"({"schemaVersion": 1, "values": {"fileSearchEnabled": {"bool": true}}})");
+
+    RunningQuorlin quorlin(m_x, m_home);
+    openPanel(quorlin);
+    // The first keys start walks that the later ones replace while they run.
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "zebra-minutes"}));
+    EXPECT_FALSE(quorlin.firstRowFor("zebra-minutes").isNull()) << quorlin.output().toStdString();
+    EXPECT_TRUE(quorlin.waitForLine(
+        [](const QString& line) {
+            return line.contains("launcher rows for \"zebra-minutes\"") && line.contains("zebra-minutes.txt");
+        },
+        20000))
+        << quorlin.output().toStdString();
+}
+
+// The stand-in assistant, registered as a desktop entry, under a window manager that keeps the
+// desktop's window lists (handing text over finds and raises the assistant's window through them).
+class LauncherRelayEndToEndTest : public LauncherActionsEndToEndTest {
+protected:
+    void SetUp() override
+    {
+        LauncherActionsEndToEndTest::SetUp();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_x.display());
+        env.insert("HOME", m_home.home());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        m_windowManager.setProcessEnvironment(env);
+        m_windowManager.start("openbox", {"--sm-disable"});
+        ASSERT_TRUE(m_windowManager.waitForStarted(5000)) << "openbox is installed by scripts/setup";
+        m_log = m_home.home() + "/assistant.log";
+        // Named after the program, as the window's class names it.
+        m_entry = m_home.writeFile(
+            ".local/share/applications/assistant_stand_in.desktop",
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=Helper Standin\nExec=%1 %2\n")
+                .arg(ASSISTANT_STAND_IN, m_log)
+                .toUtf8());
+    }
+    void TearDown() override
+    {
+        // The stand-in was started by the program under test; it ends with the X server.
+        m_windowManager.terminate();
+        m_windowManager.waitForFinished(3000);
+    }
+    QStringList logLines() const
+    {
+        QFile file(m_log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n') : QStringList();
+    }
+    bool waitForLog(const QString& line, int timeoutMs = 15000) const
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            if (logLines().contains(line)) {
+                return true;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    QProcess m_windowManager;
+    QString m_log;
+    QString m_entry;
+};
+
+// A prefix command that hands the text to the assistant: the assistant is started, raised, the text
+// pasted into its field and Return pressed there.
+TEST_F(LauncherRelayEndToEndTest, DISABLED_TheRelayRowPutsTheTextIntoTheAssistantAndPressesReturn)
+{
+    QuickCommandRule relay;
+    relay.id = QUuid::createUuid();
+    relay.name = "Helper";
+    relay.keyword = "ask";
+    relay.placement = QuickCommandRule::Placement::prefix;
+    relay.action = QuickCommandRule::ActionKind::sendToApplication;
+    // A target kind that needs no click into the field (a custom one leaves the pasting to the user);
+    // its own shortcut, Ctrl+K, does nothing to the stand-in's empty field.
+    relay.appTarget = AppPromptTarget{AppPromptTarget::Preset::notionSearch, m_entry, std::nullopt,
+                                      AppPromptTarget::SubmissionPolicy::sendAutomatically, true};
+    relay.order = -1;
+    ASSERT_TRUE(DataFile(m_home.dataFolder() + "/quick-commands.json")
+                    .writeJson(QuickCommandJson::encode(QuickCommandStore::defaultRules() + QList{relay})));
+
+    RunningQuorlin quorlin(m_x, m_home);
+    openPanel(quorlin);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "ask hello there"}));
+    EXPECT_EQ(quorlin.firstRowFor("ask hello there"), "Helperへ渡す") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+
+    EXPECT_TRUE(waitForLog("started")) << quorlin.output().toStdString();
+    EXPECT_TRUE(waitForLog("text hello there"))
+        << logLines().join('|').toStdString() << quorlin.output().toStdString();
+    EXPECT_TRUE(waitForLog("return")) << logLines().join('|').toStdString() << quorlin.output().toStdString();
+}
+
+// Restarting from the row's menu closes the running assistant and starts it again: a second window
+// of it shows up in the window manager's list.
+TEST_F(LauncherRelayEndToEndTest, RestartFromTheRowMenuBringsTheAssistantBack)
+{
+    QProcess assistant;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_x.display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    assistant.setProcessEnvironment(env);
+    assistant.start(ASSISTANT_STAND_IN, {m_log});
+    ASSERT_TRUE(assistant.waitForStarted(5000));
+    ASSERT_TRUE(waitForLog("started"));
+
+    RunningQuorlin quorlin(m_x, m_home);
+    openPanel(quorlin);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "helper standin"}));
+    ASSERT_EQ(quorlin.firstRowFor("helper standin"), "Helper Standin") << quorlin.output().toStdString();
+    // The list starts below the field and the filter bar; the first row's left part is the row
+    // itself (its buttons sit on the right).
+    const QStringList geometry =
+        windowLines({"search", "--onlyvisible", "--class", "Quorlin", "getwindowgeometry", "--shell"});
+    int left = -1, top = -1;
+    for (const QString& line : geometry) {
+        if (line.startsWith("X=")) {
+            left = line.mid(2).toInt();
+        } else if (line.startsWith("Y=")) {
+            top = line.mid(2).toInt();
+        }
+    }
+    ASSERT_GE(left, 0);
+    ASSERT_TRUE(runXdotool(
+        m_x.display(), {"mousemove", QString::number(left + 200), QString::number(top + 122), "click", "3"}));
+    // The menu is a second window of the program; its second entry restarts (the first quits).
+    bool menuShown = false;
+    for (QDeadlineTimer shown(5000); !menuShown && !shown.hasExpired(); QThread::msleep(50)) {
+        menuShown = windowLines({"search", "--onlyvisible", "--class", "Quorlin"}).size() >= 2;
+    }
+    ASSERT_TRUE(menuShown) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Down", "Down", "Return"}));
+
+    EXPECT_TRUE(assistant.waitForFinished(10000)) << quorlin.output().toStdString();
+    const QDeadlineTimer deadline(15000);
+    while (logLines().count("started") < 2 && !deadline.hasExpired()) {
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(logLines().count("started"), 2) << quorlin.output().toStdString();
+    bool listed = false;
+    for (QDeadlineTimer shown(5000); !listed && !shown.hasExpired(); QThread::msleep(100)) {
+        listed = !windowLines({"search", "--onlyvisible", "--name", "Assistant Stand-in"}).isEmpty();
+    }
+    EXPECT_TRUE(listed);
+}
+
+} // namespace
