@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -143,6 +145,16 @@ TEST(KeyCombinationRecorderX11Test, HoldsTheKeyboardUntilAnotherWindowIsActivate
     environment.insert("DISPLAY", xvfb.display());
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.remove("WAYLAND_DISPLAY");
+    // On the xcb platform Qt looks for the session bus, and libdbus keeps a buffer from a failed
+    // connection until exit; under the leak checker that one allocation is the library's, not ours.
+    QTemporaryDir suppressionsFolder;
+    ASSERT_TRUE(suppressionsFolder.isValid());
+    const QString suppressions = suppressionsFolder.filePath("lsan.supp");
+    QFile file(suppressions);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("leak:libdbus-1.so\n");
+    file.close();
+    environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions);
     inner.setProcessEnvironment(environment);
     inner.setProcessChannelMode(QProcess::MergedChannels);
     inner.start(QCoreApplication::applicationFilePath(),
