@@ -1,5 +1,7 @@
 #include "App/GlobalShortcutManager.h"
 
+#include "Services/WorkflowInputEnvironment.h"
+
 #include <QMetaObject>
 
 GlobalShortcutManager::GlobalShortcutManager(GlobalHotKeys& hotKeys, QObject* parent)
@@ -23,25 +25,8 @@ GlobalShortcutManager::~GlobalShortcutManager()
 
 KeyChord GlobalShortcutManager::chord(const WorkflowShortcut& shortcut)
 {
-    KeyChord chord;
-    chord.keyCode = shortcut.keyCode;
-    for (const WorkflowShortcut::Modifier modifier : shortcut.modifiers) {
-        switch (modifier) {
-        case WorkflowShortcut::Modifier::command:
-            chord.modifiers |= MacModifier::command;
-            break;
-        case WorkflowShortcut::Modifier::control:
-            chord.modifiers |= MacModifier::control;
-            break;
-        case WorkflowShortcut::Modifier::option:
-            chord.modifiers |= MacModifier::option;
-            break;
-        case WorkflowShortcut::Modifier::shift:
-            chord.modifiers |= MacModifier::shift;
-            break;
-        }
-    }
-    return chord;
+    // The same mapping as the keys a command sends.
+    return WorkflowInputEnvironment::keyChord(shortcut);
 }
 
 QList<GlobalShortcutManager::Refusal>
