@@ -13,6 +13,7 @@
 #include "Views/Dashboard/ShareCardSheet.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Dock/DockPinBulkActions.h"
+#include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Dock/UsageItemIconView.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/QuorlinButtons.h"
@@ -152,10 +153,36 @@ QString kindTitle(UsageItemKind kind, AppLanguage language)
     return dashboardText(DashboardText::kindScheduling, language);
 }
 
+// The warning on a dock item the launcher will not show: a red exclamation mark on a disc of the
+// window's colour, over the icon's top-right corner.
+class DockWarningBadge : public QWidget {
+public:
+    explicit DockWarningBadge(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("dashboard-dock-warning"));
+        setFixedSize(14, 14);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Window));
+        painter.drawEllipse(QRectF(rect()));
+        const bool dark = ColorSchemes::fromPalette(palette()) == ColorScheme::dark;
+        const QColor red =
+            dark ? QColor::fromRgbF(0.94f, 0.44f, 0.42f) : QColor::fromRgbF(0.75f, 0.20f, 0.18f);
+        SymbolIcons::tinted(QStringLiteral("exclamationmark.circle.fill"), red)
+            .paint(&painter, rect().adjusted(1, 1, -1, -1));
+    }
+};
+
 } // namespace
 
-DashboardPage::DashboardPage(Inputs inputs, std::shared_ptr<CandidateIconProvider> icons, QWidget* parent)
-    : QWidget(parent), m_inputs(std::move(inputs)), m_icons(std::move(icons))
+DashboardPage::DashboardPage(Inputs inputs, QWidget* parent) : QWidget(parent), m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("dashboard-page"));
     auto* outer = new QVBoxLayout(this);
@@ -437,6 +464,12 @@ QWidget* DashboardPage::header()
     auto* picker = new QWidget;
     picker->setObjectName(QStringLiteral("dashboard-period-picker"));
     picker->setAccessibleName(dashboardText(DashboardText::periodPicker, language()));
+    picker->setFixedWidth(260);
+    // The chosen period in the accent colour with its own text colour: a pressed-in button alone
+    // can hardly be told apart in the dark appearance.
+    picker->setStyleSheet(QStringLiteral(
+        "QPushButton:checked { background-color: palette(highlight); color: palette(highlighted-text);"
+        " border: 1px solid palette(highlight); border-radius: 4px; padding: 4px 8px; }"));
     auto* pickerRow = new QHBoxLayout(picker);
     pickerRow->setContentsMargins(0, 0, 0, 0);
     pickerRow->setSpacing(0);
@@ -452,9 +485,8 @@ QWidget* DashboardPage::header()
         button->setObjectName(QStringLiteral("dashboard-period-") + toRaw(period));
         button->setCheckable(true);
         button->setChecked(period == m_period);
-        button->setMinimumWidth(64);
         group->addButton(button);
-        pickerRow->addWidget(button);
+        pickerRow->addWidget(button, 1);
         const UsageDashboardPeriod chosen = period;
         // Queued: the button that was pressed is deleted by the redraw.
         connect(button, &QPushButton::clicked, this,
@@ -672,7 +704,7 @@ QWidget* DashboardPage::rankingRow(const UsageRankingEntry& entry, int place, bo
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     number->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(number);
-    auto* icon = new UsageItemIconView(m_icons, 20);
+    auto* icon = new UsageItemIconView(22);
     icon->setIcon(entry.item.icon);
     layout->addWidget(icon);
     auto* title = new QLabel(entry.item.title);
@@ -763,23 +795,29 @@ QWidget* DashboardPage::dockPreviewItem(const QString& id, int index, const Usag
 {
     const std::optional<UsageItemInfo> item = resolver.resolve(id);
     const bool notShown = !item || index >= DockPolicy::capacity;
-    auto* icon = new UsageItemIconView(m_icons, 32);
-    icon->setObjectName(QStringLiteral("dashboard-dock-item"));
+    // The badge sits 4 right of and 4 above the icon's corner, so the item is a little larger.
+    auto* cell = new QWidget;
+    cell->setObjectName(QStringLiteral("dashboard-dock-item"));
+    cell->setFixedSize(36, 36);
+    cell->setProperty("notShown", notShown);
+    auto* icon = new UsageItemIconView(32, cell);
+    icon->move(0, 4);
     icon->setIcon(item ? item->icon : UsageItemIcon::symbol(QStringLiteral("questionmark.square.dashed")));
-    icon->setProperty("notShown", notShown);
     if (!item) {
-        icon->setToolTip(dashboardText(DashboardText::dockNotFound, language()));
+        cell->setToolTip(dashboardText(DashboardText::dockNotFound, language()));
     } else if (index >= DockPolicy::capacity) {
-        icon->setToolTip(dashboardText(DashboardText::dockOverLimit, language()));
+        cell->setToolTip(dashboardText(DashboardText::dockOverLimit, language()));
     } else {
-        icon->setToolTip(item->title);
+        cell->setToolTip(item->title);
     }
     if (notShown) {
-        auto* effect = new QGraphicsOpacityEffect(icon);
+        auto* badge = new DockWarningBadge(cell);
+        badge->move(cell->width() - badge->width(), 0);
+        auto* effect = new QGraphicsOpacityEffect(cell);
         effect->setOpacity(0.55);
-        icon->setGraphicsEffect(effect);
+        cell->setGraphicsEffect(effect);
     }
-    return icon;
+    return cell;
 }
 
 void DashboardPage::syncBar()
@@ -797,7 +835,6 @@ void DashboardPage::syncBar()
 ShareCardSheet* DashboardPage::openShareCard()
 {
     ShareCardSheet::Services services;
-    services.now = m_inputs.now;
     services.timeZoneID = m_inputs.timeZoneID;
     const AppLanguage lang = language();
     services.chooseSavePath = [this, lang](const QString& suggestedName) {
@@ -807,7 +844,8 @@ ShareCardSheet* DashboardPage::openShareCard()
                                             QStringLiteral("PNG (*.png)"));
     };
     // The summary of this drawing of the page; the sheet keeps it while open.
-    auto* sheet = new ShareCardSheet(m_summary, lang, m_icons, std::move(services), window());
+    auto* sheet =
+        new ShareCardSheet(m_summary, lang, UsageItemIconCache::shared(), std::move(services), window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;
