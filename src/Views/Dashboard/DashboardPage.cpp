@@ -468,8 +468,11 @@ QWidget* DashboardPage::header()
     // The chosen period in the accent colour with its own text colour: a pressed-in button alone
     // can hardly be told apart in the dark appearance.
     picker->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: palette(button); color: palette(button-text);"
+        " border: 1px solid rgba(128, 128, 128, 110); padding: 3px 8px; }"
+        "QPushButton:hover { border-color: palette(highlight); }"
         "QPushButton:checked { background-color: palette(highlight); color: palette(highlighted-text);"
-        " border: 1px solid palette(highlight); border-radius: 4px; padding: 4px 8px; }"));
+        " border-color: palette(highlight); }"));
     auto* pickerRow = new QHBoxLayout(picker);
     pickerRow->setContentsMargins(0, 0, 0, 0);
     pickerRow->setSpacing(0);
@@ -769,7 +772,8 @@ QWidget* DashboardPage::dockSection(const UsageItemResolver& resolver)
         QStringLiteral("QLabel { padding: 2px 7px; border-radius: 8px; background: %1; color: %2; }")
             .arg(isDark(this) ? QStringLiteral("rgba(255,255,255,19)") : QStringLiteral("rgba(0,0,0,12)"),
                  palette().color(QPalette::PlaceholderText).name()));
-    row->addWidget(badge);
+    // A capsule around its text, not stretched to the height of the row.
+    row->addWidget(badge, 0, Qt::AlignVCenter);
     auto* count = new QLabel(QStringLiteral("%1 / %2")
                                  .arg(std::min<qsizetype>(active.size(), DockPolicy::capacity))
                                  .arg(DockPolicy::capacity));
