@@ -153,6 +153,47 @@ QString kindTitle(UsageItemKind kind, AppLanguage language)
     return dashboardText(DashboardText::kindScheduling, language);
 }
 
+// One choice of the period picker, painted with the palette of the moment: the chosen one in the
+// accent colour with its own text colour (a pressed-in button alone can hardly be told apart in the
+// dark appearance), the others in the button colour.
+class PeriodSegment : public QPushButton {
+public:
+    explicit PeriodSegment(const QString& title) : QPushButton(title)
+    {
+        setCheckable(true);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QPalette& colors = palette();
+        const bool chosen = isChecked();
+        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.fillRect(frame, chosen ? colors.color(QPalette::Highlight) : colors.color(QPalette::Button));
+        QColor edge =
+            chosen || underMouse() ? colors.color(QPalette::Highlight) : colors.color(QPalette::ButtonText);
+        if (!chosen && !underMouse()) {
+            edge.setAlphaF(0.3f);
+        }
+        painter.setPen(QPen(edge, 1));
+        painter.drawRect(frame);
+        if (hasFocus()) {
+            QColor ring = colors.color(QPalette::Highlight);
+            painter.setPen(QPen(ring, 2));
+            painter.drawRect(frame.adjusted(1, 1, -1, -1));
+        }
+        painter.setPen(chosen ? colors.color(QPalette::HighlightedText) : colors.color(QPalette::ButtonText));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+    QSize sizeHint() const override
+    {
+        const QSize text = fontMetrics().size(Qt::TextSingleLine, this->text());
+        return {text.width() + 16, text.height() + 8};
+    }
+};
+
 // The warning on a dock item the launcher will not show: a red exclamation mark on a disc of the
 // window's colour, over the icon's top-right corner.
 class DockWarningBadge : public QWidget {
@@ -465,14 +506,6 @@ QWidget* DashboardPage::header()
     picker->setObjectName(QStringLiteral("dashboard-period-picker"));
     picker->setAccessibleName(dashboardText(DashboardText::periodPicker, language()));
     picker->setFixedWidth(260);
-    // The chosen period in the accent colour with its own text colour: a pressed-in button alone
-    // can hardly be told apart in the dark appearance.
-    picker->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: palette(button); color: palette(button-text);"
-        " border: 1px solid rgba(128, 128, 128, 110); padding: 3px 8px; }"
-        "QPushButton:hover { border-color: palette(highlight); }"
-        "QPushButton:checked { background-color: palette(highlight); color: palette(highlighted-text);"
-        " border-color: palette(highlight); }"));
     auto* pickerRow = new QHBoxLayout(picker);
     pickerRow->setContentsMargins(0, 0, 0, 0);
     pickerRow->setSpacing(0);
@@ -484,7 +517,7 @@ QWidget* DashboardPage::header()
         {UsageDashboardPeriod::allTime, DashboardText::allTime},
     };
     for (const auto& [period, text] : choices) {
-        auto* button = new QPushButton(dashboardText(text, language()));
+        auto* button = new PeriodSegment(dashboardText(text, language()));
         button->setObjectName(QStringLiteral("dashboard-period-") + toRaw(period));
         button->setCheckable(true);
         button->setChecked(period == m_period);
