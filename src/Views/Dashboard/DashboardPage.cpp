@@ -837,9 +837,19 @@ QWidget* DashboardPage::dockPreviewItem(const QString& id, int index, const Usag
     cell->setObjectName(QStringLiteral("dashboard-dock-item"));
     cell->setFixedSize(36, 36);
     cell->setProperty("notShown", notShown);
-    auto* icon = new UsageItemIconView(32, cell);
-    icon->move(0, 4);
-    icon->setIcon(item ? item->icon : UsageItemIcon::symbol(QStringLiteral("questionmark.square.dashed")));
+    if (item) {
+        auto* icon = new UsageItemIconView(32, cell);
+        icon->move(0, 4);
+        icon->setIcon(item->icon);
+    } else {
+        // Nothing to picture: the bare symbol, in the secondary colour.
+        auto* missing = new QLabel(cell);
+        missing->setGeometry(0, 4, 32, 32);
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setPixmap(SymbolIcons::tinted(QStringLiteral("questionmark.square.dashed"),
+                                               palette().color(QPalette::PlaceholderText))
+                               .pixmap(20, 20));
+    }
     if (!item) {
         cell->setToolTip(dashboardText(DashboardText::dockNotFound, language()));
     } else if (index >= DockPolicy::capacity) {

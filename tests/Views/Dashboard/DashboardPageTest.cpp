@@ -142,6 +142,12 @@ TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)
                            QString::number(summary.distinctItems) + "個"}));
     EXPECT_TRUE(dashboard->findChild<DashboardHeatMapView*>());
     EXPECT_FALSE(dashboard->findChild<QWidget*>("dashboard-empty"));
+    // Only the item that no longer resolves carries the warning.
+    QList<bool> warned;
+    for (const QWidget* item : dashboard->findChildren<QWidget*>("dashboard-dock-item")) {
+        warned << (item->findChild<QWidget*>("dashboard-dock-warning") != nullptr);
+    }
+    EXPECT_EQ(warned, (QList<bool>{false, false, true}));
     savePicture(*dashboard, "dashboard-month-ja");
 
     dashboard->setPalette(darkPalette());
