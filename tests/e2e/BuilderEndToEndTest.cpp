@@ -17,19 +17,21 @@ namespace {
 using e2e::RunningQuorlin;
 
 const QString kName = QStringLiteral("<b>x</b><img src=y>");
+// An imported command is told apart from the one it was exported from.
+const QString kImportedName = kName + QStringLiteral("（読み込み）");
 
 class BuilderEndToEndTest : public TemporaryHomeTest {
 protected:
     void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
 
-    // Where the program said the control is, in what it logged since `forget`.
+    // Where the program last said the control is.
     std::optional<QPoint> position(RunningQuorlin& quorlin, const QString& name, int timeoutMs = 10000)
     {
         const QRegularExpression line(QStringLiteral("settings control %1 at (\\d+),(\\d+)").arg(name));
         QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired()) {
             std::optional<QPoint> found;
-            auto matches = line.globalMatch(quorlin.output().mid(m_seen));
+            auto matches = line.globalMatch(quorlin.output());
             while (matches.hasNext()) {
                 const QRegularExpressionMatch match = matches.next();
                 found = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
@@ -55,6 +57,7 @@ protected:
         return clicked;
     }
 
+    // What was logged so far no longer counts for `waitForNewText`.
     void forget(RunningQuorlin& quorlin) { m_seen = quorlin.output().size(); }
 
     // A line logged since `forget` that contains `text`.
@@ -165,7 +168,8 @@ TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
         ASSERT_TRUE(focusWindow("コマンドを読み込む"));
         forget(quorlin);
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
-        ASSERT_TRUE(waitForNewText(quorlin, QStringLiteral("builder shows \"%1\" unsaved 0").arg(kName)))
+        ASSERT_TRUE(
+            waitForNewText(quorlin, QStringLiteral("builder shows \"%1\" unsaved 0").arg(kImportedName)))
             << quorlin.output().toStdString();
         {
             WorkflowStore store(data);
@@ -188,7 +192,7 @@ TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
         quorlin.process().terminate();
         ASSERT_TRUE(quorlin.process().waitForFinished(10000));
     }
-    EXPECT_EQ(nameOf(data, importedID), kName);
+    EXPECT_EQ(nameOf(data, importedID), kImportedName);
 
     // Meanwhile the shown command is changed by someone else.
     {
@@ -205,7 +209,7 @@ TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
         << quorlin.output().toStdString();
     QThread::msleep(1500); // longer than a quiet save's pause
     EXPECT_EQ(nameOf(data, "user.shared"), "Changed meanwhile");
-    EXPECT_EQ(nameOf(data, importedID), kName);
+    EXPECT_EQ(nameOf(data, importedID), kImportedName);
     // Opening the waiting draft shows the blank name it was left with.
     forget(quorlin);
     ASSERT_TRUE(click(quorlin, "builder-row-1")) << quorlin.output().toStdString();

@@ -85,12 +85,10 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* titleLabel = new QLabel(title);
-    titleLabel->setTextFormat(Qt::PlainText);
+    auto* titleLabel = new ElidedLabel(title);
     QFont bold = titleLabel->font();
     bold.setWeight(QFont::DemiBold);
     titleLabel->setFont(bold);
-    titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleLabel->setMinimumWidth(60);
     texts->addWidget(titleLabel);
     m_summary = new ElidedLabel(step.kind == WorkflowStep::Kind::openApplication

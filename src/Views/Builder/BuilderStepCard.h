@@ -12,10 +12,10 @@ class QLabel;
 class QToolButton;
 class WorkflowBuilderSession;
 
-// One action step on the canvas: a drag handle, the step's icon, its title and summary (one line,
-// shortened with "…", the whole in its tooltip), and
-// buttons to move it up or down, duplicate it and remove it. A click selects it; the whole card
-// can be dragged onto another card or an insertion point.
+// One action step on the canvas: a drag handle, the step's icon, its title and summary (each on one
+// line, shortened with "…", the whole in its tooltip), and buttons to move it up or down,
+// duplicate it and remove it. A click selects it; the whole card can be dragged onto another card
+// or an insertion point.
 class BuilderStepCard : public QFrame {
     Q_OBJECT
 

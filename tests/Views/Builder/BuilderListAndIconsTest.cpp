@@ -401,6 +401,10 @@ TEST_F(BuilderListAndIconsTest, Pictures)
             settle();
             EXPECT_TRUE(menu->grab().save(folder + "/builder-sort-menu-" + suffix + ".png"));
             menu->hide();
+            // Tall enough for every step of the command on the canvas.
+            builder->resize(970, 1300);
+            settle();
+            EXPECT_TRUE(builder->canvasPane().grab().save(folder + "/builder-canvas-" + suffix + ".png"));
             builder->listPane().setSortMode(WorkflowListSortMode::usage);
             settle();
             EXPECT_TRUE(builder->listPane().grab().save(folder + "/builder-list-usage-" + suffix + ".png"));
