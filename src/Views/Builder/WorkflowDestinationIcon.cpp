@@ -1,15 +1,13 @@
 #include "Views/Builder/WorkflowDestinationIcon.h"
 
 #include "Models/TextTable.h"
-#include "Platform/RegularFile.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
+#include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
-#include <QBuffer>
 #include <QEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -23,21 +21,6 @@ constexpr TextEntry<IconText> kTexts[] = {
     {IconText::none, "アプリに依存しないコマンド", "Works without a particular app"},
 };
 // clang-format on
-
-// Library pictures are stored at most 5 MB; anything larger in their place is not ours to read.
-constexpr qint64 maximumPictureBytes = 5 * 1024 * 1024;
-
-QImage readPicture(const QString& path)
-{
-    RegularFile::Result file = RegularFile::read(path, maximumPictureBytes);
-    if (!file.ok()) {
-        return {};
-    }
-    QBuffer buffer(&file.bytes);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(64);
-    return reader.read();
-}
 
 QColor rgba(double r, double g, double b, double a = 1)
 {
@@ -103,7 +86,7 @@ void WorkflowDestinationIcon::resolve()
             }
         }
         if (const std::optional<QString> path = customIconPath(descriptor, m_library)) {
-            m_custom = readPicture(*path);
+            m_custom = CandidateIconProvider::readPicture(*path);
             if (!m_custom.isNull()) {
                 m_drawn = Drawn::customIcon;
                 return;
