@@ -83,6 +83,71 @@ TEST(WorkflowDestinationClassifier, ProfilesAndThePathCarryingDescriptor)
               "Appleメモ profile:apple-notes /System/Applications/Notes.app apple-notes");
 }
 
+TEST(WorkflowDestinationClassifier, NamesApplicationsAsInstalled)
+{
+    const QString editor = "/usr/share/applications/org.gnome.TextEditor.desktop";
+    const QString blank = "/usr/share/applications/blank.desktop";
+    const WorkflowApplicationNameLookup installed = [&](const QString& path) -> std::optional<QString> {
+        if (path == editor) {
+            return QString("テキストエディター");
+        }
+        if (path == blank) {
+            return QString(" ");
+        }
+        if (path == "/opt/notion-app.desktop") {
+            return QString("Notion Desktop");
+        }
+        return std::nullopt;
+    };
+    const struct {
+        QString path;
+        WorkflowApplicationNameLookup lookup;
+        QString name;
+    } cases[] = {
+        {editor, installed, "テキストエディター"},
+        {editor, {}, "org.gnome.TextEditor"},
+        {"/home/u/.local/share/applications/editor.desktop", installed, "editor"},
+        {blank, installed, "blank"},
+        {"", installed, "アプリ"},
+        // A catalog profile still claims its application, under the profile's own name.
+        {"/opt/notion-app.desktop", installed, "Notion"},
+    };
+    for (const auto& each : cases) {
+        const auto found =
+            WorkflowDestinationClassifier::destination({Kind::openApplication, each.path}, {}, each.lookup);
+        ASSERT_TRUE(found) << each.path.toStdString();
+        EXPECT_EQ(found->name, each.name) << each.path.toStdString();
+    }
+    // The name never changes which destination a step is: two paths to one name stay apart.
+    const WorkflowApplicationNameLookup sameName = [](const QString&) {
+        return std::optional<QString>("Editor");
+    };
+    const auto one =
+        WorkflowDestinationClassifier::destination({Kind::openApplication, editor}, {}, sameName);
+    EXPECT_EQ(one->identity, "app:" + editor.toLower());
+    EXPECT_EQ(WorkflowDestinationClassifier::classify(
+                  commandOf("c", "C", {{Kind::openApplication, editor}, {Kind::openApplication, blank}}), {},
+                  sameName)
+                  .kind,
+              Summary::composite);
+
+    // The list searches and groups by the installed name.
+    const QList<WorkflowDefinition> workflows{
+        commandOf("w1", "Notes", {{Kind::openApplication, editor}}),
+        commandOf("w2", "Mail", {{Kind::openURL, "https://zz.example/"}}),
+    };
+    const auto visible = [&](const QString& search, WorkflowListSortMode mode) {
+        QStringList out;
+        for (const auto& w :
+             WorkflowListPresentation::visibleWorkflows(workflows, search, mode, {}, {}, installed)) {
+            out.append(w.id);
+        }
+        return out;
+    };
+    EXPECT_EQ(visible("エディター", WorkflowListSortMode::manual), QStringList({"w1"}));
+    EXPECT_EQ(visible("", WorkflowListSortMode::destination), QStringList({"w2", "w1"}));
+}
+
 TEST(WorkflowListPresentation, SearchAndOrders)
 {
     const QList<WorkflowDefinition> workflows{

@@ -49,7 +49,8 @@ WorkflowDestinationDescriptor fixed(const char* id, const QString& name, const c
 } // namespace
 
 std::optional<WorkflowDestinationDescriptor>
-destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& additionalProfiles)
+destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& additionalProfiles,
+            const WorkflowApplicationNameLookup& applicationName)
 {
     switch (step.kind) {
     case Kind::googleSearch:
@@ -82,7 +83,11 @@ destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& addi
             return WorkflowDestinationDescriptor{QStringLiteral("profile:") + profile->id, profile->name,
                                                  profile->symbol, step.value, profile->id};
         }
-        const QString name = QFileInfo(step.value).completeBaseName();
+        std::optional<QString> installed = applicationName ? applicationName(step.value) : std::nullopt;
+        if (installed && installed->trimmed().isEmpty()) {
+            installed.reset();
+        }
+        const QString name = installed ? *installed : QFileInfo(step.value).completeBaseName();
         return WorkflowDestinationDescriptor{QStringLiteral("app:") + step.value.toLower(),
                                              name.isEmpty() ? QStringLiteral("アプリ") : name,
                                              QStringLiteral("app"), step.value, std::nullopt};
@@ -115,11 +120,12 @@ destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& addi
 }
 
 WorkflowDestinationSummary classify(const WorkflowDefinition& definition,
-                                    const QList<WorkflowShortcutProfile>& additionalProfiles)
+                                    const QList<WorkflowShortcutProfile>& additionalProfiles,
+                                    const WorkflowApplicationNameLookup& applicationName)
 {
     QList<WorkflowDestinationDescriptor> kept;
     for (const WorkflowStep& step : definition.steps) {
-        const auto found = destination(step, additionalProfiles);
+        const auto found = destination(step, additionalProfiles, applicationName);
         if (!found) {
             continue;
         }

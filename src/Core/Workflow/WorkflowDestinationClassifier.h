@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Where a step sends the user: an application or a web service.
@@ -30,12 +31,20 @@ struct WorkflowDestinationSummary {
     bool operator==(const WorkflowDestinationSummary&) const = default;
 };
 
+// The name the user knows an installed application by (its desktop entry's localized Name) for
+// the path an "open application" step holds; nothing when no installed application has that path.
+// Handed in by the caller, which has the installed applications, so classifying reads no files.
+using WorkflowApplicationNameLookup = std::function<std::optional<QString>(const QString& path)>;
+
 namespace WorkflowDestinationClassifier {
 
-// `additionalProfiles` are the user's own shortcut-library profiles.
+// `additionalProfiles` are the user's own shortcut-library profiles. An application that no
+// profile claims is named by `applicationName`, else by its file's base name.
 WorkflowDestinationSummary classify(const WorkflowDefinition& definition,
-                                    const QList<WorkflowShortcutProfile>& additionalProfiles);
+                                    const QList<WorkflowShortcutProfile>& additionalProfiles,
+                                    const WorkflowApplicationNameLookup& applicationName = {});
 std::optional<WorkflowDestinationDescriptor>
-destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& additionalProfiles);
+destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& additionalProfiles,
+            const WorkflowApplicationNameLookup& applicationName = {});
 
 } // namespace WorkflowDestinationClassifier

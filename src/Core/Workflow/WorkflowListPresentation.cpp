@@ -45,54 +45,61 @@ WorkflowListSortMode storedSortMode(const QString& raw)
 QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& workflows, const QString& search,
                                            WorkflowListSortMode sortMode,
                                            const QList<WorkflowShortcutProfile>& additionalProfiles,
-                                           const QHash<QString, int>& usageCounts)
+                                           const QHash<QString, int>& usageCounts,
+                                           const WorkflowApplicationNameLookup& applicationName)
 {
-    const auto classify = [&](const WorkflowDefinition& definition) {
-        return WorkflowDestinationClassifier::classify(definition, additionalProfiles);
+    // Each command is classified once, not once per comparison: naming an application may look
+    // through every installed one.
+    struct Shown {
+        const WorkflowDefinition* definition;
+        QString group;
     };
-    QList<WorkflowDefinition> shown;
+    QList<Shown> shown;
     const QString needle = search.trimmed();
     for (const WorkflowDefinition& definition : workflows) {
+        const WorkflowDestinationSummary summary =
+            WorkflowDestinationClassifier::classify(definition, additionalProfiles, applicationName);
         if (!needle.isEmpty()) {
-            const QString material = QStringList{definition.name, definition.description,
-                                                 definition.keywords.join(QLatin1Char(' ')),
-                                                 definition.triggerPhrases.join(QLatin1Char(' ')),
-                                                 destinationText(classify(definition))}
-                                         .join(QLatin1Char(' '));
+            const QString material =
+                QStringList{definition.name, definition.description,
+                            definition.keywords.join(QLatin1Char(' ')),
+                            definition.triggerPhrases.join(QLatin1Char(' ')), destinationText(summary)}
+                    .join(QLatin1Char(' '));
             if (!material.contains(needle, Qt::CaseInsensitive)) {
                 continue;
             }
         }
-        shown.append(definition);
+        shown.append({&definition, groupKey(summary)});
     }
-    const auto byName = [](const WorkflowDefinition& a, const WorkflowDefinition& b) {
-        return LocalizedStandardOrder::lessThan(a.name, b.name);
+    const auto byName = [](const Shown& a, const Shown& b) {
+        return LocalizedStandardOrder::lessThan(a.definition->name, b.definition->name);
     };
     switch (sortMode) {
     case WorkflowListSortMode::manual:
         break;
     case WorkflowListSortMode::usage:
-        std::stable_sort(shown.begin(), shown.end(),
-                         [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
-                             const int countA = usageCounts.value(a.id, 0);
-                             const int countB = usageCounts.value(b.id, 0);
-                             return countA != countB ? countA > countB : byName(a, b);
-                         });
+        std::stable_sort(shown.begin(), shown.end(), [&](const Shown& a, const Shown& b) {
+            const int countA = usageCounts.value(a.definition->id, 0);
+            const int countB = usageCounts.value(b.definition->id, 0);
+            return countA != countB ? countA > countB : byName(a, b);
+        });
         break;
     case WorkflowListSortMode::destination:
-        std::stable_sort(shown.begin(), shown.end(),
-                         [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
-                             const QString groupA = groupKey(classify(a));
-                             const QString groupB = groupKey(classify(b));
-                             const int order = LocalizedStandardOrder::compare(groupA, groupB);
-                             return order != 0 ? order < 0 : byName(a, b);
-                         });
+        std::stable_sort(shown.begin(), shown.end(), [&](const Shown& a, const Shown& b) {
+            const int order = LocalizedStandardOrder::compare(a.group, b.group);
+            return order != 0 ? order < 0 : byName(a, b);
+        });
         break;
     case WorkflowListSortMode::name:
         std::stable_sort(shown.begin(), shown.end(), byName);
         break;
     }
-    return shown;
+    QList<WorkflowDefinition> ordered;
+    ordered.reserve(shown.size());
+    for (const Shown& each : shown) {
+        ordered.append(*each.definition);
+    }
+    return ordered;
 }
 
 } // namespace WorkflowListPresentation

@@ -39,10 +39,12 @@ WorkflowListSortMode storedSortMode(const QString& raw);
 QString groupKey(const WorkflowDestinationSummary& summary);
 
 // The commands that contain the trimmed search text, in the chosen order. Every order is stable,
-// so commands that compare equal keep the input's order (the store's).
+// so commands that compare equal keep the input's order (the store's). `applicationName` names
+// installed applications as the destination classifier does.
 QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& workflows, const QString& search,
                                            WorkflowListSortMode sortMode,
                                            const QList<WorkflowShortcutProfile>& additionalProfiles,
-                                           const QHash<QString, int>& usageCounts);
+                                           const QHash<QString, int>& usageCounts,
+                                           const WorkflowApplicationNameLookup& applicationName = {});
 
 } // namespace WorkflowListPresentation

@@ -94,6 +94,10 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
         return confirm(title, message, action);
     };
     m_list = new WorkflowListPane(*m_session, std::move(list));
+    if (index) {
+        connect(index, &SearchCoordinator::applicationsRefreshed, m_list,
+                &WorkflowListPane::applicationsChanged);
+    }
     panes->addWidget(m_list);
     panes->addWidget(rule(QFrame::VLine));
     m_canvas = new WorkflowCanvasPane(*m_session, [this](const WorkflowBuilderStepDraft& step) {

@@ -335,11 +335,20 @@ void WorkflowListPane::rebuild()
         counts.insert(workflow.id, usageCount(workflow.id));
     }
     const QList<WorkflowShortcutProfile> profiles = destinationProfiles();
+    // Applications go by their installed names; each path is looked up once per redraw.
+    QHash<QString, QString> names;
+    const WorkflowApplicationNameLookup applicationName = [this, &names](const QString& path) {
+        auto found = names.constFind(path);
+        if (found == names.constEnd()) {
+            found = names.insert(path, m_session.applicationName(path));
+        }
+        return std::optional<QString>(*found);
+    };
     const QList<WorkflowDefinition> visible = WorkflowListPresentation::visibleWorkflows(
-        m_session.visibleWorkflows(), m_search->text(), mode, profiles, counts);
+        m_session.visibleWorkflows(), m_search->text(), mode, profiles, counts, applicationName);
     QList<WorkflowDestinationSummary> destinations;
     for (const WorkflowDefinition& workflow : visible) {
-        destinations.append(WorkflowDestinationClassifier::classify(workflow, profiles));
+        destinations.append(WorkflowDestinationClassifier::classify(workflow, profiles, applicationName));
     }
 
     m_rebuilding = true;

@@ -61,6 +61,8 @@ public:
     // Reorders by a drop of `dragged` on the row of `target`; false when the order may not change.
     bool dropOnto(const QString& dragged, const QString& target);
     QPushButton* addButton() const { return m_add; }
+    // The installed applications were read again: destinations are renamed and regrouped.
+    void applicationsChanged() { changed(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

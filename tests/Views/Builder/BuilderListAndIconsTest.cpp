@@ -1,6 +1,7 @@
 #include "Core/Builder/WorkflowBuilderFormatting.h"
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
 #include "Models/AppSettings.h"
+#include "Services/SearchCoordinator.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
@@ -55,6 +56,9 @@ protected:
         // A desktop entry that exists, with the icon the launcher would show for it.
         m_application = m_home.writeFile(".local/share/applications/editor.desktop",
                                          "[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n");
+        m_settings = std::make_unique<AppSettings>(m_defaults);
+        m_search = std::make_unique<SearchCoordinator>(*m_settings, *m_usage, m_store.get(), nullptr, nullptr,
+                                                       nullptr, nullptr);
     }
 
     void add(const QString& id, const QString& name, QList<WorkflowStep> steps)
@@ -82,6 +86,7 @@ protected:
         services.usage = m_usage.get();
         services.websites = m_websites.get();
         services.shortcutLibrary = m_library.get();
+        services.applications = m_search.get();
         services.defaults = &m_defaults;
         services.language = language;
         services.applicationIcon = [this](const QString& path) { return applicationIcon(path); };
@@ -111,7 +116,28 @@ protected:
     std::unique_ptr<UsageStore> m_usage;
     std::unique_ptr<WebsiteStore> m_websites;
     std::unique_ptr<WorkflowShortcutLibraryStore> m_library;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<SearchCoordinator> m_search;
 };
+
+// Each destination group header's texts, joined by spaces.
+QStringList groupHeaders(WorkflowListPane& list)
+{
+    QStringList headers;
+    for (int i = 0; i < list.list()->count(); ++i) {
+        if (QWidget* header = list.list()->itemWidget(list.list()->item(i));
+            header && header->objectName() == "groupHeader") {
+            QStringList texts;
+            for (QLabel* label : header->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty()) {
+                    texts.append(label->text());
+                }
+            }
+            headers.append(texts.join(' '));
+        }
+    }
+    return headers;
+}
 
 TEST_F(BuilderListAndIconsTest, RenamingSortsAtOnceKeepsTheFieldAndSavesWhenItEnds)
 {
@@ -206,20 +232,39 @@ TEST_F(BuilderListAndIconsTest, TheStoredOrderGroupsAndDraggingFollowTheModeAndT
     EXPECT_FALSE(list.reorderingEnabled());
     EXPECT_EQ(list.shownIDs(), QStringList({"user.b", "user.a", "user.c"}));
     // One header per group, with how many commands it holds.
-    QStringList headers;
+    EXPECT_EQ(groupHeaders(list), QStringList({"b.example 1", "その他 2"}));
+}
+
+TEST_F(BuilderListAndIconsTest, ApplicationsAreGroupedAndNamedAsInstalled)
+{
+    add("user.a", "Alpha", {{Kind::openApplication, m_application}});
+    // Not among the installed applications: named by its file.
+    const QString unlisted = m_home.writeFile(".local/share/applications/unlisted.desktop",
+                                              "[Desktop Entry]\nType=Application\nName=U\nExec=true\n");
+    add("user.b", "Bravo", {{Kind::openApplication, unlisted}});
+    m_defaults.setObject(WorkflowListPane::sortModeKey, QStringLiteral("destination"));
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    // The installed applications arrive after the builder opened.
+    EXPECT_EQ(groupHeaders(list), QStringList({"editor 1", "unlisted 1"}));
+    m_search->setApplications(
+        {IndexedApplication("テキストエディター", "editor.desktop", QUrl::fromLocalFile(m_application))});
+    emit m_search->applicationsRefreshed();
+    settle();
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.b", "user.a"}));
+    EXPECT_EQ(groupHeaders(list), QStringList({"unlisted 1", "テキストエディター 1"}));
+    QStringList tips;
     for (int i = 0; i < list.list()->count(); ++i) {
-        if (QWidget* header = list.list()->itemWidget(list.list()->item(i));
-            header && header->objectName() == "groupHeader") {
-            QStringList texts;
-            for (QLabel* label : header->findChildren<QLabel*>()) {
-                if (!label->text().isEmpty()) {
-                    texts.append(label->text());
-                }
+        if (QWidget* row = list.list()->itemWidget(list.list()->item(i))) {
+            for (WorkflowDestinationIcon* icon : row->findChildren<WorkflowDestinationIcon*>()) {
+                tips.append(icon->toolTip());
             }
-            headers.append(texts.join(' '));
         }
     }
-    EXPECT_EQ(headers, QStringList({"b.example 1", "その他 2"}));
+    tips.sort();
+    EXPECT_EQ(tips, QStringList({"unlisted", "テキストエディター"}));
+    list.searchField()->setText("エディター");
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.a"}));
 }
 
 TEST_F(BuilderListAndIconsTest, DestinationIconsFallBackFromApplicationToPictureToSymbol)
