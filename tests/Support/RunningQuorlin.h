@@ -12,10 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPoint>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <functional>
+#include <optional>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -102,6 +105,63 @@ public:
             },
             timeoutMs);
         return first;
+    }
+
+    // Where the program last said the settings control `name` is on screen, in what it logged from
+    // character `from` of its output on (see `output().size()`); nothing if it has not said so.
+    std::optional<QPoint> lastControlPosition(const QString& name, qsizetype from = 0)
+    {
+        const QRegularExpression line(
+            QStringLiteral("settings control %1 at (\\d+),(\\d+)").arg(QRegularExpression::escape(name)));
+        std::optional<QPoint> found;
+        auto matches = line.globalMatch(output().mid(from));
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            found = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+        }
+        return found;
+    }
+    // The same, waiting for the program to say so.
+    std::optional<QPoint> controlPosition(const QString& name, qsizetype from = 0, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (true) {
+            if (const std::optional<QPoint> found = lastControlPosition(name, from)) {
+                return found;
+            }
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
+                return std::nullopt;
+            }
+            m_process.waitForReadyRead(100);
+        }
+    }
+    // Clicks that control `count` times once the program has said where it is, then leaves the
+    // program half a second to take the clicks in.
+    bool clickControl(const QString& name, qsizetype from = 0, int count = 1)
+    {
+        const std::optional<QPoint> point = controlPosition(name, from);
+        if (!point) {
+            return false;
+        }
+        const bool clicked =
+            runXdotool(m_display, {"mousemove", QString::number(point->x()), QString::number(point->y()),
+                                   "click", "--repeat", QString::number(count), "--delay", "80", "1"});
+        QThread::msleep(500);
+        return clicked;
+    }
+    // With no window manager the keys go to the window under the pointer: waits for a shown window
+    // titled `title` (a dialog, a sheet) and gives it the keyboard.
+    bool focusWindow(const QString& title, int timeoutMs = 10000) const
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!runXdotool(m_display, {"search", "--onlyvisible", "--name", title})) {
+            if (deadline.hasExpired()) {
+                return false;
+            }
+            QThread::msleep(100);
+        }
+        QThread::msleep(600);
+        return runXdotool(m_display, {"search", "--onlyvisible", "--name", title, "windowfocus"});
     }
 
     // True once the shown panel has the keyboard focus (until then a hot-key press is not taken

@@ -8,6 +8,7 @@
 
 #include "LauncherTestFixture.h"
 #include "Support/FakePanelWindowSystem.h"
+#include "Support/TestPalettes.h"
 
 #include <gtest/gtest.h>
 
@@ -509,13 +510,7 @@ namespace {
 // Not a check either: the empty-query list with its section titles, in the dark appearance.
 TEST_F(LauncherPanelTest, ScreenshotOfTheEmptyQueryInTheDark)
 {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(30, 30, 32));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::Base, QColor(20, 20, 22));
-    dark.setColor(QPalette::ButtonText, Qt::white);
-    controller().panel()->setPalette(dark);
+    controller().panel()->setPalette(darkTestPalette());
     m_usage.togglePinned("app:org.example.Editor.desktop");
     controller().show();
     model().setQuery(QString());

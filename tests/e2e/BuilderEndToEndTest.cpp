@@ -6,11 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QPoint>
-#include <QRegularExpression>
 #include <QThread>
-
-#include <optional>
 
 namespace {
 
@@ -23,39 +19,6 @@ const QString kImportedName = kName + QStringLiteral("（読み込み）");
 class BuilderEndToEndTest : public TemporaryHomeTest {
 protected:
     void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
-
-    // Where the program last said the control is.
-    std::optional<QPoint> position(RunningQuorlin& quorlin, const QString& name, int timeoutMs = 10000)
-    {
-        const QRegularExpression line(QStringLiteral("settings control %1 at (\\d+),(\\d+)").arg(name));
-        QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            std::optional<QPoint> found;
-            auto matches = line.globalMatch(quorlin.output());
-            while (matches.hasNext()) {
-                const QRegularExpressionMatch match = matches.next();
-                found = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
-            }
-            if (found) {
-                return found;
-            }
-            quorlin.process().waitForReadyRead(100);
-        }
-        return std::nullopt;
-    }
-
-    bool click(RunningQuorlin& quorlin, const QString& name, int count = 1)
-    {
-        const auto point = position(quorlin, name);
-        if (!point) {
-            return false;
-        }
-        const bool clicked =
-            runXdotool(m_x.display(), {"mousemove", QString::number(point->x()), QString::number(point->y()),
-                                       "click", "--repeat", QString::number(count), "--delay", "80", "1"});
-        QThread::msleep(500);
-        return clicked;
-    }
 
     // What was logged so far no longer counts for `waitForNewText`.
     void forget(RunningQuorlin& quorlin) { m_seen = quorlin.output().size(); }
@@ -73,24 +36,10 @@ protected:
         return true;
     }
 
-    // With no window manager the keys go to the window under the pointer: the dialog is given them.
-    bool focusWindow(const QString& title)
-    {
-        QDeadlineTimer deadline(10000);
-        while (!runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", title})) {
-            if (deadline.hasExpired()) {
-                return false;
-            }
-            QThread::msleep(100);
-        }
-        QThread::msleep(600);
-        return runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", title, "windowfocus"});
-    }
-
     // Chooses the share menu's item at `index` (from 1).
     bool share(RunningQuorlin& quorlin, int index)
     {
-        if (!click(quorlin, "builderShare")) {
+        if (!quorlin.clickControl("builderShare")) {
             return false;
         }
         QStringList keys{"key", "--delay", "150"};
@@ -101,9 +50,9 @@ protected:
         return runXdotool(m_x.display(), keys);
     }
 
-    bool typeIntoDialog(const QString& title, const QString& text)
+    bool typeIntoDialog(RunningQuorlin& quorlin, const QString& title, const QString& text)
     {
-        return focusWindow(title) && runXdotool(m_x.display(), {"key", "ctrl+a"}) &&
+        return quorlin.focusWindow(title) && runXdotool(m_x.display(), {"key", "ctrl+a"}) &&
                runXdotool(m_x.display(), {"type", "--delay", "30", text}) &&
                runXdotool(m_x.display(), {"key", "Return"});
     }
@@ -111,8 +60,8 @@ protected:
     bool openCommandsPage(RunningQuorlin& quorlin)
     {
         m_seen = 0;
-        return quorlin.process().waitForStarted(5000) && click(quorlin, "settings-sidebar-commands") &&
-               position(quorlin, "builder-row-0").has_value();
+        return quorlin.process().waitForStarted(5000) && quorlin.clickControl("settings-sidebar-commands") &&
+               quorlin.controlPosition("builder-row-0").has_value();
     }
 
     static QString nameOf(const QString& dataFolder, const QString& id)
@@ -154,18 +103,18 @@ TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
         ASSERT_TRUE(openCommandsPage(quorlin)) << quorlin.output().toStdString();
 
         ASSERT_TRUE(share(quorlin, 1));
-        ASSERT_TRUE(typeIntoDialog("コマンドを書き出す", file)) << quorlin.output().toStdString();
+        ASSERT_TRUE(typeIntoDialog(quorlin, "コマンドを書き出す", file)) << quorlin.output().toStdString();
         ASSERT_TRUE(e2e::waitForFile(file)) << quorlin.output().toStdString();
         QThread::msleep(500);
 
         forget(quorlin);
         ASSERT_TRUE(share(quorlin, 2));
-        ASSERT_TRUE(typeIntoDialog("コマンドを読み込む", file)) << quorlin.output().toStdString();
+        ASSERT_TRUE(typeIntoDialog(quorlin, "コマンドを読み込む", file)) << quorlin.output().toStdString();
         ASSERT_TRUE(waitForNewText(quorlin, "import review (plain text)")) << quorlin.output().toStdString();
         const QString review =
             quorlin.output().mid(m_seen).section("import review (plain text): ", 1).section('\n', 0, 0);
         EXPECT_TRUE(review.contains(kName)) << review.toStdString();
-        ASSERT_TRUE(focusWindow("コマンドを読み込む"));
+        ASSERT_TRUE(quorlin.focusWindow("コマンドを読み込む"));
         forget(quorlin);
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
         ASSERT_TRUE(
@@ -180,13 +129,13 @@ TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
 
         // The imported command is renamed to nothing: it cannot be stored, says why, and waits.
         forget(quorlin);
-        ASSERT_TRUE(click(quorlin, "builder-row-1", 2)) << quorlin.output().toStdString();
+        ASSERT_TRUE(quorlin.clickControl("builder-row-1", 0, 2)) << quorlin.output().toStdString();
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "100", "ctrl+a", "BackSpace"}));
         ASSERT_TRUE(waitForNewText(quorlin, "builder shows \"\" unsaved 1 error \"コマンド名"))
             << quorlin.output().toStdString();
         // Back to the first command: the unsaved edit moves among the unsaved drafts.
         forget(quorlin);
-        ASSERT_TRUE(click(quorlin, "builder-row-0")) << quorlin.output().toStdString();
+        ASSERT_TRUE(quorlin.clickControl("builder-row-0")) << quorlin.output().toStdString();
         ASSERT_TRUE(waitForNewText(quorlin, QStringLiteral("builder shows \"%1\" unsaved 1").arg(kName)))
             << quorlin.output().toStdString();
         quorlin.process().terminate();
@@ -212,7 +161,7 @@ TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
     EXPECT_EQ(nameOf(data, importedID), kImportedName);
     // Opening the waiting draft shows the blank name it was left with.
     forget(quorlin);
-    ASSERT_TRUE(click(quorlin, "builder-row-1")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.clickControl("builder-row-1")) << quorlin.output().toStdString();
     EXPECT_TRUE(waitForNewText(quorlin, "builder shows \"\" unsaved 1")) << quorlin.output().toStdString();
 }
 

@@ -9,10 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPoint>
-#include <QRegularExpression>
 #include <QThread>
-
-#include <optional>
 
 namespace {
 
@@ -23,19 +20,6 @@ using e2e::waitForFile;
 class SettingsEndToEndTest : public TemporaryHomeTest {
 protected:
     void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
-
-    // Where the program last said the control is on screen.
-    static std::optional<QPoint> lastPosition(RunningQuorlin& quorlin, const QString& name)
-    {
-        const QRegularExpression line(QStringLiteral("settings control %1 at (\\d+),(\\d+)").arg(name));
-        std::optional<QPoint> found;
-        auto matches = line.globalMatch(quorlin.output());
-        while (matches.hasNext()) {
-            const QRegularExpressionMatch match = matches.next();
-            found = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
-        }
-        return found;
-    }
 
     bool click(const QPoint& point)
     {
@@ -84,7 +68,7 @@ TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
     ASSERT_TRUE(windowNamed("Quorlin 設定"));
 
     // The hot key: ⌘ Space (Super+Space) to ⌥ Space (Alt+Space), re-grabbed at once.
-    ASSERT_TRUE(click(*lastPosition(quorlin, "settings-hot-key")));
+    ASSERT_TRUE(click(*quorlin.lastControlPosition("settings-hot-key")));
     QThread::msleep(400);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Down", "Return"}));
     QThread::msleep(600);
@@ -106,7 +90,7 @@ TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
     // twice changes nothing, so the click is repeated until the title follows.
     bool switched = false;
     for (int attempt = 0; attempt < 4 && !switched; ++attempt) {
-        ASSERT_TRUE(click(*lastPosition(quorlin, "settings-language-en")));
+        ASSERT_TRUE(click(*quorlin.lastControlPosition("settings-language-en")));
         switched = quorlin.waitForText("settings window \"Quorlin Settings\"", 4000);
     }
     EXPECT_TRUE(switched) << quorlin.output().toStdString();
@@ -114,15 +98,15 @@ TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
 
     // Launch at login: the autostart entry appears and goes.
     const QString entry = m_home.configHome() + "/autostart/app.quorlin.launcher.desktop";
-    const QPoint bar = *lastPosition(quorlin, "settings-scroll-bar");
+    const QPoint bar = *quorlin.lastControlPosition("settings-scroll-bar");
     ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", QString::number(bar.x()), QString::number(bar.y()),
                                            "click", "--repeat", "60", "--delay", "15", "5"}));
     ASSERT_TRUE(quorlin.waitForText("settings control settings-launch-at-login at"))
         << quorlin.output().toStdString();
     QThread::msleep(500);
-    ASSERT_TRUE(click(*lastPosition(quorlin, "settings-launch-at-login")));
+    ASSERT_TRUE(click(*quorlin.lastControlPosition("settings-launch-at-login")));
     EXPECT_TRUE(waitForFile(entry)) << quorlin.output().toStdString();
-    ASSERT_TRUE(click(*lastPosition(quorlin, "settings-launch-at-login")));
+    ASSERT_TRUE(click(*quorlin.lastControlPosition("settings-launch-at-login")));
     QThread::msleep(800);
     EXPECT_FALSE(QFileInfo::exists(entry));
 }

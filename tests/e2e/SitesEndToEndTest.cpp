@@ -3,12 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
-#include <QPoint>
-#include <QRegularExpression>
 #include <QThread>
-
-#include <optional>
 
 namespace {
 
@@ -18,47 +13,11 @@ class SitesEndToEndTest : public TemporaryHomeTest {
 protected:
     void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
 
-    // Where the program last said the control is on screen since `forget`, waiting for it to say so.
-    std::optional<QPoint> position(RunningQuorlin& quorlin, const QString& name, int timeoutMs = 10000)
-    {
-        const QRegularExpression line(QStringLiteral("settings control %1 at (\\d+),(\\d+)").arg(name));
-        QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            std::optional<QPoint> found;
-            auto matches = line.globalMatch(quorlin.output().mid(m_seen));
-            while (matches.hasNext()) {
-                const QRegularExpressionMatch match = matches.next();
-                found = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
-            }
-            if (found) {
-                return found;
-            }
-            quorlin.process().waitForReadyRead(100);
-        }
-        return std::nullopt;
-    }
-
-    bool click(RunningQuorlin& quorlin, const QString& name)
-    {
-        const auto point = position(quorlin, name);
-        if (!point) {
-            return false;
-        }
-        const bool clicked = runXdotool(m_x.display(), {"mousemove", QString::number(point->x()),
-                                                        QString::number(point->y()), "click", "1"});
-        QThread::msleep(500);
-        return clicked;
-    }
+    // A control the program said is on screen since `forget`, clicked.
+    bool click(RunningQuorlin& quorlin, const QString& name) { return quorlin.clickControl(name, m_seen); }
 
     // Forgets what was logged so far, so that the next position is a fresh one.
     void forget(RunningQuorlin& quorlin) { m_seen = quorlin.output().size(); }
-
-    // With no window manager the keys go to the window under the pointer; a sheet is given them.
-    bool focusWindow(const QString& title)
-    {
-        QThread::msleep(600);
-        return runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", title, "windowfocus"});
-    }
 
     XvfbSession m_x;
     qsizetype m_seen = 0;
@@ -95,7 +54,7 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
     // Three lines, one of them an address already registered (a built-in site).
     forget(quorlin);
     ASSERT_TRUE(click(quorlin, "websites-bulk-import")) << quorlin.output().toStdString();
-    ASSERT_TRUE(focusWindow("Webサイトを一括登録"));
+    ASSERT_TRUE(quorlin.focusWindow("Webサイトを一括登録"));
     ASSERT_TRUE(
         runXdotool(m_x.display(), {"type", "--delay", "40", "Zebra Board | https://zebra.example/board"}));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));

@@ -8,6 +8,7 @@
 #include "Services/WorkflowStore.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/TemporaryHome.h"
+#include "Support/TestPalettes.h"
 #include "Views/Builder/BuilderStepCard.h"
 #include "Views/Builder/WorkflowActionIcon.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
@@ -383,22 +384,6 @@ TEST_F(BuilderListAndIconsTest, LongStepSummariesAreShortenedOnOneLine)
     EXPECT_TRUE(summary->toolTip().contains("second line"));
 }
 
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(30, 30, 32));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::Base, QColor(20, 20, 22));
-    dark.setColor(QPalette::AlternateBase, QColor(36, 36, 40));
-    dark.setColor(QPalette::Button, QColor(50, 50, 54));
-    dark.setColor(QPalette::ButtonText, Qt::white);
-    dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::PlaceholderText, QColor(160, 160, 166));
-    return dark;
-}
-
 // Pictures of the list in its destination order with every kind of icon, its order menu, and the
 // canvas with action icons, in both languages and both appearances, for a person to look at.
 TEST_F(BuilderListAndIconsTest, Pictures)
@@ -430,7 +415,7 @@ TEST_F(BuilderListAndIconsTest, Pictures)
     QDir().mkpath(folder);
     const QPalette light = QApplication::palette();
     for (const bool dark : {false, true}) {
-        QApplication::setPalette(dark ? darkPalette() : light);
+        QApplication::setPalette(dark ? darkTestPalette() : light);
         for (const AppLanguage language : AppLanguage::allCases()) {
             const QString suffix = language.rawValue() + (dark ? "-dark" : "-light");
             auto builder = view(language);

@@ -3,6 +3,7 @@
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageActivityStore.h"
 #include "Support/LauncherStoresTest.h"
+#include "Support/TestPalettes.h"
 #include "Views/Dashboard/DashboardHeatMapView.h"
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dashboard/ShareCardPainter.h"
@@ -29,19 +30,6 @@ void savePicture(QWidget& widget, const QString& name)
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
     QDir().mkpath(folder);
     widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(30, 30, 32));
-    dark.setColor(QPalette::WindowText, Qt::white);
-    dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::Base, QColor(20, 20, 22));
-    dark.setColor(QPalette::Button, QColor(50, 50, 54));
-    dark.setColor(QPalette::ButtonText, Qt::white);
-    dark.setColor(QPalette::PlaceholderText, QColor(160, 160, 166));
-    return dark;
 }
 
 QStringList labelTexts(const QWidget& root, const QString& objectName)
@@ -150,14 +138,14 @@ TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)
     EXPECT_EQ(warned, (QList<bool>{false, false, true}));
     savePicture(*dashboard, "dashboard-month-ja");
 
-    dashboard->setPalette(darkPalette());
+    dashboard->setPalette(darkTestPalette());
     savePicture(*dashboard, "dashboard-month-ja-dark");
     m_settings.setAppLanguage(AppLanguage::english);
     auto english = page();
     english->toggleSelected(english->summary().combinedRanking().value(0).item.id);
     QCoreApplication::processEvents();
     savePicture(*english, "dashboard-month-en");
-    english->setPalette(darkPalette());
+    english->setPalette(darkTestPalette());
     savePicture(*english, "dashboard-month-en-dark");
 
     // All time: no heat map, the busiest tile says why.
