@@ -1,5 +1,7 @@
 #include "Models/WorkflowStoreError.h"
 
+#include "Models/WorkflowErrorText.h"
+
 std::optional<WorkflowStoreError::FileFailure> WorkflowStoreError::fileFailure() const
 {
     if (const File* file = std::get_if<File>(&m_value)) {
@@ -16,22 +18,22 @@ QString WorkflowStoreError::detail() const
     return {};
 }
 
-QString WorkflowStoreError::errorDescription() const
+QString WorkflowStoreError::errorDescription(AppLanguage language) const
 {
     if (const auto* error = validationError()) {
-        return error->errorDescription();
+        return error->errorDescription(language);
     }
     if (const auto* error = transferError()) {
-        return error->errorDescription();
+        return error->errorDescription(language);
     }
     const File& file = std::get<File>(m_value);
     switch (file.failure) {
     case FileFailure::fileSystem:
         return file.detail;
     case FileFailure::orderNotKept:
-        return QStringLiteral("コマンドは保存しましたが、並び順を保存できませんでした: ") + file.detail;
+        return WorkflowErrorTexts::text(WorkflowErrorText::storeOrderNotKept, language, {file.detail});
     case FileFailure::notDeleted:
-        return QStringLiteral("コマンドのファイルを削除できませんでした: ") + file.detail;
+        return WorkflowErrorTexts::text(WorkflowErrorText::storeNotDeleted, language, {file.detail});
     }
     return file.detail;
 }

@@ -37,7 +37,8 @@ public:
     // True when the command was written although something else failed.
     bool commandWasSaved() const { return fileFailure() == FileFailure::orderNotKept; }
 
-    QString errorDescription() const;
+    // The message in the interface language.
+    QString errorDescription(AppLanguage language) const;
 
 private:
     struct File {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
+
 #include <QString>
 
-// Refusals around shared command files. The messages are fixed Japanese sentences in both
-// interface languages.
+// Refusals around shared command files.
 class WorkflowTransferError {
 public:
     enum Case {
@@ -26,7 +27,8 @@ public:
     Case kind() const { return m_case; }
     QString shortcut() const { return m_shortcut; }
 
-    QString errorDescription() const;
+    // The message in the interface language.
+    QString errorDescription(AppLanguage language) const;
 
     bool operator==(const WorkflowTransferError&) const = default;
 

@@ -1,37 +1,42 @@
 #include "Models/WorkflowValidationError.h"
 
-QString WorkflowValidationError::errorDescription() const
+#include "Models/WorkflowErrorText.h"
+
+QString WorkflowValidationError::errorDescription(AppLanguage language) const
 {
+    using Text = WorkflowErrorText;
+    const auto text = [language](Text key, const QStringList& arguments = {}) {
+        return WorkflowErrorTexts::text(key, language, arguments);
+    };
     switch (m_case) {
     case unsupportedSchema:
-        return QStringLiteral("未対応のコマンドバージョンです: ") + QString::number(m_version);
+        return text(Text::unsupportedSchema, {QString::number(m_version)});
     case invalidIdentifier:
-        return QStringLiteral("コマンドIDが不正です。");
+        return text(Text::invalidIdentifier);
     case emptyName:
-        return QStringLiteral("コマンド名がありません。");
+        return text(Text::emptyName);
     case noSteps:
-        return QStringLiteral("コマンドに処理がありません。");
+        return text(Text::noSteps);
     case unsafeScriptPath:
-        return QStringLiteral("許可されたScriptsフォルダ外のスクリプトは実行できません。");
+        return text(Text::unsafeScriptPath);
     case unsafeURL:
-        return QStringLiteral("Web URLはhttp/httpsで指定してください。");
+        return text(Text::unsafeURL);
     case unsafeApplicationPath:
-        return QStringLiteral("アプリは.appのパスで指定してください。");
+        return text(Text::unsafeApplicationPath);
     case invalidKeyword:
-        return QStringLiteral("キーワードは英数字・ハイフン・アンダーバーで1〜24文字にしてください。");
+        return text(Text::invalidKeyword);
     case invalidTriggerPhrase:
-        return QStringLiteral("候補に出す言葉は1〜40文字で指定してください。");
+        return text(Text::invalidTriggerPhrase);
     case tooManySteps:
-        return QStringLiteral("1つのコマンドに設定できる操作は20個までです。");
+        return text(Text::tooManySteps);
     case invalidShortcut:
-        return QStringLiteral("ショートカットを確認してください。通常の文字キーにはCommand、Control、Option、"
-                              "Shiftのいずれかが必要です。");
+        return text(Text::invalidShortcut);
     case invalidDelay:
-        return QStringLiteral("待ち時間は0〜10秒で指定してください。");
+        return text(Text::invalidDelay);
     case excessiveTotalDelay:
-        return QStringLiteral("1つのコマンドの待ち時間は合計30秒までです。");
+        return text(Text::excessiveTotalDelay);
     case invalidTextTemplate:
-        return QStringLiteral("貼り付ける文章は5,000文字以内で指定してください。");
+        return text(Text::invalidTextTemplate);
     }
     return {};
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
+
 #include <QString>
 
-// Why a command cannot be stored, exported, imported or run. The messages are fixed Japanese
-// sentences in both interface languages.
+// Why a command cannot be stored, exported, imported or run.
 class WorkflowValidationError {
 public:
     enum Case {
@@ -35,7 +36,8 @@ public:
     // The version found, for `unsupportedSchema`.
     qint64 schemaVersion() const { return m_version; }
 
-    QString errorDescription() const;
+    // The message in the interface language.
+    QString errorDescription(AppLanguage language) const;
 
     bool operator==(const WorkflowValidationError&) const = default;
 

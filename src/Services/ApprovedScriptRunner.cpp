@@ -23,8 +23,8 @@ QProcessEnvironment minimalEnvironment()
 
 WorkflowStepError unsafePath()
 {
-    return WorkflowStepError(
-        WorkflowValidationError(WorkflowValidationError::unsafeScriptPath).errorDescription());
+    return WorkflowStepError(WorkflowValidationError(WorkflowValidationError::unsafeScriptPath)
+                                 .errorDescription(AppLanguage::japanese));
 }
 
 } // namespace

@@ -29,7 +29,7 @@ QString description(const CallWordStoreFailure& failure, AppLanguage language)
         return description(*validation, language);
     }
     if (const auto* command = std::get_if<WorkflowStoreError>(&failure)) {
-        return command->errorDescription();
+        return command->errorDescription(language);
     }
     return std::get<FileWriteError>(failure).message;
 }
@@ -127,7 +127,7 @@ void CallWordStore::migrate()
     if (const auto error = write(migrated)) {
         setLastError(error->message);
     } else if (const auto commandError = syncNoteWords(migrated.note)) {
-        setLastError(commandError->errorDescription());
+        setLastError(commandError->errorDescription(AppLanguage::japanese));
     }
     publish(migrated);
 }

@@ -17,13 +17,13 @@ QString WorkflowExecutionError::errorDescription() const
     return {};
 }
 
-QString WorkflowRunFailure::errorDescription() const
+QString WorkflowRunFailure::errorDescription(AppLanguage language) const
 {
     if (const auto* error = executionError()) {
         return error->errorDescription();
     }
     if (const auto* error = validationError()) {
-        return error->errorDescription();
+        return error->errorDescription(language);
     }
     return QStringLiteral("コマンドの実行を取り消しました。");
 }

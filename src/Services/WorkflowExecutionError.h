@@ -61,7 +61,8 @@ public:
     }
     bool isCancelled() const { return std::holds_alternative<WorkflowRunCancelled>(m_value); }
 
-    QString errorDescription() const;
+    // A planning error speaks `language`; the run's own messages are Japanese in both.
+    QString errorDescription(AppLanguage language = AppLanguage::japanese) const;
 
     bool operator==(const WorkflowRunFailure&) const = default;
 

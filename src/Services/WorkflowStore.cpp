@@ -374,7 +374,8 @@ bool WorkflowStore::markImportRunConfirmed(const QString& id, const WorkflowDefi
         return true;
     }
     if (const auto failure = persist(confirmed)) {
-        logLine(QStringLiteral("unable to persist workflow"), failure->errorDescription());
+        logLine(QStringLiteral("unable to persist workflow"),
+                failure->errorDescription(AppLanguage::japanese));
         return false;
     }
     QList<WorkflowDefinition> updated = m_workflows;
@@ -403,14 +404,14 @@ void WorkflowStore::installInitialCommandsIfNeeded()
             continue;
         }
         if (const auto failure = add(command)) {
-            logLine(what, failure->errorDescription());
+            logLine(what, failure->errorDescription(AppLanguage::japanese));
             if (!failure->commandWasSaved()) {
                 return;
             }
         }
     }
     if (const auto failure = writeMarker()) {
-        logLine(what, failure->errorDescription());
+        logLine(what, failure->errorDescription(AppLanguage::japanese));
     }
 }
 

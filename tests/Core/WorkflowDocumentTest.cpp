@@ -2,6 +2,7 @@
 #include "Core/JsonRead.h"
 #include "Core/QuorlinJson.h"
 #include "Models/AppLanguage.h"
+#include "Models/WorkflowErrorText.h"
 #include "Models/WorkflowStoreError.h"
 
 #include <gtest/gtest.h>
@@ -148,23 +149,42 @@ TEST(WorkflowDocumentTest, RequiresInputTextLooksAtEveryStepCaseSensitively)
     EXPECT_FALSE(definition.requiresInputText());
 }
 
-TEST(WorkflowDocumentTest, ErrorMessages)
+TEST(WorkflowDocumentTest, ErrorMessagesReadInTheInterfaceLanguage)
 {
-    EXPECT_EQ(WorkflowValidationError::unsupportedSchemaVersion(4).errorDescription(),
-              "未対応のコマンドバージョンです: 4");
-    EXPECT_EQ(WorkflowValidationError(WorkflowValidationError::invalidDelay).errorDescription(),
-              "待ち時間は0〜10秒で指定してください。");
-    EXPECT_EQ(WorkflowTransferError::shortcutNotAllowedFor("command+q").errorDescription(),
-              "安全のため、共有コマンドでは「command+"
-              "q」のキー操作は使えません。アプリの切り替えやシステムの操作につながるキーは、自分で作ったコマ"
-              "ンドでだけ使えます。");
-    EXPECT_EQ(WorkflowTransferError::shortcutNotAllowedFor("a"),
-              WorkflowTransferError::shortcutNotAllowedFor("a"));
-    EXPECT_NE(WorkflowTransferError::shortcutNotAllowedFor("a"),
-              WorkflowTransferError::shortcutNotAllowedFor("b"));
-    // The messages read the same in English.
-    const QString invalid = WorkflowTransferError(WorkflowTransferError::invalidFile).errorDescription();
-    EXPECT_EQ(AppLanguage(AppLanguage::english).localized(invalid), invalid);
+    using Validation = WorkflowValidationError;
+    using Transfer = WorkflowTransferError;
+    using File = WorkflowStoreError::FileFailure;
+    const struct {
+        WorkflowStoreError error;
+        const char* japanese;
+        const char* english;
+    } cases[] = {
+        {Validation::unsupportedSchemaVersion(4), "未対応のコマンドバージョンです: 4",
+         "This command version isn’t supported: 4"},
+        {Validation(Validation::invalidDelay), "待ち時間は0〜10秒で指定してください。",
+         "Use a wait of 0 to 10 seconds."},
+        // The key as written, even one that looks like a placeholder, is put in once.
+        {Transfer::shortcutNotAllowedFor("command+%1"),
+         "安全のため、共有コマンドでは「command+%"
+         "1」のキー操作は使えません。アプリの切り替えやシステムの操作につ"
+         "ながるキーは、自分で作ったコマンドでだけ使えます。",
+         "For safety, shared commands can’t press “command+%1”. Keys that switch applications or control the "
+         "system work only in commands you made yourself."},
+        {Transfer(Transfer::invalidFile), "Quorlinのコマンドファイルとして読み込めませんでした。",
+         "Couldn’t read this as a Quorlin command file."},
+        {WorkflowStoreError(File::orderNotKept, "disk full"),
+         "コマンドは保存しましたが、並び順を保存できませんでした: disk full",
+         "The command was saved, but its place in the list couldn’t be saved: disk full"},
+        // The system's own message is shown as it came.
+        {WorkflowStoreError(File::fileSystem, "Permission denied"), "Permission denied", "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.error.errorDescription(AppLanguage::japanese), QString::fromUtf8(c.japanese));
+        EXPECT_EQ(c.error.errorDescription(AppLanguage::english), QString::fromUtf8(c.english));
+    }
+    EXPECT_TRUE(WorkflowErrorTexts::isInKeyOrder());
+    EXPECT_EQ(Transfer::shortcutNotAllowedFor("a"), Transfer::shortcutNotAllowedFor("a"));
+    EXPECT_NE(Transfer::shortcutNotAllowedFor("a"), Transfer::shortcutNotAllowedFor("b"));
 }
 
 } // namespace

@@ -65,8 +65,8 @@ protected:
     TemporaryHome m_home;
 };
 
-const WorkflowStepError
-    unsafe(WorkflowValidationError(WorkflowValidationError::unsafeScriptPath).errorDescription());
+const WorkflowStepError unsafe(WorkflowValidationError(WorkflowValidationError::unsafeScriptPath)
+                                   .errorDescription(AppLanguage::japanese));
 
 TEST_F(ApprovedScriptRunnerTest, ExitStatusDecides)
 {

@@ -339,7 +339,7 @@ TEST_F(LauncherModelTest, CreatingACommandAsksThenSavesIt)
 
     command.name.clear(); // no longer a valid command: the store's own words
     model().execute(row("intent:create-workflow", A::CreateWorkflow{command}));
-    EXPECT_EQ(model().statusMessage(), m_workflows.add(command)->errorDescription());
+    EXPECT_EQ(model().statusMessage(), m_workflows.add(command)->errorDescription(AppLanguage::japanese));
 }
 
 TEST_F(LauncherModelTest, SelectionWrapsAtBothEndsAndIgnoresRowsOutsideTheList)

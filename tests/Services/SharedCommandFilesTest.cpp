@@ -181,7 +181,7 @@ TEST_F(SharedCommandFilesTest, LargeFilesAreRefusedBeforeReading)
     ASSERT_TRUE(std::holds_alternative<WorkflowStoreError>(refused));
     const WorkflowStoreError& error = std::get<WorkflowStoreError>(refused);
     EXPECT_EQ(error.transferError()->kind(), WorkflowTransferError::fileTooLarge);
-    EXPECT_TRUE(error.errorDescription().contains("1MB"));
+    EXPECT_TRUE(error.errorDescription(AppLanguage::japanese).contains("1MB"));
 
     const auto read = WorkflowStore::readSharedFile(fine);
     ASSERT_TRUE(std::holds_alternative<QByteArray>(read));

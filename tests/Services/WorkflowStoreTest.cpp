@@ -244,8 +244,8 @@ TEST_F(WorkflowStoreTest, CommandSavedButOrderNotWrittenIsReportedAsSuch)
     const auto error = store.add(command("saved", "Saved"));
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->commandWasSaved());
-    EXPECT_TRUE(
-        error->errorDescription().startsWith("コマンドは保存しましたが、並び順を保存できませんでした"));
+    EXPECT_TRUE(error->errorDescription(AppLanguage::japanese)
+                    .startsWith("コマンドは保存しましたが、並び順を保存できませんでした"));
     EXPECT_EQ(idsOf(store.workflows()), QStringList{"saved"});
     EXPECT_TRUE(QFileInfo::exists(workflowsFolder() + "/saved.json"));
 }
@@ -308,7 +308,7 @@ TEST_F(WorkflowStoreTest, RemoveThatCannotDeleteKeepsTheCommandAndSaysSo)
     const auto error = store.remove("stuck");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->fileFailure(), WorkflowStoreError::FileFailure::notDeleted);
-    EXPECT_TRUE(error->errorDescription().contains("Permission denied"));
+    EXPECT_TRUE(error->errorDescription(AppLanguage::english).contains("Permission denied"));
     EXPECT_EQ(idsOf(store.workflows()), QStringList{"stuck"});
 }
 

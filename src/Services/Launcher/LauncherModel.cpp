@@ -597,7 +597,8 @@ void LauncherModel::performCreateWorkflow(const WorkflowDefinition& workflow)
     if (!error || error->commandWasSaved()) {
         refresh();
     }
-    setStatusMessage(error ? error->errorDescription() : text(UiText::commandSaved));
+    setStatusMessage(error ? error->errorDescription(m_services.settings.appLanguage())
+                           : text(UiText::commandSaved));
 }
 
 void LauncherModel::performClearClipboardHistory()
@@ -781,8 +782,9 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     const qint64 warnings = WorkflowTimingAdvisor::warnings(command).size();
     const auto prepared = executor.preparedCommands(command, input);
     if (const auto* failure = std::get_if<WorkflowRunFailure>(&prepared)) {
+        // The history keeps its texts in Japanese; the status line speaks the interface language.
         const QString description = failure->errorDescription();
-        setStatusMessage(description);
+        setStatusMessage(failure->errorDescription(language));
         history.updateWorkflowSummary(historyID, failedSummary(0, steps, std::nullopt,
                                                                storedText(UiText::summaryPreflightCheck),
                                                                description, warnings));

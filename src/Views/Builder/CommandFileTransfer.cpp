@@ -80,7 +80,7 @@ CommandFileTransfer::Outcome CommandFileTransfer::exportCommand(const WorkflowDe
     // An invalid draft fails before the user is asked where to put it.
     const auto data = WorkflowStore::exportData(definition);
     if (const auto* error = std::get_if<WorkflowStoreError>(&data)) {
-        return failed(language.localized(error->errorDescription()));
+        return failed(error->errorDescription(language));
     }
     const QString path =
         dialogs.chooseSavePath
@@ -107,11 +107,11 @@ CommandFileTransfer::Outcome CommandFileTransfer::importCommand(WorkflowStore& s
     // Read once, capped: the bytes reviewed are the bytes stored.
     const auto bytes = WorkflowStore::readSharedFile(path);
     if (const auto* error = std::get_if<WorkflowStoreError>(&bytes)) {
-        return failed(language.localized(error->errorDescription()));
+        return failed(error->errorDescription(language));
     }
     const auto preview = store.previewImport(std::get<QByteArray>(bytes));
     if (const auto* error = std::get_if<WorkflowStoreError>(&preview)) {
-        return failed(language.localized(error->errorDescription()));
+        return failed(error->errorDescription(language));
     }
     const SharedCommandPolicy::Review review =
         SharedCommandPolicy::review(std::get<WorkflowDefinition>(preview), language);
@@ -123,7 +123,7 @@ CommandFileTransfer::Outcome CommandFileTransfer::importCommand(WorkflowStore& s
     }
     const auto stored = store.importWorkflow(std::get<QByteArray>(bytes));
     if (const auto* error = std::get_if<WorkflowStoreError>(&stored)) {
-        return failed(language.localized(error->errorDescription()));
+        return failed(error->errorDescription(language));
     }
     return {Outcome::Kind::imported, std::get<WorkflowDefinition>(stored), {}};
 }

@@ -266,7 +266,7 @@ void WorkflowBuilderSession::close()
 
 QString WorkflowBuilderSession::describe(const WorkflowStoreError& error) const
 {
-    return m_options.language.localized(error.errorDescription());
+    return error.errorDescription(m_options.language);
 }
 
 void WorkflowBuilderSession::setMessages(const QString& status, const QString& error)

@@ -387,7 +387,7 @@ void ApplicationSettingsModel::takeOver(const ShortcutTakeover& takeover)
                     definition.globalShortcut.reset();
                     if (const auto error = m_inputs.workflows->add(definition);
                         error && !error->commandWasSaved()) {
-                        failure = error->errorDescription();
+                        failure = error->errorDescription(language);
                     }
                     break;
                 }

@@ -39,9 +39,10 @@ protected:
 
     void add(const WorkflowDefinition& workflow) { ASSERT_EQ(m_store->add(workflow), std::nullopt); }
 
-    std::unique_ptr<WorkflowBuilderSession> session()
+    std::unique_ptr<WorkflowBuilderSession> session(AppLanguage language = AppLanguage::japanese)
     {
         WorkflowBuilderSession::Options options;
+        options.language = language;
         options.preserveSession = [this](const WorkflowBuilderSessionSnapshot& snapshot) {
             m_preserved.append(snapshot);
         };
@@ -92,6 +93,11 @@ TEST_F(BuilderDraftKeepingTest, AFailedQuietSaveShowsWhyAndKeepsTheDraftInTheSes
 
     EXPECT_EQ(builder->errorMessage(), "コマンド名がありません。");
     EXPECT_EQ(m_store->workflows().first().name, "A");
+    auto english = session(AppLanguage::english);
+    english->loadInitialWorkflow();
+    english->edit(draft);
+    QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+    EXPECT_EQ(english->errorMessage(), "The command has no name.");
     ASSERT_FALSE(m_preserved.isEmpty());
     EXPECT_EQ(m_preserved.last().cachedDrafts.value("user.a"), draft);
     EXPECT_EQ(m_preserved.last().draft, draft);
@@ -232,6 +238,14 @@ TEST_F(BuilderDraftKeepingTest, RefusedFilesAndCancelsShowNoReview)
         CommandFileTransfer::exportCommand(command("user.a", " "), dialogs({}), AppLanguage::japanese);
     EXPECT_EQ(invalid.message, "コマンド名がありません。");
     EXPECT_TRUE(m_proposedName.isEmpty());
+
+    // The English interface gets the English forms.
+    EXPECT_EQ(
+        CommandFileTransfer::exportCommand(command("user.a", " "), dialogs({}), AppLanguage::english).message,
+        "The command has no name.");
+    EXPECT_EQ(
+        CommandFileTransfer::importCommand(*m_store, dialogs(notACommand), AppLanguage::english).message,
+        "Couldn’t read this as a Quorlin command file.");
 }
 
 TEST_F(BuilderDraftKeepingTest, ReopeningTheBuilderResumesAnUnsavedEditAndNothingSavedMeanwhile)
