@@ -153,7 +153,7 @@ protected:
 
 // A prefix command that hands the text to the assistant: the assistant is started, raised, the text
 // pasted into its field and Return pressed there.
-TEST_F(LauncherRelayEndToEndTest, DISABLED_TheRelayRowPutsTheTextIntoTheAssistantAndPressesReturn)
+TEST_F(LauncherRelayEndToEndTest, TheRelayRowPutsTheTextIntoTheAssistantAndPressesReturn)
 {
     QuickCommandRule relay;
     relay.id = QUuid::createUuid();
@@ -168,6 +168,10 @@ TEST_F(LauncherRelayEndToEndTest, DISABLED_TheRelayRowPutsTheTextIntoTheAssistan
     relay.order = -1;
     ASSERT_TRUE(DataFile(m_home.dataFolder() + "/quick-commands.json")
                     .writeJson(QuickCommandJson::encode(QuickCommandStore::defaultRules() + QList{relay})));
+
+    // Keys are typed into other programs only once the user has allowed it (off in a fresh home).
+    m_home.writeFile(".config/Quorlin/preferences.json",
+                     R"({"schemaVersion": 1, "values": {"crossAppAutomationEnabled": {"bool": true}}})");
 
     RunningQuorlin quorlin(m_x, m_home);
     openPanel(quorlin);
