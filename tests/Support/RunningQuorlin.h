@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRect>
 #include <QThread>
 
 #include <functional>
@@ -136,21 +137,49 @@ public:
         return true;
     }
 
-private:
-    QByteArray xdotoolOutput(const QStringList& arguments) const
+    // Where the shown panel is on the screen; empty while it is hidden.
+    QRect panelFrame() const
     {
-        QProcess xdotool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_display);
-        xdotool.setProcessEnvironment(env);
-        xdotool.start("xdotool", arguments);
-        return xdotool.waitForFinished(5000) ? xdotool.readAllStandardOutput() : QByteArray();
+        QHash<QString, int> values;
+        const QByteArray shell =
+            xdotoolOutput({"search", "--onlyvisible", "--class", "Quorlin", "getwindowgeometry", "--shell"});
+        for (const QString& line : QString::fromUtf8(shell).split(QLatin1Char('\n'))) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals > 0) {
+                values.insert(line.left(equals), line.mid(equals + 1).toInt());
+            }
+        }
+        return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
     }
+
+private:
+    QByteArray xdotoolOutput(const QStringList& arguments) const;
 
     QString m_display;
     QProcess m_process;
     QString m_output;
 };
+
+// Runs xdotool on `display`; its output, nothing when it did not finish.
+inline QByteArray xdotoolOutput(const QString& display, const QStringList& arguments)
+{
+    QProcess xdotool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    xdotool.setProcessEnvironment(env);
+    xdotool.start("xdotool", arguments);
+    return xdotool.waitForFinished(5000) ? xdotool.readAllStandardOutput() : QByteArray();
+}
+
+inline QStringList xdotoolLines(const QString& display, const QStringList& arguments)
+{
+    return QString::fromUtf8(xdotoolOutput(display, arguments)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+inline QByteArray RunningQuorlin::xdotoolOutput(const QStringList& arguments) const
+{
+    return e2e::xdotoolOutput(m_display, arguments);
+}
 
 inline bool waitForFile(const QString& path, int timeoutMs = 5000)
 {
