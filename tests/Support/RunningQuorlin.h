@@ -18,6 +18,7 @@
 
 #include <functional>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -180,6 +181,59 @@ inline QByteArray RunningQuorlin::xdotoolOutput(const QStringList& arguments) co
 {
     return e2e::xdotoolOutput(m_display, arguments);
 }
+
+// openbox on the test's X server: a window manager that keeps the desktop's window lists, which
+// quitting, handing text over and activating windows go through.
+class WindowManagerSession {
+public:
+    WindowManagerSession(const XvfbSession& x, const TemporaryHome& home) : m_display(x.display())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_display);
+        env.insert("HOME", home.home());
+        m_process.setProcessEnvironment(env);
+        m_process.start("openbox", {"--sm-disable"});
+    }
+    ~WindowManagerSession()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(3000);
+    }
+    WindowManagerSession(const WindowManagerSession&) = delete;
+    WindowManagerSession& operator=(const WindowManagerSession&) = delete;
+
+    // True once the window manager has announced itself on the root window, so that windows shown
+    // from now on are managed (waits up to `timeoutMs`).
+    bool waitUntilRunning(int timeoutMs = 5000)
+    {
+        if (!m_process.waitForStarted(timeoutMs)) {
+            return false; // openbox is installed by scripts/setup
+        }
+        Display* x = XOpenDisplay(m_display.toLocal8Bit().constData());
+        if (!x) {
+            return false;
+        }
+        const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+        bool announced = false;
+        for (QDeadlineTimer deadline(timeoutMs); !announced && !deadline.hasExpired(); QThread::msleep(20)) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, left = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                   &count, &left, &data) == Success) {
+                announced = count == 1;
+            }
+            XFree(data);
+        }
+        XCloseDisplay(x);
+        return announced;
+    }
+
+private:
+    QString m_display;
+    QProcess m_process;
+};
 
 inline bool waitForFile(const QString& path, int timeoutMs = 5000)
 {

@@ -127,13 +127,7 @@ protected:
     void SetUp() override
     {
         LauncherActionsEndToEndTest::SetUp();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_x.display());
-        env.insert("HOME", m_home.home());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        m_windowManager.setProcessEnvironment(env);
-        m_windowManager.start("openbox", {"--sm-disable"});
-        ASSERT_TRUE(m_windowManager.waitForStarted(5000)) << "openbox is installed by scripts/setup";
+        ASSERT_TRUE(m_windowManager.waitUntilRunning()) << "openbox is installed by scripts/setup";
         m_log = m_home.home() + "/assistant.log";
         // Named after the program, as the window's class names it.
         m_entry = m_home.writeFile(
@@ -141,12 +135,6 @@ protected:
             QStringLiteral("[Desktop Entry]\nType=Application\nName=Helper Standin\nExec=%1 %2\n")
                 .arg(ASSISTANT_STAND_IN, m_log)
                 .toUtf8());
-    }
-    void TearDown() override
-    {
-        // The stand-in was started by the program under test; it ends with the X server.
-        m_windowManager.terminate();
-        m_windowManager.waitForFinished(3000);
     }
     QStringList logLines() const
     {
@@ -165,7 +153,8 @@ protected:
         return false;
     }
 
-    QProcess m_windowManager;
+    // The stand-in is started by the program under test; it ends with the X server.
+    e2e::WindowManagerSession m_windowManager{m_x, m_home};
     QString m_log;
     QString m_entry;
 };
