@@ -2,15 +2,23 @@
 
 #include "App/SettingsWindowController.h"
 #include "Models/AppSettings.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Builder/WorkflowBuilderView.h"
+#include "Views/Builder/WorkflowListPane.h"
 #include "Views/Settings/SettingsView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDebug>
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -28,26 +36,100 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "website-save",
                                        "application-save",
                                        "websites-link-confirmation",
-                                       "applications-search"};
+                                       "applications-search",
+                                       "settings-sidebar-commands",
+                                       "builderShare",
+                                       "settings-sidebar-dashboard",
+                                       "settings-sidebar-settings",
+                                       "settings-category-history",
+                                       "dashboard-period-days7",
+                                       "dashboard-period-days30",
+                                       "dashboard-share",
+                                       "share-card-save",
+                                       "activity-history-clear",
+                                       "activity-history-clear-confirm",
+                                       "activity-history-empty"};
+
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+}
+
+// The command builder: the command it shows, what is left unsaved, its error line, and where
+// each row of its list is.
+void logBuilder(QWidget* view)
+{
+    auto* builder = view->findChild<WorkflowBuilderView*>();
+    if (!builder || !builder->isVisible()) {
+        return;
+    }
+    const WorkflowBuilderSession& session = builder->session();
+    QSet<QString> unsaved(session.cachedDrafts().keyBegin(), session.cachedDrafts().keyEnd());
+    if (session.isDirty()) {
+        unsaved.insert(session.draft()->id);
+    }
+    qInfo().noquote() << QStringLiteral("Quorlin: builder shows \"%1\" unsaved %2 error \"%3\"")
+                             .arg(session.draft() ? session.draft()->name : QString())
+                             .arg(unsaved.size())
+                             .arg(oneLine(session.errorMessage()));
+    QListWidget* list = builder->listPane().list();
+    int row = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(Qt::UserRole).toString().isEmpty()) {
+            continue;
+        }
+        const QPoint centre = list->viewport()->mapToGlobal(list->visualItemRect(list->item(i)).center());
+        qInfo().noquote() << QStringLiteral("Quorlin: settings control builder-row-%1 at %2,%3")
+                                 .arg(row++)
+                                 .arg(centre.x())
+                                 .arg(centre.y());
+    }
+}
+
+// The review of a command file about to be imported, with how its texts are drawn.
+void logImportReview()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* summary =
+            window->isVisible() ? window->findChild<QLabel*>(QStringLiteral("reviewSummary")) : nullptr;
+        if (!summary) {
+            continue;
+        }
+        auto* full = window->findChild<QPlainTextEdit*>(QStringLiteral("reviewFullText"));
+        qInfo().noquote() << QStringLiteral("Quorlin: import review (%1): %2 / %3")
+                                 .arg(summary->textFormat() == Qt::PlainText ? QStringLiteral("plain text")
+                                                                             : QStringLiteral("rich text"),
+                                      oneLine(summary->text()),
+                                      full ? oneLine(full->toPlainText()) : QString());
+    }
+}
 
 void logControls(SettingsWindowController& window)
 {
     QWidget* view = window.view();
     qInfo().noquote()
         << QStringLiteral("Quorlin: settings window \"%1\"").arg(window.window()->windowTitle());
+    // A sheet or a question over the window holds controls of its own.
+    QWidget* modal = QApplication::activeModalWidget();
     for (const char* name : kTracedControls) {
         QWidget* control = view->findChild<QWidget*>(QString::fromLatin1(name));
+        if ((!control || !control->isVisible()) && modal) {
+            control = modal->findChild<QWidget*>(QString::fromLatin1(name));
+        }
         if (!control || !control->isVisible() || control->visibleRegion().isEmpty()) {
             continue;
         }
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        const QString checked = button && button->isChecked() ? QStringLiteral(" checked") : QString();
         // A check box answers only on its box and label, not across the whole row it spans.
         const QPoint local =
             qobject_cast<QCheckBox*>(control) ? QPoint(8, control->height() / 2) : control->rect().center();
         const QPoint centre = control->mapToGlobal(local);
-        qInfo().noquote() << QStringLiteral("Quorlin: settings control %1 at %2,%3")
+        qInfo().noquote() << QStringLiteral("Quorlin: settings control %1 at %2,%3%4")
                                  .arg(QLatin1String(name))
                                  .arg(centre.x())
-                                 .arg(centre.y());
+                                 .arg(centre.y())
+                                 .arg(checked);
     }
     // Where the page's scroll bar is once the page is laid out (right edge, half-way down): a wheel
     // there scrolls without touching any control.
@@ -57,6 +139,8 @@ void logControls(SettingsWindowController& window)
                                  .arg(centre.x())
                                  .arg(centre.y());
     }
+    logBuilder(view);
+    logImportReview();
 }
 
 // One page after another, each given time to lay out, then the other language, then back.
@@ -122,6 +206,13 @@ void install(SettingsWindowController& window, AppSettings& settings)
     QObject::connect(pending.get(), &QTimer::timeout, view, [&window] { logControls(window); });
     QObject::connect(view, &SettingsView::pageShown, view, [view, pending] {
         pending->start();
+        // The builder changes what it shows without the focus moving (a quiet save, a restore).
+        if (auto* builder = view->findChild<WorkflowBuilderView*>()) {
+            QObject::connect(&builder->session(), &WorkflowBuilderSession::messagesChanged, builder,
+                             [pending] { pending->start(); });
+            QObject::connect(&builder->session(), &WorkflowBuilderSession::draftChanged, builder,
+                             [pending] { pending->start(); });
+        }
         if (auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("settings-page-scroll"))) {
             QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll,
                              [pending] { pending->start(); });

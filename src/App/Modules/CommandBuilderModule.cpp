@@ -8,6 +8,7 @@
 #include "Platform/InstalledApplications.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/WorkflowBuilderSessionStore.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 
@@ -32,6 +33,9 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
             WorkflowBuilderView::Services services(*stores.workflows);
             services.usage = stores.usage.get();
             services.websites = stores.websites.get();
+            // The page reads the library afresh each time it is built, as the hotkeys page does.
+            auto* library = new WorkflowShortcutLibraryStore(context.dataFolder, systemClock());
+            services.shortcutLibrary = library;
             services.applicationAliases = stores.applicationAliases.get();
             services.applications = &search;
             services.defaults = environment.defaults.get();
@@ -53,6 +57,8 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
             services.showPermissionHelp = [&host] { host.showUnavailableSheet(); };
             services.sessionFile =
                 WorkflowBuilderSessionStore::inDataFolder(environment.dataFolder).filePath();
-            return new WorkflowBuilderView(std::move(services));
+            auto* view = new WorkflowBuilderView(std::move(services));
+            library->setParent(view);
+            return view;
         });
 }

@@ -20,6 +20,7 @@ class WebsiteStore;
 class WorkflowBuilderSession;
 class WorkflowCanvasPane;
 class WorkflowListPane;
+class WorkflowShortcutLibraryStore;
 class WorkflowStore;
 
 // The command builder: a header over three panes, the command list, the trigger and action
@@ -36,6 +37,8 @@ public:
         WorkflowStore& workflows;
         UsageStore* usage = nullptr;
         WebsiteStore* websites = nullptr;
+        // The user's library services: destinations and their pictures in the list.
+        WorkflowShortcutLibraryStore* shortcutLibrary = nullptr;
         ApplicationAliasStore* applicationAliases = nullptr;
         // The launcher's application index: the picker lists what it scanned.
         SearchCoordinator* applications = nullptr;
@@ -77,7 +80,6 @@ private:
     QWidget* header();
     QWidget* inspectorPlaceholder();
     bool confirm(const QString& title, const QString& message, const QString& action);
-    QIcon stepIcon(const WorkflowBuilderStepDraft& step) const;
 
     Services m_services;
     std::unique_ptr<WorkflowBuilderSession> m_session;
