@@ -191,6 +191,8 @@ TEST_F(LauncherRelayEndToEndTest, TheRelayRowPutsTheTextIntoTheAssistantAndPress
     EXPECT_TRUE(waitForLog("text hello there"))
         << logLines().join('|').toStdString() << quorlin.output().toStdString();
     EXPECT_TRUE(waitForLog("return")) << logLines().join('|').toStdString() << quorlin.output().toStdString();
+    // Handed over: the panel steps aside.
+    EXPECT_TRUE(quorlin.waitForPanel(false)) << quorlin.output().toStdString();
 }
 
 // Restarting from the row's menu closes the running assistant and starts it again: a second window
