@@ -408,6 +408,9 @@ TEST_F(BuilderListAndIconsTest, Pictures)
     add("user.wiki", "Wiki 2 を検索", {{Kind::openURL, "https://wiki.example/?q={query}"}});
     add("user.wiki10", "Wiki 10 を検索", {{Kind::openURL, "https://wiki.example/10?q={query}"}});
     add("user.editor", "エディタで開く", {{Kind::openApplication, m_application}});
+    // The editor is installed under a name of its own; the group shows that name.
+    m_search->setApplications(
+        {IndexedApplication("テキストエディター", "editor.desktop", QUrl::fromLocalFile(m_application))});
     add("user.gone", "Removed app",
         {{Kind::openApplication, m_home.dataHome() + "/applications/gone.desktop"}});
     add("user.copy", "コピーだけ", {{Kind::copyText, "{query}"}});
