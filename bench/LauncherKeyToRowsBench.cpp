@@ -237,6 +237,25 @@ void BM_KeyThroughTheField(benchmark::State& state)
 }
 BENCHMARK(BM_KeyThroughTheField)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
 
+// A key in a text that asks for the quit rows ("quit t" / "quit te"): the running applications
+// are listed for the rows and the launcher's snapshot.
+void BM_QuitKeyThroughTheField(benchmark::State& state)
+{
+    Program& p = program();
+    OtherWindows others(qgetenv("DISPLAY"));
+    others.open(int(state.range(0)));
+    p.composition->launcherModel().setQuery(QStringLiteral("quit t"));
+    bool add = true;
+    for (auto _ : state) {
+        QKeyEvent key(QEvent::KeyPress, add ? Qt::Key_E : Qt::Key_Backspace, Qt::NoModifier,
+                      add ? QStringLiteral("e") : QString());
+        QApplication::sendEvent(&p.field(), &key);
+        add = !add;
+    }
+    p.composition->launcherModel().setQuery(QStringLiteral("te"));
+}
+BENCHMARK(BM_QuitKeyThroughTheField)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
+
 void BM_KeyToRepaintedRows(benchmark::State& state)
 {
     Program& p = program();

@@ -29,6 +29,7 @@
 #include "Services/Launcher/LauncherServiceComposition.h"
 #include "Services/RunningApplicationNaming.h"
 #include "Services/SearchCoordinator.h"
+#include "Services/SearchPassRunningApplications.h"
 #include "Services/WebsiteIconDestinationValidator.h"
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
@@ -62,6 +63,11 @@ AppComposition::AppComposition(AppEnvironment& environment, Features features) :
 {
     buildSettings();
     buildStores();
+    // Everything built from here lists the running applications through one holder, so that one
+    // search lists them once for its quit rows and the launcher's snapshot.
+    m_runningApplications =
+        std::make_shared<SearchPassRunningApplications>(m_environment.runningApplications);
+    m_environment.runningApplications = m_runningApplications;
     buildSearch();
     installFeatures(std::move(features));
     buildLauncher();
@@ -162,6 +168,7 @@ void AppComposition::buildLauncher()
     composition.appleNotes = m_stores.appleNotes.get();
     composition.notion = m_stores.notion.get();
     composition.eventKit = m_stores.eventKit.get();
+    composition.runningApplications = m_runningApplications;
     LauncherModel::Services services{
         *m_settings,
         *m_stores.usage,

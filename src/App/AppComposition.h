@@ -16,6 +16,7 @@ class LauncherDock;
 class LauncherModel;
 class LauncherPanelController;
 class SearchCoordinator;
+class SearchPassRunningApplications;
 class SettingsWindowController;
 
 // The composition root: from an environment of desktop interfaces it builds, once and in a fixed
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<AppSettings> m_settings;
     AppStores m_stores;
     std::unique_ptr<SearchCoordinator> m_searchCoordinator;
+    std::shared_ptr<SearchPassRunningApplications> m_runningApplications;
     std::unique_ptr<LauncherModel> m_launcherModel;
     std::unique_ptr<LauncherDock> m_launcherDock;
     std::unique_ptr<LauncherPanelController> m_launcherPanel;

@@ -97,6 +97,69 @@ TEST_F(AppCompositionTest, EverythingIsBuiltOnTheGivenEnvironmentAndEachFeatureI
     }
 }
 
+RunningApplication runningApplication(qint32 processId, const QString& name)
+{
+    RunningApplication app;
+    app.processId = processId;
+    app.name = name;
+    app.windowClass = name;
+    return app;
+}
+
+QStringList quitRowNames(const QList<SearchCandidate>& rows)
+{
+    QStringList names;
+    for (const SearchCandidate& row : rows) {
+        if (const auto* quit = std::get_if<CandidateActions::QuitApplication>(&row.action)) {
+            names.append(quit->name);
+        }
+    }
+    return names;
+}
+
+QStringList snapshotNames(const QList<RunningApplicationSnapshot>& snapshot)
+{
+    QStringList names;
+    for (const RunningApplicationSnapshot& app : snapshot) {
+        names.append(app.name);
+    }
+    return names;
+}
+
+// Listing the running applications is a round trip per window: one search lists them once for
+// both its quit rows and the launcher's snapshot, and a search that asks for neither lists nothing.
+TEST_F(AppCompositionTest, OneSearchListsTheRunningApplicationsOnce)
+{
+    m_fakes.running->applications = {runningApplication(41, "Editor"), runningApplication(42, "Player")};
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    AppComposition composition(environment);
+    LauncherModel& model = composition.launcherModel();
+    for (const QString& text : {QStringLiteral("quit"), QStringLiteral("終了"), QStringLiteral("quit Ed")}) {
+        SCOPED_TRACE(text.toStdString());
+        const int listed = m_fakes.running->listings;
+        model.queryEdited(text);
+        EXPECT_EQ(m_fakes.running->listings, listed + 1);
+    }
+    EXPECT_EQ(quitRowNames(model.presentedResults()), QStringList{"Editor"});
+    EXPECT_EQ(snapshotNames(model.runningApplicationsSnapshot()), (QStringList{"Editor", "Player"}));
+
+    const int listed = m_fakes.running->listings;
+    model.queryEdited("Editor");
+    model.queryEdited("Edi");
+    EXPECT_EQ(m_fakes.running->listings, listed);
+
+    // A refresh (as after a quit) lists afresh each time, and the rows and snapshot agree.
+    model.queryEdited("quit");
+    m_fakes.running->applications.removeFirst();
+    model.refresh();
+    EXPECT_EQ(quitRowNames(model.presentedResults()), QStringList{"Player"});
+    EXPECT_EQ(snapshotNames(model.runningApplicationsSnapshot()), QStringList{"Player"});
+    model.queryEdited("Edi");
+    const int beforeRefresh = m_fakes.running->listings;
+    model.refresh();
+    EXPECT_EQ(m_fakes.running->listings, beforeRefresh + 1);
+}
+
 TEST_F(AppCompositionTest, FeatureTrayActionsFollowTheFirstGroupInTheInterfaceLanguage)
 {
     AppSettings settings(*m_fakes.defaults);

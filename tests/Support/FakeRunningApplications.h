@@ -23,8 +23,13 @@ public:
     QList<qint32> quitRequests;
     QList<quint32> activations;
     QList<std::pair<qint32, int>> terminations; // process id, signal
+    int listings = 0;                           // how often the applications were listed
 
-    QList<RunningApplication> runningApplications() override { return applications; }
+    QList<RunningApplication> runningApplications() override
+    {
+        ++listings;
+        return applications;
+    }
     std::optional<RunningApplication> frontmostApplication() override { return frontmost; }
     QuitRequestResult requestQuit(qint32 processId) override
     {

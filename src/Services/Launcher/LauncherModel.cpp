@@ -15,6 +15,7 @@
 #include "Services/DraftStore.h"
 #include "Services/Launcher/LauncherCaptureActions.h"
 #include "Services/Launcher/LauncherScheduleEdits.h"
+#include "Services/SearchPassRunningApplications.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WorkflowExecutor.h"
@@ -297,6 +298,11 @@ void LauncherModel::refresh()
 
 void LauncherModel::search(bool renewRunningApplications)
 {
+    // The quit rows and the snapshot come from one listing, read only if either asks for it.
+    std::optional<SearchPassRunningApplications::Pass> pass;
+    if (m_composition.runningApplications) {
+        pass.emplace(*m_composition.runningApplications);
+    }
     m_results = m_services.search->localCandidates(m_query);
     emit resultsChanged();
     present(m_query.isEmpty() ? &m_results : nullptr);

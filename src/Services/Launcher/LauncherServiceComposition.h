@@ -16,6 +16,7 @@ class InstalledApplications;
 class KeyEventPoster;
 class NotionService;
 class RunningApplications;
+class SearchPassRunningApplications;
 class TextClipboard;
 class UserDefaults;
 
@@ -30,6 +31,9 @@ struct LauncherServiceComposition {
     NotionService* notion = nullptr;
     // Reminders and events from the editor sheets; must outlive the launcher model.
     EventKitService* eventKit = nullptr;
+    // The running applications that the search's quit rows and the side effects both list: one
+    // search holds one listing for both. Absent: each lists for itself.
+    std::shared_ptr<SearchPassRunningApplications> runningApplications = nullptr;
 
     // The platform layers the desktop's side effects act through; each must outlive the composition.
     struct Platform {
