@@ -8,6 +8,7 @@
 #include "Platform/InstalledApplications.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/WorkflowBuilderSessionStore.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 
@@ -53,6 +54,22 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
             services.showPermissionHelp = [&host] { host.showUnavailableSheet(); };
             services.sessionFile =
                 WorkflowBuilderSessionStore::inDataFolder(environment.dataFolder).filePath();
-            return new WorkflowBuilderView(std::move(services));
+            services.launcherHotKey = [&settings = context.settings] { return settings.hotKey(); };
+            services.openUrl = [desktop](const QUrl& url) {
+                if (desktop) {
+                    desktop->openUrl(url);
+                }
+            };
+            // The page owns the library it reads, as the hotkeys page does: read afresh each time.
+            std::unique_ptr<WorkflowShortcutLibraryStore> library;
+            if (!context.dataFolder.isEmpty()) {
+                library = std::make_unique<WorkflowShortcutLibraryStore>(context.dataFolder);
+                services.shortcutLibrary = library.get();
+            }
+            auto* view = new WorkflowBuilderView(std::move(services));
+            if (library) {
+                library.release()->setParent(view);
+            }
+            return view;
         });
 }

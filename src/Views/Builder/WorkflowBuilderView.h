@@ -2,7 +2,9 @@
 
 #include "Core/Builder/WorkflowBuilderFormatting.h"
 #include "Core/IndexedApplication.h"
+#include "Core/Workflow/ShortcutLibraryPolicies.h"
 #include "Models/AppLanguage.h"
+#include "Models/AppSettings.h"
 #include "Views/Builder/CommandFileTransfer.h"
 
 #include <QIcon>
@@ -12,6 +14,7 @@
 #include <memory>
 
 class ApplicationAliasStore;
+class InspectorPane;
 class QLabel;
 class SearchCoordinator;
 class UsageStore;
@@ -20,6 +23,7 @@ class WebsiteStore;
 class WorkflowBuilderSession;
 class WorkflowCanvasPane;
 class WorkflowListPane;
+class WorkflowShortcutLibraryStore;
 class WorkflowStore;
 
 // The command builder: a header over three panes, the command list, the trigger and action
@@ -52,6 +56,12 @@ public:
         QString sessionFile;
         // The share menu's dialogs (unset: the real file dialogs and review dialog).
         std::function<CommandFileTransfer::Dialogs()> fileDialogs;
+        // The user's shortcut library: the inspector's suggestions and the sheet that edits it.
+        WorkflowShortcutLibraryStore* shortcutLibrary = nullptr;
+        // The launcher's hot key, which no command may take as its global shortcut.
+        std::function<AppSettings::HotKeyChoice()> launcherHotKey;
+        // Opens a help page of a library profile in the browser.
+        std::function<void(const QUrl&)> openUrl;
     };
 
     explicit WorkflowBuilderView(Services services, QWidget* parent = nullptr);
@@ -60,10 +70,13 @@ public:
     WorkflowBuilderSession& session() const { return *m_session; }
     WorkflowListPane& listPane() const { return *m_list; }
     WorkflowCanvasPane& canvasPane() const { return *m_canvas; }
+    InspectorPane& inspectorPane() const { return *m_inspector; }
 
     // Opens the application or website picker for the command's first opening step (or a step).
     void pickApplication(const ResourcePickerTarget& target);
     void pickWebsite(const ResourcePickerTarget& target);
+    // The shortcut library sheet, opened on the service the context names.
+    void openShortcutLibrary(const ShortcutLibraryContext& context);
     // The builder's three keys pressed in `target` (the focus widget when null); true when the key
     // is the builder's there (and, with `perform`, was acted on).
     bool handleKey(int key, Qt::KeyboardModifiers modifiers, bool perform = true, QWidget* target = nullptr);
@@ -75,7 +88,9 @@ protected:
 
 private:
     QWidget* header();
-    QWidget* inspectorPlaceholder();
+    QWidget* inspector();
+    std::optional<QString> globalShortcutHolder(const QString& canonical, const QString& commandID) const;
+    void showGlobalShortcutAlert(const QString& message);
     bool confirm(const QString& title, const QString& message, const QString& action);
     QIcon stepIcon(const WorkflowBuilderStepDraft& step) const;
 
@@ -83,6 +98,7 @@ private:
     std::unique_ptr<WorkflowBuilderSession> m_session;
     WorkflowListPane* m_list = nullptr;
     WorkflowCanvasPane* m_canvas = nullptr;
+    InspectorPane* m_inspector = nullptr;
     QLabel* m_permission = nullptr;
     QWidget* m_permissionHelp = nullptr;
 };
