@@ -84,6 +84,7 @@ protected:
         services.language = language;
         services.shortcutLibrary = m_library.get();
         services.launcherHotKey = [] { return AppSettings::HotKeyChoice::optionSpace; };
+        services.openUrl = [this](const QUrl& url) { m_opened.append(url); };
         auto builder = std::make_unique<WorkflowBuilderView>(std::move(services));
         builder->resize(1280, 800);
         builder->show();
@@ -99,6 +100,7 @@ protected:
     std::unique_ptr<WorkflowShortcutLibraryStore> m_library;
     std::unique_ptr<AppSettings> m_settings;
     std::unique_ptr<SearchCoordinator> m_search;
+    QList<QUrl> m_opened;
 };
 
 TEST_F(InspectorTest, ThePaneFollowsTheSelection)
@@ -441,6 +443,14 @@ TEST_F(InspectorTest, TheBoxShowsLibraryCardsAndOpensTheLibraryOnTheStep)
     ASSERT_NE(box, nullptr);
     ASSERT_FALSE(box->profiles().isEmpty());
     EXPECT_EQ(box->profiles().first().name, "ChatGPT");
+    // The profile's help page opens in the browser from its card.
+    for (QPushButton* link : box->findChildren<QPushButton*>()) {
+        if (link->text() == box->profiles().first().sourceLabel) {
+            link->click();
+        }
+    }
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_EQ(m_opened.first(), box->profiles().first().sourceURL);
     ASSERT_FALSE(box->suggestionButtons().isEmpty());
     EXPECT_EQ(box->suggestionButtons().first()->toolTip(),
               inspectorText(InspectorText::applyToBlock, AppLanguage::japanese));
