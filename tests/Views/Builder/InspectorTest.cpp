@@ -528,6 +528,16 @@ TEST_F(InspectorTest, Pictures)
         session.selectStep(session.draft()->steps[0].id);
         settle();
         builder->grab().save(folder + "/inspector-builder-" + lang + ".png");
+        // The library as "ホットキーを編集" opens it for the application step.
+        session.selectStep(session.draft()->steps[1].id);
+        settle();
+        pane.actionInspector()->suggestionBox()->editButton()->click();
+        settle();
+        if (auto* sheet = builder->findChild<QDialog*>("shortcutLibrarySheet")) {
+            sheet->grab().save(folder + "/inspector-library-" + lang + ".png");
+            sheet->reject();
+            settle();
+        }
     };
     for (const AppLanguage language : AppLanguage::allCases()) {
         shoot(language, QString());
