@@ -1,5 +1,7 @@
 #include "Models/CallWordSettings.h"
 
+#include "Models/InterfaceText.h"
+
 namespace CallWordTargets {
 
 std::array<CallWordTarget, 3> allCases()
@@ -95,13 +97,13 @@ QString description(const CallWordValidationError& error, AppLanguage language)
         return QStringLiteral("「") + error.word + QStringLiteral("」は") + error.owner +
                QStringLiteral("で使われています。別の語にしてください。");
     case CallWordValidationError::Kind::empty:
-        return language.localized(QStringLiteral("呼び出し語を入力してください。"));
+        return language.text(UiText::callWordMissing);
     case CallWordValidationError::Kind::containsWhitespace:
-        return language.localized(QStringLiteral("呼び出し語に空白は使えません。"));
+        return language.text(UiText::callWordHasSpace);
     case CallWordValidationError::Kind::tooLong:
-        return language.localized(QStringLiteral("呼び出し語は24文字以内にしてください。"));
+        return language.text(UiText::callWordTooLong);
     case CallWordValidationError::Kind::invalidCharacters:
-        return language.localized(QStringLiteral("呼び出し語には半角英数字と「-」「_」だけを使えます。"));
+        return language.text(UiText::callWordBadCharacters);
     }
     return {};
 }

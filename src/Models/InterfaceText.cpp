@@ -299,12 +299,26 @@ constexpr Entry kTexts[] = {
     {UiText::notionSaved, Use::keyOnly, "Notion「%1」へ記録しました", "Saved to Notion “%1”"},
     {UiText::notionTargetMissing, Use::keyOnly, "Notionへ直接保存 でNotionの保存先を設定してください。",
      "Choose where Notion captures go under “Save to Notion directly”."},
+    // Errors of the website, icon and call-word stores and of the icon fetcher.
+    {UiText::websiteNameMissing, Use::keyOnly, "表示名を入力してください。", "Enter a display name."},
+    {UiText::websiteURLInvalid, Use::keyOnly, "URLは http:// または https:// から入力してください。", "Enter a URL that starts with http:// or https://."},
+    {UiText::websiteImageInvalid, Use::keyOnly, "PNG、JPEG、HEICなどの画像ファイルを選んでください。", "Choose an image file such as PNG, JPEG or HEIC."},
+    {UiText::websiteImageTooLarge, Use::keyOnly, "画像は5MB以下、縦横4096px以下にしてください。", "Use an image of at most 5 MB and 4096 px on each side."},
+    {UiText::iconRuleTextMissing, Use::keyOnly, "URLに含まれる文字を入力してください。", "Enter text that the URL contains."},
+    {UiText::iconRuleAlreadyRegistered, Use::keyOnly, "「%1」はすでに登録されています。既存ルールを上書きするか確認してください。", "“%1” is already registered. Decide whether to overwrite the existing rule."},
+    {UiText::applicationNotConfirmed, Use::keyOnly, "対象のアプリを確認できませんでした。", "Couldn’t confirm the application."},
+    {UiText::websiteIconNotFound, Use::keyOnly, "このサイトのアイコンが見つかりませんでした。「画像を選択」で設定できます。", "Couldn’t find an icon for this site. You can set one with “Choose Image”."},
+    {UiText::websiteIconPrivateAddress, Use::keyOnly, "社内・ローカルのアドレスのため、アイコンは自動で取得しません。「画像を選択」で設定できます。", "Icons aren’t fetched automatically for internal or local addresses. You can set one with “Choose Image”."},
+    {UiText::callWordMissing, Use::keyOnly, "呼び出し語を入力してください。", "Enter a call word."},
+    {UiText::callWordHasSpace, Use::keyOnly, "呼び出し語に空白は使えません。", "Call words can’t contain spaces."},
+    {UiText::callWordTooLong, Use::keyOnly, "呼び出し語は24文字以内にしてください。", "Use at most 24 characters for a call word."},
+    {UiText::callWordBadCharacters, Use::keyOnly, "呼び出し語には半角英数字と「-」「_」だけを使えます。", "Call words can use only letters, digits, “-” and “_”."},
 };
 // clang-format on
 // clang-format on
 
 constexpr int kKeyCount = int(std::size(kTexts));
-static_assert(kKeyCount == int(UiText::notionTargetMissing) + 1, "every key has one entry");
+static_assert(kKeyCount == int(UiText::callWordBadCharacters) + 1, "every key has one entry");
 
 struct Tables {
     std::array<const Entry*, kKeyCount> byKey{};

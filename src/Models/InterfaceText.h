@@ -203,6 +203,19 @@ enum class UiText : int {
     notesAccessDenied,
     notionSaved,
     notionTargetMissing,
+    websiteNameMissing,
+    websiteURLInvalid,
+    websiteImageInvalid,
+    websiteImageTooLarge,
+    iconRuleTextMissing,
+    iconRuleAlreadyRegistered,
+    applicationNotConfirmed,
+    websiteIconNotFound,
+    websiteIconPrivateAddress,
+    callWordMissing,
+    callWordHasSpace,
+    callWordTooLong,
+    callWordBadCharacters,
 };
 
 namespace InterfaceText {

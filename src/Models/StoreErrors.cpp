@@ -1,5 +1,7 @@
 #include "Models/StoreErrors.h"
 
+#include "Models/InterfaceText.h"
+
 QString description(const FileWriteError& error, AppLanguage)
 {
     return error.message;
@@ -10,18 +12,17 @@ QString description(const WebsiteStoreError& error, AppLanguage language)
     using Kind = WebsiteStoreError::Kind;
     switch (error.kind) {
     case Kind::emptyName:
-        return language.localized(QStringLiteral("表示名を入力してください。"));
+        return language.text(UiText::websiteNameMissing);
     case Kind::invalidURL:
-        return language.localized(QStringLiteral("URLは http:// または https:// から入力してください。"));
+        return language.text(UiText::websiteURLInvalid);
     case Kind::invalidImage:
-        return language.localized(QStringLiteral("PNG、JPEG、HEICなどの画像ファイルを選んでください。"));
+        return language.text(UiText::websiteImageInvalid);
     case Kind::imageTooLarge:
-        return language.localized(QStringLiteral("画像は5MB以下、縦横4096px以下にしてください。"));
+        return language.text(UiText::websiteImageTooLarge);
     case Kind::emptyRule:
-        return language.localized(QStringLiteral("URLに含まれる文字を入力してください。"));
+        return language.text(UiText::iconRuleTextMissing);
     case Kind::duplicateRule:
-        return QStringLiteral("「") + error.text +
-               QStringLiteral("」はすでに登録されています。既存ルールを上書きするか確認してください。");
+        return language.text(UiText::iconRuleAlreadyRegistered, {error.text});
     }
     return {};
 }
@@ -30,7 +31,7 @@ QString description(ApplicationAliasStoreError error, AppLanguage language)
 {
     switch (error) {
     case ApplicationAliasStoreError::invalidApplication:
-        return language.localized(QStringLiteral("対象のアプリを確認できませんでした。"));
+        return language.text(UiText::applicationNotConfirmed);
     }
     return {};
 }

@@ -235,11 +235,7 @@ std::optional<double> ApplicationCandidateSource::readingScore(const SearchQuery
 
 void ApplicationCandidateSource::prepareUsage()
 {
-    const QHash<QString, UsageRecord>& records = m_usageStore.records();
-    for (PreparedApplication& prepared : m_prepared) {
-        const auto found = records.constFind(prepared.candidateID);
-        prepared.usage = found != records.cend() ? &found.value() : nullptr;
-    }
+    SearchSourceKeys::linkUsage(m_prepared, m_usageStore.records());
     m_usagePrepared = true;
 }
 

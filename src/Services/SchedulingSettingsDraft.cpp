@@ -54,10 +54,11 @@ void SchedulingSettingsDraft::apply(AppSettings& settings, UserDefaults& default
 }
 
 std::optional<QString> SchedulingSettingsDraft::addWord(CallWordTarget target, const QString& text,
-                                                        const QList<ReservedCallWord>& reserved)
+                                                        const QList<ReservedCallWord>& reserved,
+                                                        AppLanguage language)
 {
     if (const auto error = CallWordPolicy::validateAddition(text, target, callWords, reserved)) {
-        return description(*error);
+        return description(*error, language);
     }
     const QString word = text.trimmed().toLower();
     QStringList words = callWords.words(target);

@@ -40,9 +40,10 @@ struct SchedulingSettingsDraft {
     // their defaults.
     void apply(AppSettings& settings, UserDefaults& defaults) const;
 
-    // Call-word editing. `addWord` gives the reason when the word is refused.
+    // Call-word editing. `addWord` gives the reason (in `language`) when the word is refused.
     std::optional<QString> addWord(CallWordTarget target, const QString& text,
-                                   const QList<ReservedCallWord>& reserved);
+                                   const QList<ReservedCallWord>& reserved,
+                                   AppLanguage language = AppLanguage::japanese);
     void removeWord(CallWordTarget target, const QString& word);
     // Left-out default words still worth mentioning for the target.
     QList<SkippedCallWord> skippedDefaults(CallWordTarget target) const;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // Small helpers the keyed sources share.
 namespace SearchSourceKeys {
@@ -45,6 +46,16 @@ inline void offer(std::optional<double>& best, const std::optional<double>& scor
 {
     if (score && (!best || *score > *best)) {
         best = score;
+    }
+}
+
+// Points every prepared row at the usage record of its candidate identifier, or at none for a
+// candidate never used. The records stay the usage store's: link again whenever they change.
+template <typename Row, typename Records> void linkUsage(std::vector<Row>& rows, const Records& records)
+{
+    for (Row& row : rows) {
+        const auto found = records.constFind(row.candidateID);
+        row.usage = found != records.cend() ? &found.value() : nullptr;
     }
 }
 

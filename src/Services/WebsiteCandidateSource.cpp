@@ -67,11 +67,7 @@ void WebsiteCandidateSource::prepare()
 
 void WebsiteCandidateSource::prepareUsage()
 {
-    const QHash<QString, UsageRecord>& records = m_usageStore.records();
-    for (PreparedWebsite& prepared : m_prepared) {
-        const auto found = records.constFind(prepared.candidateID);
-        prepared.usage = found != records.cend() ? &found.value() : nullptr;
-    }
+    SearchSourceKeys::linkUsage(m_prepared, m_usageStore.records());
     m_usagePrepared = true;
 }
 

@@ -2,20 +2,20 @@
 
 #include "Core/WebsiteIconDiscovery.h"
 #include "Core/WebsiteIconNetworkPolicy.h"
+#include "Models/InterfaceText.h"
 #include "Services/WebsiteIconCropProcessor.h"
 #include "Services/WebsiteIconDestinationValidator.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
-QString description(WebsiteIconFetchError error)
+QString description(WebsiteIconFetchError error, AppLanguage language)
 {
     switch (error) {
     case WebsiteIconFetchError::notFound:
-        return QStringLiteral("このサイトのアイコンが見つかりませんでした。「画像を選択」で設定できます。");
+        return language.text(UiText::websiteIconNotFound);
     case WebsiteIconFetchError::blockedDestination:
-        return QStringLiteral(
-            "社内・ローカルのアドレスのため、アイコンは自動で取得しません。「画像を選択」で設定できます。");
+        return language.text(UiText::websiteIconPrivateAddress);
     }
     return {};
 }

@@ -17,8 +17,8 @@ class WebsiteIconDestinationValidator;
 
 enum class WebsiteIconFetchError { notFound, blockedDestination };
 
-// The message shown for a failed fetch (the program's own Japanese texts).
-QString description(WebsiteIconFetchError error);
+// The message shown for a failed fetch.
+QString description(WebsiteIconFetchError error, AppLanguage language = AppLanguage::japanese);
 
 // Checks on downloaded image bytes before anything is decoded.
 namespace WebsiteIconImageInspector {

@@ -25,13 +25,13 @@ std::optional<RegisteredWebsite> registered(const WebsiteStore& store, const QUu
     return std::nullopt;
 }
 
-QString failureText(const WebsiteIconFetcher::Result& result)
+QString failureText(const WebsiteIconFetcher::Result& result, AppLanguage language)
 {
     if (const auto* error = std::get_if<WebsiteIconFetchError>(&result)) {
-        return description(*error);
+        return description(*error, language);
     }
     if (const auto* error = std::get_if<WebsiteStoreError>(&result)) {
-        return description(*error);
+        return description(*error, language);
     }
     return {};
 }
@@ -62,16 +62,16 @@ void WebsiteIconWork::fetchInBackground(const QUrl& address,
     watcher->setFuture(QtConcurrent::run([fetch = m_fetch, address] { return fetch(address); }));
 }
 
-bool WebsiteIconWork::fetchDraftIcon(const QUuid& id, const QUrl& address)
+bool WebsiteIconWork::fetchDraftIcon(const QUuid& id, const QUrl& address, AppLanguage language)
 {
     if (!address.isValid() || address.host().isEmpty() || m_fetching.contains(id)) {
         return false;
     }
     m_fetching.insert(id);
     emit fetchingChanged();
-    fetchInBackground(address, [this, id](const WebsiteIconFetcher::Result& result) {
+    fetchInBackground(address, [this, id, language](const WebsiteIconFetcher::Result& result) {
         const auto* png = std::get_if<QByteArray>(&result);
-        QString failure = png ? QString() : failureText(result);
+        QString failure = png ? QString() : failureText(result, language);
         if (png) {
             const auto saved = m_store.saveIcon(*png, iconIdentifier(id));
             if (const auto* filename = std::get_if<QString>(&saved)) {
@@ -80,7 +80,7 @@ bool WebsiteIconWork::fetchDraftIcon(const QUuid& id, const QUrl& address)
                     discard(*filename);
                 }
             } else {
-                failure = description(std::get<WebsiteStoreFailure>(saved));
+                failure = description(std::get<WebsiteStoreFailure>(saved), language);
             }
         }
         if (!failure.isEmpty()) {

@@ -40,9 +40,9 @@ public:
     // The editor now showing; the taker is dropped with `page`.
     void setDraftTaker(QObject* page, DraftTaker taker);
 
-    // Fetches the edited site's icon for its editor. False when the address is unusable or the
-    // site is already being fetched.
-    bool fetchDraftIcon(const QUuid& id, const QUrl& address);
+    // Fetches the edited site's icon for its editor; a failure is told in `language`. False when the
+    // address is unusable or the site is already being fetched.
+    bool fetchDraftIcon(const QUuid& id, const QUrl& address, AppLanguage language = AppLanguage::japanese);
     // Fetches, one after another, icons for the listed sites that are registered, have an address
     // and show no icon (their own file is missing too), storing each in the store at once. False
     // when no listed site qualifies.

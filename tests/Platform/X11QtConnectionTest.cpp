@@ -2,12 +2,11 @@
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11GlobalHotKeys.h"
 #include "Support/X11TestClient.h"
+#include "Support/XcbInnerTestRun.h"
 #include "Support/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QSignalSpy>
 
 namespace {
@@ -22,20 +21,8 @@ TEST(X11QtConnectionTest, HotKeysArriveThroughQtsEventFilter)
     }
     XvfbSession xvfb;
     ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
-    QProcess inner;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", xvfb.display());
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.remove("WAYLAND_DISPLAY");
-    environment.insert("XDG_SESSION_TYPE", "x11");
-    inner.setProcessEnvironment(environment);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=X11QtConnectionInnerTest.*"});
-    ASSERT_TRUE(inner.waitForFinished(30000));
-    const QString output = QString::fromUtf8(inner.readAll());
-    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    const XcbInnerTestRun run = runInnerTestOnXcb(xvfb.display(), "X11QtConnectionInnerTest.*", 30000);
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
 }
 
 // Disabled so that it runs only when the test above asks for it.

@@ -126,6 +126,11 @@ TEST_F(WebsiteIconWorkTest, ASingleFetchGoesToTheEditorOrReportsWhyNot)
     ASSERT_TRUE(work.fetchDraftIcon(plain.id, QUrl("https://plain.example")));
     ASSERT_TRUE(failed.wait(5000));
     EXPECT_EQ(failed.first().at(1).toString(), description(WebsiteIconFetchError::blockedDestination));
+    // The failure is told in the language the editor asked in.
+    ASSERT_TRUE(work.fetchDraftIcon(plain.id, QUrl("https://plain.example"), AppLanguage::english));
+    ASSERT_TRUE(failed.wait(5000));
+    EXPECT_EQ(failed.last().at(1).toString(),
+              description(WebsiteIconFetchError::blockedDestination, AppLanguage::english));
 
     // With the page gone (rebuilt), a finished fetch leaves no file behind.
     answer = filledPng(8, 8, Qt::yellow);

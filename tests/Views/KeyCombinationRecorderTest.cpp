@@ -3,16 +3,14 @@
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11KeyboardCapture.h"
 #include "Support/X11TestClient.h"
+#include "Support/XcbInnerTestRun.h"
 #include "Support/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -140,29 +138,9 @@ TEST(KeyCombinationRecorderX11Test, HoldsTheKeyboardUntilAnotherWindowIsActivate
     }
     XvfbSession xvfb;
     ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
-    QProcess inner;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", xvfb.display());
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.remove("WAYLAND_DISPLAY");
-    // On the xcb platform Qt looks for the session bus, and libdbus keeps a buffer from a failed
-    // connection until exit; under the leak checker that one allocation is the library's, not ours.
-    QTemporaryDir suppressionsFolder;
-    ASSERT_TRUE(suppressionsFolder.isValid());
-    const QString suppressions = suppressionsFolder.filePath("lsan.supp");
-    QFile file(suppressions);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("leak:libdbus-1.so\n");
-    file.close();
-    environment.insert("LSAN_OPTIONS", "suppressions=" + suppressions);
-    inner.setProcessEnvironment(environment);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=KeyCombinationRecorderX11InnerTest.*"});
-    ASSERT_TRUE(inner.waitForFinished(60000));
-    const QString output = QString::fromUtf8(inner.readAll());
-    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    const XcbInnerTestRun run =
+        runInnerTestOnXcb(xvfb.display(), "KeyCombinationRecorderX11InnerTest.*", 60000);
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
 }
 
 // Whether another client could take the keyboard now (it gives it back at once).

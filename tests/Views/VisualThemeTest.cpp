@@ -60,6 +60,31 @@ TEST(SymbolIconsTest, EverySymbolHasAPicture)
     EXPECT_FALSE(SymbolIcons::hasBundled("no.such.symbol"));
 }
 
+// Tinting paints every drawn pixel in one colour, so the mark of a filled symbol must be a hole in
+// it: a ticked row would otherwise show a plain disc.
+TEST(SymbolIconsTest, FilledSymbolsKeepTheirMarkWhenTinted)
+{
+    struct Probe {
+        const char* name;
+        QPoint mark; // on the 48-pixel picture
+        QPoint body;
+    };
+    const Probe probes[] = {
+        {"checkmark.circle.fill", {27, 24}, {24, 8}},
+        {"checkmark.seal.fill", {27, 24}, {24, 8}},
+        {"plus.circle.fill", {24, 24}, {24, 8}},
+        {"exclamationmark.triangle.fill", {24, 23}, {16, 36}},
+        {"arrow.up.forward.app.fill", {24, 24}, {8, 24}},
+    };
+    for (const Probe& probe : probes) {
+        const QImage image =
+            SymbolIcons::tinted(QString::fromLatin1(probe.name), Qt::red).pixmap(48, 48).toImage();
+        ASSERT_EQ(image.size(), QSize(48, 48)) << probe.name;
+        EXPECT_LT(qAlpha(image.pixel(probe.mark)), 60) << probe.name;
+        EXPECT_EQ(qAlpha(image.pixel(probe.body)), 255) << probe.name;
+    }
+}
+
 TEST(QuorlinProductIconTest, IconAndAlertImageAreDrawn)
 {
     const QImage icon = QuorlinProductIcon::image();

@@ -675,32 +675,32 @@ LauncherScheduleEdits::Report LauncherModel::scheduleReport()
     return report;
 }
 
-void LauncherModel::saveReminderEdit(const ReminderEditDraft& draft)
+bool LauncherModel::readyToSaveScheduleEdit(const QString& urlString)
 {
     if (!m_scheduleEdits) {
         showUnavailable();
-        return;
+        return false;
     }
-    if (const std::optional<QString> problem = m_scheduleEdits->linkProblem(draft.urlString)) {
+    if (const std::optional<QString> problem = m_scheduleEdits->linkProblem(urlString)) {
         setStatusMessage(problem);
-        return;
+        return false;
     }
     discardPendingEditors();
-    m_scheduleEdits->saveReminder(draft, scheduleReport());
+    return true;
+}
+
+void LauncherModel::saveReminderEdit(const ReminderEditDraft& draft)
+{
+    if (readyToSaveScheduleEdit(draft.urlString)) {
+        m_scheduleEdits->saveReminder(draft, scheduleReport());
+    }
 }
 
 void LauncherModel::saveCalendarEdit(const CalendarEditDraft& draft)
 {
-    if (!m_scheduleEdits) {
-        showUnavailable();
-        return;
+    if (readyToSaveScheduleEdit(draft.urlString)) {
+        m_scheduleEdits->saveCalendar(draft, scheduleReport());
     }
-    if (const std::optional<QString> problem = m_scheduleEdits->linkProblem(draft.urlString)) {
-        setStatusMessage(problem);
-        return;
-    }
-    discardPendingEditors();
-    m_scheduleEdits->saveCalendar(draft, scheduleReport());
 }
 
 namespace {

@@ -243,6 +243,8 @@ private:
                      const std::optional<QUuid>& historyID);
     void setWorking(bool working);
     LauncherScheduleEdits::Report scheduleReport();
+    // False, with the reason in the status line, when an edited reminder or event cannot be saved now.
+    bool readyToSaveScheduleEdit(const QString& urlString);
     void captureText(const QString& text, bool toNotion);
     void relayToApplication(const ApplicationRelayRequest& request);
     void installBuiltInSteps();

@@ -38,7 +38,6 @@ public:
 
 signals:
     void saveRequested(const CalendarEditDraft& draft);
-    void openSettings(const QUrl& url);
 
 protected:
     void save() override;

@@ -76,7 +76,8 @@ void CallWordEditor::addWord()
     const QString text = m_field->text();
     const QList<ReservedCallWord> reserved =
         m_draft.reserved ? m_draft.reserved() : QList<ReservedCallWord>();
-    m_draft.edit([&](SchedulingSettingsDraft& draft) { error = draft.addWord(m_target, text, reserved); });
+    m_draft.edit(
+        [&](SchedulingSettingsDraft& draft) { error = draft.addWord(m_target, text, reserved, m_language); });
     if (error) {
         m_errorText->setText(*error);
         m_error->show();

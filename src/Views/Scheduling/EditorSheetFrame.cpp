@@ -2,7 +2,9 @@
 
 #include "Views/Scheduling/DestinationPicker.h"
 #include "Views/Scheduling/EditorSheetParts.h"
+#include "Views/Scheduling/LinkedURLCard.h"
 #include "Views/Scheduling/SchedulingText.h"
+#include "Views/Scheduling/SheetTitleField.h"
 #include "Views/Shared/SettingsSaveBar.h"
 
 #include <QGuiApplication>
@@ -102,6 +104,67 @@ void EditorSheetFrame::setUp(DestinationPicker* picker, DestinationLoader loader
     m_picker = picker;
     m_loader = std::move(loader);
     refreshSaveBar();
+}
+
+SheetTitleField* EditorSheetFrame::addHeading(const Heading& heading, const QString& title,
+                                              std::function<void(const QString&)> edited)
+{
+    setWindowTitle(heading.title);
+    m_content->addWidget(EditorSheetParts::header(heading.title, heading.subtitle, heading.symbol));
+    QVBoxLayout* card = nullptr;
+    m_content->addWidget(
+        EditorSheetParts::card(heading.contentCard, QStringLiteral("text.alignleft"), 8, card));
+    SheetTitleField* field = EditorSheetParts::titleField(heading.placeholder, title);
+    card->addWidget(field);
+    connect(field, &SheetTitleField::textEdited, this, [this, edited](const QString& text) {
+        edited(text);
+        draftEdited();
+    });
+    return field;
+}
+
+DestinationPicker* EditorSheetFrame::addDestinationCard(const QString& cardTitle, const QString& symbol,
+                                                        const QString& selection,
+                                                        std::function<void(const QString&)> edited)
+{
+    QVBoxLayout* card = nullptr;
+    m_content->addWidget(EditorSheetParts::card(cardTitle, symbol, 10, card));
+    auto* picker = new DestinationPicker(m_language);
+    picker->setSelection(selection);
+    card->addWidget(picker);
+    connect(picker, &DestinationPicker::selectionEdited, this, [this, edited](const QString& title) {
+        edited(title);
+        draftEdited();
+    });
+    connect(picker, &DestinationPicker::requestAccess, this, &EditorSheetFrame::reloadDestinations);
+    connect(picker, &DestinationPicker::openSettings, this, &EditorSheetFrame::openSettings);
+    return picker;
+}
+
+LinkedURLCard* EditorSheetFrame::addLinkCard(const QString& url, std::function<void(const QString&)> edited)
+{
+    auto* link = new LinkedURLCard(m_language);
+    link->setText(url);
+    m_content->addWidget(link);
+    connect(link, &LinkedURLCard::textEdited, this, [this, edited](const QString& text) {
+        edited(text);
+        draftEdited();
+    });
+    return link;
+}
+
+AttachmentPickerCard* EditorSheetFrame::addAttachmentsCard(const QList<QUrl>& urls,
+                                                           AttachmentPickerCard::FileChooser chooser,
+                                                           std::function<void(const QList<QUrl>&)> edited)
+{
+    auto* attachments = new AttachmentPickerCard(m_language, std::move(chooser));
+    attachments->setUrls(urls);
+    m_content->addWidget(attachments);
+    connect(attachments, &AttachmentPickerCard::urlsEdited, this, [this, edited](const QList<QUrl>& chosen) {
+        edited(chosen);
+        draftEdited();
+    });
+    return attachments;
 }
 
 void EditorSheetFrame::reloadDestinations()

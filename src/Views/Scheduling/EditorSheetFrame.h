@@ -2,6 +2,7 @@
 
 #include "Models/AppLanguage.h"
 #include "Services/EventKitService.h"
+#include "Views/Scheduling/AttachmentPickerCard.h"
 
 #include <QDialog>
 #include <QString>
@@ -12,6 +13,8 @@
 class QVBoxLayout;
 class SettingsSaveBar;
 class DestinationPicker;
+class LinkedURLCard;
+class SheetTitleField;
 
 // The frame both editor sheets share: a close button, a scrolling column of cards and the save bar
 // with "cancel". The save button is disabled while the sheet's validation gives a message; Return
@@ -34,12 +37,35 @@ public:
 
     static int sheetHeight(int heightCap, std::optional<int> availableHeight);
 
+signals:
+    // The destination picker's way to the system's privacy settings.
+    void openSettings(const QUrl& url);
+
 protected:
+    // What the sheet's top says: the window title and header, and the card around the title field.
+    struct Heading {
+        QString title;
+        QString subtitle;
+        QString symbol;
+        QString contentCard;
+        QString placeholder;
+    };
     QVBoxLayout* content() const { return m_content; }
     AppLanguage language() const { return m_language; }
     // Called by the sheets after every edit of their draft.
     void draftEdited();
     void setUp(DestinationPicker* picker, DestinationLoader loader);
+    // The sheet's parts that both editors have. Each hands the user's edits to `edited` (which puts
+    // them in the draft) and then counts them as an edit of the draft.
+    SheetTitleField* addHeading(const Heading& heading, const QString& title,
+                                std::function<void(const QString&)> edited);
+    DestinationPicker* addDestinationCard(const QString& cardTitle, const QString& symbol,
+                                          const QString& selection,
+                                          std::function<void(const QString&)> edited);
+    LinkedURLCard* addLinkCard(const QString& url, std::function<void(const QString&)> edited);
+    AttachmentPickerCard* addAttachmentsCard(const QList<QUrl>& urls,
+                                             AttachmentPickerCard::FileChooser chooser,
+                                             std::function<void(const QList<QUrl>&)> edited);
     virtual std::optional<QString> validationMessage() const = 0;
     virtual void save() = 0;
     void showEvent(QShowEvent* event) override;

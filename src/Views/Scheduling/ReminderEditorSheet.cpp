@@ -4,7 +4,6 @@
 #include "Core/ScheduleEditRules.h"
 #include "Views/Scheduling/DestinationPicker.h"
 #include "Views/Scheduling/EditorSheetParts.h"
-#include "Views/Scheduling/LinkedURLCard.h"
 #include "Views/Scheduling/SchedulingDateButton.h"
 #include "Views/Scheduling/SchedulingText.h"
 #include "Views/Scheduling/SchedulingTimeField.h"
@@ -21,19 +20,15 @@ ReminderEditorSheet::ReminderEditorSheet(Inputs inputs, QWidget* parent)
       m_draft(inputs.draft), m_defaultTimeMinutes(inputs.defaultTimeMinutes)
 {
     const AppLanguage lang = inputs.language;
-    setWindowTitle(schedulingText(SchedulingText::reminderSheetTitle, lang));
+    m_title =
+        addHeading({schedulingText(SchedulingText::reminderSheetTitle, lang),
+                    schedulingText(SchedulingText::reminderSheetSubtitle, lang), QStringLiteral("checklist"),
+                    schedulingText(SchedulingText::reminderContentCard, lang),
+                    schedulingText(SchedulingText::reminderPlaceholder, lang)},
+                   m_draft.title, [this](const QString& text) { m_draft.title = text; });
+
     QVBoxLayout* column = content();
-    column->addWidget(EditorSheetParts::header(schedulingText(SchedulingText::reminderSheetTitle, lang),
-                                               schedulingText(SchedulingText::reminderSheetSubtitle, lang),
-                                               QStringLiteral("checklist")));
-
     QVBoxLayout* card = nullptr;
-    column->addWidget(EditorSheetParts::card(schedulingText(SchedulingText::reminderContentCard, lang),
-                                             QStringLiteral("text.alignleft"), 8, card));
-    m_title = EditorSheetParts::titleField(schedulingText(SchedulingText::reminderPlaceholder, lang),
-                                           m_draft.title);
-    card->addWidget(m_title);
-
     column->addWidget(EditorSheetParts::card(schedulingText(SchedulingText::dueCard, lang),
                                              QStringLiteral("calendar"), 12, card));
     m_hasDue = new QCheckBox(schedulingText(SchedulingText::hasDueDate, lang));
@@ -65,24 +60,14 @@ ReminderEditorSheet::ReminderEditorSheet(Inputs inputs, QWidget* parent)
     details->addWidget(m_hint);
     card->addWidget(m_dueDetails);
 
-    column->addWidget(EditorSheetParts::card(schedulingText(SchedulingText::reminderListCard, lang),
-                                             QStringLiteral("list.bullet"), 10, card));
-    m_picker = new DestinationPicker(lang);
-    m_picker->setSelection(m_draft.listTitle);
-    card->addWidget(m_picker);
-
-    m_link = new LinkedURLCard(lang);
-    m_link->setText(m_draft.urlString);
-    column->addWidget(m_link);
-    m_attachments = new AttachmentPickerCard(lang, inputs.chooseFiles);
-    m_attachments->setUrls(m_draft.attachmentURLs);
-    column->addWidget(m_attachments);
+    m_picker = addDestinationCard(schedulingText(SchedulingText::reminderListCard, lang),
+                                  QStringLiteral("list.bullet"), m_draft.listTitle,
+                                  [this](const QString& title) { m_draft.listTitle = title; });
+    m_link = addLinkCard(m_draft.urlString, [this](const QString& text) { m_draft.urlString = text; });
+    m_attachments = addAttachmentsCard(m_draft.attachmentURLs, inputs.chooseFiles,
+                                       [this](const QList<QUrl>& urls) { m_draft.attachmentURLs = urls; });
     column->addStretch(1);
 
-    connect(m_title, &SheetTitleField::textEdited, this, [this](const QString& text) {
-        m_draft.title = text;
-        draftEdited();
-    });
     connect(m_hasDue, &QCheckBox::toggled, this, [this](bool on) {
         m_draft.hasDueDate = on;
         refresh();
@@ -100,20 +85,6 @@ ReminderEditorSheet::ReminderEditorSheet(Inputs inputs, QWidget* parent)
     };
     connect(m_date, &SchedulingDateButton::dateEdited, this, setDue);
     connect(m_time, &SchedulingTimeField::dateEdited, this, setDue);
-    connect(m_picker, &DestinationPicker::selectionEdited, this, [this](const QString& title) {
-        m_draft.listTitle = title;
-        draftEdited();
-    });
-    connect(m_picker, &DestinationPicker::requestAccess, this, &EditorSheetFrame::reloadDestinations);
-    connect(m_picker, &DestinationPicker::openSettings, this, &ReminderEditorSheet::openSettings);
-    connect(m_link, &LinkedURLCard::textEdited, this, [this](const QString& text) {
-        m_draft.urlString = text;
-        draftEdited();
-    });
-    connect(m_attachments, &AttachmentPickerCard::urlsEdited, this, [this](const QList<QUrl>& urls) {
-        m_draft.attachmentURLs = urls;
-        draftEdited();
-    });
 
     refresh();
     setUp(m_picker, std::move(inputs.loadDestinations));

@@ -47,7 +47,6 @@ public:
 
 signals:
     void saveRequested(const ReminderEditDraft& draft);
-    void openSettings(const QUrl& url);
 
 protected:
     void save() override;

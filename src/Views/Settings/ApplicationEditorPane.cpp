@@ -6,6 +6,7 @@
 #include "Views/Settings/ApplicationSettingsModel.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsWidgets.h"
+#include "Views/Settings/SiteEditorParts.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/TagEditorField.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
@@ -14,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -28,21 +28,11 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
 {
     setObjectName(QStringLiteral("application-editor"));
     ask = [this, language](const QString& title, const QString& message, const QString& action) {
-        QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, this);
-        box.setTextFormat(Qt::PlainText);
-        box.setWindowModality(Qt::WindowModal);
-        QPushButton* act = box.addButton(action, QMessageBox::AcceptRole);
-        QPushButton* cancel = box.addButton(siteText(SiteText::cancel, language), QMessageBox::RejectRole);
-        box.setDefaultButton(act);
-        box.setEscapeButton(cancel);
-        box.exec();
-        return box.clickedButton() == act;
+        return SettingsWidgets::ask(this, title, message, action, siteText(SiteText::cancel, language),
+                                    false);
     };
     tell = [this](const QString& title, const QString& message) {
-        QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.setWindowModality(Qt::WindowModal);
-        box.exec();
+        SettingsWidgets::tell(this, title, message);
     };
     m_stack = new QStackedLayout(this);
 
@@ -71,27 +61,13 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     auto* outer = new QVBoxLayout(m_editor);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* scroll = new QScrollArea(m_editor);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setMaximumWidth(760);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(28, 28, 28, 28);
-    column->setSpacing(20);
+    const auto [scroll, content, column] = SiteEditorParts::scrollingColumn(outer, 760, m_editor);
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
     m_icon = new QLabel(content);
     m_icon->setFixedSize(54, 54);
     header->addWidget(m_icon);
-    m_title = new QLabel(content);
-    m_title->setObjectName(QStringLiteral("application-editor-title"));
-    m_title->setTextFormat(Qt::PlainText);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(22);
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
+    m_title = SiteEditorParts::title(QStringLiteral("application-editor-title"), content);
     header->addWidget(m_title, 1);
     column->addLayout(header);
 
@@ -124,16 +100,7 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     m_tags = new TagEditorField(language, content);
     group->addWidget(m_tags);
     column->addStretch(1);
-    auto* holder = new QWidget;
-    auto* holderRow = new QHBoxLayout(holder);
-    holderRow->setContentsMargins(0, 0, 0, 0);
-    holderRow->addWidget(content, 1);
-    scroll->setWidget(holder);
-    outer->addWidget(scroll, 1);
-    m_saveBar = new SettingsSaveBar(settingsText(SettingsText::save, language), true, m_editor);
-    m_saveBar->setObjectName(QStringLiteral("application-save-bar"));
-    m_saveBar->setBindsReturnKey(true);
-    m_saveBar->saveButton()->setObjectName(QStringLiteral("application-save"));
+    m_saveBar = SiteEditorParts::saveBar(QStringLiteral("application"), language, m_editor);
     outer->addWidget(m_saveBar);
     m_stack->addWidget(m_editor);
 

@@ -9,6 +9,8 @@
 #include "Views/Settings/ApplicationListModel.h"
 #include "Views/Settings/SettingsColumnBackground.h"
 #include "Views/Settings/SettingsWidgets.h"
+#include "Views/Settings/SiteBulkArea.h"
+#include "Views/Settings/SiteSettingsColumns.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -32,24 +34,9 @@ ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Input
 {
     setObjectName(QStringLiteral("application-settings-page"));
     const AppLanguage language = m_language;
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
-    auto* listColumn = new SettingsColumnBackground(SettingsColumnBackground::Column::list, this);
-    listColumn->setFixedWidth(320);
-    auto* column = new QVBoxLayout(listColumn);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 16, 16, 16);
-    auto* title = new QLabel(siteText(SiteText::appsTitle, language), listColumn);
-    QFont headline = title->font();
-    headline.setWeight(QFont::DemiBold);
-    headline.setPointSizeF(headline.pointSizeF() * 1.15);
-    title->setFont(headline);
-    header->addWidget(title);
-    header->addStretch(1);
+    SiteSettingsColumns columns(this, siteText(SiteText::appsTitle, language), 320);
+    SettingsColumnBackground* listColumn = columns.list();
+    QVBoxLayout* column = columns.column();
     auto* reload = new QToolButton(listColumn);
     reload->setObjectName(QStringLiteral("applications-reload"));
     reload->setAutoRaise(true);
@@ -57,17 +44,10 @@ ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Input
     reload->setIcon(SymbolIcons::icon(QStringLiteral("arrow.clockwise")));
     reload->setToolTip(siteText(SiteText::reloadApps, language));
     reload->setAccessibleName(siteText(SiteText::reloadAppsLabel, language));
-    header->addWidget(reload);
-    column->addLayout(header);
+    columns.header()->addWidget(reload);
 
-    m_search = new QLineEdit(listColumn);
-    m_search->setObjectName(QStringLiteral("applications-search"));
-    m_search->setPlaceholderText(siteText(SiteText::searchApps, language));
-    m_search->setClearButtonEnabled(true);
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(16, 0, 16, 0);
-    searchRow->addWidget(m_search);
-    column->addLayout(searchRow);
+    m_search = columns.addSearchField(QStringLiteral("applications-search"),
+                                      siteText(SiteText::searchApps, language));
 
     auto* sortRow = new QHBoxLayout;
     sortRow->setContentsMargins(16, 10, 16, 10);
@@ -110,42 +90,14 @@ ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Input
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     column->addWidget(m_list, 1);
-    if (m_bulkSelection.isAvailable()) {
-        m_bulkSummary = new BulkSelectionSummaryRow(language, listColumn);
-        column->addWidget(m_bulkSummary);
-        m_bulkBar = new BulkDockPinBar(language, false, false, nullptr, listColumn);
-        column->addWidget(m_bulkBar);
-        connect(m_bulkSummary, &BulkSelectionSummaryRow::clearRequested, this, [this] {
-            m_bulkSelection.clear();
-            rebuildList();
-        });
-        connect(m_bulkBar, &BulkDockPinBar::pinRequested, this, [this] {
-            m_bulkSelection.pin(listedIDs());
-            rebuildList();
-        });
-        connect(m_bulkBar, &BulkDockPinBar::addToDockRequested, this, [this] {
-            m_bulkSelection.addToDock(listedIDs());
-            rebuildList();
-        });
-    }
+    m_bulkArea = std::make_unique<SiteBulkArea>(
+        m_bulkSelection, language, column, listColumn, [this] { return listedIDs(); },
+        [this] { rebuildList(); });
     // Space ticks the current row, as a click on its tick box does.
     auto* tickKey = new QShortcut(QKeySequence(Qt::Key_Space), m_list, nullptr, nullptr, Qt::WidgetShortcut);
     connect(tickKey, &QShortcut::activated, this, [this] { toggleTick(m_list->currentIndex().row()); });
-    m_bulkFooter = new BulkStatusFooter(listColumn);
-    column->addWidget(m_bulkFooter);
-    row->addWidget(listColumn);
-
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
-    row->addWidget(divider);
-    auto* editorHolder = new SettingsColumnBackground(SettingsColumnBackground::Column::editor, this);
-    auto* editorColumn = new QVBoxLayout(editorHolder);
-    editorColumn->setContentsMargins(0, 0, 0, 0);
-    m_editor = new ApplicationEditorPane(*m_model, icons, language, editorHolder);
-    editorColumn->addWidget(m_editor);
-    row->addWidget(editorHolder, 1);
+    m_editor = new ApplicationEditorPane(*m_model, icons, language, columns.editorHolder());
+    columns.setEditor(m_editor);
 
     connect(reload, &QToolButton::clicked, m_model.get(), &ApplicationSettingsModel::reloadApplications);
     connect(m_search, &QLineEdit::textChanged, m_model.get(), &ApplicationSettingsModel::setSearchText);
@@ -230,16 +182,5 @@ void ApplicationSettingsPage::toggleTick(int row)
 
 void ApplicationSettingsPage::syncBulkArea()
 {
-    const bool ticking = m_bulkSelection.isAvailable() && !m_bulkSelection.isEmpty();
-    if (m_bulkSummary) {
-        m_bulkSummary->setSelectedCount(m_bulkSelection.count());
-        m_bulkSummary->setVisible(ticking);
-        m_bulkBar->setSelectedCount(m_bulkSelection.count());
-        m_bulkBar->setStatus(m_bulkSelection.status());
-        m_bulkBar->setVisible(ticking);
-    }
-    if (m_bulkSelection.status()) {
-        m_bulkFooter->setStatus(*m_bulkSelection.status());
-    }
-    m_bulkFooter->setVisible(!ticking && m_bulkSelection.status().has_value());
+    m_bulkArea->sync();
 }

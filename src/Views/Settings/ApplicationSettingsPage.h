@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views/Settings/ApplicationSettingsModel.h"
+#include "Views/Settings/SiteBulkArea.h"
 #include "Views/Settings/SiteBulkSelection.h"
 
 #include <QWidget>
@@ -41,9 +42,9 @@ public:
     QComboBox* sortPicker() const { return m_sort; }
     QLabel* listState() const { return m_state; }
     SiteBulkSelection& bulkSelection() { return m_bulkSelection; }
-    BulkSelectionSummaryRow* bulkSummary() const { return m_bulkSummary; }
-    BulkDockPinBar* bulkBar() const { return m_bulkBar; }
-    BulkStatusFooter* bulkFooter() const { return m_bulkFooter; }
+    BulkSelectionSummaryRow* bulkSummary() const { return m_bulkArea->summary(); }
+    BulkDockPinBar* bulkBar() const { return m_bulkArea->bar(); }
+    BulkStatusFooter* bulkFooter() const { return m_bulkArea->footer(); }
     // Ticks or unticks the listed application at `row`.
     void toggleTick(int row);
     // The candidate identifiers of the listed applications, in list order.
@@ -63,7 +64,5 @@ private:
     ApplicationEditorPane* m_editor;
     DockStore* m_dock;
     SiteBulkSelection m_bulkSelection;
-    BulkSelectionSummaryRow* m_bulkSummary = nullptr;
-    BulkDockPinBar* m_bulkBar = nullptr;
-    BulkStatusFooter* m_bulkFooter = nullptr;
+    std::unique_ptr<SiteBulkArea> m_bulkArea;
 };

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace SettingsWidgets {
@@ -63,6 +65,29 @@ void selectData(QComboBox* box, const QVariant& value)
 {
     const QSignalBlocker blocker(box);
     box->setCurrentIndex(box->findData(value));
+}
+
+bool ask(QWidget* parent, const QString& title, const QString& message, const QString& action,
+         const QString& cancel, bool destructive)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::WindowModal);
+    QPushButton* act =
+        box.addButton(action, destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    QPushButton* dismiss = box.addButton(cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(act);
+    box.setEscapeButton(dismiss);
+    box.exec();
+    return box.clickedButton() == act;
+}
+
+void tell(QWidget* parent, const QString& title, const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::WindowModal);
+    box.exec();
 }
 
 } // namespace SettingsWidgets

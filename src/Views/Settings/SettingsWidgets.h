@@ -28,4 +28,11 @@ QCheckBox* toggle(const QString& text, bool checked, std::function<void(bool)> o
 // or none when no item has it.
 void selectData(QComboBox* box, const QVariant& value);
 
+// A window-modal warning that asks before an action: true when the user chose `action` (the default
+// button; Escape picks `cancel`). A `destructive` action is marked as one.
+bool ask(QWidget* parent, const QString& title, const QString& message, const QString& action,
+         const QString& cancel, bool destructive);
+// A window-modal warning with one OK button.
+void tell(QWidget* parent, const QString& title, const QString& message);
+
 } // namespace SettingsWidgets

@@ -4,6 +4,7 @@
 #include "Views/Settings/AliasRowsField.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsWidgets.h"
+#include "Views/Settings/SiteEditorParts.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/TagEditorField.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
@@ -73,17 +74,8 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* scroll = new QScrollArea(this);
+    const auto [scroll, content, column] = SiteEditorParts::scrollingColumn(outer, 860, this);
     scroll->setObjectName(QStringLiteral("website-editor-scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    content->setMaximumWidth(860);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(28, 28, 28, 28);
-    column->setSpacing(20);
     WebsiteStore& store = model.store();
 
     // Header
@@ -91,13 +83,7 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
     header->setSpacing(14);
     m_headerIcon = new WebsiteIconView(store, model.draft(), 52, content);
     header->addWidget(m_headerIcon);
-    m_title = new QLabel(content);
-    m_title->setObjectName(QStringLiteral("website-editor-title"));
-    m_title->setTextFormat(Qt::PlainText);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(22);
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
+    m_title = SiteEditorParts::title(QStringLiteral("website-editor-title"), content);
     header->addWidget(m_title, 1);
     column->addLayout(header);
 
@@ -183,18 +169,7 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
     group->addLayout(iconRow);
     column->addStretch(1);
 
-    auto* holder = new QWidget;
-    auto* holderRow = new QHBoxLayout(holder);
-    holderRow->setContentsMargins(0, 0, 0, 0);
-    holderRow->addWidget(content, 1);
-    holderRow->addStretch(0);
-    scroll->setWidget(holder);
-    outer->addWidget(scroll, 1);
-
-    m_saveBar = new SettingsSaveBar(settingsText(SettingsText::save, language), true, this);
-    m_saveBar->setObjectName(QStringLiteral("website-save-bar"));
-    m_saveBar->setBindsReturnKey(true);
-    m_saveBar->saveButton()->setObjectName(QStringLiteral("website-save"));
+    m_saveBar = SiteEditorParts::saveBar(QStringLiteral("website"), language, this);
     m_delete = makeSettingsSaveBarSecondaryButton(siteText(SiteText::deleteButton, language), QString(), true,
                                                   m_saveBar);
     m_delete->setObjectName(QStringLiteral("website-delete"));

@@ -611,7 +611,7 @@ void WebsiteSettingsModel::fetchDraftIcon()
         return;
     }
     setMessage(std::nullopt);
-    m_inputs.iconWork->fetchDraftIcon(m_draft.id, *address);
+    m_inputs.iconWork->fetchDraftIcon(m_draft.id, *address, m_inputs.settings.appLanguage());
 }
 
 void WebsiteSettingsModel::fetchMissingIcons(const QList<QUuid>& ids, bool announces)

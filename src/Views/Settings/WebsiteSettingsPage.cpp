@@ -8,6 +8,7 @@
 #include "Views/Settings/SettingsColumnBackground.h"
 #include "Views/Settings/SettingsListRow.h"
 #include "Views/Settings/SettingsWidgets.h"
+#include "Views/Settings/SiteSettingsColumns.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
 #include "Views/Settings/WebsiteEditorPane.h"
@@ -26,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -71,20 +71,6 @@ private:
     QLabel* m_label;
 };
 
-bool askWithDialog(QWidget* parent, const QString& title, const QString& message, const QString& action,
-                   AppLanguage language)
-{
-    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::WindowModal);
-    QPushButton* act = box.addButton(action, QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(siteText(SiteText::cancel, language), QMessageBox::RejectRole);
-    box.setDefaultButton(act);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == act;
-}
-
 } // namespace
 
 WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, UsageStore* usage,
@@ -96,7 +82,7 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     setObjectName(QStringLiteral("website-settings-page"));
     const AppLanguage language = m_language;
     confirm = [this, language](const QString& title, const QString& message, const QString& action) {
-        return askWithDialog(this, title, message, action, language);
+        return SettingsWidgets::ask(this, title, message, action, siteText(SiteText::cancel, language), true);
     };
     chooseImage = [this, language] {
         const QString path =
@@ -113,25 +99,10 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
         sheet.exec();
     };
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
-    auto* list = new SettingsColumnBackground(SettingsColumnBackground::Column::list, this);
-    list->setFixedWidth(300);
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 16, 16, 16);
-    header->setSpacing(8);
-    auto* title = new QLabel(siteText(SiteText::websitesTitle, language), list);
-    QFont headline = title->font();
-    headline.setWeight(QFont::DemiBold);
-    headline.setPointSizeF(headline.pointSizeF() * 1.15);
-    title->setFont(headline);
-    header->addWidget(title);
-    header->addStretch(1);
+    SiteSettingsColumns columns(this, siteText(SiteText::websitesTitle, language), 300);
+    SettingsColumnBackground* list = columns.list();
+    QVBoxLayout* column = columns.column();
+    QHBoxLayout* header = columns.header();
     m_bulk = new QPushButton(SymbolIcons::icon(QStringLiteral("text.badge.plus")),
                              siteText(SiteText::bulk, language), list);
     m_bulk->setObjectName(QStringLiteral("websites-bulk-import"));
@@ -140,16 +111,9 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
         new QPushButton(SymbolIcons::icon(QStringLiteral("plus")), siteText(SiteText::add, language), list);
     m_add->setObjectName(QStringLiteral("websites-add"));
     header->addWidget(m_add);
-    column->addLayout(header);
 
-    m_search = new QLineEdit(list);
-    m_search->setObjectName(QStringLiteral("websites-search"));
-    m_search->setPlaceholderText(siteText(SiteText::searchSites, language));
-    m_search->setClearButtonEnabled(true);
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(16, 0, 16, 0);
-    searchRow->addWidget(m_search);
-    column->addLayout(searchRow);
+    m_search =
+        columns.addSearchField(QStringLiteral("websites-search"), siteText(SiteText::searchSites, language));
 
     auto* sortRow = new QHBoxLayout;
     sortRow->setContentsMargins(12, 12, 12, 12);
@@ -212,27 +176,9 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     scroll->setWidget(rowsHolder);
     column->addWidget(scroll, 1);
 
-    if (m_bulkSelection.isAvailable()) {
-        // While anything is ticked the pin / add-to-dock bar takes the restore row's place.
-        m_bulkSummary = new BulkSelectionSummaryRow(language, list);
-        column->addWidget(m_bulkSummary);
-        m_bulkBar = new BulkDockPinBar(language, false, false, nullptr, list);
-        column->addWidget(m_bulkBar);
-        connect(m_bulkSummary, &BulkSelectionSummaryRow::clearRequested, this, [this] {
-            m_bulkSelection.clear();
-            rebuildList();
-        });
-        connect(m_bulkBar, &BulkDockPinBar::pinRequested, this, [this] {
-            m_bulkSelection.pin(listedIDs());
-            rebuildList();
-        });
-        connect(m_bulkBar, &BulkDockPinBar::addToDockRequested, this, [this] {
-            m_bulkSelection.addToDock(listedIDs());
-            rebuildList();
-        });
-    }
-    m_bulkFooter = new BulkStatusFooter(list);
-    column->addWidget(m_bulkFooter);
+    // While anything is ticked the pin / add-to-dock bar takes the restore row's place.
+    m_bulkArea = std::make_unique<SiteBulkArea>(
+        m_bulkSelection, language, column, list, [this] { return listedIDs(); }, [this] { rebuildList(); });
     m_restoreArea = new QWidget(list);
     auto* restoreColumn = new QVBoxLayout(m_restoreArea);
     restoreColumn->setContentsMargins(0, 0, 0, 0);
@@ -248,19 +194,8 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     restoreRow->addStretch(1);
     restoreColumn->addLayout(restoreRow);
     column->addWidget(m_restoreArea);
-    row->addWidget(list);
-
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
-    row->addWidget(divider);
-    auto* editorHolder = new SettingsColumnBackground(SettingsColumnBackground::Column::editor, this);
-    auto* editorColumn = new QVBoxLayout(editorHolder);
-    editorColumn->setContentsMargins(0, 0, 0, 0);
-    m_editor = new WebsiteEditorPane(*m_model, language, editorHolder);
-    editorColumn->addWidget(m_editor);
-    row->addWidget(editorHolder, 1);
+    m_editor = new WebsiteEditorPane(*m_model, language, columns.editorHolder());
+    columns.setEditor(m_editor);
 
     connect(m_search, &QLineEdit::textChanged, m_model.get(), &WebsiteSettingsModel::setSearchText);
     connect(m_sort, &QComboBox::activated, this, [this] {
@@ -381,19 +316,7 @@ QStringList WebsiteSettingsPage::listedIDs() const
 
 void WebsiteSettingsPage::syncBulkArea()
 {
-    const bool ticking = m_bulkSelection.isAvailable() && !m_bulkSelection.isEmpty();
-    if (m_bulkSummary) {
-        m_bulkSummary->setSelectedCount(m_bulkSelection.count());
-        m_bulkSummary->setVisible(ticking);
-        m_bulkBar->setSelectedCount(m_bulkSelection.count());
-        m_bulkBar->setStatus(m_bulkSelection.status());
-        m_bulkBar->setVisible(ticking);
-    }
-    if (m_bulkSelection.status()) {
-        m_bulkFooter->setStatus(*m_bulkSelection.status());
-    }
-    m_bulkFooter->setVisible(!ticking && m_bulkSelection.status().has_value());
-    m_restoreArea->setVisible(!ticking);
+    m_restoreArea->setVisible(!m_bulkArea->sync());
 }
 
 void WebsiteSettingsPage::restoreDefaultsAfterAsking()
@@ -426,9 +349,5 @@ void WebsiteSettingsPage::handleImage(const QUrl& url)
 
 void WebsiteSettingsPage::showAlert(const QString& message)
 {
-    QMessageBox box(QMessageBox::Warning, siteText(SiteText::shortcutUnusable, m_language), message,
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::WindowModal);
-    box.exec();
+    SettingsWidgets::tell(this, siteText(SiteText::shortcutUnusable, m_language), message);
 }

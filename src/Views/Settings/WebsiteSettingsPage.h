@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/AppLanguage.h"
+#include "Views/Settings/SiteBulkArea.h"
 #include "Views/Settings/SiteBulkSelection.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
 
@@ -44,9 +45,9 @@ public:
     QPushButton* restoreButton() const { return m_restore; }
     QList<BulkSelectionCheckbox*> tickBoxes() const { return m_ticks; }
     SiteBulkSelection& bulkSelection() { return m_bulkSelection; }
-    BulkSelectionSummaryRow* bulkSummary() const { return m_bulkSummary; }
-    BulkDockPinBar* bulkBar() const { return m_bulkBar; }
-    BulkStatusFooter* bulkFooter() const { return m_bulkFooter; }
+    BulkSelectionSummaryRow* bulkSummary() const { return m_bulkArea->summary(); }
+    BulkDockPinBar* bulkBar() const { return m_bulkArea->bar(); }
+    BulkStatusFooter* bulkFooter() const { return m_bulkArea->footer(); }
     // The candidate identifiers of the listed websites, in list order.
     QStringList listedIDs() const;
 
@@ -80,9 +81,7 @@ private:
     QList<BulkSelectionCheckbox*> m_ticks;
     DockStore* m_dock;
     SiteBulkSelection m_bulkSelection;
-    BulkSelectionSummaryRow* m_bulkSummary = nullptr;
-    BulkDockPinBar* m_bulkBar = nullptr;
-    BulkStatusFooter* m_bulkFooter = nullptr;
+    std::unique_ptr<SiteBulkArea> m_bulkArea;
     QWidget* m_restoreArea = nullptr;
     WebsiteEditorPane* m_editor;
 };

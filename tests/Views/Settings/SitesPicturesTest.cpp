@@ -1,9 +1,11 @@
 #include "Models/AppSettings.h"
 #include "Services/ApplicationAliasStore.h"
+#include "Services/Dock/DockStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/FakeUserDefaults.h"
+#include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/ApplicationSettingsPage.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
@@ -65,6 +67,23 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             saveScreenshot(page, QStringLiteral("sites-websites-nomatch-%1").arg(raw));
         }
         {
+            // With the dock at hand the rows get tick boxes; two ticked, then the bar's result.
+            DockStore dock(dir.path());
+            WebsiteSettingsPage page({websites, settings, &workflows, &aliases, nullptr, {}}, &usage, &dock);
+            page.resize(940, 720);
+            page.show();
+            QTest::qWait(50);
+            saveScreenshot(page, QStringLiteral("sites-websites-ticks-%1").arg(raw));
+            emit page.tickBoxes().at(1)->toggleRequested();
+            QTest::qWait(20);
+            emit page.tickBoxes().at(2)->toggleRequested();
+            QTest::qWait(50);
+            saveScreenshot(page, QStringLiteral("sites-websites-ticked-%1").arg(raw));
+            emit page.bulkBar()->addToDockRequested();
+            QTest::qWait(50);
+            saveScreenshot(page, QStringLiteral("sites-websites-added-%1").arg(raw));
+        }
+        {
             WebsiteBulkImportSheet sheet(websites.websites(), {}, language);
             sheet.show();
             QTest::qWait(20);
@@ -96,6 +115,22 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             page.model().select(installed.at(1).url.path());
             QTest::qWait(50);
             saveScreenshot(page, QStringLiteral("sites-applications-%1").arg(raw));
+
+            DockStore dock(dir.path());
+            ApplicationSettingsPage ticking(
+                {aliases, settings, &usage, &workflows, &websites, [installed] { return installed; }},
+                nullptr, &dock);
+            ticking.resize(940, 720);
+            ticking.show();
+            QTRY_VERIFY_WITH_TIMEOUT(!ticking.model().isLoading(), 5000);
+            ticking.model().select(installed.at(1).url.path());
+            ticking.toggleTick(0);
+            ticking.toggleTick(3);
+            QTest::qWait(50);
+            saveScreenshot(ticking, QStringLiteral("sites-applications-ticked-%1").arg(raw));
+            emit ticking.bulkBar()->pinRequested();
+            QTest::qWait(50);
+            saveScreenshot(ticking, QStringLiteral("sites-applications-pinned-%1").arg(raw));
         }
         {
             ApplicationSettingsPage page({aliases, settings, &usage, &workflows, &websites,
