@@ -33,6 +33,7 @@
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowInputEnvironment.h"
 #include "Views/Dock/LauncherDockBar.h"
+#include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Launcher/LauncherView.h"
 #include "Views/Permissions/PermissionSetupSheet.h"
@@ -178,14 +179,20 @@ void AppComposition::buildLauncher()
     m_launcherModel = std::make_unique<LauncherModel>(std::move(services));
     auto icons = std::make_shared<CandidateIconProvider>(
         [applications = env.applications](const QString& path) { return applications->iconName(path); });
+    // The process-wide item picture cache outlives this composition: it must not keep the
+    // applications alive.
+    UsageItemIconCache::shared().setDesktopEntryIconName(
+        [applications = std::weak_ptr(env.applications)](const QString& path) {
+            const auto alive = applications.lock();
+            return alive ? alive->iconName(path) : QString();
+        });
     m_launcherPanel = std::make_unique<LauncherPanelController>(
         *m_launcherModel, *m_settings, env.panelWindowSystem ? env.panelWindowSystem() : nullptr, icons);
     m_launcherDock = std::make_unique<LauncherDock>(
         LauncherDock::Services{*m_stores.dock, *m_stores.usage, *m_stores.workflows, *m_searchCoordinator,
                                m_stores.usageActivity.get(), m_stores.websites.get(), env.clock},
         *m_launcherModel);
-    m_launcherPanel->view()->setDockBar(
-        new LauncherDockBar(*m_launcherDock, icons, m_settings->appLanguage()));
+    m_launcherPanel->view()->setDockBar(new LauncherDockBar(*m_launcherDock, m_settings->appLanguage()));
     std::shared_ptr<DesktopServices> desktop = env.desktop;
     m_keptObjects.push_back(
         std::make_unique<ScheduleEditorPresenter>(*m_launcherModel, *m_settings, *m_stores.eventKit,

@@ -4,6 +4,7 @@
 #include "Models/AppSettings.h"
 #include "Views/Settings/SettingsView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDebug>
@@ -28,26 +29,44 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "website-save",
                                        "application-save",
                                        "websites-link-confirmation",
-                                       "applications-search"};
+                                       "applications-search",
+                                       "settings-sidebar-dashboard",
+                                       "settings-sidebar-settings",
+                                       "settings-category-history",
+                                       "dashboard-period-days7",
+                                       "dashboard-period-days30",
+                                       "dashboard-share",
+                                       "share-card-save",
+                                       "activity-history-clear",
+                                       "activity-history-clear-confirm",
+                                       "activity-history-empty"};
 
 void logControls(SettingsWindowController& window)
 {
     QWidget* view = window.view();
     qInfo().noquote()
         << QStringLiteral("Quorlin: settings window \"%1\"").arg(window.window()->windowTitle());
+    // A sheet or a question over the window holds controls of its own.
+    QWidget* modal = QApplication::activeModalWidget();
     for (const char* name : kTracedControls) {
         QWidget* control = view->findChild<QWidget*>(QString::fromLatin1(name));
+        if ((!control || !control->isVisible()) && modal) {
+            control = modal->findChild<QWidget*>(QString::fromLatin1(name));
+        }
         if (!control || !control->isVisible() || control->visibleRegion().isEmpty()) {
             continue;
         }
+        const auto* button = qobject_cast<QAbstractButton*>(control);
+        const QString checked = button && button->isChecked() ? QStringLiteral(" checked") : QString();
         // A check box answers only on its box and label, not across the whole row it spans.
         const QPoint local =
             qobject_cast<QCheckBox*>(control) ? QPoint(8, control->height() / 2) : control->rect().center();
         const QPoint centre = control->mapToGlobal(local);
-        qInfo().noquote() << QStringLiteral("Quorlin: settings control %1 at %2,%3")
+        qInfo().noquote() << QStringLiteral("Quorlin: settings control %1 at %2,%3%4")
                                  .arg(QLatin1String(name))
                                  .arg(centre.x())
-                                 .arg(centre.y());
+                                 .arg(centre.y())
+                                 .arg(checked);
     }
     // Where the page's scroll bar is once the page is laid out (right edge, half-way down): a wheel
     // there scrolls without touching any control.

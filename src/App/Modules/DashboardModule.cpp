@@ -10,7 +10,6 @@
 #include "Views/Dashboard/ActivityHistoryPage.h"
 #include "Views/Dashboard/DashboardPage.h"
 #include "Views/Dashboard/DashboardText.h"
-#include "Views/Launcher/CandidateIconProvider.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -24,37 +23,32 @@ void DashboardModule::install(FeatureInstallation& installation)
     }
     std::shared_ptr<InstalledApplications> applications = installation.environment.applications;
     SearchCoordinator* search = &installation.search;
-    // One picture cache for every showing of the page.
-    auto icons = std::make_shared<CandidateIconProvider>([applications](const QString& path) {
-        return applications ? applications->iconName(path) : QString();
-    });
     const Clock clock = installation.environment.clock;
-    installation.settingsPages.add(SettingsPage::dashboard,
-                                   [&stores, applications, search, icons,
-                                    clock](SettingsContext& context, SettingsPageHost& host) -> QWidget* {
-                                       DashboardPage::Inputs inputs{
-                                           context.settings,
-                                           *stores.usage,
-                                           stores.usageActivity.get(),
-                                           stores.dock.get(),
-                                           stores.websites.get(),
-                                           stores.workflows.get(),
-                                           clock,
-                                           [search] { return search->applications(); },
-                                           {},
-                                           [&host] {
-                                               host.selectPage(SettingsPage::settings);
-                                               host.selectCategory(SettingsCategory::history);
-                                           },
-                                           [&host] { host.selectPage(SettingsPage::dock); },
-                                           {}};
-                                       if (applications) {
-                                           inputs.lookupApplication = [applications](const QString& id) {
-                                               return applications->find(id);
-                                           };
-                                       }
-                                       return new DashboardPage(std::move(inputs), icons);
-                                   });
+    installation.settingsPages.add(
+        SettingsPage::dashboard,
+        [&stores, applications, search, clock](SettingsContext& context, SettingsPageHost& host) -> QWidget* {
+            DashboardPage::Inputs inputs{context.settings,
+                                         *stores.usage,
+                                         stores.usageActivity.get(),
+                                         stores.dock.get(),
+                                         stores.websites.get(),
+                                         stores.workflows.get(),
+                                         clock,
+                                         [search] { return search->applications(); },
+                                         {},
+                                         [&host] {
+                                             host.selectPage(SettingsPage::settings);
+                                             host.selectCategory(SettingsCategory::history);
+                                         },
+                                         [&host] { host.selectPage(SettingsPage::dock); },
+                                         {}};
+            if (applications) {
+                inputs.lookupApplication = [applications](const QString& id) {
+                    return applications->find(id);
+                };
+            }
+            return new DashboardPage(std::move(inputs));
+        });
     if (stores.activityHistory) {
         std::shared_ptr<TextClipboard> clipboard = installation.environment.clipboard;
         installation.settingsPages.addCategory(
@@ -70,6 +64,7 @@ void DashboardModule::install(FeatureInstallation& installation)
                     box.setInformativeText(dashboardText(DashboardText::historyClearDetail, language));
                     QPushButton* clear = box.addButton(dashboardText(DashboardText::historyClear, language),
                                                        QMessageBox::DestructiveRole);
+                    clear->setObjectName(QStringLiteral("activity-history-clear-confirm"));
                     box.setDefaultButton(QMessageBox::Cancel);
                     box.exec();
                     return box.clickedButton() == clear;

@@ -5,7 +5,6 @@
 #include "Platform/InstalledApplications.h"
 #include "Services/SearchCoordinator.h"
 #include "Views/Dock/DockSettingsPage.h"
-#include "Views/Launcher/CandidateIconProvider.h"
 
 void DockModule::install(FeatureInstallation& installation)
 {
@@ -15,30 +14,25 @@ void DockModule::install(FeatureInstallation& installation)
     }
     std::shared_ptr<InstalledApplications> applications = installation.environment.applications;
     SearchCoordinator* search = &installation.search;
-    // One picture cache for every showing of the page.
-    auto icons = std::make_shared<CandidateIconProvider>([applications](const QString& path) {
-        return applications ? applications->iconName(path) : QString();
-    });
     const Clock clock = installation.environment.clock;
-    installation.settingsPages.add(SettingsPage::dock,
-                                   [&stores, applications, search, icons,
-                                    clock](SettingsContext& context, SettingsPageHost&) -> QWidget* {
-                                       DockSettingsModel::Inputs inputs{
-                                           context.settings,
-                                           *stores.dock,
-                                           *stores.usage,
-                                           stores.usageActivity.get(),
-                                           stores.websites.get(),
-                                           stores.workflows.get(),
-                                           clock,
-                                           // The launcher's scan of the installed applications.
-                                           [search] { return search->applications(); },
-                                           {}};
-                                       if (applications) {
-                                           inputs.lookupApplication = [applications](const QString& id) {
-                                               return applications->find(id);
-                                           };
-                                       }
-                                       return new DockSettingsPage(std::move(inputs), icons);
-                                   });
+    installation.settingsPages.add(
+        SettingsPage::dock,
+        [&stores, applications, search, clock](SettingsContext& context, SettingsPageHost&) -> QWidget* {
+            DockSettingsModel::Inputs inputs{context.settings,
+                                             *stores.dock,
+                                             *stores.usage,
+                                             stores.usageActivity.get(),
+                                             stores.websites.get(),
+                                             stores.workflows.get(),
+                                             clock,
+                                             // The launcher's scan of the installed applications.
+                                             [search] { return search->applications(); },
+                                             {}};
+            if (applications) {
+                inputs.lookupApplication = [applications](const QString& id) {
+                    return applications->find(id);
+                };
+            }
+            return new DockSettingsPage(std::move(inputs));
+        });
 }

@@ -188,7 +188,9 @@ QWidget* ActivityHistoryPage::historyRow(const ActivityHistoryItem& item)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 9, 8, 9);
     layout->setSpacing(12);
-    layout->addWidget(symbolLabel(QStringLiteral("text.bubble"), 16), 0, Qt::AlignVCenter);
+    layout->addWidget(
+        symbolLabel(QStringLiteral("text.bubble"), 16, palette().color(QPalette::PlaceholderText)), 0,
+        Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     // At most two lines are shown; the whole input is what gets copied.

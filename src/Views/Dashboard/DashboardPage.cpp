@@ -13,6 +13,7 @@
 #include "Views/Dashboard/ShareCardSheet.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Dock/DockPinBulkActions.h"
+#include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Dock/UsageItemIconView.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/QuorlinButtons.h"
@@ -152,10 +153,77 @@ QString kindTitle(UsageItemKind kind, AppLanguage language)
     return dashboardText(DashboardText::kindScheduling, language);
 }
 
+// One choice of the period picker, painted with the palette of the moment: the chosen one in the
+// accent colour with its own text colour (a pressed-in button alone can hardly be told apart in the
+// dark appearance), the others in the button colour.
+class PeriodSegment : public QPushButton {
+public:
+    explicit PeriodSegment(const QString& title) : QPushButton(title)
+    {
+        setCheckable(true);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QPalette& colors = palette();
+        const bool chosen = isChecked();
+        const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.fillRect(frame, chosen ? colors.color(QPalette::Highlight) : colors.color(QPalette::Button));
+        QColor edge =
+            chosen || underMouse() ? colors.color(QPalette::Highlight) : colors.color(QPalette::ButtonText);
+        if (!chosen && !underMouse()) {
+            edge.setAlphaF(0.3f);
+        }
+        painter.setPen(QPen(edge, 1));
+        painter.drawRect(frame);
+        if (hasFocus()) {
+            QColor ring = colors.color(QPalette::Highlight);
+            painter.setPen(QPen(ring, 2));
+            painter.drawRect(frame.adjusted(1, 1, -1, -1));
+        }
+        painter.setPen(chosen ? colors.color(QPalette::HighlightedText) : colors.color(QPalette::ButtonText));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+    QSize sizeHint() const override
+    {
+        const QSize text = fontMetrics().size(Qt::TextSingleLine, this->text());
+        return {text.width() + 16, text.height() + 8};
+    }
+};
+
+// The warning on a dock item the launcher will not show: a red exclamation mark on a disc of the
+// window's colour, over the icon's top-right corner.
+class DockWarningBadge : public QWidget {
+public:
+    explicit DockWarningBadge(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("dashboard-dock-warning"));
+        setFixedSize(14, 14);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Window));
+        painter.drawEllipse(QRectF(rect()));
+        const bool dark = ColorSchemes::fromPalette(palette()) == ColorScheme::dark;
+        const QColor red =
+            dark ? QColor::fromRgbF(0.94f, 0.44f, 0.42f) : QColor::fromRgbF(0.75f, 0.20f, 0.18f);
+        SymbolIcons::tinted(QStringLiteral("exclamationmark.circle.fill"), red)
+            .paint(&painter, rect().adjusted(1, 1, -1, -1));
+    }
+};
+
 } // namespace
 
-DashboardPage::DashboardPage(Inputs inputs, std::shared_ptr<CandidateIconProvider> icons, QWidget* parent)
-    : QWidget(parent), m_inputs(std::move(inputs)), m_icons(std::move(icons))
+DashboardPage::DashboardPage(Inputs inputs, QWidget* parent) : QWidget(parent), m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("dashboard-page"));
     auto* outer = new QVBoxLayout(this);
@@ -437,6 +505,7 @@ QWidget* DashboardPage::header()
     auto* picker = new QWidget;
     picker->setObjectName(QStringLiteral("dashboard-period-picker"));
     picker->setAccessibleName(dashboardText(DashboardText::periodPicker, language()));
+    picker->setFixedWidth(260);
     auto* pickerRow = new QHBoxLayout(picker);
     pickerRow->setContentsMargins(0, 0, 0, 0);
     pickerRow->setSpacing(0);
@@ -448,13 +517,12 @@ QWidget* DashboardPage::header()
         {UsageDashboardPeriod::allTime, DashboardText::allTime},
     };
     for (const auto& [period, text] : choices) {
-        auto* button = new QPushButton(dashboardText(text, language()));
+        auto* button = new PeriodSegment(dashboardText(text, language()));
         button->setObjectName(QStringLiteral("dashboard-period-") + toRaw(period));
         button->setCheckable(true);
         button->setChecked(period == m_period);
-        button->setMinimumWidth(64);
         group->addButton(button);
-        pickerRow->addWidget(button);
+        pickerRow->addWidget(button, 1);
         const UsageDashboardPeriod chosen = period;
         // Queued: the button that was pressed is deleted by the redraw.
         connect(button, &QPushButton::clicked, this,
@@ -672,7 +740,7 @@ QWidget* DashboardPage::rankingRow(const UsageRankingEntry& entry, int place, bo
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     number->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(number);
-    auto* icon = new UsageItemIconView(m_icons, 20);
+    auto* icon = new UsageItemIconView(22);
     icon->setIcon(entry.item.icon);
     layout->addWidget(icon);
     auto* title = new QLabel(entry.item.title);
@@ -737,7 +805,8 @@ QWidget* DashboardPage::dockSection(const UsageItemResolver& resolver)
         QStringLiteral("QLabel { padding: 2px 7px; border-radius: 8px; background: %1; color: %2; }")
             .arg(isDark(this) ? QStringLiteral("rgba(255,255,255,19)") : QStringLiteral("rgba(0,0,0,12)"),
                  palette().color(QPalette::PlaceholderText).name()));
-    row->addWidget(badge);
+    // A capsule around its text, not stretched to the height of the row.
+    row->addWidget(badge, 0, Qt::AlignVCenter);
     auto* count = new QLabel(QStringLiteral("%1 / %2")
                                  .arg(std::min<qsizetype>(active.size(), DockPolicy::capacity))
                                  .arg(DockPolicy::capacity));
@@ -763,23 +832,39 @@ QWidget* DashboardPage::dockPreviewItem(const QString& id, int index, const Usag
 {
     const std::optional<UsageItemInfo> item = resolver.resolve(id);
     const bool notShown = !item || index >= DockPolicy::capacity;
-    auto* icon = new UsageItemIconView(m_icons, 32);
-    icon->setObjectName(QStringLiteral("dashboard-dock-item"));
-    icon->setIcon(item ? item->icon : UsageItemIcon::symbol(QStringLiteral("questionmark.square.dashed")));
-    icon->setProperty("notShown", notShown);
-    if (!item) {
-        icon->setToolTip(dashboardText(DashboardText::dockNotFound, language()));
-    } else if (index >= DockPolicy::capacity) {
-        icon->setToolTip(dashboardText(DashboardText::dockOverLimit, language()));
+    // The badge sits 4 right of and 4 above the icon's corner, so the item is a little larger.
+    auto* cell = new QWidget;
+    cell->setObjectName(QStringLiteral("dashboard-dock-item"));
+    cell->setFixedSize(36, 36);
+    cell->setProperty("notShown", notShown);
+    if (item) {
+        auto* icon = new UsageItemIconView(32, cell);
+        icon->move(0, 4);
+        icon->setIcon(item->icon);
     } else {
-        icon->setToolTip(item->title);
+        // Nothing to picture: the bare symbol, in the secondary colour.
+        auto* missing = new QLabel(cell);
+        missing->setGeometry(0, 4, 32, 32);
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setPixmap(SymbolIcons::tinted(QStringLiteral("questionmark.square.dashed"),
+                                               palette().color(QPalette::PlaceholderText))
+                               .pixmap(20, 20));
+    }
+    if (!item) {
+        cell->setToolTip(dashboardText(DashboardText::dockNotFound, language()));
+    } else if (index >= DockPolicy::capacity) {
+        cell->setToolTip(dashboardText(DashboardText::dockOverLimit, language()));
+    } else {
+        cell->setToolTip(item->title);
     }
     if (notShown) {
-        auto* effect = new QGraphicsOpacityEffect(icon);
+        auto* badge = new DockWarningBadge(cell);
+        badge->move(cell->width() - badge->width(), 0);
+        auto* effect = new QGraphicsOpacityEffect(cell);
         effect->setOpacity(0.55);
-        icon->setGraphicsEffect(effect);
+        cell->setGraphicsEffect(effect);
     }
-    return icon;
+    return cell;
 }
 
 void DashboardPage::syncBar()
@@ -797,7 +882,6 @@ void DashboardPage::syncBar()
 ShareCardSheet* DashboardPage::openShareCard()
 {
     ShareCardSheet::Services services;
-    services.now = m_inputs.now;
     services.timeZoneID = m_inputs.timeZoneID;
     const AppLanguage lang = language();
     services.chooseSavePath = [this, lang](const QString& suggestedName) {
@@ -807,7 +891,8 @@ ShareCardSheet* DashboardPage::openShareCard()
                                             QStringLiteral("PNG (*.png)"));
     };
     // The summary of this drawing of the page; the sheet keeps it while open.
-    auto* sheet = new ShareCardSheet(m_summary, lang, m_icons, std::move(services), window());
+    auto* sheet =
+        new ShareCardSheet(m_summary, lang, UsageItemIconCache::shared(), std::move(services), window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;

@@ -14,7 +14,6 @@
 
 class AppSettings;
 class BulkDockPinBar;
-class CandidateIconProvider;
 class DockStore;
 class QButtonGroup;
 class QPushButton;
@@ -49,7 +48,7 @@ public:
         QByteArray timeZoneID;
     };
 
-    DashboardPage(Inputs inputs, std::shared_ptr<CandidateIconProvider> icons, QWidget* parent = nullptr);
+    explicit DashboardPage(Inputs inputs, QWidget* parent = nullptr);
 
     UsageDashboardPeriod period() const { return m_period; }
     void setPeriod(UsageDashboardPeriod period);
@@ -106,7 +105,6 @@ private:
     AppLanguage language() const;
 
     Inputs m_inputs;
-    std::shared_ptr<CandidateIconProvider> m_icons;
     UsageDashboardPeriod m_period = UsageDashboardPeriod::days30;
     QSet<QString> m_selection;
     std::optional<SettingsSaveBarStatus> m_status;

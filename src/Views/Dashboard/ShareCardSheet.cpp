@@ -2,18 +2,16 @@
 
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dashboard/ShareCardPainter.h"
-#include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/SettingsSaveBar.h"
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -21,64 +19,60 @@
 
 namespace {
 
-// The preview: the same painter as the export, scaled to the space the sheet gives it.
+constexpr int kSheetWidth = 688;
+constexpr int kSheetHeight = 720;
+
+// The preview: the same painter as the export, at the card's own size; the sheet scrolls it.
 class ShareCardPreview : public QWidget {
 public:
-    explicit ShareCardPreview(std::function<void(QPainter&, QSize&)> draw) : m_draw(std::move(draw))
-    {
-        setMinimumSize(400, 420);
-    }
+    explicit ShareCardPreview(std::function<void(QPainter&)> draw) : m_draw(std::move(draw)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        QSize cardSize;
-        m_draw(painter, cardSize);
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(rect()), 14, 14);
+        painter.setClipPath(corners);
+        m_draw(painter);
     }
 
 private:
-    std::function<void(QPainter&, QSize&)> m_draw;
+    std::function<void(QPainter&)> m_draw;
 };
+
+bool hasEntries(const ShareCardContent& content)
+{
+    return !content.applications.isEmpty() || !content.websites.isEmpty() || !content.commands.isEmpty();
+}
 
 } // namespace
 
-ShareCardSheet::ShareCardSheet(UsageDashboardSummary summary, AppLanguage language,
-                               std::shared_ptr<CandidateIconProvider> icons, Services services,
-                               QWidget* parent)
-    : QDialog(parent), m_summary(std::move(summary)), m_language(language), m_icons(std::move(icons)),
+ShareCardSheet::ShareCardSheet(UsageDashboardSummary summary, AppLanguage language, UsageItemIconCache& icons,
+                               Services services, QWidget* parent)
+    : QDialog(parent), m_summary(std::move(summary)), m_language(language), m_icons(icons),
       m_services(std::move(services))
 {
     setObjectName(QStringLiteral("share-card-sheet"));
     setWindowTitle(dashboardText(DashboardText::sheetTitle, language));
     setModal(true);
+    setFixedSize(kSheetWidth, kSheetHeight);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 16);
-    column->setSpacing(12);
-    auto* title = new QLabel(dashboardText(DashboardText::sheetTitle, language));
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    column->addWidget(title);
-    auto* subtitle = new QLabel(dashboardText(DashboardText::sheetSubtitle, language));
-    subtitle->setWordWrap(true);
-    subtitle->setForegroundRole(QPalette::PlaceholderText);
-    column->addWidget(subtitle);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
 
-    m_preview = new ShareCardPreview([this](QPainter& painter, QSize&) {
-        const ShareCardContent card = content();
-        const QSize cardSize = ShareCardPainter::size(card);
-        const double scale = std::min(double(m_preview->width()) / cardSize.width(),
-                                      double(m_preview->height()) / cardSize.height());
-        painter.translate((m_preview->width() - cardSize.width() * scale) / 2, 0);
-        painter.scale(scale, scale);
-        ShareCardPainter::paint(painter, card, m_language, m_icons.get());
-    });
-    m_preview->setObjectName(QStringLiteral("share-card-preview"));
-    column->addWidget(m_preview, 1);
+    auto* header = new QuorlinSheetHeader(dashboardText(DashboardText::sheetTitle, language),
+                                          dashboardText(DashboardText::sheetSubtitle, language),
+                                          dashboardText(DashboardText::close, language));
+    connect(header, &QuorlinSheetHeader::closeRequested, this, &QDialog::reject);
+    auto* headerBox = new QVBoxLayout;
+    headerBox->setContentsMargins(24, 22, 24, 14);
+    headerBox->addWidget(header);
+    column->addLayout(headerBox);
 
     auto* switches = new QHBoxLayout;
+    switches->setContentsMargins(24, 0, 24, 12);
+    switches->setSpacing(20);
     m_hideSites = new QCheckBox(dashboardText(DashboardText::hideSites, language));
     m_hideCommands = new QCheckBox(dashboardText(DashboardText::hideCommands, language));
     m_hideCounts = new QCheckBox(dashboardText(DashboardText::hideCounts, language));
@@ -86,34 +80,50 @@ ShareCardSheet::ShareCardSheet(UsageDashboardSummary summary, AppLanguage langua
     m_hideSites->setChecked(true);
     m_hideCommands->setChecked(true);
     for (QCheckBox* box : {m_hideSites, m_hideCommands, m_hideCounts}) {
-        connect(box, &QCheckBox::toggled, m_preview, qOverload<>(&QWidget::update));
+        connect(box, &QCheckBox::toggled, this, &ShareCardSheet::contentChanged);
         switches->addWidget(box);
     }
     switches->addStretch(1);
     column->addLayout(switches);
 
-    m_statusLabel = new QLabel;
-    m_statusLabel->setObjectName(QStringLiteral("share-card-status"));
-    m_statusLabel->setWordWrap(true);
-    m_statusLabel->hide();
-    column->addWidget(m_statusLabel);
+    m_preview = new ShareCardPreview(
+        [this](QPainter& painter) { ShareCardPainter::paint(painter, content(), m_language, m_icons); });
+    m_preview->setObjectName(QStringLiteral("share-card-preview"));
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("share-card-scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_preview);
+    scroll->setWidgetResizable(false);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* previewBox = new QVBoxLayout;
+    // The card is 640 wide: with 24 on each side the preview fills the sheet's width. The
+    // scroll bar draws over the card's light margin rather than squeezing it.
+    previewBox->setContentsMargins(24, 0, 24, 16);
+    previewBox->addWidget(scroll, 1);
+    column->addLayout(previewBox, 1);
 
-    auto* buttons = new QHBoxLayout;
-    auto* close = new QuorlinSecondaryButton(dashboardText(DashboardText::close, language));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(close);
-    buttons->addStretch(1);
-    auto* copyButton = new QuorlinSecondaryButton(dashboardText(DashboardText::copyPNG, language));
-    copyButton->setObjectName(QStringLiteral("share-card-copy"));
-    connect(copyButton, &QPushButton::clicked, this, [this] { copy(*QGuiApplication::clipboard()); });
-    buttons->addWidget(copyButton);
-    auto* saveButton = new QPushButton(dashboardText(DashboardText::savePNG, language));
-    saveButton->setObjectName(QStringLiteral("share-card-save"));
-    saveButton->setDefault(true);
-    connect(saveButton, &QPushButton::clicked, this, &ShareCardSheet::save);
-    buttons->addWidget(saveButton);
-    column->addLayout(buttons);
-    resize(620, 760);
+    m_saveBar = new SettingsSaveBar(dashboardText(DashboardText::savePNG, language), true);
+    m_saveBar->setBindsReturnKey(true);
+    m_copyButton = makeSettingsSaveBarSecondaryButton(dashboardText(DashboardText::copyPNG, language),
+                                                      QStringLiteral("doc.on.doc"), false);
+    m_copyButton->setObjectName(QStringLiteral("share-card-copy"));
+    m_saveBar->saveButton()->setObjectName(QStringLiteral("share-card-save"));
+    connect(m_copyButton, &QPushButton::clicked, this, [this] { copy(*QGuiApplication::clipboard()); });
+    connect(m_saveBar, &SettingsSaveBar::saveRequested, this, &ShareCardSheet::save);
+    m_saveBar->addLeading(m_copyButton);
+    column->addWidget(m_saveBar);
+    contentChanged();
+}
+
+void ShareCardSheet::contentChanged()
+{
+    const ShareCardContent card = content();
+    m_preview->setFixedSize(ShareCardPainter::size(card, m_language));
+    m_preview->update();
+    const bool allowed = hasEntries(card);
+    m_saveBar->setSaveDisabled(!allowed);
+    m_copyButton->setEnabled(allowed);
 }
 
 ShareCardContent ShareCardSheet::content() const
@@ -124,21 +134,15 @@ ShareCardContent ShareCardSheet::content() const
 
 QString ShareCardSheet::suggestedFileName() const
 {
-    const QDateTime now = m_services.now ? m_services.now() : QDateTime::currentDateTimeUtc();
-    return QStringLiteral("Quorlin-") + ShareCardComposer::fileNameDate(now, m_services.timeZoneID) +
-           QStringLiteral(".png");
+    // The summary's own day, not the moment of saving.
+    return QStringLiteral("Quorlin-") +
+           ShareCardComposer::fileNameDate(m_summary.end, m_services.timeZoneID) + QStringLiteral(".png");
 }
 
 void ShareCardSheet::setStatus(std::optional<SettingsSaveBarStatus> status)
 {
     m_status = std::move(status);
-    m_statusLabel->setVisible(m_status.has_value());
-    if (m_status) {
-        m_statusLabel->setText(m_status->text);
-        QPalette palette = m_statusLabel->palette();
-        palette.setColor(QPalette::WindowText, m_status->isError ? QColor(200, 50, 40) : QColor(40, 150, 70));
-        m_statusLabel->setPalette(palette);
-    }
+    m_saveBar->setStatus(m_status);
 }
 
 std::optional<QString> ShareCardSheet::writeFile(const QByteArray& data, const QString& path)
@@ -173,7 +177,10 @@ bool ShareCardSheet::copyPNG(const QByteArray& data, QClipboard& clipboard)
 
 void ShareCardSheet::save()
 {
-    const QByteArray data = ShareCardPainter::pngData(content(), m_language, m_icons.get());
+    if (!hasEntries(content())) {
+        return;
+    }
+    const QByteArray data = ShareCardPainter::pngData(content(), m_language, m_icons);
     if (data.isEmpty()) {
         setStatus(SettingsSaveBarStatus{dashboardText(DashboardText::renderFailed, m_language), true});
         return;
@@ -186,17 +193,19 @@ void ShareCardSheet::save()
         path += QStringLiteral(".png");
     }
     if (const std::optional<QString> error = writeFile(data, path)) {
-        setStatus(
-            SettingsSaveBarStatus{dashboardText(DashboardText::saveFailed, m_language, {*error}), true});
+        // The system's own words for why the file could not be written.
+        setStatus(SettingsSaveBarStatus{*error, true});
         return;
     }
-    setStatus(SettingsSaveBarStatus{
-        dashboardText(DashboardText::saved, m_language, {QDir::toNativeSeparators(path)}), false});
+    setStatus(SettingsSaveBarStatus{dashboardText(DashboardText::saved, m_language), false});
 }
 
 void ShareCardSheet::copy(QClipboard& clipboard)
 {
-    const QByteArray data = ShareCardPainter::pngData(content(), m_language, m_icons.get());
+    if (!hasEntries(content())) {
+        return;
+    }
+    const QByteArray data = ShareCardPainter::pngData(content(), m_language, m_icons);
     if (data.isEmpty()) {
         setStatus(SettingsSaveBarStatus{dashboardText(DashboardText::renderFailed, m_language), true});
         return;

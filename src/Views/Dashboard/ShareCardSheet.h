@@ -7,17 +7,17 @@
 #include <QDialog>
 
 #include <functional>
-#include <memory>
 
-class CandidateIconProvider;
 class QCheckBox;
 class QClipboard;
-class QLabel;
 class QPushButton;
+class SettingsSaveBar;
+class UsageItemIconCache;
 
-// The sheet that turns the dashboard's summary into a share card: a live preview, switches that
-// hide site names, command names (both hidden at first) or counts, and the PNG export to a file
-// or to the clipboard. It writes only the file the user picks.
+// The sheet that turns the dashboard's summary into a share card: a live preview at the card's own
+// size, switches that hide site names, command names (both hidden at first) or counts, and the
+// PNG export to a file or to the clipboard. It writes only the file the user picks; a card with
+// nothing ranked on it cannot be exported.
 class ShareCardSheet : public QDialog {
     Q_OBJECT
 
@@ -25,13 +25,11 @@ public:
     struct Services {
         // The path the user picks for the suggested file name; empty when cancelled.
         std::function<QString(const QString& suggestedName)> chooseSavePath;
-        Clock now = systemClock();
         QByteArray timeZoneID; // empty: the system's
     };
 
-    ShareCardSheet(UsageDashboardSummary summary, AppLanguage language,
-                   std::shared_ptr<CandidateIconProvider> icons, Services services,
-                   QWidget* parent = nullptr);
+    ShareCardSheet(UsageDashboardSummary summary, AppLanguage language, UsageItemIconCache& icons,
+                   Services services, QWidget* parent = nullptr);
 
     ShareCardContent content() const;
     QString suggestedFileName() const;
@@ -41,6 +39,8 @@ public:
     QCheckBox* hideSitesBox() const { return m_hideSites; }
     QCheckBox* hideCommandsBox() const { return m_hideCommands; }
     QCheckBox* hideCountsBox() const { return m_hideCounts; }
+    SettingsSaveBar* saveBar() const { return m_saveBar; }
+    QPushButton* copyButton() const { return m_copyButton; }
 
     // Writes the bytes through a temporary file that replaces the target only when complete.
     static std::optional<QString> writeFile(const QByteArray& data, const QString& path);
@@ -50,15 +50,17 @@ public:
 
 private:
     void setStatus(std::optional<SettingsSaveBarStatus> status);
+    void contentChanged();
 
     UsageDashboardSummary m_summary;
     AppLanguage m_language;
-    std::shared_ptr<CandidateIconProvider> m_icons;
+    UsageItemIconCache& m_icons;
     Services m_services;
     QWidget* m_preview;
     QCheckBox* m_hideSites;
     QCheckBox* m_hideCommands;
     QCheckBox* m_hideCounts;
-    QLabel* m_statusLabel;
+    SettingsSaveBar* m_saveBar;
+    QPushButton* m_copyButton;
     std::optional<SettingsSaveBarStatus> m_status;
 };

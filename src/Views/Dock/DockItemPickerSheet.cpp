@@ -109,9 +109,8 @@ QString DockKinds::label(UsageItemKind kind, AppLanguage language)
     return dockText(DockText::kindScheduling, language);
 }
 
-DockItemPickerSheet::DockItemPickerSheet(Setup setup, std::shared_ptr<CandidateIconProvider> icons,
-                                         QWidget* parent)
-    : QDialog(parent), m_setup(std::move(setup)), m_icons(std::move(icons))
+DockItemPickerSheet::DockItemPickerSheet(Setup setup, QWidget* parent)
+    : QDialog(parent), m_setup(std::move(setup))
 {
     const AppLanguage language = m_setup.language;
     setWindowTitle(dockText(DockText::addToDock, language));
@@ -278,7 +277,7 @@ void DockItemPickerSheet::reload()
     for (const UsageItemInfo& entry : filtered(m_setup.entries, m_query, m_kind)) {
         auto* item = new QListWidgetItem(m_list);
         item->setText(entry.title);
-        item->setIcon(UsageItemIconView::iconFor(entry.icon, m_icons.get(), palette().color(QPalette::Text)));
+        item->setIcon(UsageItemIconView::iconFor(entry.icon, palette().color(QPalette::Text)));
         item->setData(idRole, entry.id);
         item->setData(kindRole, DockKinds::label(entry.kind, language));
         const bool existing = m_setup.existingIDs.contains(entry.id);

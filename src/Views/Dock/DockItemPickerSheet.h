@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-class CandidateIconProvider;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -32,7 +31,7 @@ public:
         AppLanguage language;
     };
 
-    DockItemPickerSheet(Setup setup, std::shared_ptr<CandidateIconProvider> icons, QWidget* parent = nullptr);
+    explicit DockItemPickerSheet(Setup setup, QWidget* parent = nullptr);
 
     // The entries whose kind matches (none: every kind) and whose title holds the trimmed query,
     // case ignored; in their given order.
@@ -63,7 +62,6 @@ private:
     void syncFooter();
 
     Setup m_setup;
-    std::shared_ptr<CandidateIconProvider> m_icons;
     QString m_query;
     std::optional<UsageItemKind> m_kind;
     QStringList m_selection;

@@ -115,9 +115,8 @@ protected:
 
 } // namespace
 
-DockSettingsPage::DockSettingsPage(DockSettingsModel::Inputs inputs,
-                                   std::shared_ptr<CandidateIconProvider> icons, QWidget* parent)
-    : QWidget(parent), m_model(std::move(inputs)), m_icons(std::move(icons))
+DockSettingsPage::DockSettingsPage(DockSettingsModel::Inputs inputs, QWidget* parent)
+    : QWidget(parent), m_model(std::move(inputs))
 {
     const AppLanguage language = m_model.settings().appLanguage();
     auto* column = new QVBoxLayout(this);
@@ -414,7 +413,7 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
     number->setPalette(numberColors);
     line->addWidget(number);
     if (row.item) {
-        auto* icon = new UsageItemIconView(m_icons, 26, widget);
+        auto* icon = new UsageItemIconView(26, widget);
         icon->setIcon(row.item->icon);
         line->addWidget(icon);
     } else {
@@ -515,7 +514,7 @@ QWidget* DockSettingsPage::previewRow(const UsageItemInfo& item, int index)
     number->setFixedWidth(18);
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(number);
-    auto* icon = new UsageItemIconView(m_icons, 26, row);
+    auto* icon = new UsageItemIconView(26, row);
     icon->setIcon(item.icon);
     line->addWidget(icon);
     auto* title = plainLabel(item.title, row);
@@ -596,7 +595,7 @@ DockItemPickerSheet* DockSettingsPage::openPicker()
     QSet<QString> existing(m_model.draftItems().cbegin(), m_model.draftItems().cend());
     auto* sheet = new DockItemPickerSheet({m_model.pickerEntries(), existing, m_model.remaining(),
                                            DockPolicy::capacity, m_model.settings().appLanguage()},
-                                          m_icons, this);
+                                          this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &DockItemPickerSheet::added, &m_model, &DockSettingsModel::addToDraft);

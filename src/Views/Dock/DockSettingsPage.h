@@ -7,7 +7,6 @@
 
 #include <memory>
 
-class CandidateIconProvider;
 class DockItemPickerSheet;
 class QButtonGroup;
 class QLabel;
@@ -25,8 +24,7 @@ class DockSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    DockSettingsPage(DockSettingsModel::Inputs inputs, std::shared_ptr<CandidateIconProvider> icons,
-                     QWidget* parent = nullptr);
+    DockSettingsPage(DockSettingsModel::Inputs inputs, QWidget* parent = nullptr);
 
     DockSettingsModel& model() { return m_model; }
     SettingsSaveBar* saveBar() const { return m_saveBar; }
@@ -59,7 +57,6 @@ private:
     void listRowsMoved(int start, int end, int destination);
 
     DockSettingsModel m_model;
-    std::shared_ptr<CandidateIconProvider> m_icons;
     QButtonGroup* m_modes = nullptr;
     QWidget* m_automaticControls = nullptr;
     QWidget* m_manualControls = nullptr;

@@ -12,8 +12,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
-LauncherDockButton::LauncherDockButton(const UsageItemInfo& item, int index,
-                                       std::shared_ptr<CandidateIconProvider> icons, AppLanguage language,
+LauncherDockButton::LauncherDockButton(const UsageItemInfo& item, int index, AppLanguage language,
                                        QWidget* parent)
     : QAbstractButton(parent), m_item(item), m_index(index)
 {
@@ -21,7 +20,7 @@ LauncherDockButton::LauncherDockButton(const UsageItemInfo& item, int index,
     setFixedSize(46, 46);
     setAttribute(Qt::WA_Hover);
     m_picture = UsageItemIconView::iconFor(
-        item.icon, icons.get(), LauncherStyle::secondaryText(ColorSchemes::fromPalette(palette())));
+        item.icon, LauncherStyle::secondaryText(ColorSchemes::fromPalette(palette())));
     const QString help = helpText(item.title, index, language);
     setToolTip(help);
     setAccessibleName(help);
@@ -78,9 +77,8 @@ void LauncherDockButton::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
-LauncherDockBar::LauncherDockBar(LauncherDock& dock, std::shared_ptr<CandidateIconProvider> icons,
-                                 AppLanguage language, QWidget* parent)
-    : QScrollArea(parent), m_dock(dock), m_icons(std::move(icons)), m_language(language)
+LauncherDockBar::LauncherDockBar(LauncherDock& dock, AppLanguage language, QWidget* parent)
+    : QScrollArea(parent), m_dock(dock), m_language(language)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -125,7 +123,7 @@ void LauncherDockBar::rebuild()
     layout->setSpacing(4);
     const QList<UsageItemInfo>& items = m_dock.dockItems();
     for (int i = 0; i < items.size(); ++i) {
-        auto* button = new LauncherDockButton(items.at(i), i, m_icons, m_language, m_row);
+        auto* button = new LauncherDockButton(items.at(i), i, m_language, m_row);
         connect(button, &QAbstractButton::clicked, this, [this, i] { m_dock.openDockItem(i); });
         layout->addWidget(button, 0, Qt::AlignVCenter);
         m_buttons.append(button);

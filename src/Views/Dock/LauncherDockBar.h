@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class CandidateIconProvider;
 class LauncherDock;
 
 // One square button of the dock bar: the item's icon and, for the first nine, the Ctrl+digit that
@@ -18,8 +17,7 @@ class LauncherDockButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    LauncherDockButton(const UsageItemInfo& item, int index, std::shared_ptr<CandidateIconProvider> icons,
-                       AppLanguage language, QWidget* parent = nullptr);
+    LauncherDockButton(const UsageItemInfo& item, int index, AppLanguage language, QWidget* parent = nullptr);
 
     const UsageItemInfo& item() const { return m_item; }
     // The title, followed by its shortcut for the first nine.
@@ -46,8 +44,7 @@ class LauncherDockBar : public QScrollArea {
     Q_OBJECT
 
 public:
-    LauncherDockBar(LauncherDock& dock, std::shared_ptr<CandidateIconProvider> icons, AppLanguage language,
-                    QWidget* parent = nullptr);
+    LauncherDockBar(LauncherDock& dock, AppLanguage language, QWidget* parent = nullptr);
 
     bool hasItems() const;
     QList<LauncherDockButton*> buttons() const { return m_buttons; }
@@ -62,7 +59,6 @@ private:
     void rebuild();
 
     LauncherDock& m_dock;
-    std::shared_ptr<CandidateIconProvider> m_icons;
     AppLanguage m_language;
     QWidget* m_row = nullptr;
     QList<LauncherDockButton*> m_buttons;

@@ -1,15 +1,48 @@
 #include "Views/Dock/UsageItemIconView.h"
 
-#include "Views/Launcher/CandidateIconProvider.h"
-#include "Views/Launcher/LauncherStyle.h"
+#include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Shared/SymbolIcons.h"
 
-#include <QEvent>
 #include <QPainter>
-#include <QUrl>
+#include <QPainterPath>
 
-UsageItemIconView::UsageItemIconView(std::shared_ptr<CandidateIconProvider> icons, int size, QWidget* parent)
-    : QWidget(parent), m_icons(std::move(icons))
+namespace {
+
+QColor primaryInk(ColorScheme scheme)
+{
+    return scheme == ColorScheme::dark ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+void paintSymbol(QPainter& painter, const QRectF& square, const QString& name,
+                 const UsageItemIconView::Style& style)
+{
+    const double side = square.width();
+    const QPointF centre = square.center();
+    const double box = 0.86 * side;
+    const double radius = 0.22 * side;
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(centre.x() - box / 2, centre.y() - box / 2, box, box), radius, radius);
+    painter.fillPath(plate, style.symbolFill.isValid() ? style.symbolFill
+                                                       : UsageItemIconView::defaultSymbolFill(style.scheme));
+    const double glyph = 0.46 * side;
+    const QColor color = style.symbolColor.isValid() ? style.symbolColor : primaryInk(style.scheme);
+    SymbolIcons::tinted(name, color)
+        .paint(&painter,
+               QRectF(centre.x() - glyph / 2, centre.y() - glyph / 2, glyph, glyph).toAlignedRect());
+}
+
+// A picture drawn at the device's resolution and scaled smoothly into `target`.
+QPixmap pixmapFor(const QIcon& icon, const QPainter& painter, double side)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const double scale = std::max(1.0, painter.worldTransform().m11()) * ratio;
+    const int pixels = std::max(1, int(std::ceil(side * scale)));
+    return icon.pixmap(QSize(pixels, pixels));
+}
+
+} // namespace
+
+UsageItemIconView::UsageItemIconView(int size, QWidget* parent) : QWidget(parent)
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -18,36 +51,83 @@ UsageItemIconView::UsageItemIconView(std::shared_ptr<CandidateIconProvider> icon
 void UsageItemIconView::setIcon(const UsageItemIcon& icon)
 {
     m_icon = icon;
-    m_picture =
-        iconFor(icon, m_icons.get(), LauncherStyle::secondaryText(ColorSchemes::fromPalette(palette())));
     update();
 }
 
-QIcon UsageItemIconView::iconFor(const UsageItemIcon& icon, CandidateIconProvider* icons,
-                                 const QColor& symbolColor)
+void UsageItemIconView::setSymbolColors(const QColor& symbolColor, const QColor& symbolFill)
 {
+    m_symbolColor = symbolColor;
+    m_symbolFill = symbolFill;
+    update();
+}
+
+QColor UsageItemIconView::defaultSymbolFill(ColorScheme scheme)
+{
+    return scheme == ColorScheme::dark ? QColor::fromRgbF(1, 1, 1, 0.075f)
+                                       : QColor::fromRgbF(0, 0, 0, 0.045f);
+}
+
+void UsageItemIconView::paint(QPainter& painter, const QRectF& square, const UsageItemIcon& icon,
+                              const Style& style)
+{
+    paint(painter, square, icon, style, UsageItemIconCache::shared());
+}
+
+void UsageItemIconView::paint(QPainter& painter, const QRectF& square, const UsageItemIcon& icon,
+                              const Style& style, UsageItemIconCache& cache)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double side = square.width();
     switch (icon.kind) {
-    case UsageItemIcon::Kind::file:
+    case UsageItemIcon::Kind::file: {
+        const QIcon picture = cache.image(icon);
+        const QPixmap pixmap = picture.isNull() ? QPixmap() : pixmapFor(picture, painter, side);
+        if (pixmap.isNull()) {
+            paintSymbol(painter, square, QStringLiteral("app"), style);
+            break;
+        }
+        // Fitted: the whole picture, aspect kept, centred.
+        QSizeF fitted = QSizeF(pixmap.size()).scaled(square.size(), Qt::KeepAspectRatio);
+        painter.drawPixmap(QRectF(square.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
+                           pixmap, QRectF(pixmap.rect()));
+        break;
+    }
     case UsageItemIcon::Kind::image: {
-        const QUrl location =
-            icon.kind == UsageItemIcon::Kind::file ? QUrl::fromLocalFile(icon.value) : QUrl(icon.value);
-        QIcon picture = icons ? icons->icon(location) : QIcon();
-        if (picture.isNull() && location.isLocalFile()) {
-            picture = QIcon(location.toLocalFile());
+        const QIcon picture = cache.image(icon);
+        const QPixmap pixmap = picture.isNull() ? QPixmap() : pixmapFor(picture, painter, 0.86 * side);
+        if (pixmap.isNull()) {
+            paintSymbol(painter, square, QStringLiteral("globe"), style);
+            break;
         }
-        if (!picture.isNull() && !picture.availableSizes().isEmpty()) {
-            return picture;
-        }
-        if (!picture.isNull() && !picture.pixmap(16, 16).isNull()) {
-            return picture;
-        }
-        // An application without a picture, or a website icon that went missing.
-        return SymbolIcons::icon(icon.kind == UsageItemIcon::Kind::file ? QStringLiteral("app.fill")
-                                                                        : QStringLiteral("globe"),
-                                 symbolColor);
+        // Filling a slightly smaller rounded square: the part that overflows is cut off.
+        const double box = 0.86 * side;
+        const QRectF frame(square.center() - QPointF(box / 2, box / 2), QSizeF(box, box));
+        QPainterPath clip;
+        clip.addRoundedRect(frame, 0.2 * side, 0.2 * side);
+        painter.setClipPath(clip, Qt::IntersectClip);
+        const QSizeF filled = QSizeF(pixmap.size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
+        painter.drawPixmap(QRectF(frame.center() - QPointF(filled.width() / 2, filled.height() / 2), filled),
+                           pixmap, QRectF(pixmap.rect()));
+        break;
     }
     case UsageItemIcon::Kind::symbol:
+        paintSymbol(painter, square, icon.value, style);
         break;
+    }
+    painter.restore();
+}
+
+QIcon UsageItemIconView::iconFor(const UsageItemIcon& icon, const QColor& symbolColor)
+{
+    if (icon.kind != UsageItemIcon::Kind::symbol) {
+        if (const QIcon picture = UsageItemIconCache::shared().image(icon); !picture.isNull()) {
+            return picture;
+        }
+        return SymbolIcons::icon(icon.kind == UsageItemIcon::Kind::file ? QStringLiteral("app")
+                                                                        : QStringLiteral("globe"),
+                                 symbolColor);
     }
     return SymbolIcons::icon(icon.value, symbolColor);
 }
@@ -55,14 +135,8 @@ QIcon UsageItemIconView::iconFor(const UsageItemIcon& icon, CandidateIconProvide
 void UsageItemIconView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_picture.paint(&painter, rect());
-}
-
-void UsageItemIconView::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::PaletteChange && m_icon.kind == UsageItemIcon::Kind::symbol) {
-        setIcon(m_icon);
-    }
-    QWidget::changeEvent(event);
+    const ColorScheme scheme = ColorSchemes::fromPalette(palette());
+    paint(painter, QRectF(rect()), m_icon,
+          {scheme, m_symbolColor.isValid() ? m_symbolColor : palette().color(QPalette::WindowText),
+           m_symbolFill});
 }

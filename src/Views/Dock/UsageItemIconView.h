@@ -1,35 +1,48 @@
 #pragma once
 
 #include "Models/UsageItemInfo.h"
+#include "Views/Shared/ColorScheme.h"
 
 #include <QColor>
 #include <QIcon>
 #include <QWidget>
 
-#include <memory>
+class QPainter;
+class UsageItemIconCache;
 
-class CandidateIconProvider;
-
-// The picture of a resolved item, in a square of a given size: an application's or a file's own
-// icon and image files through the shared icon cache, symbols through the program's symbol set.
-// Never empty: a file that shows nothing falls back to the kind's symbol.
+// The picture of a resolved item in a square of a given side: an application's or a file's icon
+// fitted to the square, a website's icon filling a rounded square a little smaller, a symbol on a
+// faint rounded square. A file without a picture draws the "app" symbol, an image that cannot be
+// read the "globe" symbol, so the square is never empty.
 class UsageItemIconView : public QWidget {
 public:
-    UsageItemIconView(std::shared_ptr<CandidateIconProvider> icons, int size, QWidget* parent = nullptr);
+    explicit UsageItemIconView(int size, QWidget* parent = nullptr);
 
     void setIcon(const UsageItemIcon& icon);
     const UsageItemIcon& icon() const { return m_icon; }
+    // Invalid colours: the text colour for the glyph, the appearance's faint fill behind it.
+    void setSymbolColors(const QColor& symbolColor, const QColor& symbolFill);
 
-    // The same picture as an icon, for buttons and list rows.
-    static QIcon iconFor(const UsageItemIcon& icon, CandidateIconProvider* icons,
-                         const QColor& symbolColor = QColor());
+    struct Style {
+        ColorScheme scheme = ColorScheme::light;
+        QColor symbolColor; // invalid: the appearance's text colour
+        QColor symbolFill;  // invalid: defaultSymbolFill(scheme)
+    };
+    // Draws into `square` (its width is the side) with pictures from `cache`.
+    static void paint(QPainter& painter, const QRectF& square, const UsageItemIcon& icon, const Style& style,
+                      UsageItemIconCache& cache);
+    static void paint(QPainter& painter, const QRectF& square, const UsageItemIcon& icon, const Style& style);
+    // White at 0.075 in the dark appearance, black at 0.045 in the light one.
+    static QColor defaultSymbolFill(ColorScheme scheme);
+
+    // The bare picture as an icon, for buttons and list rows that draw their own frame.
+    static QIcon iconFor(const UsageItemIcon& icon, const QColor& symbolColor = QColor());
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    std::shared_ptr<CandidateIconProvider> m_icons;
     UsageItemIcon m_icon;
-    QIcon m_picture;
+    QColor m_symbolColor;
+    QColor m_symbolFill;
 };

@@ -65,6 +65,9 @@ TEST_F(ActivityHistoryPageTest, ListsRunsWithDividersBetweenAndCopiesTheWholeInp
     EXPECT_TRUE(empty->findChild<QWidget*>("activity-history-empty"));
     EXPECT_TRUE(empty->findChild<QGroupBox*>() != nullptr);
     savePicture(*empty, "activity-history-empty-ja");
+    m_settings.setAppLanguage(AppLanguage::english);
+    savePicture(*page(), "activity-history-empty-en");
+    m_settings.setAppLanguage(AppLanguage::japanese);
 
     m_history.record("first line\nsecond line\nthird line", "Terminal", "App");
     m_history.record("https://example.com", "Example", "Website");
@@ -81,6 +84,9 @@ TEST_F(ActivityHistoryPageTest, ListsRunsWithDividersBetweenAndCopiesTheWholeInp
     }
     EXPECT_TRUE(titles.contains("最近の履歴（3件）"));
     savePicture(*history, "activity-history-ja");
+    m_settings.setAppLanguage(AppLanguage::english);
+    savePicture(*page(), "activity-history-en");
+    m_settings.setAppLanguage(AppLanguage::japanese);
 
     const QList<QToolButton*> copies = history->findChildren<QToolButton*>("activity-history-copy");
     ASSERT_EQ(copies.size(), 3);

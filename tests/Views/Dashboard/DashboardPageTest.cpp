@@ -8,6 +8,7 @@
 #include "Views/Dashboard/ShareCardPainter.h"
 #include "Views/Dashboard/ShareCardSheet.h"
 #include "Views/Dock/BulkDockPinBar.h"
+#include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +74,8 @@ protected:
         command.steps = {WorkflowStep{WorkflowStep::Kind::openURL, "https://example.com/report"}};
         EXPECT_FALSE(m_workflows.add(command));
         CandidateIconProvider::installThemeFallbacks();
-        m_icons = std::make_shared<CandidateIconProvider>(
-            [this](const QString& path) { return m_iconNames.value(path); });
+        UsageItemIconCache::shared().setDesktopEntryIconName(
+            [names = m_iconNames](const QString& path) { return names.value(path); });
     }
 
     // A month of use ending at the fixed clock's time: mornings on weekdays, more on Tuesdays.
@@ -116,8 +117,7 @@ protected:
                                                                           {},
                                                                           {},
                                                                           {},
-                                                                          "Asia/Tokyo"},
-                                                    m_icons);
+                                                                          "Asia/Tokyo"});
         page->resize(900, 1100);
         return page;
     }
@@ -126,7 +126,6 @@ protected:
     QList<IndexedApplication> m_applications;
     DockStore m_dockStore{m_home.dataFolder()};
     UsageActivityStore m_activity{m_settings, m_home.dataFolder(), m_clock.clock()};
-    std::shared_ptr<CandidateIconProvider> m_icons;
 };
 
 TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)
@@ -143,6 +142,12 @@ TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)
                            QString::number(summary.distinctItems) + "個"}));
     EXPECT_TRUE(dashboard->findChild<DashboardHeatMapView*>());
     EXPECT_FALSE(dashboard->findChild<QWidget*>("dashboard-empty"));
+    // Only the item that no longer resolves carries the warning.
+    QList<bool> warned;
+    for (const QWidget* item : dashboard->findChildren<QWidget*>("dashboard-dock-item")) {
+        warned << (item->findChild<QWidget*>("dashboard-dock-warning") != nullptr);
+    }
+    EXPECT_EQ(warned, (QList<bool>{false, false, true}));
     savePicture(*dashboard, "dashboard-month-ja");
 
     dashboard->setPalette(darkPalette());
@@ -310,43 +315,73 @@ UsageDashboardSummary cardSummary()
 
 class ShareCardSheetTest : public TemporaryHomeTest {};
 
-TEST_F(ShareCardSheetTest, ExportsTheCardAtTwiceItsSizeWithNamesHiddenAtFirst)
+TEST_F(ShareCardSheetTest, SavesTheCardAtTwiceItsSizeWithNamesHiddenAtFirst)
 {
     QDir().mkpath(m_home.dataFolder());
     QString chosen = m_home.dataFolder() + "/card";
-    ShareCardSheet sheet(
-        cardSummary(), AppLanguage::japanese, nullptr,
-        {[&](const QString& suggested) {
-             EXPECT_EQ(suggested, "Quorlin-2026-12-13.png");
-             return chosen;
-         },
-         [] { return QDateTime(QDate(2026, 12, 13), QTime(0, 30), QTimeZone("Asia/Tokyo")); }, "Asia/Tokyo"});
+    ShareCardSheet sheet(cardSummary(), AppLanguage::japanese, UsageItemIconCache::shared(),
+                         {[&](const QString& suggested) {
+                              // The summary's day in local time, not the moment of saving.
+                              EXPECT_EQ(suggested, "Quorlin-2026-12-13.png");
+                              return chosen;
+                          },
+                          "Asia/Tokyo"});
     EXPECT_EQ(sheet.content().websites.value(0).title, "Webサイト1");
+    EXPECT_EQ(sheet.content().websites.value(0).icon, UsageItemIcon::symbol("globe"));
     EXPECT_EQ(sheet.content().commands.value(0).title, "コマンド1");
+    EXPECT_FALSE(sheet.hideCountsBox()->isChecked());
+    sheet.show();
     savePicture(sheet, "share-card-sheet-ja");
 
     sheet.save();
     ASSERT_TRUE(sheet.status());
-    EXPECT_FALSE(sheet.status()->isError) << sheet.status()->text.toStdString();
+    EXPECT_EQ(sheet.status()->text, "画像を保存しました。");
+    EXPECT_FALSE(sheet.status()->isError);
     const QImage image(chosen + ".png");
-    const QSize card = ShareCardPainter::size(sheet.content());
-    EXPECT_EQ(card.width(), 640);
+    const QSize card = ShareCardPainter::size(sheet.content(), AppLanguage::japanese);
+    EXPECT_EQ(image.width(), 1280);
     EXPECT_EQ(image.size(), card * 2);
     EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 144.0, 0.5);
     image.save(QCoreApplication::applicationDirPath() + "/../screenshots/share-card-ja.png");
 
-    ShareCardSheet english(cardSummary(), AppLanguage::english, nullptr, {});
-    english.hideSitesBox()->setChecked(false);
-    english.hideCountsBox()->setChecked(true);
-    EXPECT_EQ(english.content().websites.value(0).title, "Private Bank");
-    QImage(QImage::fromData(ShareCardPainter::pngData(english.content(), AppLanguage::english, nullptr)))
-        .save(QCoreApplication::applicationDirPath() + "/../screenshots/share-card-en.png");
-
-    // A folder that cannot be written: reported, nothing claimed.
+    // A folder that cannot be written: the system's own words, nothing claimed.
     chosen = m_home.dataFolder() + "/missing/folder/card.png";
     sheet.save();
     ASSERT_TRUE(sheet.status());
     EXPECT_TRUE(sheet.status()->isError);
+    EXPECT_NE(sheet.status()->text, "画像を保存しました。");
+    // Cancelling the save changes nothing.
+    chosen.clear();
+    const auto before = sheet.status();
+    sheet.save();
+    EXPECT_EQ(sheet.status(), before);
+}
+
+TEST_F(ShareCardSheetTest, EnglishCardShowsRealNamesWhenAskedAndNothingRankedCannotBeExported)
+{
+    ShareCardSheet english(cardSummary(), AppLanguage::english, UsageItemIconCache::shared(),
+                           {{}, "Asia/Tokyo"});
+    english.hideSitesBox()->setChecked(false);
+    english.hideCountsBox()->setChecked(true);
+    EXPECT_EQ(english.content().websites.value(0).title, "Private Bank");
+    EXPECT_EQ(english.content().commands.value(0).title, "Command 1");
+    english.show();
+    savePicture(english, "share-card-sheet-en");
+    QImage(QImage::fromData(ShareCardPainter::pngData(english.content(), AppLanguage::english,
+                                                      UsageItemIconCache::shared())))
+        .save(QCoreApplication::applicationDirPath() + "/../screenshots/share-card-en.png");
+    english.hideCountsBox()->setChecked(false);
+    QImage(QImage::fromData(ShareCardPainter::pngData(english.content(), AppLanguage::english,
+                                                      UsageItemIconCache::shared())))
+        .save(QCoreApplication::applicationDirPath() + "/../screenshots/share-card-en-counts.png");
+
+    UsageDashboardSummary empty = cardSummary();
+    empty.rankings.clear();
+    ShareCardSheet sheet(empty, AppLanguage::japanese, UsageItemIconCache::shared(), {});
+    EXPECT_FALSE(sheet.saveBar()->saveButton()->isEnabled());
+    EXPECT_FALSE(sheet.copyButton()->isEnabled());
+    sheet.copy(*QGuiApplication::clipboard());
+    EXPECT_FALSE(sheet.status());
 }
 
 TEST_F(ShareCardSheetTest, AFailedCopyLeavesTheClipboardAsItWas)
@@ -359,7 +394,7 @@ TEST_F(ShareCardSheetTest, AFailedCopyLeavesTheClipboardAsItWas)
 
     const QByteArray png = ShareCardPainter::pngData(
         ShareCardComposer::compose(cardSummary(), true, false, true, AppLanguage::english),
-        AppLanguage::english, nullptr);
+        AppLanguage::english, UsageItemIconCache::shared());
     ASSERT_FALSE(png.isEmpty());
     EXPECT_TRUE(ShareCardSheet::copyPNG(png, *clipboard));
     EXPECT_EQ(clipboard->mimeData()->data("image/png"), png);

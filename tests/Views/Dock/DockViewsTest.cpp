@@ -6,6 +6,7 @@
 #include "Views/Dock/DockItemPickerSheet.h"
 #include "Views/Dock/DockSettingsPage.h"
 #include "Views/Dock/LauncherDockBar.h"
+#include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Launcher/LauncherFooterControls.h"
 #include "Views/Launcher/LauncherSearchField.h"
@@ -62,6 +63,8 @@ protected:
         CandidateIconProvider::installThemeFallbacks();
         m_icons = std::make_shared<CandidateIconProvider>(
             [this](const QString& path) { return m_iconNames.value(path); });
+        UsageItemIconCache::shared().setDesktopEntryIconName(
+            [names = m_iconNames](const QString& path) { return names.value(path); });
     }
 
     static QStringList ids(int count)
@@ -85,7 +88,7 @@ protected:
     std::unique_ptr<LauncherView> launcherView()
     {
         auto view = std::make_unique<LauncherView>(model(), m_settings, m_icons);
-        view->setDockBar(new LauncherDockBar(dock(), m_icons, m_settings.appLanguage()));
+        view->setDockBar(new LauncherDockBar(dock(), m_settings.appLanguage()));
         return view;
     }
     std::unique_ptr<DockSettingsPage> settingsPage()
@@ -99,8 +102,7 @@ protected:
                                                                          &m_workflows,
                                                                          m_clock.clock(),
                                                                          [this] { return m_applications; },
-                                                                         {}},
-                                               m_icons);
+                                                                         {}});
         page->resize(760, 640);
         return page;
     }

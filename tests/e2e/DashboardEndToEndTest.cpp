@@ -1,0 +1,139 @@
+#include "Models/AppSettings.h"
+#include "Services/ActivityHistoryStore.h"
+#include "Services/UsageActivityStore.h"
+#include "Services/UsageStore.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/RunningQuorlin.h"
+#include "Support/TemporaryHome.h"
+#include "Support/X11TestClient.h"
+#include "Support/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPoint>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <optional>
+
+namespace {
+
+using e2e::RunningQuorlin;
+
+class DashboardEndToEndTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
+
+    // A month of use of two installed applications, and three runs in the activity history.
+    void generateHistory()
+    {
+        for (const char* name : {"Notes Pad", "Sketch Board"}) {
+            const QString id = QString::fromLatin1(name).remove(' ').toLower();
+            m_home.writeFile(".local/share/applications/" + id + ".desktop",
+                             QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=/bin/true\n")
+                                 .arg(name)
+                                 .toUtf8());
+        }
+        FakeUserDefaults defaults;
+        AppSettings settings(defaults);
+        UsageStore usage(m_home.dataFolder());
+        UsageActivityStore activity(settings, m_home.dataFolder());
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int day = 0; day < 30; ++day) {
+            for (int use = 0; use < (day % 7 == 1 ? 4 : 2); ++use) {
+                const QDateTime at = now.addDays(-day).addSecs(-3600 * (use + 1));
+                const QString id = use % 3 == 0 ? "app:sketchboard.desktop" : "app:notespad.desktop";
+                usage.record(id, QString(), at);
+                activity.record(id, at);
+            }
+        }
+        ActivityHistoryStore history(settings, m_home.dataFolder());
+        for (const char* input : {"notes", "sketch", "notes pad"}) {
+            ASSERT_TRUE(history.record(input, "Open", "application"));
+        }
+        m_historyFile = history.filePath();
+    }
+
+    qsizetype historyItems() const
+    {
+        return QJsonDocument::fromJson(readWholeFile(m_historyFile)).array().size();
+    }
+
+    static std::optional<QPoint> lastPosition(RunningQuorlin& quorlin, const QString& name)
+    {
+        const QRegularExpression line(QStringLiteral("settings control %1 at (\\d+),(\\d+)").arg(name));
+        std::optional<QPoint> found;
+        auto matches = line.globalMatch(quorlin.output());
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            found = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+        }
+        return found;
+    }
+
+    // Clicks a control the program said is on screen, once it has said so.
+    bool clickControl(RunningQuorlin& quorlin, const QString& name)
+    {
+        if (!quorlin.waitForText(QStringLiteral("settings control %1 at").arg(name), 20000)) {
+            return false;
+        }
+        QThread::msleep(300);
+        const QPoint point = *lastPosition(quorlin, name);
+        return runXdotool(m_x.display(), {"mousemove", QString::number(point.x()), QString::number(point.y()),
+                                          "click", "1"});
+    }
+
+    bool windowNamed(const QString& name)
+    {
+        return runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", name});
+    }
+
+    XvfbSession m_x;
+    QString m_historyFile;
+};
+
+TEST_F(DashboardEndToEndTest, PeriodShareCardAndClearingTheHistory)
+{
+    generateHistory();
+    ASSERT_EQ(historyItems(), 3);
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+
+    ASSERT_TRUE(clickControl(quorlin, "settings-sidebar-dashboard")) << quorlin.output().toStdString();
+    // Thirty days at first; seven once chosen.
+    ASSERT_TRUE(quorlin.waitForText("settings control dashboard-period-days30 at", 20000))
+        << quorlin.output().toStdString();
+    EXPECT_TRUE(
+        quorlin.output().contains(QRegularExpression("dashboard-period-days30 at \\d+,\\d+ checked")));
+    ASSERT_TRUE(clickControl(quorlin, "dashboard-period-days7"));
+    QThread::msleep(500);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Tab"})); // a focus change has the controls told again
+    EXPECT_TRUE(quorlin.waitForLine([](const QString& line) {
+        return line.contains(QRegularExpression("dashboard-period-days7 at \\d+,\\d+ checked"));
+    })) << quorlin.output().toStdString();
+
+    // The share card sheet opens over the window and closes with Escape.
+    ASSERT_TRUE(clickControl(quorlin, "dashboard-share"));
+    EXPECT_TRUE(quorlin.waitForText("settings control share-card-save at", 20000))
+        << quorlin.output().toStdString();
+    EXPECT_TRUE(windowNamed("シェア用カード"));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
+    QThread::msleep(800);
+    EXPECT_FALSE(windowNamed("シェア用カード"));
+
+    // The history: clearing asks first, then empties the list and the file.
+    ASSERT_TRUE(clickControl(quorlin, "settings-sidebar-settings"));
+    ASSERT_TRUE(clickControl(quorlin, "settings-category-history")) << quorlin.output().toStdString();
+    ASSERT_TRUE(clickControl(quorlin, "activity-history-clear")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("settings control activity-history-clear-confirm at", 20000))
+        << quorlin.output().toStdString();
+    EXPECT_EQ(historyItems(), 3);
+    ASSERT_TRUE(clickControl(quorlin, "activity-history-clear-confirm"));
+    EXPECT_TRUE(quorlin.waitForText("settings control activity-history-empty at", 20000))
+        << quorlin.output().toStdString();
+    EXPECT_EQ(historyItems(), 0);
+}
+
+} // namespace
