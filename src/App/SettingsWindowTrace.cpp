@@ -2,6 +2,9 @@
 
 #include "App/SettingsWindowController.h"
 #include "Models/AppSettings.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Builder/WorkflowBuilderView.h"
+#include "Views/Builder/WorkflowListPane.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <QAbstractButton>
@@ -9,9 +12,13 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -30,6 +37,8 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "application-save",
                                        "websites-link-confirmation",
                                        "applications-search",
+                                       "settings-sidebar-commands",
+                                       "builderShare",
                                        "settings-sidebar-dashboard",
                                        "settings-sidebar-settings",
                                        "settings-category-history",
@@ -40,6 +49,60 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "activity-history-clear",
                                        "activity-history-clear-confirm",
                                        "activity-history-empty"};
+
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+}
+
+// The command builder: the command it shows, what is left unsaved, its error line, and where
+// each row of its list is.
+void logBuilder(QWidget* view)
+{
+    auto* builder = view->findChild<WorkflowBuilderView*>();
+    if (!builder || !builder->isVisible()) {
+        return;
+    }
+    const WorkflowBuilderSession& session = builder->session();
+    QSet<QString> unsaved(session.cachedDrafts().keyBegin(), session.cachedDrafts().keyEnd());
+    if (session.isDirty()) {
+        unsaved.insert(session.draft()->id);
+    }
+    qInfo().noquote() << QStringLiteral("Quorlin: builder shows \"%1\" unsaved %2 error \"%3\"")
+                             .arg(session.draft() ? session.draft()->name : QString())
+                             .arg(unsaved.size())
+                             .arg(oneLine(session.errorMessage()));
+    QListWidget* list = builder->listPane().list();
+    int row = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(Qt::UserRole).toString().isEmpty()) {
+            continue;
+        }
+        const QPoint centre = list->viewport()->mapToGlobal(list->visualItemRect(list->item(i)).center());
+        qInfo().noquote() << QStringLiteral("Quorlin: settings control builder-row-%1 at %2,%3")
+                                 .arg(row++)
+                                 .arg(centre.x())
+                                 .arg(centre.y());
+    }
+}
+
+// The review of a command file about to be imported, with how its texts are drawn.
+void logImportReview()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* summary =
+            window->isVisible() ? window->findChild<QLabel*>(QStringLiteral("reviewSummary")) : nullptr;
+        if (!summary) {
+            continue;
+        }
+        auto* full = window->findChild<QPlainTextEdit*>(QStringLiteral("reviewFullText"));
+        qInfo().noquote() << QStringLiteral("Quorlin: import review (%1): %2 / %3")
+                                 .arg(summary->textFormat() == Qt::PlainText ? QStringLiteral("plain text")
+                                                                             : QStringLiteral("rich text"),
+                                      oneLine(summary->text()),
+                                      full ? oneLine(full->toPlainText()) : QString());
+    }
+}
 
 void logControls(SettingsWindowController& window)
 {
@@ -76,6 +139,8 @@ void logControls(SettingsWindowController& window)
                                  .arg(centre.x())
                                  .arg(centre.y());
     }
+    logBuilder(view);
+    logImportReview();
 }
 
 // One page after another, each given time to lay out, then the other language, then back.
@@ -141,6 +206,13 @@ void install(SettingsWindowController& window, AppSettings& settings)
     QObject::connect(pending.get(), &QTimer::timeout, view, [&window] { logControls(window); });
     QObject::connect(view, &SettingsView::pageShown, view, [view, pending] {
         pending->start();
+        // The builder changes what it shows without the focus moving (a quiet save, a restore).
+        if (auto* builder = view->findChild<WorkflowBuilderView*>()) {
+            QObject::connect(&builder->session(), &WorkflowBuilderSession::messagesChanged, builder,
+                             [pending] { pending->start(); });
+            QObject::connect(&builder->session(), &WorkflowBuilderSession::draftChanged, builder,
+                             [pending] { pending->start(); });
+        }
         if (auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("settings-page-scroll"))) {
             QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll,
                              [pending] { pending->start(); });

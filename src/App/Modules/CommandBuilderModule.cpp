@@ -33,6 +33,9 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
             WorkflowBuilderView::Services services(*stores.workflows);
             services.usage = stores.usage.get();
             services.websites = stores.websites.get();
+            // The page reads the library afresh each time it is built, as the hotkeys page does.
+            auto* library = new WorkflowShortcutLibraryStore(context.dataFolder, systemClock());
+            services.shortcutLibrary = library;
             services.applicationAliases = stores.applicationAliases.get();
             services.applications = &search;
             services.defaults = environment.defaults.get();
@@ -60,16 +63,8 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
                     desktop->openUrl(url);
                 }
             };
-            // The page owns the library it reads, as the hotkeys page does: read afresh each time.
-            std::unique_ptr<WorkflowShortcutLibraryStore> library;
-            if (!context.dataFolder.isEmpty()) {
-                library = std::make_unique<WorkflowShortcutLibraryStore>(context.dataFolder);
-                services.shortcutLibrary = library.get();
-            }
             auto* view = new WorkflowBuilderView(std::move(services));
-            if (library) {
-                library.release()->setParent(view);
-            }
+            library->setParent(view);
             return view;
         });
 }

@@ -22,7 +22,9 @@ QString destinationText(const WorkflowDestinationSummary& summary)
     return {};
 }
 
-QString groupName(const WorkflowDestinationSummary& summary)
+} // namespace
+
+QString groupKey(const WorkflowDestinationSummary& summary)
 {
     switch (summary.kind) {
     case WorkflowDestinationSummary::single:
@@ -34,8 +36,6 @@ QString groupName(const WorkflowDestinationSummary& summary)
     }
     return {};
 }
-
-} // namespace
 
 WorkflowListSortMode storedSortMode(const QString& raw)
 {
@@ -82,8 +82,8 @@ QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& work
     case WorkflowListSortMode::destination:
         std::stable_sort(shown.begin(), shown.end(),
                          [&](const WorkflowDefinition& a, const WorkflowDefinition& b) {
-                             const QString groupA = groupName(classify(a));
-                             const QString groupB = groupName(classify(b));
+                             const QString groupA = groupKey(classify(a));
+                             const QString groupB = groupKey(classify(b));
                              const int order = LocalizedStandardOrder::compare(groupA, groupB);
                              return order != 0 ? order < 0 : byName(a, b);
                          });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Workflow/WorkflowDestinationClassifier.h"
 #include "Models/RawEnum.h"
 #include "Models/WorkflowDefinition.h"
 #include "Models/WorkflowShortcutProfile.h"
@@ -32,6 +33,13 @@ namespace WorkflowListPresentation {
 // A stored mode that is none of the four reads as manual.
 WorkflowListSortMode storedSortMode(const QString& raw);
 
+// What the destination order sorts and groups a command by: the single destination's name,
+// "複合コマンド" for several destinations, "その他" for none. Keys that compare equal under the
+// name order belong to one group.
+QString groupKey(const WorkflowDestinationSummary& summary);
+
+// The commands that contain the trimmed search text, in the chosen order. Every order is stable,
+// so commands that compare equal keep the input's order (the store's).
 QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& workflows, const QString& search,
                                            WorkflowListSortMode sortMode,
                                            const QList<WorkflowShortcutProfile>& additionalProfiles,

@@ -14,11 +14,41 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// One line of text shortened with "…" to the width it gets; the whole text is its tooltip.
+class ElidedLabel : public QLabel {
+public:
+    explicit ElidedLabel(const QString& text) : m_full(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setToolTip(text);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setText(text);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        // Line breaks in a value (a pasted paragraph) would draw a second line: they show as spaces.
+        QString line = m_full;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        setText(fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width()));
+    }
+
+private:
+    QString m_full;
+};
+
+} // namespace
+
 BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const WorkflowBuilderStepDraft& step,
-                                 int index, const IconLookup& icons, QWidget* parent)
+                                 int index, const IconFactory& icons, QWidget* parent)
     : QFrame(parent), m_session(session), m_step(step)
 {
     const AppLanguage language = session.language();
@@ -40,39 +70,37 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
     handle->setToolTip(builderText(BuilderText::dragHandleStep, language));
     row->addWidget(handle);
 
-    auto* icon = new QLabel;
-    QIcon picture = icons ? icons(step) : QIcon();
-    if (picture.isNull()) {
-        picture = SymbolIcons::tinted(WorkflowBuilderFormatting::symbol(step.kind),
-                                      BuilderPalette::tint(WorkflowBuilderFormatting::tintName(step.kind)));
+    QWidget* icon = icons ? icons(step) : nullptr;
+    if (!icon) {
+        auto* symbol = new QLabel;
+        symbol->setPixmap(
+            SymbolIcons::tinted(WorkflowBuilderFormatting::symbol(step.kind),
+                                BuilderPalette::tint(WorkflowBuilderFormatting::tintName(step.kind)))
+                .pixmap(30, 30));
+        symbol->setFixedSize(38, 38);
+        symbol->setAlignment(Qt::AlignCenter);
+        icon = symbol;
     }
-    icon->setPixmap(picture.pixmap(30, 30));
-    icon->setFixedSize(38, 38);
-    icon->setAlignment(Qt::AlignCenter);
     row->addWidget(icon);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* titleLabel = new QLabel(title);
-    titleLabel->setTextFormat(Qt::PlainText);
+    auto* titleLabel = new ElidedLabel(title);
     QFont bold = titleLabel->font();
     bold.setWeight(QFont::DemiBold);
     titleLabel->setFont(bold);
-    titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleLabel->setMinimumWidth(60);
     texts->addWidget(titleLabel);
-    auto* summary = new QLabel(step.kind == WorkflowStep::Kind::openApplication
-                                   ? session.applicationName(step.value)
-                                   : WorkflowBuilderFormatting::stepSummary(step, language));
-    summary->setTextFormat(Qt::PlainText);
-    summary->setToolTip(summary->text());
-    summary->setForegroundRole(QPalette::PlaceholderText);
-    QFont caption = summary->font();
+    m_summary = new ElidedLabel(step.kind == WorkflowStep::Kind::openApplication
+                                    ? session.applicationName(step.value)
+                                    : WorkflowBuilderFormatting::stepSummary(step, language));
+    m_summary->setObjectName(QStringLiteral("stepSummary"));
+    m_summary->setForegroundRole(QPalette::PlaceholderText);
+    QFont caption = m_summary->font();
     caption.setPointSizeF(caption.pointSizeF() * 0.88);
-    summary->setFont(caption);
-    summary->setMinimumWidth(80);
-    summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(summary);
+    m_summary->setFont(caption);
+    m_summary->setMinimumWidth(80);
+    texts->addWidget(m_summary);
     row->addLayout(texts, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -4,31 +4,34 @@
 #include "Models/AppLanguage.h"
 
 #include <QFrame>
-#include <QIcon>
 #include <QPoint>
 
 #include <functional>
 
+class QLabel;
 class QToolButton;
 class WorkflowBuilderSession;
 
-// One action step on the canvas: a drag handle, the kind's icon, its title and summary, and
-// buttons to move it up or down, duplicate it and remove it. A click selects it; the whole card
-// can be dragged onto another card or an insertion point.
+// One action step on the canvas: a drag handle, the step's icon, its title and summary (each on one
+// line, shortened with "…", the whole in its tooltip), and buttons to move it up or down,
+// duplicate it and remove it. A click selects it; the whole card can be dragged onto another card
+// or an insertion point.
 class BuilderStepCard : public QFrame {
     Q_OBJECT
 
 public:
-    using IconLookup = std::function<QIcon(const WorkflowBuilderStepDraft&)>;
+    // Makes the picture of a step (the card takes it); unset or null: the kind's symbol.
+    using IconFactory = std::function<QWidget*(const WorkflowBuilderStepDraft&)>;
 
     BuilderStepCard(WorkflowBuilderSession& session, const WorkflowBuilderStepDraft& step, int index,
-                    const IconLookup& icons, QWidget* parent = nullptr);
+                    const IconFactory& icons, QWidget* parent = nullptr);
 
     QUuid stepID() const { return m_step.id; }
     QToolButton* moveUpButton() const { return m_up; }
     QToolButton* moveDownButton() const { return m_down; }
     QToolButton* duplicateButton() const { return m_duplicate; }
     QToolButton* removeButton() const { return m_remove; }
+    QLabel* summaryLabel() const { return m_summary; }
     // The step ids a drop carries: the text of a drag started on a card.
     static std::optional<QUuid> draggedStep(const class QMimeData* data);
     // Redraws the selection and drop-target outline.
@@ -50,4 +53,5 @@ private:
     QToolButton* m_down = nullptr;
     QToolButton* m_duplicate = nullptr;
     QToolButton* m_remove = nullptr;
+    QLabel* m_summary = nullptr;
 };

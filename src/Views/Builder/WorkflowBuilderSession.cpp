@@ -180,10 +180,9 @@ void WorkflowBuilderSession::setName(const QString& id, const QString& name)
     if (!m_draft || m_draft->id != id) {
         selectWorkflow(id);
     }
-    if (!m_draft || m_draft->id != id || m_draft->name == name) {
-        return;
+    if (m_draft && m_draft->id == id && m_draft->name != name) {
+        change([&](WorkflowBuilderDraft& draft) { draft.name = name; });
     }
-    change([&](WorkflowBuilderDraft& draft) { draft.name = name; });
     setMessages({}, {});
 }
 
@@ -434,39 +433,34 @@ void WorkflowBuilderSession::selectTrigger()
     setSelection(std::nullopt, true);
 }
 
-void WorkflowBuilderSession::insertStep(WorkflowStep::Kind kind, int position)
+void WorkflowBuilderSession::addStep(BuilderText limitMessage,
+                                     const std::function<std::optional<QUuid>(WorkflowBuilderDraft&)>& add)
 {
     if (!m_draft) {
         return;
     }
     // A 21st step would make every later save fail; say so here, where the user adds it.
     if (m_draft->steps.size() >= WorkflowBuilderDraft::maximumSteps) {
-        setMessages({}, builderText(BuilderText::insertLimit, m_options.language,
+        setMessages({}, builderText(limitMessage, m_options.language,
                                     {QString::number(WorkflowBuilderDraft::maximumSteps)}));
         return;
     }
     recordHistory();
-    QUuid inserted;
-    change([&](WorkflowBuilderDraft& draft) { inserted = draft.insert(kind, position); });
-    setSelection(inserted, false);
+    std::optional<QUuid> added;
+    change([&](WorkflowBuilderDraft& draft) { added = add(draft); });
+    setSelection(added ? added : m_selectedStepID, false);
     setMessages({}, {});
+}
+
+void WorkflowBuilderSession::insertStep(WorkflowStep::Kind kind, int position)
+{
+    addStep(BuilderText::insertLimit,
+            [&](WorkflowBuilderDraft& draft) { return draft.insert(kind, position); });
 }
 
 void WorkflowBuilderSession::duplicateStep(const QUuid& id)
 {
-    if (!m_draft) {
-        return;
-    }
-    if (m_draft->steps.size() >= WorkflowBuilderDraft::maximumSteps) {
-        setMessages({}, builderText(BuilderText::stepLimit, m_options.language,
-                                    {QString::number(WorkflowBuilderDraft::maximumSteps)}));
-        return;
-    }
-    recordHistory();
-    std::optional<QUuid> copy;
-    change([&](WorkflowBuilderDraft& draft) { copy = draft.duplicate(id); });
-    setSelection(copy ? copy : m_selectedStepID, false);
-    setMessages({}, {});
+    addStep(BuilderText::stepLimit, [&](WorkflowBuilderDraft& draft) { return draft.duplicate(id); });
 }
 
 void WorkflowBuilderSession::removeStep(const QUuid& id)

@@ -18,6 +18,7 @@
 
 class WorkflowStore;
 class WorkflowStoreError;
+enum class BuilderText;
 
 // The life of the command shown in the builder: the draft and the stored original it came from,
 // unsaved drafts of other commands, the quiet save 450 ms after the last edit, block undo and
@@ -140,6 +141,10 @@ private:
     void load(const WorkflowDefinition& workflow);
     void applyRestored(const WorkflowBuilderDraft& draft);
     void recordHistory();
+    // Adds a step through `add` (which answers the new step's id) with an undo step, unless the
+    // command is full, which `limitMessage` then says.
+    void addStep(BuilderText limitMessage,
+                 const std::function<std::optional<QUuid>(WorkflowBuilderDraft&)>& add);
     void persistCachedDraftWhenValid(const QString& id);
     // Puts a dirty draft into the cache and writes the session file.
     void preserveBuilderSession();

@@ -13,6 +13,7 @@
 #include "Views/Builder/InspectorPane.h"
 #include "Views/Builder/InspectorText.h"
 #include "Views/Builder/WebsitePickerSheet.h"
+#include "Views/Builder/WorkflowActionIcon.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Builder/WorkflowListPane.h"
@@ -100,14 +101,17 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     list.usage = m_services.usage;
     list.defaults = m_services.defaults;
     list.openFolder = m_services.openWorkflowsFolder;
+    list.shortcutLibrary = m_services.shortcutLibrary;
+    list.applicationIcon = m_services.applicationIcon;
     list.confirm = [this](const QString& title, const QString& message, const QString& action) {
         return confirm(title, message, action);
     };
     m_list = new WorkflowListPane(*m_session, std::move(list));
     panes->addWidget(m_list);
     panes->addWidget(rule(QFrame::VLine));
-    m_canvas = new WorkflowCanvasPane(
-        *m_session, [this](const WorkflowBuilderStepDraft& step) { return stepIcon(step); });
+    m_canvas = new WorkflowCanvasPane(*m_session, [this](const WorkflowBuilderStepDraft& step) {
+        return new WorkflowActionIcon(step, m_services.websites, m_services.applicationIcon);
+    });
     // Room for a block with its four buttons; the inspector's place gives way first.
     m_canvas->setMinimumWidth(430);
     panes->addWidget(m_canvas, 3);
@@ -278,14 +282,6 @@ bool WorkflowBuilderView::confirm(const QString& title, const QString& message, 
     box.setDefaultButton(go);
     box.exec();
     return box.clickedButton() == go;
-}
-
-QIcon WorkflowBuilderView::stepIcon(const WorkflowBuilderStepDraft& step) const
-{
-    if (step.kind == WorkflowStep::Kind::openApplication && m_services.applicationIcon) {
-        return m_services.applicationIcon(step.value);
-    }
-    return {};
 }
 
 void WorkflowBuilderView::pickApplication(const ResourcePickerTarget& target)

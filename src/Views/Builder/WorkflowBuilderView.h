@@ -40,6 +40,9 @@ public:
         WorkflowStore& workflows;
         UsageStore* usage = nullptr;
         WebsiteStore* websites = nullptr;
+        // The user's library services: destinations and their pictures in the list, the inspector's
+        // shortcut suggestions and the library sheet it opens.
+        WorkflowShortcutLibraryStore* shortcutLibrary = nullptr;
         ApplicationAliasStore* applicationAliases = nullptr;
         // The launcher's application index: the picker lists what it scanned.
         SearchCoordinator* applications = nullptr;
@@ -56,8 +59,6 @@ public:
         QString sessionFile;
         // The share menu's dialogs (unset: the real file dialogs and review dialog).
         std::function<CommandFileTransfer::Dialogs()> fileDialogs;
-        // The user's shortcut library: the inspector's suggestions and the sheet that edits it.
-        WorkflowShortcutLibraryStore* shortcutLibrary = nullptr;
         // The launcher's hot key, which no command may take as its global shortcut.
         std::function<AppSettings::HotKeyChoice()> launcherHotKey;
         // Opens a help page of a library profile in the browser.
@@ -92,7 +93,6 @@ private:
     std::optional<QString> globalShortcutHolder(const QString& canonical, const QString& commandID) const;
     void showGlobalShortcutAlert(const QString& message);
     bool confirm(const QString& title, const QString& message, const QString& action);
-    QIcon stepIcon(const WorkflowBuilderStepDraft& step) const;
 
     Services m_services;
     std::unique_ptr<WorkflowBuilderSession> m_session;

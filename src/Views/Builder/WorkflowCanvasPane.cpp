@@ -82,7 +82,7 @@ QFrame* divider()
 
 } // namespace
 
-WorkflowCanvasPane::WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderStepCard::IconLookup icons,
+WorkflowCanvasPane::WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderStepCard::IconFactory icons,
                                        QWidget* parent)
     : QWidget(parent), m_session(session), m_icons(std::move(icons))
 {

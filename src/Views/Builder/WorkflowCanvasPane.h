@@ -19,7 +19,7 @@ class WorkflowCanvasPane : public QWidget {
     Q_OBJECT
 
 public:
-    WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderStepCard::IconLookup icons,
+    WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderStepCard::IconFactory icons,
                        QWidget* parent = nullptr);
 
     QList<BuilderStepCard*> cards() const;
@@ -39,7 +39,7 @@ private:
     void updateSelection();
 
     WorkflowBuilderSession& m_session;
-    BuilderStepCard::IconLookup m_icons;
+    BuilderStepCard::IconFactory m_icons;
     QStackedLayout* m_stack = nullptr;
     QLabel* m_name = nullptr;
     QLabel* m_status = nullptr;

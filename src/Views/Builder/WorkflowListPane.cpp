@@ -1,12 +1,15 @@
 #include "Views/Builder/WorkflowListPane.h"
 
 #include "Core/Builder/BuilderText.h"
+#include "Core/LocalizedStandardOrder.h"
 #include "Core/Workflow/WorkflowDestinationClassifier.h"
 #include "Platform/UserDefaults.h"
 #include "Services/UsageStore.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
 #include "Services/WorkflowStore.h"
 #include "Views/Builder/BuilderPalette.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Builder/WorkflowDestinationIcon.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QDropEvent>
@@ -27,22 +30,52 @@ namespace {
 constexpr int idRole = Qt::UserRole;
 
 struct Group {
+    QString key; // what the destination order sorts by
     QString name;
     QString symbol;
 };
 
-Group groupOf(const WorkflowDefinition& workflow, AppLanguage language)
+Group groupOf(const WorkflowDestinationSummary& summary, AppLanguage language)
 {
-    const WorkflowDestinationSummary summary = WorkflowDestinationClassifier::classify(workflow, {});
+    const QString key = WorkflowListPresentation::groupKey(summary);
     switch (summary.kind) {
     case WorkflowDestinationSummary::single:
-        return {summary.descriptor->name, summary.descriptor->systemSymbol};
+        return {key, summary.descriptor->name, summary.descriptor->systemSymbol};
     case WorkflowDestinationSummary::composite:
-        return {builderText(BuilderText::groupComposite, language), QStringLiteral("square.3.layers.3d")};
+        return {key, builderText(BuilderText::groupComposite, language),
+                QStringLiteral("square.3.layers.3d")};
     case WorkflowDestinationSummary::none:
         break;
     }
-    return {builderText(BuilderText::groupOther, language), QStringLiteral("command")};
+    return {key, builderText(BuilderText::groupOther, language), QStringLiteral("command")};
+}
+
+// A group's header row: its symbol, its name and how many commands it holds.
+QWidget* groupHeader(const Group& group, int count, bool first, const QPalette& palette)
+{
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("groupHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(8, first ? 2 : 8, 8, 0);
+    row->setSpacing(7);
+    const QColor secondary = palette.color(QPalette::PlaceholderText);
+    auto* symbol = new QLabel;
+    symbol->setPixmap(SymbolIcons::tinted(group.symbol, secondary).pixmap(13, 13));
+    row->addWidget(symbol);
+    auto* name = new QLabel(group.name);
+    auto* number = new QLabel(QString::number(count));
+    for (QLabel* label : {name, number}) {
+        label->setTextFormat(Qt::PlainText);
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        font.setWeight(QFont::DemiBold);
+        label->setFont(font);
+        label->setForegroundRole(QPalette::PlaceholderText);
+    }
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(name, 1);
+    row->addWidget(number);
+    return header;
 }
 
 BuilderText sortTitle(WorkflowListSortMode mode)
@@ -115,6 +148,7 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     titleRow->addWidget(title);
     titleRow->addStretch();
     m_sortMenu = flatButton(QString(), QString());
+    m_sortMenu->setObjectName(QStringLiteral("sortMenu"));
     m_sortMenu->setPopupMode(QToolButton::InstantPopup);
     m_sortMenu->setMenu(new QMenu(m_sortMenu));
     titleRow->addWidget(m_sortMenu);
@@ -157,11 +191,15 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     column->addWidget(m_footer);
 
     connect(m_search, &QLineEdit::textChanged, this, &WorkflowListPane::rebuild);
-    connect(&session.store(), &WorkflowStore::workflowsChanged, this, &WorkflowListPane::rebuild);
-    connect(&session, &WorkflowBuilderSession::draftChanged, this, &WorkflowListPane::rebuild);
+    connect(&session.store(), &WorkflowStore::workflowsChanged, this, &WorkflowListPane::changed);
+    connect(&session, &WorkflowBuilderSession::draftChanged, this, &WorkflowListPane::changed);
     connect(&session, &WorkflowBuilderSession::renameRequested, this, &WorkflowListPane::beginRenaming);
     if (m_services.usage) {
-        connect(m_services.usage, &UsageStore::recordsChanged, this, &WorkflowListPane::rebuild);
+        connect(m_services.usage, &UsageStore::recordsChanged, this, &WorkflowListPane::changed);
+    }
+    if (m_services.shortcutLibrary) {
+        connect(m_services.shortcutLibrary, &WorkflowShortcutLibraryStore::profilesChanged, this,
+                &WorkflowListPane::changed);
     }
     connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (m_rebuilding || !item || item->data(idRole).toString().isEmpty()) {
@@ -238,13 +276,40 @@ QStringList WorkflowListPane::shownIDs() const
     return ids;
 }
 
-void WorkflowListPane::rebuild()
+QList<WorkflowShortcutProfile> WorkflowListPane::destinationProfiles() const
 {
-    if (!m_renamingID.isEmpty()) {
-        // Rebuilding would take the name field away while it is typed into; the list catches up
-        // when renaming ends.
+    return m_services.shortcutLibrary ? m_services.shortcutLibrary->destinationProfiles()
+                                      : QList<WorkflowShortcutProfile>();
+}
+
+QString WorkflowListPane::editableName(const WorkflowDefinition& shown) const
+{
+    if (m_session.draft() && m_session.draft()->id == shown.id) {
+        return m_session.draft()->name;
+    }
+    const auto cached = m_session.cachedDrafts().constFind(shown.id);
+    return cached != m_session.cachedDrafts().constEnd() ? cached->name : shown.name;
+}
+
+void WorkflowListPane::changed()
+{
+    if (m_renamingID.isEmpty()) {
+        rebuild();
         return;
     }
+    // Typing a name changes the draft from inside the field's own key handling: the list is
+    // redrawn (and re-sorted) right after, with the same field moved into the new row.
+    if (!m_rebuildQueued) {
+        m_rebuildQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rebuildQueued = false;
+            rebuild();
+        });
+    }
+}
+
+void WorkflowListPane::rebuild()
+{
     const AppLanguage language = m_session.language();
     const WorkflowListSortMode mode = sortMode();
     m_sortMenu->setText(builderText(sortTitle(mode), language));
@@ -269,36 +334,50 @@ void WorkflowListPane::rebuild()
     for (const WorkflowDefinition& workflow : m_session.store().workflows()) {
         counts.insert(workflow.id, usageCount(workflow.id));
     }
+    const QList<WorkflowShortcutProfile> profiles = destinationProfiles();
     const QList<WorkflowDefinition> visible = WorkflowListPresentation::visibleWorkflows(
-        m_session.visibleWorkflows(), m_search->text(), mode, {}, counts);
+        m_session.visibleWorkflows(), m_search->text(), mode, profiles, counts);
+    QList<WorkflowDestinationSummary> destinations;
+    for (const WorkflowDefinition& workflow : visible) {
+        destinations.append(WorkflowDestinationClassifier::classify(workflow, profiles));
+    }
 
     m_rebuilding = true;
+    // The name being typed keeps its field (text, cursor, its own undo) across the redraw.
+    QLineEdit* kept = m_renameField;
+    // The window's focus child, whether or not the window is active just now.
+    const bool keptFocus = kept && kept->window()->focusWidget() == kept;
+    if (kept) {
+        kept->setParent(nullptr);
+    }
     const int scrolled = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
     m_list->clear();
-    QString lastGroup;
     const QString shownID = m_session.draft() ? m_session.draft()->id : QString();
-    for (const WorkflowDefinition& workflow : visible) {
-        if (mode == WorkflowListSortMode::destination) {
-            const Group group = groupOf(workflow, language);
-            if (group.name != lastGroup || m_list->count() == 0) {
-                lastGroup = group.name;
-                auto* header = new QListWidgetItem(
-                    SymbolIcons::tinted(group.symbol, palette().color(QPalette::PlaceholderText)),
-                    group.name);
-                header->setFlags(Qt::NoItemFlags);
-                QFont font = header->font();
-                font.setPointSizeF(font.pointSizeF() * 0.85);
-                font.setWeight(QFont::DemiBold);
-                header->setFont(font);
-                m_list->addItem(header);
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        const Group group = groupOf(destinations[i], language);
+        // Keys that compare equal are one group, as the destination order treats them.
+        if (mode == WorkflowListSortMode::destination &&
+            (i == 0 || LocalizedStandardOrder::compare(
+                           WorkflowListPresentation::groupKey(destinations[i - 1]), group.key) != 0)) {
+            int members = 1;
+            while (i + members < visible.size() &&
+                   LocalizedStandardOrder::compare(
+                       WorkflowListPresentation::groupKey(destinations[i + members]), group.key) == 0) {
+                ++members;
             }
+            auto* header = new QListWidgetItem;
+            header->setFlags(Qt::NoItemFlags);
+            QWidget* headerRow = groupHeader(group, members, i == 0, palette());
+            header->setSizeHint(QSize(0, headerRow->sizeHint().height()));
+            m_list->addItem(header);
+            m_list->setItemWidget(header, headerRow);
         }
         auto* item = new QListWidgetItem;
-        item->setData(idRole, workflow.id);
+        item->setData(idRole, visible[i].id);
         item->setSizeHint(QSize(0, 58));
         m_list->addItem(item);
-        m_list->setItemWidget(item, row(workflow));
-        if (workflow.id == shownID) {
+        m_list->setItemWidget(item, row(visible[i], destinations[i]));
+        if (visible[i].id == shownID) {
             m_list->setCurrentItem(item);
         }
     }
@@ -307,6 +386,22 @@ void WorkflowListPane::rebuild()
         m_list->scrollToItem(current);
     }
     m_rebuilding = false;
+    if (kept) {
+        if (kept->parent()) {
+            kept->show();
+            if (keptFocus) {
+                kept->setFocus();
+            }
+        } else {
+            // The command left the list (a search no longer finds it): renaming ends with it.
+            delete kept;
+            m_renameField = nullptr;
+            if (!m_renamingID.isEmpty()) {
+                finishRenaming(m_renamingID);
+                return;
+            }
+        }
+    }
 
     const bool searching = !m_search->text().trimmed().isEmpty();
     m_empty->setText(
@@ -320,7 +415,8 @@ void WorkflowListPane::rebuild()
     rebuildFooter();
 }
 
-QWidget* WorkflowListPane::row(const WorkflowDefinition& workflow)
+QWidget* WorkflowListPane::row(const WorkflowDefinition& workflow,
+                               const WorkflowDestinationSummary& destination)
 {
     const AppLanguage language = m_session.language();
     auto* widget = new QWidget;
@@ -346,26 +442,39 @@ QWidget* WorkflowListPane::row(const WorkflowDefinition& workflow)
     handle->setToolTip(builderText(
         reorderingEnabled() ? BuilderText::dragHandleEnabled : BuilderText::dragHandleDisabled, language));
     layout->addWidget(handle);
-    const Group group = groupOf(workflow, language);
-    auto* icon = new QLabel;
-    icon->setPixmap(SymbolIcons::tinted(group.symbol, BuilderPalette::accent()).pixmap(22, 22));
-    icon->setFixedSize(30, 30);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setToolTip(group.name);
-    layout->addWidget(icon);
+    layout->addWidget(new WorkflowDestinationIcon(destination, m_services.shortcutLibrary,
+                                                  m_services.applicationIcon, language));
     if (m_renamingID == id) {
-        m_renameField = new QLineEdit(
-            m_session.draft() && m_session.draft()->id == id ? m_session.draft()->name : workflow.name);
-        m_renameField->setPlaceholderText(builderText(BuilderText::namePlaceholder, language));
-        QFont bold = m_renameField->font();
-        bold.setWeight(QFont::DemiBold);
-        m_renameField->setFont(bold);
-        connect(m_renameField, &QLineEdit::textEdited, this,
-                [this, id](const QString& text) { m_session.setName(id, text); });
-        connect(m_renameField, &QLineEdit::returnPressed, this, [this, id] {
-            QMetaObject::invokeMethod(
-                this, [this, id] { finishRenaming(id); }, Qt::QueuedConnection);
-        });
+        if (!m_renameField) {
+            m_renameField = new QLineEdit(editableName(workflow));
+            m_renameField->setObjectName(QStringLiteral("renameField"));
+            m_renameField->setPlaceholderText(builderText(BuilderText::namePlaceholder, language));
+            QFont bold = m_renameField->font();
+            bold.setWeight(QFont::DemiBold);
+            m_renameField->setFont(bold);
+            // The name goes into the draft exactly as typed; trimming happens when it is stored.
+            connect(m_renameField, &QLineEdit::textEdited, this,
+                    [this, id](const QString& text) { m_session.setName(id, text); });
+            connect(m_renameField, &QLineEdit::returnPressed, this, [this, id] {
+                QMetaObject::invokeMethod(
+                    this, [this, id] { finishRenaming(id); }, Qt::QueuedConnection);
+            });
+            // Leaving the field ends renaming too; moving it into a redrawn row does not.
+            connect(m_renameField, &QLineEdit::editingFinished, this, [this, id] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, id] {
+                        // Another control took the focus; the window merely going to the
+                        // background leaves the name being typed.
+                        if (m_renamingID == id && !m_rebuildQueued && m_renameField &&
+                            m_renameField->window()->focusWidget() != m_renameField) {
+                            finishRenaming(id);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
+        m_renameField->setParent(widget);
         layout->addWidget(m_renameField, 1);
     } else {
         auto* name = new QLabel(workflow.name);
@@ -501,35 +610,40 @@ void WorkflowListPane::rebuildFooter()
 
 void WorkflowListPane::beginRenaming(const QString& id)
 {
-    if (id.isEmpty()) {
+    if (id.isEmpty() || !m_session.storedWorkflow(id)) {
         return;
     }
+    if (!m_renamingID.isEmpty() && m_renamingID != id) {
+        finishRenaming(m_renamingID);
+    }
     m_session.selectWorkflow(id);
-    m_renamingID.clear();
-    rebuild();
+    if (m_renamingID == id && m_renameField) {
+        m_renameField->setFocus();
+        return;
+    }
     m_renamingID = id;
+    rebuild();
     for (int i = 0; i < m_list->count(); ++i) {
         if (m_list->item(i)->data(idRole).toString() == id) {
-            const std::optional<WorkflowDefinition> stored = m_session.storedWorkflow(id);
-            m_list->setItemWidget(m_list->item(i),
-                                  row(m_session.visibleDefinition(stored.value_or(WorkflowDefinition()))));
             m_list->scrollToItem(m_list->item(i));
-            break;
         }
     }
-    if (m_renameField) {
-        QLineEdit* field = m_renameField;
-        QTimer::singleShot(0, field, [field] {
-            field->setFocus();
-            field->selectAll();
-        });
-    }
+    // The field is focused on the next turn, once its row is in place and shown.
+    QTimer::singleShot(0, this, [this, id] {
+        if (m_renamingID == id && m_renameField) {
+            m_renameField->setFocus();
+            m_renameField->selectAll();
+        }
+    });
 }
 
 void WorkflowListPane::finishRenaming(const QString& id)
 {
+    if (m_renamingID != id) {
+        return;
+    }
     m_renamingID.clear();
-    m_renameField = nullptr;
+    m_renameField = nullptr; // goes with its row
     if (m_session.draft() && m_session.draft()->id == id) {
         m_session.saveDraft(false);
     }
@@ -565,6 +679,7 @@ void WorkflowListPane::deleteWithConfirmation(const QString& id)
         return;
     }
     m_renamingID.clear();
+    m_renameField = nullptr; // goes with its row
     m_session.deleteWorkflow(id);
 }
 

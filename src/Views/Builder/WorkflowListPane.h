@@ -2,6 +2,7 @@
 
 #include "Core/Workflow/WorkflowListPresentation.h"
 
+#include <QIcon>
 #include <QSet>
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class QToolButton;
 class UserDefaults;
 class UsageStore;
 class WorkflowBuilderSession;
+class WorkflowShortcutLibraryStore;
 
 // The left pane: every command as the builder shows it (unsaved edits included), a search, four
 // orders (one grouped by the application or service a command acts on), renaming in place,
@@ -27,6 +29,10 @@ public:
     struct Services {
         UsageStore* usage = nullptr;
         UserDefaults* defaults = nullptr; // keeps the chosen order
+        // The user's library services: they name destinations and may carry their pictures.
+        WorkflowShortcutLibraryStore* shortcutLibrary = nullptr;
+        // The icon of the installed application at a desktop-entry path.
+        std::function<QIcon(const QString& path)> applicationIcon;
         std::function<void()> openFolder;
         // Asks the user; true to go on.
         std::function<bool(const QString& title, const QString& message, const QString& action)> confirm;
@@ -43,6 +49,9 @@ public:
     WorkflowListSortMode sortMode() const;
     void setSortMode(WorkflowListSortMode mode);
     bool reorderingEnabled() const;
+    // Opens the command, turns its row's name into a field, and gives that field the focus on the
+    // next turn of the event loop (once the row exists). The list keeps sorting while the name is
+    // typed; Return or leaving the field ends renaming and saves with a confirmation.
     void beginRenaming(const QString& id);
     QLineEdit* renameField() const { return m_renameField; }
     void setOrganizing(bool organizing);
@@ -58,9 +67,15 @@ protected:
 
 private:
     void rebuild();
+    // A change while a name is typed redraws after the key has been handled, keeping the field.
+    void changed();
+    QList<WorkflowShortcutProfile> destinationProfiles() const;
+    // The name the rename field starts from: the shown draft's, else an unsaved draft's, else the
+    // stored one, as typed (not trimmed).
+    QString editableName(const WorkflowDefinition& shown) const;
     void rebuildFooter();
     void finishRenaming(const QString& id);
-    QWidget* row(const WorkflowDefinition& workflow);
+    QWidget* row(const WorkflowDefinition& workflow, const WorkflowDestinationSummary& destination);
     int usageCount(const QString& id) const;
 
     WorkflowBuilderSession& m_session;
@@ -77,4 +92,5 @@ private:
     bool m_organizing = false;
     QSet<QString> m_ticked;
     bool m_rebuilding = false;
+    bool m_rebuildQueued = false;
 };

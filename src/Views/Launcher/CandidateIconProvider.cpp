@@ -39,6 +39,14 @@ constexpr qint64 kMaximumImageBytes = 16 * 1024 * 1024;
 
 QIcon readImage(const QString& path)
 {
+    const QImage image = CandidateIconProvider::readPicture(path);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
+QImage CandidateIconProvider::readPicture(const QString& path)
+{
     RegularFile::Result file = RegularFile::read(path, kMaximumImageBytes);
     if (!file.ok()) {
         return {};
@@ -47,11 +55,8 @@ QIcon readImage(const QString& path)
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(64);
-    const QImage image = reader.read();
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    return reader.read();
 }
-
-} // namespace
 
 CandidateIconProvider::CandidateIconProvider(DesktopEntryIconName desktopEntryIconName)
     : m_desktopEntryIconName(std::move(desktopEntryIconName))

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QImage>
 #include <QString>
 #include <QUrl>
 
@@ -25,6 +26,8 @@ public:
     QIcon icon(const QUrl& location);
     void clear() { m_cache.clear(); }
 
+    // A picture file read as an image: only a plain file of a size rows can use; null otherwise.
+    static QImage readPicture(const QString& path);
     // Looks a theme name up in the user's theme, then in hicolor and Adwaita, then as a file in
     // /usr/share/pixmaps; null when none has it.
     static QIcon themedIcon(const QString& name);

@@ -1,0 +1,416 @@
+#include "Core/Builder/WorkflowBuilderFormatting.h"
+#include "Core/Workflow/WorkflowShortcutCatalog.h"
+#include "Models/AppSettings.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
+#include "Services/WorkflowStore.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/TemporaryHome.h"
+#include "Views/Builder/BuilderStepCard.h"
+#include "Views/Builder/WorkflowActionIcon.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Builder/WorkflowBuilderView.h"
+#include "Views/Builder/WorkflowCanvasPane.h"
+#include "Views/Builder/WorkflowDestinationIcon.h"
+#include "Views/Builder/WorkflowListPane.h"
+#include "Views/Shared/SymbolIcons.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using Kind = WorkflowStep::Kind;
+using Summary = WorkflowDestinationSummary;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+// A temporary home: commands may only open desktop entries in its applications folder.
+class BuilderListAndIconsTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_store = std::make_unique<WorkflowStore>(m_folder.path());
+        m_usage = std::make_unique<UsageStore>(m_folder.path());
+        m_websites = std::make_unique<WebsiteStore>(m_folder.filePath("websites.json"), QString(), QString());
+        m_library = std::make_unique<WorkflowShortcutLibraryStore>(m_folder.path());
+        // A desktop entry that exists, with the icon the launcher would show for it.
+        m_application = m_home.writeFile(".local/share/applications/editor.desktop",
+                                         "[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n");
+    }
+
+    void add(const QString& id, const QString& name, QList<WorkflowStep> steps)
+    {
+        WorkflowDefinition workflow;
+        workflow.id = id;
+        workflow.name = name;
+        workflow.steps = std::move(steps);
+        ASSERT_EQ(m_store->add(workflow), std::nullopt);
+    }
+
+    QIcon applicationIcon(const QString& path) const
+    {
+        if (path != m_application) {
+            return {};
+        }
+        QPixmap picture(32, 32);
+        picture.fill(Qt::darkGreen);
+        return QIcon(picture);
+    }
+
+    std::unique_ptr<WorkflowBuilderView> view(AppLanguage language = AppLanguage::japanese)
+    {
+        WorkflowBuilderView::Services services(*m_store);
+        services.usage = m_usage.get();
+        services.websites = m_websites.get();
+        services.shortcutLibrary = m_library.get();
+        services.defaults = &m_defaults;
+        services.language = language;
+        services.applicationIcon = [this](const QString& path) { return applicationIcon(path); };
+        auto builder = std::make_unique<WorkflowBuilderView>(std::move(services));
+        builder->resize(1100, 700);
+        builder->show();
+        settle();
+        return builder;
+    }
+
+    // A library service for wiki.example whose picture is the file at `iconPath`.
+    void addLibraryService(const std::optional<QString>& iconPath)
+    {
+        CustomShortcutProfile wiki = CustomShortcutProfile::make("Wiki");
+        wiki.id = "user.shortcut.wiki";
+        wiki.webHosts = {"wiki.example"};
+        wiki.shortcuts.first().title = "Search";
+        wiki.shortcuts.first().shortcut = "command+k";
+        wiki.customIconPath = iconPath;
+        ASSERT_EQ(m_library->upsert(wiki), std::nullopt);
+    }
+
+    QTemporaryDir m_folder;
+    FakeUserDefaults m_defaults;
+    QString m_application;
+    std::unique_ptr<WorkflowStore> m_store;
+    std::unique_ptr<UsageStore> m_usage;
+    std::unique_ptr<WebsiteStore> m_websites;
+    std::unique_ptr<WorkflowShortcutLibraryStore> m_library;
+};
+
+TEST_F(BuilderListAndIconsTest, RenamingSortsAtOnceKeepsTheFieldAndSavesWhenItEnds)
+{
+    add("user.b", "Bravo", {{Kind::copyText, "1"}});
+    add("user.c", "Charlie", {{Kind::copyText, "2"}});
+    add("user.d", "Delta", {{Kind::copyText, "3"}});
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    list.setSortMode(WorkflowListSortMode::name);
+    ASSERT_EQ(list.shownIDs(), QStringList({"user.b", "user.c", "user.d"}));
+
+    // Renaming a command that is not open opens it first; the field gets the focus a turn later.
+    list.beginRenaming("user.d");
+    EXPECT_EQ(builder->session().draft()->id, "user.d");
+    QLineEdit* field = list.renameField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "Delta");
+    EXPECT_NE(builder->focusWidget(), field);
+    settle();
+    EXPECT_EQ(builder->focusWidget(), field);
+
+    // Each key re-sorts the list from the unsaved name, in the same field.
+    field->selectAll();
+    QTest::keyClicks(field, " Alpha ");
+    settle();
+    EXPECT_EQ(list.renameField(), field);
+    EXPECT_EQ(builder->focusWidget(), field);
+    EXPECT_EQ(field->text(), " Alpha ");
+    EXPECT_EQ(builder->session().draft()->name, " Alpha ");
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.d", "user.b", "user.c"}));
+    EXPECT_EQ(builder->session().storedWorkflow("user.d")->name, "Delta");
+
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(list.renameField(), nullptr);
+    EXPECT_EQ(builder->session().storedWorkflow("user.d")->name, "Alpha");
+    EXPECT_FALSE(builder->session().statusMessage().isEmpty());
+}
+
+TEST_F(BuilderListAndIconsTest, UnsavedDraftsOfOtherCommandsAreListedSearchedAndRenamedFromTheCache)
+{
+    add("user.b", "Bravo", {{Kind::copyText, "1"}});
+    add("user.c", "Charlie", {{Kind::copyText, "2"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    session.selectWorkflow("user.b");
+    // No steps: the draft cannot be stored and waits among the unsaved drafts.
+    session.setName("user.b", "Zulu");
+    session.removeStep(session.draft()->steps.first().id);
+    session.selectWorkflow("user.c");
+    ASSERT_TRUE(session.cachedDrafts().contains("user.b"));
+
+    WorkflowListPane& list = builder->listPane();
+    list.searchField()->setText("zulu");
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.b"}));
+    list.searchField()->clear();
+    list.setSortMode(WorkflowListSortMode::name);
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.c", "user.b"}));
+
+    list.beginRenaming("user.b");
+    ASSERT_NE(list.renameField(), nullptr);
+    EXPECT_EQ(list.renameField()->text(), "Zulu");
+    EXPECT_TRUE(session.draft()->steps.isEmpty());
+}
+
+TEST_F(BuilderListAndIconsTest, TheStoredOrderGroupsAndDraggingFollowTheModeAndTheSearch)
+{
+    add("user.a", "Alpha", {{Kind::copyText, "1"}});
+    add("user.b", "Bravo", {{Kind::openURL, "https://b.example/"}});
+    add("user.c", "Charlie", {{Kind::copyText, "2"}});
+    m_defaults.setObject(WorkflowListPane::sortModeKey, QStringLiteral("colour"));
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    auto* sortButton = list.findChild<QToolButton*>("sortMenu");
+    ASSERT_NE(sortButton, nullptr);
+
+    // An unknown stored order reads as manual, and dragging works while the search is blank.
+    EXPECT_EQ(list.sortMode(), WorkflowListSortMode::manual);
+    EXPECT_EQ(sortButton->toolTip(), "表示順：手動順");
+    list.searchField()->setText("  \n");
+    EXPECT_TRUE(list.reorderingEnabled());
+    EXPECT_TRUE(list.dropOnto("user.c", "user.a"));
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.c", "user.a", "user.b"}));
+    list.searchField()->setText("a");
+    EXPECT_FALSE(list.reorderingEnabled());
+    EXPECT_FALSE(list.dropOnto("user.a", "user.c"));
+    list.searchField()->clear();
+
+    list.setSortMode(WorkflowListSortMode::destination);
+    EXPECT_EQ(m_defaults.object(WorkflowListPane::sortModeKey).toString(), "destination");
+    EXPECT_EQ(sortButton->toolTip(), "表示順：アプリ・サービス別");
+    EXPECT_FALSE(list.reorderingEnabled());
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.b", "user.a", "user.c"}));
+    // One header per group, with how many commands it holds.
+    QStringList headers;
+    for (int i = 0; i < list.list()->count(); ++i) {
+        if (QWidget* header = list.list()->itemWidget(list.list()->item(i));
+            header && header->objectName() == "groupHeader") {
+            QStringList texts;
+            for (QLabel* label : header->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty()) {
+                    texts.append(label->text());
+                }
+            }
+            headers.append(texts.join(' '));
+        }
+    }
+    EXPECT_EQ(headers, QStringList({"b.example 1", "その他 2"}));
+}
+
+TEST_F(BuilderListAndIconsTest, DestinationIconsFallBackFromApplicationToPictureToSymbol)
+{
+    const QString picture = m_folder.filePath("wiki.png");
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture));
+    const QString garbage = m_folder.filePath("garbage.png");
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+
+    const auto applicationIcons = [this](const QString& path) { return applicationIcon(path); };
+    const auto iconOf = [&](const QList<WorkflowStep>& steps) {
+        WorkflowDefinition definition;
+        definition.steps = steps;
+        return std::make_unique<WorkflowDestinationIcon>(
+            WorkflowDestinationClassifier::classify(definition, m_library->destinationProfiles()),
+            m_library.get(), applicationIcons, AppLanguage::japanese);
+    };
+    using Drawn = WorkflowDestinationIcon::Drawn;
+
+    auto installed = iconOf({{Kind::openApplication, m_application}});
+    EXPECT_EQ(installed->drawn(), Drawn::applicationIcon);
+    EXPECT_EQ(installed->toolTip(), "editor");
+    auto deleted = iconOf({{Kind::openApplication, m_folder.filePath("gone.desktop")}});
+    EXPECT_EQ(deleted->drawn(), Drawn::symbol);
+    EXPECT_EQ(deleted->symbolName(), "app");
+    EXPECT_EQ(deleted->toolTip(), "gone");
+
+    const QList<std::pair<std::optional<QString>, Drawn>> pictures{
+        {picture, Drawn::customIcon},
+        {m_folder.filePath("missing.png"), Drawn::symbol},
+        {garbage, Drawn::symbol},
+        {std::nullopt, Drawn::symbol},
+    };
+    for (const auto& [path, drawn] : pictures) {
+        addLibraryService(path);
+        auto wiki = iconOf({{Kind::openURL, "https://wiki.example/page"}});
+        EXPECT_EQ(wiki->drawn(), drawn) << path.value_or("none").toStdString();
+        EXPECT_EQ(wiki->toolTip(), "Wiki");
+    }
+
+    auto several = iconOf({{Kind::openURL, "https://a.example/"}, {Kind::openApplication, m_application}});
+    EXPECT_EQ(several->symbolName(), "square.3.layers.3d");
+    EXPECT_EQ(several->toolTip(), "複数のアプリ・サービスを使うコマンド");
+    auto none = iconOf({{Kind::copyText, "x"}});
+    EXPECT_EQ(none->symbolName(), "command");
+    EXPECT_EQ(none->toolTip(), "アプリに依存しないコマンド");
+}
+
+TEST_F(BuilderListAndIconsTest, ActionIconsShowTheSiteTheApplicationOrTheKind)
+{
+    RegisteredWebsite site;
+    site.id = QUuid::createUuid();
+    site.name = "Docs";
+    site.urlString = "https://docs.example/";
+    ASSERT_EQ(m_websites->upsert(site), std::nullopt);
+    const auto applicationIcons = [this](const QString& path) { return applicationIcon(path); };
+    using Drawn = WorkflowActionIcon::Drawn;
+    const QList<std::pair<WorkflowBuilderStepDraft, Drawn>> cases{
+        {{QUuid::createUuid(), Kind::openURL, "https://docs.example/"}, Drawn::website},
+        {{QUuid::createUuid(), Kind::openURL, "https://elsewhere.example/"}, Drawn::symbol},
+        {{QUuid::createUuid(), Kind::openApplication, m_application}, Drawn::applicationIcon},
+        // The home shorthand is not expanded, whatever it would name.
+        {{QUuid::createUuid(), Kind::openApplication, "~/editor.desktop"}, Drawn::symbol},
+        {{QUuid::createUuid(), Kind::wait, "1"}, Drawn::symbol},
+    };
+    for (const auto& [step, drawn] : cases) {
+        WorkflowActionIcon icon(step, m_websites.get(), applicationIcons);
+        EXPECT_EQ(icon.drawn(), drawn) << step.value.toStdString();
+    }
+}
+
+TEST_F(BuilderListAndIconsTest, EverySymbolTheBuilderDrawsIsBundled)
+{
+    QStringList symbols{"square.3.layers.3d",
+                        "command",
+                        "app",
+                        "globe",
+                        "magnifyingglass",
+                        "note.text",
+                        "checklist",
+                        "calendar",
+                        "line.3.horizontal",
+                        "chart.bar",
+                        "square.grid.2x2",
+                        "textformat.abc",
+                        "checkmark",
+                        "trash"};
+    for (const WorkflowStep::Kind kind : WorkflowStep::allKinds()) {
+        symbols.append(WorkflowBuilderFormatting::symbol(kind));
+    }
+    for (const WorkflowShortcutProfile& profile : WorkflowShortcutCatalog::profiles()) {
+        symbols.append(profile.symbol);
+    }
+    for (const QString& symbol : symbols) {
+        EXPECT_TRUE(SymbolIcons::hasBundled(symbol)) << symbol.toStdString();
+    }
+}
+
+TEST_F(BuilderListAndIconsTest, LongStepSummariesAreShortenedOnOneLine)
+{
+    const QString text = QString("とても長い本文 ").repeated(30) + "\nsecond line";
+    add("user.long", "Long", {{Kind::copyText, text}});
+    auto builder = view();
+    settle();
+    const QList<BuilderStepCard*> cards = builder->canvasPane().cards();
+    ASSERT_EQ(cards.size(), 1);
+    QLabel* summary = cards.first()->summaryLabel();
+    EXPECT_TRUE(summary->text().endsWith(QStringLiteral("…")));
+    EXPECT_FALSE(summary->text().contains('\n'));
+    EXPECT_LE(summary->fontMetrics().horizontalAdvance(summary->text()), summary->contentsRect().width());
+    EXPECT_TRUE(summary->toolTip().contains("second line"));
+}
+
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 32));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, QColor(20, 20, 22));
+    dark.setColor(QPalette::AlternateBase, QColor(36, 36, 40));
+    dark.setColor(QPalette::Button, QColor(50, 50, 54));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::PlaceholderText, QColor(160, 160, 166));
+    return dark;
+}
+
+// Pictures of the list in its destination order with every kind of icon, its order menu, and the
+// canvas with action icons, in both languages and both appearances, for a person to look at.
+TEST_F(BuilderListAndIconsTest, Pictures)
+{
+    const QString picture = m_folder.filePath("wiki.png");
+    QImage wikiIcon(64, 64, QImage::Format_ARGB32);
+    wikiIcon.fill(QColor(0x7B, 0x3F, 0xE4));
+    ASSERT_TRUE(wikiIcon.save(picture));
+    addLibraryService(picture);
+    RegisteredWebsite site;
+    site.id = QUuid::createUuid();
+    site.name = "Docs";
+    site.urlString = "https://docs.example/";
+    ASSERT_EQ(m_websites->upsert(site), std::nullopt);
+    add("user.all", "いろいろ開く",
+        {{Kind::openURL, "https://docs.example/"},
+         {Kind::openApplication, m_application},
+         {Kind::wait, "0.5"},
+         {Kind::copyText, QString("クリップボードに入れる長い本文の例です。").repeated(6)},
+         {Kind::keyboardShortcut, "command+shift+k"},
+         {Kind::openURL, "https://elsewhere.example/page"}});
+    add("user.wiki", "Wiki 2 を検索", {{Kind::openURL, "https://wiki.example/?q={query}"}});
+    add("user.wiki10", "Wiki 10 を検索", {{Kind::openURL, "https://wiki.example/10?q={query}"}});
+    add("user.editor", "エディタで開く", {{Kind::openApplication, m_application}});
+    add("user.gone", "Removed app",
+        {{Kind::openApplication, m_home.dataHome() + "/applications/gone.desktop"}});
+    add("user.copy", "コピーだけ", {{Kind::copyText, "{query}"}});
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    const QPalette light = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? darkPalette() : light);
+        for (const AppLanguage language : AppLanguage::allCases()) {
+            const QString suffix = language.rawValue() + (dark ? "-dark" : "-light");
+            auto builder = view(language);
+            builder->resize(970, 700);
+            builder->listPane().setSortMode(WorkflowListSortMode::destination);
+            builder->session().selectWorkflow("user.all");
+            settle();
+            EXPECT_TRUE(builder->grab().save(folder + "/builder-icons-" + suffix + ".png"));
+            auto* sortButton = builder->listPane().findChild<QToolButton*>("sortMenu");
+            ASSERT_NE(sortButton, nullptr);
+            QMenu* menu = sortButton->menu();
+            menu->popup(sortButton->mapToGlobal(QPoint(0, sortButton->height())));
+            settle();
+            EXPECT_TRUE(menu->grab().save(folder + "/builder-sort-menu-" + suffix + ".png"));
+            menu->hide();
+            // Tall enough for every step of the command on the canvas.
+            builder->resize(970, 1300);
+            settle();
+            EXPECT_TRUE(builder->canvasPane().grab().save(folder + "/builder-canvas-" + suffix + ".png"));
+            builder->listPane().setSortMode(WorkflowListSortMode::usage);
+            settle();
+            EXPECT_TRUE(builder->listPane().grab().save(folder + "/builder-list-usage-" + suffix + ".png"));
+        }
+    }
+    QApplication::setPalette(light);
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+#include "Services/WorkflowStore.h"
+#include "Support/RunningQuorlin.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QPoint>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <optional>
+
+namespace {
+
+using e2e::RunningQuorlin;
+
+const QString kName = QStringLiteral("<b>x</b><img src=y>");
+// An imported command is told apart from the one it was exported from.
+const QString kImportedName = kName + QStringLiteral("（読み込み）");
+
+class BuilderEndToEndTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
+
+    // Where the program last said the control is.
+    std::optional<QPoint> position(RunningQuorlin& quorlin, const QString& name, int timeoutMs = 10000)
+    {
+        const QRegularExpression line(QStringLiteral("settings control %1 at (\\d+),(\\d+)").arg(name));
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            std::optional<QPoint> found;
+            auto matches = line.globalMatch(quorlin.output());
+            while (matches.hasNext()) {
+                const QRegularExpressionMatch match = matches.next();
+                found = QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+            }
+            if (found) {
+                return found;
+            }
+            quorlin.process().waitForReadyRead(100);
+        }
+        return std::nullopt;
+    }
+
+    bool click(RunningQuorlin& quorlin, const QString& name, int count = 1)
+    {
+        const auto point = position(quorlin, name);
+        if (!point) {
+            return false;
+        }
+        const bool clicked =
+            runXdotool(m_x.display(), {"mousemove", QString::number(point->x()), QString::number(point->y()),
+                                       "click", "--repeat", QString::number(count), "--delay", "80", "1"});
+        QThread::msleep(500);
+        return clicked;
+    }
+
+    // What was logged so far no longer counts for `waitForNewText`.
+    void forget(RunningQuorlin& quorlin) { m_seen = quorlin.output().size(); }
+
+    // A line logged since `forget` that contains `text`.
+    bool waitForNewText(RunningQuorlin& quorlin, const QString& text, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!quorlin.output().mid(m_seen).contains(text)) {
+            if (deadline.hasExpired() || quorlin.process().state() == QProcess::NotRunning) {
+                return false;
+            }
+            quorlin.process().waitForReadyRead(100);
+        }
+        return true;
+    }
+
+    // With no window manager the keys go to the window under the pointer: the dialog is given them.
+    bool focusWindow(const QString& title)
+    {
+        QDeadlineTimer deadline(10000);
+        while (!runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", title})) {
+            if (deadline.hasExpired()) {
+                return false;
+            }
+            QThread::msleep(100);
+        }
+        QThread::msleep(600);
+        return runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", title, "windowfocus"});
+    }
+
+    // Chooses the share menu's item at `index` (from 1).
+    bool share(RunningQuorlin& quorlin, int index)
+    {
+        if (!click(quorlin, "builderShare")) {
+            return false;
+        }
+        QStringList keys{"key", "--delay", "150"};
+        for (int i = 0; i < index; ++i) {
+            keys.append("Down");
+        }
+        keys.append("Return");
+        return runXdotool(m_x.display(), keys);
+    }
+
+    bool typeIntoDialog(const QString& title, const QString& text)
+    {
+        return focusWindow(title) && runXdotool(m_x.display(), {"key", "ctrl+a"}) &&
+               runXdotool(m_x.display(), {"type", "--delay", "30", text}) &&
+               runXdotool(m_x.display(), {"key", "Return"});
+    }
+
+    bool openCommandsPage(RunningQuorlin& quorlin)
+    {
+        m_seen = 0;
+        return quorlin.process().waitForStarted(5000) && click(quorlin, "settings-sidebar-commands") &&
+               position(quorlin, "builder-row-0").has_value();
+    }
+
+    static QString nameOf(const QString& dataFolder, const QString& id)
+    {
+        WorkflowStore store(dataFolder);
+        for (const WorkflowDefinition& workflow : store.workflows()) {
+            if (workflow.id == id) {
+                return workflow.name;
+            }
+        }
+        return QStringLiteral("(missing)");
+    }
+
+    XvfbSession m_x;
+    qsizetype m_seen = 0;
+};
+
+// A command goes out to a file and comes back after a review that shows its name as typed; an edit
+// that cannot be saved yet survives a quit, and a command changed on disk meanwhile stays as it is.
+TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
+{
+    const QString data = m_home.dataFolder();
+    {
+        WorkflowStore store(data);
+        WorkflowDefinition command;
+        command.id = "user.shared";
+        command.name = kName;
+        command.steps = {{WorkflowStep::Kind::copyText, "hello"}};
+        ASSERT_EQ(store.add(command), std::nullopt);
+    }
+    // The starter commands count as installed: the list holds this command alone.
+    QFile marker(data + "/Workflows/.initial-commands-v1");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    const QString file = m_home.home() + "/shared.quorlin-workflow.json";
+    QString importedID;
+    {
+        RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+        ASSERT_TRUE(openCommandsPage(quorlin)) << quorlin.output().toStdString();
+
+        ASSERT_TRUE(share(quorlin, 1));
+        ASSERT_TRUE(typeIntoDialog("コマンドを書き出す", file)) << quorlin.output().toStdString();
+        ASSERT_TRUE(e2e::waitForFile(file)) << quorlin.output().toStdString();
+        QThread::msleep(500);
+
+        forget(quorlin);
+        ASSERT_TRUE(share(quorlin, 2));
+        ASSERT_TRUE(typeIntoDialog("コマンドを読み込む", file)) << quorlin.output().toStdString();
+        ASSERT_TRUE(waitForNewText(quorlin, "import review (plain text)")) << quorlin.output().toStdString();
+        const QString review =
+            quorlin.output().mid(m_seen).section("import review (plain text): ", 1).section('\n', 0, 0);
+        EXPECT_TRUE(review.contains(kName)) << review.toStdString();
+        ASSERT_TRUE(focusWindow("コマンドを読み込む"));
+        forget(quorlin);
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+        ASSERT_TRUE(
+            waitForNewText(quorlin, QStringLiteral("builder shows \"%1\" unsaved 0").arg(kImportedName)))
+            << quorlin.output().toStdString();
+        {
+            WorkflowStore store(data);
+            ASSERT_EQ(store.workflows().size(), 2);
+            importedID = store.workflows().last().id;
+            EXPECT_TRUE(store.workflows().last().importedFromFile);
+        }
+
+        // The imported command is renamed to nothing: it cannot be stored, says why, and waits.
+        forget(quorlin);
+        ASSERT_TRUE(click(quorlin, "builder-row-1", 2)) << quorlin.output().toStdString();
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "100", "ctrl+a", "BackSpace"}));
+        ASSERT_TRUE(waitForNewText(quorlin, "builder shows \"\" unsaved 1 error \"コマンド名"))
+            << quorlin.output().toStdString();
+        // Back to the first command: the unsaved edit moves among the unsaved drafts.
+        forget(quorlin);
+        ASSERT_TRUE(click(quorlin, "builder-row-0")) << quorlin.output().toStdString();
+        ASSERT_TRUE(waitForNewText(quorlin, QStringLiteral("builder shows \"%1\" unsaved 1").arg(kName)))
+            << quorlin.output().toStdString();
+        quorlin.process().terminate();
+        ASSERT_TRUE(quorlin.process().waitForFinished(10000));
+    }
+    EXPECT_EQ(nameOf(data, importedID), kImportedName);
+
+    // Meanwhile the shown command is changed by someone else.
+    {
+        WorkflowStore store(data);
+        WorkflowDefinition changed = store.workflows().first();
+        changed.name = "Changed meanwhile";
+        ASSERT_EQ(store.add(changed), std::nullopt);
+    }
+
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(openCommandsPage(quorlin)) << quorlin.output().toStdString();
+    // The stored change is shown, the unsaved blank name is back among the unsaved drafts.
+    ASSERT_TRUE(waitForNewText(quorlin, "builder shows \"Changed meanwhile\" unsaved 1"))
+        << quorlin.output().toStdString();
+    QThread::msleep(1500); // longer than a quiet save's pause
+    EXPECT_EQ(nameOf(data, "user.shared"), "Changed meanwhile");
+    EXPECT_EQ(nameOf(data, importedID), kImportedName);
+    // Opening the waiting draft shows the blank name it was left with.
+    forget(quorlin);
+    ASSERT_TRUE(click(quorlin, "builder-row-1")) << quorlin.output().toStdString();
+    EXPECT_TRUE(waitForNewText(quorlin, "builder shows \"\" unsaved 1")) << quorlin.output().toStdString();
+}
+
+} // namespace
