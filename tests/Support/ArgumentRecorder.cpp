@@ -25,3 +25,15 @@ QString ArgumentRecorder::recorded(int timeoutMs) const
     }
     return QString::fromUtf8(readWholeFile(m_record));
 }
+
+void ArgumentRecorder::installAsDefaultBrowser(const TemporaryHome& home) const
+{
+    const QString entry = QFileInfo(m_program).fileName() + QStringLiteral(".desktop");
+    home.writeFile(QStringLiteral(".local/share/applications/") + entry,
+                   QStringLiteral("[Desktop Entry]\nType=Application\nName=Fake Browser\nNoDisplay=true\n"
+                                  "MimeType=x-scheme-handler/https;\nExec=%1 %u\n")
+                       .arg(m_program)
+                       .toUtf8());
+    home.writeFile(QStringLiteral(".config/mimeapps.list"),
+                   QStringLiteral("[Default Applications]\nx-scheme-handler/https=%1\n").arg(entry).toUtf8());
+}

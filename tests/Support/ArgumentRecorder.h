@@ -15,6 +15,9 @@ public:
     QString recordPath() const { return m_record; }
     // The recorded lines once the record exists (waits up to `timeoutMs`); empty when it never came.
     QString recorded(int timeoutMs = 10000) const;
+    // Makes the recorder the home's web browser: a desktop entry `<name>.desktop` that handles
+    // https addresses, chosen as their default handler.
+    void installAsDefaultBrowser(const TemporaryHome& home) const;
 
 private:
     QString m_program;

@@ -13,10 +13,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QRect>
 #include <QThread>
 
 #include <functional>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -136,20 +138,101 @@ public:
         return true;
     }
 
-private:
-    QByteArray xdotoolOutput(const QStringList& arguments) const
+    // Where the shown panel is on the screen; empty while it is hidden.
+    QRect panelFrame() const
     {
-        QProcess xdotool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_display);
-        xdotool.setProcessEnvironment(env);
-        xdotool.start("xdotool", arguments);
-        return xdotool.waitForFinished(5000) ? xdotool.readAllStandardOutput() : QByteArray();
+        QHash<QString, int> values;
+        const QByteArray shell =
+            xdotoolOutput({"search", "--onlyvisible", "--class", "Quorlin", "getwindowgeometry", "--shell"});
+        for (const QString& line : QString::fromUtf8(shell).split(QLatin1Char('\n'))) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals > 0) {
+                values.insert(line.left(equals), line.mid(equals + 1).toInt());
+            }
+        }
+        return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
     }
+
+private:
+    QByteArray xdotoolOutput(const QStringList& arguments) const;
 
     QString m_display;
     QProcess m_process;
     QString m_output;
+};
+
+// Runs xdotool on `display`; its output, nothing when it did not finish.
+inline QByteArray xdotoolOutput(const QString& display, const QStringList& arguments)
+{
+    QProcess xdotool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    xdotool.setProcessEnvironment(env);
+    xdotool.start("xdotool", arguments);
+    return xdotool.waitForFinished(5000) ? xdotool.readAllStandardOutput() : QByteArray();
+}
+
+inline QStringList xdotoolLines(const QString& display, const QStringList& arguments)
+{
+    return QString::fromUtf8(xdotoolOutput(display, arguments)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+inline QByteArray RunningQuorlin::xdotoolOutput(const QStringList& arguments) const
+{
+    return e2e::xdotoolOutput(m_display, arguments);
+}
+
+// openbox on the test's X server: a window manager that keeps the desktop's window lists, which
+// quitting, handing text over and activating windows go through.
+class WindowManagerSession {
+public:
+    WindowManagerSession(const XvfbSession& x, const TemporaryHome& home) : m_display(x.display())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_display);
+        env.insert("HOME", home.home());
+        m_process.setProcessEnvironment(env);
+        m_process.start("openbox", {"--sm-disable"});
+    }
+    ~WindowManagerSession()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(3000);
+    }
+    WindowManagerSession(const WindowManagerSession&) = delete;
+    WindowManagerSession& operator=(const WindowManagerSession&) = delete;
+
+    // True once the window manager has announced itself on the root window, so that windows shown
+    // from now on are managed (waits up to `timeoutMs`).
+    bool waitUntilRunning(int timeoutMs = 5000)
+    {
+        if (!m_process.waitForStarted(timeoutMs)) {
+            return false; // openbox is installed by scripts/setup
+        }
+        Display* x = XOpenDisplay(m_display.toLocal8Bit().constData());
+        if (!x) {
+            return false;
+        }
+        const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+        bool announced = false;
+        for (QDeadlineTimer deadline(timeoutMs); !announced && !deadline.hasExpired(); QThread::msleep(20)) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, left = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                   &count, &left, &data) == Success) {
+                announced = count == 1;
+            }
+            XFree(data);
+        }
+        XCloseDisplay(x);
+        return announced;
+    }
+
+private:
+    QString m_display;
+    QProcess m_process;
 };
 
 inline bool waitForFile(const QString& path, int timeoutMs = 5000)

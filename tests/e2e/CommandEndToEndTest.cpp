@@ -12,18 +12,6 @@ using e2e::RunningQuorlin;
 class CommandEndToEndTest : public TemporaryHomeTest {
 protected:
     void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
-    // The desktop's web browser: a stand-in desktop entry that writes down what it was given.
-    void installAsDefaultBrowser(const ArgumentRecorder& browser)
-    {
-        m_home.writeFile(
-            ".local/share/applications/fake-browser.desktop",
-            QStringLiteral("[Desktop Entry]\nType=Application\nName=Fake Browser\nNoDisplay=true\n"
-                           "MimeType=x-scheme-handler/https;\nExec=%1 %u\n")
-                .arg(browser.program())
-                .toUtf8());
-        m_home.writeFile(".config/mimeapps.list",
-                         "[Default Applications]\nx-scheme-handler/https=fake-browser.desktop\n");
-    }
     XvfbSession m_x;
 };
 
@@ -32,7 +20,7 @@ protected:
 TEST_F(CommandEndToEndTest, AKeywordTypedInTheLauncherOpensTheAddressWithTheTypedText)
 {
     const ArgumentRecorder browser(m_home, "fake-browser");
-    installAsDefaultBrowser(browser);
+    browser.installAsDefaultBrowser(m_home);
 
     {
         WorkflowStore store(m_home.dataFolder());
@@ -64,7 +52,7 @@ TEST_F(CommandEndToEndTest, AKeywordTypedInTheLauncherOpensTheAddressWithTheType
 TEST_F(CommandEndToEndTest, TheStarterSearchCommandOpensTheSearchAddress)
 {
     const ArgumentRecorder browser(m_home, "fake-browser");
-    installAsDefaultBrowser(browser);
+    browser.installAsDefaultBrowser(m_home);
     WorkflowStore(m_home.dataFolder()).installInitialCommandsIfNeeded();
 
     RunningQuorlin quorlin(m_x, m_home);

@@ -28,13 +28,7 @@ TEST_F(GlobalShortcutEndToEndTest, AHeldCombinationIsRefusedAndAFreeOneRunsItsCo
     XSync(other, False);
 
     const ArgumentRecorder browser(m_home, "fake-browser");
-    m_home.writeFile(".local/share/applications/fake-browser.desktop",
-                     QStringLiteral("[Desktop Entry]\nType=Application\nName=Fake Browser\nNoDisplay=true\n"
-                                    "MimeType=x-scheme-handler/https;\nExec=%1 %u\n")
-                         .arg(browser.program())
-                         .toUtf8());
-    m_home.writeFile(".config/mimeapps.list",
-                     "[Default Applications]\nx-scheme-handler/https=fake-browser.desktop\n");
+    browser.installAsDefaultBrowser(m_home);
     {
         WorkflowStore store(m_home.dataFolder());
         store.installInitialCommandsIfNeeded();

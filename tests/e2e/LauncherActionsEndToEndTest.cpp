@@ -20,36 +20,12 @@ class LauncherActionsEndToEndTest : public TemporaryHomeTest {
 protected:
     void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
 
-    // The desktop's https handler: a stand-in desktop entry that writes down the address it got.
-    void installAsDefaultBrowser(const ArgumentRecorder& browser)
-    {
-        m_home.writeFile(
-            ".local/share/applications/fake-browser.desktop",
-            QStringLiteral("[Desktop Entry]\nType=Application\nName=Fake Browser\nNoDisplay=true\n"
-                           "MimeType=x-scheme-handler/https;\nExec=%1 %u\n")
-                .arg(browser.program())
-                .toUtf8());
-        m_home.writeFile(".config/mimeapps.list",
-                         "[Default Applications]\nx-scheme-handler/https=fake-browser.desktop\n");
-    }
-
     void openPanel(RunningQuorlin& quorlin)
     {
         ASSERT_TRUE(quorlin.process().waitForStarted(5000));
         ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
         ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
-    }
-
-    QStringList windowLines(const QStringList& arguments) const
-    {
-        QProcess xdotool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_x.display());
-        xdotool.setProcessEnvironment(env);
-        xdotool.start("xdotool", arguments);
-        xdotool.waitForFinished(5000);
-        return QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
 
     XvfbSession m_x;
@@ -60,7 +36,7 @@ protected:
 TEST_F(LauncherActionsEndToEndTest, AKanjiSearchOpensTheAddressWithTheWordEncoded)
 {
     const ArgumentRecorder browser(m_home, "fake-browser");
-    installAsDefaultBrowser(browser);
+    browser.installAsDefaultBrowser(m_home);
     WorkflowStore(m_home.dataFolder()).installInitialCommandsIfNeeded();
 
     RunningQuorlin quorlin(m_x, m_home);
@@ -101,6 +77,49 @@ TEST_F(LauncherActionsEndToEndTest, KeysTypedDuringALongFileWalkAllArrive)
         << quorlin.output().toStdString();
 }
 
+// A click on a kind chip under the field narrows the list the user sees: with web pages and
+// applications shown, switching "Web" off leaves the application alone.
+TEST_F(LauncherActionsEndToEndTest, ClickingAKindChipNarrowsTheListToTheOtherKind)
+{
+    m_home.writeFile(".local/share/applications/canvas-painter.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Canvas Painter\nExec=/usr/bin/true\n");
+    m_home.writeFile(".config/Quorlin/preferences.json", R"({"schemaVersion": 1, "values": {
+        "launcherKindFilter": {"list": [{"string": "website"}, {"string": "application"}]}}})");
+    const QString prefix = QStringLiteral("Quorlin: launcher rows for \"canva\": ");
+    const auto rowsWhere = [&](RunningQuorlin& quorlin,
+                               const std::function<bool(const QStringList&)>& accept) {
+        return quorlin.waitForLine([&](const QString& line) {
+            return line.startsWith(prefix) && accept(line.mid(prefix.size()).split(QStringLiteral(" | ")));
+        });
+    };
+
+    RunningQuorlin quorlin(m_x, m_home);
+    openPanel(quorlin);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "canva"}));
+    ASSERT_TRUE(rowsWhere(quorlin, [](const QStringList& rows) {
+        return rows.contains("Canva") && rows.contains("Canvas Painter");
+    })) << quorlin.output().toStdString();
+
+    // The kind chips start at the bar's left inset, "Web" first; the bar lies under the 66-pixel
+    // search row.
+    const QRect panel = quorlin.panelFrame();
+    ASSERT_FALSE(panel.isEmpty());
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", QString::number(panel.left() + 35),
+                                           QString::number(panel.top() + 81), "click", "1"}));
+    // Rows that act on the typed text (searches, a note, a reminder) are not narrowed by the chips.
+    EXPECT_TRUE(rowsWhere(quorlin, [](const QStringList& rows) {
+        return rows.first() == "Canvas Painter" && !rows.contains("Canva");
+    })) << quorlin.output().toStdString();
+    // The field has the keyboard again: typing goes on narrowing.
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "s"}));
+    EXPECT_EQ(quorlin.firstRowFor("canvas"), "Canvas Painter") << quorlin.output().toStdString();
+    // What the list looks like with the chip off.
+    ASSERT_TRUE(quorlin.waitForText("launcher picture for \"canvas\" saved"));
+    const QString picture = e2e::screenshotsFolder() + "/launcher-web-chip-off.png";
+    QFile::remove(picture);
+    EXPECT_TRUE(QFile::copy(m_home.home() + "/launcher.png", picture));
+}
+
 // The stand-in assistant, registered as a desktop entry, under a window manager that keeps the
 // desktop's window lists (handing text over finds and raises the assistant's window through them).
 class LauncherRelayEndToEndTest : public LauncherActionsEndToEndTest {
@@ -108,13 +127,7 @@ protected:
     void SetUp() override
     {
         LauncherActionsEndToEndTest::SetUp();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_x.display());
-        env.insert("HOME", m_home.home());
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        m_windowManager.setProcessEnvironment(env);
-        m_windowManager.start("openbox", {"--sm-disable"});
-        ASSERT_TRUE(m_windowManager.waitForStarted(5000)) << "openbox is installed by scripts/setup";
+        ASSERT_TRUE(m_windowManager.waitUntilRunning()) << "openbox is installed by scripts/setup";
         m_log = m_home.home() + "/assistant.log";
         // Named after the program, as the window's class names it.
         m_entry = m_home.writeFile(
@@ -122,12 +135,6 @@ protected:
             QStringLiteral("[Desktop Entry]\nType=Application\nName=Helper Standin\nExec=%1 %2\n")
                 .arg(ASSISTANT_STAND_IN, m_log)
                 .toUtf8());
-    }
-    void TearDown() override
-    {
-        // The stand-in was started by the program under test; it ends with the X server.
-        m_windowManager.terminate();
-        m_windowManager.waitForFinished(3000);
     }
     QStringList logLines() const
     {
@@ -146,14 +153,15 @@ protected:
         return false;
     }
 
-    QProcess m_windowManager;
+    // The stand-in is started by the program under test; it ends with the X server.
+    e2e::WindowManagerSession m_windowManager{m_x, m_home};
     QString m_log;
     QString m_entry;
 };
 
 // A prefix command that hands the text to the assistant: the assistant is started, raised, the text
 // pasted into its field and Return pressed there.
-TEST_F(LauncherRelayEndToEndTest, DISABLED_TheRelayRowPutsTheTextIntoTheAssistantAndPressesReturn)
+TEST_F(LauncherRelayEndToEndTest, TheRelayRowPutsTheTextIntoTheAssistantAndPressesReturn)
 {
     QuickCommandRule relay;
     relay.id = QUuid::createUuid();
@@ -169,6 +177,10 @@ TEST_F(LauncherRelayEndToEndTest, DISABLED_TheRelayRowPutsTheTextIntoTheAssistan
     ASSERT_TRUE(DataFile(m_home.dataFolder() + "/quick-commands.json")
                     .writeJson(QuickCommandJson::encode(QuickCommandStore::defaultRules() + QList{relay})));
 
+    // Keys are typed into other programs only once the user has allowed it (off in a fresh home).
+    m_home.writeFile(".config/Quorlin/preferences.json",
+                     R"({"schemaVersion": 1, "values": {"crossAppAutomationEnabled": {"bool": true}}})");
+
     RunningQuorlin quorlin(m_x, m_home);
     openPanel(quorlin);
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "ask hello there"}));
@@ -179,6 +191,8 @@ TEST_F(LauncherRelayEndToEndTest, DISABLED_TheRelayRowPutsTheTextIntoTheAssistan
     EXPECT_TRUE(waitForLog("text hello there"))
         << logLines().join('|').toStdString() << quorlin.output().toStdString();
     EXPECT_TRUE(waitForLog("return")) << logLines().join('|').toStdString() << quorlin.output().toStdString();
+    // Handed over: the panel steps aside.
+    EXPECT_TRUE(quorlin.waitForPanel(false)) << quorlin.output().toStdString();
 }
 
 // Restarting from the row's menu closes the running assistant and starts it again: a second window
@@ -200,23 +214,15 @@ TEST_F(LauncherRelayEndToEndTest, RestartFromTheRowMenuBringsTheAssistantBack)
     ASSERT_EQ(quorlin.firstRowFor("helper standin"), "Helper Standin") << quorlin.output().toStdString();
     // The list starts below the field and the filter bar; the first row's left part is the row
     // itself (its buttons sit on the right).
-    const QStringList geometry =
-        windowLines({"search", "--onlyvisible", "--class", "Quorlin", "getwindowgeometry", "--shell"});
-    int left = -1, top = -1;
-    for (const QString& line : geometry) {
-        if (line.startsWith("X=")) {
-            left = line.mid(2).toInt();
-        } else if (line.startsWith("Y=")) {
-            top = line.mid(2).toInt();
-        }
-    }
-    ASSERT_GE(left, 0);
-    ASSERT_TRUE(runXdotool(
-        m_x.display(), {"mousemove", QString::number(left + 200), QString::number(top + 122), "click", "3"}));
+    const QRect panel = quorlin.panelFrame();
+    ASSERT_FALSE(panel.isEmpty());
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", QString::number(panel.left() + 200),
+                                           QString::number(panel.top() + 122), "click", "3"}));
     // The menu is a second window of the program; its second entry restarts (the first quits).
     bool menuShown = false;
     for (QDeadlineTimer shown(5000); !menuShown && !shown.hasExpired(); QThread::msleep(50)) {
-        menuShown = windowLines({"search", "--onlyvisible", "--class", "Quorlin"}).size() >= 2;
+        menuShown =
+            e2e::xdotoolLines(m_x.display(), {"search", "--onlyvisible", "--class", "Quorlin"}).size() >= 2;
     }
     ASSERT_TRUE(menuShown) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Down", "Down", "Return"}));
@@ -229,7 +235,9 @@ TEST_F(LauncherRelayEndToEndTest, RestartFromTheRowMenuBringsTheAssistantBack)
     EXPECT_EQ(logLines().count("started"), 2) << quorlin.output().toStdString();
     bool listed = false;
     for (QDeadlineTimer shown(5000); !listed && !shown.hasExpired(); QThread::msleep(100)) {
-        listed = !windowLines({"search", "--onlyvisible", "--name", "Assistant Stand-in"}).isEmpty();
+        listed =
+            !e2e::xdotoolLines(m_x.display(), {"search", "--onlyvisible", "--name", "Assistant Stand-in"})
+                 .isEmpty();
     }
     EXPECT_TRUE(listed);
 }

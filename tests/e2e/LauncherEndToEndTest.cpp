@@ -47,19 +47,10 @@ protected:
 
     // What the X server shows in the panel's place: the real pixels, where a widget's own picture
     // would not show corners the window system paints black.
-    QImage screenPixels(X11TestClient& client)
+    QImage screenPixels(X11TestClient& client, const RunningQuorlin& quorlin)
     {
-        const QStringList geometry =
-            xdotoolLines({"search", "--onlyvisible", "--class", "Quorlin", "getwindowgeometry", "--shell"});
-        QHash<QString, int> values;
-        for (const QString& line : geometry) {
-            const qsizetype equals = line.indexOf('=');
-            if (equals > 0) {
-                values.insert(line.left(equals), line.mid(equals + 1).toInt());
-            }
-        }
-        const int x = values.value("X"), y = values.value("Y"), width = values.value("WIDTH"),
-                  height = values.value("HEIGHT");
+        const QRect frame = quorlin.panelFrame();
+        const int x = frame.x(), y = frame.y(), width = frame.width(), height = frame.height();
         if (width <= 0 || height <= 0) {
             return {};
         }
@@ -77,17 +68,6 @@ protected:
         QImage copy = image.copy();
         std::free(reply);
         return copy;
-    }
-
-    QStringList xdotoolLines(const QStringList& arguments)
-    {
-        QProcess xdotool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_x.display());
-        xdotool.setProcessEnvironment(env);
-        xdotool.start("xdotool", arguments);
-        xdotool.waitForFinished(5000);
-        return QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }
 
     // Starts the program and waits until the installed applications are known.
@@ -202,7 +182,7 @@ TEST_F(LauncherEndToEndTest, OnABareServerTheEnglishPanelShowsAPictureForEveryAp
 
     X11TestClient client(m_x.display());
     ASSERT_TRUE(client.isConnected());
-    const QImage screen = screenPixels(client);
+    const QImage screen = screenPixels(client, quorlin);
     ASSERT_FALSE(screen.isNull());
     screen.save(screenshotsFolder() + "/launcher-english-bare-server-screen.png");
     // The window is cut to the card, so its corner shows the root window, not the card's colour.

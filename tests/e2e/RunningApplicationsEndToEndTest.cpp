@@ -18,14 +18,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString();
+        ASSERT_TRUE(m_windowManager.waitUntilRunning()) << "openbox is installed by scripts/setup";
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", m_x.display());
         env.insert("HOME", m_home.home());
         env.insert("QT_QPA_PLATFORM", "xcb"); // the tests themselves run offscreen
-        m_windowManager.setProcessEnvironment(env);
-        m_windowManager.start("openbox", {"--sm-disable"});
-        ASSERT_TRUE(m_windowManager.waitForStarted(5000)) << "openbox is installed by scripts/setup";
-        QThread::msleep(800);
         m_log = m_home.home() + "/assistant.log";
         // Named after the program, as the window's class names it.
         m_home.writeFile(
@@ -42,8 +39,6 @@ protected:
     {
         m_assistant.kill();
         m_assistant.waitForFinished(3000);
-        m_windowManager.terminate();
-        m_windowManager.waitForFinished(3000);
     }
     bool waitForLog(const QString& line, int timeoutMs = 10000)
     {
@@ -60,7 +55,7 @@ protected:
     }
 
     XvfbSession m_x;
-    QProcess m_windowManager;
+    e2e::WindowManagerSession m_windowManager{m_x, m_home};
     QProcess m_assistant;
     QString m_log;
 };

@@ -70,13 +70,7 @@ protected:
 TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
 {
     const ArgumentRecorder browser(m_home, "fake-browser");
-    m_home.writeFile(".local/share/applications/fake-browser.desktop",
-                     QStringLiteral("[Desktop Entry]\nType=Application\nName=Fake Browser\nNoDisplay=true\n"
-                                    "MimeType=x-scheme-handler/https;\nExec=%1 %u\n")
-                         .arg(browser.program())
-                         .toUtf8());
-    m_home.writeFile(".config/mimeapps.list",
-                     "[Default Applications]\nx-scheme-handler/https=fake-browser.desktop\n");
+    browser.installAsDefaultBrowser(m_home);
     const ArgumentRecorder editor(m_home, "fixture-editor");
     m_home.writeFile(
         ".local/share/applications/fixture-editor.desktop",

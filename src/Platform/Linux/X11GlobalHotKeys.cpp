@@ -93,7 +93,7 @@ void X11GlobalHotKeys::unregisterAll(quint32 signature)
     }
 }
 
-std::optional<HotKeyRegistrationError> X11GlobalHotKeys::grab(Grab& entry)
+std::optional<HotKeyRegistrationError> X11GlobalHotKeys::place(Grab& entry) const
 {
     const std::optional<quint32> keysym = MacKeyCodeKeysyms::keysymFor(entry.chord.keyCode);
     if (!keysym) {
@@ -110,7 +110,14 @@ std::optional<HotKeyRegistrationError> X11GlobalHotKeys::grab(Grab& entry)
             return HotKeyRegistrationError::alreadyRegistered;
         }
     }
+    return std::nullopt;
+}
 
+std::optional<HotKeyRegistrationError> X11GlobalHotKeys::grab(Grab& entry)
+{
+    if (const std::optional<HotKeyRegistrationError> error = place(entry)) {
+        return error;
+    }
     xcb_connection_t* c = m_connection->xcb();
     const QList<quint16> variants = X11Modifiers::lockVariants(m_keymap->masks());
     QList<xcb_void_cookie_t> cookies;
@@ -151,7 +158,12 @@ std::optional<HotKeyRegistrationError> X11GlobalHotKeys::grab(Grab& entry)
 
 void X11GlobalHotKeys::ungrab(const Grab& entry)
 {
-    for (const quint16 variant : X11Modifiers::lockVariants(m_keymap->masks())) {
+    ungrab(entry, X11Modifiers::lockVariants(m_keymap->masks()));
+}
+
+void X11GlobalHotKeys::ungrab(const Grab& entry, const QList<quint16>& variants)
+{
+    for (const quint16 variant : variants) {
         xcb_ungrab_key(m_connection->xcb(), entry.keycode, m_connection->root(),
                        uint16_t(entry.mask | variant));
     }
@@ -212,19 +224,30 @@ bool X11GlobalHotKeys::handleEvent(const xcb_generic_event_t* event)
 
 void X11GlobalHotKeys::keyboardChanged()
 {
-    // Another layout may put the keys elsewhere: grab the same chords at their new places.
-    for (const Grab& entry : std::as_const(m_grabs)) {
-        ungrab(entry);
-    }
+    // Another layout may put the keys elsewhere: grab the same chords at their new places. Most
+    // announcements move nothing (XKB announces a new keyboard each time typing switches between
+    // devices, as when a second keyboard or a program sending keys is used): those grabs stay as
+    // they are, since the key press that caused the switch is on its way and would find no grab.
+    const QList<quint16> oldVariants = X11Modifiers::lockVariants(m_keymap->masks());
     m_keymap->reload();
+    const QList<quint16> newVariants = X11Modifiers::lockVariants(m_keymap->masks());
     const QList<Grab> previous = std::exchange(m_grabs, {});
-    for (Grab entry : previous) {
-        if (!grab(entry)) {
-            m_grabs.append(entry);
-        } else {
+    for (const Grab& old : previous) {
+        Grab entry = old;
+        const std::optional<HotKeyRegistrationError> unplaced = place(entry);
+        const bool moved = unplaced || entry.keycode != old.keycode || entry.mask != old.mask;
+        if (!moved && newVariants == oldVariants) {
+            m_grabs.append(old);
+            continue;
+        }
+        ungrab(old, oldVariants);
+        if (unplaced || grab(entry)) {
             qWarning("Quorlin: a hot key could not be grabbed again after a keyboard change");
+        } else {
+            m_grabs.append(entry);
         }
     }
+    m_connection->flush();
 }
 
 void X11GlobalHotKeys::readOwnEvents()

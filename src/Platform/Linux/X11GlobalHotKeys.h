@@ -39,8 +39,11 @@ private:
         quint16 mask = 0;
     };
 
+    // Where the chord sits on the current keyboard (key code and modifier mask), without grabbing.
+    std::optional<HotKeyRegistrationError> place(Grab& grab) const;
     std::optional<HotKeyRegistrationError> grab(Grab& grab);
     void ungrab(const Grab& grab);
+    void ungrab(const Grab& grab, const QList<quint16>& lockVariants);
     void readOwnEvents();
     void keyboardChanged();
 
