@@ -57,6 +57,12 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
             services.showPermissionHelp = [&host] { host.showUnavailableSheet(); };
             services.sessionFile =
                 WorkflowBuilderSessionStore::inDataFolder(environment.dataFolder).filePath();
+            services.launcherHotKey = [&settings = context.settings] { return settings.hotKey(); };
+            services.openUrl = [desktop](const QUrl& url) {
+                if (desktop) {
+                    desktop->openUrl(url);
+                }
+            };
             auto* view = new WorkflowBuilderView(std::move(services));
             library->setParent(view);
             return view;

@@ -13,5 +13,8 @@ std::optional<double> parse(const QString& text);
 // What the inspector shows for a value that is not a number.
 constexpr double fallback = 0.5;
 double read(const QString& text);
+// The value the wait slider writes: a whole number as an integer ("1"), else one rounded decimal
+// ("1.5"), always with "." whatever the locale.
+QString write(double seconds);
 
 } // namespace WaitSeconds

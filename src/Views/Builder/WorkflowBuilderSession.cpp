@@ -1,10 +1,13 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
 
 #include "Core/Builder/BuilderText.h"
+#include "Core/GlobalShortcutPolicy.h"
 #include "Core/Identifiers.h"
 #include "Core/SharedCommandPolicy.h"
+#include "Core/Workflow/WorkflowShortcutRecorder.h"
 #include "Core/Workflow/WorkflowTimingAdvisor.h"
 #include "Services/WorkflowStore.h"
+#include "Views/Settings/SiteSettingsText.h"
 
 WorkflowBuilderSession::WorkflowBuilderSession(WorkflowStore& store, Options options, QObject* parent)
     : QObject(parent), m_store(store), m_options(std::move(options))
@@ -320,6 +323,102 @@ void WorkflowBuilderSession::redoStructuralChange()
     if (const auto restored = m_history.redo(*m_draft)) {
         applyRestored(*restored);
     }
+}
+
+void WorkflowBuilderSession::editFields(const WorkflowBuilderDraft& draft)
+{
+    if (!m_draft) {
+        return;
+    }
+    if (*m_draft != draft) {
+        edit(draft);
+    }
+    setMessages({}, {});
+}
+
+std::optional<WorkflowBuilderStepDraft> WorkflowBuilderSession::step(const QUuid& id) const
+{
+    const int index = m_draft ? m_draft->indexOf(id) : -1;
+    return index >= 0 ? std::optional(m_draft->steps[index]) : std::nullopt;
+}
+
+void WorkflowBuilderSession::setStep(const WorkflowBuilderStepDraft& step)
+{
+    if (!m_draft || m_draft->indexOf(step.id) < 0) {
+        return;
+    }
+    WorkflowBuilderDraft changed = *m_draft;
+    changed.steps[changed.indexOf(step.id)] = step;
+    editFields(changed);
+}
+
+void WorkflowBuilderSession::changeStepKind(const QUuid& id, WorkflowStep::Kind kind)
+{
+    if (!m_draft) {
+        return;
+    }
+    WorkflowBuilderDraft changed = *m_draft;
+    changed.changeKind(id, kind);
+    editFields(changed);
+}
+
+void WorkflowBuilderSession::setGlobalShortcut(const QString& recorded)
+{
+    if (!m_draft) {
+        return;
+    }
+    WorkflowBuilderDraft changed = *m_draft;
+    if (recorded.isEmpty()) {
+        changed.globalShortcut.reset();
+        editFields(changed);
+        return;
+    }
+    const auto shortcut = GlobalShortcutPolicy::parseUsable(recorded);
+    if (!shortcut) {
+        emit globalShortcutRefused(siteText(SiteText::usableModifiers, m_options.language));
+        return;
+    }
+    const QString canonical = shortcut->canonicalValue();
+    if (m_options.globalShortcutHolder) {
+        if (const std::optional<QString> holder = m_options.globalShortcutHolder(canonical, m_draft->id)) {
+            emit globalShortcutRefused(siteText(SiteText::siteShortcutInUse, m_options.language,
+                                                {WorkflowShortcutRecorder::displayText(canonical), *holder}));
+            return;
+        }
+    }
+    changed.globalShortcut = canonical;
+    editFields(changed);
+}
+
+void WorkflowBuilderSession::applySuggestion(const QString& shortcut, double minimumDelay,
+                                             const QUuid& stepID)
+{
+    const std::optional<WorkflowBuilderStepDraft> target = step(stepID);
+    if (target && target->kind == WorkflowStep::Kind::keyboardShortcut) {
+        // Only the keys change, so no wait is added and the step limit does not matter.
+        WorkflowBuilderStepDraft changed = *target;
+        changed.value = shortcut;
+        setStep(changed);
+        setSelection(stepID, false);
+        return;
+    }
+    if (!target && !m_draft) {
+        return;
+    }
+    const int needed = minimumDelay > 0 ? 2 : 1;
+    if (m_draft && m_draft->steps.size() + needed > WorkflowBuilderDraft::maximumSteps) {
+        setMessages({}, builderText(BuilderText::insertLimit, m_options.language,
+                                    {QString::number(WorkflowBuilderDraft::maximumSteps)}));
+        return;
+    }
+    std::optional<QUuid> inserted;
+    if (target) {
+        WorkflowBuilderDraft changed = *m_draft;
+        inserted = changed.insertSuggestion(shortcut, minimumDelay, stepID, true);
+        edit(changed);
+    }
+    setSelection(inserted, false);
+    setMessages({}, {});
 }
 
 void WorkflowBuilderSession::selectStep(const QUuid& id)

@@ -40,6 +40,10 @@ public:
         std::function<std::optional<QString>(const QString& path)> applicationName;
         // Writes the editing state to the session file (absent: nothing is written).
         std::function<void(const WorkflowBuilderSessionSnapshot&)> preserveSession;
+        // Why a global shortcut (canonical text) cannot go to the command with that id: the launcher
+        // or another command, website or application holds it. Absent: nothing holds it.
+        std::function<std::optional<QString>(const QString& canonical, const QString& commandID)>
+            globalShortcutHolder;
     };
 
     WorkflowBuilderSession(WorkflowStore& store, Options options, QObject* parent = nullptr);
@@ -85,6 +89,20 @@ public:
     // Leaving the page: no save is left pending, a valid edited draft is stored.
     void close();
 
+    // The inspector's edits: each writes the draft at once, clears the status and error lines and
+    // records no undo step (a field undoes its own typing); the quiet save follows as for any edit.
+    void editFields(const WorkflowBuilderDraft& draft);
+    std::optional<WorkflowBuilderStepDraft> step(const QUuid& id) const;
+    // Replaces the step with the same id in place; nothing when it is gone.
+    void setStep(const WorkflowBuilderStepDraft& step);
+    void changeStepKind(const QUuid& id, WorkflowStep::Kind kind);
+    // A recorded global shortcut: empty removes it; a combination without ⌘, ⌥ or ⌃, or one that the
+    // launcher or another owner holds, is refused with `globalShortcutRefused` and changes nothing.
+    void setGlobalShortcut(const QString& recorded);
+    // A library suggestion: a key step takes its keys; after an opening step a key step (behind
+    // the suggested wait) is inserted and selected, within the step limit.
+    void applySuggestion(const QString& shortcut, double minimumDelay, const QUuid& stepID);
+
     void undoStructuralChange();
     void redoStructuralChange();
     void selectStep(const QUuid& id);
@@ -116,6 +134,8 @@ signals:
     void messagesChanged();
     // A command was created or copied and wants its name typed.
     void renameRequested(const QString& id);
+    // The reason a recorded global shortcut was not taken, for an alert.
+    void globalShortcutRefused(const QString& message);
 
 private:
     void load(const WorkflowDefinition& workflow);

@@ -1,22 +1,30 @@
 #include "Views/Builder/WorkflowBuilderView.h"
 
 #include "Core/Builder/BuilderText.h"
+#include "Core/GlobalShortcutPolicy.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowBuilderSessionStore.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
 #include "Services/WorkflowStore.h"
 #include "Views/Builder/ApplicationPickerSheet.h"
 #include "Views/Builder/BuilderPalette.h"
+#include "Views/Builder/InspectorPane.h"
+#include "Views/Builder/InspectorText.h"
 #include "Views/Builder/WebsitePickerSheet.h"
 #include "Views/Builder/WorkflowActionIcon.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Builder/WorkflowListPane.h"
 #include "Views/Settings/SheetParts.h"
+#include "Views/Settings/SiteSettingsText.h"
+#include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Shared/SymbolIcons.h"
+#include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,7 +83,12 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
             return CommandFileTransfer::widgetDialogs(this, m_services.language);
         };
     }
+    options.globalShortcutHolder = [this](const QString& canonical, const QString& commandID) {
+        return globalShortcutHolder(canonical, commandID);
+    };
     m_session = std::make_unique<WorkflowBuilderSession>(m_services.workflows, std::move(options));
+    connect(m_session.get(), &WorkflowBuilderSession::globalShortcutRefused, this,
+            &WorkflowBuilderView::showGlobalShortcutAlert);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -105,9 +118,9 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     });
     // Room for a block with its four buttons; the inspector's place gives way first.
     m_canvas->setMinimumWidth(430);
-    panes->addWidget(m_canvas, 1);
+    panes->addWidget(m_canvas, 3);
     panes->addWidget(rule(QFrame::VLine));
-    panes->addWidget(inspectorPlaceholder());
+    panes->addWidget(inspector(), 1);
     column->addLayout(panes, 1);
 
     connect(m_canvas, &WorkflowCanvasPane::applicationPickRequested, this,
@@ -168,31 +181,99 @@ QWidget* WorkflowBuilderView::header()
     return bar;
 }
 
-QWidget* WorkflowBuilderView::inspectorPlaceholder()
+QWidget* WorkflowBuilderView::inspector()
 {
-    const AppLanguage language = m_services.language;
-    auto* pane = new QWidget;
-    // Narrower than the list, so that the flow keeps its room inside the settings window.
-    pane->setFixedWidth(232);
-    auto* column = new QVBoxLayout(pane);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->addStretch();
-    auto* icon = new QLabel;
-    icon->setPixmap(
-        SymbolIcons::tinted(QStringLiteral("slider.horizontal.3"), palette().color(QPalette::PlaceholderText))
-            .pixmap(32, 32));
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon);
-    QLabel* title = SheetParts::titleLabel(builderText(BuilderText::inspectorTitle, language), 1.1);
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto* detail = new QLabel(builderText(BuilderText::inspectorLater, language));
-    detail->setWordWrap(true);
-    detail->setAlignment(Qt::AlignCenter);
-    detail->setForegroundRole(QPalette::PlaceholderText);
-    column->addWidget(detail);
-    column->addStretch();
-    return pane;
+    ActionInspector::Services services;
+    services.websites = m_services.websites;
+    services.pickApplication = [this](const QUuid& step) {
+        pickApplication(ResourcePickerTarget::forStep(step));
+    };
+    services.pickWebsite = [this](const QUuid& step) { pickWebsite(ResourcePickerTarget::forStep(step)); };
+    if (WorkflowShortcutLibraryStore* library = m_services.shortcutLibrary) {
+        services.suggestions.matching = [library](WorkflowStep::Kind kind, const QString& value) {
+            return library->matchingIncludingCatalog(kind, value);
+        };
+        services.suggestions.openLibrary = [this](const ShortcutLibraryContext& context) {
+            openShortcutLibrary(context);
+        };
+    }
+    services.suggestions.openUrl = m_services.openUrl;
+    m_inspector = new InspectorPane(*m_session, std::move(services), m_services.language);
+    // Inside the settings window the canvas keeps what a block needs and the inspector gets the
+    // rest; a wider window gives the suggestion cards more room.
+    m_inspector->setMinimumWidth(232);
+    m_inspector->setMaximumWidth(340);
+    if (m_services.shortcutLibrary) {
+        connect(m_services.shortcutLibrary, &WorkflowShortcutLibraryStore::profilesChanged, m_inspector,
+                &InspectorPane::refresh);
+    }
+    connect(&m_services.workflows, &WorkflowStore::workflowsChanged, m_inspector, &InspectorPane::refresh);
+    return m_inspector;
+}
+
+std::optional<QString> WorkflowBuilderView::globalShortcutHolder(const QString& canonical,
+                                                                 const QString& commandID) const
+{
+    if (m_services.launcherHotKey) {
+        const AppSettings::HotKeyChoice hotKey = m_services.launcherHotKey();
+        if (canonical == WebsiteSettingsModel::hotKeyCanonical(hotKey)) {
+            return siteText(SiteText::launcherOwner, m_services.language,
+                            {HotKeyChoices::displayName(hotKey)});
+        }
+    }
+    // Disabled commands keep their keys too: handing them out twice would break one of the two.
+    const auto holders = GlobalShortcutPolicy::assignments(
+        m_services.workflows.workflows(),
+        m_services.websites ? m_services.websites->websites() : QList<RegisteredWebsite>(),
+        m_services.applicationAliases ? m_services.applicationAliases->registrations()
+                                      : QList<RegisteredApplicationAlias>(),
+        false);
+    const GlobalShortcutAssignment::Target self = GlobalShortcutAssignment::Workflow{commandID};
+    for (const GlobalShortcutAssignment& holder : holders) {
+        if (holder.shortcut.canonicalValue() == canonical && !(holder.target == self)) {
+            return holder.ownerName;
+        }
+    }
+    return std::nullopt;
+}
+
+void WorkflowBuilderView::showGlobalShortcutAlert(const QString& message)
+{
+    auto* alert =
+        new QMessageBox(QMessageBox::Warning, builderText(BuilderText::shortcutKey, m_services.language),
+                        message, QMessageBox::Ok, this);
+    alert->setObjectName(QStringLiteral("globalShortcutAlert"));
+    alert->setTextFormat(Qt::PlainText);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+void WorkflowBuilderView::openShortcutLibrary(const ShortcutLibraryContext& context)
+{
+    if (!m_services.shortcutLibrary) {
+        return;
+    }
+    auto* sheet = new QDialog(this);
+    sheet->setObjectName(QStringLiteral("shortcutLibrarySheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setWindowTitle(inspectorText(InspectorText::editHotkeys, m_services.language));
+    ShortcutLibraryEditorSheet::Environment environment;
+    SearchCoordinator* index = m_services.applications;
+    environment.scanApplications = [index] {
+        return index ? index->applications() : QList<IndexedApplication>();
+    };
+    environment.applicationIcon = m_services.applicationIcon;
+    environment.dialogs = ShortcutLibrarySheetDialogs::standard(sheet, m_services.language);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* editor = new ShortcutLibraryEditorSheet(*m_services.shortcutLibrary, std::move(environment),
+                                                  context, true, m_services.language);
+    connect(editor, &ShortcutLibraryEditorSheet::closeRequested, sheet, &QDialog::reject);
+    layout->addWidget(editor);
+    sheet->resize(820, 600);
+    sheet->open();
 }
 
 bool WorkflowBuilderView::confirm(const QString& title, const QString& message, const QString& action)

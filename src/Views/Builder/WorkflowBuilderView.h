@@ -2,7 +2,9 @@
 
 #include "Core/Builder/WorkflowBuilderFormatting.h"
 #include "Core/IndexedApplication.h"
+#include "Core/Workflow/ShortcutLibraryPolicies.h"
 #include "Models/AppLanguage.h"
+#include "Models/AppSettings.h"
 #include "Views/Builder/CommandFileTransfer.h"
 
 #include <QIcon>
@@ -12,6 +14,7 @@
 #include <memory>
 
 class ApplicationAliasStore;
+class InspectorPane;
 class QLabel;
 class SearchCoordinator;
 class UsageStore;
@@ -37,7 +40,8 @@ public:
         WorkflowStore& workflows;
         UsageStore* usage = nullptr;
         WebsiteStore* websites = nullptr;
-        // The user's library services: destinations and their pictures in the list.
+        // The user's library services: destinations and their pictures in the list, the inspector's
+        // shortcut suggestions and the library sheet it opens.
         WorkflowShortcutLibraryStore* shortcutLibrary = nullptr;
         ApplicationAliasStore* applicationAliases = nullptr;
         // The launcher's application index: the picker lists what it scanned.
@@ -55,6 +59,10 @@ public:
         QString sessionFile;
         // The share menu's dialogs (unset: the real file dialogs and review dialog).
         std::function<CommandFileTransfer::Dialogs()> fileDialogs;
+        // The launcher's hot key, which no command may take as its global shortcut.
+        std::function<AppSettings::HotKeyChoice()> launcherHotKey;
+        // Opens a help page of a library profile in the browser.
+        std::function<void(const QUrl&)> openUrl;
     };
 
     explicit WorkflowBuilderView(Services services, QWidget* parent = nullptr);
@@ -63,10 +71,13 @@ public:
     WorkflowBuilderSession& session() const { return *m_session; }
     WorkflowListPane& listPane() const { return *m_list; }
     WorkflowCanvasPane& canvasPane() const { return *m_canvas; }
+    InspectorPane& inspectorPane() const { return *m_inspector; }
 
     // Opens the application or website picker for the command's first opening step (or a step).
     void pickApplication(const ResourcePickerTarget& target);
     void pickWebsite(const ResourcePickerTarget& target);
+    // The shortcut library sheet, opened on the service the context names.
+    void openShortcutLibrary(const ShortcutLibraryContext& context);
     // The builder's three keys pressed in `target` (the focus widget when null); true when the key
     // is the builder's there (and, with `perform`, was acted on).
     bool handleKey(int key, Qt::KeyboardModifiers modifiers, bool perform = true, QWidget* target = nullptr);
@@ -78,13 +89,16 @@ protected:
 
 private:
     QWidget* header();
-    QWidget* inspectorPlaceholder();
+    QWidget* inspector();
+    std::optional<QString> globalShortcutHolder(const QString& canonical, const QString& commandID) const;
+    void showGlobalShortcutAlert(const QString& message);
     bool confirm(const QString& title, const QString& message, const QString& action);
 
     Services m_services;
     std::unique_ptr<WorkflowBuilderSession> m_session;
     WorkflowListPane* m_list = nullptr;
     WorkflowCanvasPane* m_canvas = nullptr;
+    InspectorPane* m_inspector = nullptr;
     QLabel* m_permission = nullptr;
     QWidget* m_permissionHelp = nullptr;
 };

@@ -1,0 +1,565 @@
+#include "Core/Builder/WaitSeconds.h"
+#include "Models/AppSettings.h"
+#include "Services/SearchCoordinator.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
+#include "Services/WorkflowStore.h"
+#include "Support/FakeUserDefaults.h"
+#include "Views/Builder/ActionInspector.h"
+#include "Views/Builder/EditableStringList.h"
+#include "Views/Builder/InspectorHeader.h"
+#include "Views/Builder/InspectorPane.h"
+#include "Views/Builder/InspectorText.h"
+#include "Views/Builder/ShortcutSuggestionBox.h"
+#include "Views/Builder/TriggerInspector.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Builder/WorkflowBuilderView.h"
+#include "Views/Shared/KeyCombinationRecorder.h"
+#include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using Kind = WorkflowStep::Kind;
+using Page = InspectorPane::Page;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class InspectorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_store = std::make_unique<WorkflowStore>(m_folder.filePath("commands"));
+        m_usage = std::make_unique<UsageStore>(m_folder.path());
+        m_websites = std::make_unique<WebsiteStore>(m_folder.filePath("websites.json"), QString(), QString());
+        m_library = std::make_unique<WorkflowShortcutLibraryStore>(m_folder.path());
+        m_settings = std::make_unique<AppSettings>(m_defaults);
+        m_search = std::make_unique<SearchCoordinator>(*m_settings, *m_usage, m_store.get(), nullptr, nullptr,
+                                                       nullptr, nullptr);
+    }
+
+    void add(const QString& id, const QString& name, QList<WorkflowStep> steps,
+             std::optional<QString> shortcut = std::nullopt)
+    {
+        WorkflowDefinition workflow;
+        workflow.id = id;
+        workflow.name = name;
+        workflow.steps = std::move(steps);
+        workflow.globalShortcut = shortcut;
+        ASSERT_EQ(m_store->add(workflow), std::nullopt);
+    }
+
+    std::unique_ptr<WorkflowBuilderView> view(AppLanguage language = AppLanguage::japanese)
+    {
+        WorkflowBuilderView::Services services(*m_store);
+        services.usage = m_usage.get();
+        services.websites = m_websites.get();
+        services.applications = m_search.get();
+        services.defaults = &m_defaults;
+        services.language = language;
+        services.shortcutLibrary = m_library.get();
+        services.launcherHotKey = [] { return AppSettings::HotKeyChoice::optionSpace; };
+        services.openUrl = [this](const QUrl& url) { m_opened.append(url); };
+        auto builder = std::make_unique<WorkflowBuilderView>(std::move(services));
+        builder->resize(1280, 800);
+        builder->show();
+        settle();
+        return builder;
+    }
+
+    QTemporaryDir m_folder;
+    FakeUserDefaults m_defaults;
+    std::unique_ptr<WorkflowStore> m_store;
+    std::unique_ptr<UsageStore> m_usage;
+    std::unique_ptr<WebsiteStore> m_websites;
+    std::unique_ptr<WorkflowShortcutLibraryStore> m_library;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<SearchCoordinator> m_search;
+    QList<QUrl> m_opened;
+};
+
+TEST_F(InspectorTest, ThePaneFollowsTheSelection)
+{
+    add("user.a", "A", {{Kind::copyText, "{query}"}, {Kind::wait, "1"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    InspectorPane& pane = builder->inspectorPane();
+    EXPECT_EQ(pane.page(), Page::trigger);
+
+    const QUuid wait = session.draft()->steps[1].id;
+    session.selectStep(wait);
+    EXPECT_EQ(pane.page(), Page::action);
+    EXPECT_EQ(pane.actionInspector()->header()->symbol(), "timer");
+    // A removed block gives the trigger back; so does selecting the trigger.
+    session.removeStep(wait);
+    session.selectStep(session.draft()->steps[0].id);
+    EXPECT_EQ(pane.page(), Page::action);
+    session.selectTrigger();
+    EXPECT_EQ(pane.page(), Page::trigger);
+
+    // Before any command is open there is nothing to set.
+    WorkflowBuilderSession empty(*m_store, {});
+    InspectorPane placeholder(empty, {}, AppLanguage::japanese);
+    EXPECT_EQ(placeholder.page(), Page::placeholder);
+    empty.loadInitialWorkflow();
+    EXPECT_EQ(placeholder.page(), Page::trigger);
+}
+
+TEST_F(InspectorTest, TriggerEditsWriteTheDraftClearTheLinesAndLeaveNoUndoStep)
+{
+    add("user.a", "A", {{Kind::openURL, "https://a.example/"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    TriggerInspector* trigger = builder->inspectorPane().triggerInspector();
+
+    session.showMessages("保存しました", QString());
+    trigger->anyInputSwitch()->click();
+    EXPECT_TRUE(session.draft()->acceptsAnyInput);
+    EXPECT_TRUE(session.statusMessage().isEmpty());
+    EXPECT_TRUE(session.autoSavePending());
+
+    session.showMessages(QString(), "failed");
+    trigger->keywords()->addButton()->click();
+    settle();
+    ASSERT_EQ(trigger->keywords()->fields().size(), 1);
+    QLineEdit* keyword = trigger->keywords()->fields().first();
+    QTest::keyClicks(keyword, " gpt ");
+    EXPECT_TRUE(session.errorMessage().isEmpty());
+    // As typed, blanks included; the field keeps its focus and text while the draft follows it.
+    EXPECT_EQ(session.draft()->keywords, QStringList({" gpt "}));
+    EXPECT_EQ(trigger->keywords()->fields().first(), keyword);
+    trigger->triggerPhrases()->addButton()->click();
+    EXPECT_EQ(session.draft()->triggerPhrases, QStringList({""}));
+    EXPECT_FALSE(session.history().canUndo());
+
+    // The quiet save trims and drops the blank entry; the draft keeps what was typed.
+    QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+    EXPECT_EQ(m_store->workflows().first().keywords, QStringList({"gpt"}));
+    EXPECT_TRUE(m_store->workflows().first().triggerPhrases.isEmpty());
+    EXPECT_EQ(session.draft()->keywords, QStringList({" gpt "}));
+
+    // Removing a row by its button.
+    auto* remove = trigger->keywords()->findChildren<QToolButton*>().value(0);
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    settle();
+    EXPECT_TRUE(session.draft()->keywords.isEmpty());
+    EXPECT_TRUE(trigger->keywords()->emptyLabel()->isVisibleTo(trigger));
+
+    // The copied-text caption follows "{query}" in any step, whatever its kind.
+    EXPECT_FALSE(trigger->copiedTextCaption()->isVisibleTo(trigger));
+    WorkflowBuilderStepDraft step = session.draft()->steps.first();
+    step.value = "https://a.example/?q={query}";
+    session.setStep(step);
+    EXPECT_TRUE(trigger->copiedTextCaption()->isVisibleTo(trigger));
+    step.value = "https://a.example/";
+    session.setStep(step);
+    EXPECT_FALSE(trigger->copiedTextCaption()->isVisibleTo(trigger));
+}
+
+TEST_F(InspectorTest, AGlobalShortcutTakenElsewhereIsRefusedWithAnAlert)
+{
+    add("user.a", "A", {{Kind::copyText, "{query}"}});
+    add("user.b", "Other", {{Kind::copyText, "{query}"}}, "command+option+k");
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    ASSERT_EQ(session.draft()->id, "user.a");
+    KeyCombinationRecorder* recorder = builder->inspectorPane().triggerInspector()->shortcutRecorder();
+
+    const auto record = [&](const QString& keys) {
+        QMetaObject::invokeMethod(recorder, "valueChanged", Q_ARG(QString, keys));
+        settle();
+        auto* alert = builder->findChild<QMessageBox*>("globalShortcutAlert");
+        const QString text = alert ? alert->text() : QString();
+        if (alert) {
+            alert->close();
+            settle();
+        }
+        return text;
+    };
+    struct Case {
+        const char* keys;
+        const char* alertContains; // empty: taken
+    };
+    const Case cases[] = {
+        {"shift+k", "⌘・⌥・⌃のいずれか"},  {"k", "⌘・⌥・⌃のいずれか"}, {"option+space", "ランチャー呼び出し"},
+        {"command+option+k", "「Other」"}, {"control+option+j", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> before = session.draft()->globalShortcut;
+        const QString alert = record(c.keys);
+        if (QString(c.alertContains).isEmpty()) {
+            EXPECT_TRUE(alert.isEmpty()) << c.keys;
+            EXPECT_EQ(session.draft()->globalShortcut, QString(c.keys));
+        } else {
+            EXPECT_TRUE(alert.contains(c.alertContains)) << c.keys << " " << alert.toStdString();
+            EXPECT_EQ(session.draft()->globalShortcut, before) << c.keys;
+            EXPECT_EQ(recorder->value(), before.value_or(QString())) << c.keys;
+        }
+    }
+    record(QString());
+    EXPECT_EQ(session.draft()->globalShortcut, std::nullopt);
+    EXPECT_FALSE(session.history().canUndo());
+}
+
+TEST_F(InspectorTest, TheKindMenuOffersTenKindsAndAChangeStartsFromTheKindsDefault)
+{
+    add("user.a", "A",
+        {{Kind::openURL, "https://a.example/"},
+         {Kind::saveToNotion, "x {query}"},
+         {Kind::openApplication, "/usr/share/applications/notes.desktop"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    ActionInspector* action = builder->inspectorPane().actionInspector();
+    session.selectStep(session.draft()->steps[0].id);
+    QComboBox* kinds = action->kindPicker();
+    QList<Kind> offered;
+    for (int i = 0; i < kinds->count(); ++i) {
+        offered.append(Kind(kinds->itemData(i).toInt()));
+    }
+    EXPECT_EQ(offered, QList<Kind>({Kind::googleSearch, Kind::saveAppleNote, Kind::createReminder,
+                                    Kind::createCalendarEvent, Kind::keyboardShortcut, Kind::wait,
+                                    Kind::pasteText, Kind::copyText, Kind::openApplication, Kind::openURL}));
+
+    session.showMessages("保存しました", QString());
+    kinds->setCurrentIndex(kinds->findData(int(Kind::copyText)));
+    emit kinds->activated(kinds->currentIndex());
+    settle();
+    EXPECT_EQ(session.draft()->steps[0].kind, Kind::copyText);
+    EXPECT_EQ(session.draft()->steps[0].value, "{query}");
+    EXPECT_TRUE(session.statusMessage().isEmpty());
+    EXPECT_EQ(action->header()->symbol(), "doc.on.doc");
+    ASSERT_NE(action->textEditor(), nullptr);
+    // The same kind again keeps the value.
+    WorkflowBuilderStepDraft step = session.draft()->steps[0];
+    step.value = "keep {query}";
+    session.setStep(step);
+    emit kinds->activated(kinds->findData(int(Kind::copyText)));
+    EXPECT_EQ(session.draft()->steps[0].value, "keep {query}");
+    // "Use the input" replaces the whole text.
+    action->useQueryButton()->click();
+    EXPECT_EQ(session.draft()->steps[0].value, "{query}");
+
+    // A Notion step shows no kind and stays editable.
+    session.selectStep(session.draft()->steps[1].id);
+    settle();
+    EXPECT_EQ(kinds->currentIndex(), -1);
+    ASSERT_NE(action->textEditor(), nullptr);
+    EXPECT_EQ(action->textEditor()->toPlainText(), "x {query}");
+    action->textEditor()->setPlainText("y {query}");
+    EXPECT_EQ(session.draft()->steps[1].value, "y {query}");
+
+    // A new application step starts from a desktop entry; keys and waits from theirs.
+    session.selectStep(session.draft()->steps[2].id);
+    settle();
+    emit kinds->activated(kinds->findData(int(Kind::keyboardShortcut)));
+    EXPECT_EQ(session.draft()->steps[2].value, "command+n");
+    emit kinds->activated(kinds->findData(int(Kind::openApplication)));
+    EXPECT_TRUE(session.draft()->steps[2].value.endsWith(".desktop"));
+    emit kinds->activated(kinds->findData(int(Kind::wait)));
+    EXPECT_EQ(session.draft()->steps[2].value, "0.5");
+    EXPECT_FALSE(session.history().canUndo());
+}
+
+TEST_F(InspectorTest, TheWaitSliderReadsOddValuesWithoutWritingThem)
+{
+    add("user.a", "A", {{Kind::wait, "1"}, {Kind::wait, "1"}, {Kind::wait, "1"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    // Values the store refuses, as an imported or half-typed draft holds them.
+    for (const auto& [index, value] : {std::pair{0, "abc"}, std::pair{1, "12"}, std::pair{2, "nan"}}) {
+        WorkflowBuilderStepDraft step = session.draft()->steps[index];
+        step.value = value;
+        session.setStep(step);
+    }
+    ActionInspector* action = builder->inspectorPane().actionInspector();
+    struct Case {
+        int step;
+        int slider;
+        const char* label;
+    };
+    for (const Case& c : {Case{0, 5, "0.5秒"}, Case{1, 100, "12.0秒"}, Case{2, 5, "0.5秒"}}) {
+        const QString stored = session.draft()->steps[c.step].value;
+        session.selectStep(session.draft()->steps[c.step].id);
+        settle();
+        ASSERT_NE(action->waitSlider(), nullptr);
+        EXPECT_EQ(action->waitSlider()->value(), c.slider) << c.label;
+        EXPECT_EQ(action->waitLabel()->text(), c.label);
+        EXPECT_EQ(session.draft()->steps[c.step].value, stored);
+    }
+    QLocale::setDefault(QLocale(QLocale::German));
+    for (const auto& [position, written] : {std::pair{10, "1"}, std::pair{15, "1.5"}, std::pair{0, "0"}}) {
+        action->waitSlider()->setValue(position);
+        EXPECT_EQ(session.draft()->steps[2].value, written);
+    }
+    QLocale::setDefault(QLocale::c());
+    EXPECT_FALSE(session.history().canUndo());
+}
+
+TEST_F(InspectorTest, TheSiteButtonShowsOnceASiteIsRegistered)
+{
+    add("user.a", "A", {{Kind::openURL, "https://a.example/"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    ActionInspector* action = builder->inspectorPane().actionInspector();
+    for (const RegisteredWebsite& website : m_websites->websites()) {
+        ASSERT_EQ(m_websites->remove(website.id), std::nullopt);
+    }
+    session.selectStep(session.draft()->steps[0].id);
+    settle();
+    EXPECT_FALSE(action->pickerButton()->isVisibleTo(action));
+    RegisteredWebsite site;
+    site.id = QUuid::createUuid();
+    site.name = "Docs";
+    site.urlString = "https://docs.example/";
+    ASSERT_EQ(m_websites->upsert(site), std::nullopt);
+    settle();
+    EXPECT_TRUE(action->pickerButton()->isVisibleTo(action));
+
+    // Typing an address writes it at once, keeping the field.
+    QLineEdit* field = action->valueField();
+    field->selectAll();
+    QTest::keyClicks(field, "https://b.example/");
+    EXPECT_EQ(session.draft()->steps[0].value, "https://b.example/");
+    EXPECT_EQ(action->valueField(), field);
+}
+
+TEST_F(InspectorTest, SuggestionsSetAKeyStepOrFollowAnOpeningStepWithinTheLimit)
+{
+    add("user.a", "A", {{Kind::pasteText, "{query}"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    const auto withSteps = [&](QList<WorkflowBuilderStepDraft> steps) {
+        WorkflowBuilderDraft draft = *session.draft();
+        draft.steps = std::move(steps);
+        session.editFields(draft);
+        return draft.steps;
+    };
+    const auto step = [](Kind kind, const QString& value = "x") {
+        return WorkflowBuilderStepDraft{QUuid::createUuid(), kind, value};
+    };
+    const auto kinds = [&] {
+        QList<Kind> result;
+        for (const auto& s : session.draft()->steps) {
+            result.append(s.kind);
+        }
+        return result;
+    };
+
+    // A delay of 0.8 s after the second of five steps: the wait third, the key fourth, selected;
+    // the wait is written with a point whatever the locale.
+    QLocale::setDefault(QLocale(QLocale::German));
+    auto steps = withSteps({step(Kind::copyText), step(Kind::openApplication, "/a/slack.desktop"),
+                            step(Kind::copyText), step(Kind::copyText), step(Kind::copyText)});
+    session.showMessages(QString(), "failed");
+    session.applySuggestion("command+k", 0.8, steps[1].id);
+    QLocale::setDefault(QLocale::c());
+    ASSERT_EQ(session.draft()->steps.size(), 7);
+    EXPECT_EQ(session.draft()->steps[2].kind, Kind::wait);
+    EXPECT_EQ(session.draft()->steps[2].value, "0.8");
+    EXPECT_EQ(session.draft()->steps[3].kind, Kind::keyboardShortcut);
+    EXPECT_EQ(session.draft()->steps[3].value, "command+k");
+    EXPECT_EQ(session.selectedStepID(), session.draft()->steps[3].id);
+    EXPECT_TRUE(session.errorMessage().isEmpty());
+    EXPECT_FALSE(session.triggerIsSelected());
+
+    // No delay: the key step alone.
+    steps = withSteps({step(Kind::openURL, "https://a.example/")});
+    session.applySuggestion("return", 0, steps[0].id);
+    EXPECT_EQ(kinds(), QList<Kind>({Kind::openURL, Kind::keyboardShortcut}));
+    // A step that is gone: nothing inserted, the selection cleared.
+    session.applySuggestion("return", 0, QUuid::createUuid());
+    EXPECT_EQ(session.draft()->steps.size(), 2);
+    EXPECT_EQ(session.selectedStepID(), std::nullopt);
+
+    // At 19 steps only a suggestion without a delay fits.
+    QList<WorkflowBuilderStepDraft> nineteen{step(Kind::openURL, "https://a.example/")};
+    for (int i = 0; i < 18; ++i) {
+        nineteen.append(step(Kind::copyText));
+    }
+    steps = withSteps(nineteen);
+    session.applySuggestion("command+k", 0.5, steps[0].id);
+    EXPECT_EQ(session.draft()->steps.size(), 19);
+    EXPECT_EQ(session.errorMessage(), "操作は20個までです。不要なブロックを外してから追加してください。");
+    session.applySuggestion("command+k", 0, steps[0].id);
+    EXPECT_EQ(session.draft()->steps.size(), 20);
+    EXPECT_TRUE(session.errorMessage().isEmpty());
+
+    // At 20 a key step still takes a suggestion, and never with a wait.
+    const QUuid key = session.draft()->steps[1].id;
+    session.applySuggestion("command+shift+p", 1.5, key);
+    EXPECT_EQ(session.draft()->steps.size(), 20);
+    EXPECT_EQ(session.draft()->steps[1].value, "command+shift+p");
+    EXPECT_EQ(session.selectedStepID(), key);
+
+    EXPECT_FALSE(session.history().canUndo());
+}
+
+TEST_F(InspectorTest, TheBoxShowsLibraryCardsAndOpensTheLibraryOnTheStep)
+{
+    add("user.a", "A",
+        {{Kind::openURL, "https://chatgpt.com/?q={query}"}, {Kind::keyboardShortcut, "return"}});
+    add("user.b", "B", {{Kind::keyboardShortcut, "command+shift+o"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    ActionInspector* action = builder->inspectorPane().actionInspector();
+
+    // The key step borrows the address step's profile; its grid lists the draft's keys first.
+    session.selectStep(session.draft()->steps[1].id);
+    settle();
+    QStringList quick;
+    for (QPushButton* button : action->quickButtons()) {
+        quick.append(button->toolTip());
+    }
+    EXPECT_EQ(quick, QStringList({"return", "command+shift+o", "control+g", "command+n", "command+t"}));
+    action->quickButtons()[1]->click();
+    EXPECT_EQ(session.draft()->steps[1].value, "command+shift+o");
+    ShortcutSuggestionBox* box = action->suggestionBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->profiles().isEmpty());
+    EXPECT_EQ(box->profiles().first().name, "ChatGPT");
+    // The profile's help page opens in the browser from its card.
+    for (QPushButton* link : box->findChildren<QPushButton*>()) {
+        if (link->text() == box->profiles().first().sourceLabel) {
+            link->click();
+        }
+    }
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_EQ(m_opened.first(), box->profiles().first().sourceURL);
+    ASSERT_FALSE(box->suggestionButtons().isEmpty());
+    EXPECT_EQ(box->suggestionButtons().first()->toolTip(),
+              inspectorText(InspectorText::applyToBlock, AppLanguage::japanese));
+    SuggestionButton* first = box->suggestionButtons().first();
+    const QString keys = first->suggestion().shortcut;
+    first->click();
+    settle();
+    EXPECT_EQ(session.draft()->steps[1].value, keys);
+    EXPECT_EQ(session.draft()->steps.size(), 2);
+
+    // On the address step a click adds the steps after it and the inspector moves to the new one.
+    session.selectStep(session.draft()->steps[0].id);
+    settle();
+    box = action->suggestionBox();
+    ASSERT_FALSE(box->suggestionButtons().isEmpty());
+    box->suggestionButtons().first()->click();
+    settle();
+    EXPECT_GT(session.draft()->steps.size(), 2);
+    EXPECT_EQ(action->stepID(), *session.selectedStepID());
+    EXPECT_EQ(session.step(action->stepID())->kind, Kind::keyboardShortcut);
+
+    // A step that fits no profile: the box keeps its first row, and the library opens on the host.
+    WorkflowBuilderStepDraft address = session.draft()->steps[0];
+    address.value = "https://tools.example/?q={query}";
+    session.setStep(address);
+    session.selectStep(address.id);
+    settle();
+    box = action->suggestionBox();
+    EXPECT_TRUE(box->profiles().isEmpty());
+    EXPECT_TRUE(box->editButton()->isVisibleTo(box));
+    box->editButton()->click();
+    settle();
+    auto* sheet = builder->findChild<QDialog*>("shortcutLibrarySheet");
+    ASSERT_NE(sheet, nullptr);
+    auto* editor = sheet->findChild<ShortcutLibraryEditorSheet*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->draft().has_value());
+    EXPECT_EQ(editor->draft()->name, "tools.example");
+    sheet->reject();
+}
+
+// Pictures of the inspector for a person to look at: the trigger, an address, an application, a key
+// and a wait step with its suggestions, in both languages, and once in the dark.
+TEST_F(InspectorTest, Pictures)
+{
+    add("user.translate", "ChatGPTに聞く",
+        {{Kind::openURL, "https://chatgpt.com/?q={query}"},
+         {Kind::openApplication, "/usr/share/applications/slack.desktop"},
+         {Kind::keyboardShortcut, "command+k"},
+         {Kind::wait, "0.8"},
+         {Kind::pasteText, "{query}"}},
+        "control+option+g");
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    const auto shoot = [&](AppLanguage language, const QString& suffix) {
+        auto builder = view(language);
+        builder->resize(970, 700);
+        WorkflowBuilderSession& session = builder->session();
+        WorkflowBuilderDraft draft = *session.draft();
+        draft.keywords = {"gpt"};
+        draft.triggerPhrases = {"ChatGPT", ""};
+        session.editFields(draft);
+        settle();
+        InspectorPane& pane = builder->inspectorPane();
+        const QString lang = language.rawValue() + suffix;
+        pane.grab().save(folder + "/inspector-trigger-" + lang + ".png");
+        const char* names[] = {"address", "application", "keys", "wait", "paste"};
+        for (int i = 0; i < 5; ++i) {
+            session.selectStep(session.draft()->steps[i].id);
+            settle();
+            // The whole scrolled content, so that nothing below the fold goes unseen.
+            QWidget* content = pane.actionInspector();
+            content->grab().save(folder + "/inspector-" + names[i] + "-" + lang + ".png");
+        }
+        session.selectStep(session.draft()->steps[0].id);
+        settle();
+        builder->grab().save(folder + "/inspector-builder-" + lang + ".png");
+        // The library as "ホットキーを編集" opens it for the application step.
+        session.selectStep(session.draft()->steps[1].id);
+        settle();
+        pane.actionInspector()->suggestionBox()->editButton()->click();
+        settle();
+        if (auto* sheet = builder->findChild<QDialog*>("shortcutLibrarySheet")) {
+            sheet->grab().save(folder + "/inspector-library-" + lang + ".png");
+            sheet->reject();
+            settle();
+        }
+    };
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        shoot(language, QString());
+    }
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
+    QApplication::setPalette(dark);
+    shoot(AppLanguage::japanese, "-dark");
+    QApplication::setPalette(light);
+    EXPECT_TRUE(QFile::exists(folder + "/inspector-trigger-ja.png"));
+}
+
+TEST(InspectorTextTest, TheTableIsComplete)
+{
+    EXPECT_TRUE(inspectorTextTableIsComplete());
+}
+
+} // namespace
