@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
 #include "Models/RawEnum.h"
 
 #include <QString>
@@ -61,5 +62,7 @@ struct SchedulingPermissionGuidance {
 };
 
 namespace SchedulingPermissionPolicy {
-SchedulingPermissionGuidance guidance(SchedulingPermissionKind kind, SchedulingPermissionState state);
+// Texts in the interface language (Japanese unless told).
+SchedulingPermissionGuidance guidance(SchedulingPermissionKind kind, SchedulingPermissionState state,
+                                      AppLanguage language = AppLanguage::japanese);
 } // namespace SchedulingPermissionPolicy

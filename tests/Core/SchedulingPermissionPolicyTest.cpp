@@ -69,6 +69,24 @@ TEST(SchedulingPermissionPolicyTest, MessagesNameTheKindAndItsPane)
                                                     "ます。「確認する」を押すと今すぐ確認できます。");
 }
 
+TEST(SchedulingPermissionPolicyTest, EnglishGuidanceHasNoJapaneseLeft)
+{
+    for (const Kind kind : {Kind::calendar, Kind::reminders, Kind::notes}) {
+        for (const State state : {State::notDetermined, State::granted, State::writeOnly, State::denied,
+                                  State::restricted, State::unknown}) {
+            const SchedulingPermissionGuidance g =
+                SchedulingPermissionPolicy::guidance(kind, state, AppLanguage::english);
+            const QString all = g.statusLabel + g.message.value_or("") + g.actionTitle.value_or("");
+            for (const QChar c : all) {
+                EXPECT_LT(c.unicode(), 0x3000) << all.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(SchedulingPermissionPolicy::guidance(Kind::notes, State::denied, AppLanguage::english).message,
+              "Access to Notes isn't allowed. Turn Quorlin on under Privacy & Security > Automation in the "
+              "system settings.");
+}
+
 TEST(SchedulingPermissionPolicyTest, KindsReadExactRawValuesAndLinkTheirPanes)
 {
     EXPECT_EQ(fromRaw<Kind>("reminders"), Kind::reminders);

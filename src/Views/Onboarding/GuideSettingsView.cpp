@@ -220,7 +220,7 @@ void GuideSettingsView::refreshBadges()
     const AppLanguage language = m_inputs.settings.appLanguage();
     // Without the calendar service nothing has been asked yet.
     const QString unknown = SchedulingPermissionPolicy::guidance(SchedulingPermissionKind::calendar,
-                                                                 SchedulingPermissionState::unknown)
+                                                                 SchedulingPermissionState::unknown, language)
                                 .statusLabel;
     const QString calendar =
         onboardingText(T::calendarBadge, language,

@@ -499,10 +499,11 @@ void SchedulingSettingsPage::refreshPermissions()
     for (const SchedulingPermissionKind kind :
          {SchedulingPermissionKind::calendar, SchedulingPermissionKind::reminders}) {
         show(kind == SchedulingPermissionKind::calendar ? m_calendarPermission : m_reminderPermission,
-             SchedulingPermissionPolicy::guidance(kind, m_services.eventKit.permissionState(kind)));
+             SchedulingPermissionPolicy::guidance(kind, m_services.eventKit.permissionState(kind),
+                                                  m_language));
     }
-    show(m_notesPermissionRow,
-         SchedulingPermissionPolicy::guidance(SchedulingPermissionKind::notes, m_notesPermission));
+    show(m_notesPermissionRow, SchedulingPermissionPolicy::guidance(SchedulingPermissionKind::notes,
+                                                                    m_notesPermission, m_language));
 }
 
 void SchedulingSettingsPage::refresh()
