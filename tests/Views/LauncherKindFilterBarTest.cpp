@@ -84,7 +84,8 @@ TEST_F(LauncherKindFilterBarTest, AKindChipNarrowsTheResultsAndShowsItsState)
     m_settings.setAppLanguage(AppLanguage::english);
     EXPECT_EQ(web->toolTip(), "Hidden from results. Click to show");
     EXPECT_EQ(bar().accessibleName(), "Kinds shown in results");
-    EXPECT_EQ(bar().fileTypeChip()->text(), "種類");
+    EXPECT_EQ(bar().fileTypeChip()->text(), "Type");
+    EXPECT_EQ(bar().tagChip()->text(), "Tag");
 }
 
 TEST_F(LauncherKindFilterBarTest, TheMenusListTypesAndTagsAndOfferToClearTheChoice)

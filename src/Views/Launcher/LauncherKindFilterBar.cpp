@@ -33,8 +33,6 @@ enum class FilterBarText {
     clearTag,
 };
 
-// Only the bar's name and the kind chips' help and state read differently in English; the file
-// type and tag texts are the program's own words in both languages.
 constexpr TextEntry<FilterBarText> kTexts[] = {
     {FilterBarText::accessibleName, "検索結果に出す種類", "Kinds shown in results"},
     {FilterBarText::kindShown, "検索結果に出しています。クリックで外します",
@@ -43,19 +41,22 @@ constexpr TextEntry<FilterBarText> kTexts[] = {
      "Hidden from results. Click to show"},
     {FilterBarText::on, "オン", "On"},
     {FilterBarText::off, "オフ", "Off"},
-    {FilterBarText::fileTypeWord, "種類", nullptr},
-    {FilterBarText::fileTypeChosen, "ファイルの種類で絞り込んでいます。クリックで変更・解除します", nullptr},
-    {FilterBarText::fileTypeNone, "ファイルの種類で絞り込みます", nullptr},
-    {FilterBarText::clearFileType, "種類の絞り込みを外す", nullptr},
-    {FilterBarText::tagWord, "タグ", nullptr},
-    {FilterBarText::tagChosen, "タグで絞り込んでいます。クリックで変更・解除します", nullptr},
-    {FilterBarText::tagNone, "タグで絞り込みます", nullptr},
-    {FilterBarText::noTags, "タグはまだありません", nullptr},
-    {FilterBarText::noTagsHint, "設定の「Webサイト」「アプリ」でタグを付けられます", nullptr},
-    {FilterBarText::clearTag, "タグの絞り込みを外す", nullptr},
+    {FilterBarText::fileTypeWord, "種類", "Type"},
+    {FilterBarText::fileTypeChosen, "ファイルの種類で絞り込んでいます。クリックで変更・解除します",
+     "Filtering by file type. Click to change or clear"},
+    {FilterBarText::fileTypeNone, "ファイルの種類で絞り込みます", "Filter by file type"},
+    {FilterBarText::clearFileType, "種類の絞り込みを外す", "Clear the Type Filter"},
+    {FilterBarText::tagWord, "タグ", "Tag"},
+    {FilterBarText::tagChosen, "タグで絞り込んでいます。クリックで変更・解除します",
+     "Filtering by tag. Click to change or clear"},
+    {FilterBarText::tagNone, "タグで絞り込みます", "Filter by tag"},
+    {FilterBarText::noTags, "タグはまだありません", "No tags yet"},
+    {FilterBarText::noTagsHint, "設定の「Webサイト」「アプリ」でタグを付けられます",
+     "Add tags in Settings under Websites and Apps"},
+    {FilterBarText::clearTag, "タグの絞り込みを外す", "Clear the Tag Filter"},
 };
 
-QString text(FilterBarText key, AppLanguage language = AppLanguage::japanese)
+QString text(FilterBarText key, AppLanguage language)
 {
     return tableText(kTexts, key, language);
 }
@@ -185,19 +186,20 @@ void LauncherKindFilterBar::sync()
         chip->setAccessibleDescription(text(on ? FilterBarText::on : FilterBarText::off, m_language));
     }
     const std::optional<LauncherFileType> type = m_filter.fileType;
-    m_fileTypeChip->setText(type ? shortName(*type) : text(FilterBarText::fileTypeWord));
+    m_fileTypeChip->setText(type ? shortName(*type) : text(FilterBarText::fileTypeWord, m_language));
     m_fileTypeChip->setActive(type.has_value(), type ? fileTypeColor(*type, scheme) : QColor(),
                               LauncherFilterChip::Inactive::secondary);
-    m_fileTypeChip->setToolTip(text(type ? FilterBarText::fileTypeChosen : FilterBarText::fileTypeNone));
-    m_fileTypeChip->setAccessibleName(text(FilterBarText::fileTypeWord));
-    m_fileTypeChip->setAccessibleDescription(type ? shortName(*type) : text(FilterBarText::off));
+    m_fileTypeChip->setToolTip(
+        text(type ? FilterBarText::fileTypeChosen : FilterBarText::fileTypeNone, m_language));
+    m_fileTypeChip->setAccessibleName(text(FilterBarText::fileTypeWord, m_language));
+    m_fileTypeChip->setAccessibleDescription(type ? shortName(*type) : text(FilterBarText::off, m_language));
 
     const std::optional<QString>& tag = m_filter.tag;
-    m_tagChip->setText(tag ? QStringLiteral("# ") + *tag : text(FilterBarText::tagWord));
+    m_tagChip->setText(tag ? QStringLiteral("# ") + *tag : text(FilterBarText::tagWord, m_language));
     m_tagChip->setActive(tag.has_value(), tagColor(scheme), LauncherFilterChip::Inactive::secondary);
-    m_tagChip->setToolTip(text(tag ? FilterBarText::tagChosen : FilterBarText::tagNone));
-    m_tagChip->setAccessibleName(text(FilterBarText::tagWord));
-    m_tagChip->setAccessibleDescription(tag ? *tag : text(FilterBarText::off));
+    m_tagChip->setToolTip(text(tag ? FilterBarText::tagChosen : FilterBarText::tagNone, m_language));
+    m_tagChip->setAccessibleName(text(FilterBarText::tagWord, m_language));
+    m_tagChip->setAccessibleDescription(tag ? *tag : text(FilterBarText::off, m_language));
 }
 
 QMenu* LauncherKindFilterBar::fileTypeMenu()
@@ -225,8 +227,8 @@ void LauncherKindFilterBar::buildFileTypeMenu()
     }
     if (m_filter.fileType) {
         m_fileTypeMenu->addSeparator();
-        connect(m_fileTypeMenu->addAction(text(FilterBarText::clearFileType)), &QAction::triggered, this,
-                [this] { emit fileTypeSelected(std::nullopt); });
+        connect(m_fileTypeMenu->addAction(text(FilterBarText::clearFileType, m_language)),
+                &QAction::triggered, this, [this] { emit fileTypeSelected(std::nullopt); });
     }
 }
 
@@ -244,12 +246,12 @@ void LauncherKindFilterBar::buildTagMenu()
         connect(item, &QAction::triggered, this, [this, tag] { emit tagSelected(tag); });
     }
     if (tags.isEmpty()) {
-        m_tagMenu->addAction(text(FilterBarText::noTags))->setEnabled(false);
-        m_tagMenu->addAction(text(FilterBarText::noTagsHint))->setEnabled(false);
+        m_tagMenu->addAction(text(FilterBarText::noTags, m_language))->setEnabled(false);
+        m_tagMenu->addAction(text(FilterBarText::noTagsHint, m_language))->setEnabled(false);
     }
     if (m_filter.tag) {
         m_tagMenu->addSeparator();
-        connect(m_tagMenu->addAction(text(FilterBarText::clearTag)), &QAction::triggered, this,
+        connect(m_tagMenu->addAction(text(FilterBarText::clearTag, m_language)), &QAction::triggered, this,
                 [this] { emit tagSelected(std::nullopt); });
     }
 }

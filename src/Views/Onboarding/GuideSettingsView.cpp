@@ -219,17 +219,16 @@ void GuideSettingsView::refreshBadges()
 {
     const AppLanguage language = m_inputs.settings.appLanguage();
     // Without the calendar service nothing has been asked yet.
-    const QString unknown = SchedulingPermissionPolicy::guidance(SchedulingPermissionKind::calendar,
-                                                                 SchedulingPermissionState::unknown, language)
-                                .statusLabel;
-    const QString calendar =
-        onboardingText(T::calendarBadge, language,
-                       {m_inputs.eventKit ? m_inputs.eventKit->calendarAuthorizationLabel() : unknown});
-    const QString reminders =
-        onboardingText(T::reminderBadge, language,
-                       {m_inputs.eventKit ? m_inputs.eventKit->reminderAuthorizationLabel() : unknown});
-    m_badges.at(0)->setStatus(calendar, SettingsStatusBadge::inferredState(calendar, std::nullopt));
-    m_badges.at(1)->setStatus(reminders, SettingsStatusBadge::inferredState(reminders, std::nullopt));
+    const auto showPermission = [&](SettingsStatusBadge* badge, SchedulingPermissionKind kind, T key) {
+        const SchedulingPermissionState state =
+            m_inputs.eventKit ? m_inputs.eventKit->permissionState(kind) : SchedulingPermissionState::unknown;
+        const QString label = SchedulingPermissionPolicy::guidance(kind, state, language).statusLabel;
+        badge->setStatus(onboardingText(key, language, {label}), state == SchedulingPermissionState::granted
+                                                                     ? SettingsStatusBadge::State::done
+                                                                     : SettingsStatusBadge::State::pending);
+    };
+    showPermission(m_badges.at(0), SchedulingPermissionKind::calendar, T::calendarBadge);
+    showPermission(m_badges.at(1), SchedulingPermissionKind::reminders, T::reminderBadge);
     const bool trusted = m_inputs.accessibility
                              ? m_inputs.accessibility->isTrusted()
                              : m_inputs.isAccessibilityTrusted && m_inputs.isAccessibilityTrusted();

@@ -95,11 +95,11 @@ constexpr Entry kTexts[] = {
     {T::guideBasics, "基本操作", "Basics"},
     {T::guideMakeCommand, "コマンドを作る", "Create a Command"},
     {T::guideHistory, "バージョン履歴", "Version History"},
-    {T::guideCurrentVersion, "v%1（現在）", nullptr},
-    {T::calendarBadge, "カレンダー：%1", nullptr},
-    {T::reminderBadge, "リマインダー：%1", nullptr},
-    {T::keysAllowed, "キー操作：許可済み", nullptr},
-    {T::keysNotAllowed, "キー操作：未許可", nullptr},
+    {T::guideCurrentVersion, "v%1（現在）", "v%1 (current)"},
+    {T::calendarBadge, "カレンダー：%1", "Calendar: %1"},
+    {T::reminderBadge, "リマインダー：%1", "Reminders: %1"},
+    {T::keysAllowed, "キー操作：許可済み", "Key control: allowed"},
+    {T::keysNotAllowed, "キー操作：未許可", "Key control: not allowed"},
 };
 
 constexpr std::array<GuideEntry, 6> kUsageRows{{
