@@ -167,11 +167,13 @@ QWidget* GuideSettingsView::buildBasics()
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
-        texts->addWidget(plainLabel(QString::fromUtf8(entry.title),
+        const bool english = language == AppLanguage::english && entry.englishTitle;
+        texts->addWidget(plainLabel(QString::fromUtf8(english ? entry.englishTitle : entry.title),
                                     OnboardingStyle::font(box, 13, QFont::DemiBold),
                                     OnboardingStyle::primaryInk(scheme), box));
-        texts->addWidget(plainLabel(QString::fromUtf8(entry.detail), OnboardingStyle::font(box, 11),
-                                    OnboardingStyle::secondaryInk(scheme), box));
+        texts->addWidget(plainLabel(QString::fromUtf8(english ? entry.englishDetail : entry.detail),
+                                    OnboardingStyle::font(box, 11), OnboardingStyle::secondaryInk(scheme),
+                                    box));
         row->addLayout(texts, 1);
         column->addLayout(row);
     }

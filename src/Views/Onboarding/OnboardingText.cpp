@@ -103,12 +103,12 @@ constexpr Entry kTexts[] = {
 };
 
 constexpr std::array<GuideEntry, 6> kUsageRows{{
-    {"magnifyingglass", "検索・起動", "入力し、上下キーで選び、Returnで実行します。"},
-    {"bolt.fill", "日本語入力中の英字アプリ検索", "「お」と表示されても、英字の「o」としてアプリ名を同時に検索します。"},
-    {"globe", "Google検索", "設定の「基本」で、検索結果を開くブラウザを選べます。"},
-    {"pin", "ピン留め", "よく使うアプリやWebサイトを、入力前の画面へ固定します。"},
-    {"command.square", "コマンド", "短い言葉から、複数の操作を順番に実行します。"},
-    {"note.text", "Appleメモ", "思いついた内容を、指定したAppleメモのフォルダへ保存します。"},
+    {"magnifyingglass", "検索・起動", "入力し、上下キーで選び、Returnで実行します。", "Search and Open", "Type, choose with the Up and Down keys, and press Return."},
+    {"bolt.fill", "日本語入力中の英字アプリ検索", "「お」と表示されても、英字の「o」としてアプリ名を同時に検索します。", "Latin App Names While Typing Japanese", "Even when “お” is shown, apps are also searched as if you typed the letter “o”."},
+    {"globe", "Google検索", "設定の「基本」で、検索結果を開くブラウザを選べます。", "Google Search", "Choose the browser that opens search results under General › Web Search in Settings."},
+    {"pin", "ピン留め", "よく使うアプリやWebサイトを、入力前の画面へ固定します。", "Pinned Items", "Keep apps and websites you use often on the screen shown before you type."},
+    {"command.square", "コマンド", "短い言葉から、複数の操作を順番に実行します。", "Commands", "Run several steps in order from a short word."},
+    {"note.text", "Appleメモ", "思いついた内容を、指定したAppleメモのフォルダへ保存します。", "Apple Notes", "Save what comes to mind into the notes folder you chose."},
 }};
 
 constexpr const char* kCurrentNote = "ファイルとフォルダもピン留めできるようにしました。検索で見つけたファイルやフォルダの右のピンを押すと、入力欄が空のときの「ピン留め」に並びます。移動したり消したりしたファイルは表示されません（元の場所に戻すとまた出ます）。";

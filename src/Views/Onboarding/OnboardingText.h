@@ -111,11 +111,14 @@ enum class OnboardingText {
 
 QString onboardingText(OnboardingText key, AppLanguage language, const QStringList& arguments = {});
 
-// A usage note or a version-history entry of the guide page: shown as written in both languages.
+// A usage note or a version-history entry of the guide page. The version history has no English
+// form and reads as written in both languages.
 struct GuideEntry {
     const char* symbol; // empty for version entries
     const char* title;
     const char* detail;
+    const char* englishTitle = nullptr;
+    const char* englishDetail = nullptr;
 };
 const std::array<GuideEntry, 6>& guideUsageRows();
 // The sixteen fixed entries below the running version's own.
