@@ -119,6 +119,8 @@ TEST_F(LauncherKindFilterBarTest, TheMenusListTypesAndTagsAndOfferToClearTheChoi
 
     m_settings.setAppLanguage(AppLanguage::english);
     model().selectFileType(LauncherFileType::image);
+    // The footer lays itself out again for the longer English texts on the next turn of the loop.
+    QCoreApplication::processEvents();
     save("launcher-filter-bar-en.png");
 }
 
