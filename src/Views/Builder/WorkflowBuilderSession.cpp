@@ -90,6 +90,13 @@ void WorkflowBuilderSession::restore(const WorkflowBuilderSessionRestore& restor
         // The cache may hold a newer unsaved draft of the same command; it wins, as on any load.
         m_draft = m_cachedDrafts.value(m_draft->id, *m_draft);
     }
+    startAfresh();
+    scheduleAutoSave();
+}
+
+// A newly shown draft starts with no undo history, no selection and no messages.
+void WorkflowBuilderSession::startAfresh()
+{
     m_history.clear();
     m_selectedStepID.reset();
     m_triggerIsSelected = false;
@@ -98,7 +105,6 @@ void WorkflowBuilderSession::restore(const WorkflowBuilderSessionRestore& restor
     emit draftChanged();
     emit selectionChanged();
     emit messagesChanged();
-    scheduleAutoSave();
 }
 
 void WorkflowBuilderSession::preserveBuilderSession()
@@ -120,14 +126,7 @@ void WorkflowBuilderSession::load(const WorkflowDefinition& workflow)
     const bool fromCache = cached != m_cachedDrafts.constEnd();
     m_draft = cached != m_cachedDrafts.constEnd() ? *cached : WorkflowBuilderDraft(workflow);
     m_original = workflow;
-    m_history.clear();
-    m_selectedStepID.reset();
-    m_triggerIsSelected = false;
-    m_statusMessage.clear();
-    m_errorMessage.clear();
-    emit draftChanged();
-    emit selectionChanged();
-    emit messagesChanged();
+    startAfresh();
     if (fromCache) {
         // A cached draft is still unsaved: try again after the usual pause.
         scheduleAutoSave();

@@ -148,6 +148,7 @@ private:
     void persistCachedDraftWhenValid(const QString& id);
     // Puts a dirty draft into the cache and writes the session file.
     void preserveBuilderSession();
+    void startAfresh();
     void scheduleAutoSave();
     void setMessages(const QString& status, const QString& error);
     void setSelection(std::optional<QUuid> step, bool trigger);
