@@ -239,11 +239,16 @@ std::optional<QString> WorkflowBuilderView::globalShortcutHolder(const QString& 
 
 void WorkflowBuilderView::showGlobalShortcutAlert(const QString& message)
 {
-    auto* alert =
-        new QMessageBox(QMessageBox::Warning, builderText(BuilderText::shortcutKey, m_services.language),
-                        message, QMessageBox::Ok, this);
+    // The title in bold over the reason, as desktop alerts are laid out; the window title repeats it.
+    const QString title = builderText(BuilderText::shortcutUnusable, m_services.language);
+    auto* alert = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
     alert->setObjectName(QStringLiteral("globalShortcutAlert"));
     alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(message);
+    // The reason may quote a command's name: never let it be read as markup.
+    if (auto* reason = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        reason->setTextFormat(Qt::PlainText);
+    }
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->open();

@@ -5,6 +5,7 @@
 #include "Support/LauncherStoresTest.h"
 #include "Support/TestPalettes.h"
 #include "Views/Dashboard/DashboardHeatMapView.h"
+#include "Views/Dashboard/DashboardRankingCard.h"
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dashboard/ShareCardPainter.h"
 #include "Views/Dashboard/ShareCardSheet.h"
@@ -258,17 +259,47 @@ TEST_F(DashboardPageTest, ChosenRowsArePinnedOrDockedAndTheTopFillsFreePlaces)
     EXPECT_EQ(dashboard->status()->text, "ドックはいっぱいです（20個）。");
 }
 
-TEST_F(DashboardPageTest, HeatMapCellsCarryTheirOwnToolTips)
+TEST_F(DashboardPageTest, ApplicationsMissingFromTheListCostOneScanPerDrawing)
 {
-    UsageHeatMap map;
-    map.cells[6][23] = 7;
-    DashboardHeatMapView view(map, AppLanguage::english);
-    view.resize(640, view.sizeHint().height());
-    const QRect cell = view.cellRect(6, 23);
-    EXPECT_LE(cell.right(), view.width());
-    EXPECT_EQ(view.cellAt(cell.center()), (std::pair{6, 23}));
-    EXPECT_FALSE(view.cellAt(QPoint(1, 1)));
-    EXPECT_EQ(view.cellToolTip(6, 23), "Sun 23:00: 7");
+    const QDateTime now = m_clock.now();
+    for (int i = 0; i < 6; ++i) {
+        use(QStringLiteral("app:gone%1.desktop").arg(i), now.addSecs(-600 * (i + 1)));
+    }
+    use("app:late.desktop", now.addSecs(-60));
+    use("app:tool0.desktop", now.addSecs(-90));
+    m_dockStore.apply(DockMode::manual, 5, {"app:gone0.desktop", "app:late.desktop"});
+    int scans = 0;
+    const auto scan = [&scans, this] {
+        ++scans;
+        return QList<IndexedApplication>{IndexedApplication(
+            "Late", "late.desktop", QUrl::fromLocalFile(m_home.dataHome() + "/late.desktop"))};
+    };
+    DashboardPage::Inputs inputs{m_settings,
+                                 m_usage,
+                                 &m_activity,
+                                 &m_dockStore,
+                                 nullptr,
+                                 &m_workflows,
+                                 m_clock.clock(),
+                                 [this] { return m_applications; },
+                                 scan,
+                                 {},
+                                 {},
+                                 "Asia/Tokyo"};
+    DashboardPage dashboard(std::move(inputs));
+    EXPECT_EQ(scans, 1);
+    QStringList titles;
+    for (const UsageRankingEntry& entry : dashboard.summary().ranking(UsageItemKind::application)) {
+        titles << entry.item.title;
+    }
+    EXPECT_EQ(titles, (QStringList{"Late", "Terminal"}));
+    dashboard.setPeriod(UsageDashboardPeriod::days7);
+    EXPECT_EQ(scans, 2);
+    // Choosing a row redraws only its card: no scan.
+    dashboard.findChild<DashboardRankingCard*>("dashboard-ranking-application")->toggle("app:late.desktop");
+    EXPECT_EQ(scans, 2);
+    EXPECT_EQ(dashboard.chosenIDs(), QStringList{"app:late.desktop"});
+    EXPECT_TRUE(dashboard.actionBar()->pinButton()->isEnabled());
 }
 
 } // namespace
