@@ -36,6 +36,15 @@ DashboardHeatMapView::DashboardHeatMapView(const UsageHeatMap& heatMap, AppLangu
     setAccessibleName(accessibilitySummary());
 }
 
+QFont DashboardHeatMapView::legendFont() const
+{
+    // Every property set here: a painter fills unset ones from the widget's font (a bold group title).
+    QFont font = QApplication::font();
+    font.setPointSizeF(scaled(10));
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
 QFont DashboardHeatMapView::hourFont() const
 {
     QFont font = QApplication::font();
@@ -74,9 +83,7 @@ int DashboardHeatMapView::gridBottom() const
 
 int DashboardHeatMapView::legendHeight() const
 {
-    QFont font = QApplication::font();
-    font.setPointSizeF(scaled(10));
-    return 4 + std::max(kSwatchHeight, QFontMetrics(font).height());
+    return 4 + std::max(kSwatchHeight, QFontMetrics(legendFont()).height());
 }
 
 QSize DashboardHeatMapView::sizeHint() const
@@ -101,9 +108,7 @@ QRect DashboardHeatMapView::cellRect(int row, int hour) const
 
 QRect DashboardHeatMapView::swatchRect(int level) const
 {
-    QFont font = QApplication::font();
-    font.setPointSizeF(scaled(10));
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(legendFont());
     const int more = metrics.horizontalAdvance(dashboardText(DashboardText::heatMapMore, m_language));
     const int top = gridBottom() + 4 + (legendHeight() - 4 - kSwatchHeight) / 2;
     const int lastRight = width() - more - kLegendSpacing;
@@ -227,9 +232,7 @@ void DashboardHeatMapView::paintEvent(QPaintEvent*)
         }
     }
 
-    QFont legendFont = QApplication::font();
-    legendFont.setPointSizeF(scaled(10));
-    painter.setFont(legendFont);
+    painter.setFont(legendFont());
     const QRect first = swatchRect(0);
     const QRect last = swatchRect(4);
     const QRect line(0, gridBottom() + 4, width(), legendHeight() - 4);

@@ -44,6 +44,7 @@ protected:
 
 private:
     QFont hourFont() const;
+    QFont legendFont() const;
     QFont labelFont() const;
     int labelWidth() const;
     int headerHeight() const;

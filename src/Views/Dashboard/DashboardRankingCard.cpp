@@ -44,7 +44,7 @@ QColor withAlpha(QColor color, qreal alpha)
     return color;
 }
 
-// The borderless header button: its title in the link colour, underlined while it has focus.
+// The borderless header button: its title in the accent colour, framed while it has focus.
 class CardLinkButton : public QPushButton {
 public:
     explicit CardLinkButton(QWidget* parent = nullptr) : QPushButton(parent)
@@ -69,7 +69,11 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
         }
-        QColor color = palette().color(QPalette::Link);
+        // The accent colour, lighter on a dark card so that it stays readable.
+        QColor color = palette().color(QPalette::Highlight);
+        if (ColorSchemes::fromPalette(palette()) == ColorScheme::dark) {
+            color = color.lighter(150);
+        }
         if (isDown()) {
             color = color.darker(130);
         }

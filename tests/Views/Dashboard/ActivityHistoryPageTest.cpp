@@ -119,8 +119,8 @@ TEST_F(ActivityHistoryPageTest, SettingsAreWrittenAtOnceAndClearingAsksFirst)
 
 TEST_F(ActivityHistoryPageTest, AStoredRetentionThePickerLacksShowsAsTheNearestChoice)
 {
-    const std::pair<int, int> cases[] = {{1, 1},   {7, 7},    {14, 7}, {19, 30}, {30, 30}, {60, 90},
-                                         {90, 90}, {365, 90}, {0, 1},  {-5, 1},  {4, 1}};
+    const std::pair<int, int> cases[] = {{1, 1},   {7, 7},   {14, 7},   {19, 30}, {30, 30}, {60, 30},
+                                         {61, 90}, {90, 90}, {365, 90}, {0, 1},   {-5, 1},  {4, 1}};
     for (const auto& [stored, shown] : cases) {
         EXPECT_EQ(ActivityHistoryPage::retentionChoice(stored), shown) << stored;
     }

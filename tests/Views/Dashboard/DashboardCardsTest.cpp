@@ -23,9 +23,10 @@ void savePicture(QWidget& widget, const QString& name)
     widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-UsageRankingEntry entry(const QString& id, const QString& title, qint64 count, double share)
+UsageRankingEntry entry(const QString& id, const QString& title, qint64 count, double share,
+                        const QString& symbol = "app")
 {
-    return {UsageItemInfo{id, UsageItemKind::application, title, UsageItemIcon::symbol("app.fill")}, count,
+    return {UsageItemInfo{id, UsageItemKind::application, title, UsageItemIcon::symbol(symbol)}, count,
             share};
 }
 
