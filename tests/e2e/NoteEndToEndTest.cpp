@@ -94,4 +94,36 @@ TEST_F(NoteEndToEndTest, ANoteRowAndTheNoteCommandSaveNotes)
     EXPECT_TRUE(QDir(m_home.dataFolder() + "/Notes/iCloud/Quorlin").exists());
 }
 
+// A note keeps what was typed: markup characters, quotes and the line broken with Shift+Return
+// reach the Markdown file as they are, with no HTML entities and no <br>.
+TEST_F(NoteEndToEndTest, ANoteFileHoldsTheTextExactlyAsTyped)
+{
+    RunningQuorlin quorlin(m_x, m_home);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+
+    const QString first = QStringLiteral("m 買うもの 牛乳 & 卵 <2個>");
+    const QString second = QStringLiteral("\"x\" 'x'");
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
+    ASSERT_TRUE(e2e::typeText(m_x.display(), first));
+    EXPECT_EQ(quorlin.firstRowFor(first), "Appleメモへ保存") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "shift+Return"}));
+    ASSERT_TRUE(e2e::typeText(m_x.display(), second));
+    // The query now spans two lines, and so does its trace: the second line ends the query.
+    ASSERT_TRUE(quorlin.waitForLine([&](const QString& line) { return line.startsWith(second + "\": "); }))
+        << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    ASSERT_TRUE(quorlin.waitForText("launcher status: コマンドを実行しました"))
+        << quorlin.output().toStdString();
+
+    const QStringList files =
+        QDir(m_home.dataFolder() + "/Notes/iCloud/Quorlin").entryList({"*.md"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(
+        QString::fromUtf8(readWholeFile(m_home.dataFolder() + "/Notes/iCloud/Quorlin/" + files.first())),
+        "買うもの 牛乳 & 卵 <2個>\n" + second + "\n");
+    EXPECT_TRUE(files.first().endsWith(" 買うもの-牛乳-卵-2個.md")) << files.first().toStdString();
+}
+
 } // namespace
