@@ -217,8 +217,7 @@ std::optional<SchedulingCalendar> VdirSchedulingBackend::defaultCalendar(Schedul
     const QString other =
         componentFor(kind == SchedulingPermissionKind::reminders ? SchedulingPermissionKind::calendar
                                                                  : SchedulingPermissionKind::reminders);
-    std::optional<SchedulingCalendar> best;
-    int bestRank = std::numeric_limits<int>::max();
+    QList<Folder> candidates;
     std::optional<SchedulingCalendar> firstListed;
     for (const Folder& folder : folders()) {
         if (!folder.components.contains(component)) {
@@ -230,22 +229,23 @@ std::optional<SchedulingCalendar> VdirSchedulingBackend::defaultCalendar(Schedul
         if (!folder.calendar.allowsContentModifications) {
             continue;
         }
-        int rank = 0;
-        const bool markedForThisAlone =
-            std::all_of(folder.components.cbegin(), folder.components.cend(),
-                        [&component](const QString& c) { return c == component; });
-        if (!markedForThisAlone) {
-            const QSet<QString> held = heldComponents(m_root + QLatin1Char('/') + folder.calendar.identifier);
-            const bool mine = held.contains(component);
-            const bool theirs = held.contains(other);
-            rank = mine ? (theirs ? 2 : 1) : (theirs ? 4 : 3);
+        if (std::all_of(folder.components.cbegin(), folder.components.cend(),
+                        [&component](const QString& c) { return c == component; })) {
+            return folder.calendar;
         }
+        candidates.append(folder);
+    }
+    // Only folders taking both kinds are left: their items are read only now.
+    std::optional<SchedulingCalendar> best;
+    int bestRank = std::numeric_limits<int>::max();
+    for (const Folder& folder : candidates) {
+        const QSet<QString> held = heldComponents(m_root + QLatin1Char('/') + folder.calendar.identifier);
+        const bool mine = held.contains(component);
+        const bool theirs = held.contains(other);
+        const int rank = mine ? (theirs ? 2 : 1) : (theirs ? 4 : 3);
         if (rank < bestRank) {
             best = folder.calendar;
             bestRank = rank;
-            if (rank == 0) {
-                break;
-            }
         }
     }
     return best ? best : firstListed;
