@@ -94,36 +94,67 @@ TEST_F(NoteEndToEndTest, ANoteRowAndTheNoteCommandSaveNotes)
     EXPECT_TRUE(QDir(m_home.dataFolder() + "/Notes/iCloud/Quorlin").exists());
 }
 
-// A note keeps what was typed: markup characters, quotes and the line broken with Shift+Return
-// reach the Markdown file as they are, with no HTML entities and no <br>.
+// A note keeps what was typed: markup characters and quotes reach the Markdown file as they are, with
+// no HTML entities, through the note command's word "m"; and a line broken with Shift+Return stays a
+// line of its own, through the note row (the command's word joins words with single spaces).
 TEST_F(NoteEndToEndTest, ANoteFileHoldsTheTextExactlyAsTyped)
 {
     RunningQuorlin quorlin(m_x, m_home);
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    const QString folder = m_home.dataFolder() + "/Notes/iCloud/Quorlin/";
+    // The files saved so far, oldest first (their names begin with the time), once there are `count`.
+    const auto savedFiles = [&folder](qsizetype count) {
+        const QDeadlineTimer deadline(8000);
+        QStringList files;
+        while (files.size() < count && !deadline.hasExpired()) {
+            QThread::msleep(100);
+            files = QDir(folder).entryList({"*.md"}, QDir::Files, QDir::Name);
+        }
+        return files;
+    };
 
-    const QString first = QStringLiteral("m 買うもの 牛乳 & 卵 <2個>");
-    const QString second = QStringLiteral("\"x\" 'x'");
+    const QString typed = QStringLiteral("m 買うもの 牛乳 & 卵 <2個> \"x\" 'x'");
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
     ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
-    ASSERT_TRUE(e2e::typeText(m_x.display(), first));
-    EXPECT_EQ(quorlin.firstRowFor(first), "Appleメモへ保存") << quorlin.output().toStdString();
-    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "shift+Return"}));
-    ASSERT_TRUE(e2e::typeText(m_x.display(), second));
-    // The query now spans two lines, and so does its trace: the second line ends the query.
-    ASSERT_TRUE(quorlin.waitForLine([&](const QString& line) { return line.startsWith(second + "\": "); }))
-        << quorlin.output().toStdString();
+    ASSERT_TRUE(e2e::typeText(m_x.display(), typed));
+    ASSERT_EQ(quorlin.firstRowFor(typed), "Appleメモへ保存") << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     ASSERT_TRUE(quorlin.waitForText("launcher status: コマンドを実行しました"))
         << quorlin.output().toStdString();
-
-    const QStringList files =
-        QDir(m_home.dataFolder() + "/Notes/iCloud/Quorlin").entryList({"*.md"}, QDir::Files);
+    QStringList files = savedFiles(1);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(
-        QString::fromUtf8(readWholeFile(m_home.dataFolder() + "/Notes/iCloud/Quorlin/" + files.first())),
-        "買うもの 牛乳 & 卵 <2個>\n" + second + "\n");
-    EXPECT_TRUE(files.first().endsWith(" 買うもの-牛乳-卵-2個.md")) << files.first().toStdString();
+    EXPECT_EQ(QString::fromUtf8(readWholeFile(folder + files.last())), typed.mid(2) + "\n");
+    EXPECT_TRUE(files.last().endsWith(" 買うもの-牛乳-卵-2個-x-x.md")) << files.last().toStdString();
+
+    // Two lines: the query's trace spans them too, and its second line ends the query.
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
+    QThread::msleep(300);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+a", "BackSpace"}));
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "牛乳 & 卵"));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "shift+Return"}));
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "<2個>"));
+    QStringList rows;
+    ASSERT_TRUE(quorlin.waitForLine([&rows](const QString& line) {
+        if (line.startsWith("<2個>\": ")) {
+            rows = line.mid(QStringLiteral("<2個>\": ").size()).split(" | ");
+        }
+        return !rows.isEmpty();
+    })) << quorlin.output().toStdString();
+    const qsizetype index = rows.indexOf("Appleメモに保存");
+    ASSERT_GE(index, 0) << rows.join(" | ").toStdString();
+    for (qsizetype i = 0; i < index; ++i) {
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Down"}));
+    }
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    // The confirmation's default button saves.
+    QThread::msleep(800);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    files = savedFiles(2);
+    ASSERT_EQ(files.size(), 2) << quorlin.output().toStdString();
+    EXPECT_EQ(QString::fromUtf8(readWholeFile(folder + files.last())), "牛乳 & 卵\n<2個>\n");
 }
 
 } // namespace
