@@ -127,7 +127,7 @@ TEST_F(NoteEndToEndTest, ANoteFileHoldsTheTextExactlyAsTyped)
     EXPECT_EQ(QString::fromUtf8(readWholeFile(folder + files.last())), typed.mid(2) + "\n");
     EXPECT_TRUE(files.last().endsWith(" 買うもの-牛乳-卵-2個-x-x.md")) << files.last().toStdString();
 
-    // Two lines: the query's trace spans them too, and its second line ends the query.
+    // Two lines, broken with Shift+Return.
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
     QThread::msleep(300);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
@@ -136,14 +136,23 @@ TEST_F(NoteEndToEndTest, ANoteFileHoldsTheTextExactlyAsTyped)
     ASSERT_TRUE(e2e::typeText(m_x.display(), "牛乳 & 卵"));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "shift+Return"}));
     ASSERT_TRUE(e2e::typeText(m_x.display(), "<2個>"));
+    // The rows' titles quote the query, so they span lines too: the rows are read from the whole output.
+    const QString prefix = QStringLiteral("Quorlin: launcher rows for \"牛乳 & 卵\n<2個>\": ");
     QStringList rows;
-    ASSERT_TRUE(quorlin.waitForLine([&rows](const QString& line) {
-        if (line.startsWith("<2個>\": ")) {
-            rows = line.mid(QStringLiteral("<2個>\": ").size()).split(" | ");
+    ASSERT_TRUE(quorlin.waitForLine([&](const QString&) {
+        const QString all = quorlin.output();
+        const qsizetype at = all.lastIndexOf(prefix);
+        if (at >= 0) {
+            rows = all.mid(at + prefix.size()).split(" | ").mid(0, 5);
         }
-        return !rows.isEmpty();
+        return at >= 0;
     })) << quorlin.output().toStdString();
-    const qsizetype index = rows.indexOf("Appleメモに保存");
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < rows.size() && index < 0; ++i) {
+        if (rows.at(i) == "Appleメモに保存" || rows.at(i).startsWith("Appleメモに保存\n")) {
+            index = i;
+        }
+    }
     ASSERT_GE(index, 0) << rows.join(" | ").toStdString();
     for (qsizetype i = 0; i < index; ++i) {
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Down"}));
