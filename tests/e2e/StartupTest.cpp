@@ -1,8 +1,10 @@
 #include "Support/TemporaryHome.h"
+#include "Support/X11TestClient.h"
 #include "Support/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,6 +105,16 @@ TEST_F(StartupTest, ASecondLaunchLeavesTheFirstRunningAndEnds)
     ASSERT_TRUE(second.waitForFinished(5000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAll().contains("already running"));
+    // The first one has handled the request once its panel is on screen; it still runs after that
+    // and after the second's connection is gone.
+    QDeadlineTimer deadline(10000);
+    while (!runXdotool(x.display(), {"search", "--onlyvisible", "--class", "Quorlin"}) &&
+           !deadline.hasExpired() && first.state() == QProcess::Running) {
+        QThread::msleep(50);
+    }
+    EXPECT_TRUE(runXdotool(x.display(), {"search", "--onlyvisible", "--class", "Quorlin"}))
+        << first.readAll().toStdString();
+    EXPECT_FALSE(first.waitForFinished(1500)) << first.readAll().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.terminate();
