@@ -210,10 +210,10 @@ TEST_F(LauncherEndToEndTest, CtrlVPastesTheTextOfAClipboardOwnerAndNothingWhenTh
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", m_x.display());
     owner.setProcessEnvironment(env);
-    owner.start("xclip", {"-quiet", "-selection", "clipboard", "-i"}); // xclip is installed by scripts/setup
+    // xclip is installed by scripts/setup; -quiet keeps it in the foreground, serving the text.
+    owner.start("xclip",
+                {"-quiet", "-selection", "clipboard", "-i", m_home.writeFile("clipboard.txt", "zephyr")});
     ASSERT_TRUE(owner.waitForStarted(5000));
-    owner.write("zephyr");
-    owner.closeWriteChannel();
     QDeadlineTimer deadline(5000);
     const auto owned = [&] {
         QProcess reader;
