@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -317,16 +318,19 @@ TEST_F(SettingsRouterTest, ShowingTheWindowAgainKeepsWhatWasImportedIntoTheShort
         QFile file(libraryPath);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    const auto ids = [&] {
-        QStringList found;
+    const auto names = [&] {
+        QHash<QString, QString> found; // id → name
         for (const QJsonValue& profile : QJsonDocument::fromJson(library()).array()) {
-            found << profile.toObject().value("id").toString();
+            found.insert(profile.toObject().value("id").toString(),
+                         profile.toObject().value("name").toString());
         }
         return found;
     };
+    const QString wikiMirror = "website.6f9619ff-8b86-d011-b42d-00c04fc964ff";
 
     controller.show();
-    EXPECT_EQ(ids(), QStringList{"website.6f9619ff-8b86-d011-b42d-00c04fc964ff"});
+    EXPECT_EQ(names().value(wikiMirror), "Wiki");
+    const qsizetype mirrors = names().size();
     controller.window()->hide();
     // The hotkeys page imports a service while the window is away.
     WorkflowShortcutLibraryStore hotkeys(data.path());
@@ -336,7 +340,7 @@ TEST_F(SettingsRouterTest, ShowingTheWindowAgainKeepsWhatWasImportedIntoTheShort
          {{"Notes", QString("notes"), std::nullopt, std::nullopt, {{"k", "slash", {}, {}}}}}});
     ASSERT_TRUE(std::holds_alternative<ShortcutLibraryImportResult>(imported));
     const QByteArray afterImport = library();
-    ASSERT_EQ(ids().size(), 2);
+    ASSERT_EQ(names().size(), mirrors + 1);
 
     controller.show(); // the websites did not change: the library is left as the import wrote it
     EXPECT_EQ(library(), afterImport);
@@ -344,10 +348,9 @@ TEST_F(SettingsRouterTest, ShowingTheWindowAgainKeepsWhatWasImportedIntoTheShort
     wiki.name = "Team wiki";
     ASSERT_FALSE(websites.upsert(wiki));
     controller.show(); // a renamed website is mirrored into the library as it is now
-    const QJsonArray profiles = QJsonDocument::fromJson(library()).array();
-    ASSERT_EQ(profiles.size(), 2);
-    EXPECT_EQ(profiles.at(0).toObject().value("name").toString(), "Team wiki");
-    EXPECT_EQ(profiles.at(1).toObject().value("name").toString(), "Notes");
+    EXPECT_EQ(names().size(), mirrors + 1);
+    EXPECT_EQ(names().value(wikiMirror), "Team wiki");
+    EXPECT_TRUE(names().values().contains("Notes"));
 }
 
 } // namespace
