@@ -1,3 +1,4 @@
+#include "Support/RunningQuorlin.h"
 #include "Support/TemporaryHome.h"
 #include "Support/X11TestClient.h"
 #include "Support/XvfbSession.h"
@@ -94,11 +95,20 @@ TEST_F(StartupTest, ASecondLaunchLeavesTheFirstRunningAndEnds)
 {
     XvfbSession x;
     ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    // A window manager, as on a desktop: bringing the panel forward then takes a while.
+    e2e::WindowManagerSession windowManager(x, m_home);
+    ASSERT_TRUE(windowManager.waitUntilRunning());
 
     QProcess first;
     startQuorlin(first, x);
     ASSERT_TRUE(first.waitForStarted(5000));
-    EXPECT_FALSE(first.waitForFinished(1000));
+    // Fully started: its applications are indexed, so the request shows the panel at once.
+    QByteArray firstOutput;
+    for (QDeadlineTimer ready(10000); !firstOutput.contains("applications indexed") && !ready.hasExpired();) {
+        first.waitForReadyRead(100);
+        firstOutput += first.readAll();
+    }
+    ASSERT_TRUE(firstOutput.contains("applications indexed")) << firstOutput.toStdString();
 
     QProcess second;
     startQuorlin(second, x);
