@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -742,9 +741,8 @@ ShareCardSheet* DashboardPage::openShareCard()
     const AppLanguage lang = language();
     services.chooseSavePath = [this, lang](const QString& suggestedName) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        return QFileDialog::getSaveFileName(window(), dashboardText(DashboardText::savePNG, lang),
-                                            folder + QLatin1Char('/') + suggestedName,
-                                            QStringLiteral("PNG (*.png)"));
+        return ShareCardSheet::askSavePath(window(), dashboardText(DashboardText::savePNG, lang),
+                                           folder + QLatin1Char('/') + suggestedName);
     };
     // The summary of this drawing of the page; the sheet keeps it while open.
     auto* sheet =

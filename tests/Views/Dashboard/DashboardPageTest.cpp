@@ -15,14 +15,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -259,6 +267,76 @@ TEST_F(DashboardPageTest, ChosenRowsArePinnedOrDockedAndTheTopFillsFreePlaces)
     EXPECT_EQ(dashboard->status()->text, "ドックはいっぱいです（20個）。");
 }
 
+// Runs `act` on the first shown window of type T once it is on screen (inside the modal loop of
+// whatever opened it).
+template <typename T> void whenShown(std::function<void(T*)> act)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<T*>(window); found && found->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                act(found);
+                return;
+            }
+        }
+    });
+    poll->start();
+}
+
+TEST_F(DashboardPageTest, SavingTheShareCardAsksBeforeReplacingTheFileReallyWritten)
+{
+    generateMonthOfUse();
+    auto dashboard = page();
+    dashboard->show();
+    QPointer<ShareCardSheet> sheet = dashboard->openShareCard();
+    ASSERT_TRUE(sheet);
+    const QString folder = m_home.home() + "/cards";
+    QDir().mkpath(folder);
+    const QString existing = folder + "/card.png";
+    m_home.writeFile("cards/card.png", "the user's own picture");
+
+    // Types a name without ".png" into the real dialog and answers the overwrite question, if any.
+    const auto saveAs = [&](const QString& typed, QMessageBox::StandardButton answer) {
+        QString question;
+        whenShown<QFileDialog>([&, typed, answer](QFileDialog* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(name);
+            name->setText(folder + "/" + typed);
+            savePicture(*dialog, "share-card-save-dialog-ja");
+            whenShown<QMessageBox>([&, dialog, answer](QMessageBox* box) {
+                question = box->text();
+                savePicture(*box, "share-card-overwrite-question-ja");
+                box->button(answer)->click();
+                if (answer == QMessageBox::No) {
+                    QTimer::singleShot(0, dialog, &QDialog::reject); // then cancels the dialog
+                }
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        sheet->save();
+        return question;
+    };
+
+    EXPECT_TRUE(saveAs("card", QMessageBox::No).contains("card.png"));
+    EXPECT_EQ(readWholeFile(existing), "the user's own picture");
+    EXPECT_FALSE(sheet->status());
+
+    EXPECT_TRUE(saveAs("card", QMessageBox::Yes).contains("card.png"));
+    EXPECT_FALSE(QImage(existing).isNull());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/card"));
+    ASSERT_TRUE(sheet->status());
+    EXPECT_EQ(sheet->status()->text, "画像を保存しました。");
+
+    // A name with another ending gets ".png" too, before any question.
+    m_home.writeFile("cards/card.v2.png", "another picture");
+    EXPECT_TRUE(saveAs("card.v2", QMessageBox::No).contains("card.v2.png"));
+    EXPECT_EQ(readWholeFile(folder + "/card.v2.png"), "another picture");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"card.png", "card.v2.png"}));
+}
+
 TEST_F(DashboardPageTest, ApplicationsMissingFromTheListCostOneScanPerDrawing)
 {
     const QDateTime now = m_clock.now();
@@ -337,7 +415,7 @@ class ShareCardSheetTest : public TemporaryHomeTest {};
 TEST_F(ShareCardSheetTest, SavesTheCardAtTwiceItsSizeWithNamesHiddenAtFirst)
 {
     QDir().mkpath(m_home.dataFolder());
-    QString chosen = m_home.dataFolder() + "/card";
+    QString chosen = m_home.dataFolder() + "/card.png";
     ShareCardSheet sheet(cardSummary(), AppLanguage::japanese, UsageItemIconCache::shared(),
                          {[&](const QString& suggested) {
                               // The summary's day in local time, not the moment of saving.
@@ -356,7 +434,7 @@ TEST_F(ShareCardSheetTest, SavesTheCardAtTwiceItsSizeWithNamesHiddenAtFirst)
     ASSERT_TRUE(sheet.status());
     EXPECT_EQ(sheet.status()->text, "画像を保存しました。");
     EXPECT_FALSE(sheet.status()->isError);
-    const QImage image(chosen + ".png");
+    const QImage image(chosen);
     const QSize card = ShareCardPainter::size(sheet.content(), AppLanguage::japanese);
     EXPECT_EQ(image.width(), 1280);
     EXPECT_EQ(image.size(), card * 2);
