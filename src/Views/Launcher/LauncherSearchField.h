@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/LauncherInteractionPolicies.h"
+#include "Models/AppLanguage.h"
 
 #include <QPlainTextEdit>
 
@@ -25,6 +26,8 @@ public:
     void setPlaceholder(const QString& placeholder);
     QString placeholder() const { return m_placeholder; }
     void setFontSize(int fontSize);
+    // The language of the field's context menu.
+    void setLanguage(AppLanguage language) { m_language = language; }
     // Asks the input method for Latin input (the "alphabet" input mode).
     void setPrefersLatinInput(bool prefersLatin);
 
@@ -53,6 +56,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // True when the key is one of the field's own (so window shortcuts must not take it).
@@ -64,6 +68,7 @@ private:
     QString m_placeholder;
     QString m_lastText;
     SpaceNavigationPolicy m_spacePolicy;
+    AppLanguage m_language = AppLanguage::japanese;
     bool m_isSettingText = false;
     int m_presentationToken = -1;
     int m_requestToken = -1;
