@@ -161,6 +161,13 @@ TEST(QuorlinVisualThemeTest, TheFocusRingStandsOutOnEveryBackgroundItIsDrawnOn)
                     << (scheme == ColorScheme::dark ? "dark " : "light ") << shown.name().toStdString();
             }
         }
+        // A selected row's label is drawn in its kind's tint: the ring must not be mistaken for it.
+        for (const auto tint : {CandidateTint::blue, CandidateTint::sky, CandidateTint::slate}) {
+            const QColor label = kindTint(tint, scheme);
+            EXPECT_GT(std::abs(label.red() - ring.red()) + std::abs(label.green() - ring.green()) +
+                          std::abs(label.blue() - ring.blue()),
+                      60);
+        }
     }
 }
 

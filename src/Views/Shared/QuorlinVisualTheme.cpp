@@ -142,7 +142,8 @@ QColor primaryButtonLabel(ColorScheme scheme)
 
 QColor focusRing(ColorScheme scheme)
 {
-    return pick(scheme, rgb(0.0, 0.36, 0.82), rgb(0.45, 0.7, 1.0));
+    // Bluer than the blue kind tint, so a ring on a selected websites row still reads as a ring.
+    return pick(scheme, rgb(0.0, 0.4, 1.0), rgb(0.25, 0.6, 1.0));
 }
 
 void paintFocusRing(QPainter& painter, const QRectF& rect, qreal cornerRadius, ColorScheme scheme)
