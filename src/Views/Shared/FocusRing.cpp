@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVariant>
+#include <QWidget>
 
 namespace {
 
