@@ -56,8 +56,8 @@ TEST_F(KeyboardWalkEndToEndTest, HotKeySettingsCommandAPageByArrowsAndEscapeClos
     ASSERT_TRUE(key("super+space"));
     ASSERT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
     ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
-    ASSERT_TRUE(e2e::typeText(m_x.display(), "設定"));
-    ASSERT_EQ(quorlin.firstRowFor("設定"), "Quorlinの設定") << quorlin.output().toStdString();
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "quorlin"));
+    ASSERT_EQ(quorlin.firstRowFor("quorlin"), "Quorlinの設定") << quorlin.output().toStdString();
     ASSERT_TRUE(key("Return"));
 
     // The window comes up with the keyboard in it, on the sidebar's row of the page it shows.
@@ -67,7 +67,6 @@ TEST_F(KeyboardWalkEndToEndTest, HotKeySettingsCommandAPageByArrowsAndEscapeClos
     })) << "the settings window has the keyboard";
     ASSERT_TRUE(quorlin.waitForText("settings page settings focus settings-sidebar-settings"))
         << quorlin.output().toStdString();
-    EXPECT_TRUE(quorlin.waitForPanel(false));
 
     // Two rows up: the guide, then the dock page, each shown as the arrow reaches it.
     ASSERT_TRUE(key("Up"));

@@ -113,7 +113,7 @@ TEST_F(SettingsKeyboardTest, TheFocusedRowDrawsARingInLightAndDark)
 TEST_F(SettingsKeyboardTest, EscapeAndCtrlWPutTheWindowAway)
 {
     SettingsWindowController controller(context, registry);
-    for (const QKeySequence key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         controller.show();
         QApplication::setActiveWindow(controller.window());
         ASSERT_TRUE(controller.window()->isVisible());
