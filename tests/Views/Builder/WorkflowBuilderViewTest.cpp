@@ -232,16 +232,23 @@ TEST_F(WorkflowBuilderViewTest, TabWalksThePanesLeftToRightWithARingOnEveryStop)
     ASSERT_EQ(session.draft()->steps.size(), 3);
 
     QWidget* first = builder->tabOrder().first();
+    QApplication::setActiveWindow(builder.get());
     first->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), first)
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className()
+                                         : "no active window");
     QList<QWidget*> visited{first};
     QList<int> panes{paneOf(*builder, first)};
     QList<int> insertionPoints;
     QList<QUuid> cards;
     while (visited.size() < 200) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* from = QApplication::focusWidget();
+        ASSERT_TRUE(from) << "the focus was lost after " << visited.last()->metaObject()->className() << " "
+                          << visited.last()->objectName().toStdString();
+        QTest::keyClick(from, Qt::Key_Tab);
         settle();
         QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus);
+        ASSERT_TRUE(focus) << "the focus was lost leaving " << from->metaObject()->className();
         if (focus == first) {
             break; // round again
         }

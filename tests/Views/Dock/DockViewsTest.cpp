@@ -280,6 +280,7 @@ TEST_F(DockViewsTest, LeavingThePageWithUnsavedChangesAsksToSaveDiscardOrStay)
     // The question in each language, pictured.
     for (const AppLanguage language : AppLanguage::allCases()) {
         m_settings.setAppLanguage(language);
+        m_dockStore.apply(DockMode::manual, 5, {});
         auto page = settingsPage();
         page->show();
         page->model().addToDraft({"app:tool4.desktop"});
