@@ -21,6 +21,7 @@
 #include "Views/Settings/SheetParts.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
@@ -33,11 +34,31 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+bool takesTab(const QWidget* widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() &&
+           widget->isVisible() && !widget->focusProxy();
+}
+
+// The first widget the focus chain reaches from `from` (forward or backward) that takes Tab and
+// lies outside `view`: where the focus goes on leaving the builder.
+QWidget* outsideInChain(QWidget* view, bool next)
+{
+    for (QWidget* widget = next ? view->nextInFocusChain() : view->previousInFocusChain(); widget != view;
+         widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain()) {
+        if (!view->isAncestorOf(widget) && widget->window() == view->window() && takesTab(widget)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
 
 QFrame* rule(QFrame::Shape shape)
 {
@@ -94,7 +115,8 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(header());
+    m_header = header();
+    column->addWidget(m_header);
     column->addWidget(rule(QFrame::HLine));
     auto* panes = new QHBoxLayout;
     panes->setSpacing(0);
@@ -134,6 +156,7 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
         m_session->close();
         m_quitting = true;
     });
+    FocusRing::install(this);
     if (sessionFile) {
         // Where the user left off, with any unsaved edits; the stored commands win otherwise.
         m_session->restore(
@@ -420,6 +443,51 @@ bool WorkflowBuilderView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QList<QWidget*> WorkflowBuilderView::tabOrder() const
+{
+    // The focus chain holds each pane's widgets in the order they were made, which is the order
+    // they are laid out in; widgets made by a later rebuild are at the chain's end, so the panes
+    // are gathered one by one.
+    QList<QWidget*> order;
+    for (const QWidget* pane : {m_header, static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_canvas),
+                                static_cast<QWidget*>(m_inspector)}) {
+        for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+            if (pane->isAncestorOf(widget) && takesTab(widget)) {
+                order.append(widget);
+            }
+        }
+    }
+    return order;
+}
+
+bool WorkflowBuilderView::focusNextPrevChild(bool next)
+{
+    const QList<QWidget*> order = tabOrder();
+    QWidget* focus = QApplication::focusWidget();
+    while (focus && focus != this && !order.contains(focus)) {
+        focus = focus->parentWidget();
+    }
+    const qsizetype index = focus ? order.indexOf(focus) : -1;
+    if (index < 0) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    const qsizetype target = index + (next ? 1 : -1);
+    QWidget* widget = target >= 0 && target < order.size() ? order[target] : outsideInChain(this, next);
+    if (!widget) {
+        // Nothing outside the builder takes the focus (the builder is a window of its own): round again.
+        widget = next ? order.first() : order.last();
+    }
+    widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A widget inside a scrolling pane comes into view.
+    for (QWidget* parent = widget->parentWidget(); parent && parent != this;
+         parent = parent->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(parent)) {
+            scroll->ensureWidgetVisible(widget);
+        }
+    }
+    return true;
 }
 
 void WorkflowBuilderView::showEvent(QShowEvent* event)

@@ -82,9 +82,13 @@ public:
     // The builder's three keys pressed in `target` (the focus widget when null); true when the key
     // is the builder's there (and, with `perform`, was acted on).
     bool handleKey(int key, Qt::KeyboardModifiers modifiers, bool perform = true, QWidget* target = nullptr);
+    // Where Tab goes: the header, then the list, the canvas and the inspector, left to right, each
+    // top to bottom. Panes rebuild their widgets as the command changes, so it is worked out anew.
+    QList<QWidget*> tabOrder() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -97,6 +101,7 @@ private:
 
     Services m_services;
     std::unique_ptr<WorkflowBuilderSession> m_session;
+    QWidget* m_header = nullptr;
     WorkflowListPane* m_list = nullptr;
     WorkflowCanvasPane* m_canvas = nullptr;
     InspectorPane* m_inspector = nullptr;
