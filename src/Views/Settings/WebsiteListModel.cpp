@@ -26,6 +26,14 @@ void WebsiteListModel::setRows(const QList<Row>& rows)
     endResetModel();
 }
 
+void WebsiteListModel::setTicked(int row, bool ticked)
+{
+    if (row >= 0 && row < m_rows.size() && m_rows[row].ticked != ticked) {
+        m_rows[row].ticked = ticked;
+        emit dataChanged(index(row), index(row), {tickedRole});
+    }
+}
+
 int WebsiteListModel::rowOf(const QUuid& id) const
 {
     for (int i = 0; i < m_rows.size(); ++i) {

@@ -38,6 +38,8 @@ public:
     explicit WebsiteListModel(WebsiteStore& store, QObject* parent = nullptr);
 
     void setRows(const QList<Row>& rows);
+    // Ticks or unticks one row in place.
+    void setTicked(int row, bool ticked);
     const QList<Row>& rows() const { return m_rows; }
     // The row of a website, or -1.
     int rowOf(const QUuid& id) const;

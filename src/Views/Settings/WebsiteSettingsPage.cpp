@@ -30,6 +30,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -248,8 +249,7 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
         }
     });
     connect(m_model.get(), &WebsiteSettingsModel::listChanged, this, &WebsiteSettingsPage::rebuildList);
-    connect(m_model.get(), &WebsiteSettingsModel::selectionChanged, this,
-            &WebsiteSettingsPage::showSelection);
+    connect(m_model.get(), &WebsiteSettingsModel::selectionChanged, this, [this] { showSelection(true); });
     if (m_usage) {
         connect(m_usage, &UsageStore::pinnedCandidateIDsChanged, this, &WebsiteSettingsPage::rebuildList);
     }
@@ -280,18 +280,22 @@ void WebsiteSettingsPage::rebuildList()
         rows.append({website, pinned.contains(candidate), m_bulkSelection.isInDock(candidate),
                      m_bulkSelection.isAvailable(), m_bulkSelection.contains(candidate)});
     }
+    // The list keeps its place: refilled rows are laid out at once so that the place can be kept.
+    const int scrolled = m_list->verticalScrollBar()->value();
     {
         const QSignalBlocker blocker(m_list->selectionModel());
         m_rows->setRows(rows);
     }
-    showSelection();
+    m_list->doItemsLayout();
+    m_list->verticalScrollBar()->setValue(scrolled);
+    showSelection(false);
     const bool none = m_model->store().websites().isEmpty();
     m_empty->setText(siteText(none ? SiteText::noWebsites : SiteText::noMatches, m_language));
     m_empty->setVisible(websites.isEmpty());
     syncBulkArea();
 }
 
-void WebsiteSettingsPage::showSelection()
+void WebsiteSettingsPage::showSelection(bool reveal)
 {
     const QSignalBlocker blocker(m_list->selectionModel());
     const int row = m_model->selectedID() ? m_rows->rowOf(*m_model->selectedID()) : -1;
@@ -302,7 +306,9 @@ void WebsiteSettingsPage::showSelection()
     }
     const QModelIndex index = m_rows->index(row);
     m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_list->scrollTo(index);
+    if (reveal) {
+        m_list->scrollTo(index);
+    }
     m_list->viewport()->update();
 }
 
@@ -311,8 +317,11 @@ void WebsiteSettingsPage::toggleTick(int row)
     if (row < 0 || row >= m_rows->rowCount() || !m_rows->rows().at(row).tickable) {
         return;
     }
-    m_bulkSelection.toggle(CandidateIdentifier::website(m_rows->rows().at(row).website.id));
-    rebuildList();
+    const QString candidate = CandidateIdentifier::website(m_rows->rows().at(row).website.id);
+    m_bulkSelection.toggle(candidate);
+    // Only the tick changes: the row is redrawn where it is.
+    m_rows->setTicked(row, m_bulkSelection.contains(candidate));
+    syncBulkArea();
 }
 
 QStringList WebsiteSettingsPage::listedIDs() const

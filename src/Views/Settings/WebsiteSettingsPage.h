@@ -64,7 +64,8 @@ public:
 
 private:
     void rebuildList();
-    void showSelection();
+    // Shows the chosen site as the current row; `reveal` scrolls it into view.
+    void showSelection(bool reveal);
     void syncBulkArea();
     void handleImage(const QUrl& url);
     void showAlert(const QString& message);
