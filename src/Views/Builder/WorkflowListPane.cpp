@@ -411,6 +411,8 @@ void WorkflowListPane::rebuild()
         m_list->setIndexWidget(m_rows->index(m_rows->rowOf(m_renamingID)),
                                row(visible[renamed], destinations[renamed]));
     }
+    // Laid out at once, so that the list can keep its place.
+    m_list->doItemsLayout();
     m_list->verticalScrollBar()->setValue(scrolled);
     if (current >= 0) {
         m_list->scrollTo(m_rows->index(current));
