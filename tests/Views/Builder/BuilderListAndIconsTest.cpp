@@ -209,6 +209,7 @@ TEST_F(BuilderListAndIconsTest, RowButtonsActWithoutChoosingTheRowAndOnlyARename
     settle();
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(list.shownIDs(), QStringList({"user.a", "user.c"}));
+    ASSERT_TRUE(session.draft().has_value());
     EXPECT_EQ(session.draft()->id, "user.a");
 
     // Organising: the tick box ticks without choosing, Space ticks the current row.
@@ -218,6 +219,7 @@ TEST_F(BuilderListAndIconsTest, RowButtonsActWithoutChoosingTheRowAndOnlyARename
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, partsOf(1).tick.center());
     settle();
     EXPECT_TRUE(list.listModel()->index(1).data(WorkflowListModel::tickedRole).toBool());
+    ASSERT_TRUE(session.draft().has_value());
     EXPECT_EQ(session.draft()->id, "user.a");
     list.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
@@ -231,6 +233,7 @@ TEST_F(BuilderListAndIconsTest, RowButtonsActWithoutChoosingTheRowAndOnlyARename
     // A click on the name chooses the command; a double click renames it in place.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, partsOf(1).name.center());
     settle();
+    ASSERT_TRUE(session.draft().has_value());
     EXPECT_EQ(session.draft()->id, "user.c");
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, partsOf(1).name.center());
     settle();
