@@ -4,6 +4,7 @@
 #include "Core/GlobalShortcutPolicy.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/SearchCoordinator.h"
+#include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowBuilderSessionStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
@@ -128,6 +129,11 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     connect(m_canvas, &WorkflowCanvasPane::websitePickRequested, this,
             [this] { pickWebsite(ResourcePickerTarget::firstOpen()); });
     qApp->installEventFilter(this);
+    // Quitting stores a pending edit and the session file while every window is still whole.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        m_session->close();
+        m_quitting = true;
+    });
     if (sessionFile) {
         // Where the user left off, with any unsaved edits; the stored commands win otherwise.
         m_session->restore(
@@ -139,8 +145,22 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
 WorkflowBuilderView::~WorkflowBuilderView()
 {
     qApp->removeEventFilter(this);
+    // The panes are going: they no longer follow the stores and the session, whose signals the
+    // last save below still sends.
+    const QObject* senders[] = {&m_services.workflows, m_services.usage, m_services.shortcutLibrary,
+                                m_services.applications, m_session.get()};
+    for (const QObject* sender : senders) {
+        for (const QObject* pane : {static_cast<QObject*>(m_list), static_cast<QObject*>(m_canvas),
+                                    static_cast<QObject*>(m_inspector)}) {
+            if (sender && pane) {
+                QObject::disconnect(sender, nullptr, pane, nullptr);
+            }
+        }
+    }
     // Closing the page stores what can be stored; nothing is left waiting on a timer.
-    m_session->close();
+    if (!m_quitting) {
+        m_session->close();
+    }
 }
 
 QWidget* WorkflowBuilderView::header()
@@ -239,11 +259,16 @@ std::optional<QString> WorkflowBuilderView::globalShortcutHolder(const QString& 
 
 void WorkflowBuilderView::showGlobalShortcutAlert(const QString& message)
 {
-    auto* alert =
-        new QMessageBox(QMessageBox::Warning, builderText(BuilderText::shortcutKey, m_services.language),
-                        message, QMessageBox::Ok, this);
+    // The title in bold over the reason, as desktop alerts are laid out; the window title repeats it.
+    const QString title = builderText(BuilderText::shortcutUnusable, m_services.language);
+    auto* alert = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
     alert->setObjectName(QStringLiteral("globalShortcutAlert"));
     alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(message);
+    // The reason may quote a command's name: never let it be read as markup.
+    if (auto* reason = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        reason->setTextFormat(Qt::PlainText);
+    }
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->open();
@@ -411,5 +436,7 @@ void WorkflowBuilderView::showEvent(QShowEvent* event)
 void WorkflowBuilderView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_session->close();
+    if (!m_quitting) {
+        m_session->close();
+    }
 }

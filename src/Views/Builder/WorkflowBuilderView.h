@@ -28,7 +28,8 @@ class WorkflowStore;
 
 // The command builder: a header over three panes, the command list, the trigger and action
 // canvas, and the place of the inspector. Commands are edited as drafts and stored quietly 450 ms
-// after each edit. Ctrl+Z, Ctrl+Shift+Z and Ctrl+D act on the blocks, except that a focused text
+// after each edit; hiding the builder, closing it and quitting the program store a pending edit
+// and the session file at once. Ctrl+Z, Ctrl+Shift+Z and Ctrl+D act on the blocks, except that a focused text
 // field with something to undo or redo undoes its own typing first.
 class WorkflowBuilderView : public QWidget {
     Q_OBJECT
@@ -101,4 +102,7 @@ private:
     InspectorPane* m_inspector = nullptr;
     QLabel* m_permission = nullptr;
     QWidget* m_permissionHelp = nullptr;
+    // Set once the program quits: the session was stored then, and nothing is saved again while
+    // the windows are torn down.
+    bool m_quitting = false;
 };

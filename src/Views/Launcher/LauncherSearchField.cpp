@@ -2,10 +2,12 @@
 
 #include "Views/Launcher/LauncherLayout.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -251,6 +253,10 @@ void LauncherSearchField::keyPressEvent(QKeyEvent* event)
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
+    if (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier) {
+        paste();
+        return;
+    }
     if (isReturnKey(key) && modifiers == Qt::ShiftModifier) {
         // A plain line break (the editor's own Shift-Return would insert a line separator).
         insertPlainText(QStringLiteral("\n"));
@@ -300,6 +306,29 @@ bool LauncherSearchField::handleSpace(double timestamp)
     }
     emit moveRequested(1);
     return true;
+}
+
+void LauncherSearchField::paste()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty()) {
+        return;
+    }
+    insertPlainText(text);
+    ensureCursorVisible();
+}
+
+bool LauncherSearchField::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText();
+}
+
+void LauncherSearchField::insertFromMimeData(const QMimeData* source)
+{
+    if (source && source->hasText()) {
+        insertPlainText(source->text());
+        ensureCursorVisible();
+    }
 }
 
 void LauncherSearchField::paintEvent(QPaintEvent* event)

@@ -41,6 +41,13 @@ public:
 
     const SpaceNavigationPolicy& spacePolicy() const { return m_spacePolicy; }
 
+public slots:
+    // Pastes the clipboard's plain text at the caret. Hides the editor's own paste, which hands
+    // the clipboard's mime object to the editor: with no clipboard owner, or an owner that is not
+    // a Qt program, that object is not one the editor may use. The edit menu finds this slot by
+    // name, so it pastes the same way.
+    void paste();
+
 signals:
     // The text changed through the field (typing, paste, a committed composition).
     void textEdited(const QString& text);
@@ -53,6 +60,9 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The other ways text arrives (the context menu, a middle click, a drop) insert plain text.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     // True when the key is one of the field's own (so window shortcuts must not take it).
