@@ -337,6 +337,8 @@ void LauncherSearchField::insertFromMimeData(const QMimeData* source)
         insertPlainText(source->text());
         ensureCursorVisible();
     }
+}
+
 void LauncherSearchField::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = TextEditMenu::create(*this, m_language);
