@@ -10,6 +10,7 @@
 #include "Views/Builder/BuilderPalette.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowDestinationIcon.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QDropEvent>
@@ -62,7 +63,7 @@ QWidget* groupHeader(const Group& group, int count, bool first, const QPalette& 
     auto* symbol = new QLabel;
     symbol->setPixmap(SymbolIcons::tinted(group.symbol, secondary).pixmap(13, 13));
     row->addWidget(symbol);
-    auto* name = new QLabel(group.name);
+    auto* name = new ElidedLabel(group.name);
     auto* number = new QLabel(QString::number(count));
     for (QLabel* label : {name, number}) {
         label->setTextFormat(Qt::PlainText);
@@ -72,7 +73,6 @@ QWidget* groupHeader(const Group& group, int count, bool first, const QPalette& 
         label->setFont(font);
         label->setForegroundRole(QPalette::PlaceholderText);
     }
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(name, 1);
     row->addWidget(number);
     return header;
@@ -486,12 +486,10 @@ QWidget* WorkflowListPane::row(const WorkflowDefinition& workflow,
         m_renameField->setParent(widget);
         layout->addWidget(m_renameField, 1);
     } else {
-        auto* name = new QLabel(workflow.name);
-        name->setTextFormat(Qt::PlainText);
+        auto* name = new ElidedLabel(workflow.name);
         QFont bold = name->font();
         bold.setWeight(QFont::DemiBold);
         name->setFont(bold);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(name, 1);
     }
     if (sortMode() == WorkflowListSortMode::usage) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/ActivityHistoryItem.h"
+#include "Models/AppLanguage.h"
 
 #include <QWidget>
 
@@ -39,7 +40,8 @@ public:
     void clearHistory();
 
     // The one-line outcome of a command run, the same in both interface languages.
-    static QString summaryText(const WorkflowExecutionSummary& summary);
+    static QString summaryText(const WorkflowExecutionSummary& summary,
+                               AppLanguage language = AppLanguage::japanese);
 
 private:
     void renderList();

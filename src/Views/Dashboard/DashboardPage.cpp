@@ -16,6 +16,7 @@
 #include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Dock/UsageItemIconView.h"
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -743,9 +744,8 @@ QWidget* DashboardPage::rankingRow(const UsageRankingEntry& entry, int place, bo
     auto* icon = new UsageItemIconView(22);
     icon->setIcon(entry.item.icon);
     layout->addWidget(icon);
-    auto* title = new QLabel(entry.item.title);
+    auto* title = new ElidedLabel(entry.item.title);
     title->setMinimumWidth(40);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(title, 1);
     if (inDock) {
         layout->addWidget(symbolLabel(QStringLiteral("dock.rectangle"), 12));

@@ -1,6 +1,7 @@
 #include "Views/Settings/SettingsListRow.h"
 
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -24,23 +25,20 @@ SettingsListRow::SettingsListRow(QWidget* picture, const QString& title, const Q
     row->addWidget(picture);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* titleLabel = new QLabel(title, this);
-    titleLabel->setTextFormat(Qt::PlainText);
+    m_title = new ElidedLabel(title, this);
+    auto* titleLabel = m_title;
     QFont bold = titleLabel->font();
     bold.setWeight(QFont::DemiBold);
     titleLabel->setFont(bold);
     titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     titleLabel->setMinimumWidth(0);
-    titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(titleLabel);
-    m_caption = new QLabel(this);
-    m_caption->setTextFormat(Qt::PlainText);
+    m_caption = new ElidedLabel(caption, this);
     m_caption->setForegroundRole(QPalette::PlaceholderText);
     QFont small = m_caption->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_caption->setFont(small);
     m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_caption);
     row->addLayout(texts, 1);
     m_markers = new QHBoxLayout;
@@ -86,7 +84,10 @@ void SettingsListRow::resizeEvent(QResizeEvent* event)
 
 void SettingsListRow::elide()
 {
-    const int width = std::max(40, m_caption->width());
-    m_caption->setText(m_caption->fontMetrics().elidedText(m_captionText, Qt::ElideRight, width));
-    m_caption->setToolTip(m_captionText);
+    // The labels let the pointer through to the row, so the row shows what they cut.
+    const auto cut = [](const ElidedLabel* label) {
+        return label->fontMetrics().horizontalAdvance(label->fullText()) > label->contentsRect().width();
+    };
+    setToolTip(cut(m_title) || cut(m_caption) ? m_title->fullText() + QLatin1Char('\n') + m_captionText
+                                              : QString());
 }

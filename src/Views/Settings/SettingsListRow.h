@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 
 class QHBoxLayout;
-class QLabel;
+class ElidedLabel;
 
 // One row of a settings page's list: a picture, a semibold title over a one-line caption, and the
 // markers on the right, drawn with the selected-row look. Clicking it selects it.
@@ -29,6 +29,7 @@ private:
 
     bool m_selected = false;
     QString m_captionText;
-    QLabel* m_caption;
+    ElidedLabel* m_title;
+    ElidedLabel* m_caption;
     QHBoxLayout* m_markers;
 };
