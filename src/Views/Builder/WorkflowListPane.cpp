@@ -63,7 +63,7 @@ QWidget* groupHeader(const Group& group, int count, bool first, const QPalette& 
     auto* symbol = new QLabel;
     symbol->setPixmap(SymbolIcons::tinted(group.symbol, secondary).pixmap(13, 13));
     row->addWidget(symbol);
-    auto* name = new ElidedLabel(group.name);
+    QLabel* name = new ElidedLabel(group.name);
     auto* number = new QLabel(QString::number(count));
     for (QLabel* label : {name, number}) {
         label->setTextFormat(Qt::PlainText);
