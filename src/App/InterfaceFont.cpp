@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 
 namespace InterfaceFont {
 
@@ -14,8 +15,14 @@ namespace {
 // answer either.
 bool isLatinFamily(const QString& family)
 {
-    return !family.isEmpty() && QFontDatabase::families().contains(family) &&
-           !QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese);
+    if (family.isEmpty() || !QFontDatabase::families().contains(family)) {
+        return false;
+    }
+    // Aliases ("Sans Serif") are listed too, but they draw in whatever family they resolve to.
+    if (QFontInfo(QFont(family)).family() != family) {
+        return false;
+    }
+    return !QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese);
 }
 } // namespace
 

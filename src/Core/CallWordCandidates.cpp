@@ -64,14 +64,13 @@ std::optional<SearchCandidate> candidate(const CallWordMatch& match, bool noteWo
 QList<SearchCandidate> settingsCommandCandidates(const QString& query, const SearchSourceContext& context)
 {
     const AppLanguage language = context.settings.appLanguage();
-    const auto words = [](AppLanguage in) {
-        return LauncherRowTexts::text(LauncherRowText::settingsTitle, in) + QLatin1Char(' ') +
-               LauncherRowTexts::text(LauncherRowText::settingsSubtitle, in);
-    };
-    // The Japanese words find it in both interfaces; the English ones too in the English interface.
-    QString searchable = words(AppLanguage::japanese);
+    // The Japanese words find it in both interfaces; the English title too in the English interface
+    // (its subtitle's many letters would let loose typing such as "kare" find it).
+    QString searchable = LauncherRowTexts::text(LauncherRowText::settingsTitle, AppLanguage::japanese) +
+                         QLatin1Char(' ') +
+                         LauncherRowTexts::text(LauncherRowText::settingsSubtitle, AppLanguage::japanese);
     if (language == AppLanguage::english) {
-        searchable += QLatin1Char(' ') + words(AppLanguage::english);
+        searchable += QLatin1Char(' ') + LauncherRowTexts::text(LauncherRowText::settingsTitle, language);
     }
     const auto score = SearchScorer::textScore(query, searchable);
     if (!score) {

@@ -147,6 +147,7 @@ TEST_F(LauncherRowLanguageTest, RowsAreFoundAndLearnedTheSameWayInBothLanguages)
     settings.setAppLanguage(AppLanguage::english);
     EXPECT_EQ(CallWordCandidates::settingsCommandCandidates("settings", context).size(), 1);
     EXPECT_EQ(CallWordCandidates::settingsCommandCandidates("設定", context).size(), 1);
+    EXPECT_TRUE(CallWordCandidates::settingsCommandCandidates("kare", context).isEmpty());
 
     // An intent row keeps its Japanese searchable text, so what it learned carries over.
     const auto english = IntentCandidates::candidates("todo 牛乳を買う", context);
