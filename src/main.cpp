@@ -1,4 +1,5 @@
 #include "App/AppDelegate.h"
+#include "App/InterfaceFont.h"
 #include "App/UnixSignalQuit.h"
 #include "Models/BundleInfo.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(BundleInfo::bundleIdentifier());
     // A launcher lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    InterfaceFont::apply();
 
     AppDelegate delegate;
     if (!delegate.applicationDidFinishLaunching(QApplication::arguments())) {

@@ -8,6 +8,7 @@
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "App/LinuxAppEnvironment.h"
+#include "App/QtTranslationController.h"
 #include "App/SettingsWindowController.h"
 #include "App/SettingsWindowTrace.h"
 #include "App/StatusMenuController.h"
@@ -64,6 +65,7 @@ AppDelegate::~AppDelegate()
     m_hotKeyController.reset();
     m_editActions.reset();
     m_statusMenu.reset();
+    m_qtTranslations.reset();
     m_composition.reset();
     if (m_environment.defaults) {
         m_environment.defaults->synchronize();
@@ -124,6 +126,7 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     prepareUpdateDataBackup();
     m_composition = std::make_unique<AppComposition>(m_environment);
     AppSettings& settings = m_composition->settings();
+    m_qtTranslations = std::make_unique<QtTranslationController>(settings);
     // Tests of other things on a fresh home count the first run as done (after the fresh install's
     // own choices above), so that no tutorial opens over them.
     if (arguments.contains(QStringLiteral("--ui-testing-skip-first-run"))) {

@@ -16,6 +16,7 @@ class HotKeyController;
 class LauncherModel;
 class LauncherPanelController;
 class QMenu;
+class QtTranslationController;
 class QSystemTrayIcon;
 class SearchCoordinator;
 class SingleInstanceLock;
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<AppComposition> m_composition;
     std::unique_ptr<StatusMenuController> m_statusMenu;
     std::unique_ptr<EditActionsController> m_editActions;
+    std::unique_ptr<QtTranslationController> m_qtTranslations;
     std::unique_ptr<HotKeyController> m_hotKeyController;
     std::unique_ptr<GlobalShortcutController> m_globalShortcuts;
 };

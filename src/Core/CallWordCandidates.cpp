@@ -3,6 +3,7 @@
 #include "Core/CandidateIdentifier.h"
 #include "Core/EventDateTimePolicy.h"
 #include "Core/SearchScorer.h"
+#include "Models/LauncherRowText.h"
 
 #include <QLocale>
 
@@ -11,6 +12,7 @@ namespace CallWordCandidates {
 std::optional<SearchCandidate> candidate(const CallWordMatch& match, bool noteWordsAreHandledByCommand,
                                          const SearchSourceContext& context)
 {
+    const AppLanguage language = context.settings.appLanguage();
     SearchCandidate row;
     row.searchableText = match.word;
     row.score = kCallWordScore;
@@ -22,7 +24,7 @@ std::optional<SearchCandidate> candidate(const CallWordMatch& match, bool noteWo
             return std::nullopt;
         }
         row.id = CandidateIdentifier::callWordNote;
-        row.title = QStringLiteral("Appleメモに保存");
+        row.title = LauncherRowTexts::text(LauncherRowText::saveToNotes, language);
         row.subtitle = match.text;
         row.kind = CandidateKind::note;
         row.action = CandidateActions::CreateAppleNote{match.text};
@@ -34,10 +36,12 @@ std::optional<SearchCandidate> candidate(const CallWordMatch& match, bool noteWo
             return std::nullopt;
         }
         row.id = CandidateIdentifier::callWordCalendar;
-        row.title = QStringLiteral("予定「") + draft->title + QStringLiteral("」を作成");
+        row.title = LauncherRowTexts::text(LauncherRowText::createEvent, language, {draft->title});
         row.subtitle = EventRangeFormatter::rangeText(
             draft->startDate, draft->isAllDay ? draft->startDate : draft->endDate, draft->isAllDay,
-            context.zone, QLocale(QLocale::Japanese, QLocale::Japan));
+            context.zone,
+            language == AppLanguage::english ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                             : QLocale(QLocale::Japanese, QLocale::Japan));
         row.action = CandidateActions::CreateCalendarEvent{*draft};
         return row;
     }
@@ -48,8 +52,8 @@ std::optional<SearchCandidate> candidate(const CallWordMatch& match, bool noteWo
             return std::nullopt;
         }
         row.id = CandidateIdentifier::callWordReminder;
-        row.title = QStringLiteral("リマインダー「") + draft->title + QStringLiteral("」を作成");
-        row.subtitle = ScheduleDrafting::reminderSubtitle(*draft, context.zone);
+        row.title = LauncherRowTexts::text(LauncherRowText::createReminder, language, {draft->title});
+        row.subtitle = ScheduleDrafting::reminderSubtitle(*draft, context.zone, language);
         row.action = CandidateActions::CreateReminder{*draft};
         return row;
     }
@@ -59,17 +63,23 @@ std::optional<SearchCandidate> candidate(const CallWordMatch& match, bool noteWo
 
 QList<SearchCandidate> settingsCommandCandidates(const QString& query, const SearchSourceContext& context)
 {
-    static const QString title = QStringLiteral("Quorlinの設定");
-    static const QString subtitle = QStringLiteral("ホットキー、検索範囲");
-    const QString searchable = title + QLatin1Char(' ') + subtitle;
+    const AppLanguage language = context.settings.appLanguage();
+    // The Japanese words find it in both interfaces; the English title too in the English interface
+    // (its subtitle's many letters would let loose typing such as "kare" find it).
+    QString searchable = LauncherRowTexts::text(LauncherRowText::settingsTitle, AppLanguage::japanese) +
+                         QLatin1Char(' ') +
+                         LauncherRowTexts::text(LauncherRowText::settingsSubtitle, AppLanguage::japanese);
+    if (language == AppLanguage::english) {
+        searchable += QLatin1Char(' ') + LauncherRowTexts::text(LauncherRowText::settingsTitle, language);
+    }
     const auto score = SearchScorer::textScore(query, searchable);
     if (!score) {
         return {};
     }
     SearchCandidate row;
     row.id = CandidateIdentifier::settingsCommand;
-    row.title = title;
-    row.subtitle = subtitle;
+    row.title = LauncherRowTexts::text(LauncherRowText::settingsTitle, language);
+    row.subtitle = LauncherRowTexts::text(LauncherRowText::settingsSubtitle, language);
     row.kind = CandidateKind::command;
     row.action = CandidateActions::ShowSettings{};
     row.searchableText = searchable;

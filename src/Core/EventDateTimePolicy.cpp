@@ -157,28 +157,35 @@ QString rangeText(const QDateTime& start, const QDateTime& end, bool isAllDay, c
 }
 
 std::optional<QString> durationText(const QDateTime& start, const QDateTime& end, bool isAllDay,
-                                    const QTimeZone& zone)
+                                    const QTimeZone& zone, const QLocale& locale)
 {
+    const bool japanese = isJapanese(locale);
     if (isAllDay) {
         const qint64 days = dayIn(start, zone).daysTo(dayIn(end, zone));
         if (days < 0) {
             return std::nullopt;
         }
-        return QString::number(days + 1) + QStringLiteral("日間");
+        if (japanese) {
+            return QString::number(days + 1) + QStringLiteral("日間");
+        }
+        return days == 0 ? QStringLiteral("1 day") : QStringLiteral("%1 days").arg(days + 1);
     }
     if (end < start) {
         return std::nullopt;
     }
     const qint64 minutes = start.secsTo(end) / 60;
+    const QString minuteWord = japanese ? QStringLiteral("分") : QStringLiteral(" min");
+    const QString hourWord = japanese ? QStringLiteral("時間") : QStringLiteral(" hr");
     if (minutes < 60) {
-        return QString::number(minutes) + QStringLiteral("分");
+        return QString::number(minutes) + minuteWord;
     }
     const qint64 hours = minutes / 60;
     const qint64 rest = minutes % 60;
     if (rest == 0) {
-        return QString::number(hours) + QStringLiteral("時間");
+        return QString::number(hours) + hourWord;
     }
-    return QString::number(hours) + QStringLiteral("時間") + QString::number(rest) + QStringLiteral("分");
+    return QString::number(hours) + hourWord + (japanese ? QString() : QStringLiteral(" ")) +
+           QString::number(rest) + minuteWord;
 }
 
 int dayOffset(const QDateTime& start, const QDateTime& end, const QTimeZone& zone)

@@ -37,9 +37,11 @@ QString timeText(const QDateTime& date, const QTimeZone& zone, const QLocale& lo
 QString pointText(const QDateTime& date, bool isAllDay, const QTimeZone& zone, const QLocale& locale);
 QString rangeText(const QDateTime& start, const QDateTime& end, bool isAllDay, const QTimeZone& zone,
                   const QLocale& locale);
-// Japanese only: "45分", "1時間30分", "2時間", "3日間"; absent when the end is before the start.
+// "45分", "1時間30分", "2時間", "3日間" for a Japanese locale, "45 min", "1 hr 30 min", "2 hr",
+// "3 days" otherwise; absent when the end is before the start.
 std::optional<QString> durationText(const QDateTime& start, const QDateTime& end, bool isAllDay,
-                                    const QTimeZone& zone);
+                                    const QTimeZone& zone,
+                                    const QLocale& locale = QLocale(QLocale::Japanese, QLocale::Japan));
 // Whole calendar days from the start's day to the end's day; 0 when negative.
 int dayOffset(const QDateTime& start, const QDateTime& end, const QTimeZone& zone);
 // "終日" for Japanese, "All day" otherwise.

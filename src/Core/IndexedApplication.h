@@ -13,6 +13,8 @@ struct IndexedApplication {
     QString bundleIdentifier;
     QUrl url;
     SearchNameKeys searchKeys;
+    // What the entry says the application is for (its Comment in the session's language); may be empty.
+    QString comment;
 
     IndexedApplication() = default;
     IndexedApplication(QString name, QString bundleIdentifier, QUrl url)

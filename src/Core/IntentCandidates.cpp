@@ -2,6 +2,7 @@
 
 #include "Core/CandidateIdentifier.h"
 #include "Core/NaturalLanguageParser.h"
+#include "Models/LauncherRowText.h"
 #include "Models/QuickCommandRule.h"
 
 #include <algorithm>
@@ -80,29 +81,38 @@ bool hasCalendarWord(const QString& query)
     return containsAny(query, words);
 }
 
-QString relayLabel(AppPromptTarget::Preset preset)
+QString relayLabel(AppPromptTarget::Preset preset, AppLanguage language)
 {
+    const auto text = [language](LauncherRowText key) { return LauncherRowTexts::text(key, language); };
     switch (preset) {
     case AppPromptTarget::Preset::chatGPT:
-        return QStringLiteral("ChatGPTアプリ");
+        return text(LauncherRowText::relayChatGPTApp);
     case AppPromptTarget::Preset::codex:
-        return QStringLiteral("Codex（開いているタスク）");
+        return text(LauncherRowText::relayCodexCurrentTask);
     case AppPromptTarget::Preset::codexNewTask:
-        return QStringLiteral("Codex（新しいタスク）");
+        return text(LauncherRowText::relayCodexNewTask);
     case AppPromptTarget::Preset::chatGPTWeb:
         return QStringLiteral("ChatGPT Web");
     case AppPromptTarget::Preset::notionAI:
         return QStringLiteral("Notion AI");
     case AppPromptTarget::Preset::notionSearch:
-        return QStringLiteral("Notion検索");
+        return text(LauncherRowText::relayNotionSearch);
     case AppPromptTarget::Preset::custom:
-        return QStringLiteral("別のアプリ");
+        return text(LauncherRowText::relayOtherApplication);
     }
     return {};
 }
 
 QList<SearchCandidate> candidates(const QString& query, const SearchSourceContext& context)
 {
+    const AppLanguage language = context.settings.appLanguage();
+    const auto text = [language](LauncherRowText key, const QStringList& arguments = {}) {
+        return LauncherRowTexts::text(key, language, arguments);
+    };
+    // What the rows are found and learned by stays the same in both interfaces.
+    const auto japanese = [](LauncherRowText key, const QStringList& arguments = {}) {
+        return LauncherRowTexts::text(key, AppLanguage::japanese, arguments);
+    };
     QList<SearchCandidate> rows;
     const auto add = [&rows](const QString& id, const QString& title, const QString& subtitle,
                              CandidateKind kind, CandidateAction action, const QString& searchable,
@@ -119,45 +129,47 @@ QList<SearchCandidate> candidates(const QString& query, const SearchSourceContex
     };
 
     if (const auto note = NaturalLanguageParser::snippet(query); note && note->keyword.isEmpty()) {
-        const QString title = QStringLiteral("Appleメモに保存");
-        add(CandidateIdentifier::intent(QStringLiteral("create-apple-note")), title, note->body,
-            CandidateKind::note, CandidateActions::CreateAppleNote{note->body}, title, kNoteScore);
+        add(CandidateIdentifier::intent(QStringLiteral("create-apple-note")),
+            text(LauncherRowText::saveToNotes), note->body, CandidateKind::note,
+            CandidateActions::CreateAppleNote{note->body}, japanese(LauncherRowText::saveToNotes),
+            kNoteScore);
     }
 
     const QString trimmed = query.trimmed();
     if (hasReminderWord(trimmed)) {
         if (const auto draft = ScheduleDrafting::reminderDraft(trimmed, context.clock(), context.zone,
                                                                context.scheduleDefaults())) {
-            const QString title =
-                QStringLiteral("「") + draft->title + QStringLiteral("」をリマインダーに登録");
-            add(reminderID, title, ScheduleDrafting::reminderSubtitle(*draft, context.zone),
-                CandidateKind::command, CandidateActions::CreateReminder{*draft}, title, kReminderScore);
+            add(reminderID, text(LauncherRowText::addToReminders, {draft->title}),
+                ScheduleDrafting::reminderSubtitle(*draft, context.zone, language), CandidateKind::command,
+                CandidateActions::CreateReminder{*draft},
+                japanese(LauncherRowText::addToReminders, {draft->title}), kReminderScore);
         }
     }
     if (hasCalendarWord(trimmed)) {
         if (const auto draft = ScheduleDrafting::eventDraft(trimmed, context.clock(), context.zone,
                                                             context.scheduleDefaults())) {
-            const QString title =
-                QStringLiteral("「") + draft->title + QStringLiteral("」をカレンダーに登録");
-            const QString subtitle = SearchDateFormat::dateText(draft->startDate, context.zone) +
+            const QString subtitle = SearchDateFormat::dateText(draft->startDate, context.zone, language) +
                                      QStringLiteral(" – ") +
                                      SearchDateFormat::timeText(draft->endDate, context.zone);
-            add(eventID, title, subtitle, CandidateKind::command,
-                CandidateActions::CreateCalendarEvent{*draft}, title, kEventScore);
+            add(eventID, text(LauncherRowText::addToCalendar, {draft->title}), subtitle,
+                CandidateKind::command, CandidateActions::CreateCalendarEvent{*draft},
+                japanese(LauncherRowText::addToCalendar, {draft->title}), kEventScore);
         }
     }
 
     if (const auto command = NaturalLanguageParser::workflow(query)) {
-        const QString title = QStringLiteral("コマンド「") + command->name + QStringLiteral("」を作成");
-        add(CandidateIdentifier::intent(QStringLiteral("create-workflow")), title, command->description,
-            CandidateKind::workflow, CandidateActions::CreateWorkflow{*command}, title, kWorkflowScore);
+        add(CandidateIdentifier::intent(QStringLiteral("create-workflow")),
+            text(LauncherRowText::createCommand, {command->name}), command->description,
+            CandidateKind::workflow, CandidateActions::CreateWorkflow{*command},
+            japanese(LauncherRowText::createCommand, {command->name}), kWorkflowScore);
     }
 
     if (const auto relay = NaturalLanguageParser::applicationRelay(query)) {
         const QString label = relayLabel(relay->target.preset);
         add(CandidateIdentifier::intent(QStringLiteral("relay:") + toRaw(relay->target.preset)),
-            label + QStringLiteral("へ渡す"), relay->text, CandidateKind::integration,
-            CandidateActions::RelayToApplication{*relay}, label + QLatin1Char(' ') + label, kRelayScore);
+            text(LauncherRowText::sendTo, {relayLabel(relay->target.preset, language)}), relay->text,
+            CandidateKind::integration, CandidateActions::RelayToApplication{*relay},
+            label + QLatin1Char(' ') + label, kRelayScore);
     }
     return rows;
 }

@@ -30,7 +30,8 @@ QList<SearchCandidate> candidates(const QString& query, const SearchSourceContex
 bool hasReminderWord(const QString& query);
 bool hasCalendarWord(const QString& query);
 
-// "ChatGPTアプリ", "Notion検索", ...: how a relay destination is named in rows.
-QString relayLabel(AppPromptTarget::Preset preset);
+// "ChatGPTアプリ", "Notion検索", ...: how a relay destination is named in rows ("ChatGPT app",
+// "Notion Search" in English). Rows are found by the Japanese labels in both interfaces.
+QString relayLabel(AppPromptTarget::Preset preset, AppLanguage language = AppLanguage::japanese);
 
 } // namespace IntentCandidates

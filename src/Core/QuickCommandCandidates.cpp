@@ -4,6 +4,7 @@
 #include "Core/IntentCandidates.h"
 #include "Core/QuickCommandMatcher.h"
 #include "Core/WorkflowCandidates.h"
+#include "Models/LauncherRowText.h"
 #include "Models/SearchEngine.h"
 
 #include <QUrl>
@@ -28,14 +29,18 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
                                    const QList<WorkflowDefinition>& workflows,
                                    const SearchSourceContext& context)
 {
+    const AppLanguage language = context.settings.appLanguage();
+    const auto text = [language](LauncherRowText key, const QStringList& arguments = {}) {
+        return LauncherRowTexts::text(key, language, arguments);
+    };
     SearchCandidate row;
     row.id = CandidateIdentifier::quickCommand(rule.id);
     row.searchableText = rule.name + QLatin1Char(' ') + rule.keyword;
     row.kind = CandidateKind::command;
-    // Search rows: "<label>で「<payload>」を検索", opened in the browser.
-    const auto searchRow = [&row, &payload](const QString& label, CandidateAction action) {
-        row.title = label + QStringLiteral("で「") + payload + QStringLiteral("」を検索");
-        row.subtitle = QStringLiteral("ブラウザで開く");
+    // Search rows: "<label>で「<payload>」を検索" ("Search <label> for “<payload>”"), opened in the browser.
+    const auto searchRow = [&row, &payload, &text](const QString& label, CandidateAction action) {
+        row.title = text(LauncherRowText::searchFor, {label, payload});
+        row.subtitle = text(LauncherRowText::openInBrowser);
         row.kind = CandidateKind::webSearch;
         row.action = std::move(action);
         return row;
@@ -43,7 +48,7 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
 
     switch (rule.action) {
     case Action::memo:
-        row.title = QStringLiteral("Appleメモに保存");
+        row.title = text(LauncherRowText::saveToNotes);
         row.subtitle = payload;
         row.kind = CandidateKind::note;
         row.action = CandidateActions::CreateAppleNote{payload};
@@ -61,7 +66,7 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         return searchRow(rule.name, CandidateActions::OpenWeb{*url});
     }
     case Action::copy:
-        row.title = QStringLiteral("クリップボードへコピー");
+        row.title = text(LauncherRowText::copyToClipboard);
         row.subtitle = payload;
         row.action = CandidateActions::CopyText{payload};
         return row;
@@ -73,8 +78,8 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
             draft.dueDate = context.clock().toTimeZone(context.zone).date().startOfDay(context.zone);
             draft.isAllDay = defaults.reminderAllDay;
         }
-        row.title = QStringLiteral("「") + payload + QStringLiteral("」をリマインダーに登録");
-        row.subtitle = draft.dueDate ? QStringLiteral("今日（終日）") : QStringLiteral("期限なし");
+        row.title = text(LauncherRowText::addToReminders, {payload});
+        row.subtitle = text(draft.dueDate ? LauncherRowText::todayAllDay : LauncherRowText::noDueDate);
         row.action = CandidateActions::CreateReminder{draft};
         return row;
     }
@@ -85,8 +90,8 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         if (!draft) {
             return std::nullopt;
         }
-        row.title = QStringLiteral("予定「") + draft->title + QStringLiteral("」を作成");
-        row.subtitle = SearchDateFormat::dateText(draft->startDate, context.zone);
+        row.title = text(LauncherRowText::createEvent, {draft->title});
+        row.subtitle = SearchDateFormat::dateText(draft->startDate, context.zone, language);
         row.action = CandidateActions::CreateCalendarEvent{*draft};
         return row;
     }
@@ -116,7 +121,7 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         if (path.isEmpty()) {
             return std::nullopt;
         }
-        row.title = rule.name + QStringLiteral("を開く");
+        row.title = text(LauncherRowText::openApplication, {rule.name});
         row.subtitle = path;
         row.kind = CandidateKind::application;
         row.action = CandidateActions::OpenApplication{QUrl::fromLocalFile(path)};
@@ -129,7 +134,7 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         QString name = rule.name;
         name.remove(QStringLiteral("（末尾）"));
         name.remove(QStringLiteral(" (末尾)"));
-        row.title = name + QStringLiteral("へ渡す");
+        row.title = text(LauncherRowText::sendTo, {name});
         row.subtitle = payload;
         row.kind = CandidateKind::integration;
         row.action =
@@ -139,7 +144,7 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         return row;
     }
     case Action::aiSearch:
-        return searchRow(AISearchEngines::displayName(context.settings.aiSearchEngine()),
+        return searchRow(AISearchEngines::displayName(context.settings.aiSearchEngine(), language),
                          CandidateActions::AISearch{payload});
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "Core/NaturalLanguageParser.h"
 #include "Models/AppSettings.h"
+#include "Models/LauncherRowText.h"
 
 #include <QLocale>
 
@@ -93,15 +94,16 @@ std::optional<CalendarDraft> eventDraft(const QString& text, const QDateTime& no
     return draft;
 }
 
-QString reminderSubtitle(const ReminderDraft& draft, const QTimeZone& zone)
+QString reminderSubtitle(const ReminderDraft& draft, const QTimeZone& zone, AppLanguage language)
 {
     if (!draft.dueDate) {
-        return QStringLiteral("期限なし");
+        return LauncherRowTexts::text(LauncherRowText::noDueDate, language);
     }
     if (draft.isAllDay) {
-        return SearchDateFormat::dayText(*draft.dueDate, zone) + QStringLiteral("（終日）");
+        return LauncherRowTexts::text(LauncherRowText::dayAllDay, language,
+                                      {SearchDateFormat::dayText(*draft.dueDate, zone, language)});
     }
-    return SearchDateFormat::dateText(*draft.dueDate, zone);
+    return SearchDateFormat::dateText(*draft.dueDate, zone, language);
 }
 
 } // namespace ScheduleDrafting
@@ -109,21 +111,29 @@ QString reminderSubtitle(const ReminderDraft& draft, const QTimeZone& zone)
 namespace SearchDateFormat {
 
 namespace {
-QString format(const QDateTime& date, const QTimeZone& zone, const QString& pattern)
+QString format(const QDateTime& date, const QTimeZone& zone, const QString& pattern,
+               AppLanguage language = AppLanguage::japanese)
 {
     static const QLocale japanese(QLocale::Japanese, QLocale::Japan);
-    return japanese.toString(date.toTimeZone(zone), pattern);
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return (language == AppLanguage::english ? english : japanese).toString(date.toTimeZone(zone), pattern);
 }
 } // namespace
 
-QString dateText(const QDateTime& date, const QTimeZone& zone)
+QString dateText(const QDateTime& date, const QTimeZone& zone, AppLanguage language)
 {
-    return format(date, zone, QStringLiteral("M月d日 ddd HH:mm"));
+    return format(date, zone,
+                  language == AppLanguage::english ? QStringLiteral("ddd, MMM d HH:mm")
+                                                   : QStringLiteral("M月d日 ddd HH:mm"),
+                  language);
 }
 
-QString dayText(const QDateTime& date, const QTimeZone& zone)
+QString dayText(const QDateTime& date, const QTimeZone& zone, AppLanguage language)
 {
-    return format(date, zone, QStringLiteral("M月d日 ddd"));
+    return format(date, zone,
+                  language == AppLanguage::english ? QStringLiteral("ddd, MMM d")
+                                                   : QStringLiteral("M月d日 ddd"),
+                  language);
 }
 
 QString timeText(const QDateTime& date, const QTimeZone& zone)

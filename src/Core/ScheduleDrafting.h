@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
 #include "Models/CalendarDraft.h"
 #include "Models/ReminderDraft.h"
 
@@ -31,14 +32,17 @@ std::optional<ReminderDraft> reminderDraft(const QString& text, const QDateTime&
 std::optional<CalendarDraft> eventDraft(const QString& text, const QDateTime& now, const QTimeZone& zone,
                                         const ScheduleDefaults& defaults);
 
-// "期限なし", "6月12日 金（終日）" or "6月12日 金 15:00".
-QString reminderSubtitle(const ReminderDraft& draft, const QTimeZone& zone);
+// "期限なし", "6月12日 金（終日）" or "6月12日 金 15:00"; in English "No due date",
+// "Fri, Jun 12 (all day)" or "Fri, Jun 12 15:00".
+QString reminderSubtitle(const ReminderDraft& draft, const QTimeZone& zone,
+                         AppLanguage language = AppLanguage::japanese);
 
 } // namespace ScheduleDrafting
 
 // The day and time texts of launcher rows, always Japanese: "6月12日 金 15:00", "6月12日 金", "15:00".
 namespace SearchDateFormat {
-QString dateText(const QDateTime& date, const QTimeZone& zone);
-QString dayText(const QDateTime& date, const QTimeZone& zone);
+// "6月12日 金 15:00", "6月12日 金", "15:00"; in English "Fri, Jun 12 15:00", "Fri, Jun 12", "15:00".
+QString dateText(const QDateTime& date, const QTimeZone& zone, AppLanguage language = AppLanguage::japanese);
+QString dayText(const QDateTime& date, const QTimeZone& zone, AppLanguage language = AppLanguage::japanese);
 QString timeText(const QDateTime& date, const QTimeZone& zone);
 } // namespace SearchDateFormat

@@ -88,7 +88,7 @@ std::array<AISearchEngine, 5> allCases()
     return allCasesIn(kAISearchEngineRaw);
 }
 
-QString displayName(AISearchEngine engine)
+QString displayName(AISearchEngine engine, AppLanguage language)
 {
     switch (engine) {
     case AISearchEngine::chatGPT:
@@ -100,14 +100,15 @@ QString displayName(AISearchEngine engine)
     case AISearchEngine::copilot:
         return QStringLiteral("Microsoft Copilot");
     case AISearchEngine::googleAIMode:
-        return QStringLiteral("GoogleのAIモード");
+        return language == AppLanguage::english ? QStringLiteral("Google AI Mode")
+                                                : QStringLiteral("GoogleのAIモード");
     }
     return {};
 }
 
 QString confirmationTitle(AISearchEngine engine, AppLanguage language)
 {
-    return askToSearchWith(displayName(engine), language);
+    return askToSearchWith(displayName(engine, language), language);
 }
 
 std::optional<QUrl> searchURL(AISearchEngine engine, const QString& query)

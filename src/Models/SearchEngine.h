@@ -53,7 +53,8 @@ std::optional<QUrl> searchURL(SearchEngine engine, const QString& query);
 
 namespace AISearchEngines {
 std::array<AISearchEngine, 5> allCases();
-QString displayName(AISearchEngine engine);
+// Brand names, the same in both languages, but for Google's AI mode.
+QString displayName(AISearchEngine engine, AppLanguage language = AppLanguage::japanese);
 QString confirmationTitle(AISearchEngine engine, AppLanguage language = AppLanguage::japanese);
 std::optional<QUrl> searchURL(AISearchEngine engine, const QString& query);
 } // namespace AISearchEngines

@@ -153,7 +153,6 @@ void ApplicationCandidateSource::prepare()
         PreparedApplication prepared;
         prepared.index = i;
         prepared.candidateID = CandidateIdentifier::application(application.bundleIdentifier);
-        prepared.path = application.url.toLocalFile();
         prepared.searchableText = (QStringList{application.name} + aliases).join(QLatin1Char(' '));
         const SearchKey& textKey = m_textKeys.emplace_back(prepared.searchableText);
         prepared.aliasKeys = keysOf(aliases);
@@ -315,7 +314,8 @@ SearchCandidate ApplicationCandidateSource::candidate(const Hit& hit) const
     SearchCandidate candidate;
     candidate.id = prepared.candidateID;
     candidate.title = application.name;
-    candidate.subtitle = prepared.path;
+    // The entry's own description; its file's path means nothing to a person.
+    candidate.subtitle = application.comment;
     candidate.kind = CandidateKind::application;
     candidate.action = CandidateActions::OpenApplication{application.url};
     candidate.searchableText = prepared.searchableText;
@@ -330,7 +330,7 @@ SearchCandidate ApplicationCandidateSource::row(const IndexedApplication& applic
     SearchCandidate candidate;
     candidate.id = CandidateIdentifier::application(application.bundleIdentifier);
     candidate.title = application.name;
-    candidate.subtitle = application.url.toLocalFile();
+    candidate.subtitle = application.comment;
     candidate.kind = CandidateKind::application;
     candidate.action = CandidateActions::OpenApplication{application.url};
     candidate.searchableText = application.name;

@@ -57,7 +57,6 @@ private:
     struct PreparedApplication {
         qsizetype index = 0; // into m_applications
         QString candidateID;
-        QString path;
         QString searchableText;
         QList<SearchKey> aliasKeys;
         QList<SearchKey> websiteAliasKeys; // aliases of same-name websites

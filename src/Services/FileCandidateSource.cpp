@@ -2,10 +2,12 @@
 
 #include "Core/CandidateIdentifier.h"
 #include "Core/FileSearchQuery.h"
+#include "Core/HomeRelativePath.h"
 #include "Models/AppSettings.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageStore.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 FileCandidateSource::FileCandidateSource(AppSettings& settings, UsageStore& usageStore, Clock clock)
@@ -97,7 +99,7 @@ SearchCandidate FileCandidateSource::row(const QString& path, CandidateKind kind
     SearchCandidate candidate;
     candidate.id = CandidateIdentifier::file(path);
     candidate.title = QFileInfo(path).fileName();
-    candidate.subtitle = QFileInfo(path).path();
+    candidate.subtitle = HomeRelativePath::shown(QFileInfo(path).path(), QDir::homePath());
     candidate.kind = kind;
     candidate.action = CandidateActions::OpenFile{QUrl::fromLocalFile(path)};
     candidate.searchableText = candidate.title;

@@ -59,6 +59,13 @@ TEST(EventRangeFormatterTest, DurationsOffsetsAndChips)
     EXPECT_EQ(durationText(at(5, 9, 0), at(5, 9, 0), false, kTokyo), "0分");
     EXPECT_EQ(durationText(at(5, 0, 0), at(7, 0, 0), true, kTokyo), "3日間");
     EXPECT_EQ(durationText(at(5, 10, 0), at(5, 9, 0), false, kTokyo), std::nullopt);
+    // The English interface's lengths.
+    EXPECT_EQ(durationText(at(5, 9, 0), at(5, 9, 45), false, kTokyo, kEn), "45 min");
+    EXPECT_EQ(durationText(at(5, 9, 0), at(5, 10, 30), false, kTokyo, kEn), "1 hr 30 min");
+    EXPECT_EQ(durationText(at(5, 9, 0), at(5, 11, 0), false, kTokyo, kEn), "2 hr");
+    EXPECT_EQ(durationText(at(5, 0, 0), at(5, 0, 0), true, kTokyo, kEn), "1 day");
+    EXPECT_EQ(durationText(at(5, 0, 0), at(7, 0, 0), true, kTokyo, kEn), "3 days");
+    EXPECT_EQ(durationText(at(5, 10, 0), at(5, 9, 0), false, kTokyo, kEn), std::nullopt);
     EXPECT_EQ(dayOffset(at(5, 23, 0), at(6, 1, 0), kTokyo), 1);
     EXPECT_EQ(dayOffset(at(6, 1, 0), at(5, 23, 0), kTokyo), 0);
 

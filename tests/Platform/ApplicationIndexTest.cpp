@@ -83,18 +83,31 @@ TEST_F(ApplicationIndexTest, AFifoAmongTheEntriesIsSkippedWithoutWaiting)
     EXPECT_EQ(names(scan()), QStringList{"Editor=editor.desktop"});
 }
 
-TEST_F(ApplicationIndexTest, NamesFollowTheLocale)
+TEST_F(ApplicationIndexTest, NamesAndCommentsFollowTheLocale)
 {
     write(user(), "calc.desktop",
-          entry("Calculator",
-                u8("Name[ja]=電卓\nName[pt_BR]=Calculadora\nName[sr@latin]=Kalkulator\n").toUtf8()));
+          entry("Calculator", u8("Name[ja]=電卓\nName[pt_BR]=Calculadora\nName[sr@latin]=Kalkulator\n"
+                                 "Comment=Perform  calculations\nComment[ja]=計算をします\n")
+                                  .toUtf8()));
+    write(user(), "plain.desktop", entry("Plain"));
     const struct {
         const char* locale;
         const char* name;
-    } cases[] = {{"ja_JP.UTF-8", "電卓"},       {"pt_BR", "Calculadora"}, {"pt_PT", "Calculator"},
-                 {"sr_RS@latin", "Kalkulator"}, {"C", "Calculator"},      {"", "Calculator"}};
+        const char* comment;
+    } cases[] = {{"ja_JP.UTF-8", "電卓", "計算をします"},
+                 {"pt_BR", "Calculadora", "Perform calculations"},
+                 {"pt_PT", "Calculator", "Perform calculations"},
+                 {"sr_RS@latin", "Kalkulator", "Perform calculations"},
+                 {"C", "Calculator", "Perform calculations"},
+                 {"", "Calculator", "Perform calculations"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(scan(c.locale).first().name, u8(c.name)) << c.locale;
+        const auto applications = scan(c.locale);
+        ASSERT_EQ(applications.size(), 2);
+        const bool calcFirst = applications.first().bundleIdentifier == "calc.desktop";
+        const IndexedApplication& calc = applications[calcFirst ? 0 : 1];
+        EXPECT_EQ(calc.name, u8(c.name)) << c.locale;
+        EXPECT_EQ(calc.comment, u8(c.comment)) << c.locale;
+        EXPECT_EQ(applications[calcFirst ? 1 : 0].comment, "") << "an entry without a Comment says nothing";
     }
 }
 

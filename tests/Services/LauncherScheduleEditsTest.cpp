@@ -96,6 +96,11 @@ TEST_F(LauncherScheduleEditsTest, RowsOpenPrefilledEditorsAndSavesReport)
     EXPECT_EQ(m_backend.savedEvents.first().second, "work");
     EXPECT_EQ(m_model->statusMessage(), "「仕事」へ予定を登録しました");
     EXPECT_FALSE(m_model->isWorking());
+
+    // The English interface says it in English; the calendar's name stays as it is.
+    m_settings.setAppLanguage(AppLanguage::english);
+    m_model->saveCalendarEdit(openEvent());
+    EXPECT_EQ(m_model->statusMessage(), "Saved the event to “仕事”");
 }
 
 TEST_F(LauncherScheduleEditsTest, ALinkThatIsNotWebKeepsTheEditorOpen)

@@ -205,7 +205,8 @@ TEST_F(SearchCoordinatorTest, MergeKeepsTheFirstOfEqualScoresAndOrderIsStable)
 
 TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndReading)
 {
-    const IndexedApplication editor = app("Editor", "org.example.Editor.desktop");
+    IndexedApplication editor = app("Editor", "org.example.Editor.desktop");
+    editor.comment = "Edit text files";
     const IndexedApplication copy = app("Editor", "org.example.Editor.desktop", "other");
     const IndexedApplication slack = app("スラック", "com.example.Chat.desktop");
     build({site("editor", "https://editor.example.com", {"ed"}), site("Files", "ftp://files.example.com"),
@@ -221,7 +222,8 @@ TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndR
         1);
     const SearchCandidate* editorRow = find(result, "app:org.example.Editor.desktop");
     ASSERT_TRUE(editorRow);
-    EXPECT_EQ(editorRow->subtitle, editor.url.toLocalFile());
+    // The row says what the application is for, never where its desktop entry lies.
+    EXPECT_EQ(editorRow->subtitle, "Edit text files");
     EXPECT_EQ(editorRow->searchableText, "Editor code");
     EXPECT_EQ(editorRow->tags, QStringList({"work"}));
 
@@ -303,7 +305,8 @@ TEST_F(SearchCoordinatorTest, EmptyQueryListsRecentThenPinnedThenRecommendations
     EXPECT_EQ(idsOf(result), QStringList({webID, "app:b.desktop", "file:" + pinnedFile, hiddenID,
                                           "app:a.desktop", "app:g.desktop"}));
     EXPECT_EQ(find(result, "file:" + pinnedFile)->kind, CandidateKind::file);
-    EXPECT_EQ(find(result, "file:" + pinnedFile)->subtitle, m_home.home() + "/notes");
+    // A folder inside the home folder reads from "~".
+    EXPECT_EQ(find(result, "file:" + pinnedFile)->subtitle, "~/notes");
 
     m_settings.setRecentItemLimit(0);
     m_settings.setResultLimit(2);

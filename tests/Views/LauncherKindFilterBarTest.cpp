@@ -119,6 +119,10 @@ TEST_F(LauncherKindFilterBarTest, TheMenusListTypesAndTagsAndOfferToClearTheChoi
 
     m_settings.setAppLanguage(AppLanguage::english);
     model().selectFileType(LauncherFileType::image);
+    // The type names read in the interface language too.
+    EXPECT_EQ(bar().fileTypeChip()->text(), "Images");
+    EXPECT_EQ(menuTexts(bar().fileTypeMenu()).mid(0, 3),
+              (QStringList{"PDF (PDF)", "Images (PNG・JPG・HEIC)", "Text and MD (MD・TXT)"}));
     // The footer lays itself out again for the longer English texts on the next turn of the loop.
     QCoreApplication::processEvents();
     save("launcher-filter-bar-en.png");

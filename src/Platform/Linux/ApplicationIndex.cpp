@@ -101,7 +101,9 @@ struct Walk {
         if (name.isEmpty()) {
             name = id.chopped(int(qstrlen(".desktop")));
         }
-        found.append(IndexedApplication(name, id, QUrl::fromLocalFile(path)));
+        IndexedApplication application(name, id, QUrl::fromLocalFile(path));
+        application.comment = localizedValue(*entry, QStringLiteral("Comment"), localeName).simplified();
+        found.append(application);
     }
 };
 
@@ -124,6 +126,11 @@ QStringList currentDesktops()
 }
 
 QString localizedName(const DesktopEntry& entry, const QString& localeName)
+{
+    return localizedValue(entry, QStringLiteral("Name"), localeName);
+}
+
+QString localizedValue(const DesktopEntry& entry, const QString& key, const QString& localeName)
 {
     // "ja_JP.UTF-8@mod" → language "ja", country "JP", modifier "mod"; the encoding plays no part.
     QString locale = localeName;
@@ -151,13 +158,13 @@ QString localizedName(const DesktopEntry& entry, const QString& localeName)
     if (!language.isEmpty() && language != QLatin1String("C") && language != QLatin1String("POSIX")) {
         keys << language;
     }
-    for (const QString& key : keys) {
-        const QString localized = QStringLiteral("Name[%1]").arg(key);
+    for (const QString& suffix : keys) {
+        const QString localized = QStringLiteral("%1[%2]").arg(key, suffix);
         if (entry.contains(localized)) {
             return entry.value(localized);
         }
     }
-    return entry.value(QStringLiteral("Name"));
+    return entry.value(key);
 }
 
 QList<IndexedApplication> scan(const QStringList& folders, const QString& localeName,

@@ -29,6 +29,8 @@ std::optional<IndexedApplication> find(const QString& bundleIdentifier);
 
 // `Name[locale]` by the desktop-entry matching rules (ll_CC@mod, ll_CC, ll@mod, ll), else `Name`.
 QString localizedName(const DesktopEntry& entry, const QString& localeName);
+// The same for any localized key ("Comment", "GenericName").
+QString localizedValue(const DesktopEntry& entry, const QString& key, const QString& localeName);
 
 // The locale name and desktops of this session.
 QString currentLocaleName();

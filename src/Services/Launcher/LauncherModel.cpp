@@ -8,6 +8,7 @@
 #include "Core/Workflow/WorkflowTimingAdvisor.h"
 #include "Models/AppSettings.h"
 #include "Models/InterfaceText.h"
+#include "Models/LauncherRowText.h"
 #include "Models/SearchEngine.h"
 #include "Models/WorkflowExecutionSummary.h"
 #include "Services/ActivityHistoryStore.h"
@@ -402,13 +403,14 @@ void LauncherModel::copyLocation(const SearchCandidate& candidate)
     setStatusMessage(text(isFile ? UiText::pathCopied : UiText::urlCopied));
 }
 
-QString LauncherModel::successMessage(const QString& target, const QString& noun,
+QString LauncherModel::successMessage(const QString& target, bool isReminder, AppLanguage language,
                                       const std::optional<QString>& notice)
 {
     if (notice) {
         return *notice;
     }
-    return InterfaceText::text(UiText::registeredIn, AppLanguage::japanese, {target, noun});
+    return LauncherRowTexts::text(
+        isReminder ? LauncherRowText::reminderSavedTo : LauncherRowText::eventSavedTo, language, {target});
 }
 
 std::optional<QUrl> LauncherModel::preferredSearchBrowserURL() const

@@ -171,7 +171,8 @@ public:
     void saveReminderEdit(const ReminderEditDraft& draft);
     void saveCalendarEdit(const CalendarEditDraft& draft);
 
-    static QString successMessage(const QString& target, const QString& noun,
+    // "「Tasks」へリマインダーを登録しました" / "Saved the reminder to “Tasks”", or the save's own notice.
+    static QString successMessage(const QString& target, bool isReminder, AppLanguage language,
                                   const std::optional<QString>& notice = std::nullopt);
 
     // Pins and recommendations of the empty-query list.

@@ -1,3 +1,4 @@
+#include "Core/IntentCandidates.h"
 #include "Core/SensitiveTextPolicy.h"
 #include "Models/AppSettings.h"
 #include "Models/LauncherActionText.h"
@@ -8,30 +9,6 @@
 #include <QPointer>
 
 // Handing typed text to an assistant application: what to ask first, and how it ended.
-
-namespace {
-QString targetName(AppPromptTarget::Preset preset)
-{
-    using P = AppPromptTarget::Preset;
-    switch (preset) {
-    case P::chatGPT:
-        return QStringLiteral("ChatGPTアプリ");
-    case P::codex:
-        return QStringLiteral("Codex（開いているタスク）");
-    case P::codexNewTask:
-        return QStringLiteral("Codex（新しいタスク）");
-    case P::chatGPTWeb:
-        return QStringLiteral("ChatGPT Web");
-    case P::notionAI:
-        return QStringLiteral("Notion AI");
-    case P::notionSearch:
-        return QStringLiteral("Notion検索");
-    case P::custom:
-        return QStringLiteral("別のアプリ");
-    }
-    return {};
-}
-} // namespace
 
 void LauncherModel::relayToApplication(const ApplicationRelayRequest& request)
 {
@@ -54,7 +31,8 @@ void LauncherModel::relayToApplication(const ApplicationRelayRequest& request)
     } else if (policy == Policy::pasteOnly) {
         submit = false;
     } else {
-        submit = m_sideEffects->chooseSubmissionMode(targetName(request.target.preset), request.text);
+        submit = m_sideEffects->chooseSubmissionMode(
+            IntentCandidates::relayLabel(request.target.preset, language), request.text);
         if (!submit) {
             return; // cancelled: nothing was put on the clipboard
         }

@@ -20,12 +20,13 @@ std::optional<QUrl> checkedLink(const QString& urlString)
 
 // Reports the result of one save; on failure the editor comes back with the user's text.
 template <typename Draft>
-void finish(const EventKitService::SaveResult& result, const Draft& draft, const QString& noun,
-            LauncherSideEffecting& sideEffects, const LauncherScheduleEdits::Report& report,
+void finish(const EventKitService::SaveResult& result, const Draft& draft, bool isReminder,
+            AppLanguage language, LauncherSideEffecting& sideEffects,
+            const LauncherScheduleEdits::Report& report,
             const std::function<void(const Draft&, const QString&)>& reopen)
 {
     if (const auto* outcome = std::get_if<SchedulingSaveOutcome>(&result)) {
-        report.status(LauncherModel::successMessage(outcome->title, noun, outcome->notice));
+        report.status(LauncherModel::successMessage(outcome->title, isReminder, language, outcome->notice));
         return;
     }
     const SchedulingSaveError& error = std::get<SchedulingSaveError>(result);
@@ -73,7 +74,7 @@ void LauncherScheduleEdits::saveReminder(const ReminderEditDraft& draft, const R
     const EventKitService::SaveResult result =
         m_eventKit.createReminder(ScheduleEditRules::reminderToSave(draft, checkedLink(draft.urlString)),
                                   draft.listTitle, draft.addsAlert);
-    finish(result, draft, QStringLiteral("リマインダー"), m_sideEffects, report, report.reopenReminder);
+    finish(result, draft, true, m_settings.appLanguage(), m_sideEffects, report, report.reopenReminder);
     report.working(false);
 }
 
@@ -82,6 +83,6 @@ void LauncherScheduleEdits::saveCalendar(const CalendarEditDraft& draft, const R
     report.working(true);
     const EventKitService::SaveResult result = m_eventKit.createCalendarEvent(
         ScheduleEditRules::calendarToSave(draft, checkedLink(draft.urlString)), draft.calendarTitle);
-    finish(result, draft, QStringLiteral("予定"), m_sideEffects, report, report.reopenCalendar);
+    finish(result, draft, false, m_settings.appLanguage(), m_sideEffects, report, report.reopenCalendar);
     report.working(false);
 }

@@ -4,6 +4,7 @@
 #include "Core/Builder/WorkflowBuilderFormatting.h"
 #include "Views/Builder/BuilderPalette.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QApplication>
@@ -17,35 +18,6 @@
 #include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// One line of text shortened with "…" to the width it gets; the whole text is its tooltip.
-class ElidedLabel : public QLabel {
-public:
-    explicit ElidedLabel(const QString& text) : m_full(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setToolTip(text);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setText(text);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        // Line breaks in a value (a pasted paragraph) would draw a second line: they show as spaces.
-        QString line = m_full;
-        line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-        setText(fontMetrics().elidedText(line, Qt::ElideRight, contentsRect().width()));
-    }
-
-private:
-    QString m_full;
-};
-
-} // namespace
 
 BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const WorkflowBuilderStepDraft& step,
                                  int index, const IconFactory& icons, QWidget* parent)

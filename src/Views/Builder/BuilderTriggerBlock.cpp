@@ -5,6 +5,7 @@
 #include "Models/InterfaceText.h"
 #include "Views/Builder/BuilderPalette.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QHBoxLayout>
@@ -16,9 +17,9 @@
 
 namespace {
 
-QLabel* small(const QString& text, qreal scale, QPalette::ColorRole role)
+template <typename Label = QLabel> Label* small(const QString& text, qreal scale, QPalette::ColorRole role)
 {
-    auto* label = new QLabel(text);
+    auto* label = new Label(text);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * scale);
@@ -72,9 +73,8 @@ BuilderTriggerBlock::BuilderTriggerBlock(WorkflowBuilderSession& session, QWidge
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         row->addWidget(small(builderText(key, language), 0.8, QPalette::PlaceholderText));
-        QLabel* valueLabel = small(value, 0.88, QPalette::WindowText);
+        QLabel* valueLabel = small<ElidedLabel>(value, 0.88, QPalette::WindowText);
         valueLabel->setObjectName(key == BuilderText::launcherWords ? "launcherWords" : "shortcutText");
-        valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(valueLabel, 1);
         texts->addLayout(row);
     };
@@ -101,10 +101,9 @@ BuilderTriggerBlock::BuilderTriggerBlock(WorkflowBuilderSession& session, QWidge
     open->setContentsMargins(14, 10, 14, 12);
     open->setSpacing(8);
     open->addWidget(small(builderText(BuilderText::firstOpen, language), 0.8, QPalette::PlaceholderText));
-    QLabel* opening =
-        small(summary.openingText.value_or(language.text(UiText::notSet)), 0.88, QPalette::PlaceholderText);
+    QLabel* opening = small<ElidedLabel>(summary.openingText.value_or(language.text(UiText::notSet)), 0.88,
+                                         QPalette::PlaceholderText);
     opening->setObjectName(QStringLiteral("openingText"));
-    opening->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     open->addWidget(opening, 1);
     m_choose = new QToolButton;
     m_choose->setText(builderText(summary.openingText ? BuilderText::change : BuilderText::choose, language));

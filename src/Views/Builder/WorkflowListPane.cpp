@@ -12,6 +12,7 @@
 #include "Views/Builder/WorkflowDestinationIcon.h"
 #include "Views/Builder/WorkflowListDelegate.h"
 #include "Views/Builder/WorkflowListModel.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QDropEvent>
@@ -509,12 +510,10 @@ QWidget* WorkflowListPane::row(const WorkflowDefinition& workflow,
         m_renameField->setParent(widget);
         layout->addWidget(m_renameField, 1);
     } else {
-        auto* name = new QLabel(workflow.name);
-        name->setTextFormat(Qt::PlainText);
+        auto* name = new ElidedLabel(workflow.name);
         QFont bold = name->font();
         bold.setWeight(QFont::DemiBold);
         name->setFont(bold);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->addWidget(name, 1);
     }
     if (sortMode() == WorkflowListSortMode::usage) {

@@ -1,6 +1,7 @@
 #include "Views/Dashboard/ActivityHistoryPage.h"
 
 #include "Models/AppSettings.h"
+#include "Models/TextTable.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/UsageActivityStore.h"
 #include "Views/Dashboard/DashboardText.h"
@@ -165,22 +166,39 @@ void ActivityHistoryPage::clearHistory()
     }
 }
 
-QString ActivityHistoryPage::summaryText(const WorkflowExecutionSummary& summary)
+QString ActivityHistoryPage::summaryText(const WorkflowExecutionSummary& summary, AppLanguage language)
 {
+    enum class Line {
+        stoppedAtStep,
+        stoppedAtStepTitled,
+        stoppedBeforeRunning,
+        stoppedBeforeRunningTitled,
+        done,
+        warnings
+    };
+    static constexpr TextEntry<Line> texts[] = {
+        {Line::stoppedAtStep, "%1番目で停止：%3", "Stopped at step %1: %3"},
+        {Line::stoppedAtStepTitled, "%1番目「%2」で停止：%3", "Stopped at step %1 (%2): %3"},
+        {Line::stoppedBeforeRunning, "実行前で停止：%3", "Stopped before running: %3"},
+        {Line::stoppedBeforeRunningTitled, "実行前「%2」で停止：%3", "Stopped before running (%2): %3"},
+        {Line::done, "%1/%2操作完了", "%1 of %2 steps done"},
+        {Line::warnings, "・待機警告%1件", " · %1 wait warnings"},
+    };
     if (summary.outcome == WorkflowExecutionSummary::Outcome::failed) {
-        const QString step = summary.failedStepIndex
-                                 ? QString::number(*summary.failedStepIndex) + QStringLiteral("番目")
-                                 : QStringLiteral("実行前");
-        const QString title = summary.failedStepTitle
-                                  ? QStringLiteral("「") + *summary.failedStepTitle + QStringLiteral("」")
-                                  : QString();
-        return step + title + QStringLiteral("で停止：") + summary.detail;
+        // The step's title is kept as it was shown when it ran; English names the built-in ones.
+        const QString title =
+            summary.failedStepTitle ? language.localized(*summary.failedStepTitle) : QString();
+        const Line line =
+            summary.failedStepIndex
+                ? (summary.failedStepTitle ? Line::stoppedAtStepTitled : Line::stoppedAtStep)
+                : (summary.failedStepTitle ? Line::stoppedBeforeRunningTitled : Line::stoppedBeforeRunning);
+        return tableText(texts, line, language,
+                         {QString::number(summary.failedStepIndex.value_or(0)), title, summary.detail});
     }
-    QString text = QString::number(summary.completedSteps) + QLatin1Char('/') +
-                   QString::number(summary.totalSteps) + QStringLiteral("操作完了");
+    QString text = tableText(texts, Line::done, language,
+                             {QString::number(summary.completedSteps), QString::number(summary.totalSteps)});
     if (summary.timingWarningCount >= 1) {
-        text +=
-            QStringLiteral("・待機警告") + QString::number(summary.timingWarningCount) + QStringLiteral("件");
+        text += tableText(texts, Line::warnings, language, {QString::number(summary.timingWarningCount)});
     }
     return text;
 }
@@ -248,8 +266,12 @@ QWidget* ActivityHistoryPage::historyRow(const ActivityHistoryItem& item)
     input->setWordWrap(true);
     input->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(input);
+    // The date in the interface language, whatever the session's locale.
+    const QLocale dateLocale = m_inputs.settings.appLanguage() == AppLanguage::english
+                                   ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                   : QLocale(QLocale::Japanese, QLocale::Japan);
     texts->addWidget(captionLabel(item.actionTitle + QStringLiteral(" ・ ") +
-                                  QLocale().toString(item.executedAt.toLocalTime(), QLocale::ShortFormat)));
+                                  dateLocale.toString(item.executedAt.toLocalTime(), QLocale::ShortFormat)));
     if (item.workflowSummary) {
         const bool succeeded = item.workflowSummary->outcome == WorkflowExecutionSummary::Outcome::succeeded;
         auto* outcome = new QHBoxLayout;
@@ -257,7 +279,7 @@ QWidget* ActivityHistoryPage::historyRow(const ActivityHistoryItem& item)
         outcome->addWidget(symbolLabel(succeeded ? QStringLiteral("checkmark.circle.fill")
                                                  : QStringLiteral("exclamationmark.triangle.fill"),
                                        12, succeeded ? QColor(52, 168, 83) : QColor(230, 126, 34)));
-        QLabel* text = captionLabel(summaryText(*item.workflowSummary));
+        QLabel* text = captionLabel(summaryText(*item.workflowSummary, m_inputs.settings.appLanguage()));
         text->setObjectName(QStringLiteral("activity-history-outcome"));
         text->setForegroundRole(QPalette::WindowText);
         outcome->addWidget(text, 1);

@@ -49,7 +49,8 @@ public:
     static int retentionChoice(int storedDays);
 
     // The one-line outcome of a command run, the same in both interface languages.
-    static QString summaryText(const WorkflowExecutionSummary& summary);
+    static QString summaryText(const WorkflowExecutionSummary& summary,
+                               AppLanguage language = AppLanguage::japanese);
 
 private:
     void renderList();

@@ -7,6 +7,7 @@
 #include "Views/Dock/UsageItemIconView.h"
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -518,7 +519,9 @@ QWidget* DockSettingsPage::previewRow(const UsageItemInfo& item, int index)
     auto* icon = new UsageItemIconView(26, row);
     icon->setIcon(item.icon);
     line->addWidget(icon);
-    auto* title = plainLabel(item.title, row);
+    // A long name ends in "…" rather than widening the page.
+    auto* title = new ElidedLabel(item.title, row);
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     title->setFont(sized(title->font(), 13, QFont::Medium));
     line->addWidget(title);
     if (const auto kind = UsageItemKinds::classify(item.id)) {

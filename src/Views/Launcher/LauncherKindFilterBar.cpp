@@ -64,16 +64,17 @@ QString text(FilterBarText key, AppLanguage language)
 struct FileTypeNames {
     LauncherFileType type;
     const char* shortName;
+    const char* englishName;
     const char* extensions;
 };
 constexpr FileTypeNames kFileTypeNames[] = {
-    {LauncherFileType::pdf, "PDF", "PDF"},
-    {LauncherFileType::image, "画像", "PNG・JPG・HEIC"},
-    {LauncherFileType::text, "テキスト・MD", "MD・TXT"},
-    {LauncherFileType::svg, "SVG", "SVG"},
-    {LauncherFileType::slides, "スライド", "PPTX・KEY"},
-    {LauncherFileType::document, "文書", "DOCX・PAGES"},
-    {LauncherFileType::spreadsheet, "表・CSV", "XLSX・CSV・NUMBERS"},
+    {LauncherFileType::pdf, "PDF", "PDF", "PDF"},
+    {LauncherFileType::image, "画像", "Images", "PNG・JPG・HEIC"},
+    {LauncherFileType::text, "テキスト・MD", "Text and MD", "MD・TXT"},
+    {LauncherFileType::svg, "SVG", "SVG", "SVG"},
+    {LauncherFileType::slides, "スライド", "Slides", "PPTX・KEY"},
+    {LauncherFileType::document, "文書", "Documents", "DOCX・PAGES"},
+    {LauncherFileType::spreadsheet, "表・CSV", "Sheets and CSV", "XLSX・CSV・NUMBERS"},
 };
 
 CandidateKind drawnAs(LauncherFilterKind kind)
@@ -149,9 +150,10 @@ LauncherKindFilterBar::LauncherKindFilterBar(QWidget* parent) : QWidget(parent)
     sync();
 }
 
-QString LauncherKindFilterBar::shortName(LauncherFileType type)
+QString LauncherKindFilterBar::shortName(LauncherFileType type, AppLanguage language)
 {
-    return QString::fromUtf8(kFileTypeNames[std::size_t(type)].shortName);
+    const FileTypeNames& names = kFileTypeNames[std::size_t(type)];
+    return QString::fromUtf8(language == AppLanguage::english ? names.englishName : names.shortName);
 }
 
 QString LauncherKindFilterBar::extensionLabel(LauncherFileType type)
@@ -186,13 +188,15 @@ void LauncherKindFilterBar::sync()
         chip->setAccessibleDescription(text(on ? FilterBarText::on : FilterBarText::off, m_language));
     }
     const std::optional<LauncherFileType> type = m_filter.fileType;
-    m_fileTypeChip->setText(type ? shortName(*type) : text(FilterBarText::fileTypeWord, m_language));
+    m_fileTypeChip->setText(type ? shortName(*type, m_language)
+                                 : text(FilterBarText::fileTypeWord, m_language));
     m_fileTypeChip->setActive(type.has_value(), type ? fileTypeColor(*type, scheme) : QColor(),
                               LauncherFilterChip::Inactive::secondary);
     m_fileTypeChip->setToolTip(
         text(type ? FilterBarText::fileTypeChosen : FilterBarText::fileTypeNone, m_language));
     m_fileTypeChip->setAccessibleName(text(FilterBarText::fileTypeWord, m_language));
-    m_fileTypeChip->setAccessibleDescription(type ? shortName(*type) : text(FilterBarText::off, m_language));
+    m_fileTypeChip->setAccessibleDescription(type ? shortName(*type, m_language)
+                                                  : text(FilterBarText::off, m_language));
 
     const std::optional<QString>& tag = m_filter.tag;
     m_tagChip->setText(tag ? QStringLiteral("# ") + *tag : text(FilterBarText::tagWord, m_language));
@@ -218,8 +222,11 @@ void LauncherKindFilterBar::buildFileTypeMenu()
 {
     m_fileTypeMenu->clear();
     for (const LauncherFileType type : LauncherFileTypes::allCases()) {
-        QAction* item = m_fileTypeMenu->addAction(shortName(type) + QStringLiteral("（") +
-                                                  extensionLabel(type) + QStringLiteral("）"));
+        QAction* item = m_fileTypeMenu->addAction(m_language == AppLanguage::english
+                                                      ? shortName(type, m_language) + QStringLiteral(" (") +
+                                                            extensionLabel(type) + QLatin1Char(')')
+                                                      : shortName(type, m_language) + QStringLiteral("（") +
+                                                            extensionLabel(type) + QStringLiteral("）"));
         if (m_filter.fileType == type) {
             item->setIcon(SymbolIcons::icon(QStringLiteral("checkmark")));
         }

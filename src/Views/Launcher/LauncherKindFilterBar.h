@@ -37,7 +37,7 @@ public:
     QMenu* tagMenu();
 
     // "画像", and "PNG・JPG・HEIC" for the menu.
-    static QString shortName(LauncherFileType type);
+    static QString shortName(LauncherFileType type, AppLanguage language);
     static QString extensionLabel(LauncherFileType type);
 
 signals:

@@ -16,6 +16,7 @@
 
 namespace {
 const QLocale kJapanese(QStringLiteral("ja_JP"));
+const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 
 SchedulingText chipText(EventDurationChip chip)
 {
@@ -187,9 +188,10 @@ void EventDateTimeEditor::refresh()
 {
     const QScopedValueRollback<bool> guard(m_refreshing, true);
     const EventEditPolicy::Range& r = m_range;
-    m_summary->setText(EventRangeFormatter::rangeText(r.start, r.end, r.isAllDay, m_zone, kJapanese));
+    const QLocale locale = m_language == AppLanguage::english ? kEnglish : kJapanese;
+    m_summary->setText(EventRangeFormatter::rangeText(r.start, r.end, r.isAllDay, m_zone, locale));
     const std::optional<QString> duration =
-        EventRangeFormatter::durationText(r.start, r.end, r.isAllDay, m_zone);
+        EventRangeFormatter::durationText(r.start, r.end, r.isAllDay, m_zone, locale);
     m_duration->setVisible(duration.has_value());
     m_duration->setText(duration.value_or(QString()));
     m_duration->setStyleSheet(

@@ -119,9 +119,10 @@ void ReminderEditorSheet::refresh()
     m_dueDetails->setVisible(m_draft.hasDueDate);
     m_allDay->setChecked(m_draft.isAllDay);
     m_alert->setChecked(m_draft.addsAlert);
-    // The due line reads the Japanese way in both interface languages, like the date buttons.
     m_summary->setText(EventRangeFormatter::pointText(m_draft.dueDate, m_draft.isAllDay, m_zone,
-                                                      QLocale(QStringLiteral("ja_JP"))));
+                                                      language() == AppLanguage::english
+                                                          ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                          : QLocale(QStringLiteral("ja_JP"))));
     m_date->setDate(m_draft.dueDate);
     m_time->setDate(m_draft.dueDate);
     m_time->setVisible(!m_draft.isAllDay);

@@ -68,7 +68,8 @@ void SchedulingDateButton::setDate(const QDateTime& date)
 {
     m_date = date;
     const QString day = m_date.isValid()
-                            ? EventRangeFormatter::dayText(m_date, m_zone, QLocale(QStringLiteral("ja_JP")))
+                            // The calendar's locale is the interface language's.
+                            ? EventRangeFormatter::dayText(m_date, m_zone, m_calendar->locale())
                             : QString();
     setText(day);
     setAccessibleName(day);

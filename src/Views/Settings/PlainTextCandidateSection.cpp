@@ -62,7 +62,7 @@ QString PlainTextCandidateSection::title(const QuickCommandRule& rule, const App
         return settingsText(SettingsText::addReminder, language);
     case QuickCommandRule::ActionKind::aiSearch:
         return settingsText(SettingsText::searchWith, language,
-                            {AISearchEngines::displayName(settings.aiSearchEngine())});
+                            {AISearchEngines::displayName(settings.aiSearchEngine(), language)});
     default:
         return rule.name;
     }
@@ -121,7 +121,7 @@ PlainTextCandidateSection::PlainTextCandidateSection(AppSettings& settings, Quic
     auto* ai = new QComboBox;
     ai->setObjectName(QStringLiteral("settings-ai-search-service"));
     for (AISearchEngine engine : AISearchEngines::allCases()) {
-        ai->addItem(AISearchEngines::displayName(engine), toRaw(engine));
+        ai->addItem(AISearchEngines::displayName(engine, language), toRaw(engine));
     }
     SettingsWidgets::selectData(ai, toRaw(settings.aiSearchEngine()));
     connect(ai, &QComboBox::activated, this, [this, ai](int index) {

@@ -1,5 +1,6 @@
 #include "Views/Settings/SearchSettingsPage.h"
 
+#include "Core/HomeRelativePath.h"
 #include "Models/AppSettings.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsWidgets.h"
@@ -17,16 +18,7 @@
 
 QString SearchSettingsPage::displayPath(const QString& path, const QString& homePath)
 {
-    if (homePath.isEmpty() || homePath == QLatin1String("/")) {
-        return path;
-    }
-    if (path == homePath) {
-        return QStringLiteral("~");
-    }
-    if (path.startsWith(homePath + QLatin1Char('/'))) {
-        return QLatin1Char('~') + path.mid(homePath.size());
-    }
-    return path;
+    return HomeRelativePath::shown(path, homePath);
 }
 
 QStringList SearchSettingsPage::parsedExtensions(const QString& text)

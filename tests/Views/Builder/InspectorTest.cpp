@@ -314,12 +314,13 @@ TEST_F(InspectorTest, TheWaitSliderReadsOddValuesWithoutWritingThem)
         EXPECT_EQ(action->waitLabel()->text(), c.label);
         EXPECT_EQ(session.draft()->steps[c.step].value, stored);
     }
+    const QLocale sessionLocale;
     QLocale::setDefault(QLocale(QLocale::German));
     for (const auto& [position, written] : {std::pair{10, "1"}, std::pair{15, "1.5"}, std::pair{0, "0"}}) {
         action->waitSlider()->setValue(position);
         EXPECT_EQ(session.draft()->steps[2].value, written);
     }
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(sessionLocale); // the tests that follow read numbers in the session's locale
     EXPECT_FALSE(session.history().canUndo());
 }
 
@@ -375,12 +376,13 @@ TEST_F(InspectorTest, SuggestionsSetAKeyStepOrFollowAnOpeningStepWithinTheLimit)
 
     // A delay of 0.8 s after the second of five steps: the wait third, the key fourth, selected;
     // the wait is written with a point whatever the locale.
+    const QLocale sessionLocale;
     QLocale::setDefault(QLocale(QLocale::German));
     auto steps = withSteps({step(Kind::copyText), step(Kind::openApplication, "/a/slack.desktop"),
                             step(Kind::copyText), step(Kind::copyText), step(Kind::copyText)});
     session.showMessages(QString(), "failed");
     session.applySuggestion("command+k", 0.8, steps[1].id);
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(sessionLocale);
     ASSERT_EQ(session.draft()->steps.size(), 7);
     EXPECT_EQ(session.draft()->steps[2].kind, Kind::wait);
     EXPECT_EQ(session.draft()->steps[2].value, "0.8");

@@ -50,15 +50,29 @@ TEST(ActivityHistorySummaryTextTest, OutcomeLines)
     struct Case {
         WorkflowExecutionSummary summary;
         QString text;
+        QString english; // the stored detail stays as it was written
     };
     const Case cases[] = {
-        {{Outcome::failed, 2, 5, 3, QStringLiteral("T"), "D", 0}, "3番目「T」で停止：D"},
-        {{Outcome::failed, 0, 5, std::nullopt, std::nullopt, "D", 0}, "実行前で停止：D"},
-        {{Outcome::succeeded, 4, 4, std::nullopt, std::nullopt, "ignored", 0}, "4/4操作完了"},
-        {{Outcome::succeeded, 3, 4, std::nullopt, std::nullopt, "", 2}, "3/4操作完了・待機警告2件"},
+        {{Outcome::failed, 2, 5, 3, QStringLiteral("T"), "D", 0},
+         "3番目「T」で停止：D",
+         "Stopped at step 3 (T): D"},
+        {{Outcome::failed, 2, 5, 3, QStringLiteral("Googleで検索"), "D", 0},
+         "3番目「Googleで検索」で停止：D",
+         "Stopped at step 3 (Search with Google): D"},
+        {{Outcome::failed, 2, 5, 3, std::nullopt, "D", 0}, "3番目で停止：D", "Stopped at step 3: D"},
+        {{Outcome::failed, 0, 5, std::nullopt, std::nullopt, "D", 0},
+         "実行前で停止：D",
+         "Stopped before running: D"},
+        {{Outcome::succeeded, 4, 4, std::nullopt, std::nullopt, "ignored", 0},
+         "4/4操作完了",
+         "4 of 4 steps done"},
+        {{Outcome::succeeded, 3, 4, std::nullopt, std::nullopt, "", 2},
+         "3/4操作完了・待機警告2件",
+         "3 of 4 steps done · 2 wait warnings"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ActivityHistoryPage::summaryText(c.summary), c.text);
+        EXPECT_EQ(ActivityHistoryPage::summaryText(c.summary, AppLanguage::english), c.english);
     }
 }
 

@@ -209,8 +209,8 @@ TEST(EditorSheetsTest, ReminderDueCardFollowsTheSwitches)
 {
     ReminderEditorSheet sheet(reminderInputs(AppLanguage::english, true));
     sheet.show();
-    // The due line is Japanese in either interface language.
-    EXPECT_EQ(sheet.summaryLabel()->text(), "3月6日(金) 終日");
+    // The due line reads in the interface language.
+    EXPECT_EQ(sheet.summaryLabel()->text(), "Fri, Mar 6 All day");
     EXPECT_TRUE(sheet.timeField()->isHidden());
     EXPECT_TRUE(sheet.alertToggle()->isHidden());
     sheet.allDayBox()->click();
