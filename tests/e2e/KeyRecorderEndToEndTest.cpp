@@ -65,7 +65,8 @@ TEST_F(KeyRecorderEndToEndTest, SiteAndApplicationShortcutsRecordRealKeys)
     WorkflowShortcutLibraryStore library(m_home.dataFolder(), systemClock());
     CustomShortcutProfile notes = CustomShortcutProfile::make("Zebra Notes");
     notes.webHosts = {"zebra.example"};
-    notes.shortcuts = {{QUuid::createUuid().toString(QUuid::WithoutBraces), "Copy", "command+c", "Copy", 0.5}};
+    notes.shortcuts = {
+        {QUuid::createUuid().toString(QUuid::WithoutBraces), "Copy", "command+c", "Copy", 0.5}};
     ASSERT_EQ(library.upsert(notes), std::nullopt);
 
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
@@ -78,7 +79,8 @@ TEST_F(KeyRecorderEndToEndTest, SiteAndApplicationShortcutsRecordRealKeys)
     forget(quorlin);
     ASSERT_TRUE(click(quorlin, "website-save")) << quorlin.output().toStdString();
     EXPECT_TRUE(waitForFileText(m_home.dataFolder() + "/websites.json", "control+option+t"))
-        << readWholeFile(m_home.dataFolder() + "/websites.json").toStdString() << quorlin.output().toStdString();
+        << readWholeFile(m_home.dataFolder() + "/websites.json").toStdString()
+        << quorlin.output().toStdString();
 
     forget(quorlin);
     ASSERT_TRUE(click(quorlin, "settings-sidebar-applications")) << quorlin.output().toStdString();
@@ -97,7 +99,8 @@ TEST_F(KeyRecorderEndToEndTest, SiteAndApplicationShortcutsRecordRealKeys)
     forget(quorlin);
     ASSERT_TRUE(record(quorlin, "hotkey-keys-recorder", "ctrl+k")) << quorlin.output().toStdString();
     EXPECT_TRUE(quorlin.waitForLine([](const QString& line) {
-        return line.contains("settings control hotkey-keys-recorder at") && line.endsWith("value \"command+k\"");
+        return line.contains("settings control hotkey-keys-recorder at") &&
+               line.endsWith("value \"command+k\"");
     })) << quorlin.output().toStdString();
     EXPECT_EQ(quorlin.process().state(), QProcess::Running);
 }
@@ -132,8 +135,8 @@ TEST_F(KeyRecorderEndToEndTest, TheBuildersShortcutAndKeyStepRecordRealKeys)
     forget(quorlin);
     ASSERT_TRUE(click(quorlin, "stepCard")) << quorlin.output().toStdString();
     ASSERT_TRUE(record(quorlin, "builder-key-recorder", "ctrl+k")) << quorlin.output().toStdString();
-    EXPECT_TRUE(waitForFileText(file, "command+k")) << readWholeFile(file).toStdString()
-                                                    << quorlin.output().toStdString();
+    EXPECT_TRUE(waitForFileText(file, "command+k"))
+        << readWholeFile(file).toStdString() << quorlin.output().toStdString();
     EXPECT_EQ(quorlin.process().state(), QProcess::Running);
 }
 

@@ -64,12 +64,13 @@ protected:
         e2e::WindowStack stack;
         for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(100)) {
             stack = e2e::windowStack(m_x.display());
-            if (stack.place(panel) >= 0 && stack.place(window) > stack.place(panel) && stack.active == window &&
-                stack.focus == window) {
+            if (stack.place(panel) >= 0 && stack.place(window) > stack.place(panel) &&
+                stack.active == window && stack.focus == window) {
                 return true;
             }
         }
-        ADD_FAILURE() << "stacking " << QString::number(stack.bottomToTop.size()).toStdString() << " windows, "
+        ADD_FAILURE() << "stacking " << QString::number(stack.bottomToTop.size()).toStdString()
+                      << " windows, "
                       << "window at " << stack.place(window) << ", panel at " << stack.place(panel)
                       << ", active " << stack.active << ", focus " << stack.focus << " (window " << window
                       << ", panel " << panel << ")";
@@ -93,10 +94,11 @@ TEST_F(LauncherFocusEndToEndTest, TheQuestionBeforeASiteOpensIsAboveThePanelAndA
     for (const QString language : {"ja", "en"}) {
         SCOPED_TRACE(language.toStdString());
         QFile::remove(browser.recordPath());
-        m_home.writeFile(".config/Quorlin/preferences.json",
-                         QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
-                             .arg(language)
-                             .toUtf8());
+        m_home.writeFile(
+            ".config/Quorlin/preferences.json",
+            QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
+                .arg(language)
+                .toUtf8());
         RunningQuorlin quorlin(m_x, m_home);
         ASSERT_TRUE(quorlin.process().waitForStarted(5000));
         ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
@@ -110,11 +112,12 @@ TEST_F(LauncherFocusEndToEndTest, TheQuestionBeforeASiteOpensIsAboveThePanelAndA
         ASSERT_NE(question, 0UL) << quorlin.output().toStdString();
         EXPECT_TRUE(waitOnTopWithKeys(question, panel)) << quorlin.output().toStdString();
         QThread::msleep(800); // for the picture: the question is mapped before it is painted
-        EXPECT_TRUE(e2e::saveScreen(m_x.display(),
-                                    e2e::screenshotsFolder() + "/launcher-open-site-question-" + language + ".png"));
+        EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() +
+                                                       "/launcher-open-site-question-" + language + ".png"));
 
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
-        EXPECT_EQ(browser.recorded().trimmed(), "https://zebrasite.example/") << quorlin.output().toStdString();
+        EXPECT_EQ(browser.recorded().trimmed(), "https://zebrasite.example/")
+            << quorlin.output().toStdString();
         EXPECT_TRUE(quorlin.waitForPanel(false)) << quorlin.output().toStdString();
         EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
     }
@@ -175,7 +178,8 @@ TEST_F(LauncherFocusEndToEndTest, AfterTheReminderSheetTheKeysAreThePanelsAndAFa
     ASSERT_NE(alert, 0UL) << quorlin.output().toStdString();
     EXPECT_TRUE(waitOnTopWithKeys(alert, panel)) << quorlin.output().toStdString();
     QThread::msleep(800); // for the picture
-    EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/launcher-reminder-failure-ja.png"));
+    EXPECT_TRUE(
+        e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/launcher-reminder-failure-ja.png"));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     EXPECT_TRUE(quorlin.waitForLine([](const QString& line) {
         return line.contains("reminder editor: \"牛乳\"") && !line.endsWith("failure: ");
@@ -212,7 +216,8 @@ TEST_F(LauncherFocusEndToEndTest, RevealWithNothingToShowTheFileKeepsThePanelWit
         << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+Return"}));
 
-    EXPECT_TRUE(quorlin.waitForText("launcher status: 表示できませんでした。ファイルマネージャが応答しません。", 20000))
+    EXPECT_TRUE(quorlin.waitForText(
+        "launcher status: 表示できませんでした。ファイルマネージャが応答しません。", 20000))
         << quorlin.output().toStdString();
     EXPECT_TRUE(quorlin.panelVisible());
     EXPECT_TRUE(waitForFocus(panel)) << quorlin.output().toStdString();
