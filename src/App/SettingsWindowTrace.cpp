@@ -14,7 +14,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -81,13 +81,14 @@ void logBuilder(QWidget* view)
                              .arg(session.draft() ? session.draft()->name : QString())
                              .arg(unsaved.size())
                              .arg(oneLine(session.errorMessage()));
-    QListWidget* list = builder->listPane().list();
+    QListView* list = builder->listPane().list();
     int row = 0;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(Qt::UserRole).toString().isEmpty()) {
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        const QModelIndex index = list->model()->index(i, 0);
+        if (index.data(Qt::UserRole).toString().isEmpty()) {
             continue;
         }
-        const QPoint centre = list->viewport()->mapToGlobal(list->visualItemRect(list->item(i)).center());
+        const QPoint centre = list->viewport()->mapToGlobal(list->visualRect(index).center());
         qInfo().noquote() << QStringLiteral("Quorlin: settings control builder-row-%1 at %2,%3")
                                  .arg(row++)
                                  .arg(centre.x())
@@ -118,6 +119,13 @@ void logControls(SettingsWindowController& window)
     QWidget* view = window.view();
     qInfo().noquote()
         << QStringLiteral("Quorlin: settings window \"%1\"").arg(window.window()->windowTitle());
+    // The page shown and the control the keyboard is on, for the walks made with the keyboard alone.
+    const QWidget* focus = QApplication::focusWidget();
+    qInfo().noquote() << QStringLiteral("Quorlin: settings page %1 focus %2")
+                             .arg(window.view()->selectedPage() ? toRaw(*window.view()->selectedPage())
+                                                                : QStringLiteral("none"),
+                                  focus && view->isAncestorOf(focus) ? focus->objectName()
+                                                                     : QStringLiteral("-"));
     // A sheet or a question over the window holds controls of its own.
     QWidget* modal = QApplication::activeModalWidget();
     for (const char* name : kTracedControls) {

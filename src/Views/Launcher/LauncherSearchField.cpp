@@ -1,11 +1,16 @@
 #include "Views/Launcher/LauncherSearchField.h"
 
 #include "Views/Launcher/LauncherLayout.h"
+#include "Views/Shared/TextEditMenu.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMenu>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -218,6 +223,11 @@ void LauncherSearchField::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const bool composing = hasMarkedText();
 
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        // A query is one line of words. A plain Tab has already moved the focus if there was
+        // somewhere to go; with or without modifiers it never writes a tab character.
+        return;
+    }
     if (modifiers == Qt::ControlModifier) {
         switch (key) {
         case Qt::Key_A:
@@ -249,6 +259,10 @@ void LauncherSearchField::keyPressEvent(QKeyEvent* event)
             return;
         }
         QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier) {
+        paste();
         return;
     }
     if (isReturnKey(key) && modifiers == Qt::ShiftModifier) {
@@ -300,6 +314,41 @@ bool LauncherSearchField::handleSpace(double timestamp)
     }
     emit moveRequested(1);
     return true;
+}
+
+void LauncherSearchField::paste()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty()) {
+        return;
+    }
+    insertPlainText(text);
+    ensureCursorVisible();
+}
+
+bool LauncherSearchField::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText();
+}
+
+void LauncherSearchField::insertFromMimeData(const QMimeData* source)
+{
+    if (source && source->hasText()) {
+        insertPlainText(source->text());
+        ensureCursorVisible();
+    }
+}
+
+void LauncherSearchField::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = TextEditMenu::create(*this, m_language);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // From the Menu key the menu opens at the caret, not wherever the pointer happens to be.
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard
+                          ? viewport()->mapToGlobal(cursorRect().bottomLeft())
+                          : event->globalPos();
+    menu->popup(at);
+    event->accept();
 }
 
 void LauncherSearchField::paintEvent(QPaintEvent* event)
