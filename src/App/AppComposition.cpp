@@ -230,7 +230,7 @@ void AppComposition::buildSettingsWindow()
     std::shared_ptr<DesktopServices> desktop = env.desktop;
     actions.revealApplication = [desktop] {
         if (desktop) {
-            desktop->revealInFileManager(QUrl::fromLocalFile(QCoreApplication::applicationFilePath()));
+            desktop->revealInFileManager(QUrl::fromLocalFile(QCoreApplication::applicationFilePath()), {});
         }
     };
     actions.openURL = [desktop](const QUrl& url) {

@@ -171,6 +171,7 @@ void LauncherPanelController::activateAndWait()
 
 void LauncherPanelController::hide()
 {
+    m_reclaimFocusUntil = QDeadlineTimer(0);
     removeOutsideClickMonitoring();
     m_model.flushDraft();
     m_model.discardPendingEditors();
@@ -367,14 +368,73 @@ void LauncherPanelController::focusWindowChanged()
 {
     QPointer<LauncherPanelController> guard(this);
     QTimer::singleShot(0, this, [guard] {
-        if (guard && guard->m_isMonitoring && !QGuiApplication::focusWindow()) {
+        if (!guard || !guard->m_isMonitoring) {
+            return;
+        }
+        if (!guard->m_reclaimFocusUntil.hasExpired()) {
+            guard->reclaimFocusIfNeeded();
+        } else if (!QGuiApplication::focusWindow()) {
             guard->hideAfterOutsideClickIfNeeded(QCursor::pos());
         }
     });
 }
 
+bool LauncherPanelController::hasOpenDialog() const
+{
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other->isVisible() && qobject_cast<QDialog*>(other) && other->parentWidget() &&
+            other->parentWidget()->window() == m_panel.get()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void LauncherPanelController::reclaimFocusAfterDialog()
+{
+    // The panel is a tool window, which window managers pass over when the window that had the keyboard
+    // goes away: without this the keys typed next would land in whatever lies behind the panel (the
+    // settings window, say). The window manager may hand the keyboard on a moment after the dialog
+    // has gone, so the panel takes it back during a short while.
+    m_reclaimFocusUntil = QDeadlineTimer(1000);
+    QPointer<LauncherPanelController> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+        if (guard) {
+            guard->reclaimFocusIfNeeded();
+        }
+    });
+}
+
+void LauncherPanelController::reclaimFocusIfNeeded()
+{
+    if (!m_panel->isVisible() || m_reclaimFocusUntil.hasExpired() || m_isShowing) {
+        return;
+    }
+    // A new sheet or alert (a save that failed, say) takes the keyboard itself.
+    if (QApplication::activeModalWidget() || hasOpenDialog()) {
+        return;
+    }
+    if (m_panel->isActiveWindow() && m_view->searchField()->hasFocus() &&
+        (!m_windowSystem || QGuiApplication::focusWindow() == m_panel->windowHandle())) {
+        return;
+    }
+    m_panel->raise();
+    m_panel->activateWindow();
+    if (m_windowSystem) {
+        m_windowSystem->takeFocus(quintptr(m_panel->winId()));
+    }
+    focusSearchField();
+}
+
 bool LauncherPanelController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget != m_panel.get() && widget->isWindow() && qobject_cast<QDialog*>(widget) &&
+            widget->parentWidget() && widget->parentWidget()->window() == m_panel.get()) {
+            reclaimFocusAfterDialog();
+        }
+    }
     // Each press reaches its window once before any widget sees it.
     if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()) {
         const auto* press = static_cast<QMouseEvent*>(event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -77,6 +78,11 @@ private:
     void removeOutsideClickMonitoring();
     void focusWindowChanged();
     void matchCompositor();
+    // After a sheet or an alert over the panel closes, for a moment: the keyboard comes back to the
+    // search field wherever the window manager puts it.
+    void reclaimFocusAfterDialog();
+    void reclaimFocusIfNeeded();
+    bool hasOpenDialog() const;
 
     LauncherModel& m_model;
     AppSettings& m_settings;
@@ -88,4 +94,5 @@ private:
     bool m_isMonitoring = false;
     QMetaObject::Connection m_focusConnection;
     QTimer m_frameSaveTimer;
+    QDeadlineTimer m_reclaimFocusUntil{0};
 };

@@ -6,6 +6,7 @@
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowListPane.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Shared/KeyCombinationRecorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -48,7 +49,15 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "share-card-save",
                                        "activity-history-clear",
                                        "activity-history-clear-confirm",
-                                       "activity-history-empty"};
+                                       "activity-history-empty",
+                                       "application-shortcut-recorder",
+                                       "website-shortcut-recorder",
+                                       "builder-shortcut-recorder",
+                                       "builder-key-recorder",
+                                       "hotkey-keys-recorder",
+                                       "settings-sidebar-hotkeys",
+                                       "triggerBlock",
+                                       "stepCard"};
 
 QString oneLine(QString text)
 {
@@ -128,7 +137,10 @@ void logControls(SettingsWindowController& window)
             continue;
         }
         const auto* button = qobject_cast<QAbstractButton*>(control);
-        const QString checked = button && button->isChecked() ? QStringLiteral(" checked") : QString();
+        QString checked = button && button->isChecked() ? QStringLiteral(" checked") : QString();
+        if (const auto* recorder = qobject_cast<KeyCombinationRecorder*>(control)) {
+            checked = QStringLiteral(" value \"%1\"").arg(recorder->value());
+        }
         // A check box answers only on its box and label, not across the whole row it spans.
         const QPoint local =
             qobject_cast<QCheckBox*>(control) ? QPoint(8, control->height() / 2) : control->rect().center();
@@ -201,6 +213,40 @@ void takePictures(SettingsWindowController& window, AppSettings& settings, const
     QTimer::singleShot(600, window.window(), [next] { (*next)(0); });
 }
 
+// Says where the controls are again whenever a traced control appears (an inspector switching to
+// another part of a command, say), which moves no focus.
+class TracedControlWatcher : public QObject {
+public:
+    TracedControlWatcher(std::shared_ptr<QTimer> pending, QObject* parent)
+        : QObject(parent), m_pending(std::move(pending))
+    {
+        for (const char* name : kTracedControls) {
+            m_names.insert(QString::fromLatin1(name));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            m_names.contains(watched->objectName())) {
+            m_pending->start();
+            // A recording ends without the focus moving: its value is said again then.
+            if (auto* recorder = qobject_cast<KeyCombinationRecorder*>(watched)) {
+                connect(recorder, &KeyCombinationRecorder::recordingChanged, this,
+                        &TracedControlWatcher::changed, Qt::UniqueConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void changed() { m_pending->start(); }
+
+    std::shared_ptr<QTimer> m_pending;
+    QSet<QString> m_names;
+};
+
 } // namespace
 
 namespace SettingsWindowTrace {
@@ -228,6 +274,7 @@ void install(SettingsWindowController& window, AppSettings& settings)
     });
     // A sheet closing or a field taking the focus changes what is on screen too.
     QObject::connect(qApp, &QApplication::focusChanged, view, [pending] { pending->start(); });
+    qApp->installEventFilter(new TracedControlWatcher(pending, view));
     // The window's first showing starts the pictures once.
     const QString folder = qEnvironmentVariable("QUORLIN_SETTINGS_PICTURES");
     auto started = std::make_shared<bool>(false);

@@ -6,7 +6,12 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -35,16 +40,32 @@ protected:
 
     LinuxDesktopServices services(const QString& busService)
     {
-        return LinuxDesktopServices({busService, kConnection, [this](const QUrl& url) {
-                                         m_openedWithDesktop.append(url);
-                                         return m_desktopAnswer;
-                                     }});
+        LinuxDesktopServices::Options options;
+        options.busService = busService;
+        options.busConnectionName = kConnection;
+        options.openWithDesktop = [this](const QUrl& url) {
+            m_openedWithDesktop.append(url);
+            return m_desktopAnswer;
+        };
+        options.openFolder = [this](const QUrl& folder, std::function<void(bool)> finished) {
+            m_openedWithDesktop.append(folder);
+            finished(m_desktopAnswer);
+        };
+        return LinuxDesktopServices(options);
+    }
+    // What a reveal answered once it has (waits up to five seconds); nothing when it never did.
+    std::optional<bool> reveal(LinuxDesktopServices desktop, const QUrl& url)
+    {
+        auto answer = std::make_shared<std::optional<bool>>();
+        desktop.revealInFileManager(url, [answer](bool shown) { *answer = shown; });
+        waitFor([answer] { return answer->has_value(); });
+        return *answer;
     }
     static void waitFor(const std::function<bool()>& done)
     {
         QElapsedTimer timer;
         timer.start();
-        while (!done() && timer.elapsed() < 5000) {
+        while (!done() && timer.elapsed() < 15000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
     }
@@ -60,8 +81,7 @@ protected:
 TEST_F(LinuxDesktopServicesTest, RevealAsksTheFileManagerToShowTheItem)
 {
     const QUrl file = QUrl::fromLocalFile("/home/someone/Documents/報告 #1.pdf");
-    EXPECT_TRUE(services("org.example.FileManager").revealInFileManager(file));
-    waitFor([this] { return !m_fileManager.shown.isEmpty(); });
+    EXPECT_EQ(reveal(services("org.example.FileManager"), file), true);
     EXPECT_EQ(m_fileManager.shown, QStringList{file.toString(QUrl::FullyEncoded)});
     EXPECT_TRUE(m_openedWithDesktop.isEmpty());
 }
@@ -69,14 +89,47 @@ TEST_F(LinuxDesktopServicesTest, RevealAsksTheFileManagerToShowTheItem)
 TEST_F(LinuxDesktopServicesTest, WithoutAFileManagerTheItemsFolderOpens)
 {
     const QUrl file = QUrl::fromLocalFile("/home/someone/Documents/report.pdf");
-    EXPECT_TRUE(services("org.example.NobodyHere").revealInFileManager(file));
-    waitFor([this] { return !m_openedWithDesktop.isEmpty(); });
+    EXPECT_EQ(reveal(services("org.example.NobodyHere"), file), true);
     EXPECT_EQ(m_openedWithDesktop, QList<QUrl>{QUrl::fromLocalFile("/home/someone/Documents")});
-    EXPECT_FALSE(services("org.example.FileManager").revealInFileManager(QUrl("https://example.com/")));
+    EXPECT_EQ(reveal(services("org.example.FileManager"), QUrl("https://example.com/")), false);
 
-    // Nobody shows it and the desktop refuses the folder: said at once, not after the panel hid.
+    // Nobody shows it and the folder does not open either: the caller hears so.
     m_desktopAnswer = false;
-    EXPECT_FALSE(services("org.example.NobodyHere").revealInFileManager(file));
+    EXPECT_EQ(reveal(services("org.example.NobodyHere"), file), false);
+}
+
+// The folder's opener as the desktop runs it: its failure is an answer, and so is its still running
+// (a handler that runs in its place while its window is open).
+TEST_F(LinuxDesktopServicesTest, TheFolderOpenerAnswersByItsEndOrByStillRunning)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lingering = dir.filePath("lingering-opener");
+    QFile script(lingering);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nsleep 2\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    // Long waits for the programs that end, a short one for the one that lingers.
+    const struct {
+        QString program;
+        int settleMs;
+        std::optional<bool> answer;
+    } cases[] = {
+        {"/bin/true", 10000, true},
+        {"/bin/false", 10000, false},
+        {dir.filePath("no-such-opener"), 10000, false},
+        {lingering, 300, true},
+    };
+    for (const auto& c : cases) {
+        auto answer = std::make_shared<std::optional<bool>>();
+        LinuxDesktopServices::openFolderWithProgram(
+            c.program, QUrl::fromLocalFile(dir.path()), [answer](bool opened) { *answer = opened; },
+            c.settleMs);
+        waitFor([answer] { return answer->has_value(); });
+        EXPECT_EQ(*answer, c.answer) << c.program.toStdString();
+    }
 }
 
 TEST_F(LinuxDesktopServicesTest, PrivacyPaneAddressesOpenNothing)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -70,6 +71,43 @@ TEST(QtAlertPresenterTest, TheChosenButtonIsAnsweredByItsPlace)
     run.arm();
     EXPECT_EQ(presenter.run(request), 0);
     EXPECT_EQ(run.reviewText, request.scrollingText);
+}
+
+// The launcher panel stays above every other window: an alert that is not its own would wait under
+// it. Without such a window the alert belongs to the active one.
+TEST(QtAlertPresenterTest, AnAlertBelongsToTheWindowThatStaysAboveTheOthers)
+{
+    QWidget other;
+    other.show();
+    QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    panel.show();
+    QtAlertPresenter presenter;
+    AlertRequest request;
+    request.title = "Webページを開きますか？";
+    request.buttons = {"実行", "キャンセル"};
+    QWidget* owner = nullptr;
+    const auto answerFirst = [&owner] {
+        QTimer::singleShot(0, [&owner] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            owner = box->parentWidget();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == "実行") {
+                    button->click();
+                }
+            }
+        });
+    };
+    answerFirst();
+    EXPECT_EQ(presenter.run(request), 0);
+    EXPECT_EQ(owner, &panel);
+
+    panel.hide();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    answerFirst();
+    EXPECT_EQ(presenter.run(request), 0);
+    EXPECT_EQ(owner, &other);
 }
 
 TEST(QtAlertPresenterTest, TheReviewBoxIsReadOnlyAndNamed)

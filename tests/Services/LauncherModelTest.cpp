@@ -819,4 +819,35 @@ TEST_F(LauncherModelTest, AnItemTheDesktopWillNotOpenOrShowKeepsThePanelWithTheR
     EXPECT_EQ(m_dismissals, 1);
 }
 
+// The file manager's answer comes later: the panel waits for it, reports a failure that arrives
+// late, and ignores an answer meant for an earlier showing.
+TEST_F(LauncherModelTest, ALateRevealAnswerDecidesWhetherThePanelStays)
+{
+    const SearchCandidate app =
+        row("app:editor.desktop",
+            A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
+    m_search->byQuery.insert("a", {app});
+    model().queryEdited("a");
+    m_effects->deferReveal = true;
+
+    model().revealSelected();
+    ASSERT_TRUE(m_effects->pendingReveal);
+    EXPECT_EQ(m_dismissals, 0);
+    m_effects->pendingReveal(false);
+    EXPECT_EQ(m_dismissals, 0);
+    EXPECT_EQ(model().statusMessage(), LauncherModel::revealFailureMessage(AppLanguage::japanese));
+
+    model().revealSelected();
+    m_effects->pendingReveal(true);
+    EXPECT_EQ(m_dismissals, 1);
+
+    model().revealSelected();
+    const std::function<void(bool)> stale = m_effects->pendingReveal;
+    model().prepareForPresentation();
+    stale(true);
+    stale(false);
+    EXPECT_EQ(m_dismissals, 1);
+    EXPECT_NE(model().statusMessage(), LauncherModel::revealFailureMessage(AppLanguage::japanese));
+}
+
 } // namespace

@@ -16,9 +16,11 @@ public:
         opened.append(url);
         return openAnswer;
     }
-    bool revealInFileManager(const QUrl& url) override
+    void revealInFileManager(const QUrl& url, std::function<void(bool)> finished) override
     {
         revealed.append(url);
-        return true;
+        if (finished) {
+            finished(true);
+        }
     }
 };

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 // Side effects that only remember what they were asked, in order, and answer as the test set them.
 class FakeLauncherSideEffects : public LauncherSideEffecting {
@@ -35,6 +36,9 @@ public:
     bool openWithAnswer = true;
     bool openAnswer = true;
     bool revealAnswer = true;
+    // When set, a reveal waits until the test answers through `pendingReveal`.
+    bool deferReveal = false;
+    std::function<void(bool)> pendingReveal;
     LauncherTextInsertionOutcome insertionOutcome = LauncherTextInsertionOutcome::pasted;
     QList<RunningApplicationSnapshot> running;
     QHash<QString, QString> preferences;
@@ -63,11 +67,15 @@ public:
         openedWith.append({url, application});
         return openWithAnswer;
     }
-    bool reveal(const QUrl& url) override
+    void reveal(const QUrl& url, std::function<void(bool)> shown) override
     {
         note(QStringLiteral("reveal ") + url.toString());
         revealed.append(url);
-        return revealAnswer;
+        if (deferReveal) {
+            pendingReveal = std::move(shown);
+            return;
+        }
+        shown(revealAnswer);
     }
     void copy(const QString& text) override
     {

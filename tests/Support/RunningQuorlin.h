@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -23,6 +24,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace e2e {
@@ -318,6 +320,89 @@ inline QString installMarkerApplication(const TemporaryHome& home, const QString
                        .arg(name, marker)
                        .toUtf8());
     return marker;
+}
+
+// What the window manager says about the screen's windows (_NET_CLIENT_LIST_STACKING, bottom
+// first; _NET_ACTIVE_WINDOW) and where X sends the keys now.
+struct WindowStack {
+    QList<unsigned long> bottomToTop;
+    unsigned long active = 0;
+    unsigned long focus = 0;
+
+    qsizetype place(unsigned long window) const { return bottomToTop.indexOf(window); }
+};
+
+inline WindowStack windowStack(const QString& display)
+{
+    WindowStack stack;
+    Display* x = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!x) {
+        return stack;
+    }
+    const auto windows = [x](const char* property) {
+        QList<unsigned long> found;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, property, False), 0, 4096, False,
+                               XA_WINDOW, &type, &format, &count, &left, &data) == Success &&
+            data && format == 32) {
+            const auto* ids = reinterpret_cast<const unsigned long*>(data);
+            for (unsigned long i = 0; i < count; ++i) {
+                found.append(ids[i]);
+            }
+        }
+        XFree(data);
+        return found;
+    };
+    stack.bottomToTop = windows("_NET_CLIENT_LIST_STACKING");
+    const QList<unsigned long> active = windows("_NET_ACTIVE_WINDOW");
+    stack.active = active.isEmpty() ? 0 : active.first();
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    stack.focus = focus;
+    XCloseDisplay(x);
+    return stack;
+}
+
+// The shown windows of the program (its class is "Quorlin"), as xdotool finds them.
+inline QList<unsigned long> programWindows(const QString& display)
+{
+    QList<unsigned long> found;
+    for (const QString& line : xdotoolLines(display, {"search", "--onlyvisible", "--class", "Quorlin"})) {
+        found.append(line.trimmed().toULong());
+    }
+    return found;
+}
+
+// Saves what the screen shows, window manager frames included.
+inline bool saveScreen(const QString& display, const QString& path)
+{
+    Display* x = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!x) {
+        return false;
+    }
+    const Window root = DefaultRootWindow(x);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(x, root, &attributes);
+    XImage* image =
+        XGetImage(x, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+    bool saved = false;
+    if (image) {
+        QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+        for (int y = 0; y < attributes.height; ++y) {
+            for (int x0 = 0; x0 < attributes.width; ++x0) {
+                picture.setPixel(x0, y, QRgb(XGetPixel(image, x0, y) & 0xFFFFFF));
+            }
+        }
+        XDestroyImage(image);
+        QFile::remove(path);
+        saved = picture.save(path);
+    }
+    XCloseDisplay(x);
+    return saved;
 }
 
 inline QString screenshotsFolder()

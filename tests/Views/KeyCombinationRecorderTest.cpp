@@ -178,6 +178,11 @@ TEST(KeyCombinationRecorderX11InnerTest, DISABLED_OnQtsConnection)
     recorder->startRecording();
     ASSERT_TRUE(recorder->holdsKeyboard());
     EXPECT_FALSE(keyboardIsFree(client));
+    // Taking the keyboard is no reason for the window to lose the focus: the user may take a moment
+    // before pressing anything.
+    QTest::qWait(1000);
+    ASSERT_TRUE(recorder->isRecording());
+    EXPECT_TRUE(window.isActiveWindow());
     ASSERT_TRUE(runXdotool(qEnvironmentVariable("DISPLAY"), {"key", "ctrl+shift+k"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder->isRecording(); }, 5000));
     EXPECT_EQ(recorder->value(), "command+shift+k");

@@ -46,11 +46,12 @@ TEST_F(FirstRunEndToEndTest, TheTutorialComesOnceOverTheSettingsWindowAndTheKeyb
         ASSERT_TRUE(windowNamed("Quorlin QUICK START"));
         EXPECT_FALSE(initialSetupRecorded());
 
-        // Six steps forward with Return, then Return on the last presses "使ってみる".
+        // Six steps forward with Return, then Space on the last presses "使ってみる", which has the
+        // keyboard once "次へ" is gone.
         ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", "Quorlin QUICK START",
                                                "windowfocus", "--sync"}));
         for (int press = 0; press < 7; ++press) {
-            ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+            ASSERT_TRUE(runXdotool(m_x.display(), {"key", press < 6 ? "Return" : "space"}));
             QThread::msleep(250);
         }
         ASSERT_TRUE(quorlin.waitForText("first-run tutorial finished", 10000))

@@ -1,5 +1,8 @@
 #include "Platform/Linux/LinuxDesktopServices.h"
 
+#include "Platform/Linux/DesktopEntry.h"
+#include "Platform/RegularFile.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -7,7 +10,14 @@
 #include <QDBusPendingCallWatcher>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 QUrl parentFolderOf(const QUrl& url)
@@ -34,6 +44,47 @@ bool canReach(const QDBusConnection& bus, const QString& service)
     return reply.arguments().constFirst().toStringList().contains(service);
 }
 
+// Whether some program says it opens folders: a desktop entry in the applications folders that
+// takes "inode/directory", or a choice for it in a mimeapps.list. Without one xdg-open has nothing
+// to run, and says so only after trying every web browser it knows by name.
+bool folderHandlerInstalled()
+{
+    const QString folderType = QStringLiteral("inode/directory");
+    QStringList roots = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    roots += QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString& root : std::as_const(roots)) {
+        for (const QString& list : {root + QStringLiteral("/mimeapps.list"),
+                                    root + QStringLiteral("/applications/mimeapps.list")}) {
+            const RegularFile::Result read = RegularFile::read(list, 1024 * 1024);
+            if (!read.ok()) {
+                continue;
+            }
+            bool removed = false;
+            for (const QByteArray& raw : read.bytes.split('\n')) {
+                const QString line = QString::fromUtf8(raw).trimmed();
+                if (line.startsWith(QLatin1Char('['))) {
+                    removed = line == QStringLiteral("[Removed Associations]");
+                } else if (!removed && line.startsWith(folderType + QLatin1Char('=')) &&
+                           line.size() > folderType.size() + 1) {
+                    return true;
+                }
+            }
+        }
+    }
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        QDirIterator entries(folder, {QStringLiteral("*.desktop")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const std::optional<DesktopEntry> entry = DesktopEntry::read(entries.next());
+            if (entry && !entry->boolean(QStringLiteral("Hidden")) &&
+                entry->list(QStringLiteral("MimeType")).contains(folderType)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 LinuxDesktopServices::LinuxDesktopServices() : LinuxDesktopServices(Options()) {}
@@ -42,6 +93,20 @@ LinuxDesktopServices::LinuxDesktopServices(Options options) : m_options(std::mov
 {
     if (!m_options.openWithDesktop) {
         m_options.openWithDesktop = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    }
+    if (!m_options.openFolder) {
+        m_options.openFolder = [](const QUrl& folder, std::function<void(bool)> finished) {
+            if (!folderHandlerInstalled()) {
+                qInfo().noquote() << QStringLiteral(
+                                         "Quorlin: no program here opens folders; %1 stays unshown")
+                                         .arg(folder.toLocalFile());
+                if (finished) {
+                    finished(false);
+                }
+                return;
+            }
+            openFolderWithProgram(QStringLiteral("xdg-open"), folder, std::move(finished));
+        };
     }
 }
 
@@ -59,37 +124,86 @@ bool LinuxDesktopServices::openUrl(const QUrl& url)
     return m_options.openWithDesktop(url);
 }
 
-bool LinuxDesktopServices::revealInFileManager(const QUrl& url)
+void LinuxDesktopServices::revealInFileManager(const QUrl& url, std::function<void(bool)> finished)
 {
+    auto answer = [finished](bool shown) {
+        if (finished) {
+            finished(shown);
+        }
+    };
     if (!url.isLocalFile()) {
-        return false;
+        answer(false);
+        return;
     }
     QDBusConnection bus = m_options.busConnectionName.isEmpty()
                               ? QDBusConnection::sessionBus()
                               : QDBusConnection(m_options.busConnectionName);
+    const FolderOpener openFolder = m_options.openFolder;
     if (!bus.isConnected() || !canReach(bus, m_options.busService)) {
-        // Nobody to ask: the answer of the desktop's handler is known at once, so a refusal can
-        // be shown while the launcher is still in front.
-        return m_options.openWithDesktop(parentFolderOf(url));
+        openFolder(parentFolderOf(url), answer);
+        return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
         m_options.busService, QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{url.toString(QUrl::FullyEncoded)} << QString();
     // The file manager may have to be started by the bus first; waiting for it here would freeze
-    // the launcher, so the fallback runs when the answer comes back as an error.
+    // the launcher, so the answer (or the fallback when the call fails) comes back later.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-    const auto openWithDesktop = m_options.openWithDesktop;
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [url, openWithDesktop](QDBusPendingCallWatcher* self) {
-                         if (self->isError()) {
-                             qInfo().noquote()
-                                 << QStringLiteral(
-                                        "Quorlin: no file manager showed %1 (%2); opening its folder")
-                                        .arg(url.toLocalFile(), self->error().message());
-                             openWithDesktop(parentFolderOf(url));
-                         }
+                     [url, openFolder, answer](QDBusPendingCallWatcher* self) {
                          self->deleteLater();
+                         if (!self->isError()) {
+                             answer(true);
+                             return;
+                         }
+                         qInfo().noquote()
+                             << QStringLiteral("Quorlin: no file manager showed %1 (%2); opening its folder")
+                                    .arg(url.toLocalFile(), self->error().message());
+                         openFolder(parentFolderOf(url), answer);
                      });
-    return true;
+}
+
+void LinuxDesktopServices::openFolderWithProgram(const QString& program, const QUrl& folder,
+                                                 std::function<void(bool)> finished, int settleMs)
+{
+    // Answered once: by the program's end, by its failure to start, or by its still running.
+    auto settled = std::make_shared<bool>(false);
+    auto settle = [settled, finished](bool shown) {
+        if (!*settled) {
+            *settled = true;
+            if (finished) {
+                finished(shown);
+            }
+        }
+    };
+    auto* process = new QProcess;
+    process->setProgram(program);
+    process->setArguments({folder.toLocalFile()});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    // What the program says about a failure belongs in the log, as it did when it ran detached.
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(
+        process, &QProcess::errorOccurred, process, [process, program, settle](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                qInfo().noquote() << QStringLiteral("Quorlin: %1 could not be started").arg(program);
+                settle(false);
+                process->deleteLater();
+            }
+        });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, program, folder, settle](int code, QProcess::ExitStatus status) {
+                         const bool opened = status == QProcess::NormalExit && code == 0;
+                         if (!opened) {
+                             qInfo().noquote() << QStringLiteral("Quorlin: %1 did not open %2 (status %3)")
+                                                      .arg(program, folder.toLocalFile())
+                                                      .arg(code);
+                         }
+                         settle(opened);
+                         process->deleteLater();
+                     });
+    // Still running after a while: the folder's handler runs in xdg-open's place (its window is open).
+    QTimer::singleShot(settleMs, process, [settle] { settle(true); });
+    process->start();
 }

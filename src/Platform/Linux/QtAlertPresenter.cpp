@@ -6,12 +6,29 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
+QWidget* QtAlertPresenter::ownerWindow()
+{
+    // A window that stays above all others (the launcher panel) would cover an alert that is not its
+    // own: the alert would wait unseen under it while it blocks every window of the program. As the
+    // panel's child it stays above the panel.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+            top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip) {
+            return top;
+        }
+    }
+    return QApplication::activeWindow();
+}
+
 int QtAlertPresenter::run(const AlertRequest& request)
 {
-    QMessageBox box;
+    // On the heap and watched: the owner may close (and take the box with it) while the alert waits.
+    QPointer<QMessageBox> guard = new QMessageBox(ownerWindow());
+    QMessageBox& box = *guard;
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     box.setText(request.title);
@@ -55,5 +72,10 @@ int QtAlertPresenter::run(const AlertRequest& request)
         box.activateWindow();
     }
     box.exec();
-    return int(buttons.indexOf(box.clickedButton()));
+    if (!guard) {
+        return -1;
+    }
+    const int answer = int(buttons.indexOf(guard->clickedButton()));
+    delete guard.data();
+    return answer;
 }

@@ -69,11 +69,24 @@ void X11KeyboardCapture::release()
 
 bool X11KeyboardCapture::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (!m_window || eventType != "xcb_generic_event_t" || !message) {
+    if (eventType != "xcb_generic_event_t" || !message) {
         return false;
     }
     auto* event = static_cast<xcb_generic_event_t*>(message);
     const quint8 type = event->response_type & 0x7f;
+    if (type == XCB_FOCUS_OUT && m_capturing) {
+        // Taking the keyboard tells the focused window that it lost the focus to the hold, and Qt then
+        // makes the window inactive: a key recorder there would stop before the first key. The focus
+        // has not moved; only a real move (mode "while grabbed") reaches Qt.
+        const auto* focus = reinterpret_cast<const xcb_focus_out_event_t*>(event);
+        if (focus->mode == XCB_NOTIFY_MODE_GRAB && focus->event != m_connection->root()) {
+            return true;
+        }
+        return false;
+    }
+    if (!m_window) {
+        return false;
+    }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) {
         return false;
     }

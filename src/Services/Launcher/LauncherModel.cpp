@@ -376,12 +376,26 @@ void LauncherModel::reveal(const SearchCandidate& candidate)
     if (!url) {
         return;
     }
-    if (!m_sideEffects->reveal(*url)) {
-        // The panel stays, so that the user sees why nothing appeared.
-        setStatusMessage(revealFailureMessage(m_services.settings.appLanguage()));
-        return;
-    }
-    hidePanel();
+    revealAndReport(*url);
+}
+
+void LauncherModel::revealAndReport(const QUrl& url)
+{
+    // The answer may take a moment (the file manager is asked over the bus, or the folder's handler
+    // has to start): the panel stays until then, and stays with the reason when nothing showed the
+    // item, so that the user sees why nothing appeared. An answer for an earlier showing is dropped.
+    QPointer<LauncherModel> self(this);
+    const int presentation = m_presentationID;
+    m_sideEffects->reveal(url, [self, presentation](bool shown) {
+        if (!self || self->m_presentationID != presentation) {
+            return;
+        }
+        if (!shown) {
+            self->setStatusMessage(revealFailureMessage(self->m_services.settings.appLanguage()));
+            return;
+        }
+        self->hidePanel();
+    });
 }
 
 void LauncherModel::revealSelected()
@@ -490,13 +504,7 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
         Overloaded{
             [this](const CandidateActions::OpenApplication& a) { openOrReport(a.url); },
             [this](const CandidateActions::OpenFile& a) { openOrReport(a.url); },
-            [this](const CandidateActions::Reveal& a) {
-                if (!m_sideEffects->reveal(a.url)) {
-                    setStatusMessage(revealFailureMessage(m_services.settings.appLanguage()));
-                    return;
-                }
-                hidePanel();
-            },
+            [this](const CandidateActions::Reveal& a) { revealAndReport(a.url); },
             [this](const CandidateActions::CopyText& a) {
                 m_sideEffects->copy(a.text);
                 setStatusMessage(text(UiText::copiedToClipboard));

@@ -234,6 +234,9 @@ private:
     void showUnavailable();
     // Opens and hides the panel; when the desktop refuses, the panel stays with the reason.
     void openOrReport(const QUrl& url);
+    // Shows the item in the file manager and hides once it is shown; when nothing can show it, the
+    // panel stays with the reason.
+    void revealAndReport(const QUrl& url);
     QString text(UiText key) const;
 
     void performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,

@@ -30,9 +30,9 @@ public:
     // Opens the URL with the given application when it exists on disk (true at once); otherwise
     // falls back to `open` and answers whether the desktop accepted the request.
     virtual bool open(const QUrl& url, const std::optional<QUrl>& application) = 0;
-    // Shows the item selected in the file manager. False when neither a file manager nor the
-    // desktop's handler took the request.
-    virtual bool reveal(const QUrl& url) = 0;
+    // Shows the item selected in the file manager; `shown` runs once, on the main thread, with false
+    // when neither a file manager nor the desktop's handler for its folder could show it.
+    virtual void reveal(const QUrl& url, std::function<void(bool)> shown) = 0;
     // Replaces the clipboard with the text.
     virtual void copy(const QString& text) = 0;
     // The clipboard's plain text; empty when it holds none.

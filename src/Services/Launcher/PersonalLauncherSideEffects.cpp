@@ -72,9 +72,9 @@ bool PersonalLauncherSideEffects::open(const QUrl& url, const std::optional<QUrl
     return m_parts.desktop.openUrl(url);
 }
 
-bool PersonalLauncherSideEffects::reveal(const QUrl& url)
+void PersonalLauncherSideEffects::reveal(const QUrl& url, std::function<void(bool)> shown)
 {
-    return m_parts.desktop.revealInFileManager(url);
+    m_parts.desktop.revealInFileManager(url, std::move(shown));
 }
 
 void PersonalLauncherSideEffects::copy(const QString& text)

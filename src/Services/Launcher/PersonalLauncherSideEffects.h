@@ -47,7 +47,7 @@ public:
     void captureFrontmostApplication() override;
     bool open(const QUrl& url) override;
     bool open(const QUrl& url, const std::optional<QUrl>& application) override;
-    bool reveal(const QUrl& url) override;
+    void reveal(const QUrl& url, std::function<void(bool)> shown) override;
     void copy(const QString& text) override;
     QString clipboardText() override;
     LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override;

@@ -252,6 +252,7 @@ void ActionInspector::rebuild(const WorkflowBuilderStepDraft& step)
     case Kind::keyboardShortcut: {
         auto* field = new InspectorField(text(InspectorText::keysTitle), text(InspectorText::keysHelp));
         m_recorder = new KeyCombinationRecorder(KeyRecording::Mode::keysForPrograms, m_language);
+        m_recorder->setObjectName(QStringLiteral("builder-key-recorder"));
         connect(m_recorder, &KeyCombinationRecorder::valueChanged, this, &ActionInspector::writeValue);
         field->addContent(m_recorder);
         QLabel* used = InspectorField::caption(text(InspectorText::usedShortcuts));

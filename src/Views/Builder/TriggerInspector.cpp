@@ -37,6 +37,7 @@ TriggerInspector::TriggerInspector(WorkflowBuilderSession& session, AppLanguage 
     auto* shortcut =
         new InspectorField(text(InspectorText::fieldShortcut), text(InspectorText::shortcutHelp));
     m_shortcut = new KeyCombinationRecorder(KeyRecording::Mode::globalShortcut, language);
+    m_shortcut->setObjectName(QStringLiteral("builder-shortcut-recorder"));
     // A refused combination leaves the draft as it was; the alert says why and the field shows the
     // stored shortcut again.
     connect(m_shortcut, &KeyCombinationRecorder::valueChanged, this, [this](const QString& value) {

@@ -281,6 +281,15 @@ void FirstRunTutorialSheet::showStep(bool animated)
     m_counter->setText(
         onboardingText(T::stepCounter, language,
                        {QString::number(int(m_step) + 1), QString::number(FirstRunTutorialSteps::count)}));
+    // Read before any button hides: a hidden focused button hands the keyboard to the next widget in
+    // the chain (the first sidebar row), and Space there would go back to the first step.
+    QWidget* focused = focusWidget();
+    const bool focusedButtonHides =
+        (focused == m_skip && last) || (focused == m_back && first) || (focused == m_permissions && !last);
+    const bool mainButtonFocused = !focused || focused == m_next || focused == m_try || focusedButtonHides;
+    // The step's main button appears before the other one hides, so the keyboard never passes through
+    // the sidebar.
+    (last ? m_try : m_next)->setVisible(true);
     m_skip->setVisible(!last);
     m_back->setVisible(!first);
     m_permissions->setVisible(last);
@@ -290,8 +299,7 @@ void FirstRunTutorialSheet::showStep(bool animated)
     m_next->setDefault(!last);
     m_try->setDefault(last);
     // A hidden button cannot keep the keyboard: it goes to the step's main button, not to the sidebar.
-    QWidget* focused = focusWidget();
-    if (!focused || focused == m_next || focused == m_try || !focused->isVisibleTo(this)) {
+    if (mainButtonFocused || !focusWidget() || !focusWidget()->isVisibleTo(this)) {
         (last ? m_try : m_next)->setFocus();
     }
 

@@ -78,6 +78,7 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     auto* shortcutRow = new QHBoxLayout;
     shortcutRow->setSpacing(8);
     m_shortcut = new KeyCombinationRecorder(KeyRecording::Mode::globalShortcut, language, content);
+    m_shortcut->setObjectName(QStringLiteral("application-shortcut-recorder"));
     shortcutRow->addWidget(m_shortcut);
     m_removeShortcut = new QToolButton(content);
     m_removeShortcut->setObjectName(QStringLiteral("application-remove-shortcut"));

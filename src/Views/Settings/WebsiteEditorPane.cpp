@@ -104,6 +104,7 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
         SettingsWidgets::groupBox(siteText(SiteText::shortcutGroup, language), 9, group, content));
     group->addWidget(SettingsWidgets::caption(siteText(SiteText::siteShortcutCaption, language), content));
     m_shortcut = new KeyCombinationRecorder(KeyRecording::Mode::globalShortcut, language, content);
+    m_shortcut->setObjectName(QStringLiteral("website-shortcut-recorder"));
     group->addWidget(m_shortcut);
 
     // Aliases

@@ -60,6 +60,7 @@ QWidget* HotkeyRowsEditor::makeRow(const CustomShortcutEntry& entry)
     layout->setSpacing(12);
     // Keys replayed into other programs: Ctrl records as Command.
     auto* recorder = new KeyCombinationRecorder(KeyRecording::Mode::keysForPrograms, m_language, row);
+    recorder->setObjectName(QStringLiteral("hotkey-keys-recorder"));
     recorder->setFixedWidth(185);
     recorder->setValue(entry.shortcut);
     auto* title = new QLineEdit(entry.title, row);

@@ -96,6 +96,34 @@ TEST_F(FirstRunTutorialSheetTest, ReturnStepsToTheEndAndFinishesWithTheLauncherW
     EXPECT_FALSE(m_settings.initialSetupCompleted());
 }
 
+// Space presses whatever has the keyboard: through every step it stays on the main button, so the
+// last press is "使ってみる" (not a sidebar row that sends the user back to the first step).
+TEST_F(FirstRunTutorialSheetTest, SpaceWalksToTheEndAndPressesTryIt)
+{
+    FirstRunTutorialSheet sheet(m_settings, services());
+    QSignalSpy finished(&sheet, &FirstRunTutorialSheet::finishRequested);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    for (int step = 2; step <= 7; ++step) {
+        ASSERT_NE(sheet.focusWidget(), nullptr);
+        QTest::keyClick(sheet.focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(int(sheet.selectedStep()) + 1, step);
+    }
+    EXPECT_EQ(sheet.focusWidget(), sheet.tryButton());
+    QTest::keyClick(sheet.focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(sheet.selectedStep(), FirstRunTutorialStep::permissions);
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+
+    // Back with Space keeps the keyboard on "back" while it stays, and hands it on when it hides.
+    sheet.goTo(FirstRunTutorialStep::find);
+    sheet.backButton()->setFocus();
+    QTest::keyClick(sheet.focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(sheet.selectedStep(), FirstRunTutorialStep::launch);
+    EXPECT_EQ(sheet.focusWidget(), sheet.nextButton());
+}
+
 TEST_F(FirstRunTutorialSheetTest, EachFinishingButtonSaysHowToGoOn)
 {
     FirstRunTutorialSheet sheet(m_settings, services());

@@ -1,0 +1,227 @@
+#include "Services/WebsiteStore.h"
+#include "Support/ArgumentRecorder.h"
+#include "Support/RunningQuorlin.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <QUuid>
+
+namespace {
+
+using e2e::RunningQuorlin;
+
+// The program under openbox, which keeps the stacking order and the active window as a desktop does:
+// where a question, a sheet or the keyboard ends up is seen as the user would see it.
+class LauncherFocusEndToEndTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString();
+        ASSERT_TRUE(m_windowManager.waitUntilRunning()) << "openbox is installed by scripts/setup";
+    }
+
+    // Presses the hot key and returns the panel's window (the one that shows then) once it has the
+    // keyboard.
+    unsigned long openPanel()
+    {
+        const QList<unsigned long> before = e2e::programWindows(m_x.display());
+        EXPECT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+        const unsigned long panel = waitForNewWindow(before);
+        return panel != 0 && waitForFocus(panel) ? panel : 0;
+    }
+
+    // A shown window of the program that is not among `known`; 0 when none came.
+    unsigned long waitForNewWindow(const QList<unsigned long>& known)
+    {
+        for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(100)) {
+            for (const unsigned long window : e2e::programWindows(m_x.display())) {
+                if (!known.contains(window)) {
+                    return window;
+                }
+            }
+        }
+        return 0;
+    }
+
+    bool waitForFocus(unsigned long window)
+    {
+        for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QThread::msleep(50)) {
+            if (e2e::windowStack(m_x.display()).focus == window) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // True once `window` is stacked above the panel, is the active window and takes the keys.
+    bool waitOnTopWithKeys(unsigned long window, unsigned long panel)
+    {
+        e2e::WindowStack stack;
+        for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(100)) {
+            stack = e2e::windowStack(m_x.display());
+            if (stack.place(panel) >= 0 && stack.place(window) > stack.place(panel) &&
+                stack.active == window && stack.focus == window) {
+                return true;
+            }
+        }
+        ADD_FAILURE() << "stacking " << QString::number(stack.bottomToTop.size()).toStdString()
+                      << " windows, "
+                      << "window at " << stack.place(window) << ", panel at " << stack.place(panel)
+                      << ", active " << stack.active << ", focus " << stack.focus << " (window " << window
+                      << ", panel " << panel << ")";
+        return false;
+    }
+
+    XvfbSession m_x;
+    e2e::WindowManagerSession m_windowManager{m_x, m_home};
+};
+
+// A registered site asks before it opens: the question comes above the panel with the keyboard,
+// Return answers it and the site opens in the browser; in both languages.
+TEST_F(LauncherFocusEndToEndTest, TheQuestionBeforeASiteOpensIsAboveThePanelAndAnsweredByKeys)
+{
+    const ArgumentRecorder browser(m_home, "fake-browser");
+    browser.installAsDefaultBrowser(m_home);
+    WebsiteStore sites(m_home.dataFolder() + "/websites.json");
+    ASSERT_EQ(sites.upsert({QUuid::createUuid(), "zebrasite", "https://zebrasite.example/", {}, {}, {}, {}}),
+              std::nullopt);
+
+    for (const QString language : {"ja", "en"}) {
+        SCOPED_TRACE(language.toStdString());
+        QFile::remove(browser.recordPath());
+        m_home.writeFile(
+            ".config/Quorlin/preferences.json",
+            QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
+                .arg(language)
+                .toUtf8());
+        RunningQuorlin quorlin(m_x, m_home);
+        ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+        ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+        const unsigned long panel = openPanel();
+        ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
+        ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "60", "zebrasite"}));
+        ASSERT_EQ(quorlin.firstRowFor("zebrasite"), "zebrasite") << quorlin.output().toStdString();
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+
+        const unsigned long question = waitForNewWindow({panel});
+        ASSERT_NE(question, 0UL) << quorlin.output().toStdString();
+        EXPECT_TRUE(waitOnTopWithKeys(question, panel)) << quorlin.output().toStdString();
+        QThread::msleep(800); // for the picture: the question is mapped before it is painted
+        EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() +
+                                                       "/launcher-open-site-question-" + language + ".png"));
+
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+        EXPECT_EQ(browser.recorded().trimmed(), "https://zebrasite.example/")
+            << quorlin.output().toStdString();
+        EXPECT_TRUE(quorlin.waitForPanel(false)) << quorlin.output().toStdString();
+        EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
+    }
+}
+
+// With the settings window open behind the panel: after the reminder sheet closes, the next keys are
+// the panel's (a query), not the settings window's. A save that fails is explained above the panel,
+// answered with the keyboard, and the sheet comes back with the reason.
+TEST_F(LauncherFocusEndToEndTest, AfterTheReminderSheetTheKeysAreThePanelsAndAFailedSaveIsSeen)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("settings window \"")) << quorlin.output().toStdString();
+    QThread::msleep(500); // the window manager gives the settings window the keyboard first
+    const QList<unsigned long> settings = e2e::programWindows(m_x.display());
+    const unsigned long panel = openPanel();
+    ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
+
+    const QString typed = "r 牛乳を買う 明日";
+    ASSERT_TRUE(e2e::typeText(m_x.display(), typed));
+    ASSERT_FALSE(quorlin.firstRowFor(typed).isEmpty()) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    ASSERT_TRUE(quorlin.waitForText("reminder editor: \"牛乳を買う\"")) << quorlin.output().toStdString();
+    const unsigned long sheet = waitForNewWindow(settings + QList{panel});
+    ASSERT_NE(sheet, 0UL);
+    ASSERT_TRUE(waitOnTopWithKeys(sheet, panel)) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    ASSERT_TRUE(quorlin.waitForText("launcher status: 「リマインダー」へリマインダーを登録しました"))
+        << quorlin.output().toStdString();
+
+    // The keyboard is back in the panel's field: typing there searches.
+    EXPECT_TRUE(waitForFocus(panel)) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+a", "BackSpace"}));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "60", "calc"}));
+    EXPECT_FALSE(quorlin.firstRowFor("calc").isNull()) << quorlin.output().toStdString();
+
+    // Nothing can be written where the calendars live: the store refuses the next save.
+    const QString calendars = m_home.dataFolder() + "/Calendars";
+    ASSERT_TRUE(QDir(calendars).removeRecursively());
+    m_home.writeFile(QDir(m_home.home()).relativeFilePath(calendars), "not a folder");
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+a", "BackSpace"}));
+    // The typing helper gives each character a key of its own, so the text reuses earlier ones.
+    const QString again = "r 牛乳 明日";
+    ASSERT_TRUE(e2e::typeText(m_x.display(), again));
+    ASSERT_FALSE(quorlin.firstRowFor(again).isEmpty()) << quorlin.output().toStdString();
+    const qsizetype before = quorlin.output().size();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    ASSERT_TRUE(quorlin.waitForLine([&](const QString& line) {
+        return line.contains("reminder editor: \"牛乳\"") && quorlin.output().indexOf(line) >= before;
+    })) << quorlin.output().toStdString();
+    const unsigned long secondSheet = waitForNewWindow(settings + QList{panel, sheet});
+    ASSERT_NE(secondSheet, 0UL);
+    ASSERT_TRUE(waitOnTopWithKeys(secondSheet, panel)) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+
+    const unsigned long alert = waitForNewWindow(settings + QList{panel, sheet, secondSheet});
+    ASSERT_NE(alert, 0UL) << quorlin.output().toStdString();
+    EXPECT_TRUE(waitOnTopWithKeys(alert, panel)) << quorlin.output().toStdString();
+    QThread::msleep(800); // for the picture
+    EXPECT_TRUE(
+        e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/launcher-reminder-failure-ja.png"));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    EXPECT_TRUE(quorlin.waitForLine([](const QString& line) {
+        return line.contains("reminder editor: \"牛乳\"") && !line.endsWith("failure: ");
+    })) << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
+}
+
+// Ctrl+Return on a file with no file manager on the bus and nothing that opens folders: the panel
+// stays and its status line says why.
+TEST_F(LauncherFocusEndToEndTest, RevealWithNothingToShowTheFileKeepsThePanelWithTheReason)
+{
+    m_home.writeFile("Documents/zebra-minutes.txt", "notes");
+    m_home.writeFile(".config/Quorlin/preferences.json",
+                     R"({"schemaVersion": 1, "values": {"fileSearchEnabled": {"bool": true}}})");
+    // No session bus at all, so no file manager answers whatever runs on the machine.
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + m_home.home() + "/no-bus").toUtf8());
+    RunningQuorlin quorlin(m_x, m_home);
+    if (bus.isNull()) {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    } else {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    }
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    const unsigned long panel = openPanel();
+    ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "60", "zebra-minutes"}));
+    ASSERT_TRUE(quorlin.waitForLine(
+        [](const QString& line) {
+            return line.contains("launcher rows for \"zebra-minutes\": zebra-minutes.txt");
+        },
+        20000))
+        << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+Return"}));
+
+    EXPECT_TRUE(quorlin.waitForText(
+        "launcher status: 表示できませんでした。ファイルマネージャが応答しません。", 20000))
+        << quorlin.output().toStdString();
+    EXPECT_TRUE(quorlin.panelVisible());
+    EXPECT_TRUE(waitForFocus(panel)) << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
+}
+
+} // namespace
