@@ -11,6 +11,7 @@
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Builder/WorkflowListPane.h"
+#include "Views/Permissions/AccessibilityPermissionHelpSheet.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,11 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -143,6 +146,35 @@ TEST_F(CommandBuilderTest, ACommandMadeInTheBuilderRunsFromTheLauncher)
         << launcher.statusMessage().value_or("").toStdString();
     EXPECT_EQ(m_fakes.applications->launched.first().first, entry);
     EXPECT_EQ(m_fakes.clipboard->text(), "hello");
+}
+
+// Without the right to send keys, the builder's help button opens the same help sheet as the other
+// pages' permission buttons, over the settings window.
+TEST_F(CommandBuilderTest, ThePermissionButtonOpensTheHelpSheet)
+{
+    m_fakes.trust->trusted = false;
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    AppComposition composition(environment);
+    composition.settingsWindow().show();
+    composition.settingsWindow().view()->selectPage(SettingsPage::commands);
+    auto* builder = qobject_cast<WorkflowBuilderView*>(composition.settingsWindow().view()->currentPage());
+    ASSERT_NE(builder, nullptr);
+    auto* help = builder->findChild<QPushButton*>("builder-permission-help");
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisibleTo(builder));
+
+    QPointer<QWidget> shown;
+    QTimer::singleShot(0, [&shown] {
+        shown = QApplication::activeModalWidget();
+        if (shown) {
+            shown->close();
+        }
+    });
+    help->click();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(qobject_cast<AccessibilityPermissionHelpSheet*>(shown.data()), nullptr)
+        << shown->metaObject()->className();
+    EXPECT_EQ(shown->parentWidget(), composition.settingsWindow().window());
 }
 
 } // namespace

@@ -8,8 +8,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QPoint>
+#include <QRect>
 #include <QThread>
+
+#include <cstdlib>
 
 namespace {
 
@@ -56,6 +60,46 @@ TEST_F(SettingsEndToEndTest, EveryPageIsPicturedInBothLanguages)
     // The walk switched the language and back: the title followed each time.
     EXPECT_TRUE(quorlin.output().contains("settings window \"Quorlin Settings\""));
     EXPECT_TRUE(windowNamed("Quorlin 設定"));
+}
+
+// A screen smaller than the window's usual size: the window shrinks to fit it, whole and centred,
+// under a window manager, and every page is pictured at that size in both languages.
+TEST(SettingsSmallScreenEndToEndTest, TheWindowFitsTheScreenCentred)
+{
+    XvfbSession x({}, QStringLiteral("1000x600x24"));
+    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    TemporaryHome home;
+    e2e::WindowManagerSession windowManager(x, home);
+    ASSERT_TRUE(windowManager.waitUntilRunning()) << "openbox is installed by scripts/setup";
+    const QString folder = screenshotsFolder() + "/small-screen";
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    qputenv("QUORLIN_SETTINGS_PICTURES", folder.toUtf8());
+    RunningQuorlin quorlin(x, home, {"--ui-testing-show-settings"});
+    qunsetenv("QUORLIN_SETTINGS_PICTURES");
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("settings pictures saved", 60000)) << quorlin.output().toStdString();
+
+    QHash<QString, int> geometry;
+    const QByteArray shell = e2e::xdotoolOutput(
+        x.display(), {"search", "--onlyvisible", "--name", "Quorlin 設定", "getwindowgeometry", "--shell"});
+    for (const QString& line : QString::fromUtf8(shell).split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            geometry.insert(line.left(equals), line.mid(equals + 1).toInt());
+        }
+    }
+    const QRect window(geometry.value("X"), geometry.value("Y"), geometry.value("WIDTH"),
+                       geometry.value("HEIGHT"));
+    EXPECT_EQ(window.size(), QSize(952, 552)) << shell.toStdString();
+    EXPECT_TRUE(QRect(0, 0, 1000, 600).contains(window)) << shell.toStdString();
+    // Centred across (the window manager's border aside); its title bar sits above the content.
+    EXPECT_LE(std::abs(window.x() - (1000 - window.x() - window.width())), 8) << shell.toStdString();
+    for (const char* language : {"ja", "en"}) {
+        const QString path = QDir(folder).filePath(QStringLiteral("settings-%1-settings.png").arg(language));
+        EXPECT_TRUE(QFileInfo(path).size() > 0) << path.toStdString();
+    }
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running);
 }
 
 TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)

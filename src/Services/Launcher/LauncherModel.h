@@ -193,8 +193,6 @@ public:
     // The location of the browser chosen for web and AI searches, unchecked.
     std::optional<QUrl> preferredSearchBrowserURL() const;
 
-    // The status line of an action whose part of the program is not built yet.
-    static QString unavailableActionMessage(AppLanguage language);
     // The status line of a web or AI search whose address could not be made.
     static QString searchAddressFailureMessage(AppLanguage language);
     // The status lines of an item the desktop would not open, or no file manager would show.
@@ -230,7 +228,6 @@ private:
     void setStatusMessage(const std::optional<QString>& message);
     void setUndoableDismissal(const std::optional<RecommendationDismissal>& dismissal);
     void hidePanel();
-    void showUnavailable();
     // Opens and hides the panel; when the desktop refuses, the panel stays with the reason.
     void openOrReport(const QUrl& url);
     QString text(UiText key) const;

@@ -33,7 +33,6 @@ public:
     void selectPage(std::optional<SettingsPage> page) override;
     void selectCategory(SettingsCategory category) override;
     void showLifecycleError(const QString& title, const QString& message) override;
-    void showUnavailableSheet() override;
     // Shown over the window when it comes on screen before initial setup is complete, and when the
     // guide page asks; one at a time.
     void showFirstRunTutorial() override;
@@ -50,9 +49,11 @@ protected:
 private:
     void rebuildPage();
     QWidget* buildScrollingPage(QWidget* content);
+    QWidget* fittingFrame(QWidget* page);
     QWidget* buildSettingsPage();
     QWidget* buildPageContent(SettingsPage page);
-    QWidget* buildPlaceholder();
+    // Only for an address no feature registered (the program registers them all).
+    QWidget* buildEmptyPage();
 
     SettingsContext m_context;
     const SettingsPageRegistry& m_registry;
@@ -61,5 +62,6 @@ private:
     SettingsSidebar* m_sidebar;
     QVBoxLayout* m_pageArea;
     QPointer<QWidget> m_page;
+    QPointer<QWidget> m_pageHolder; // the page, or the frame that holds a wide one
     QPointer<QWidget> m_tutorial;
 };
