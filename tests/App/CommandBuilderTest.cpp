@@ -18,13 +18,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -155,6 +155,7 @@ TEST_F(CommandBuilderTest, ThePermissionButtonOpensTheHelpSheet)
     m_fakes.trust->trusted = false;
     AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
     AppComposition composition(environment);
+    composition.settings().setInitialSetupCompleted(true); // no tutorial over the window
     composition.settingsWindow().show();
     composition.settingsWindow().view()->selectPage(SettingsPage::commands);
     auto* builder = qobject_cast<WorkflowBuilderView*>(composition.settingsWindow().view()->currentPage());
@@ -163,18 +164,26 @@ TEST_F(CommandBuilderTest, ThePermissionButtonOpensTheHelpSheet)
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(help->isVisibleTo(builder));
 
-    QPointer<QWidget> shown;
-    QTimer::singleShot(0, [&shown] {
-        shown = QApplication::activeModalWidget();
-        if (shown) {
-            shown->close();
+    // The sheet runs its own loop and is gone once closed: what came up is noted there.
+    bool helpShown = false;
+    QWidget* parent = nullptr;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && qobject_cast<QDialog*>(window)) {
+                helpShown = qobject_cast<AccessibilityPermissionHelpSheet*>(window) != nullptr;
+                parent = window->parentWidget();
+                poll.stop();
+                window->close();
+                return;
+            }
         }
     });
+    poll.start(20);
     help->click();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_NE(qobject_cast<AccessibilityPermissionHelpSheet*>(shown.data()), nullptr)
-        << shown->metaObject()->className();
-    EXPECT_EQ(shown->parentWidget(), composition.settingsWindow().window());
+    poll.stop();
+    EXPECT_TRUE(helpShown);
+    EXPECT_EQ(parent, composition.settingsWindow().window());
 }
 
 } // namespace
