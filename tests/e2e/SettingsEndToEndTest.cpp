@@ -8,9 +8,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QPoint>
+#include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cstdlib>
@@ -80,21 +81,28 @@ TEST(SettingsSmallScreenEndToEndTest, TheWindowFitsTheScreenCentred)
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     ASSERT_TRUE(quorlin.waitForText("settings pictures saved", 60000)) << quorlin.output().toStdString();
 
-    QHash<QString, int> geometry;
-    const QByteArray shell = e2e::xdotoolOutput(
-        x.display(), {"search", "--onlyvisible", "--name", "Quorlin 設定", "getwindowgeometry", "--shell"});
-    for (const QString& line : QString::fromUtf8(shell).split(QLatin1Char('\n'))) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals > 0) {
-            geometry.insert(line.left(equals), line.mid(equals + 1).toInt());
-        }
-    }
-    const QRect window(geometry.value("X"), geometry.value("Y"), geometry.value("WIDTH"),
-                       geometry.value("HEIGHT"));
-    EXPECT_EQ(window.size(), QSize(952, 552)) << shell.toStdString();
-    EXPECT_TRUE(QRect(0, 0, 1000, 600).contains(window)) << shell.toStdString();
-    // Centred across (the window manager's border aside); its title bar sits above the content.
-    EXPECT_LE(std::abs(window.x() - (1000 - window.x() - window.width())), 8) << shell.toStdString();
+    // xwininfo, not xdotool: under a window manager xdotool counts the frame's offset twice.
+    const QStringList ids =
+        e2e::xdotoolLines(x.display(), {"search", "--onlyvisible", "--name", "Quorlin 設定"});
+    ASSERT_EQ(ids.size(), 1);
+    QProcess xwininfo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.display());
+    xwininfo.setProcessEnvironment(env);
+    xwininfo.start("xwininfo", {"-id", ids.first()});
+    ASSERT_TRUE(xwininfo.waitForFinished(5000));
+    const QString info = QString::fromUtf8(xwininfo.readAllStandardOutput());
+    const auto value = [&info](const char* label) {
+        const QRegularExpression line(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)));
+        return line.match(info).captured(1).toInt();
+    };
+    const QRect window(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                       value("Height"));
+    EXPECT_EQ(window.size(), QSize(952, 552)) << info.toStdString();
+    // Whole on the screen, title bar included, and centred across (the frame's border aside).
+    EXPECT_TRUE(QRect(0, 0, 1000, 600).contains(window.adjusted(0, -value("Relative upper-left Y"), 0, 0)))
+        << info.toStdString();
+    EXPECT_LE(std::abs(window.x() - (1000 - window.x() - window.width())), 4) << info.toStdString();
     for (const char* language : {"ja", "en"}) {
         const QString path = QDir(folder).filePath(QStringLiteral("settings-%1-settings.png").arg(language));
         EXPECT_TRUE(QFileInfo(path).size() > 0) << path.toStdString();
