@@ -18,6 +18,7 @@ int main(int argc, char* argv[])
         qInfo("Quorlin: already running; asked the running instance to come forward");
         return 0;
     }
-    UnixSignalQuit signalQuit;
+    // A signal quits as the tray's Quit does: pending saves are written before any window goes.
+    UnixSignalQuit signalQuit([&delegate] { delegate.quit(); });
     return app.exec();
 }

@@ -26,6 +26,7 @@
 #include "Platform/Linux/X11KeyboardCapture.h"
 #include "Platform/Linux/X11PanelWindowSystem.h"
 #include "Platform/Linux/X11RunningApplications.h"
+#include "Services/SchedulingSettingsDraft.h"
 #include "Views/Shared/QuorlinProductIcon.h"
 
 #include <QAbstractButton>
@@ -140,9 +141,16 @@ AppEnvironment make()
     environment.dataFolder = QuorlinPaths::applicationSupportDirectory();
     // Calendars may live in a vdir the user already has (khal's, for example).
     // Read before the program's settings object exists; the scheduling page changes it for the next start.
-    const QString calendars = AppSettings(*environment.defaults).calendarFolderPath().trimmed();
-    environment.scheduling = std::make_shared<VdirSchedulingBackend>(
-        calendars.isEmpty() ? environment.dataFolder + QStringLiteral("/Calendars") : calendars);
+    const QString stored = AppSettings(*environment.defaults).calendarFolderPath();
+    QString calendars = SchedulingSettingsDraft::calendarFolder(stored).value_or(QString());
+    if (calendars.isEmpty()) {
+        if (!stored.trimmed().isEmpty()) {
+            qWarning("Quorlin: the calendar folder \"%s\" is not an absolute path; using the data folder's",
+                     qUtf8Printable(stored));
+        }
+        calendars = environment.dataFolder + QStringLiteral("/Calendars");
+    }
+    environment.scheduling = std::make_shared<VdirSchedulingBackend>(calendars);
     environment.notes =
         std::make_shared<MarkdownNotesBackend>(environment.dataFolder + QStringLiteral("/Notes"));
     environment.secrets = std::make_shared<KeychainSecretStore>();

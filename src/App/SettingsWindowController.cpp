@@ -72,7 +72,14 @@ SettingsWindowController::SettingsWindowController(SettingsContext context,
             [this] { applyLanguage(m_settings.appLanguage()); });
 }
 
-SettingsWindowController::~SettingsWindowController() = default;
+SettingsWindowController::~SettingsWindowController()
+{
+    // Hidden while whole: the pages store what they keep pending on hiding, before any of the
+    // window is taken apart.
+    if (m_window) {
+        m_window->hide();
+    }
+}
 
 QString SettingsWindowController::title(AppLanguage language)
 {

@@ -109,6 +109,13 @@ void logControls(SettingsWindowController& window)
     QWidget* view = window.view();
     qInfo().noquote()
         << QStringLiteral("Quorlin: settings window \"%1\"").arg(window.window()->windowTitle());
+    // The page shown and the control the keyboard is on, for the walks made with the keyboard alone.
+    const QWidget* focus = QApplication::focusWidget();
+    qInfo().noquote() << QStringLiteral("Quorlin: settings page %1 focus %2")
+                             .arg(window.view()->selectedPage() ? toRaw(*window.view()->selectedPage())
+                                                                : QStringLiteral("none"),
+                                  focus && view->isAncestorOf(focus) ? focus->objectName()
+                                                                     : QStringLiteral("-"));
     // A sheet or a question over the window holds controls of its own.
     QWidget* modal = QApplication::activeModalWidget();
     for (const char* name : kTracedControls) {

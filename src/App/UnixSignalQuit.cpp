@@ -11,17 +11,21 @@ namespace {
 int g_sockets[2] = {-1, -1};
 }
 
-UnixSignalQuit::UnixSignalQuit(QObject* parent) : QObject(parent)
+UnixSignalQuit::UnixSignalQuit(std::function<void()> quit, QObject* parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_sockets) != 0) {
         qWarning("Quorlin: unable to watch for termination signals");
         return;
     }
     m_notifier = new QSocketNotifier(g_sockets[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [] {
+    connect(m_notifier, &QSocketNotifier::activated, this, [quit = std::move(quit)] {
         char byte = 0;
         [[maybe_unused]] const auto n = ::read(g_sockets[1], &byte, 1);
-        QCoreApplication::exit(0);
+        if (quit) {
+            quit();
+        } else {
+            QCoreApplication::exit(0);
+        }
     });
     struct sigaction action {};
     action.sa_handler = &UnixSignalQuit::handle;

@@ -2,15 +2,18 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QSocketNotifier;
 
-// Ends the event loop with exit code 0 on SIGTERM or SIGINT. The signal handler only writes a byte
-// to a socket pair; the quit itself happens on the main thread.
+// Quits on SIGTERM or SIGINT the way the tray's Quit does: `quit` (the program's own quit, which
+// ends the event loop with exit code 0), or else ending the event loop with exit code 0. The signal
+// handler only writes a byte to a socket pair; the quit itself happens on the main thread.
 class UnixSignalQuit : public QObject {
     Q_OBJECT
 
 public:
-    explicit UnixSignalQuit(QObject* parent = nullptr);
+    explicit UnixSignalQuit(std::function<void()> quit = {}, QObject* parent = nullptr);
     ~UnixSignalQuit() override;
 
 private:

@@ -18,7 +18,8 @@ QString title(const QString& body)
 
 AppleNotesScriptRequest request(const QString& body, const QString& folderName, const QString& accountName)
 {
-    QString escaped = body.trimmed();
+    const QString text = body.trimmed();
+    QString escaped = text;
     // Ampersands first, so that the entities made afterwards are not escaped again.
     escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
         .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
@@ -27,7 +28,8 @@ AppleNotesScriptRequest request(const QString& body, const QString& folderName, 
         .replace(QLatin1Char('\''), QStringLiteral("&#39;"))
         .replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     const QString account = accountName.trimmed();
-    return {title(body), escaped, folderName.trimmed().isEmpty() ? QStringLiteral("Quorlin") : folderName,
+    return {title(body), escaped, text,
+            folderName.trimmed().isEmpty() ? QStringLiteral("Quorlin") : folderName,
             account.isEmpty() ? QStringLiteral("iCloud") : account};
 }
 

@@ -6,6 +6,7 @@
 struct AppleNotesScriptRequest {
     QString title;       // the first line, cut to 60 characters; shown back after the save
     QString body;        // the note text with markup characters escaped and line feeds as <br>
+    QString text;        // the trimmed note text as typed, for stores that keep plain text
     QString folderName;  // "Quorlin" when blank, else as given
     QString accountName; // trimmed; "iCloud" when blank
     bool operator==(const AppleNotesScriptRequest&) const = default;

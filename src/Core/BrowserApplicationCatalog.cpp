@@ -14,9 +14,36 @@ bool shouldInclude(const QString& name, const QString& bundleIdentifier, const Q
     static const QStringList markers{QStringLiteral("backup"), QStringLiteral("バックアップ"),
                                      QStringLiteral(".old"),   QStringLiteral(" copy"),
                                      QStringLiteral("コピー"), QStringLiteral("codex-")};
+    // Identifiers as the browsers' own packages name their desktop entries (Flatpak uses the
+    // reverse-domain names too).
+    static const QStringList prefixes{
+        QStringLiteral("com.apple.safari"),       QStringLiteral("com.google.chrome"),
+        QStringLiteral("org.mozilla.firefox"),    QStringLiteral("com.microsoft.edgemac"),
+        QStringLiteral("com.brave.browser"),      QStringLiteral("company.thebrowser.browser"),
+        QStringLiteral("com.vivaldi.vivaldi"),    QStringLiteral("com.operasoftware.opera"),
+        QStringLiteral("com.kagi.kagimacos"),     QStringLiteral("com.duckduckgo.macos.browser"),
+        QStringLiteral("com.sigmaos.sigmaos"),    QStringLiteral("app.zen-browser.zen"),
+        QStringLiteral("company.thebrowser.dia"), QStringLiteral("org.chromium.chromium")};
+    // "chromium": Debian's own build of the Chrome engine, named neither Chrome nor by a prefix above.
+    static const QStringList keywords{
+        QStringLiteral("safari"),     QStringLiteral("chrome"),  QStringLiteral("firefox"),
+        QStringLiteral("edge"),       QStringLiteral("brave"),   QStringLiteral("arc"),
+        QStringLiteral("vivaldi"),    QStringLiteral("opera"),   QStringLiteral("orion"),
+        QStringLiteral("duckduckgo"), QStringLiteral("sigmaos"), QStringLiteral("zen browser"),
+        QStringLiteral("dia"),        QStringLiteral("chromium")};
     const QString joined = (name + QLatin1Char(' ') + bundleIdentifier + QLatin1Char(' ') + path).toLower();
-    return std::none_of(markers.cbegin(), markers.cend(),
-                        [&joined](const QString& marker) { return joined.contains(marker); });
+    if (std::any_of(markers.cbegin(), markers.cend(),
+                    [&joined](const QString& marker) { return joined.contains(marker); })) {
+        return false;
+    }
+    const QString identifier = bundleIdentifier.toLower();
+    if (std::any_of(prefixes.cbegin(), prefixes.cend(),
+                    [&identifier](const QString& prefix) { return identifier.startsWith(prefix); })) {
+        return true;
+    }
+    const QString lowerName = name.toLower();
+    return std::any_of(keywords.cbegin(), keywords.cend(),
+                       [&lowerName](const QString& keyword) { return lowerName.contains(keyword); });
 }
 
 QList<IndexedApplication> catalog(const QList<IndexedApplication>& httpsHandlers)

@@ -39,11 +39,13 @@ const QRegularExpression& writtenDateWithSlash()
     return re;
 }
 
-// "時" followed by "間" is a duration ("2時間"), never a clock time.
+// "時" followed by "間" is a duration ("2時間"), never a clock time; so is a number after "時" that a
+// duration unit follows ("10時 2時間" is ten o'clock for two hours, not 10:02).
 const QRegularExpression& clockTime()
 {
-    static const QRegularExpression re = pattern(QStringLiteral(
-        "(?:(午前|午後)\\s*)?([01]?\\d|2[0-3])(?::([0-5]?\\d)|時(?!間)(?:\\s*([0-5]?\\d)\\s*分?)?)"));
+    static const QRegularExpression re = pattern(
+        QStringLiteral("(?:(午前|午後)\\s*)?([01]?\\d|2[0-3])"
+                       "(?::([0-5]?\\d)|時(?!間)(?:\\s*([0-5]?\\d)(?!\\d|\\s*(?:時間|分間))\\s*分?)?)"));
     return re;
 }
 

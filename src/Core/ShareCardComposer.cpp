@@ -1,5 +1,6 @@
 #include "Core/ShareCardComposer.h"
 
+#include "Models/InterfaceText.h"
 #include "Models/TextTable.h"
 
 #include <QTimeZone>
@@ -69,16 +70,16 @@ ShareCardContent compose(const UsageDashboardSummary& summary, bool hidesSiteNam
     ShareCardContent content;
     switch (summary.period) {
     case UsageDashboardPeriod::days7:
-        content.periodTitle = TextTable::pick("直近7日間", "Last 7 Days", language, {});
+        content.periodTitle = language.text(UiText::periodLast7Days);
         break;
     case UsageDashboardPeriod::days30:
-        content.periodTitle = TextTable::pick("直近30日間", "Last 30 Days", language, {});
+        content.periodTitle = language.text(UiText::periodLast30Days);
         break;
     case UsageDashboardPeriod::days90:
-        content.periodTitle = TextTable::pick("直近90日間", "Last 90 Days", language, {});
+        content.periodTitle = language.text(UiText::periodLast90Days);
         break;
     case UsageDashboardPeriod::allTime:
-        content.periodTitle = TextTable::pick("これまでの累計", "All Time", language, {});
+        content.periodTitle = language.text(UiText::periodAllTime);
         break;
     }
     content.dateRangeText = dateRangeText(summary.start, summary.end, language, timeZoneID);

@@ -2,6 +2,8 @@
 
 #include "Core/Workflow/WorkflowDestinationClassifier.h"
 
+#include <memory>
+
 UsageItemResolver::UsageItemResolver(const QList<IndexedApplication>& applications,
                                      const QList<RegisteredWebsite>& websites, WebsiteIconURL websiteIconURL,
                                      const QList<WorkflowDefinition>& workflows,
@@ -65,6 +67,33 @@ std::optional<UsageItemInfo> UsageItemResolver::resolve(const QString& identifie
         break;
     }
     return std::nullopt;
+}
+
+UsageItemResolver::ApplicationLookup UsageItemResolver::lookupFromOneScan(ApplicationScan scan)
+{
+    struct Table {
+        ApplicationScan scan;
+        std::optional<QHash<QString, IndexedApplication>> byIdentifier;
+    };
+    auto table = std::make_shared<Table>(Table{std::move(scan), std::nullopt});
+    return [table](const QString& bundleIdentifier) -> std::optional<IndexedApplication> {
+        if (!table->byIdentifier) {
+            table->byIdentifier.emplace();
+            const QList<IndexedApplication> scanned =
+                table->scan ? table->scan() : QList<IndexedApplication>();
+            for (const IndexedApplication& application : scanned) {
+                // The first of an identifier wins, as in the list the resolver is built from.
+                if (!table->byIdentifier->contains(application.bundleIdentifier)) {
+                    table->byIdentifier->insert(application.bundleIdentifier, application);
+                }
+            }
+        }
+        const auto found = table->byIdentifier->constFind(bundleIdentifier);
+        if (found == table->byIdentifier->cend()) {
+            return std::nullopt;
+        }
+        return *found;
+    };
 }
 
 UsageItemIcon UsageItemResolver::commandIcon(const WorkflowDefinition& workflow)

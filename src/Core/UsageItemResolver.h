@@ -20,6 +20,7 @@ public:
     using WebsiteIconURL = std::function<std::optional<QUrl>(const RegisteredWebsite&)>;
     using ApplicationLookup =
         std::function<std::optional<IndexedApplication>(const QString& bundleIdentifier)>;
+    using ApplicationScan = std::function<QList<IndexedApplication>()>;
 
     UsageItemResolver() = default;
     // The first application with a bundle identifier wins; a later website or command with the
@@ -29,6 +30,10 @@ public:
                       ApplicationLookup lookupApplication = {});
 
     std::optional<UsageItemInfo> resolve(const QString& identifier) const;
+    // A lookup that runs `scan` once, at its first call, and answers that call and every later one
+    // (of it or its copies) from the scan's result: a scan of the desktop entries takes a tenth of a
+    // second, so a screen with many uninstalled items must not scan once per item.
+    static ApplicationLookup lookupFromOneScan(ApplicationScan scan);
     static UsageItemIcon commandIcon(const WorkflowDefinition& workflow);
 
 private:

@@ -52,7 +52,10 @@ std::optional<RegisteredWebsite> bySeparator(const QString& line, const QString&
 
 std::optional<RegisteredWebsite> byWords(const QString& line)
 {
-    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+    // Any Unicode white space: a full-width space (U+3000) typed with a Japanese input method
+    // separates words as a plain one does.
+    static const QRegularExpression whitespace(QStringLiteral("\\s+"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
     QStringList words = line.split(whitespace, Qt::SkipEmptyParts);
     const auto address = std::find_if(words.cbegin(), words.cend(), looksLikeAddress);
     if (address == words.cend()) {

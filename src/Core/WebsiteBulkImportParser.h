@@ -7,7 +7,8 @@
 
 // Reads pasted lines into websites to register: one website per line, a name and an address in
 // either order, separated by a tab, " | ", "｜" or "," (tried in that order), or else by white
-// space. Lines without a usable http(s) address give nothing. No state; any thread.
+// space (any Unicode white space, the full-width space included). Lines without a usable http(s) address give
+// nothing. No state; any thread.
 namespace WebsiteBulkImportParser {
 QList<RegisteredWebsite> parse(const QString& text);
 // One line's website, or nothing.

@@ -13,8 +13,8 @@ class NotesBackend {
 public:
     virtual ~NotesBackend() = default;
 
-    // Saves a new note; never replaces an existing one. Absent: saved. Present: why not, as a
-    // sentence for the user.
+    // Saves a new note holding `body` as typed (plain text, lines as lines); never replaces an
+    // existing one. Absent: saved. Present: why not, as a sentence for the user.
     virtual std::optional<QString> createNote(const QString& accountName, const QString& folderName,
                                               const QString& title, const QString& body) = 0;
     // The accounts, in the order they are shown; or why they could not be listed.

@@ -17,7 +17,7 @@ std::optional<AppleNotesError> AppleNotesService::createNote(const QString& body
 {
     const AppleNotesScriptRequest request = AppleNotesScriptBuilder::request(body, folderName, accountName);
     if (const std::optional<QString> refusal =
-            m_backend.createNote(request.accountName, request.folderName, request.title, request.body)) {
+            m_backend.createNote(request.accountName, request.folderName, request.title, request.text)) {
         return AppleNotesError{*refusal};
     }
     m_lastSavedTitle = request.title.trimmed();

@@ -1,6 +1,7 @@
 #include "Services/SchedulingSettingsDraft.h"
 
 #include "Core/CallWordPolicy.h"
+#include "Core/FileSearchExclusion.h"
 #include "Models/AppSettings.h"
 #include "Platform/UserDefaults.h"
 
@@ -51,6 +52,18 @@ void SchedulingSettingsDraft::apply(AppSettings& settings, UserDefaults& default
     settings.setAppleNotesAccountName(account.isEmpty() ? QStringLiteral("iCloud") : account);
     settings.setAppleNotesFolderName(folder.isEmpty() ? QStringLiteral("Quorlin") : folder);
     settings.setCalendarFolderPath(calendarFolderPath.trimmed());
+}
+
+std::optional<QString> SchedulingSettingsDraft::calendarFolder(const QString& value)
+{
+    const QString path = FileSearchExclusion::standardizedPath(value.trimmed());
+    if (path.isEmpty()) {
+        return QString();
+    }
+    if (!path.startsWith(QLatin1Char('/'))) {
+        return std::nullopt;
+    }
+    return path;
 }
 
 std::optional<QString> SchedulingSettingsDraft::addWord(CallWordTarget target, const QString& text,

@@ -40,6 +40,11 @@ struct SchedulingSettingsDraft {
     // their defaults.
     void apply(AppSettings& settings, UserDefaults& defaults) const;
 
+    // The folder a calendar-folder value names: trimmed, a leading "~" expanded to the home folder
+    // as the file search does, and cleaned. Empty for a blank value (the data folder's "Calendars");
+    // absent for a relative path, which would land wherever the program was started.
+    static std::optional<QString> calendarFolder(const QString& value);
+
     // Call-word editing. `addWord` gives the reason (in `language`) when the word is refused.
     std::optional<QString> addWord(CallWordTarget target, const QString& text,
                                    const QList<ReservedCallWord>& reserved,

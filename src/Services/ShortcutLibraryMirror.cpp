@@ -1,9 +1,11 @@
 #include "Services/ShortcutLibraryMirror.h"
 
 #include "Core/JsonRead.h"
+#include "Platform/DataFile.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QHash>
 #include <QJsonObject>
 #include <QSet>
 
@@ -19,22 +21,8 @@ QString mirrorID(const RegisteredWebsite& website)
 } // namespace
 
 ShortcutLibraryMirror::ShortcutLibraryMirror(const QString& dataFolder, Clock clock)
-    : m_file(QDir(dataFolder).filePath(QStringLiteral("shortcut-library.json")), std::move(clock))
-{
-    const auto read = m_file.readJson<QJsonArray>([](const QJsonValue& value) {
-        if (!value.isArray()) {
-            throw JsonReadError(QStringLiteral("the library is not a list"));
-        }
-        const QJsonArray profiles = value.toArray();
-        for (const QJsonValue& profile : profiles) {
-            if (!profile.isObject() || !profile.toObject().value(QStringLiteral("id")).isString()) {
-                throw JsonReadError(QStringLiteral("a profile without an identifier"));
-            }
-        }
-        return profiles;
-    });
-    m_profiles = read.value_or(QJsonArray());
-}
+    : m_path(QDir(dataFolder).filePath(QStringLiteral("shortcut-library.json"))), m_clock(std::move(clock))
+{}
 
 QJsonArray ShortcutLibraryMirror::mirrored(const QJsonArray& profiles,
                                            const QList<RegisteredWebsite>& websites,
@@ -45,9 +33,16 @@ QJsonArray ShortcutLibraryMirror::mirrored(const QJsonArray& profiles,
         wanted.insert(mirrorID(website));
     }
     QJsonArray result;
+    // Where each mirror sits in the result, so that a website finds its own in one look-up.
+    QHash<QString, qsizetype> mirrorIndex;
     for (const QJsonValue& profile : profiles) {
         const QString id = profile.toObject().value(QStringLiteral("id")).toString();
-        if (!id.startsWith(kMirrorPrefix) || wanted.contains(id)) {
+        if (!id.startsWith(kMirrorPrefix)) {
+            result.append(profile);
+        } else if (wanted.contains(id)) {
+            if (!mirrorIndex.contains(id)) { // a repeated id: the first one is the mirror
+                mirrorIndex.insert(id, result.size());
+            }
             result.append(profile);
         }
     }
@@ -58,13 +53,8 @@ QJsonArray ShortcutLibraryMirror::mirrored(const QJsonArray& profiles,
         }
         const QString id = mirrorID(website);
         const std::optional<QUrl> icon = iconLocation ? iconLocation(website) : std::nullopt;
-        qsizetype index = -1;
-        for (qsizetype i = 0; i < result.size(); ++i) {
-            if (result.at(i).toObject().value(QStringLiteral("id")).toString() == id) {
-                index = i;
-                break;
-            }
-        }
+        const auto found = mirrorIndex.constFind(id);
+        const qsizetype index = found != mirrorIndex.constEnd() ? *found : -1;
         QJsonObject profile = index >= 0 ? result.at(index).toObject()
                                          : QJsonObject{{QStringLiteral("id"), id},
                                                        {QStringLiteral("applicationAliases"), QJsonArray()},
@@ -82,6 +72,7 @@ QJsonArray ShortcutLibraryMirror::mirrored(const QJsonArray& profiles,
         if (index >= 0) {
             result.replace(index, profile);
         } else {
+            mirrorIndex.insert(id, result.size());
             result.append(profile);
         }
     }
@@ -91,9 +82,27 @@ QJsonArray ShortcutLibraryMirror::mirrored(const QJsonArray& profiles,
 std::optional<QString> ShortcutLibraryMirror::mirror(const QList<RegisteredWebsite>& websites,
                                                      const IconLocation& iconLocation)
 {
-    m_profiles = mirrored(m_profiles, websites, iconLocation);
+    DataFile file(m_path, m_clock);
+    const auto read = file.readJson<QJsonArray>([](const QJsonValue& value) {
+        if (!value.isArray()) {
+            throw JsonReadError(QStringLiteral("the library is not a list"));
+        }
+        const QJsonArray profiles = value.toArray();
+        for (const QJsonValue& profile : profiles) {
+            if (!profile.isObject() || !profile.toObject().value(QStringLiteral("id")).isString()) {
+                throw JsonReadError(QStringLiteral("a profile without an identifier"));
+            }
+        }
+        return profiles;
+    });
+    const QJsonArray current = read.value_or(QJsonArray());
+    m_profiles = mirrored(current, websites, iconLocation);
+    if (m_profiles == current) {
+        // Nothing to mirror: the file stays as its last writer left it (an unreadable one too).
+        return std::nullopt;
+    }
     QString error;
-    if (!m_file.writeJson(m_profiles, &error)) {
+    if (!file.writeJson(m_profiles, &error)) {
         qWarning().noquote() << QStringLiteral("Quorlin: unable to persist shortcut library: %1").arg(error);
         return error;
     }

@@ -2,10 +2,10 @@
 
 #include "Core/Clock.h"
 #include "Models/RegisteredWebsite.h"
-#include "Platform/DataFile.h"
 
 #include <QJsonArray>
 #include <QList>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -14,14 +14,17 @@
 // Keeps the registered websites mirrored in the user's shortcut library ("shortcut-library.json"):
 // one profile "website.<lower-case UUID>" per website with an address, none for websites that are
 // gone. Profiles are kept as the file's own JSON objects, so every field of a profile that the
-// mirror does not set (its shortcut rows, the user's own profiles) survives untouched. An unreadable
-// library is kept aside before the first write, never written over.
+// mirror does not set (its shortcut rows, the user's own profiles) survives untouched. Other parts
+// of the program write the library too (the hotkeys page, the command builder), so every mirroring
+// reads the file afresh and writes it only when a mirror changed. An unreadable library is kept
+// aside before the first write, never written over.
 class ShortcutLibraryMirror {
 public:
     using IconLocation = std::function<std::optional<QUrl>(const RegisteredWebsite&)>;
 
     ShortcutLibraryMirror(const QString& dataFolder, Clock clock = systemClock());
 
+    // The profiles as the last mirroring read or wrote them.
     const QJsonArray& profiles() const { return m_profiles; }
 
     // The profiles with every website mirrored: stale mirrors removed (the rest keep their order),
@@ -30,10 +33,12 @@ public:
     static QJsonArray mirrored(const QJsonArray& profiles, const QList<RegisteredWebsite>& websites,
                                const IconLocation& iconLocation);
 
-    // Mirrors and writes the library once; the error's text when the write failed (also logged).
+    // Reads the library, mirrors the websites into it and writes it when that changed anything;
+    // the error's text when the write failed (also logged).
     std::optional<QString> mirror(const QList<RegisteredWebsite>& websites, const IconLocation& iconLocation);
 
 private:
-    DataFile m_file;
+    QString m_path;
+    Clock m_clock;
     QJsonArray m_profiles;
 };

@@ -10,6 +10,8 @@ TEST(AppleNotesScriptBuilderTest, TitleIsTheFirstLineAndTheBodyIsEscaped)
         "\n\nShopping list\nmilk & eggs <2> \"x\" 'y'\r\n", "Quorlin", "iCloud");
     EXPECT_EQ(r.title, "Shopping list");
     EXPECT_EQ(r.body, "Shopping list<br>milk &amp; eggs &lt;2&gt; &quot;x&quot; &#39;y&#39;");
+    // Plain-text stores get what was typed, lines as lines.
+    EXPECT_EQ(r.text, "Shopping list\nmilk & eggs <2> \"x\" 'y'");
 }
 
 TEST(AppleNotesScriptBuilderTest, TitlesOfBlankLongAndOtherwiseBrokenText)

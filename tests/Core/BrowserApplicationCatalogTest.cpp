@@ -21,18 +21,52 @@ QStringList names(const QList<IndexedApplication>& applications)
 TEST(BrowserApplicationCatalogTest, BackupsAndCopiesAreLeftOutEachLocationOnceSortedByName)
 {
     const QList<IndexedApplication> handlers{
-        entry("Web 10", "/usr/share/applications/web10.desktop"),
+        entry("Firefox 10", "/usr/share/applications/firefox10.desktop"),
         entry("Firefox copy", "/usr/share/applications/firefox-copy.desktop"),
         entry("Firefox", "/home/u/BackUp/firefox.desktop"),
-        entry("web 9", "/usr/share/applications/web9.desktop"),
-        entry("Web 9 again", "/usr/share/applications/./web9.desktop"),
-        entry("Tool", "/usr/share/applications/tool.desktop", "codex-tool.desktop"),
-        entry("Web", "/usr/share/applications/web.desktop"),
+        entry("firefox 9", "/usr/share/applications/firefox9.desktop"),
+        entry("Firefox 9 again", "/usr/share/applications/./firefox9.desktop"),
+        entry("Chrome", "/usr/share/applications/tool.desktop", "codex-tool.desktop"),
+        entry("Vivaldi", "/usr/share/applications/vivaldi.desktop"),
+        entry("Firefox", "/usr/share/applications/firefox.desktop"),
     };
-    EXPECT_EQ(names(BrowserApplicationCatalog::catalog(handlers)), (QStringList{"Web", "web 9", "Web 10"}));
-    EXPECT_TRUE(BrowserApplicationCatalog::shouldInclude("Arc", "", "/opt/arc.desktop"));
-    EXPECT_FALSE(BrowserApplicationCatalog::shouldInclude("Browser.old", "", "/opt/b.desktop"));
-    EXPECT_FALSE(BrowserApplicationCatalog::shouldInclude("ブラウザ（コピー）", "", "/opt/b.desktop"));
+    EXPECT_EQ(names(BrowserApplicationCatalog::catalog(handlers)),
+              (QStringList{"Firefox", "firefox 9", "Firefox 10", "Vivaldi"}));
+}
+
+TEST(BrowserApplicationCatalogTest, BrowsersAreKnownByIdentifierPrefixOrNameKeyword)
+{
+    struct Case {
+        const char* name;
+        const char* identifier;
+        bool listed;
+    };
+    const Case cases[] = {
+        // Known identifiers, whatever the name says.
+        {"Navigator", "org.mozilla.firefox.desktop", true},
+        {"Web", "com.google.Chrome.desktop", true},
+        {"B", "com.brave.Browser.desktop", true},
+        // Keywords anywhere in the name, in any letter case.
+        {"Firefox ESR", "firefox-esr.desktop", true},
+        {"Google Chrome", "google-chrome.desktop", true},
+        {"Chromium", "chromium.desktop", true},
+        {"Microsoft Edge", "microsoft-edge.desktop", true},
+        {"Search Arcade", "arcade.desktop", true},
+        // Opens https addresses, but no browser: a mail client, a chat, a text editor.
+        {"Thunderbird", "org.mozilla.Thunderbird.desktop", false},
+        {"Element", "im.riot.Riot.desktop", false},
+        {"Text Editor", "org.gnome.TextEditor.desktop", false},
+        {"", "", false},
+        // Markers win over a browser's identifier.
+        {"Firefox.old", "org.mozilla.firefox.desktop", false},
+        {"ブラウザ（コピー）", "com.google.chrome.desktop", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BrowserApplicationCatalog::shouldInclude(QString::fromUtf8(c.name), c.identifier,
+                                                           "/usr/share/applications/x.desktop"),
+                  c.listed)
+            << c.name << " " << c.identifier;
+    }
 }
 
 } // namespace

@@ -50,6 +50,14 @@ TEST(NaturalLanguageParserTest, ReadsDatesAndTimesAgainstThursdayElevenJune)
         {"2時間", std::nullopt},       // a duration, not 02:00
         {"会議 2時間 明日", ParsedTemporal{at(2026, 6, 12), false}},
         {"12時間30分", std::nullopt},
+        // A number that a duration unit follows is the duration, never the minutes of the time.
+        {"明日 10時 2時間", ParsedTemporal{at(2026, 6, 12, 10), true}},
+        {"23時 3時間", ParsedTemporal{at(2026, 6, 11, 23), true}},
+        {"10時2時間", ParsedTemporal{at(2026, 6, 11, 10), true}},
+        {"10時 2 時間", ParsedTemporal{at(2026, 6, 11, 10), true}},
+        {"10時 45分間", ParsedTemporal{at(2026, 6, 11, 10), true}},
+        {"10時 45分", ParsedTemporal{at(2026, 6, 11, 10, 45), true}},
+        {"10時 45 会議", ParsedTemporal{at(2026, 6, 11, 10, 45), true}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parsedTemporal(c.text, now, tokyo), c.expected) << c.text.toStdString();

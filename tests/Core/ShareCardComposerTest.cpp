@@ -34,6 +34,24 @@ TEST(ShareCardComposerTest, DateRangesInGregorianLocalTime)
     EXPECT_EQ(ShareCardComposer::fileNameDate(tokyo(2026, 1, 1).addSecs(1800), "UTC"), "2025-12-31");
 }
 
+TEST(ShareCardComposerTest, PeriodTitlesInBothLanguages)
+{
+    const std::tuple<UsageDashboardPeriod, QString, QString> cases[] = {
+        {UsageDashboardPeriod::days7, "直近7日間", "Last 7 days"},
+        {UsageDashboardPeriod::days30, "直近30日間", "Last 30 days"},
+        {UsageDashboardPeriod::days90, "直近90日間", "Last 90 days"},
+        {UsageDashboardPeriod::allTime, "これまでの累計", "All time"},
+    };
+    for (const auto& [period, japanese, english] : cases) {
+        UsageDashboardSummary summary;
+        summary.period = period;
+        EXPECT_EQ(ShareCardComposer::compose(summary, false, false, false, AppLanguage::japanese).periodTitle,
+                  japanese);
+        EXPECT_EQ(ShareCardComposer::compose(summary, false, false, false, AppLanguage::english).periodTitle,
+                  english);
+    }
+}
+
 TEST(ShareCardComposerTest, HidesSiteAndCommandNamesButNeverCounts)
 {
     UsageDashboardSummary summary;
@@ -48,7 +66,7 @@ TEST(ShareCardComposerTest, HidesSiteAndCommandNamesButNeverCounts)
 
     const ShareCardContent shown =
         ShareCardComposer::compose(summary, false, false, false, AppLanguage::english);
-    EXPECT_EQ(shown.periodTitle, "All Time");
+    EXPECT_EQ(shown.periodTitle, "All time");
     EXPECT_FALSE(shown.dateRangeText);
     EXPECT_EQ(shown.applications.size(), 5);
     EXPECT_EQ(shown.websites[1].title, "Beta");

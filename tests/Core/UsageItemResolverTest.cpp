@@ -97,6 +97,28 @@ TEST_F(UsageItemResolverTest, WithoutALookupOnlyScannedApplicationsResolve)
     EXPECT_TRUE(lookedUp.isEmpty());
 }
 
+TEST(UsageItemResolverOneScanTest, ManyMissingApplicationsCostOneScanAndNoneCostsNoScan)
+{
+    int scans = 0;
+    const UsageItemResolver::ApplicationScan scan = [&scans] {
+        ++scans;
+        return QList<IndexedApplication>{app("Late", "late.desktop", "/opt/late.desktop"),
+                                         app("Late Copy", "late.desktop", "/opt/copy/late.desktop")};
+    };
+    const UsageItemResolver listedOnly({app("Editor", "editor.desktop", "/apps/editor.desktop")}, {}, {}, {},
+                                       UsageItemResolver::lookupFromOneScan(scan));
+    EXPECT_TRUE(listedOnly.resolve("app:editor.desktop"));
+    EXPECT_EQ(scans, 0) << "every item was in the list";
+
+    const UsageItemResolver copy = listedOnly;
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_FALSE(copy.resolve(QStringLiteral("app:gone%1.desktop").arg(i)));
+    }
+    // The first of two entries with one identifier wins, as in the list.
+    EXPECT_EQ(listedOnly.resolve("app:late.desktop")->title, "Late");
+    EXPECT_EQ(scans, 1);
+}
+
 TEST(UsageItemResolverCommandIconTest, SeveralDestinationsShowLayers)
 {
     const WorkflowDefinition twoPlaces = command("two", "Two", true,

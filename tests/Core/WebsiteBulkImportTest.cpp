@@ -27,6 +27,12 @@ const LineCase kLines[] = {
     {"Plain name without address", nullptr, nullptr},
     {"Files\tftp://files.example.com", nullptr, nullptr},
     {"   ", nullptr, nullptr},
+    // Unicode white space separates words like a plain space: full-width, no-break and em spaces.
+    {"社内ポータル\u3000https://a.example", "社内ポータル", "https://a.example"},
+    {"社内\u3000ポータル https://a.example", "社内 ポータル", "https://a.example"},
+    {"https://a.example\u3000\u3000社内ポータル", "社内ポータル", "https://a.example"},
+    {"Wiki\u00a0https://w.example", "Wiki", "https://w.example"},
+    {"Board\u2003https://b.example\u3000", "Board", "https://b.example"},
 };
 
 TEST(WebsiteBulkImportParserTest, EachLineGivesItsNameAndAddressOrNothing)

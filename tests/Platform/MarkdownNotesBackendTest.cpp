@@ -28,12 +28,12 @@ protected:
     AppleNotesService m_service{m_backend};
 };
 
-TEST_F(MarkdownNotesBackendTest, SavesEscapedMarkdownUnderAccountAndFolder)
+TEST_F(MarkdownNotesBackendTest, SavesTheTextAsTypedUnderAccountAndFolder)
 {
-    EXPECT_EQ(m_service.createNote("\n\nShopping list\nmilk & eggs <2>", " ", ""), std::nullopt);
+    EXPECT_EQ(m_service.createNote("\n\nShopping list\nmilk & eggs <2> \"x\" 'y'\n", " ", ""), std::nullopt);
     ASSERT_EQ(notesIn("iCloud/Quorlin"), QStringList({"2026-03-05 093015 Shopping-list.md"}));
     EXPECT_EQ(read("iCloud/Quorlin/2026-03-05 093015 Shopping-list.md"),
-              "Shopping list<br>milk &amp; eggs &lt;2&gt;\n");
+              "Shopping list\nmilk & eggs <2> \"x\" 'y'\n");
     EXPECT_EQ(m_service.lastSavedTitle(), "Shopping list");
     EXPECT_EQ(std::get<QStringList>(m_service.accountNames()), QStringList({"iCloud"}));
 }
@@ -46,8 +46,8 @@ TEST_F(MarkdownNotesBackendTest, NotesWithTheSameTitleInTheSameSecondAreAllKept)
     EXPECT_EQ(notesIn("Mine/Work"),
               QStringList({"2026-03-05 093015 会議メモ 2.md", "2026-03-05 093015 会議メモ 3.md",
                            "2026-03-05 093015 会議メモ.md"}));
-    EXPECT_EQ(read("Mine/Work/2026-03-05 093015 会議メモ.md"), "会議メモ<br>one\n");
-    EXPECT_EQ(read("Mine/Work/2026-03-05 093015 会議メモ 3.md"), "会議メモ<br>three\n");
+    EXPECT_EQ(read("Mine/Work/2026-03-05 093015 会議メモ.md"), "会議メモ\none\n");
+    EXPECT_EQ(read("Mine/Work/2026-03-05 093015 会議メモ 3.md"), "会議メモ\nthree\n");
 }
 
 TEST_F(MarkdownNotesBackendTest, NamesThatLeaveTheirFolderAreRefused)
@@ -76,6 +76,23 @@ TEST_F(MarkdownNotesBackendTest, ALinkedFolderOutsideTheNotesIsRefused)
     ASSERT_TRUE(m_service.createNote("text", "Linked", "iCloud"));
     EXPECT_TRUE(QDir(m_dir.filePath("elsewhere")).isEmpty());
     EXPECT_EQ(m_service.lastSavedTitle(), std::nullopt);
+}
+
+// An account folder that links out of the notes is refused before anything is made through it,
+// and so is a link that leads nowhere.
+TEST_F(MarkdownNotesBackendTest, ALinkedAccountOutsideTheNotesIsRefusedBeforeCreatingAnything)
+{
+    QDir().mkpath(m_root);
+    QDir().mkpath(m_dir.filePath("elsewhere"));
+    ASSERT_TRUE(QFile::link(m_dir.filePath("elsewhere"), m_root + "/iCloud"));
+    ASSERT_TRUE(QFile::link(m_dir.filePath("missing"), m_root + "/Dangling"));
+    for (const QString account : {"iCloud", "Dangling"}) {
+        const std::optional<AppleNotesError> error = m_service.createNote("text", "Quorlin", account);
+        ASSERT_TRUE(error) << account.toStdString();
+        EXPECT_TRUE(error->message.contains("外を指しています")) << error->message.toStdString();
+    }
+    EXPECT_TRUE(QDir(m_dir.filePath("elsewhere")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("missing")));
 }
 
 } // namespace

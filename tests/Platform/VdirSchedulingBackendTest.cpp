@@ -177,6 +177,99 @@ TEST_F(VdirSchedulingBackendTest, WritesOnlyIntoListedWritableFoldersAndNeverOve
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("outside")));
 }
 
+// A collection another program adds ("personal" sorts before the folders made for a new root) takes
+// over nothing: events go to the calendar and reminders to the list made for them, until the user
+// picks another one; a reminder never lands in a folder marked for events.
+TEST_F(VdirSchedulingBackendTest, AnAddedCollectionDoesNotTakeOverTheDefaults)
+{
+    QDir().mkpath(m_root + "/personal");
+    writeText(m_root + "/personal/displayname", "personal");
+    const QDateTime start(QDate(2026, 3, 5), QTime(10, 0));
+    const auto savedTo = [](const EventKitService::SaveResult& result) {
+        const auto* outcome = std::get_if<SchedulingSaveOutcome>(&result);
+        return outcome ? outcome->title : QString("(failed)");
+    };
+
+    EXPECT_EQ(m_service.calendarDestinations().defaultTitle, "カレンダー");
+    EXPECT_EQ(m_service.reminderDestinations().defaultTitle, "リマインダー");
+    EXPECT_EQ(savedTo(m_service.createCalendarEvent(
+                  {"会議", start, start.addSecs(3600), std::nullopt, false, {}}, std::nullopt)),
+              "カレンダー");
+    EXPECT_EQ(
+        savedTo(m_service.createReminder({"牛乳", start, false, std::nullopt, {}}, std::nullopt, false)),
+        "リマインダー");
+    EXPECT_EQ(itemFiles().filter("personal/").size(), 0);
+
+    // The user's choice on the scheduling page wins; a list marked for events is never offered.
+    m_defaults.setString("preferredCalendarTitle", "personal");
+    m_defaults.setString("preferredReminderListTitle", "カレンダー");
+    EXPECT_EQ(savedTo(m_service.createCalendarEvent(
+                  {"会議", start, start.addSecs(3600), std::nullopt, false, {}}, std::nullopt)),
+              "personal");
+    EXPECT_EQ(savedTo(m_service.createReminder({"卵", start, false, std::nullopt, {}}, std::nullopt, false)),
+              "リマインダー");
+    EXPECT_EQ(itemFiles().filter("personal/").size(), 1);
+    EXPECT_EQ(itemFiles().filter("リマインダー/").size(), 2);
+}
+
+// A vdir of the user's own, where no folder is marked: the default is a folder holding items of the
+// kind (only that kind first), else an empty one, and a folder of the other kind only when nothing
+// else takes the item.
+TEST(VdirDefaultFolderTest, UnmarkedFoldersAreJudgedByWhatTheyHold)
+{
+    using Kind = SchedulingPermissionKind;
+    const QByteArray event = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:a\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QByteArray todo = "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:b\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+    const struct {
+        QList<std::pair<QString, QByteArray>> folders; // name, the one item in it (none when empty)
+        QString calendar, list;
+    } cases[] = {
+        {{{"a-events", event}, {"b-tasks", todo}}, "a-events", "b-tasks"},
+        {{{"a-tasks", todo}, {"b-events", event}, {"c-empty", {}}}, "b-events", "a-tasks"},
+        {{{"a-events", event}, {"b-empty", {}}}, "a-events", "b-empty"},
+        {{{"a-events", event}}, "a-events", "a-events"},
+        {{{"a-both", event + todo}, {"b-empty", {}}}, "a-both", "a-both"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString root = dir.filePath("vdir");
+        for (const auto& [name, item] : c.folders) {
+            QDir().mkpath(root + "/" + name);
+            if (!item.isEmpty()) {
+                writeText(root + "/" + name + "/item.ics", item);
+            }
+        }
+        VdirSchedulingBackend backend(root);
+        const QString shown = c.folders.first().first + "…";
+        EXPECT_EQ(backend.defaultCalendar(Kind::calendar).value_or(SchedulingCalendar{}).identifier,
+                  c.calendar)
+            << shown.toStdString();
+        EXPECT_EQ(backend.defaultCalendar(Kind::reminders).value_or(SchedulingCalendar{}).identifier, c.list)
+            << shown.toStdString();
+    }
+}
+
+// A folder that links out of the root would refuse every save: it is not listed, so it never becomes
+// the default, and the calendar beside it keeps taking events.
+TEST_F(VdirSchedulingBackendTest, AFolderLinkedOutOfTheRootIsNotOffered)
+{
+    QDir().mkpath(m_dir.filePath("elsewhere"));
+    ASSERT_TRUE(QFile::link(m_dir.filePath("elsewhere"), m_root + "/linked"));
+    for (const SchedulingPermissionKind kind :
+         {SchedulingPermissionKind::calendar, SchedulingPermissionKind::reminders}) {
+        for (const SchedulingCalendar& calendar : m_backend.calendars(kind)) {
+            EXPECT_NE(calendar.identifier, "linked");
+        }
+    }
+    EXPECT_EQ(m_service.calendarDestinations().titles, QStringList({"カレンダー"}));
+    const QDateTime start(QDate(2026, 3, 5), QTime(10, 0));
+    const auto result = m_service.createCalendarEvent(
+        {"会議", start, start.addSecs(3600), std::nullopt, false, {}}, std::nullopt);
+    ASSERT_TRUE(std::holds_alternative<SchedulingSaveOutcome>(result));
+    EXPECT_EQ(std::get<SchedulingSaveOutcome>(result).title, "カレンダー");
+    EXPECT_TRUE(QDir(m_dir.filePath("elsewhere")).isEmpty());
+}
+
 TEST(VdirFolderTest, TitlesBecomeSafeFolderNamesAndAnExistingRootIsNotSeededAgain)
 {
     const struct {

@@ -95,7 +95,7 @@ TEST_F(LauncherCaptureTest, ANoteIsSavedAfterConfirmationAndTheFolderIsNamed)
     ASSERT_EQ(m_notesBackend.notes.size(), 1);
     EXPECT_EQ(m_notesBackend.notes.first().account, "iCloud");
     EXPECT_EQ(m_notesBackend.notes.first().folder, "Ideas");
-    EXPECT_EQ(m_notesBackend.notes.first().body, "牛乳を買う<br>二本");
+    EXPECT_EQ(m_notesBackend.notes.first().body, "牛乳を買う\n二本");
     EXPECT_EQ(m_effects->alerts.first().title, "Appleメモに保存しますか？");
     EXPECT_EQ(m_model->statusMessage(), "Appleメモ（／Ideas）へ保存しました");
     EXPECT_FALSE(m_model->isWorking());

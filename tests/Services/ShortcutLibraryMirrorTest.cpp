@@ -82,7 +82,10 @@ TEST_F(ShortcutLibraryMirrorTest, AnUnreadableLibraryIsKeptAsideBeforeTheMirrors
     file.write("{not json");
     file.close();
     ShortcutLibraryMirror library(m_home.dataFolder(), FixedClock().clock());
-    EXPECT_TRUE(library.profiles().isEmpty());
+    // With no website to mirror there is nothing to write: the file stays where it is, untouched.
+    EXPECT_EQ(library.mirror({}, {}), std::nullopt);
+    EXPECT_EQ(readWholeFile(libraryPath()), "{not json");
+    EXPECT_TRUE(QDir(m_home.dataFolder()).entryList({"shortcut-library.json.unreadable-*"}).isEmpty());
     const RegisteredWebsite docs =
         website("{6F9619FF-8B86-D011-B42D-00C04FC964FF}", "Docs", "https://docs.example.com");
     EXPECT_EQ(library.mirror({docs},

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -263,6 +267,67 @@ TEST(LauncherSearchFieldTest, AlphabetModeAsksForLatinInput)
     EXPECT_TRUE(probe.field.inputMethodHints().testFlag(Qt::ImhPreferLatin));
     probe.field.setPrefersLatinInput(false);
     EXPECT_EQ(probe.field.inputMethodHints(), Qt::ImhNone);
+}
+
+TEST(LauncherSearchFieldTest, TabNeverWritesATabCharacter)
+{
+    // Alone in its window there is nowhere for Tab to go; beside a button it moves there.
+    for (const bool withNeighbour : {false, true}) {
+        QWidget window;
+        auto* field = new LauncherSearchField(&window);
+        field->setModelText(QStringLiteral("ab"));
+        if (withNeighbour) {
+            (new QPushButton(QStringLiteral("x"), &window))->move(0, 60);
+        }
+        window.show();
+        QApplication::setActiveWindow(&window);
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+              Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier)}) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Tab, modifiers);
+            EXPECT_EQ(field->text(), QStringLiteral("ab")) << int(modifiers) << withNeighbour;
+        }
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->hasFocus(), !withNeighbour);
+    }
+}
+
+TEST(LauncherSearchFieldTest, TheContextMenuSpeaksTheInterfaceLanguageAndActsOnTheField)
+{
+    struct Case {
+        AppLanguage language;
+        QStringList titles;
+    };
+    for (const Case& c :
+         {Case{AppLanguage::japanese, {"取り消す", "", "カット", "コピー", "ペースト", "", "すべて選択"}},
+          Case{AppLanguage::english, {"Undo", "", "Cut", "Copy", "Paste", "", "Select All"}}}) {
+        LauncherSearchField field;
+        field.setLanguage(c.language);
+        field.setModelText(QStringLiteral("hello"));
+        field.resize(400, 40);
+        field.show();
+        // The Menu key.
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), field.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field.viewport(), &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        QStringList titles;
+        for (const QAction* action : menu->actions()) {
+            titles << action->text();
+        }
+        EXPECT_EQ(titles, c.titles);
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+        QDir().mkpath(folder);
+        menu->grab().save(folder + "/launcher-field-menu-" + c.language.rawValue() + ".png");
+        // Nothing is selected yet: only what can be done is offered.
+        EXPECT_FALSE(menu->actions().at(2)->isEnabled()) << "cut";
+        EXPECT_FALSE(menu->actions().at(3)->isEnabled()) << "copy";
+        menu->actions().at(6)->trigger();
+        EXPECT_EQ(field.textCursor().selectedText(), QStringLiteral("hello"));
+        menu->close();
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Support/RingPixels.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/QuorlinProductIcon.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
@@ -5,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSet>
+#include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -114,6 +119,78 @@ TEST(QuorlinButtonsTest, DisabledDestructiveButtonKeepsItsRedLabel)
         }
     }
     EXPECT_TRUE(reddish);
+}
+
+// WCAG's contrast ratio of two opaque colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A translucent fill as it shows over a background.
+QColor over(const QColor& fill, const QColor& background)
+{
+    const double a = fill.alphaF();
+    return QColor::fromRgbF(float(fill.redF() * a + background.redF() * (1 - a)),
+                            float(fill.greenF() * a + background.greenF() * (1 - a)),
+                            float(fill.blueF() * a + background.blueF() * (1 - a)));
+}
+
+TEST(QuorlinVisualThemeTest, TheFocusRingStandsOutOnEveryBackgroundItIsDrawnOn)
+{
+    // What the ring is drawn over: the window, the sidebar, a selected row and a capsule button.
+    const QColor lightBackgrounds[] = {Qt::white, QColor(240, 240, 240),
+                                       QColor::fromRgbF(0.84f, 0.85f, 0.87f)};
+    const QColor darkBackgrounds[] = {QColor(30, 30, 32), QColor::fromRgbF(0.035f, 0.039f, 0.045f),
+                                      QColor::fromRgbF(0.17f, 0.175f, 0.19f)};
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QColor ring = focusRing(scheme);
+        for (const QColor& background : scheme == ColorScheme::light ? lightBackgrounds : darkBackgrounds) {
+            for (const QColor& fill : {QColor(Qt::transparent), selectionFill(true, std::nullopt, scheme),
+                                       secondaryButtonFill(scheme)}) {
+                const QColor shown = over(fill, background);
+                // 3:1 is what a control's outline needs to be seen.
+                EXPECT_GE(contrast(ring, shown), 3.0)
+                    << (scheme == ColorScheme::dark ? "dark " : "light ") << shown.name().toStdString();
+            }
+        }
+        // A selected row's label is drawn in its kind's tint: the ring must not be mistaken for it.
+        for (const auto tint : {CandidateTint::blue, CandidateTint::sky, CandidateTint::slate}) {
+            const QColor label = kindTint(tint, scheme);
+            EXPECT_GT(std::abs(label.red() - ring.red()) + std::abs(label.green() - ring.green()) +
+                          std::abs(label.blue() - ring.blue()),
+                      60);
+        }
+    }
+}
+
+TEST(QuorlinButtonsTest, ACapsuleShowsTheRingOnlyForFocusTakenByTheKeyboard)
+{
+    QWidget window;
+    auto* first = new QuorlinSecondaryButton("A", false, &window);
+    auto* second = new QuorlinPrimaryButton("B", &window);
+    first->setGeometry(10, 10, 120, 40);
+    second->setGeometry(10, 60, 120, 40);
+    window.resize(200, 120);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const auto ringPixels = [](QWidget* button) {
+        return pixelsNear(button->grab().toImage(), focusRing(ColorSchemes::fromPalette(button->palette())));
+    };
+    first->setFocus(Qt::MouseFocusReason);
+    window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    EXPECT_EQ(ringPixels(first), 0) << "a click gives no ring";
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_GT(ringPixels(second), 10);
+    EXPECT_EQ(ringPixels(first), 0);
 }
 
 } // namespace

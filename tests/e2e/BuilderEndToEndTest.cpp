@@ -1,3 +1,4 @@
+#include "Services/WorkflowBuilderSessionStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/RunningQuorlin.h"
 
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+
+#include <csignal>
 
 namespace {
 
@@ -163,6 +166,47 @@ TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
     forget(quorlin);
     ASSERT_TRUE(quorlin.clickControl("builder-row-1")) << quorlin.output().toStdString();
     EXPECT_TRUE(waitForNewText(quorlin, "builder shows \"\" unsaved 1")) << quorlin.output().toStdString();
+}
+
+// A signal that comes before the quiet save's pause is over: the edit and the session file are both
+// stored before anything is torn down, and the program ends normally.
+TEST_F(BuilderEndToEndTest, ASignalRightAfterAValidEditStoresTheCommandAndTheSession)
+{
+    const QString data = m_home.dataFolder();
+    {
+        WorkflowStore store(data);
+        WorkflowDefinition command;
+        command.id = "user.shared";
+        command.name = "Before";
+        command.steps = {{WorkflowStep::Kind::copyText, "hello"}};
+        ASSERT_EQ(store.add(command), std::nullopt);
+    }
+    QFile marker(data + "/Workflows/.initial-commands-v1");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    const WorkflowBuilderSessionStore session = WorkflowBuilderSessionStore::inDataFolder(data);
+    QFile::remove(session.filePath());
+
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(openCommandsPage(quorlin)) << quorlin.output().toStdString();
+    forget(quorlin);
+    ASSERT_TRUE(quorlin.clickControl("builder-row-0", 0, 2)) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "100", "ctrl+a"}));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "30", "After"}));
+    ASSERT_TRUE(waitForNewText(quorlin, "builder shows \"After\" unsaved 1"))
+        << quorlin.output().toStdString();
+    ::kill(pid_t(quorlin.process().processId()), SIGTERM);
+
+    ASSERT_TRUE(quorlin.process().waitForFinished(10000));
+    EXPECT_EQ(quorlin.process().exitStatus(), QProcess::NormalExit) << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().exitCode(), 0);
+    EXPECT_EQ(nameOf(data, "user.shared"), "After");
+    const std::optional<WorkflowBuilderSessionSnapshot> stored = session.load();
+    ASSERT_TRUE(stored && stored->draft) << quorlin.output().toStdString();
+    EXPECT_EQ(stored->draft->name, "After");
+    ASSERT_TRUE(stored->original);
+    EXPECT_EQ(stored->original->name, "After");
+    EXPECT_TRUE(stored->cachedDrafts.isEmpty());
 }
 
 } // namespace

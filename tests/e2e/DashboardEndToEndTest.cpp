@@ -123,14 +123,15 @@ TEST_F(DashboardEndToEndTest, PeriodShareCardAndClearingTheHistory)
     QThread::msleep(800);
     EXPECT_FALSE(windowNamed("シェア用カード"));
 
-    // The history: clearing asks first, then empties the list and the file.
+    // The history: clearing asks first; Return answers "clear all", which empties the list and the file.
     ASSERT_TRUE(clickControl(quorlin, "settings-sidebar-settings"));
     ASSERT_TRUE(clickControl(quorlin, "settings-category-history")) << quorlin.output().toStdString();
     ASSERT_TRUE(clickControl(quorlin, "activity-history-clear")) << quorlin.output().toStdString();
     ASSERT_TRUE(quorlin.waitForText("settings control activity-history-clear-confirm at", 20000))
         << quorlin.output().toStdString();
     EXPECT_EQ(historyItems(), 3);
-    ASSERT_TRUE(clickControl(quorlin, "activity-history-clear-confirm"));
+    ASSERT_TRUE(windowNamed("実行履歴をすべて消去しますか？"));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     EXPECT_TRUE(quorlin.waitForText("settings control activity-history-empty at", 20000))
         << quorlin.output().toStdString();
     EXPECT_EQ(historyItems(), 0);

@@ -191,6 +191,48 @@ TEST_F(LauncherEndToEndTest, OnABareServerTheEnglishPanelShowsAPictureForEveryAp
     EXPECT_NE(corner, inside);
 }
 
+TEST_F(LauncherEndToEndTest, CtrlVPastesTheTextOfAClipboardOwnerAndNothingWhenThereIsNone)
+{
+    installApplication("zephyr-marker", "Zephyr Marker");
+    RunningQuorlin quorlin(m_x, m_home);
+    start(quorlin);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    ASSERT_TRUE(quorlin.waitForPanel(true));
+    ASSERT_TRUE(quorlin.waitForPanelFocus());
+
+    // Nobody owns the clipboard: nothing is pasted, and the field takes typing afterwards.
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+v"}));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "ze"}));
+    EXPECT_EQ(quorlin.firstRowFor("ze"), "Zephyr Marker") << quorlin.output().toStdString();
+
+    // A program that is not a Qt one owns the clipboard.
+    QProcess owner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_x.display());
+    owner.setProcessEnvironment(env);
+    // xclip is installed by scripts/setup; -quiet keeps it in the foreground, serving the text.
+    owner.start("xclip",
+                {"-quiet", "-selection", "clipboard", "-i", m_home.writeFile("clipboard.txt", "zephyr")});
+    ASSERT_TRUE(owner.waitForStarted(5000));
+    QDeadlineTimer deadline(5000);
+    const auto owned = [&] {
+        QProcess reader;
+        reader.setProcessEnvironment(env);
+        reader.start("xclip", {"-o", "-selection", "clipboard"});
+        return reader.waitForFinished(2000) && reader.readAllStandardOutput() == "zephyr";
+    };
+    while (!owned() && !deadline.hasExpired()) {
+        QThread::msleep(50);
+    }
+    ASSERT_TRUE(owned());
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "100", "ctrl+a", "BackSpace", "ctrl+v"}));
+    EXPECT_EQ(quorlin.firstRowFor("zephyr"), "Zephyr Marker") << quorlin.output().toStdString();
+    EXPECT_FALSE(quorlin.process().waitForFinished(1000)) << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running);
+    owner.kill();
+    owner.waitForFinished(3000);
+}
+
 TEST_F(LauncherEndToEndTest, ASecondLaunchBringsTheLauncherOfTheFirstForward)
 {
     RunningQuorlin first(m_x, m_home);

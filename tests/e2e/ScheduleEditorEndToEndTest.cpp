@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,6 +128,70 @@ TEST_F(ScheduleEditorEndToEndTest, CallWordsOpenTheSheetsAndSavesReachTheCalenda
         return !reopened.isEmpty();
     })) << quorlin.output().toStdString();
     EXPECT_TRUE(reopened.contains("登録できるカレンダーがありません")) << reopened.toStdString();
+}
+
+// A calendar folder written "~/mycal" on the scheduling page lives in the home folder. A collection
+// that a sync tool adds there later ("personal" sorts first) takes nothing over: a typed event goes
+// to the calendar and a reminder to the list, and the event's written length stays out of its start.
+TEST_F(ScheduleEditorEndToEndTest, TypedItemsKeepTheirFoldersAndTheirTimes)
+{
+    const QString khal = QStandardPaths::findExecutable("khal");
+    if (khal.isEmpty()) {
+        GTEST_SKIP() << "khal is installed by scripts/setup";
+    }
+    m_home.writeFile(".config/Quorlin/preferences.json",
+                     R"({"schemaVersion": 1, "values": {"calendarFolderPath": {"string": "~/mycal"}}})");
+    RunningQuorlin quorlin(m_x, m_home);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    const QString vdir = m_home.home() + "/mycal";
+    ASSERT_TRUE(QFileInfo(vdir + "/カレンダー").isDir());
+    ASSERT_TRUE(QFileInfo(vdir + "/リマインダー").isDir());
+    m_home.writeFile("mycal/personal/displayname", "personal");
+    m_home.writeFile("mycal/personal/synced.ics",
+                     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:synced\r\n"
+                     "DTSTAMP:20260101T000000Z\r\nDTSTART:20260101T010000Z\r\nDTEND:20260101T020000Z\r\n"
+                     "SUMMARY:synced\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    const QString day = tomorrow.toString(Qt::ISODate);
+
+    chooseFirstRow(quorlin, "c 打合せ 明日 10時 2時間");
+    ASSERT_TRUE(
+        quorlin.waitForText(QStringLiteral("event editor: \"打合せ\" %1T10:00:00 - %1T12:00:00").arg(day)))
+        << quorlin.output().toStdString();
+    QThread::msleep(500);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    ASSERT_TRUE(quorlin.waitForText("launcher status: 「カレンダー」へ予定を登録しました"))
+        << quorlin.output().toStdString();
+
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
+    QThread::msleep(300);
+    chooseFirstRow(quorlin, "r 牛乳 明日");
+    ASSERT_TRUE(quorlin.waitForText("reminder editor: \"牛乳\"")) << quorlin.output().toStdString();
+    QThread::msleep(500);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    ASSERT_TRUE(quorlin.waitForText("launcher status: 「リマインダー」へリマインダーを登録しました"))
+        << quorlin.output().toStdString();
+
+    EXPECT_EQ(QDir(vdir + "/personal").entryList({"*.ics"}, QDir::Files), QStringList({"synced.ics"}));
+    const QStringList events = QDir(vdir + "/カレンダー").entryList({"*.ics"}, QDir::Files);
+    const QStringList reminders = QDir(vdir + "/リマインダー").entryList({"*.ics"}, QDir::Files);
+    ASSERT_EQ(events.size(), 1);
+    ASSERT_EQ(reminders.size(), 1);
+    EXPECT_TRUE(readWholeFile(vdir + "/リマインダー/" + reminders.first()).contains("BEGIN:VTODO"));
+
+    // khal sees the event in the calendar, from ten to twelve.
+    const QString khalConfig = m_home.writeFile(
+        "khal.conf", "[calendars]\n[[mycal]]\npath = " + vdir.toUtf8() +
+                         "/*\ntype = discover\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
+                         "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
+                         "longdatetimeformat = %Y-%m-%d %H:%M\n[sqlite]\npath = " +
+                         m_home.home().toUtf8() + "/khal.db\n");
+    const QString listed =
+        QString::fromUtf8(run(khal, {"-c", khalConfig, "list", "--once", "--day-format", "", "--format",
+                                     "{title}|{start}|{end}|{calendar}", day, "1d"}));
+    EXPECT_TRUE(listed.contains(QStringLiteral("打合せ|%1 10:00|%1 12:00|カレンダー").arg(day)))
+        << listed.toStdString();
 }
 
 } // namespace

@@ -1,8 +1,11 @@
+#include "Support/RunningQuorlin.h"
 #include "Support/TemporaryHome.h"
+#include "Support/X11TestClient.h"
 #include "Support/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,17 +95,36 @@ TEST_F(StartupTest, ASecondLaunchLeavesTheFirstRunningAndEnds)
 {
     XvfbSession x;
     ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    // A window manager, as on a desktop: bringing the panel forward then takes a while.
+    e2e::WindowManagerSession windowManager(x, m_home);
+    ASSERT_TRUE(windowManager.waitUntilRunning());
 
     QProcess first;
     startQuorlin(first, x);
     ASSERT_TRUE(first.waitForStarted(5000));
-    EXPECT_FALSE(first.waitForFinished(1000));
+    // Fully started: its applications are indexed, so the request shows the panel at once.
+    QByteArray firstOutput;
+    for (QDeadlineTimer ready(10000); !firstOutput.contains("applications indexed") && !ready.hasExpired();) {
+        first.waitForReadyRead(100);
+        firstOutput += first.readAll();
+    }
+    ASSERT_TRUE(firstOutput.contains("applications indexed")) << firstOutput.toStdString();
 
     QProcess second;
     startQuorlin(second, x);
     ASSERT_TRUE(second.waitForFinished(5000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAll().contains("already running"));
+    // The first one has handled the request once its panel is on screen; it still runs after that
+    // and after the second's connection is gone.
+    QDeadlineTimer deadline(10000);
+    while (!runXdotool(x.display(), {"search", "--onlyvisible", "--class", "Quorlin"}) &&
+           !deadline.hasExpired() && first.state() == QProcess::Running) {
+        QThread::msleep(50);
+    }
+    EXPECT_TRUE(runXdotool(x.display(), {"search", "--onlyvisible", "--class", "Quorlin"}))
+        << first.readAll().toStdString();
+    EXPECT_FALSE(first.waitForFinished(1500)) << first.readAll().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.terminate();

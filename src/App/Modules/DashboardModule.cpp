@@ -13,7 +13,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
+
+#include <memory>
 
 void DashboardModule::install(FeatureInstallation& installation)
 {
@@ -43,9 +44,7 @@ void DashboardModule::install(FeatureInstallation& installation)
                                          [&host] { host.selectPage(SettingsPage::dock); },
                                          {}};
             if (applications) {
-                inputs.lookupApplication = [applications](const QString& id) {
-                    return applications->find(id);
-                };
+                inputs.installedApplications = [applications] { return applications->scan(); };
             }
             return new DashboardPage(std::move(inputs));
         });
@@ -56,18 +55,10 @@ void DashboardModule::install(FeatureInstallation& installation)
             [&stores, clipboard](SettingsContext& context, SettingsPageHost&) -> QWidget* {
                 AppSettings& settings = context.settings;
                 const auto confirm = [&settings] {
-                    const AppLanguage language = settings.appLanguage();
-                    QMessageBox box(QMessageBox::Warning,
-                                    dashboardText(DashboardText::historyClearQuestion, language),
-                                    dashboardText(DashboardText::historyClearQuestion, language),
-                                    QMessageBox::Cancel, QApplication::activeWindow());
-                    box.setInformativeText(dashboardText(DashboardText::historyClearDetail, language));
-                    QPushButton* clear = box.addButton(dashboardText(DashboardText::historyClear, language),
-                                                       QMessageBox::DestructiveRole);
-                    clear->setObjectName(QStringLiteral("activity-history-clear-confirm"));
-                    box.setDefaultButton(QMessageBox::Cancel);
-                    box.exec();
-                    return box.clickedButton() == clear;
+                    std::unique_ptr<QMessageBox> box(ActivityHistoryPage::clearConfirmation(
+                        settings.appLanguage(), QApplication::activeWindow()));
+                    box->exec();
+                    return ActivityHistoryPage::isClearConfirmed(*box);
                 };
                 return new ActivityHistoryPage(
                     {settings, *stores.activityHistory, stores.usageActivity.get(), confirm,

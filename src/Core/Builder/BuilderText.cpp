@@ -85,6 +85,7 @@ constexpr Entry kTexts[] = {
     {BuilderText::triggerTitle, "起点", "Start"},
     {BuilderText::launcherWords, "ランチャーの言葉", "Launcher words"},
     {BuilderText::shortcutKey, "ショートカットキー", "Shortcut key"},
+    {BuilderText::shortcutUnusable, "このショートカットは使えません", "This Shortcut Can’t Be Used"},
     {BuilderText::firstOpen, "まず開くもの", "Opens first"},
     {BuilderText::change, "変更", "Change"},
     {BuilderText::choose, "選ぶ", "Choose"},

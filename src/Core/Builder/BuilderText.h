@@ -84,6 +84,7 @@ enum class BuilderText {
     triggerTitle,
     launcherWords,
     shortcutKey,
+    shortcutUnusable,
     firstOpen,
     change,
     choose,

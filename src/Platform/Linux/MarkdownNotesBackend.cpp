@@ -49,11 +49,26 @@ std::optional<QString> MarkdownNotesBackend::createNote(const QString& accountNa
     if (!PathComponent::isSafe(folderName)) {
         return QStringLiteral("フォルダ名「%1」は使えません。").arg(shown(folderName));
     }
-    const QString folder = m_root + QLatin1Char('/') + accountName + QLatin1Char('/') + folderName;
-    if (!QDir().mkpath(folder)) {
-        return QStringLiteral("メモのフォルダを作れませんでした（%1）。").arg(folder);
+    if (!QDir().mkpath(m_root)) {
+        return QStringLiteral("メモのフォルダを作れませんでした（%1）。").arg(m_root);
     }
-    // A link in the notes folder must not carry a note elsewhere.
+    // A link in the notes folder must not carry a note, nor a new folder, elsewhere: each level is
+    // checked before anything is made in it.
+    QString folder = m_root;
+    for (const QString& part : {accountName, folderName}) {
+        folder += QLatin1Char('/') + part;
+        const QFileInfo info(folder);
+        if (info.isSymLink() || info.exists()) {
+            if (!PathComponent::isInside(folder, m_root)) {
+                return QStringLiteral("メモのフォルダ「%1」がメモの保存場所の外を指しています。").arg(folder);
+            }
+            if (!info.isDir()) {
+                return QStringLiteral("メモのフォルダを作れませんでした（%1）。").arg(folder);
+            }
+        } else if (!QDir().mkdir(folder)) {
+            return QStringLiteral("メモのフォルダを作れませんでした（%1）。").arg(folder);
+        }
+    }
     if (!PathComponent::isInside(folder, m_root)) {
         return QStringLiteral("メモのフォルダ「%1」がメモの保存場所の外を指しています。").arg(folder);
     }

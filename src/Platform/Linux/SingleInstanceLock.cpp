@@ -95,13 +95,17 @@ void SingleInstanceLock::accept(QLocalSocket* socket)
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle, received] {
         // Never read more than the message can hold: a longer one is refused unread.
         received->append(socket->read(kActivate.size() + 1 - received->size()));
-        if (*received == kActivate) {
-            emit activationRequested();
-        } else if (kActivate.startsWith(*received)) {
+        if (kActivate.startsWith(*received) && *received != kActivate) {
             idle->start(m_idleTimeoutMilliseconds); // a beginning: wait for the rest
             return;
         }
+        // The exchange is over. The socket goes first: what the activation runs may spin the event
+        // loop, where the socket's own disconnection deletes it, so it is never touched after that.
+        const bool activate = *received == kActivate;
         socket->disconnectFromServer();
+        if (activate) {
+            emit activationRequested();
+        }
     });
 }
 

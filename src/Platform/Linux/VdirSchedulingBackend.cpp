@@ -5,13 +5,17 @@
 #include "Platform/RegularFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
 
 #include <libical/ical.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -31,6 +35,32 @@ std::optional<QString> readSmallText(const QString& path)
         return std::nullopt;
     }
     return QString::fromUtf8(result.bytes);
+}
+
+// The kinds of item a folder holds, judged by its first few item files: enough to tell an events
+// calendar from a task list without reading a large calendar whole.
+QSet<QString> heldComponents(const QString& folder)
+{
+    constexpr int kSampledItems = 8;
+    constexpr qint64 kItemLimit = 256 * 1024;
+    QSet<QString> held;
+    QDirIterator items(folder, {QStringLiteral("*.ics")}, QDir::Files);
+    for (int sampled = 0; sampled < kSampledItems && items.hasNext(); ++sampled) {
+        const RegularFile::Result item = RegularFile::read(items.next(), kItemLimit);
+        if (!item.ok()) {
+            continue;
+        }
+        for (const char* name : {"VEVENT", "VTODO"}) {
+            // At the start of a line: a text value cannot hold a bare line break.
+            if (item.bytes.contains(QByteArray("\nBEGIN:") + name)) {
+                held.insert(QString::fromLatin1(name));
+            }
+        }
+        if (held.size() == 2) {
+            break;
+        }
+    }
+    return held;
 }
 
 bool writeSmallText(const QString& path, const QString& text)
@@ -143,6 +173,10 @@ QList<VdirSchedulingBackend::Folder> VdirSchedulingBackend::folders() const
             continue;
         }
         const QString path = entry.absoluteFilePath();
+        // A save never follows a link out of the root, so such a folder is not offered either.
+        if (!PathComponent::isInside(path, m_root)) {
+            continue;
+        }
         QString title = readSmallText(path + QStringLiteral("/displayname")).value_or(QString()).trimmed();
         title = title.section(QLatin1Char('\n'), 0, 0).trimmed();
         QStringList components;
@@ -174,13 +208,47 @@ QList<SchedulingCalendar> VdirSchedulingBackend::calendars(SchedulingPermissionK
 
 std::optional<SchedulingCalendar> VdirSchedulingBackend::defaultCalendar(SchedulingPermissionKind kind)
 {
-    const QList<SchedulingCalendar> all = calendars(kind);
-    for (const SchedulingCalendar& calendar : all) {
-        if (calendar.allowsContentModifications) {
-            return calendar;
+    // Another program's folders (a collection vdirsyncer adds, khal's calendars) say nothing about
+    // what they are for, and an events calendar on a server refuses reminders. So the default is a
+    // folder marked for this kind alone (the calendar and the list made for a new root are), else
+    // one holding items of this kind (only this kind first), else an empty one, and a folder holding
+    // only the other kind last. Among equals the first by name wins.
+    const QString component = componentFor(kind);
+    const QString other =
+        componentFor(kind == SchedulingPermissionKind::reminders ? SchedulingPermissionKind::calendar
+                                                                 : SchedulingPermissionKind::reminders);
+    QList<Folder> candidates;
+    std::optional<SchedulingCalendar> firstListed;
+    for (const Folder& folder : folders()) {
+        if (!folder.components.contains(component)) {
+            continue;
+        }
+        if (!firstListed) {
+            firstListed = folder.calendar;
+        }
+        if (!folder.calendar.allowsContentModifications) {
+            continue;
+        }
+        if (std::all_of(folder.components.cbegin(), folder.components.cend(),
+                        [&component](const QString& c) { return c == component; })) {
+            return folder.calendar;
+        }
+        candidates.append(folder);
+    }
+    // Only folders taking both kinds are left: their items are read only now.
+    std::optional<SchedulingCalendar> best;
+    int bestRank = std::numeric_limits<int>::max();
+    for (const Folder& folder : candidates) {
+        const QSet<QString> held = heldComponents(m_root + QLatin1Char('/') + folder.calendar.identifier);
+        const bool mine = held.contains(component);
+        const bool theirs = held.contains(other);
+        const int rank = mine ? (theirs ? 2 : 1) : (theirs ? 4 : 3);
+        if (rank < bestRank) {
+            best = folder.calendar;
+            bestRank = rank;
         }
     }
-    return all.isEmpty() ? std::nullopt : std::optional<SchedulingCalendar>(all.first());
+    return best ? best : firstListed;
 }
 
 std::optional<SchedulingBackendError>

@@ -11,7 +11,10 @@
 // per event (VEVENT) or reminder (VTODO). A folder may say which items it takes in a
 // "quorlin-components" file ("VEVENT", "VTODO" or both); without one it takes both, like most
 // calendar servers. Files are written whole, under a fresh name, and only into folders this store
-// has just listed. Nothing asks for permission here: the store is the user's own folder.
+// has just listed; a folder that links out of the root is neither listed nor written. New items go
+// by default to a folder marked for their kind alone, so a collection added beside the calendar and
+// the list made for a new root does not take them over. Nothing asks for permission here: the store
+// is the user's own folder.
 class VdirSchedulingBackend : public SchedulingBackend {
 public:
     // A root that does not exist yet is made with one calendar and one reminder list.

@@ -8,6 +8,7 @@
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -22,6 +23,8 @@ BuilderInsertionPoint::BuilderInsertionPoint(WorkflowBuilderSession& session, in
     setFixedHeight(26);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("quorlinFocusRingRadius", 8);
     setToolTip(builderText(position == 0 ? BuilderText::insertFirst : BuilderText::insertHere, language));
     setAccessibleName(toolTip());
     auto* menu = new QMenu(this);
@@ -68,6 +71,17 @@ void BuilderInsertionPoint::paintEvent(QPaintEvent*)
                      QPointF(circle.center().x(), circle.bottom() - 5));
     painter.drawLine(QPointF(circle.left() + 5, circle.center().y()),
                      QPointF(circle.right() - 5, circle.center().y()));
+}
+
+void BuilderInsertionPoint::keyPressEvent(QKeyEvent* event)
+{
+    // Return opens the menu of kinds as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier) {
+        showMenu();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }
 
 void BuilderInsertionPoint::dragEnterEvent(QDragEnterEvent* event)

@@ -57,6 +57,10 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
     setObjectName(QStringLiteral("stepCard"));
     setAcceptDrops(true);
     setCursor(Qt::OpenHandCursor);
+    // Reached by Tab, a block is chosen as a click chooses it, and the inspector shows it.
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("quorlinFocusRingRadius", 13);
+    setAccessibleName(title);
     restyle(false);
 
     auto* row = new QHBoxLayout(this);
@@ -155,6 +159,17 @@ std::optional<QUuid> BuilderStepCard::draggedStep(const QMimeData* data)
     }
     const QUuid id = QUuid::fromString(data->text().trimmed());
     return id.isNull() ? std::nullopt : std::optional<QUuid>(id);
+}
+
+void BuilderStepCard::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    if (m_session.selectedStepID() != m_step.id) {
+        const QUuid id = m_step.id;
+        WorkflowBuilderSession* session = &m_session;
+        QMetaObject::invokeMethod(
+            session, [session, id] { session->selectStep(id); }, Qt::QueuedConnection);
+    }
 }
 
 void BuilderStepCard::mousePressEvent(QMouseEvent* event)

@@ -35,6 +35,9 @@ BuilderTriggerBlock::BuilderTriggerBlock(WorkflowBuilderSession& session, QWidge
     const AppLanguage language = session.language();
     setObjectName(QStringLiteral("triggerBlock"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("quorlinFocusRingRadius", 13);
+    setAccessibleName(builderText(BuilderText::triggerTitle, language));
     restyle();
     WorkflowEntryPointSummary summary = WorkflowBuilderFormatting::entryPointSummary(
         session.draft() ? session.draft()->definition() : WorkflowDefinition(), language);
@@ -127,6 +130,16 @@ BuilderTriggerBlock::BuilderTriggerBlock(WorkflowBuilderSession& session, QWidge
 void BuilderTriggerBlock::restyle()
 {
     setStyleSheet(BuilderPalette::blockStyle(objectName(), m_session.triggerIsSelected(), false));
+}
+
+void BuilderTriggerBlock::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    if (!m_session.triggerIsSelected()) {
+        WorkflowBuilderSession* session = &m_session;
+        QMetaObject::invokeMethod(
+            session, [session] { session->selectTrigger(); }, Qt::QueuedConnection);
+    }
 }
 
 void BuilderTriggerBlock::mousePressEvent(QMouseEvent* event)

@@ -21,6 +21,7 @@ signals:
     void websitePickRequested();
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "Core/GlobalShortcutPolicy.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/SearchCoordinator.h"
+#include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowBuilderSessionStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
@@ -20,6 +21,7 @@
 #include "Views/Settings/SheetParts.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
@@ -32,11 +34,31 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+bool takesTab(const QWidget* widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() &&
+           widget->isVisible() && !widget->focusProxy();
+}
+
+// The first widget the focus chain reaches from `from` (forward or backward) that takes Tab and
+// lies outside `view`: where the focus goes on leaving the builder.
+QWidget* outsideInChain(QWidget* view, bool next)
+{
+    for (QWidget* widget = next ? view->nextInFocusChain() : view->previousInFocusChain(); widget != view;
+         widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain()) {
+        if (!view->isAncestorOf(widget) && widget->window() == view->window() && takesTab(widget)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
 
 QFrame* rule(QFrame::Shape shape)
 {
@@ -93,7 +115,8 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(header());
+    m_header = header();
+    column->addWidget(m_header);
     column->addWidget(rule(QFrame::HLine));
     auto* panes = new QHBoxLayout;
     panes->setSpacing(0);
@@ -128,6 +151,12 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     connect(m_canvas, &WorkflowCanvasPane::websitePickRequested, this,
             [this] { pickWebsite(ResourcePickerTarget::firstOpen()); });
     qApp->installEventFilter(this);
+    // Quitting stores a pending edit and the session file while every window is still whole.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        m_session->close();
+        m_quitting = true;
+    });
+    FocusRing::install(this);
     if (sessionFile) {
         // Where the user left off, with any unsaved edits; the stored commands win otherwise.
         m_session->restore(
@@ -139,8 +168,22 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
 WorkflowBuilderView::~WorkflowBuilderView()
 {
     qApp->removeEventFilter(this);
+    // The panes are going: they no longer follow the stores and the session, whose signals the
+    // last save below still sends.
+    const QObject* senders[] = {&m_services.workflows, m_services.usage, m_services.shortcutLibrary,
+                                m_services.applications, m_session.get()};
+    for (const QObject* sender : senders) {
+        for (const QObject* pane : {static_cast<QObject*>(m_list), static_cast<QObject*>(m_canvas),
+                                    static_cast<QObject*>(m_inspector)}) {
+            if (sender && pane) {
+                QObject::disconnect(sender, nullptr, pane, nullptr);
+            }
+        }
+    }
     // Closing the page stores what can be stored; nothing is left waiting on a timer.
-    m_session->close();
+    if (!m_quitting) {
+        m_session->close();
+    }
 }
 
 QWidget* WorkflowBuilderView::header()
@@ -240,11 +283,16 @@ std::optional<QString> WorkflowBuilderView::globalShortcutHolder(const QString& 
 
 void WorkflowBuilderView::showGlobalShortcutAlert(const QString& message)
 {
-    auto* alert =
-        new QMessageBox(QMessageBox::Warning, builderText(BuilderText::shortcutKey, m_services.language),
-                        message, QMessageBox::Ok, this);
+    // The title in bold over the reason, as desktop alerts are laid out; the window title repeats it.
+    const QString title = builderText(BuilderText::shortcutUnusable, m_services.language);
+    auto* alert = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
     alert->setObjectName(QStringLiteral("globalShortcutAlert"));
     alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(message);
+    // The reason may quote a command's name: never let it be read as markup.
+    if (auto* reason = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        reason->setTextFormat(Qt::PlainText);
+    }
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->open();
@@ -398,6 +446,51 @@ bool WorkflowBuilderView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QList<QWidget*> WorkflowBuilderView::tabOrder() const
+{
+    // The focus chain holds each pane's widgets in the order they were made, which is the order
+    // they are laid out in; widgets made by a later rebuild are at the chain's end, so the panes
+    // are gathered one by one.
+    QList<QWidget*> order;
+    for (const QWidget* pane : {m_header, static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_canvas),
+                                static_cast<QWidget*>(m_inspector)}) {
+        for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+            if (pane->isAncestorOf(widget) && takesTab(widget)) {
+                order.append(widget);
+            }
+        }
+    }
+    return order;
+}
+
+bool WorkflowBuilderView::focusNextPrevChild(bool next)
+{
+    const QList<QWidget*> order = tabOrder();
+    QWidget* focus = QApplication::focusWidget();
+    while (focus && focus != this && !order.contains(focus)) {
+        focus = focus->parentWidget();
+    }
+    const qsizetype index = focus ? order.indexOf(focus) : -1;
+    if (index < 0) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    const qsizetype target = index + (next ? 1 : -1);
+    QWidget* widget = target >= 0 && target < order.size() ? order[target] : outsideInChain(this, next);
+    if (!widget) {
+        // Nothing outside the builder takes the focus (the builder is a window of its own): round again.
+        widget = next ? order.first() : order.last();
+    }
+    widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A widget inside a scrolling pane comes into view.
+    for (QWidget* parent = widget->parentWidget(); parent && parent != this;
+         parent = parent->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(parent)) {
+            scroll->ensureWidgetVisible(widget);
+        }
+    }
+    return true;
+}
+
 void WorkflowBuilderView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -412,5 +505,7 @@ void WorkflowBuilderView::showEvent(QShowEvent* event)
 void WorkflowBuilderView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_session->close();
+    if (!m_quitting) {
+        m_session->close();
+    }
 }

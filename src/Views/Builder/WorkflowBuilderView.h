@@ -28,7 +28,8 @@ class WorkflowStore;
 
 // The command builder: a header over three panes, the command list, the trigger and action
 // canvas, and the place of the inspector. Commands are edited as drafts and stored quietly 450 ms
-// after each edit. Ctrl+Z, Ctrl+Shift+Z and Ctrl+D act on the blocks, except that a focused text
+// after each edit; hiding the builder, closing it and quitting the program store a pending edit
+// and the session file at once. Ctrl+Z, Ctrl+Shift+Z and Ctrl+D act on the blocks, except that a focused text
 // field with something to undo or redo undoes its own typing first.
 class WorkflowBuilderView : public QWidget {
     Q_OBJECT
@@ -81,9 +82,13 @@ public:
     // The builder's three keys pressed in `target` (the focus widget when null); true when the key
     // is the builder's there (and, with `perform`, was acted on).
     bool handleKey(int key, Qt::KeyboardModifiers modifiers, bool perform = true, QWidget* target = nullptr);
+    // Where Tab goes: the header, then the list, the canvas and the inspector, left to right, each
+    // top to bottom. Panes rebuild their widgets as the command changes, so it is worked out anew.
+    QList<QWidget*> tabOrder() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -96,9 +101,13 @@ private:
 
     Services m_services;
     std::unique_ptr<WorkflowBuilderSession> m_session;
+    QWidget* m_header = nullptr;
     WorkflowListPane* m_list = nullptr;
     WorkflowCanvasPane* m_canvas = nullptr;
     InspectorPane* m_inspector = nullptr;
     QLabel* m_permission = nullptr;
     QWidget* m_permissionHelp = nullptr;
+    // Set once the program quits: the session was stored then, and nothing is saved again while
+    // the windows are torn down.
+    bool m_quitting = false;
 };

@@ -15,9 +15,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace {
 
@@ -76,8 +79,7 @@ ActivityHistoryPage::ActivityHistoryPage(Inputs inputs, QWidget* parent)
         m_retention->addItem(
             dashboardText(DashboardText::historyRetentionDays, language, {QString::number(days)}), days);
     }
-    // A stored value outside the choices shows no choice rather than a wrong one.
-    m_retention->setCurrentIndex(m_retention->findData(m_inputs.settings.activityHistoryRetentionDays()));
+    showRetention();
     connect(m_retention, &QComboBox::activated, this, [this](int index) {
         m_inputs.settings.setActivityHistoryRetentionDays(m_retention->itemData(index).toInt());
     });
@@ -105,10 +107,51 @@ ActivityHistoryPage::ActivityHistoryPage(Inputs inputs, QWidget* parent)
     connect(&m_inputs.history, &ActivityHistoryStore::itemsChanged, this, &ActivityHistoryPage::renderList);
     connect(&m_inputs.settings, &AppSettings::activityHistoryEnabledChanged, this,
             [this] { m_enabled->setChecked(m_inputs.settings.activityHistoryEnabled()); });
-    connect(&m_inputs.settings, &AppSettings::activityHistoryRetentionDaysChanged, this, [this] {
-        m_retention->setCurrentIndex(m_retention->findData(m_inputs.settings.activityHistoryRetentionDays()));
-    });
+    connect(&m_inputs.settings, &AppSettings::activityHistoryRetentionDaysChanged, this,
+            &ActivityHistoryPage::showRetention);
     renderList();
+}
+
+int ActivityHistoryPage::retentionChoice(int storedDays)
+{
+    int nearest = kRetentionChoices[0];
+    for (const int days : kRetentionChoices) {
+        if (std::abs(days - storedDays) < std::abs(nearest - storedDays)) {
+            nearest = days;
+        }
+    }
+    return nearest;
+}
+
+void ActivityHistoryPage::showRetention()
+{
+    // Only shown: the stored value stays until the user picks a choice.
+    const int shown = retentionChoice(m_inputs.settings.activityHistoryRetentionDays());
+    m_retention->setCurrentIndex(m_retention->findData(shown));
+}
+
+QMessageBox* ActivityHistoryPage::clearConfirmation(AppLanguage language, QWidget* parent)
+{
+    const QString question = dashboardText(DashboardText::historyClearQuestion, language);
+    auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("activity-history-clear-confirmation"));
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(dashboardText(DashboardText::historyClearDetail, language));
+    QPushButton* clear = box->addButton(dashboardText(DashboardText::historyClearConfirm, language),
+                                        QMessageBox::DestructiveRole);
+    clear->setObjectName(QStringLiteral("activity-history-clear-confirm"));
+    QPushButton* cancel =
+        box->addButton(dashboardText(DashboardText::historyClearCancel, language), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("activity-history-clear-cancel"));
+    box->setDefaultButton(clear);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+bool ActivityHistoryPage::isClearConfirmed(const QMessageBox& box)
+{
+    const QAbstractButton* clicked = box.clickedButton();
+    return clicked && clicked->objectName() == QLatin1String("activity-history-clear-confirm");
 }
 
 void ActivityHistoryPage::clearHistory()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/ActivityHistoryItem.h"
+#include "Models/AppLanguage.h"
 
 #include <QWidget>
 
@@ -10,6 +11,7 @@ class ActivityHistoryStore;
 class AppSettings;
 class QCheckBox;
 class QComboBox;
+class QMessageBox;
 class QPushButton;
 class QVBoxLayout;
 class UsageActivityStore;
@@ -38,11 +40,20 @@ public:
     QPushButton* clearButton() const { return m_clear; }
     void clearHistory();
 
+    // The question asked before clearing: "clear all" is the default button (Return), Escape cancels.
+    static QMessageBox* clearConfirmation(AppLanguage language, QWidget* parent = nullptr);
+    // True when the box was answered with its "clear all" button.
+    static bool isClearConfirmed(const QMessageBox& box);
+    // The picker's choice shown for a stored number of days: the same, else the nearest (the
+    // shorter of two as near), so a value written elsewhere never leaves the picker blank.
+    static int retentionChoice(int storedDays);
+
     // The one-line outcome of a command run, the same in both interface languages.
     static QString summaryText(const WorkflowExecutionSummary& summary);
 
 private:
     void renderList();
+    void showRetention();
     QWidget* historyRow(const ActivityHistoryItem& item);
 
     Inputs m_inputs;

@@ -9,6 +9,8 @@
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Views/Dashboard/DashboardHeatMapView.h"
+#include "Views/Dashboard/DashboardRankingCard.h"
+#include "Views/Dashboard/DashboardSummaryTile.h"
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dashboard/ShareCardSheet.h"
 #include "Views/Dock/BulkDockPinBar.h"
@@ -21,13 +23,10 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -74,7 +73,7 @@ bool isDark(const QWidget* widget)
     return ColorSchemes::fromPalette(widget->palette()) == ColorScheme::dark;
 }
 
-// A rounded card behind a section (tiles, rankings, the empty state).
+// The card behind the empty state.
 class CardFrame : public QWidget {
 public:
     using QWidget::QWidget;
@@ -83,75 +82,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(isDark(this) ? QColor(0, 0, 0, 82) : QColor(255, 255, 255, 214));
-        painter.drawRoundedRect(QRectF(rect()), 14, 14);
+        paintDashboardCardSurface(painter, QRectF(rect()), ColorSchemes::fromPalette(palette()));
     }
 };
-
-// One row of a ranking card: chosen or not by a click, Space or Return; drawn with the selection
-// colour while chosen.
-class RankingRow : public QWidget {
-public:
-    RankingRow(bool chosen, std::function<void()> toggle) : m_chosen(chosen), m_toggle(std::move(toggle))
-    {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setMinimumHeight(30);
-        setAccessibleDescription(chosen ? QStringLiteral("selected") : QString());
-    }
-    bool isChosen() const { return m_chosen; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint())) {
-            m_toggle();
-        }
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-            event->key() == Qt::Key_Enter) {
-            m_toggle();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!m_chosen && !hasFocus()) {
-            return;
-        }
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = palette().color(QPalette::Highlight);
-        fill.setAlphaF(m_chosen ? 0.28f : 0.10f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), 7, 7);
-    }
-
-private:
-    bool m_chosen;
-    std::function<void()> m_toggle;
-};
-
-QString kindTitle(UsageItemKind kind, AppLanguage language)
-{
-    switch (kind) {
-    case UsageItemKind::application:
-        return dashboardText(DashboardText::kindApplication, language);
-    case UsageItemKind::website:
-        return dashboardText(DashboardText::kindWebsite, language);
-    case UsageItemKind::command:
-        return dashboardText(DashboardText::kindCommand, language);
-    case UsageItemKind::scheduling:
-        break;
-    }
-    return dashboardText(DashboardText::kindScheduling, language);
-}
 
 // One choice of the period picker, painted with the palette of the moment: the chosen one in the
 // accent colour with its own text colour (a pressed-in button alone can hardly be told apart in the
@@ -303,7 +236,8 @@ UsageItemResolver DashboardPage::makeResolver() const
             return websites ? websites->resolvedIconURL(website) : std::nullopt;
         },
         m_inputs.workflows ? m_inputs.workflows->workflows() : QList<WorkflowDefinition>(),
-        m_inputs.lookupApplication);
+        m_inputs.installedApplications ? UsageItemResolver::lookupFromOneScan(m_inputs.installedApplications)
+                                       : UsageItemResolver::ApplicationLookup());
 }
 
 void DashboardPage::setPeriod(UsageDashboardPeriod period)
@@ -402,7 +336,8 @@ QString DashboardPage::breakdown(const UsageDashboardSummary& summary, AppLangua
     for (const UsageItemKind kind : {UsageItemKind::application, UsageItemKind::website,
                                      UsageItemKind::command, UsageItemKind::scheduling}) {
         if (const qint64 count = summary.countsByKind.value(kind); count > 0) {
-            pieces << kindTitle(kind, language) + QLatin1Char(' ') + QLocale().toString(count);
+            pieces << DashboardRankingCard::title(kind, language) + QLatin1Char(' ') +
+                          QLocale().toString(count);
         }
     }
     return pieces.join(QStringLiteral(" · "));
@@ -619,28 +554,7 @@ QWidget* DashboardPage::emptyState()
 QWidget* DashboardPage::tile(const QString& title, const QString& value, const QString& caption,
                              const QString& symbol)
 {
-    auto* card = new CardFrame;
-    card->setObjectName(QStringLiteral("dashboard-tile"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(6);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(6);
-    top->addWidget(symbolLabel(symbol, 14));
-    top->addWidget(secondaryLabel(title), 1);
-    column->addLayout(top);
-    auto* valueLabel = new QLabel(value);
-    valueLabel->setObjectName(QStringLiteral("dashboard-tile-value"));
-    QFont font = valueLabel->font();
-    font.setPointSizeF(font.pointSizeF() * 1.9);
-    font.setWeight(QFont::DemiBold);
-    valueLabel->setFont(font);
-    column->addWidget(valueLabel);
-    QLabel* captionLabel = secondaryLabel(caption, 0.9);
-    captionLabel->setObjectName(QStringLiteral("dashboard-tile-caption"));
-    column->addWidget(captionLabel);
-    column->addStretch(1);
-    return card;
+    return new DashboardSummaryTile(title, value, caption, symbol);
 }
 
 QWidget* DashboardPage::tiles()
@@ -695,73 +609,14 @@ QWidget* DashboardPage::rankings()
 
 QWidget* DashboardPage::rankingCard(UsageItemKind kind)
 {
-    auto* card = new CardFrame;
-    card->setObjectName(QStringLiteral("dashboard-ranking-") + toRaw(kind));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(2);
-    const DashboardText titles[] = {DashboardText::rankingApplications, DashboardText::rankingWebsites,
-                                    DashboardText::rankingCommands};
-    auto* title = new QLabel(dashboardText(titles[int(kind)], language()));
-    QFont font = title->font();
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    column->addWidget(title);
-    const QList<UsageRankingEntry> entries = m_summary.ranking(kind);
-    if (entries.isEmpty()) {
-        column->addWidget(secondaryLabel(dashboardText(DashboardText::rankingEmpty, language()), 0.9));
-    }
     const QStringList dockIDs = m_inputs.dock ? m_inputs.dock->activeItemIDs() : QStringList();
     const QStringList& pinned = m_inputs.usage.pinnedCandidateIDs();
-    for (int i = 0; i < entries.size(); ++i) {
-        const QString& id = entries[i].item.id;
-        column->addWidget(rankingRow(entries[i], i + 1, dockIDs.contains(id), pinned.contains(id)));
-    }
-    column->addStretch(1);
+    auto* card = new DashboardRankingCard(kind, m_summary.ranking(kind), &m_selection,
+                                          QSet<QString>(dockIDs.cbegin(), dockIDs.cend()),
+                                          QSet<QString>(pinned.cbegin(), pinned.cend()), language());
+    // The card redraws its own rows; only the action bar follows.
+    connect(card, &DashboardRankingCard::selectionChanged, this, &DashboardPage::syncBar);
     return card;
-}
-
-QWidget* DashboardPage::rankingRow(const UsageRankingEntry& entry, int place, bool inDock, bool pinned)
-{
-    const QString id = entry.item.id;
-    // Queued: the redraw that follows deletes this row.
-    auto* row = new RankingRow(m_selection.contains(id), [this, id] {
-        QTimer::singleShot(0, this, [this, id] { toggleSelected(id); });
-    });
-    row->setObjectName(QStringLiteral("dashboard-ranking-row"));
-    row->setProperty("candidateID", id);
-    row->setToolTip(entry.item.title);
-    row->setAccessibleName(entry.item.title);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->setSpacing(8);
-    auto* number = new QLabel(QString::number(place));
-    number->setFixedWidth(number->fontMetrics().horizontalAdvance(QStringLiteral("00")));
-    number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    number->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(number);
-    auto* icon = new UsageItemIconView(22);
-    icon->setIcon(entry.item.icon);
-    layout->addWidget(icon);
-    auto* title = new QLabel(entry.item.title);
-    title->setMinimumWidth(40);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    layout->addWidget(title, 1);
-    if (inDock) {
-        layout->addWidget(symbolLabel(QStringLiteral("dock.rectangle"), 12));
-    }
-    if (pinned) {
-        layout->addWidget(symbolLabel(QStringLiteral("pin.fill"), 12));
-    }
-    auto* figures = new QLabel(QStringLiteral("%1  %2%").arg(QLocale().toString(entry.count),
-                                                             QString::number(qRound(entry.share * 100))));
-    figures->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(figures);
-    for (QLabel* label : row->findChildren<QLabel*>()) {
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return row;
 }
 
 QWidget* DashboardPage::dockSection(const UsageItemResolver& resolver)
@@ -886,9 +741,8 @@ ShareCardSheet* DashboardPage::openShareCard()
     const AppLanguage lang = language();
     services.chooseSavePath = [this, lang](const QString& suggestedName) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        return QFileDialog::getSaveFileName(window(), dashboardText(DashboardText::savePNG, lang),
-                                            folder + QLatin1Char('/') + suggestedName,
-                                            QStringLiteral("PNG (*.png)"));
+        return ShareCardSheet::askSavePath(window(), dashboardText(DashboardText::savePNG, lang),
+                                           folder + QLatin1Char('/') + suggestedName);
     };
     // The summary of this drawing of the page; the sheet keeps it while open.
     auto* sheet =

@@ -41,7 +41,9 @@ public:
         WorkflowStore* workflows = nullptr;
         Clock now = systemClock();
         std::function<QList<IndexedApplication>()> applications;
-        UsageItemResolver::ApplicationLookup lookupApplication;
+        // The installed applications, for items missing from `applications`: scanned at most once
+        // per drawing of the page, and only when such an item is there.
+        UsageItemResolver::ApplicationScan installedApplications;
         std::function<void()> openHistorySettings;
         std::function<void()> openDockSettings;
         // The time zone of days and hours (empty: the system's); tests fix it.
@@ -97,7 +99,6 @@ private:
     QWidget* heatMapSection();
     QWidget* rankings();
     QWidget* rankingCard(UsageItemKind kind);
-    QWidget* rankingRow(const UsageRankingEntry& entry, int place, bool inDock, bool pinned);
     QWidget* dockSection(const UsageItemResolver& resolver);
     QWidget* dockPreviewItem(const QString& id, int index, const UsageItemResolver& resolver);
     void syncBar();

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -39,6 +41,25 @@ protected:
 
 private:
     std::function<void(QPainter&)> m_draw;
+};
+
+const QString kPNGSuffix = QStringLiteral(".png");
+
+// A save dialog that adds ".png" to a name lacking it before it accepts the name, so that its
+// overwrite question is about the file that will really be written.
+class PNGSaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty() && !QFileInfo(files.first()).isDir() &&
+            !files.first().endsWith(kPNGSuffix, Qt::CaseInsensitive)) {
+            selectFile(files.first() + kPNGSuffix);
+        }
+        QFileDialog::accept();
+    }
 };
 
 bool hasEntries(const ShareCardContent& content)
@@ -162,6 +183,23 @@ std::optional<QString> ShareCardSheet::writeFile(const QByteArray& data, const Q
     return std::nullopt;
 }
 
+QString ShareCardSheet::askSavePath(QWidget* parent, const QString& title, const QString& suggestedPath)
+{
+    PNGSaveDialog dialog(parent, title, QFileInfo(suggestedPath).absolutePath(),
+                         QStringLiteral("PNG (*.png)"));
+    dialog.setObjectName(QStringLiteral("share-card-save-dialog"));
+    // The desktop's own dialog would add no suffix before its overwrite question.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(kPNGSuffix.mid(1));
+    dialog.selectFile(QFileInfo(suggestedPath).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().first();
+}
+
 bool ShareCardSheet::copyPNG(const QByteArray& data, QClipboard& clipboard)
 {
     const QImage image = QImage::fromData(data, "PNG");
@@ -185,12 +223,11 @@ void ShareCardSheet::save()
         setStatus(SettingsSaveBarStatus{dashboardText(DashboardText::renderFailed, m_language), true});
         return;
     }
-    QString path = m_services.chooseSavePath ? m_services.chooseSavePath(suggestedFileName()) : QString();
+    // Written exactly as chosen: the dialog asked about this very name.
+    const QString path =
+        m_services.chooseSavePath ? m_services.chooseSavePath(suggestedFileName()) : QString();
     if (path.isEmpty()) {
         return;
-    }
-    if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
-        path += QStringLiteral(".png");
     }
     if (const std::optional<QString> error = writeFile(data, path)) {
         // The system's own words for why the file could not be written.

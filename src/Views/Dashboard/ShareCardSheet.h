@@ -23,7 +23,7 @@ class ShareCardSheet : public QDialog {
 
 public:
     struct Services {
-        // The path the user picks for the suggested file name; empty when cancelled.
+        // The path the user picks for the suggested file name, written as it is; empty when cancelled.
         std::function<QString(const QString& suggestedName)> chooseSavePath;
         QByteArray timeZoneID; // empty: the system's
     };
@@ -42,6 +42,9 @@ public:
     SettingsSaveBar* saveBar() const { return m_saveBar; }
     QPushButton* copyButton() const { return m_copyButton; }
 
+    // The save dialog the dashboard opens: the name asked about, the overwrite question included,
+    // is the name written, always ending in ".png". Empty when cancelled.
+    static QString askSavePath(QWidget* parent, const QString& title, const QString& suggestedPath);
     // Writes the bytes through a temporary file that replaces the target only when complete.
     static std::optional<QString> writeFile(const QByteArray& data, const QString& path);
     // Replaces the clipboard once, with the image, only when there is an image: an empty or

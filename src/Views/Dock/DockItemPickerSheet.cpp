@@ -3,6 +3,7 @@
 #include "Views/Dock/DockText.h"
 #include "Views/Dock/UsageItemIconView.h"
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +87,10 @@ public:
         if (!added.isEmpty()) {
             painter->drawText(QRect(row.right() - 8 - addedWidth, row.top(), addedWidth, row.height()),
                               Qt::AlignVCenter | Qt::AlignRight, added);
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            // The row the keyboard is on: Space or Return chooses it.
+            QuorlinVisualTheme::paintFocusRing(*painter, QRectF(row), 8, scheme);
         }
         painter->restore();
     }
@@ -179,20 +186,93 @@ DockItemPickerSheet::DockItemPickerSheet(Setup setup, QWidget* parent)
             [this](QListWidgetItem* item) { toggle(item->data(idRole).toString()); });
     connect(m_list, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { toggle(item->data(idRole).toString()); });
-    // Space chooses the current row, as a click does; Return stays the sheet's "add".
     m_list->installEventFilter(this);
+    m_search->installEventFilter(this);
     reload();
     m_search->setFocus();
 }
 
+namespace {
+
+bool isPlainKey(const QKeyEvent* event, std::initializer_list<int> keys)
+{
+    if ((event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier) {
+        return false;
+    }
+    return std::find(keys.begin(), keys.end(), event->key()) != keys.end();
+}
+
+} // namespace
+
 bool DockItemPickerSheet::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && m_list->currentItem()) {
-        toggle(m_list->currentItem()->data(idRole).toString());
+    const bool keyPress = event->type() == QEvent::KeyPress;
+    const bool override = event->type() == QEvent::ShortcutOverride;
+    if (!keyPress && !override) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == m_search && keyPress && isPlainKey(key, {Qt::Key_Down})) {
+        enterList();
         return true;
     }
+    if (watched == m_list) {
+        // In the list, Space and Return choose the current row, as a click does; the sheet's own
+        // Return ("add") stays with the search field and the button.
+        if (isPlainKey(key, {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})) {
+            if (override) {
+                event->accept();
+            } else if (m_list->currentItem()) {
+                toggle(m_list->currentItem()->data(idRole).toString());
+            }
+            return true;
+        }
+        // ↑/↓ pass over the rows already in the dock; ↑ from the first row goes back to the search.
+        if (keyPress && isPlainKey(key, {Qt::Key_Up, Qt::Key_Down})) {
+            const int next = nextEnabledRow(key->key() == Qt::Key_Down ? 1 : -1);
+            if (next >= 0) {
+                m_list->setCurrentRow(next);
+                m_list->scrollToItem(m_list->currentItem());
+            } else if (key->key() == Qt::Key_Up) {
+                m_search->setFocus(Qt::ShortcutFocusReason);
+            }
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+int DockItemPickerSheet::firstEnabledRow() const
+{
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (m_list->item(i)->flags() & Qt::ItemIsEnabled) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int DockItemPickerSheet::nextEnabledRow(int step) const
+{
+    for (int i = m_list->currentRow() + step; i >= 0 && i < m_list->count(); i += step) {
+        if (m_list->item(i)->flags() & Qt::ItemIsEnabled) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void DockItemPickerSheet::enterList()
+{
+    const int first = firstEnabledRow();
+    if (first < 0) {
+        return;
+    }
+    if (!m_list->currentItem() || !(m_list->currentItem()->flags() & Qt::ItemIsEnabled)) {
+        m_list->setCurrentRow(first);
+    }
+    m_list->setFocus(Qt::TabFocusReason);
+    m_list->scrollToItem(m_list->currentItem());
 }
 
 QList<UsageItemInfo> DockItemPickerSheet::filtered(const QList<UsageItemInfo>& entries, const QString& query,

@@ -50,6 +50,7 @@ public:
     QStringList shownIDs() const;
     SettingsSaveBar* saveBar() const { return m_saveBar; }
     QListWidget* list() const { return m_list; }
+    QLineEdit* searchField() const { return m_search; }
 
 signals:
     void added(const QStringList& identifiers);
@@ -58,6 +59,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The first row that can be chosen (rows already in the dock cannot); -1 when none can.
+    int firstEnabledRow() const;
+    // ↓ from the search: the keyboard goes to the list, on its current row or the first choosable.
+    void enterList();
+    // The next choosable row `step` (±1) away from the current one; -1 when there is none.
+    int nextEnabledRow(int step) const;
     void reload();
     void syncFooter();
 

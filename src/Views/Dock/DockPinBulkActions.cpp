@@ -46,7 +46,7 @@ Outcome addToDock(const QStringList& identifiers, DockStore& dockStore, AppLangu
 
 std::optional<SettingsSaveBarStatus> dockStatus(const DockPolicy::AddResult& result, int limit,
                                                 AppLanguage language,
-                                                const std::optional<QString>& writeError)
+                                                const std::optional<QString>& writeError, MergeTarget target)
 {
     QStringList sentences;
     if (writeError) {
@@ -56,7 +56,10 @@ std::optional<SettingsSaveBarStatus> dockStatus(const DockPolicy::AddResult& res
         sentences << dockText(DockText::switchedToManual, language);
     }
     if (!result.added.isEmpty()) {
-        sentences << dockText(DockText::added, language, {QString::number(result.added.size())});
+        // Items merged into a page's list are not in the dock yet; saying so keeps the user from
+        // leaving the page believing they are.
+        sentences << dockText(target == MergeTarget::dock ? DockText::added : DockText::addedToList, language,
+                              {QString::number(result.added.size())});
     }
     if (!result.alreadyPresent.isEmpty()) {
         sentences << dockText(DockText::alreadyThere, language,

@@ -25,10 +25,14 @@ struct Outcome {
 
 Outcome pin(const QStringList& identifiers, UsageStore& usageStore, AppLanguage language);
 Outcome addToDock(const QStringList& identifiers, DockStore& dockStore, AppLanguage language);
+// Where a merge went: into the dock itself, or into a page's list that reaches the dock on Save.
+enum class MergeTarget { dock, unsavedList };
+
 // The sentences of a merge; absent when none applies. `writeError`: the dock could not be saved,
 // which is said first and makes the line an error.
 std::optional<SettingsSaveBarStatus> dockStatus(const DockPolicy::AddResult& result, int limit,
                                                 AppLanguage language,
-                                                const std::optional<QString>& writeError = std::nullopt);
+                                                const std::optional<QString>& writeError = std::nullopt,
+                                                MergeTarget target = MergeTarget::dock);
 
 } // namespace DockPinBulkActions

@@ -151,7 +151,8 @@ void DockSettingsModel::addToDraft(const QStringList& identifiers)
 {
     const DockPolicy::AddResult result = DockPolicy::adding(identifiers, m_draftItems, DockPolicy::capacity);
     m_draftItems = result.items;
-    m_status = DockPinBulkActions::dockStatus(result, DockPolicy::capacity, m_inputs.settings.appLanguage());
+    m_status = DockPinBulkActions::dockStatus(result, DockPolicy::capacity, m_inputs.settings.appLanguage(),
+                                              std::nullopt, DockPinBulkActions::MergeTarget::unsavedList);
     emit changed();
 }
 

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -602,4 +603,34 @@ DockItemPickerSheet* DockSettingsPage::openPicker()
     m_picker = sheet;
     sheet->open();
     return sheet;
+}
+
+bool DockSettingsPage::confirmLeave()
+{
+    if (!m_model.isDirty()) {
+        return true;
+    }
+    const AppLanguage language = m_model.settings().appLanguage();
+    QMessageBox box(QMessageBox::Warning, dockText(DockText::leaveTitle, language),
+                    dockText(DockText::leaveTitle, language), QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("dock-leave-question"));
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(dockText(DockText::leaveDetail, language));
+    QPushButton* save = box.addButton(dockText(DockText::save, language), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(dockText(DockText::dontSave, language), QMessageBox::DestructiveRole);
+    QPushButton* stay = box.addButton(dockText(DockText::cancel, language), QMessageBox::RejectRole);
+    save->setObjectName(QStringLiteral("dock-leave-save"));
+    discard->setObjectName(QStringLiteral("dock-leave-discard"));
+    stay->setObjectName(QStringLiteral("dock-leave-cancel"));
+    box.setDefaultButton(save);
+    box.setEscapeButton(stay);
+    box.setWindowModality(Qt::WindowModal);
+    box.exec();
+    if (box.clickedButton() == save) {
+        m_model.save();
+        // A save that failed keeps the user here, where its error line shows.
+        return !(m_model.status() && m_model.status()->isError);
+    }
+    return box.clickedButton() == discard;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views/Dock/DockSettingsModel.h"
+#include "Views/Settings/SettingsContext.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,8 +20,9 @@ class SettingsSaveBar;
 
 // The dock's settings page: the mode, the automatic count with a live preview of what the launcher
 // will show, and the hand-made list (added from a picker or from the top of the usage ranking,
-// reordered by dragging). Nothing reaches the dock until Save.
-class DockSettingsPage : public QWidget {
+// reordered by dragging). Nothing reaches the dock until Save, and the window asks before it leaves
+// the page with changes unsaved.
+class DockSettingsPage : public QWidget, public SettingsPageLeaveGuard {
     Q_OBJECT
 
 public:
@@ -41,6 +43,9 @@ public:
     QStringList shownRows() const;
     // Opens the item picker (it stays open until the user closes it).
     DockItemPickerSheet* openPicker();
+
+    // With unsaved changes: asks to save them, drop them, or stay on the page.
+    bool confirmLeave() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

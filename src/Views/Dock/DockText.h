@@ -71,6 +71,11 @@ enum class DockText : int {
     revert,
     saved,
     nothingToAdd,
+    addedToList,
+    leaveTitle,
+    leaveDetail,
+    dontSave,
+    cancel,
     // Launcher.
     dockBar,
     settingsButton,

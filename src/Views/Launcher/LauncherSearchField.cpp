@@ -1,11 +1,16 @@
 #include "Views/Launcher/LauncherSearchField.h"
 
 #include "Views/Launcher/LauncherLayout.h"
+#include "Views/Shared/TextEditMenu.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -218,6 +223,11 @@ void LauncherSearchField::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     const bool composing = hasMarkedText();
 
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        // A query is one line of words. A plain Tab has already moved the focus if there was
+        // somewhere to go; with or without modifiers it never writes a tab character.
+        return;
+    }
     if (modifiers == Qt::ControlModifier) {
         switch (key) {
         case Qt::Key_A:
@@ -249,6 +259,10 @@ void LauncherSearchField::keyPressEvent(QKeyEvent* event)
             return;
         }
         QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier) {
+        paste();
         return;
     }
     if (isReturnKey(key) && modifiers == Qt::ShiftModifier) {
@@ -302,18 +316,51 @@ bool LauncherSearchField::handleSpace(double timestamp)
     return true;
 }
 
-void LauncherSearchField::paintEvent(QPaintEvent* event)
+void LauncherSearchField::paste()
 {
-    QPlainTextEdit::paintEvent(event);
-    if (m_placeholder.isEmpty() || !document()->isEmpty() || hasMarkedText()) {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty()) {
         return;
     }
-    QPainter painter(viewport());
-    painter.setFont(font());
-    QColor color = palette().color(QPalette::Text);
-    color.setAlphaF(0.5f);
-    painter.setPen(color);
-    const QRect area = viewport()->rect().adjusted(placeholderIndent, 0, 0, 0);
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     QFontMetrics(font()).elidedText(m_placeholder, Qt::ElideRight, area.width()));
+    insertPlainText(text);
+    ensureCursorVisible();
 }
+
+bool LauncherSearchField::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText();
+}
+
+void LauncherSearchField::insertFromMimeData(const QMimeData* source)
+{
+    if (source && source->hasText()) {
+        insertPlainText(source->text());
+        ensureCursorVisible();
+    }
+    void LauncherSearchField::contextMenuEvent(QContextMenuEvent * event)
+    {
+        QMenu* menu = TextEditMenu::create(*this, m_language);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        // From the Menu key the menu opens at the caret, not wherever the pointer happens to be.
+        const QPoint at = event->reason() == QContextMenuEvent::Keyboard
+                              ? viewport()->mapToGlobal(cursorRect().bottomLeft())
+                              : event->globalPos();
+        menu->popup(at);
+        event->accept();
+    }
+
+    void LauncherSearchField::paintEvent(QPaintEvent * event)
+    {
+        QPlainTextEdit::paintEvent(event);
+        if (m_placeholder.isEmpty() || !document()->isEmpty() || hasMarkedText()) {
+            return;
+        }
+        QPainter painter(viewport());
+        painter.setFont(font());
+        QColor color = palette().color(QPalette::Text);
+        color.setAlphaF(0.5f);
+        painter.setPen(color);
+        const QRect area = viewport()->rect().adjusted(placeholderIndent, 0, 0, 0);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         QFontMetrics(font()).elidedText(m_placeholder, Qt::ElideRight, area.width()));
+    }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/LauncherInteractionPolicies.h"
+#include "Models/AppLanguage.h"
 
 #include <QPlainTextEdit>
 
@@ -25,6 +26,8 @@ public:
     void setPlaceholder(const QString& placeholder);
     QString placeholder() const { return m_placeholder; }
     void setFontSize(int fontSize);
+    // The language of the field's context menu.
+    void setLanguage(AppLanguage language) { m_language = language; }
     // Asks the input method for Latin input (the "alphabet" input mode).
     void setPrefersLatinInput(bool prefersLatin);
 
@@ -41,6 +44,13 @@ public:
 
     const SpaceNavigationPolicy& spacePolicy() const { return m_spacePolicy; }
 
+public slots:
+    // Pastes the clipboard's plain text at the caret. Hides the editor's own paste, which hands
+    // the clipboard's mime object to the editor: with no clipboard owner, or an owner that is not
+    // a Qt program, that object is not one the editor may use. The edit menu finds this slot by
+    // name, so it pastes the same way.
+    void paste();
+
 signals:
     // The text changed through the field (typing, paste, a committed composition).
     void textEdited(const QString& text);
@@ -53,6 +63,10 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The other ways text arrives (the context menu, a middle click, a drop) insert plain text.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // True when the key is one of the field's own (so window shortcuts must not take it).
@@ -64,6 +78,7 @@ private:
     QString m_placeholder;
     QString m_lastText;
     SpaceNavigationPolicy m_spacePolicy;
+    AppLanguage m_language = AppLanguage::japanese;
     bool m_isSettingText = false;
     int m_presentationToken = -1;
     int m_requestToken = -1;

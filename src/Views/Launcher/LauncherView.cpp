@@ -352,6 +352,7 @@ void LauncherView::syncLanguage()
 {
     const AppLanguage language = m_settings.appLanguage();
     m_field->setPlaceholder(language.localized(QStringLiteral("アプリ、ファイル、または指示を入力…")));
+    m_field->setLanguage(language);
     m_clearButton->setToolTip(LauncherViewTexts::clearQuery(language));
     m_clearButton->setAccessibleName(LauncherViewTexts::clearQuery(language));
     m_undoButton->setText(LauncherViewTexts::undo(language));

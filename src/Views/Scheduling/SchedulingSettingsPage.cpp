@@ -422,6 +422,12 @@ void SchedulingSettingsPage::save()
     if (!m_draft) {
         return;
     }
+    // A relative folder would be made wherever the program happens to start.
+    if (!SchedulingSettingsDraft::calendarFolder(m_draft->calendarFolderPath)) {
+        setStatus(SettingsSaveBarStatus{schedulingSettingsText(T::calendarFolderRelative, m_language), true});
+        refresh();
+        return;
+    }
     if (const auto failure = m_services.callWords.save(m_draft->callWords)) {
         setStatus(SettingsSaveBarStatus{description(*failure, m_language), true});
         refresh();

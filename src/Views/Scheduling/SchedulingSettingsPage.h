@@ -64,6 +64,7 @@ public:
     QCheckBox* reminderAllDayBox() const { return m_reminderAllDay; }
     SchedulingTimeField* reminderTimeField() const { return m_reminderTime; }
     QLineEdit* notesFolderField() const { return m_notesFolder; }
+    QLineEdit* calendarFolderField() const { return m_calendarFolder; }
     QLabel* calendarWarning() const { return m_calendarWarningText; }
     CallWordEditor* wordEditor(CallWordTarget target) const { return m_wordEditors[std::size_t(target)]; }
 

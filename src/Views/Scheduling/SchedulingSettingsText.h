@@ -33,6 +33,7 @@ enum class SchedulingSettingsText : int {
     calendarFolderPlaceholder,
     chooseFolder,
     calendarFolderCaption,
+    calendarFolderRelative,
     reminderDueToday,
     reminderAllDay,
     reminderTime,

@@ -81,6 +81,16 @@ public:
     virtual void showPermissionSetup() {}
 };
 
+// A page whose edits reach their store only on Save. The window asks it before it leaves the page,
+// since a page that is left is thrown away with its edits.
+class SettingsPageLeaveGuard {
+public:
+    virtual ~SettingsPageLeaveGuard() = default;
+    // True when the window may go on: nothing is unsaved, or the user saved or discarded the
+    // changes; false keeps the page (the user chose to stay).
+    virtual bool confirmLeave() = 0;
+};
+
 // Builds a fresh page each time it is shown; the page area owns and later deletes it.
 using SettingsPageFactory = std::function<QWidget*(SettingsContext& context, SettingsPageHost& host)>;
 // Builds the first-run tutorial as a sheet over `parent`; it calls `onFinish` (true: set up

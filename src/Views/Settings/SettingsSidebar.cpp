@@ -5,9 +5,13 @@
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int kRowHeight = 46;
@@ -81,6 +85,80 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*)
         rect().adjusted(kHorizontalPadding + kSymbolWidth + kSpacing, 0, -kHorizontalPadding, 0);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width()));
+    if (hasFocus()) {
+        QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()), kCornerRadius, scheme);
+    }
+}
+
+namespace {
+
+bool isRowKey(const QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) != Qt::NoModifier) {
+        return false;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool SettingsSidebarRow::event(QEvent* event)
+{
+    // A page's own Return (a save bar's) must not take the key from the focused row.
+    if (event->type() == QEvent::ShortcutOverride && isRowKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
+void SettingsSidebarRow::keyPressEvent(QKeyEvent* event)
+{
+    if (isRowKey(event)) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+            emit stepRequested(-1);
+            return;
+        case Qt::Key_Down:
+            emit stepRequested(1);
+            return;
+        case Qt::Key_Home:
+            emit stepRequested(-100);
+            return;
+        case Qt::Key_End:
+            emit stepRequested(100);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            click();
+            return;
+        default:
+            break;
+        }
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void SettingsSidebarRow::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QAbstractButton::focusInEvent(event);
+}
+
+void SettingsSidebarRow::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QAbstractButton::focusOutEvent(event);
 }
 
 void SettingsSidebarRow::enterEvent(QEnterEvent* event)
@@ -119,6 +197,7 @@ SettingsSidebar::SettingsSidebar(AppLanguage language, QWidget* parent) : QWidge
         auto* row = new SettingsSidebarRow(page, this);
         row->setLanguage(language);
         connect(row, &QAbstractButton::clicked, this, [this, page] { emit pageClicked(page); });
+        connect(row, &SettingsSidebarRow::stepRequested, this, [this, row](int by) { step(row, by); });
         column->addWidget(row);
         m_rows.append(row);
     }
@@ -137,6 +216,34 @@ void SettingsSidebar::setLanguage(AppLanguage language)
     for (SettingsSidebarRow* row : m_rows) {
         row->setLanguage(language);
     }
+}
+
+void SettingsSidebar::focusSelectedRow()
+{
+    for (SettingsSidebarRow* row : m_rows) {
+        if (row->isSelected()) {
+            row->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    if (!m_rows.isEmpty()) {
+        m_rows.first()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void SettingsSidebar::step(SettingsSidebarRow* from, int by)
+{
+    const qsizetype index = m_rows.indexOf(from);
+    if (index < 0) {
+        return;
+    }
+    const qsizetype target = std::clamp<qsizetype>(index + by, 0, m_rows.size() - 1);
+    if (target == index) {
+        return;
+    }
+    emit pageClicked(m_rows[target]->page());
+    // The window may have kept its page (a page with unsaved changes asked, and the user stayed).
+    focusSelectedRow();
 }
 
 SettingsSidebarRow* SettingsSidebar::row(SettingsPage page) const

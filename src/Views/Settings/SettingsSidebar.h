@@ -25,8 +25,16 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // ↑/↓ (-1, +1) or Home/End (the first, the last: -100, +100) on the focused row.
+    void stepRequested(int step);
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -48,6 +56,8 @@ public:
     void setSelectedPage(std::optional<SettingsPage> page);
     void setLanguage(AppLanguage language);
     SettingsSidebarRow* row(SettingsPage page) const;
+    // Gives the keyboard to the selected page's row (the first row when none is selected).
+    void focusSelectedRow();
 
 signals:
     void pageClicked(SettingsPage page);
@@ -56,5 +66,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Chooses the page `step` rows away from `from` (clamped to the list); the focus follows the
+    // page the window then shows, which stays the same when the window keeps the current one.
+    void step(SettingsSidebarRow* from, int step);
+
     QList<SettingsSidebarRow*> m_rows;
 };

@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -96,6 +97,10 @@ SettingsView::~SettingsView() = default;
 
 void SettingsView::selectPage(std::optional<SettingsPage> page)
 {
+    if (page != m_selectedPage && !mayLeavePage()) {
+        m_sidebar->setSelectedPage(m_selectedPage);
+        return;
+    }
     m_selectedPage = page;
     m_sidebar->setSelectedPage(page);
     rebuildPage();
@@ -120,9 +125,40 @@ void SettingsView::showLifecycleError(const QString& title, const QString& messa
     box.exec();
 }
 
+bool SettingsView::mayLeavePage()
+{
+    if (!m_page) {
+        return true;
+    }
+    QList<QWidget*> widgets = m_page->findChildren<QWidget*>();
+    widgets.prepend(m_page);
+    for (QWidget* widget : widgets) {
+        if (auto* guard = dynamic_cast<SettingsPageLeaveGuard*>(widget); guard && !guard->confirmLeave()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SettingsView::keyPressEvent(QKeyEvent* event)
+{
+    const bool escape = event->key() == Qt::Key_Escape &&
+                        (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
+    if (escape || event->matches(QKeySequence::Close)) {
+        window()->close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void SettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A keyboard user starts in the sidebar, on the page shown; a window shown again keeps the
+    // focus where it was.
+    if (!window()->focusWidget() || !isAncestorOf(window()->focusWidget())) {
+        m_sidebar->focusSelectedRow();
+    }
     if (!m_context.settings.initialSetupCompleted()) {
         // Once the window is on screen, so that the sheet has a window to sit over.
         QTimer::singleShot(0, this, [this] {

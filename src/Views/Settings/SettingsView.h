@@ -45,8 +45,12 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Escape and Ctrl+W put the window away, as closing it does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Asks the shown page, when it holds unsaved edits, whether the window may leave it.
+    bool mayLeavePage();
     void rebuildPage();
     QWidget* buildScrollingPage(QWidget* content);
     QWidget* fittingFrame(QWidget* page);

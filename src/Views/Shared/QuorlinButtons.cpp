@@ -37,6 +37,11 @@ void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight w
     QPainterPath capsule;
     capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
     fill(painter, capsule, bounds);
+    // Focus taken by Tab shows; focus taken by a click does not.
+    if (button.hasFocus() && button.window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        QuorlinVisualTheme::paintFocusRing(painter, bounds, bounds.height() / 2,
+                                           ColorSchemes::fromPalette(button.palette()));
+    }
     QFont font = button.font();
     font.setWeight(weight);
     painter.setFont(font);
@@ -66,6 +71,7 @@ void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight w
 QuorlinPrimaryButton::QuorlinPrimaryButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setProperty("quorlinOwnFocusRing", true);
 }
 
 QSize QuorlinPrimaryButton::sizeHint() const
@@ -89,6 +95,7 @@ QuorlinSecondaryButton::QuorlinSecondaryButton(const QString& text, bool isDestr
     : QPushButton(text, parent), m_destructive(isDestructive)
 {
     setCursor(Qt::PointingHandCursor);
+    setProperty("quorlinOwnFocusRing", true);
 }
 
 QSize QuorlinSecondaryButton::sizeHint() const

@@ -3,7 +3,11 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
+
+constexpr qreal kFocusRingWidth = 2;
 
 QColor rgb(double r, double g, double b, double a = 1.0)
 {
@@ -134,6 +138,34 @@ QColor secondaryButtonFill(ColorScheme scheme)
 QColor primaryButtonLabel(ColorScheme scheme)
 {
     return pick(scheme, rgb(1, 1, 1), rgb(0, 0, 0, 0.9));
+}
+
+QColor focusRing(ColorScheme scheme)
+{
+    // Bluer than the blue kind tint, so a ring on a selected websites row still reads as a ring.
+    return pick(scheme, rgb(0.0, 0.4, 1.0), rgb(0.25, 0.6, 1.0));
+}
+
+void paintFocusRing(QPainter& painter, const QRectF& rect, qreal cornerRadius, ColorScheme scheme)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(focusRing(scheme), kFocusRingWidth));
+    const qreal inset = kFocusRingWidth / 2.0;
+    painter.drawPath(
+        rounded(rect.adjusted(inset, inset, -inset, -inset), std::max<qreal>(0, cornerRadius - inset)));
+    painter.restore();
+}
+
+QString focusRingBorder(ColorScheme scheme)
+{
+    const QColor color = focusRing(scheme);
+    return QStringLiteral("%1px solid rgb(%2, %3, %4)")
+        .arg(int(kFocusRingWidth))
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue());
 }
 
 void paintAmbientBackground(QPainter& painter, const QRectF& rect, ColorScheme scheme)

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QLinearGradient>
 #include <QRectF>
+#include <QString>
 
 #include <optional>
 
@@ -29,6 +30,14 @@ QColor selectionFill(bool isSelected, const std::optional<QColor>& tint, ColorSc
 QColor destructiveLabel(ColorScheme scheme);
 QColor secondaryButtonFill(ColorScheme scheme);
 QColor primaryButtonLabel(ColorScheme scheme);
+
+// The keyboard focus: a ring that stands out from the window, the sidebar and a selected row alike,
+// in either appearance.
+QColor focusRing(ColorScheme scheme);
+// Draws the ring just inside `rect`.
+void paintFocusRing(QPainter& painter, const QRectF& rect, qreal cornerRadius, ColorScheme scheme);
+// The same ring for widgets drawn by a style sheet: a border rule in CSS form ("2px solid rgba(…)").
+QString focusRingBorder(ColorScheme scheme);
 
 void paintAmbientBackground(QPainter& painter, const QRectF& rect, ColorScheme scheme);
 void paintGlassCard(QPainter& painter, const QRectF& rect, qreal cornerRadius, ColorScheme scheme);

@@ -195,8 +195,10 @@ TEST_F(InspectorTest, AGlobalShortcutTakenElsewhereIsRefusedWithAnAlert)
         QMetaObject::invokeMethod(recorder, "valueChanged", Q_ARG(QString, keys));
         settle();
         auto* alert = builder->findChild<QMessageBox*>("globalShortcutAlert");
-        const QString text = alert ? alert->text() : QString();
+        const QString text = alert ? alert->informativeText() : QString();
         if (alert) {
+            EXPECT_EQ(alert->text(), "このショートカットは使えません");
+            EXPECT_EQ(alert->windowTitle(), "このショートカットは使えません");
             alert->close();
             settle();
         }

@@ -7,11 +7,14 @@
 #include "Services/WorkflowStore.h"
 #include "Support/FakeUserDefaults.h"
 #include "Views/Builder/ApplicationPickerSheet.h"
+#include "Views/Builder/BuilderInsertionPoint.h"
 #include "Views/Builder/BuilderStepCard.h"
+#include "Views/Builder/InspectorPane.h"
 #include "Views/Builder/WebsitePickerSheet.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Builder/WorkflowListPane.h"
+#include "Views/Shared/FocusRing.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +24,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -199,6 +206,137 @@ TEST_F(WorkflowBuilderViewTest, PickersChooseOnceAndCloseWithoutChoosing)
     QTest::keyClick(applications, Qt::Key_Escape);
     settle();
     EXPECT_EQ(session.draft()->steps.first().kind, Kind::openURL);
+}
+
+// Which of the builder's four parts a widget lies in: 0 the header, then the three panes.
+int paneOf(WorkflowBuilderView& builder, const QWidget* widget)
+{
+    const QWidget* panes[] = {&builder.listPane(), &builder.canvasPane(), &builder.inspectorPane()};
+    for (int i = 0; i < 3; ++i) {
+        if (panes[i]->isAncestorOf(widget)) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+TEST_F(WorkflowBuilderViewTest, TabWalksThePanesLeftToRightWithARingOnEveryStop)
+{
+    add("user.a", "A", {{Kind::copyText, "1"}, {Kind::wait, "1"}});
+    auto builder = view();
+    QApplication::setActiveWindow(builder.get());
+    WorkflowBuilderSession& session = builder->session();
+    // The canvas makes its widgets anew, after the inspector's in the order they were made.
+    session.insertStep(Kind::wait, 2);
+    settle();
+    ASSERT_EQ(session.draft()->steps.size(), 3);
+
+    QWidget* first = builder->tabOrder().first();
+    QApplication::setActiveWindow(builder.get());
+    first->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), first)
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className()
+                                         : "no active window");
+    QList<QWidget*> visited{first};
+    QList<int> panes{paneOf(*builder, first)};
+    QList<int> insertionPoints;
+    QList<QUuid> cards;
+    while (visited.size() < 200) {
+        QWidget* from = QApplication::focusWidget();
+        ASSERT_TRUE(from) << "the focus was lost after " << visited.last()->metaObject()->className() << " "
+                          << visited.last()->objectName().toStdString();
+        QTest::keyClick(from, Qt::Key_Tab);
+        settle();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus) << "the focus was lost leaving " << from->metaObject()->className();
+        if (focus == first) {
+            break; // round again
+        }
+        visited << focus;
+        panes << paneOf(*builder, focus);
+        if (auto* point = qobject_cast<BuilderInsertionPoint*>(focus)) {
+            insertionPoints << point->position();
+        }
+        if (auto* card = qobject_cast<BuilderStepCard*>(focus)) {
+            cards << card->stepID();
+            // Reached by Tab, a block is chosen, as a click chooses it.
+            EXPECT_EQ(session.selectedStepID(), card->stepID());
+        }
+        EXPECT_TRUE(FocusRing::ringedWidget(builder.get()) == focus ||
+                    focus->property("quorlinOwnFocusRing").toBool())
+            << focus->metaObject()->className() << " " << focus->objectName().toStdString();
+    }
+    QList<int> sorted = panes;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(panes, sorted) << "header, list, canvas, inspector: left to right";
+    EXPECT_TRUE(panes.contains(1) && panes.contains(2) && panes.contains(3));
+    EXPECT_EQ(insertionPoints, QList<int>({0, 1, 2, 3}));
+    QList<QUuid> steps;
+    for (const WorkflowBuilderStepDraft& step : session.draft()->steps) {
+        steps << step.id;
+    }
+    EXPECT_EQ(cards, steps);
+
+    // Shift+Tab from the canvas's first stop goes back to the list.
+    const qsizetype firstOnCanvas = panes.indexOf(2);
+    visited[firstOnCanvas]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(visited[firstOnCanvas], Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(paneOf(*builder, QApplication::focusWidget()), 1);
+}
+
+TEST_F(WorkflowBuilderViewTest, ReturnOnAnInsertionPointOpensItsMenuOfKinds)
+{
+    add("user.a", "A", {{Kind::copyText, "1"}});
+    auto builder = view();
+    QApplication::setActiveWindow(builder.get());
+    auto* point = builder->canvasPane().findChild<BuilderInsertionPoint*>();
+    ASSERT_TRUE(point);
+    point->setFocus(Qt::TabFocusReason);
+    QStringList kinds;
+    QTimer::singleShot(0, [&kinds] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                kinds << action->text();
+            }
+        }
+        menu->close();
+    });
+    QTest::keyClick(point, Qt::Key_Return);
+    EXPECT_GT(kinds.size(), 5);
+}
+
+// The focus ring on the canvas and on the sidebar-like list, in both languages.
+TEST_F(WorkflowBuilderViewTest, PicturesOfTheFocusRings)
+{
+    add("user.translate", "翻訳",
+        {{Kind::openApplication, "/usr/share/applications/notes.desktop"}, {Kind::pasteText, "{query}"}});
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        auto builder = view(language);
+        builder->resize(970, 700);
+        QApplication::setActiveWindow(builder.get());
+        settle();
+        const QList<BuilderInsertionPoint*> points =
+            builder->canvasPane().findChildren<BuilderInsertionPoint*>();
+        ASSERT_GE(points.size(), 2);
+        // Reached from the block before it, by Tab, as a keyboard user reaches it.
+        QWidget* before = builder->tabOrder().at(builder->tabOrder().indexOf(points[1]) - 1);
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), points[1]);
+        EXPECT_TRUE(
+            builder->grab().save(folder + "/builder-focus-insertion-" + language.rawValue() + ".png"));
+        const QList<BuilderStepCard*> cards = builder->canvasPane().cards();
+        QWidget* cardBefore = builder->tabOrder().at(builder->tabOrder().indexOf(cards.last()) - 1);
+        cardBefore->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cardBefore, Qt::Key_Tab);
+        settle();
+        EXPECT_TRUE(builder->grab().save(folder + "/builder-focus-card-" + language.rawValue() + ".png"));
+    }
 }
 
 // Pictures of the builder in both languages, for a person to look at.

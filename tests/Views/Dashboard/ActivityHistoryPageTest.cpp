@@ -11,7 +11,10 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -112,6 +115,47 @@ TEST_F(ActivityHistoryPageTest, SettingsAreWrittenAtOnceAndClearingAsksFirst)
     EXPECT_TRUE(m_history.items().isEmpty());
     EXPECT_TRUE(m_activity.buckets().isEmpty());
     EXPECT_TRUE(history->findChild<QWidget*>("activity-history-empty"));
+}
+
+TEST_F(ActivityHistoryPageTest, AStoredRetentionThePickerLacksShowsAsTheNearestChoice)
+{
+    const std::pair<int, int> cases[] = {{1, 1},   {7, 7},   {14, 7},   {19, 30}, {30, 30}, {60, 30},
+                                         {61, 90}, {90, 90}, {365, 90}, {0, 1},   {-5, 1},  {4, 1}};
+    for (const auto& [stored, shown] : cases) {
+        EXPECT_EQ(ActivityHistoryPage::retentionChoice(stored), shown) << stored;
+    }
+    m_settings.setActivityHistoryRetentionDays(14);
+    auto history = page();
+    EXPECT_EQ(history->retentionPicker()->currentText(), "7日");
+    EXPECT_EQ(m_settings.activityHistoryRetentionDays(), 14) << "showing a choice writes nothing";
+    m_settings.setActivityHistoryRetentionDays(45);
+    EXPECT_EQ(history->retentionPicker()->currentText(), "30日");
+}
+
+TEST_F(ActivityHistoryPageTest, TheClearConfirmationClearsOnReturnAndKeepsOnEscape)
+{
+    for (const auto& [language, suffix] :
+         {std::pair{AppLanguage::japanese, "ja"}, std::pair{AppLanguage::english, "en"}}) {
+        std::unique_ptr<QMessageBox> box(ActivityHistoryPage::clearConfirmation(language));
+        box->show();
+        savePicture(*box, QStringLiteral("activity-history-clear-confirmation-%1").arg(suffix));
+        box->close();
+    }
+    const struct {
+        Qt::Key key;
+        bool confirmed;
+    } cases[] = {{Qt::Key_Return, true}, {Qt::Key_Escape, false}};
+    for (const auto& c : cases) {
+        std::unique_ptr<QMessageBox> box(ActivityHistoryPage::clearConfirmation(AppLanguage::japanese));
+        EXPECT_EQ(box->text(), "実行履歴をすべて消去しますか？");
+        EXPECT_EQ(box->informativeText(), "ダッシュボードの7日・30日・90日の集計も消えます。");
+        ASSERT_TRUE(box->defaultButton());
+        EXPECT_EQ(box->defaultButton()->text(), "すべて消去");
+        EXPECT_EQ(box->buttonRole(box->defaultButton()), QMessageBox::DestructiveRole);
+        QTimer::singleShot(0, box.get(), [&box, key = c.key] { QTest::keyClick(box.get(), key); });
+        box->exec();
+        EXPECT_EQ(ActivityHistoryPage::isClearConfirmed(*box), c.confirmed) << c.key;
+    }
 }
 
 } // namespace

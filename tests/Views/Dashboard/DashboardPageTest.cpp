@@ -5,6 +5,7 @@
 #include "Support/LauncherStoresTest.h"
 #include "Support/TestPalettes.h"
 #include "Views/Dashboard/DashboardHeatMapView.h"
+#include "Views/Dashboard/DashboardRankingCard.h"
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dashboard/ShareCardPainter.h"
 #include "Views/Dashboard/ShareCardSheet.h"
@@ -14,14 +15,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -258,17 +267,117 @@ TEST_F(DashboardPageTest, ChosenRowsArePinnedOrDockedAndTheTopFillsFreePlaces)
     EXPECT_EQ(dashboard->status()->text, "ドックはいっぱいです（20個）。");
 }
 
-TEST_F(DashboardPageTest, HeatMapCellsCarryTheirOwnToolTips)
+// Runs `act` on the first shown window of type T once it is on screen (inside the modal loop of
+// whatever opened it).
+template <typename T> void whenShown(std::function<void(T*)> act)
 {
-    UsageHeatMap map;
-    map.cells[6][23] = 7;
-    DashboardHeatMapView view(map, AppLanguage::english);
-    view.resize(640, view.sizeHint().height());
-    const QRect cell = view.cellRect(6, 23);
-    EXPECT_LE(cell.right(), view.width());
-    EXPECT_EQ(view.cellAt(cell.center()), (std::pair{6, 23}));
-    EXPECT_FALSE(view.cellAt(QPoint(1, 1)));
-    EXPECT_EQ(view.cellToolTip(6, 23), "Sun 23:00: 7");
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<T*>(window); found && found->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                act(found);
+                return;
+            }
+        }
+    });
+    poll->start();
+}
+
+TEST_F(DashboardPageTest, SavingTheShareCardAsksBeforeReplacingTheFileReallyWritten)
+{
+    generateMonthOfUse();
+    auto dashboard = page();
+    dashboard->show();
+    QPointer<ShareCardSheet> sheet = dashboard->openShareCard();
+    ASSERT_TRUE(sheet);
+    const QString folder = m_home.home() + "/cards";
+    QDir().mkpath(folder);
+    const QString existing = folder + "/card.png";
+    m_home.writeFile("cards/card.png", "the user's own picture");
+
+    // Types a name without ".png" into the real dialog and answers the overwrite question, if any.
+    const auto saveAs = [&](const QString& typed, QMessageBox::StandardButton answer) {
+        QString question;
+        whenShown<QFileDialog>([&, typed, answer](QFileDialog* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_TRUE(name);
+            name->setText(folder + "/" + typed);
+            savePicture(*dialog, "share-card-save-dialog-ja");
+            whenShown<QMessageBox>([&, dialog, answer](QMessageBox* box) {
+                question = box->text();
+                savePicture(*box, "share-card-overwrite-question-ja");
+                box->button(answer)->click();
+                if (answer == QMessageBox::No) {
+                    QTimer::singleShot(0, dialog, &QDialog::reject); // then cancels the dialog
+                }
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        sheet->save();
+        return question;
+    };
+
+    EXPECT_TRUE(saveAs("card", QMessageBox::No).contains("card.png"));
+    EXPECT_EQ(readWholeFile(existing), "the user's own picture");
+    EXPECT_FALSE(sheet->status());
+
+    EXPECT_TRUE(saveAs("card", QMessageBox::Yes).contains("card.png"));
+    EXPECT_FALSE(QImage(existing).isNull());
+    EXPECT_FALSE(QFileInfo::exists(folder + "/card"));
+    ASSERT_TRUE(sheet->status());
+    EXPECT_EQ(sheet->status()->text, "画像を保存しました。");
+
+    // A name with another ending gets ".png" too, before any question.
+    m_home.writeFile("cards/card.v2.png", "another picture");
+    EXPECT_TRUE(saveAs("card.v2", QMessageBox::No).contains("card.v2.png"));
+    EXPECT_EQ(readWholeFile(folder + "/card.v2.png"), "another picture");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"card.png", "card.v2.png"}));
+}
+
+TEST_F(DashboardPageTest, ApplicationsMissingFromTheListCostOneScanPerDrawing)
+{
+    const QDateTime now = m_clock.now();
+    for (int i = 0; i < 6; ++i) {
+        use(QStringLiteral("app:gone%1.desktop").arg(i), now.addSecs(-600 * (i + 1)));
+    }
+    use("app:late.desktop", now.addSecs(-60));
+    use("app:tool0.desktop", now.addSecs(-90));
+    m_dockStore.apply(DockMode::manual, 5, {"app:gone0.desktop", "app:late.desktop"});
+    int scans = 0;
+    const auto scan = [&scans, this] {
+        ++scans;
+        return QList<IndexedApplication>{IndexedApplication(
+            "Late", "late.desktop", QUrl::fromLocalFile(m_home.dataHome() + "/late.desktop"))};
+    };
+    DashboardPage::Inputs inputs{m_settings,
+                                 m_usage,
+                                 &m_activity,
+                                 &m_dockStore,
+                                 nullptr,
+                                 &m_workflows,
+                                 m_clock.clock(),
+                                 [this] { return m_applications; },
+                                 scan,
+                                 {},
+                                 {},
+                                 "Asia/Tokyo"};
+    DashboardPage dashboard(std::move(inputs));
+    EXPECT_EQ(scans, 1);
+    QStringList titles;
+    for (const UsageRankingEntry& entry : dashboard.summary().ranking(UsageItemKind::application)) {
+        titles << entry.item.title;
+    }
+    EXPECT_EQ(titles, (QStringList{"Late", "Terminal"}));
+    dashboard.setPeriod(UsageDashboardPeriod::days7);
+    EXPECT_EQ(scans, 2);
+    // Choosing a row redraws only its card: no scan.
+    dashboard.findChild<DashboardRankingCard*>("dashboard-ranking-application")->toggle("app:late.desktop");
+    EXPECT_EQ(scans, 2);
+    EXPECT_EQ(dashboard.chosenIDs(), QStringList{"app:late.desktop"});
+    EXPECT_TRUE(dashboard.actionBar()->pinButton()->isEnabled());
 }
 
 } // namespace
@@ -306,7 +415,7 @@ class ShareCardSheetTest : public TemporaryHomeTest {};
 TEST_F(ShareCardSheetTest, SavesTheCardAtTwiceItsSizeWithNamesHiddenAtFirst)
 {
     QDir().mkpath(m_home.dataFolder());
-    QString chosen = m_home.dataFolder() + "/card";
+    QString chosen = m_home.dataFolder() + "/card.png";
     ShareCardSheet sheet(cardSummary(), AppLanguage::japanese, UsageItemIconCache::shared(),
                          {[&](const QString& suggested) {
                               // The summary's day in local time, not the moment of saving.
@@ -325,7 +434,7 @@ TEST_F(ShareCardSheetTest, SavesTheCardAtTwiceItsSizeWithNamesHiddenAtFirst)
     ASSERT_TRUE(sheet.status());
     EXPECT_EQ(sheet.status()->text, "画像を保存しました。");
     EXPECT_FALSE(sheet.status()->isError);
-    const QImage image(chosen + ".png");
+    const QImage image(chosen);
     const QSize card = ShareCardPainter::size(sheet.content(), AppLanguage::japanese);
     EXPECT_EQ(image.width(), 1280);
     EXPECT_EQ(image.size(), card * 2);

@@ -119,8 +119,9 @@ TEST_F(DockSettingsModelTest, AddTopFillsTheRoomLeftAndReportsTheRest)
     model().addTop();
     EXPECT_EQ(model().draftItems(), apps(0, 18) + apps(20, 2));
     EXPECT_EQ(model().status(),
-              SettingsSaveBarStatus(
-                  {"2件をドックに追加しました。 上限（20個）のため3件は追加できませんでした。", false}));
+              SettingsSaveBarStatus({"2件をリストに追加しました（未保存）。「保存」でドックに反映します。 "
+                                     "上限（20個）のため3件は追加できませんでした。",
+                                     false}));
 
     // Everything ranked is already there, or no longer exists: an error, and nothing changes.
     m_settings.setAppLanguage(AppLanguage::english);

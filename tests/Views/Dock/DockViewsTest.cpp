@@ -2,6 +2,7 @@
 #include "Services/Dock/LauncherDock.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
+#include "Support/RingPixels.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Dock/DockItemPickerSheet.h"
 #include "Views/Dock/DockSettingsPage.h"
@@ -12,18 +13,23 @@
 #include "Views/Launcher/LauncherSearchField.h"
 #include "Views/Launcher/LauncherView.h"
 #include "Views/LauncherTestFixture.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -167,7 +173,9 @@ TEST_F(DockViewsTest, PickingThreeItemsAndSavingPutsThemInTheLauncherInOrder)
     picker->saveBar()->saveButton()->click();
     EXPECT_EQ(page->model().draftItems(),
               QStringList({"app:tool2.desktop", "app:tool0.desktop", "app:tool5.desktop"}));
-    EXPECT_EQ(page->model().status()->text, "3件をドックに追加しました。");
+    // Only the list has them so far: the line says so, not that the dock has them.
+    EXPECT_EQ(page->model().status()->text,
+              "3件をリストに追加しました（未保存）。「保存」でドックに反映します。");
     QCoreApplication::processEvents(); // the page draws on the next pass
     EXPECT_TRUE(page->saveBar()->saveButton()->isEnabled());
     page->saveBar()->saveButton()->click();
@@ -190,6 +198,106 @@ TEST_F(DockViewsTest, AFreshPageOffersOnlyWhatCanBeDone)
     EXPECT_FALSE(page->removeAllButton()->isEnabled());
     EXPECT_TRUE(page->revertButton()->isHidden());
     EXPECT_FALSE(page->addTopButton()->isEnabled()) << "no usage to take from";
+}
+
+TEST_F(DockViewsTest, ThePickerIsUsedFromTheKeyboard)
+{
+    auto page = settingsPage();
+    page->model().addToDraft({"app:tool2.desktop"}); // Calculator, the first row: already in
+    DockItemPickerSheet* picker = page->openPicker();
+    ASSERT_TRUE(picker);
+    QApplication::setActiveWindow(picker);
+    QCoreApplication::processEvents();
+    QListWidget* list = picker->list();
+    ASSERT_TRUE(picker->searchField()->hasFocus());
+    const auto currentID = [list] { return list->currentItem()->data(Qt::UserRole + 1).toString(); };
+
+    // ↓ enters the list on the first row that can be chosen, passing the one already in.
+    QTest::keyClick(picker->searchField(), Qt::Key_Down);
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(currentID(), "app:tool9.desktop"); // Clock
+    const QColor ring = QuorlinVisualTheme::focusRing(ColorSchemes::fromPalette(list->palette()));
+    EXPECT_GT(pixelsNear(list->viewport()->grab().toImage(), ring), 40) << "the current row is drawn";
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(currentID(), "app:tool3.desktop"); // Files
+    savePicture(*picker, "dock-picker-keyboard-ja");
+    QTest::keyClick(list, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return); // chooses the row; the sheet stays open
+    EXPECT_EQ(picker->selection(), QStringList({"app:tool3.desktop", "app:tool9.desktop"}));
+    EXPECT_TRUE(picker->isVisible());
+    QTest::keyClick(list, Qt::Key_Space); // and again: chosen no more
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(picker->selection(), QStringList({"app:tool3.desktop", "app:tool9.desktop"}));
+
+    // ↑ from the first choosable row goes back to the search, where Return adds.
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_TRUE(picker->searchField()->hasFocus());
+    EXPECT_EQ(pixelsNear(list->viewport()->grab().toImage(), ring), 0);
+    QTest::keyClick(picker->searchField(), Qt::Key_Return);
+    EXPECT_EQ(page->model().draftItems(),
+              QStringList({"app:tool2.desktop", "app:tool3.desktop", "app:tool9.desktop"}));
+    EXPECT_EQ(page->model().status()->text,
+              "2件をリストに追加しました（未保存）。「保存」でドックに反映します。");
+}
+
+TEST_F(DockViewsTest, LeavingThePageWithUnsavedChangesAsksToSaveDiscardOrStay)
+{
+    struct Case {
+        const char* button;
+        bool leaves;
+        QStringList stored;
+    };
+    const Case cases[] = {{"dock-leave-cancel", false, {}},
+                          {"dock-leave-discard", true, {}},
+                          {"dock-leave-save", true, {"app:tool4.desktop"}}};
+    for (const Case& c : cases) {
+        m_dockStore.apply(DockMode::manual, 5, {});
+        auto page = settingsPage();
+        page->show();
+        EXPECT_TRUE(page->confirmLeave()) << "nothing unsaved: nothing to ask";
+        page->model().addToDraft({"app:tool4.desktop"});
+        QString question;
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            question = box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                buttons << button->text();
+            }
+            box->findChild<QAbstractButton*>(c.button)->click();
+        });
+        EXPECT_EQ(page->confirmLeave(), c.leaves) << c.button;
+        EXPECT_EQ(question, "ドックの変更を保存しますか？");
+        buttons.sort();
+        EXPECT_EQ(buttons, QStringList({"キャンセル", "保存", "保存しない"}));
+        EXPECT_EQ(m_dockStore.itemIDs(), c.stored) << c.button;
+        EXPECT_EQ(page->model().isDirty(), !c.leaves || QString(c.button) == "dock-leave-discard")
+            << "staying keeps the edits; saving stores them";
+    }
+
+    // The question in each language, pictured.
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        m_dockStore.apply(DockMode::manual, 5, {});
+        auto page = settingsPage();
+        page->show();
+        page->model().addToDraft({"app:tool4.desktop"});
+        QString question;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            question = box->text();
+            savePicture(*box, "dock-leave-question-" + language.rawValue());
+            box->findChild<QAbstractButton*>("dock-leave-cancel")->click();
+        });
+        EXPECT_FALSE(page->confirmLeave());
+        EXPECT_EQ(question, language == AppLanguage::english ? "Save your changes to the Dock?"
+                                                             : "ドックの変更を保存しますか？");
+        QCoreApplication::processEvents();
+        savePicture(*page, "dock-settings-added-unsaved-" + language.rawValue());
+    }
 }
 
 TEST_F(DockViewsTest, PicturesOfTheBarAndTheSettingsPage)

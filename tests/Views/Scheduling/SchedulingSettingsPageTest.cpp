@@ -3,6 +3,7 @@
 #include "Services/AppleNotesService.h"
 #include "Services/CallWordStore.h"
 #include "Services/EventKitService.h"
+#include "Services/SchedulingSettingsDraft.h"
 #include "Support/FakeNotesBackend.h"
 #include "Support/FakeSchedulingBackend.h"
 #include "Support/FakeUserDefaults.h"
@@ -134,6 +135,60 @@ TEST_F(SchedulingSettingsPageTest, CallWordsAreCheckedWhereTheyAreTyped)
     EXPECT_TRUE(reminders->field()->text().isEmpty());
     page->save();
     EXPECT_TRUE(m_callWords.settings().reminder.contains("later"));
+}
+
+// "~" names the home folder, as in the file search's folders; a relative path, which would be made
+// wherever the program starts, is refused on the save bar and nothing is stored.
+TEST_F(SchedulingSettingsPageTest, TheCalendarFolderIsAbsoluteOrUnderTheHomeFolder)
+{
+    const QString home = QDir::homePath();
+    const struct {
+        QString typed;
+        std::optional<QString> folder;
+    } cases[] = {
+        {"~/mycal", home + "/mycal"},
+        {" ~/a/../cal/ ", home + "/cal"},
+        {"~", home},
+        {"/srv/cal", "/srv/cal"},
+        {"  ", ""},
+        {"mycal", std::nullopt},
+        {"./cal", std::nullopt},
+        {"~user/cal", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SchedulingSettingsDraft::calendarFolder(c.typed), c.folder) << c.typed.toStdString();
+    }
+
+    const struct {
+        AppLanguage language;
+        QString refusal, picture;
+    } languages[] = {
+        {AppLanguage::english, "Enter the calendar folder as a path that starts with “/” or “~/”.", "en"},
+        {AppLanguage::japanese, "カレンダーの保存フォルダは「/」か「~/」で始まるパスで入力してください。",
+         "ja"},
+    };
+    std::unique_ptr<SchedulingSettingsPage> page;
+    for (const auto& l : languages) {
+        m_settings.setAppLanguage(l.language);
+        page = makePage();
+        QTest::keyClicks(page->calendarFolderField(), "mycal");
+        page->save();
+        ASSERT_TRUE(page->saveBar()->status());
+        EXPECT_TRUE(page->saveBar()->status()->isError);
+        EXPECT_EQ(page->saveBar()->status()->text, l.refusal);
+        EXPECT_EQ(m_settings.calendarFolderPath(), "");
+        EXPECT_TRUE(page->saveBar()->saveButton()->isEnabled());
+        page->resize(760, 1700);
+        page->show();
+        QCoreApplication::processEvents();
+        saveScreenshot(*page, "scheduling-settings-folder-refused-" + l.picture);
+    }
+
+    page->calendarFolderField()->clear();
+    QTest::keyClicks(page->calendarFolderField(), "~/mycal");
+    page->save();
+    EXPECT_EQ(page->saveBar()->status()->text, "保存しました。");
+    EXPECT_EQ(m_settings.calendarFolderPath(), "~/mycal");
 }
 
 TEST_F(SchedulingSettingsPageTest, PicturesInBothLanguages)

@@ -1,6 +1,8 @@
 #include "App/SettingsWindowController.h"
 #include "Models/AppSettings.h"
 #include "Services/QuickCommandStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/FixedClock.h"
 #include "Views/Settings/CandidateOrderSection.h"
@@ -14,6 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -291,6 +299,58 @@ TEST_F(SettingsRouterTest, ALanguageSwitchRetitlesTheWindowAndTheSidebarAtOnce)
     EXPECT_EQ(applications->accessibleName(), "Open Applications");
     EXPECT_EQ(controller.view()->sidebar()->row(SettingsPage::dock)->accessibleName(), "Open Quorlin Dock");
     EXPECT_EQ(applications->objectName(), "settings-sidebar-applications");
+}
+
+TEST_F(SettingsRouterTest, ShowingTheWindowAgainKeepsWhatWasImportedIntoTheShortcutLibrary)
+{
+    QTemporaryDir data;
+    WebsiteStore websites(QDir(data.path()).filePath("websites.json"));
+    RegisteredWebsite wiki;
+    wiki.id = QUuid("{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
+    wiki.name = "Wiki";
+    wiki.urlString = "https://wiki.example.com";
+    ASSERT_FALSE(websites.upsert(wiki));
+    context.websites = &websites;
+    context.dataFolder = data.path();
+    SettingsWindowController controller(context, registry);
+    const QString libraryPath = QDir(data.path()).filePath("shortcut-library.json");
+    const auto library = [&] {
+        QFile file(libraryPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto names = [&] {
+        QHash<QString, QString> found; // id → name
+        for (const QJsonValue& profile : QJsonDocument::fromJson(library()).array()) {
+            found.insert(profile.toObject().value("id").toString(),
+                         profile.toObject().value("name").toString());
+        }
+        return found;
+    };
+    const QString wikiMirror = "website.6f9619ff-8b86-d011-b42d-00c04fc964ff";
+
+    controller.show();
+    EXPECT_EQ(names().value(wikiMirror), "Wiki");
+    const qsizetype mirrors = names().size();
+    controller.window()->hide();
+    // The hotkeys page imports a service while the window is away.
+    WorkflowShortcutLibraryStore hotkeys(data.path());
+    const auto imported = hotkeys.importDocument(
+        {"quorlin-hotkeys",
+         1,
+         {{"Notes", QString("notes"), std::nullopt, std::nullopt, {{"k", "slash", {}, {}}}}}});
+    ASSERT_TRUE(std::holds_alternative<ShortcutLibraryImportResult>(imported));
+    const QByteArray afterImport = library();
+    ASSERT_EQ(names().size(), mirrors + 1);
+
+    controller.show(); // the websites did not change: the library is left as the import wrote it
+    EXPECT_EQ(library(), afterImport);
+    controller.window()->hide();
+    wiki.name = "Team wiki";
+    ASSERT_FALSE(websites.upsert(wiki));
+    controller.show(); // a renamed website is mirrored into the library as it is now
+    EXPECT_EQ(names().size(), mirrors + 1);
+    EXPECT_EQ(names().value(wikiMirror), "Team wiki");
+    EXPECT_TRUE(names().values().contains("Notes"));
 }
 
 } // namespace

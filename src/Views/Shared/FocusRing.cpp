@@ -1,0 +1,164 @@
+#include "Views/Shared/FocusRing.h"
+
+#include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+constexpr const char* kRingObjectName = "quorlin-focus-ring";
+constexpr qreal kDefaultRadius = 7;
+
+constexpr int kMargin = 3;
+
+// Lies over its control (and a little beyond it), passes every click through, and draws only the
+// ring: the control beneath stays as it is.
+class RingFrame : public QWidget {
+public:
+    explicit RingFrame(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QWidget* widget() const { return m_widget; }
+
+    void setWidget(QWidget* widget)
+    {
+        if (m_widget) {
+            m_widget->removeEventFilter(this);
+        }
+        m_widget = widget;
+        if (!widget || !widget->parentWidget()) {
+            hide();
+            return;
+        }
+        widget->installEventFilter(this);
+        if (parentWidget() != widget->parentWidget()) {
+            setParent(widget->parentWidget());
+        }
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::ZOrderChange:
+                place();
+                break;
+            case QEvent::Hide:
+                hide();
+                break;
+            case QEvent::ParentChange:
+                setWidget(m_widget);
+                break;
+            default:
+                break;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_widget) {
+            return;
+        }
+        QPainter painter(this);
+        const QVariant radius = m_widget->property("quorlinFocusRingRadius");
+        QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()),
+                                           radius.isValid() ? radius.toReal() + kMargin : kDefaultRadius,
+                                           ColorSchemes::fromPalette(m_widget->palette()));
+    }
+
+private:
+    void place()
+    {
+        if (!m_widget || !m_widget->isVisible()) {
+            hide();
+            return;
+        }
+        setGeometry(m_widget->geometry().adjusted(-kMargin, -kMargin, kMargin, kMargin));
+        raise();
+        show();
+        update();
+    }
+
+    QPointer<QWidget> m_widget;
+};
+
+// Moves the ring after the focus, within one scope.
+class RingKeeper : public QObject {
+public:
+    explicit RingKeeper(QWidget* scope) : QObject(scope), m_scope(scope)
+    {
+        setObjectName(QString::fromLatin1(kRingObjectName));
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+    }
+
+    QWidget* ringed() const { return m_frame && m_frame->isVisible() ? m_frame->widget() : nullptr; }
+
+private:
+    void follow(QWidget* now)
+    {
+        const bool inScope = now && m_scope->isAncestorOf(now);
+        const bool byKeyboard = now && now->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+        if (!inScope || !byKeyboard || now->property("quorlinOwnFocusRing").toBool()) {
+            if (m_frame) {
+                m_frame->setWidget(nullptr);
+            }
+            return;
+        }
+        // The frame lives beside its control and goes when that control's parent is rebuilt.
+        if (!m_frame) {
+            m_frame = new RingFrame(m_scope);
+        }
+        m_frame->setWidget(now);
+    }
+
+    QWidget* m_scope;
+    QPointer<RingFrame> m_frame;
+};
+
+} // namespace
+
+namespace FocusRing {
+
+namespace {
+
+// The keeper is found by its name; it is the only object of that name.
+const RingKeeper* keeperOf(const QWidget* scope)
+{
+    return static_cast<const RingKeeper*>(
+        scope->findChild<QObject*>(QString::fromLatin1(kRingObjectName), Qt::FindDirectChildrenOnly));
+}
+
+} // namespace
+
+void install(QWidget* scope)
+{
+    if (!keeperOf(scope)) {
+        new RingKeeper(scope);
+    }
+}
+
+QWidget* ringedWidget(const QWidget* scope)
+{
+    const RingKeeper* keeper = keeperOf(scope);
+    return keeper ? keeper->ringed() : nullptr;
+}
+
+} // namespace FocusRing

@@ -1,0 +1,180 @@
+#include "App/SettingsWindowController.h"
+#include "Models/AppSettings.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/RingPixels.h"
+#include "Support/TestPalettes.h"
+#include "Views/Settings/SettingsSidebar.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+// A page with edits of its own that answers the window's question as told, and counts the asks.
+class GuardedPage : public QLabel, public SettingsPageLeaveGuard {
+public:
+    GuardedPage(bool* answer, int* asked) : QLabel("guarded"), m_answer(answer), m_asked(asked) {}
+    bool confirmLeave() override
+    {
+        ++*m_asked;
+        return *m_answer;
+    }
+
+private:
+    bool* m_answer;
+    int* m_asked;
+};
+
+struct SettingsKeyboardTest : ::testing::Test {
+    FakeUserDefaults defaults;
+    AppSettings settings{defaults};
+    SettingsPageRegistry registry;
+    SettingsContext context{settings};
+    bool leaveAnswer = true;
+    int leaveAsked = 0;
+
+    void SetUp() override
+    {
+        registry.add(SettingsPage::dock, [this](SettingsContext&, SettingsPageHost&) -> QWidget* {
+            return new GuardedPage(&leaveAnswer, &leaveAsked);
+        });
+    }
+
+    static QWidget* focused() { return QApplication::focusWidget(); }
+};
+
+void savePicture(QWidget& widget, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+TEST_F(SettingsKeyboardTest, ArrowsInTheSidebarChooseThePagesAndTheFocusFollows)
+{
+    SettingsWindowController controller(context, registry);
+    controller.show();
+    QApplication::setActiveWindow(controller.window());
+    SettingsView* view = controller.view();
+    SettingsSidebar* sidebar = view->sidebar();
+    // The window opens with the keyboard on the page shown.
+    ASSERT_EQ(focused(), sidebar->row(SettingsPage::settings));
+
+    struct Step {
+        Qt::Key key;
+        SettingsPage page;
+    };
+    const Step steps[] = {
+        {Qt::Key_Up, SettingsPage::guide},          {Qt::Key_Up, SettingsPage::dock},
+        {Qt::Key_Down, SettingsPage::guide},        {Qt::Key_Home, SettingsPage::scheduling},
+        {Qt::Key_Up, SettingsPage::scheduling}, // the first row stays the first
+        {Qt::Key_Down, SettingsPage::applications}, {Qt::Key_End, SettingsPage::settings},
+        {Qt::Key_Down, SettingsPage::settings},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(focused(), step.key);
+        EXPECT_EQ(view->selectedPage(), step.page) << toRaw(step.page).toStdString();
+        EXPECT_EQ(focused(), sidebar->row(step.page)) << toRaw(step.page).toStdString();
+        EXPECT_TRUE(sidebar->row(step.page)->isSelected());
+    }
+}
+
+TEST_F(SettingsKeyboardTest, TheFocusedRowDrawsARingInLightAndDark)
+{
+    for (const bool dark : {false, true}) {
+        SettingsView view(context, registry);
+        if (dark) {
+            view.setPalette(darkTestPalette());
+        }
+        view.resize(1160, 700);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        view.selectPage(SettingsPage::commands);
+        SettingsSidebarRow* commands = view.sidebar()->row(SettingsPage::commands);
+        SettingsSidebarRow* files = view.sidebar()->row(SettingsPage::files);
+        const QColor ring = QuorlinVisualTheme::focusRing(dark ? ColorScheme::dark : ColorScheme::light);
+        commands->setFocus(Qt::TabFocusReason);
+        EXPECT_GT(pixelsNear(commands->grab().toImage(), ring), 40) << dark;
+        EXPECT_EQ(pixelsNear(files->grab().toImage(), ring), 0) << dark;
+        files->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(pixelsNear(commands->grab().toImage(), ring), 0) << "the selection alone draws no ring";
+        EXPECT_GT(pixelsNear(files->grab().toImage(), ring), 40) << dark;
+    }
+}
+
+TEST_F(SettingsKeyboardTest, EscapeAndCtrlWPutTheWindowAway)
+{
+    SettingsWindowController controller(context, registry);
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        controller.show();
+        QApplication::setActiveWindow(controller.window());
+        ASSERT_TRUE(controller.window()->isVisible());
+        ASSERT_TRUE(focused());
+        QTest::keySequence(focused(), key);
+        EXPECT_FALSE(controller.window()->isVisible()) << key.toString().toStdString();
+    }
+    // The same window comes back, on the page it showed.
+    controller.view()->selectPage(SettingsPage::files);
+    controller.show();
+    EXPECT_EQ(controller.view()->selectedPage(), SettingsPage::files);
+}
+
+TEST_F(SettingsKeyboardTest, APageWithUnsavedChangesIsAskedBeforeTheWindowLeavesIt)
+{
+    SettingsWindowController controller(context, registry);
+    controller.show();
+    QApplication::setActiveWindow(controller.window());
+    SettingsView* view = controller.view();
+    view->selectPage(SettingsPage::dock);
+    QPointer<QWidget> page = view->currentPage();
+    view->sidebar()->row(SettingsPage::dock)->setFocus(Qt::TabFocusReason);
+
+    // The user stays: by the sidebar's arrows or a click, the page, its row and the focus stay.
+    leaveAnswer = false;
+    QTest::keyClick(focused(), Qt::Key_Down);
+    view->sidebar()->row(SettingsPage::files)->click();
+    EXPECT_EQ(leaveAsked, 2);
+    EXPECT_EQ(view->selectedPage(), SettingsPage::dock);
+    EXPECT_EQ(view->currentPage(), page.data());
+    EXPECT_TRUE(view->sidebar()->row(SettingsPage::dock)->isSelected());
+    EXPECT_FALSE(view->sidebar()->row(SettingsPage::files)->isSelected());
+    EXPECT_EQ(focused(), view->sidebar()->row(SettingsPage::dock));
+
+    // The user saved or discarded: the window goes on.
+    leaveAnswer = true;
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(leaveAsked, 3);
+    EXPECT_EQ(view->selectedPage(), SettingsPage::guide);
+    EXPECT_TRUE(page.isNull());
+}
+
+TEST_F(SettingsKeyboardTest, PicturesOfTheSidebarFocus)
+{
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        for (const bool dark : {false, true}) {
+            settings.setAppLanguage(language);
+            SettingsView view(context, registry);
+            if (dark) {
+                view.setPalette(darkTestPalette());
+            }
+            view.resize(1160, 700);
+            view.show();
+            QApplication::setActiveWindow(&view);
+            view.selectPage(SettingsPage::websites);
+            view.sidebar()->row(SettingsPage::websites)->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            savePicture(view, QStringLiteral("settings-sidebar-focus-%1%2")
+                                  .arg(language.rawValue(), dark ? QStringLiteral("-dark") : QString()));
+        }
+    }
+}
+
+} // namespace

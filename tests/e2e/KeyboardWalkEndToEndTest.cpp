@@ -1,0 +1,88 @@
+#include "Support/RunningQuorlin.h"
+#include "Support/TemporaryHome.h"
+#include "Support/X11TestClient.h"
+#include "Support/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+using e2e::RunningQuorlin;
+
+// The program used with the keyboard alone, under a window manager, as a user without a mouse uses it.
+class KeyboardWalkEndToEndTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString();
+        ASSERT_TRUE(m_windowManager.waitUntilRunning());
+    }
+
+    bool key(const QString& name) { return runXdotool(m_x.display(), {"key", name}); }
+
+    // The shown settings window's id; empty while it is not mapped.
+    QByteArray settingsWindow()
+    {
+        return e2e::xdotoolOutput(m_x.display(), {"search", "--onlyvisible", "--name", "Quorlin 設定"})
+            .trimmed();
+    }
+
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
+    {
+        for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(50)) {
+            if (condition()) {
+                return true;
+            }
+        }
+        return condition();
+    }
+
+    XvfbSession m_x;
+    e2e::WindowManagerSession m_windowManager{m_x, m_home};
+};
+
+TEST_F(KeyboardWalkEndToEndTest, HotKeySettingsCommandAPageByArrowsAndEscapeCloses)
+{
+    RunningQuorlin quorlin(m_x, m_home);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed", 30000)) << quorlin.output().toStdString();
+
+    // The hot key, then the settings command by its name.
+    ASSERT_TRUE(key("super+space"));
+    ASSERT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "quorlin"));
+    ASSERT_EQ(quorlin.firstRowFor("quorlin"), "Quorlinの設定") << quorlin.output().toStdString();
+    ASSERT_TRUE(key("Return"));
+
+    // The window comes up with the keyboard in it, on the sidebar's row of the page it shows.
+    ASSERT_TRUE(waitUntil([&] { return !settingsWindow().isEmpty(); })) << quorlin.output().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return settingsWindow() == e2e::xdotoolOutput(m_x.display(), {"getwindowfocus"}).trimmed();
+    })) << "the settings window has the keyboard";
+    ASSERT_TRUE(quorlin.waitForText("settings page settings focus settings-sidebar-settings"))
+        << quorlin.output().toStdString();
+
+    // Two rows up: the guide, then the dock page, each shown as the arrow reaches it.
+    ASSERT_TRUE(key("Up"));
+    ASSERT_TRUE(quorlin.waitForText("settings page guide focus settings-sidebar-guide"))
+        << quorlin.output().toStdString();
+    ASSERT_TRUE(key("Up"));
+    ASSERT_TRUE(quorlin.waitForText("settings page dock focus settings-sidebar-dock"))
+        << quorlin.output().toStdString();
+
+    // Escape puts the window away; the program runs on and answers the hot key again.
+    ASSERT_TRUE(key("Escape"));
+    EXPECT_TRUE(waitUntil([&] { return settingsWindow().isEmpty(); })) << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running);
+    ASSERT_TRUE(key("super+space"));
+    EXPECT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running);
+}
+
+} // namespace
