@@ -13,7 +13,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -72,13 +72,14 @@ void logBuilder(QWidget* view)
                              .arg(session.draft() ? session.draft()->name : QString())
                              .arg(unsaved.size())
                              .arg(oneLine(session.errorMessage()));
-    QListWidget* list = builder->listPane().list();
+    QListView* list = builder->listPane().list();
     int row = 0;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(Qt::UserRole).toString().isEmpty()) {
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        const QModelIndex index = list->model()->index(i, 0);
+        if (index.data(Qt::UserRole).toString().isEmpty()) {
             continue;
         }
-        const QPoint centre = list->viewport()->mapToGlobal(list->visualItemRect(list->item(i)).center());
+        const QPoint centre = list->viewport()->mapToGlobal(list->visualRect(index).center());
         qInfo().noquote() << QStringLiteral("Quorlin: settings control builder-row-%1 at %2,%3")
                                  .arg(row++)
                                  .arg(centre.x())

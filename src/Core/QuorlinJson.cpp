@@ -94,6 +94,8 @@ void appendIndent(QByteArray& out, int depth)
     out.append(QByteArray(depth * 2, ' '));
 }
 
+void appendObject(QByteArray& out, QList<QuorlinJson::Member> members, int depth, bool pretty);
+
 void appendValue(QByteArray& out, const QJsonValue& value, int depth, bool pretty)
 {
     switch (value.type()) {
@@ -146,35 +148,46 @@ void appendValue(QByteArray& out, const QJsonValue& value, int depth, bool prett
     }
     case QJsonValue::Object: {
         const QJsonObject object = value.toObject();
-        if (object.isEmpty()) {
-            out += "{}";
-            return;
+        QList<QuorlinJson::Member> members;
+        members.reserve(object.size());
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            members.append({it.key(), it.value()});
         }
-        QStringList keys = object.keys();
-        std::sort(keys.begin(), keys.end()); // ordinal UTF-16 order
-        out += '{';
-        bool first = true;
-        for (const QString& key : keys) {
-            if (!first) {
-                out += ',';
-            }
-            first = false;
-            if (pretty) {
-                out += '\n';
-                appendIndent(out, depth + 1);
-            }
-            appendString(out, key);
-            out += pretty ? " : " : ":";
-            appendValue(out, object.value(key), depth + 1, pretty);
-        }
-        if (pretty) {
-            out += '\n';
-            appendIndent(out, depth);
-        }
-        out += '}';
+        appendObject(out, std::move(members), depth, pretty);
         return;
     }
     }
+}
+
+void appendObject(QByteArray& out, QList<QuorlinJson::Member> members, int depth, bool pretty)
+{
+    if (members.isEmpty()) {
+        out += "{}";
+        return;
+    }
+    // Ordinal UTF-16 order.
+    std::sort(members.begin(), members.end(),
+              [](const QuorlinJson::Member& a, const QuorlinJson::Member& b) { return a.first < b.first; });
+    out += '{';
+    bool first = true;
+    for (const auto& [key, member] : std::as_const(members)) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        if (pretty) {
+            out += '\n';
+            appendIndent(out, depth + 1);
+        }
+        appendString(out, key);
+        out += pretty ? " : " : ":";
+        appendValue(out, member, depth + 1, pretty);
+    }
+    if (pretty) {
+        out += '\n';
+        appendIndent(out, depth);
+    }
+    out += '}';
 }
 
 } // namespace
@@ -185,6 +198,13 @@ QByteArray encode(const QJsonValue& value, Layout layout)
 {
     QByteArray out;
     appendValue(out, value, 0, layout == Layout::pretty);
+    return out;
+}
+
+QByteArray encodeObject(QList<Member> members, Layout layout)
+{
+    QByteArray out;
+    appendObject(out, std::move(members), 0, layout == Layout::pretty);
     return out;
 }
 

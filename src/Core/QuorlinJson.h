@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // The one JSON writer every store uses: object keys in ascending order, two-space indentation with
 // a blank on each side of every colon, forward slashes escaped, other characters as UTF-8, and
@@ -15,6 +17,11 @@ namespace QuorlinJson {
 enum class Layout { pretty, compact };
 
 QByteArray encode(const QJsonValue& value, Layout layout = Layout::pretty);
+// An object given as its members (keys unique), written as `encode` writes the same object. A large
+// object is built this way in one pass: a QJsonObject keeps its keys sorted as they are inserted,
+// which costs a move of the keys after each one.
+using Member = std::pair<QString, QJsonValue>;
+QByteArray encodeObject(QList<Member> members, Layout layout = Layout::pretty);
 
 // "2026-06-11T01:20:00Z": UTC, whole seconds.
 QString dateString(const QDateTime& date);

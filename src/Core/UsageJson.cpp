@@ -5,22 +5,40 @@
 
 namespace UsageJson {
 
+namespace {
+
+QJsonObject encodeRecord(const UsageRecord& record)
+{
+    QJsonObject queryCounts;
+    for (auto count = record.queryCounts.cbegin(); count != record.queryCounts.cend(); ++count) {
+        queryCounts.insert(count.key(), count.value());
+    }
+    return QJsonObject{
+        {QStringLiteral("count"), record.count},
+        {QStringLiteral("lastUsed"), QuorlinJson::dateValue(record.lastUsed)},
+        {QStringLiteral("queryCounts"), queryCounts},
+    };
+}
+
+} // namespace
+
 QJsonObject encode(const QHash<QString, UsageRecord>& records)
 {
     QJsonObject document;
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
-        QJsonObject queryCounts;
-        for (auto count = it.value().queryCounts.cbegin(); count != it.value().queryCounts.cend(); ++count) {
-            queryCounts.insert(count.key(), count.value());
-        }
-        document.insert(it.key(),
-                        QJsonObject{
-                            {QStringLiteral("count"), it.value().count},
-                            {QStringLiteral("lastUsed"), QuorlinJson::dateValue(it.value().lastUsed)},
-                            {QStringLiteral("queryCounts"), queryCounts},
-                        });
+        document.insert(it.key(), encodeRecord(it.value()));
     }
     return document;
+}
+
+QByteArray encodedFile(const QHash<QString, UsageRecord>& records)
+{
+    QList<QuorlinJson::Member> members;
+    members.reserve(records.size());
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        members.append({it.key(), encodeRecord(it.value())});
+    }
+    return QuorlinJson::encodeObject(std::move(members));
 }
 
 QHash<QString, UsageRecord> decodeRecords(const QJsonValue& value)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Core/SearchKey.h"
 #include "Core/SearchSourceContext.h"
+#include "Core/Workflow/WorkflowTriggerMatcher.h"
 #include "Models/QuickCommandRule.h"
 #include "Models/SearchCandidate.h"
 #include "Models/WorkflowDefinition.h"
@@ -18,7 +20,20 @@ inline constexpr int kTriggerBaseScore = 1260;
 inline constexpr int kTriggerPhraseScore = 12;
 inline constexpr double kAnyInputScore = 150;
 
+// An enabled command with the texts a keystroke compares against it, keyed once.
+struct PreparedWorkflow {
+    WorkflowDefinition command;
+    WorkflowTriggerMatcher::PreparedCommand triggers;
+    QString phrases;    // keywords and trigger phrases
+    QString searchable; // name, description and phrases
+    SearchKey searchableKey;
+};
+// The enabled commands of `workflows`, in order, keyed: done once per change of the commands.
+QList<PreparedWorkflow> prepare(const QList<WorkflowDefinition>& workflows);
+
 // `workflows` in the store's order; rows come out in that order.
+QList<SearchCandidate> candidates(const QString& query, const QList<PreparedWorkflow>& workflows,
+                                  const SearchSourceContext& context);
 QList<SearchCandidate> candidates(const QString& query, const QList<WorkflowDefinition>& workflows,
                                   const SearchSourceContext& context);
 

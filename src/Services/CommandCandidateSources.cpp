@@ -91,13 +91,27 @@ public:
     {}
     QList<SearchCandidate> candidates(const SearchQuery& query) override
     {
-        return WorkflowCandidates::candidates(query.text, workflowsOf(m_store), *m_context);
+        return WorkflowCandidates::candidates(query.text, prepared(), *m_context);
     }
     bool appliesLearning() const override { return true; }
 
 private:
+    // The commands keyed once per change of the store, not per keystroke. The list kept here
+    // shares the store's data until the store changes it, so an unchanged list is the same data.
+    const QList<WorkflowCandidates::PreparedWorkflow>& prepared()
+    {
+        const QList<WorkflowDefinition> current = workflowsOf(m_store);
+        if (current.constData() != m_keyedFrom.constData() || current.size() != m_keyedFrom.size()) {
+            m_prepared = WorkflowCandidates::prepare(current);
+            m_keyedFrom = current;
+        }
+        return m_prepared;
+    }
+
     Context m_context;
     QPointer<WorkflowStore> m_store;
+    QList<WorkflowDefinition> m_keyedFrom;
+    QList<WorkflowCandidates::PreparedWorkflow> m_prepared;
 };
 
 class IntentSource : public CandidateSource {

@@ -45,7 +45,7 @@ void UsageStore::loadPinnedCandidates()
 void UsageStore::persist()
 {
     QString error;
-    if (!m_file.writeJson(UsageJson::encode(m_records), &error)) {
+    if (!m_file.write(UsageJson::encodedFile(m_records), &error)) {
         StoreLog::persistFailed(QStringLiteral("usage metadata"), error);
     }
 }

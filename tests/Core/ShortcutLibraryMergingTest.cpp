@@ -67,6 +67,36 @@ TEST(ShortcutLibraryMergingTest, AnExtensionOverlaysOrReplacesTheBuiltInRows)
     EXPECT_EQ(idsOf(M::editableShortcuts({mine}, notion())), (QStringList{"u1", "u2"}));
 }
 
+// The ids found in one pass are those the per-profile lookup gives, on libraries where order,
+// case, shared targets and mirrored websites decide which service counts.
+TEST(ShortcutLibraryMergingTest, AllVersionsOfBuiltInProfilesAreFoundInOnePassAsOneByOne)
+{
+    const QList<QList<CustomShortcutProfile>> libraries{
+        {},
+        {service("user.a", {"NOTION"}, {}, {}), service("user.b", {"notion"}, {}, {})},
+        // A host match earlier in the list wins over an alias match later.
+        {service("user.c", {}, {"Notion.SO"}, {}), service("user.d", {"notion"}, {}, {})},
+        // One service that targets two built-in profiles; a blank alias matches nothing built in.
+        {service("user.e", {"slack", ""}, {"calendar.notion.so"}, {}),
+         service("website.1", {}, {"example.com"}, {})},
+        {service("website.2", {}, {"notion.com"}, {}),
+         service("user.f", {"Google Chrome"}, {"x.example"}, {}), service("user.g", {"chrome"}, {}, {})},
+    };
+    const QList<WorkflowShortcutProfile>& builtIns = WorkflowShortcutCatalog::profiles();
+    for (qsizetype i = 0; i < libraries.size(); ++i) {
+        QSet<QString> expected;
+        for (const WorkflowShortcutProfile& builtIn : builtIns) {
+            if (const auto found = M::additionalProfile(libraries[i], builtIn)) {
+                expected.insert(found->id);
+            }
+        }
+        EXPECT_EQ(M::additionalProfileIds(libraries[i], builtIns), expected) << "library " << i;
+    }
+    EXPECT_EQ(M::additionalProfileIds(libraries[2], builtIns), QSet<QString>({"user.c"}));
+    EXPECT_EQ(M::additionalProfileIds(libraries[3], builtIns), QSet<QString>({"user.e"}));
+    EXPECT_EQ(M::additionalProfileIds(libraries[4], builtIns), QSet<QString>({"website.2", "user.f"}));
+}
+
 TEST(ShortcutLibraryMergingTest, RowsWithoutAKeyCombinationDoNotHideEachOther)
 {
     const QList<CustomShortcutEntry> merged = M::merging(

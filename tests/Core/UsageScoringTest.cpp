@@ -79,6 +79,71 @@ TEST(UsageScoringTest, CountsSaturateInsteadOfOverflowing)
     EXPECT_EQ(reread["a"].count, UsageScoring::kMaximumCount);
 }
 
+// The usage file is written in one pass; its bytes stay those of the whole-object writer: keys in
+// UTF-16 order (a surrogate pair before U+FF5A, capitals before small letters), two-space indents,
+// slashes escaped, empty query counts as "{}".
+TEST(UsageScoringTest, TheUsageFileKeepsItsBytes)
+{
+    const QHash<QString, UsageRecord> records{
+        {"website:x/y", {2, t, {{"天気", 1}, {"Tenki", 3}}}},
+        {QString::fromUtf8("app:ｚ"), {1, t.addSecs(61), {}}},
+        {QString::fromUtf8("app:\xF0\x9F\x98\x80"), {4, t, {{"", 2}}}},
+        {"app:b", {1, t, {}}},
+        {"App:Z", {7, t, {}}},
+        {"", {1, t, {}}},
+    };
+    const QByteArray expected = QString::fromUtf8(R"({
+  "" : {
+    "count" : 1,
+    "lastUsed" : "2026-06-11T01:20:00Z",
+    "queryCounts" : {}
+  },
+  "App:Z" : {
+    "count" : 7,
+    "lastUsed" : "2026-06-11T01:20:00Z",
+    "queryCounts" : {}
+  },
+  "app:b" : {
+    "count" : 1,
+    "lastUsed" : "2026-06-11T01:20:00Z",
+    "queryCounts" : {}
+  },
+  "app:😀" : {
+    "count" : 4,
+    "lastUsed" : "2026-06-11T01:20:00Z",
+    "queryCounts" : {
+      "" : 2
+    }
+  },
+  "app:ｚ" : {
+    "count" : 1,
+    "lastUsed" : "2026-06-11T01:21:01Z",
+    "queryCounts" : {}
+  },
+  "website:x\/y" : {
+    "count" : 2,
+    "lastUsed" : "2026-06-11T01:20:00Z",
+    "queryCounts" : {
+      "Tenki" : 3,
+      "天気" : 1
+    }
+  }
+})")
+                                    .toUtf8();
+    EXPECT_EQ(UsageJson::encodedFile(records).toStdString(), expected.toStdString());
+    EXPECT_EQ(UsageJson::encodedFile(records), QuorlinJson::encode(UsageJson::encode(records)));
+    EXPECT_EQ(UsageJson::decodeRecords(JsonRead::parse(UsageJson::encodedFile(records))), records);
+    EXPECT_EQ(UsageJson::encodedFile({}), "{}");
+
+    // Many records in hash order come out as the object writer sorts them.
+    QHash<QString, UsageRecord> many;
+    for (int n = 0; n < 500; ++n) {
+        many.insert(QStringLiteral("%1:%2").arg(n % 3 ? "app" : "website").arg(n * 7919 % 1000),
+                    {n + 1, t.addSecs(n), {{QStringLiteral("q%1").arg(n % 5), n}}});
+    }
+    EXPECT_EQ(UsageJson::encodedFile(many), QuorlinJson::encode(UsageJson::encode(many)));
+}
+
 TEST(UsageScoringTest, RecentLaunchableIdentifiers)
 {
     QHash<QString, UsageRecord> records{

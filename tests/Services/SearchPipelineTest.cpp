@@ -159,4 +159,39 @@ TEST_F(SearchPipelineTest, SettingsCommandAndCommandsJoinTheList)
     EXPECT_EQ(find(rows, "workflow:user.translate")->subtitle, "hello");
 }
 
+// The commands are keyed once per change of the store; each change shows at the next keystroke.
+TEST_F(SearchPipelineTest, CommandRowsFollowEveryChangeOfTheStore)
+{
+    const QString id = "workflow:user.translate";
+    EXPECT_FALSE(find(search("translate hello"), id));
+    WorkflowDefinition translate;
+    translate.id = "user.translate";
+    translate.name = "Translate";
+    translate.keywords = {"translate"};
+    translate.triggerPhrases = {"訳して"};
+    translate.steps = {WorkflowStep{WorkflowStep::Kind::openURL, "https://example.com/?q={query}"}};
+    ASSERT_FALSE(workflows.add(translate).has_value());
+    ASSERT_TRUE(find(search("translate hello"), id));
+    EXPECT_EQ(find(search("translate hello"), id)->score, 1320);
+    EXPECT_EQ(find(search("hello を訳して"), id)->score, 1260 + 12);
+
+    translate.name = "Honyaku";
+    translate.keywords = {"honyaku"};
+    translate.triggerPhrases = {"翻訳して"};
+    ASSERT_FALSE(workflows.add(translate).has_value());
+    EXPECT_FALSE(find(search("translate hello"), id));
+    ASSERT_TRUE(find(search("honyaku hello"), id));
+    EXPECT_EQ(find(search("honyaku hello"), id)->subtitle, "hello");
+    EXPECT_EQ(find(search("hello を翻訳して"), id)->score, 1260 + 12);
+
+    translate.isEnabled = false;
+    ASSERT_FALSE(workflows.add(translate).has_value());
+    EXPECT_FALSE(find(search("honyaku hello"), id));
+    translate.isEnabled = true;
+    ASSERT_FALSE(workflows.add(translate).has_value());
+    EXPECT_TRUE(find(search("honyaku hello"), id));
+    ASSERT_FALSE(workflows.remove("user.translate").has_value());
+    EXPECT_FALSE(find(search("honyaku hello"), id));
+}
+
 } // namespace

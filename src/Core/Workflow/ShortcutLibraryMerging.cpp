@@ -3,7 +3,10 @@
 #include "Core/Workflow/WorkflowShortcut.h"
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace ShortcutLibraryMerging {
 
@@ -90,6 +93,42 @@ std::optional<CustomShortcutProfile> additionalProfile(const QList<CustomShortcu
         }
     }
     return std::nullopt;
+}
+
+QSet<QString> additionalProfileIds(const QList<CustomShortcutProfile>& library,
+                                   const QList<WorkflowShortcutProfile>& builtIns)
+{
+    // The first service (in stored order) holding each lower-cased alias and host.
+    QHash<QString, qsizetype> firstByAlias;
+    QHash<QString, qsizetype> firstByHost;
+    const auto keepFirst = [](QHash<QString, qsizetype>& table, const QString& text, qsizetype index) {
+        const QString key = text.toLower();
+        if (!table.contains(key)) {
+            table.insert(key, index);
+        }
+    };
+    for (qsizetype i = 0; i < library.size(); ++i) {
+        for (const QString& alias : library[i].applicationAliases) {
+            keepFirst(firstByAlias, alias, i);
+        }
+        for (const QString& host : library[i].webHosts) {
+            keepFirst(firstByHost, host, i);
+        }
+    }
+    QSet<QString> ids;
+    for (const WorkflowShortcutProfile& builtIn : builtIns) {
+        qsizetype first = library.size();
+        for (const QString& alias : builtIn.applicationAliases) {
+            first = std::min(first, firstByAlias.value(alias.toLower(), first));
+        }
+        for (const QString& host : builtIn.webHosts) {
+            first = std::min(first, firstByHost.value(host.toLower(), first));
+        }
+        if (first < library.size()) {
+            ids.insert(library[first].id);
+        }
+    }
+    return ids;
 }
 
 QList<CustomShortcutEntry> editableShortcuts(const QList<CustomShortcutProfile>& library,

@@ -4,6 +4,8 @@
 #include "Models/WorkflowShortcutProfile.h"
 #include "Models/WorkflowStep.h"
 
+#include <QSet>
+
 #include <optional>
 
 // What the three counts of an import say: services stored as new, rows added in all, and rows left
@@ -31,6 +33,11 @@ bool sameTarget(const QStringList& aliasesA, const QStringList& hostsA, const QS
 // The first stored service that targets the same thing as the built-in profile.
 std::optional<CustomShortcutProfile> additionalProfile(const QList<CustomShortcutProfile>& library,
                                                        const WorkflowShortcutProfile& builtIn);
+// The ids of the stored services that are the user's versions of `builtIns`: for each built-in
+// profile, what `additionalProfile` gives. One pass over the library, each alias and host looked up
+// in a table, so that a library of thousands of mirrored websites costs no more than it holds.
+QSet<QString> additionalProfileIds(const QList<CustomShortcutProfile>& library,
+                                   const QList<WorkflowShortcutProfile>& builtIns);
 // The built-in rows ("catalog." ids) as the user's version changes them.
 QList<CustomShortcutEntry> editableShortcuts(const QList<CustomShortcutProfile>& library,
                                              const WorkflowShortcutProfile& builtIn);

@@ -175,7 +175,12 @@ std::optional<Range> approximateRange(const QString& phrase, const QString& text
 
 std::optional<Range> NormalizedInput::approximateRange(const QString& phrase) const
 {
-    const std::vector<int> target = codes(normalized(phrase));
+    return approximateRangeOfKey(normalized(phrase));
+}
+
+std::optional<Range> NormalizedInput::approximateRangeOfKey(const QString& normalizedPhrase) const
+{
+    const std::vector<int> target = codes(normalizedPhrase);
     if (target.empty() || m_characters.empty()) {
         return std::nullopt;
     }

@@ -34,6 +34,8 @@ public:
 
     // The raw range of the best approximate occurrence of `phrase`, or absent.
     std::optional<Range> approximateRange(const QString& phrase) const;
+    // The same for a phrase already in normalised form (`normalized(phrase)`).
+    std::optional<Range> approximateRangeOfKey(const QString& normalizedPhrase) const;
 
     // The raw ranges to cut so that no occurrence of the phrases is left, the phrases taken in the
     // given order and each cut wherever it occurs, also where an earlier cut brought its pieces

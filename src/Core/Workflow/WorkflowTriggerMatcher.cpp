@@ -30,83 +30,94 @@ QString trimEdges(const QString& text)
     return text.mid(start, end - start);
 }
 
-std::optional<WorkflowMatch> keywordMatch(const WorkflowDefinition& definition, const QStringList& words)
+QStringList wordsOf(const QString& query)
 {
-    const QString first = WorkflowTextMatcher::normalized(words.first());
-    const QString last = WorkflowTextMatcher::normalized(words.last());
-    QStringList callers = definition.keywords;
-    callers.append(definition.name);
-    for (const QString& caller : callers) {
-        if (caller.isEmpty()) {
-            continue;
-        }
-        const QString key = WorkflowTextMatcher::normalized(caller);
-        if (key.isEmpty()) {
-            continue;
-        }
-        if (first == key) {
-            return WorkflowMatch{words.mid(1).join(QLatin1Char(' ')), true, 0};
-        }
-        if (last == key) {
-            return WorkflowMatch{words.mid(0, words.size() - 1).join(QLatin1Char(' ')), true, 0};
-        }
-    }
-    return std::nullopt;
-}
-
-QString withoutRemovablePhrases(const QString& text,
-                                const WorkflowTextMatcher::NormalizedInput& normalizedText,
-                                const QStringList& removablePhrases)
-{
-    QStringList phrases;
-    for (const QString& phrase : removablePhrases) {
-        if (!phrase.isEmpty()) {
-            phrases.append(phrase);
-        }
-    }
-    std::stable_sort(phrases.begin(), phrases.end(), [](const QString& a, const QString& b) {
-        return Graphemes::count(a) > Graphemes::count(b);
-    });
-    return WorkflowTextMatcher::withoutPhrases(text, normalizedText, phrases);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    return query.split(blanks, Qt::SkipEmptyParts);
 }
 
 } // namespace
 
-std::optional<WorkflowMatch> match(const WorkflowDefinition& definition, const QString& input)
+PreparedCommand prepare(const WorkflowDefinition& definition)
 {
-    if (!definition.isEnabled) {
+    PreparedCommand prepared;
+    QStringList callers = definition.keywords;
+    callers.append(definition.name);
+    for (const QString& caller : std::as_const(callers)) {
+        if (caller.isEmpty()) {
+            continue;
+        }
+        const QString key = WorkflowTextMatcher::normalized(caller);
+        if (!key.isEmpty()) {
+            prepared.callerKeys.append(key);
+        }
+    }
+    for (const QString& phrase : definition.triggerPhrases) {
+        prepared.triggerKeys.append(WorkflowTextMatcher::normalized(phrase));
+    }
+    for (const QString& phrase : definition.removablePhrases) {
+        if (!phrase.isEmpty()) {
+            prepared.removablePhrases.append(phrase);
+        }
+    }
+    std::stable_sort(
+        prepared.removablePhrases.begin(), prepared.removablePhrases.end(),
+        [](const QString& a, const QString& b) { return Graphemes::count(a) > Graphemes::count(b); });
+    return prepared;
+}
+
+PreparedInput::PreparedInput(const QString& input)
+    : m_query(input.trimmed()), m_words(wordsOf(m_query)), m_normalized(m_query)
+{
+    if (!m_words.isEmpty()) {
+        m_firstKey = WorkflowTextMatcher::normalized(m_words.first());
+        m_lastKey = WorkflowTextMatcher::normalized(m_words.last());
+    }
+}
+
+std::optional<WorkflowMatch> match(const WorkflowDefinition& definition, const PreparedCommand& command,
+                                   const PreparedInput& input)
+{
+    if (!definition.isEnabled || input.m_query.isEmpty()) {
         return std::nullopt;
     }
-    const QString query = input.trimmed();
-    if (query.isEmpty()) {
-        return std::nullopt;
-    }
-    static const QRegularExpression blanks(QStringLiteral("\\s+"),
-                                           QRegularExpression::UseUnicodePropertiesOption);
-    const QStringList words = query.split(blanks, Qt::SkipEmptyParts);
-    if (auto keyword = keywordMatch(definition, words)) {
-        return keyword;
+    const QStringList& words = input.m_words;
+    for (const QString& key : command.callerKeys) {
+        if (input.m_firstKey == key) {
+            return WorkflowMatch{words.mid(1).join(QLatin1Char(' ')), true, 0};
+        }
+        if (input.m_lastKey == key) {
+            return WorkflowMatch{words.mid(0, words.size() - 1).join(QLatin1Char(' ')), true, 0};
+        }
     }
 
     int hits = 0;
-    const WorkflowTextMatcher::NormalizedInput normalizedQuery(query);
-    for (const QString& phrase : definition.triggerPhrases) {
-        if (normalizedQuery.approximateRange(phrase)) {
+    for (const QString& phrase : command.triggerKeys) {
+        if (input.m_normalized.approximateRangeOfKey(phrase)) {
             ++hits;
         }
     }
     if (hits > 0) {
-        const QString remaining =
-            trimEdges(withoutRemovablePhrases(query, normalizedQuery, definition.removablePhrases));
+        const QString remaining = trimEdges(
+            WorkflowTextMatcher::withoutPhrases(input.m_query, input.m_normalized, command.removablePhrases));
         if (remaining.isEmpty()) {
             return std::nullopt;
         }
         return WorkflowMatch{remaining, false, hits};
     }
     if (definition.acceptsAnyInput) {
-        return WorkflowMatch{query, false, 0};
+        return WorkflowMatch{input.m_query, false, 0};
     }
     return std::nullopt;
+}
+
+std::optional<WorkflowMatch> match(const WorkflowDefinition& definition, const QString& input)
+{
+    if (!definition.isEnabled || input.trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    return match(definition, prepare(definition), PreparedInput(input));
 }
 
 } // namespace WorkflowTriggerMatcher

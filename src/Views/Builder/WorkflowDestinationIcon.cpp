@@ -70,41 +70,48 @@ WorkflowDestinationIcon::customIconPath(const WorkflowDestinationDescriptor& des
 
 void WorkflowDestinationIcon::resolve()
 {
-    m_picture = QIcon();
-    m_custom = QImage();
-    switch (m_destination.kind) {
+    m_picture = resolve(m_destination, m_library, m_applicationIcon, m_language);
+    setToolTip(m_picture.toolTip);
+}
+
+WorkflowDestinationIcon::Picture
+WorkflowDestinationIcon::resolve(const WorkflowDestinationSummary& destination,
+                                 const WorkflowShortcutLibraryStore* library,
+                                 const ApplicationIcon& applicationIcon, AppLanguage language)
+{
+    Picture picture;
+    picture.kind = destination.kind;
+    switch (destination.kind) {
     case WorkflowDestinationSummary::single: {
-        const WorkflowDestinationDescriptor& descriptor = *m_destination.descriptor;
-        setToolTip(descriptor.name);
-        m_symbol = descriptor.systemSymbol;
-        if (descriptor.applicationPath && QFileInfo::exists(*descriptor.applicationPath) &&
-            m_applicationIcon) {
-            m_picture = m_applicationIcon(*descriptor.applicationPath);
-            if (!m_picture.isNull()) {
-                m_drawn = Drawn::applicationIcon;
-                return;
+        const WorkflowDestinationDescriptor& descriptor = *destination.descriptor;
+        picture.toolTip = descriptor.name;
+        picture.symbol = descriptor.systemSymbol;
+        if (descriptor.applicationPath && QFileInfo::exists(*descriptor.applicationPath) && applicationIcon) {
+            picture.application = applicationIcon(*descriptor.applicationPath);
+            if (!picture.application.isNull()) {
+                picture.drawn = Drawn::applicationIcon;
+                return picture;
             }
         }
-        if (const std::optional<QString> path = customIconPath(descriptor, m_library)) {
-            m_custom = CandidateIconProvider::readPicture(*path);
-            if (!m_custom.isNull()) {
-                m_drawn = Drawn::customIcon;
-                return;
+        if (const std::optional<QString> path = customIconPath(descriptor, library)) {
+            picture.custom = CandidateIconProvider::readPicture(*path);
+            if (!picture.custom.isNull()) {
+                picture.drawn = Drawn::customIcon;
+                return picture;
             }
         }
-        m_drawn = Drawn::symbol;
-        return;
+        return picture;
     }
     case WorkflowDestinationSummary::composite:
-        setToolTip(tableText(kTexts, IconText::composite, m_language));
-        m_symbol = QStringLiteral("square.3.layers.3d");
+        picture.toolTip = tableText(kTexts, IconText::composite, language);
+        picture.symbol = QStringLiteral("square.3.layers.3d");
         break;
     case WorkflowDestinationSummary::none:
-        setToolTip(tableText(kTexts, IconText::none, m_language));
-        m_symbol = QStringLiteral("command");
+        picture.toolTip = tableText(kTexts, IconText::none, language);
+        picture.symbol = QStringLiteral("command");
         break;
     }
-    m_drawn = Drawn::symbol;
+    return picture;
 }
 
 void WorkflowDestinationIcon::changeEvent(QEvent* event)
@@ -118,35 +125,40 @@ void WorkflowDestinationIcon::changeEvent(QEvent* event)
 void WorkflowDestinationIcon::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paint(painter, m_picture, palette());
+}
+
+void WorkflowDestinationIcon::paint(QPainter& painter, const Picture& picture, const QPalette& palette)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect frame(0, 0, side, side);
-    if (m_drawn == Drawn::applicationIcon) {
-        m_picture.paint(&painter, frame);
-        return;
-    }
     const QPainterPath square = roundedSquare(side, 7);
-    if (m_drawn == Drawn::customIcon) {
+    if (picture.drawn == Drawn::applicationIcon) {
+        picture.application.paint(&painter, frame);
+    } else if (picture.drawn == Drawn::customIcon) {
         painter.setClipPath(square);
-        const QSizeF fitted = QSizeF(m_custom.size()).scaled(QSizeF(side, side), Qt::KeepAspectRatio);
+        const QSizeF fitted = QSizeF(picture.custom.size()).scaled(QSizeF(side, side), Qt::KeepAspectRatio);
         painter.drawImage(QRectF(QPointF((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted),
-                          m_custom);
-        return;
-    }
-    const bool dark = ColorSchemes::fromPalette(palette()) == ColorScheme::dark;
-    QColor fill;
-    QColor symbol;
-    if (m_destination.kind == WorkflowDestinationSummary::single) {
-        fill = dark ? rgba(0.36, 0.41, 0.50, 0.38) : rgba(0.77, 0.81, 0.87, 0.64);
-        symbol = dark ? rgba(0.79, 0.84, 0.91) : rgba(0.27, 0.32, 0.40);
+                          picture.custom);
     } else {
-        symbol = palette().color(QPalette::PlaceholderText);
-        fill = symbol;
-        fill.setAlphaF(m_destination.kind == WorkflowDestinationSummary::composite ? 0.12f : 0.1f);
+        const bool dark = ColorSchemes::fromPalette(palette) == ColorScheme::dark;
+        QColor fill;
+        QColor symbol;
+        if (picture.kind == WorkflowDestinationSummary::single) {
+            fill = dark ? rgba(0.36, 0.41, 0.50, 0.38) : rgba(0.77, 0.81, 0.87, 0.64);
+            symbol = dark ? rgba(0.79, 0.84, 0.91) : rgba(0.27, 0.32, 0.40);
+        } else {
+            symbol = palette.color(QPalette::PlaceholderText);
+            fill = symbol;
+            fill.setAlphaF(picture.kind == WorkflowDestinationSummary::composite ? 0.12f : 0.1f);
+        }
+        painter.fillPath(square, fill);
+        // A 15-point semibold symbol: about 17 pixels of picture in the 30-point square.
+        constexpr int glyph = 17;
+        const int inset = (side - glyph) / 2;
+        SymbolIcons::tinted(picture.symbol, symbol).paint(&painter, QRect(inset, inset, glyph, glyph));
     }
-    painter.fillPath(square, fill);
-    // A 15-point semibold symbol: about 17 pixels of picture in the 30-point square.
-    constexpr int glyph = 17;
-    const int inset = (side - glyph) / 2;
-    SymbolIcons::tinted(m_symbol, symbol).paint(&painter, QRect(inset, inset, glyph, glyph));
+    painter.restore();
 }

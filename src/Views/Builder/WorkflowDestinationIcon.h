@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
 class WorkflowShortcutLibraryStore;
 
 // Where a whole command goes, as a 30-point square in the command list: the application's own
@@ -29,6 +30,16 @@ public:
 
     enum class Drawn { applicationIcon, customIcon, symbol };
 
+    // What is drawn for a destination, looked up once (the application's icon, the picture file).
+    struct Picture {
+        WorkflowDestinationSummary::Kind kind = WorkflowDestinationSummary::none;
+        Drawn drawn = Drawn::symbol;
+        QIcon application;
+        QImage custom;
+        QString symbol;
+        QString toolTip;
+    };
+
     WorkflowDestinationIcon(const WorkflowDestinationSummary& destination,
                             WorkflowShortcutLibraryStore* library, ApplicationIcon applicationIcon,
                             AppLanguage language, QWidget* parent = nullptr);
@@ -36,9 +47,14 @@ public:
     // The picture file of the user's library service that the destination came from.
     static std::optional<QString> customIconPath(const WorkflowDestinationDescriptor& descriptor,
                                                  const WorkflowShortcutLibraryStore* library);
+    static Picture resolve(const WorkflowDestinationSummary& destination,
+                           const WorkflowShortcutLibraryStore* library,
+                           const ApplicationIcon& applicationIcon, AppLanguage language);
+    // Draws the picture in the square of `side` points at the painter's origin.
+    static void paint(QPainter& painter, const Picture& picture, const QPalette& palette);
 
-    Drawn drawn() const { return m_drawn; }
-    QString symbolName() const { return m_symbol; }
+    Drawn drawn() const { return m_picture.drawn; }
+    QString symbolName() const { return m_picture.symbol; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,8 +67,5 @@ private:
     QPointer<WorkflowShortcutLibraryStore> m_library;
     ApplicationIcon m_applicationIcon;
     AppLanguage m_language;
-    Drawn m_drawn = Drawn::symbol;
-    QIcon m_picture;
-    QImage m_custom;
-    QString m_symbol;
+    Picture m_picture;
 };

@@ -10,6 +10,8 @@
 #include "Views/Builder/BuilderPalette.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowDestinationIcon.h"
+#include "Views/Builder/WorkflowListDelegate.h"
+#include "Views/Builder/WorkflowListModel.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QDropEvent>
@@ -17,17 +19,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int idRole = Qt::UserRole;
+constexpr int idRole = WorkflowListModel::idRole;
 
 struct Group {
     QString key; // what the destination order sorts by
@@ -48,34 +52,6 @@ Group groupOf(const WorkflowDestinationSummary& summary, AppLanguage language)
         break;
     }
     return {key, builderText(BuilderText::groupOther, language), QStringLiteral("command")};
-}
-
-// A group's header row: its symbol, its name and how many commands it holds.
-QWidget* groupHeader(const Group& group, int count, bool first, const QPalette& palette)
-{
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("groupHeader"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(8, first ? 2 : 8, 8, 0);
-    row->setSpacing(7);
-    const QColor secondary = palette.color(QPalette::PlaceholderText);
-    auto* symbol = new QLabel;
-    symbol->setPixmap(SymbolIcons::tinted(group.symbol, secondary).pixmap(13, 13));
-    row->addWidget(symbol);
-    auto* name = new QLabel(group.name);
-    auto* number = new QLabel(QString::number(count));
-    for (QLabel* label : {name, number}) {
-        label->setTextFormat(Qt::PlainText);
-        QFont font = label->font();
-        font.setPointSizeF(font.pointSizeF() * 0.85);
-        font.setWeight(QFont::DemiBold);
-        label->setFont(font);
-        label->setForegroundRole(QPalette::PlaceholderText);
-    }
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(name, 1);
-    row->addWidget(number);
-    return header;
 }
 
 BuilderText sortTitle(WorkflowListSortMode mode)
@@ -159,9 +135,27 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     header->addWidget(m_search);
     column->addLayout(header);
 
-    m_list = new QListWidget;
+    m_rows = new WorkflowListModel(
+        [this](const WorkflowDestinationSummary& destination) {
+            return WorkflowDestinationIcon::resolve(destination, m_services.shortcutLibrary,
+                                                    m_services.applicationIcon, m_session.language());
+        },
+        this);
+    m_list = new QListView;
+    m_list->setModel(m_rows);
+    m_delegate = new WorkflowListDelegate(*m_rows, language, m_list);
+    m_delegate->onToggleTick = [this](const QString& id) {
+        QMetaObject::invokeMethod(
+            this, [this, id] { toggleTicked(id); }, Qt::QueuedConnection);
+    };
+    m_delegate->onDelete = [this](const QString& id) {
+        QMetaObject::invokeMethod(
+            this, [this, id] { deleteWithConfirmation(id); }, Qt::QueuedConnection);
+    };
+    m_list->setItemDelegate(m_delegate);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSpacing(2);
+    m_list->setMouseTracking(true);
     m_list->setDragEnabled(true);
     m_list->setAcceptDrops(true);
     m_list->setDragDropMode(QAbstractItemView::DragDrop);
@@ -171,6 +165,14 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
+    // Space ticks the current command while the list is being organised.
+    auto* tickKey = new QShortcut(QKeySequence(Qt::Key_Space), m_list, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(tickKey, &QShortcut::activated, this, [this] {
+        const QString id = m_list->currentIndex().data(idRole).toString();
+        if (m_organizing && !id.isEmpty()) {
+            toggleTicked(id);
+        }
+    });
     column->addWidget(m_list, 1);
     m_empty = new QLabel;
     m_empty->setAlignment(Qt::AlignCenter);
@@ -201,22 +203,25 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
         connect(m_services.shortcutLibrary, &WorkflowShortcutLibraryStore::profilesChanged, this,
                 &WorkflowListPane::changed);
     }
-    connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (m_rebuilding || !item || item->data(idRole).toString().isEmpty()) {
-            return;
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                const QString id = index.data(idRole).toString();
+                if (m_rebuilding || id.isEmpty()) {
+                    return;
+                }
+                QMetaObject::invokeMethod(
+                    this, [this, id] { m_session.selectWorkflow(id); }, Qt::QueuedConnection);
+            });
+    connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!m_delegate->isOnButton(m_list->visualRect(index), index, m_list->font(), m_lastPress)) {
+            beginRenaming(index.data(idRole).toString());
         }
-        const QString id = item->data(idRole).toString();
-        QMetaObject::invokeMethod(
-            this, [this, id] { m_session.selectWorkflow(id); }, Qt::QueuedConnection);
     });
-    connect(m_list, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { beginRenaming(item->data(idRole).toString()); });
-    connect(m_list, &QListWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QListWidgetItem* item = m_list->itemAt(at);
-        if (!item || item->data(idRole).toString().isEmpty()) {
+    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QString id = m_list->indexAt(at).data(idRole).toString();
+        if (id.isEmpty()) {
             return;
         }
-        const QString id = item->data(idRole).toString();
         const AppLanguage language = m_session.language();
         QMenu menu;
         QAction* rename = menu.addAction(builderText(BuilderText::rename, language));
@@ -267,10 +272,9 @@ int WorkflowListPane::usageCount(const QString& id) const
 QStringList WorkflowListPane::shownIDs() const
 {
     QStringList ids;
-    for (int i = 0; i < m_list->count(); ++i) {
-        const QString id = m_list->item(i)->data(idRole).toString();
-        if (!id.isEmpty()) {
-            ids.append(id);
+    for (const WorkflowListModel::Row& row : m_rows->rows()) {
+        if (!row.header) {
+            ids.append(row.id);
         }
     }
     return ids;
@@ -351,17 +355,9 @@ void WorkflowListPane::rebuild()
         destinations.append(WorkflowDestinationClassifier::classify(workflow, profiles, applicationName));
     }
 
-    m_rebuilding = true;
-    // The name being typed keeps its field (text, cursor, its own undo) across the redraw.
-    QLineEdit* kept = m_renameField;
-    // The window's focus child, whether or not the window is active just now.
-    const bool keptFocus = kept && kept->window()->focusWidget() == kept;
-    if (kept) {
-        kept->setParent(nullptr);
-    }
-    const int scrolled = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
-    m_list->clear();
-    const QString shownID = m_session.draft() ? m_session.draft()->id : QString();
+    QList<WorkflowListModel::Row> rows;
+    rows.reserve(visible.size());
+    qsizetype renamed = -1;
     for (qsizetype i = 0; i < visible.size(); ++i) {
         const Group group = groupOf(destinations[i], language);
         // Keys that compare equal are one group, as the destination order treats them.
@@ -374,25 +370,52 @@ void WorkflowListPane::rebuild()
                        WorkflowListPresentation::groupKey(destinations[i + members]), group.key) == 0) {
                 ++members;
             }
-            auto* header = new QListWidgetItem;
-            header->setFlags(Qt::NoItemFlags);
-            QWidget* headerRow = groupHeader(group, members, i == 0, palette());
-            header->setSizeHint(QSize(0, headerRow->sizeHint().height()));
-            m_list->addItem(header);
-            m_list->setItemWidget(header, headerRow);
+            WorkflowListModel::Row header;
+            header.header = true;
+            header.name = group.name;
+            header.symbol = group.symbol;
+            header.countText = QString::number(members);
+            rows.append(header);
         }
-        auto* item = new QListWidgetItem;
-        item->setData(idRole, visible[i].id);
-        item->setSizeHint(QSize(0, 58));
-        m_list->addItem(item);
-        m_list->setItemWidget(item, row(visible[i], destinations[i]));
-        if (visible[i].id == shownID) {
-            m_list->setCurrentItem(item);
+        WorkflowListModel::Row row;
+        row.id = visible[i].id;
+        row.name = visible[i].name;
+        if (mode == WorkflowListSortMode::usage) {
+            row.countText =
+                builderText(BuilderText::useCount, language, {QString::number(usageCount(row.id))});
+        }
+        row.destination = destinations[i];
+        rows.append(row);
+        if (row.id == m_renamingID) {
+            renamed = i;
         }
     }
+
+    m_rebuilding = true;
+    // The name being typed keeps its field (text, cursor, its own undo) across the redraw.
+    QLineEdit* kept = m_renameField;
+    // The window's focus child, whether or not the window is active just now.
+    const bool keptFocus = kept && kept->window()->focusWidget() == kept;
+    if (kept) {
+        kept->setParent(nullptr);
+    }
+    const int scrolled = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
+    m_rows->setRows(rows, {m_organizing, m_ticked, reorderingEnabled()});
+    const QString shownID = m_session.draft() ? m_session.draft()->id : QString();
+    const int current = shownID.isEmpty() ? -1 : m_rows->rowOf(shownID);
+    if (current >= 0) {
+        m_list->setCurrentIndex(m_rows->index(current));
+    }
+    if (renamed >= 0) {
+        // Only the row being renamed is made of widgets: the field stays the one being typed in.
+        m_list->setIndexWidget(m_rows->index(m_rows->rowOf(m_renamingID)),
+                               row(visible[renamed], destinations[renamed]));
+    }
+    // Laid out at once, so that the list can keep its place.
+    m_list->doItemsLayout();
     m_list->verticalScrollBar()->setValue(scrolled);
-    if (QListWidgetItem* current = m_list->currentItem()) {
-        m_list->scrollToItem(current);
+    if (current >= 0) {
+        m_list->scrollTo(m_rows->index(current));
     }
     m_rebuilding = false;
     if (kept) {
@@ -632,10 +655,8 @@ void WorkflowListPane::beginRenaming(const QString& id)
     }
     m_renamingID = id;
     rebuild();
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (m_list->item(i)->data(idRole).toString() == id) {
-            m_list->scrollToItem(m_list->item(i));
-        }
+    if (const int row = m_rows->rowOf(id); row >= 0) {
+        m_list->scrollTo(m_rows->index(row));
     }
     // The field is focused on the next turn, once its row is in place and shown.
     QTimer::singleShot(0, this, [this, id] {
@@ -723,6 +744,9 @@ bool WorkflowListPane::dropOnto(const QString& dragged, const QString& target)
 bool WorkflowListPane::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            m_lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
+        }
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDropEvent*>(event);
             if (drag->source() == m_list && reorderingEnabled()) {
@@ -735,10 +759,8 @@ bool WorkflowListPane::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
-            QListWidgetItem* target = m_list->itemAt(drop->position().toPoint());
-            QListWidgetItem* source = m_list->currentItem();
-            const QString dragged = source ? source->data(idRole).toString() : QString();
-            const QString onto = target ? target->data(idRole).toString() : QString();
+            const QString dragged = m_list->currentIndex().data(idRole).toString();
+            const QString onto = m_list->indexAt(drop->position().toPoint()).data(idRole).toString();
             // The list is rebuilt from the store: the view's own move must not happen.
             drop->setDropAction(Qt::IgnoreAction);
             drop->accept();
@@ -749,13 +771,14 @@ bool WorkflowListPane::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && m_list->currentItem() &&
+        const QString current = m_list->currentIndex().data(idRole).toString();
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !current.isEmpty() &&
             m_renamingID.isEmpty()) {
-            deleteWithConfirmation(m_list->currentItem()->data(idRole).toString());
+            deleteWithConfirmation(current);
             return true;
         }
-        if (key->key() == Qt::Key_F2 && m_list->currentItem()) {
-            beginRenaming(m_list->currentItem()->data(idRole).toString());
+        if (key->key() == Qt::Key_F2 && !current.isEmpty()) {
+            beginRenaming(current);
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include "Core/Workflow/WorkflowListPresentation.h"
 
 #include <QIcon>
+#include <QPoint>
 #include <QSet>
 #include <QWidget>
 
@@ -10,18 +11,20 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QPushButton;
 class QToolButton;
 class UserDefaults;
 class UsageStore;
 class WorkflowBuilderSession;
+class WorkflowListDelegate;
+class WorkflowListModel;
 class WorkflowShortcutLibraryStore;
 
 // The left pane: every command as the builder shows it (unsaved edits included), a search, four
 // orders (one grouped by the application or service a command acts on), renaming in place,
-// reordering by drag, ticking several for deletion, and the footer's actions.
+// reordering by drag, ticking several for deletion, and the footer's actions. The list draws only
+// the rows in view; a search or a change refills its rows without a widget per command.
 class WorkflowListPane : public QWidget {
     Q_OBJECT
 
@@ -43,7 +46,8 @@ public:
     static constexpr const char* sortModeKey = "commandBuilder.workflowListSortMode";
 
     QLineEdit* searchField() const { return m_search; }
-    QListWidget* list() const { return m_list; }
+    QListView* list() const { return m_list; }
+    WorkflowListModel* listModel() const { return m_rows; }
     // The command ids shown, top to bottom (group headers left out).
     QStringList shownIDs() const;
     WorkflowListSortMode sortMode() const;
@@ -85,7 +89,9 @@ private:
     QString m_sortModeRaw = QStringLiteral("manual");
     QLineEdit* m_search = nullptr;
     QToolButton* m_sortMenu = nullptr;
-    QListWidget* m_list = nullptr;
+    QListView* m_list = nullptr;
+    WorkflowListModel* m_rows = nullptr;
+    WorkflowListDelegate* m_delegate = nullptr;
     QLabel* m_empty = nullptr;
     QWidget* m_footer = nullptr;
     QPushButton* m_add = nullptr;
@@ -93,6 +99,8 @@ private:
     QLineEdit* m_renameField = nullptr;
     bool m_organizing = false;
     QSet<QString> m_ticked;
+    // Where the last press on the list was: a double click on a row's button renames nothing.
+    QPoint m_lastPress;
     bool m_rebuilding = false;
     bool m_rebuildQueued = false;
 };

@@ -9,8 +9,8 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
+#include <QMenu>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -337,30 +337,32 @@ void LauncherSearchField::insertFromMimeData(const QMimeData* source)
         insertPlainText(source->text());
         ensureCursorVisible();
     }
-    void LauncherSearchField::contextMenuEvent(QContextMenuEvent * event)
-    {
-        QMenu* menu = TextEditMenu::create(*this, m_language);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        // From the Menu key the menu opens at the caret, not wherever the pointer happens to be.
-        const QPoint at = event->reason() == QContextMenuEvent::Keyboard
-                              ? viewport()->mapToGlobal(cursorRect().bottomLeft())
-                              : event->globalPos();
-        menu->popup(at);
-        event->accept();
-    }
+}
 
-    void LauncherSearchField::paintEvent(QPaintEvent * event)
-    {
-        QPlainTextEdit::paintEvent(event);
-        if (m_placeholder.isEmpty() || !document()->isEmpty() || hasMarkedText()) {
-            return;
-        }
-        QPainter painter(viewport());
-        painter.setFont(font());
-        QColor color = palette().color(QPalette::Text);
-        color.setAlphaF(0.5f);
-        painter.setPen(color);
-        const QRect area = viewport()->rect().adjusted(placeholderIndent, 0, 0, 0);
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         QFontMetrics(font()).elidedText(m_placeholder, Qt::ElideRight, area.width()));
+void LauncherSearchField::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = TextEditMenu::create(*this, m_language);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // From the Menu key the menu opens at the caret, not wherever the pointer happens to be.
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard
+                          ? viewport()->mapToGlobal(cursorRect().bottomLeft())
+                          : event->globalPos();
+    menu->popup(at);
+    event->accept();
+}
+
+void LauncherSearchField::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (m_placeholder.isEmpty() || !document()->isEmpty() || hasMarkedText()) {
+        return;
     }
+    QPainter painter(viewport());
+    painter.setFont(font());
+    QColor color = palette().color(QPalette::Text);
+    color.setAlphaF(0.5f);
+    painter.setPen(color);
+    const QRect area = viewport()->rect().adjusted(placeholderIndent, 0, 0, 0);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     QFontMetrics(font()).elidedText(m_placeholder, Qt::ElideRight, area.width()));
+}

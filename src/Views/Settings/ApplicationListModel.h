@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/IndexedApplication.h"
+#include "Views/Settings/SettingsListDelegate.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -17,7 +18,14 @@ class ApplicationListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum Role { captionRole = Qt::UserRole + 1, pathRole, pinnedRole, inDockRole, tickableRole, tickedRole };
+    enum Role {
+        captionRole = SettingsListDelegate::captionRole,
+        pinnedRole = SettingsListDelegate::pinnedRole,
+        inDockRole = SettingsListDelegate::inDockRole,
+        tickableRole = SettingsListDelegate::tickableRole,
+        tickedRole = SettingsListDelegate::tickedRole,
+        pathRole = SettingsListDelegate::firstFreeRole,
+    };
 
     struct Row {
         IndexedApplication application;

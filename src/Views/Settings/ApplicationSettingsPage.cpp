@@ -5,9 +5,9 @@
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Settings/ApplicationEditorPane.h"
-#include "Views/Settings/ApplicationListDelegate.h"
 #include "Views/Settings/ApplicationListModel.h"
 #include "Views/Settings/SettingsColumnBackground.h"
+#include "Views/Settings/SettingsListDelegate.h"
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Settings/SiteBulkArea.h"
 #include "Views/Settings/SiteSettingsColumns.h"
@@ -77,7 +77,7 @@ ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Input
     m_list = new QListView(listColumn);
     m_list->setObjectName(QStringLiteral("applications-list"));
     m_list->setModel(m_rows);
-    auto* delegate = new ApplicationListDelegate(m_list);
+    auto* delegate = new SettingsListDelegate(34, 54, m_list);
     delegate->onToggleTick = [this](const QModelIndex& index) { toggleTick(index.row()); };
     m_list->setItemDelegate(delegate);
     m_list->setUniformItemSizes(true);

@@ -205,8 +205,10 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
     connect(&m_model, &WebsiteSettingsModel::draftIconChanged, this, &WebsiteEditorPane::refreshIcon);
     connect(&m_model, &WebsiteSettingsModel::iconWorkChanged, this, &WebsiteEditorPane::refreshIconWork);
     connect(&m_model, &WebsiteSettingsModel::messageChanged, this, &WebsiteEditorPane::refreshStatus);
-    connect(&m_model, &WebsiteSettingsModel::listChanged, this,
-            [this] { m_delete->setEnabled(m_model.selectedWebsite().has_value()); });
+    for (const auto signal : {&WebsiteSettingsModel::listChanged, &WebsiteSettingsModel::selectionChanged}) {
+        connect(&m_model, signal, this,
+                [this] { m_delete->setEnabled(m_model.selectedWebsite().has_value()); });
+    }
     reload();
 }
 

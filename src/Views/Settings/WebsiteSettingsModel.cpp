@@ -292,7 +292,7 @@ void WebsiteSettingsModel::select(const std::optional<QUuid>& id)
     }
     m_selectedID = id;
     loadSelection();
-    emit listChanged();
+    emit selectionChanged();
 }
 
 void WebsiteSettingsModel::loadSelection()

@@ -134,7 +134,10 @@ public:
     AppSettings& settings() const { return m_inputs.settings; }
 
 signals:
+    // The listed sites changed (their order, the search, the store).
     void listChanged();
+    // Another site was chosen; the list itself stays as it is.
+    void selectionChanged();
     // The editor's working copy was replaced: fields are filled again.
     void editorReloaded();
     // The draft changed outside the fields (an icon arrived, the icon was cleared).

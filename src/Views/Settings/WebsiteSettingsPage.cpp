@@ -6,7 +6,7 @@
 #include "Services/WebsiteStore.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/SettingsColumnBackground.h"
-#include "Views/Settings/SettingsListRow.h"
+#include "Views/Settings/SettingsListDelegate.h"
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Settings/SiteSettingsColumns.h"
 #include "Views/Settings/SiteSettingsText.h"
@@ -14,10 +14,10 @@
 #include "Views/Settings/WebsiteEditorPane.h"
 #include "Views/Settings/WebsiteIconCropSheet.h"
 #include "Views/Settings/WebsiteIconRulesSheet.h"
+#include "Views/Settings/WebsiteListModel.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
-#include "Views/Shared/WebsiteIconView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,9 +27,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -154,27 +156,41 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     column->addLayout(toggles);
     column->addWidget(SettingsWidgets::divider(list));
 
-    auto* scroll = new QScrollArea(list);
-    scroll->setObjectName(QStringLiteral("websites-list"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* rowsHolder = new QWidget;
-    rowsHolder->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_list = new QVBoxLayout(rowsHolder);
-    m_list->setContentsMargins(8, 8, 8, 8);
-    m_list->setSpacing(4);
-    m_empty = new QLabel(rowsHolder);
+    m_empty = new QLabel(list);
     m_empty->setObjectName(QStringLiteral("websites-empty"));
     m_empty->setWordWrap(true);
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setForegroundRole(QPalette::PlaceholderText);
-    m_empty->setContentsMargins(8, 8, 8, 8);
-    m_list->addWidget(m_empty);
-    m_list->addStretch(1);
-    scroll->setWidget(rowsHolder);
-    column->addWidget(scroll, 1);
+    m_empty->setContentsMargins(16, 16, 16, 16);
+    column->addWidget(m_empty);
+    m_rows = new WebsiteListModel(m_model->store(), this);
+    m_list = new QListView(list);
+    m_list->setObjectName(QStringLiteral("websites-list"));
+    m_list->setModel(m_rows);
+    auto* delegate = new SettingsListDelegate(WebsiteListModel::iconSide + 4, 58, m_list);
+    delegate->setMarkerTips(siteText(SiteText::pinned, language), siteText(SiteText::inDock, language));
+    delegate->onToggleTick = [this](const QModelIndex& index) { toggleTick(index.row()); };
+    m_list->setItemDelegate(delegate);
+    m_list->setUniformItemSizes(true);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSpacing(0);
+    m_list->setAttribute(Qt::WA_TranslucentBackground);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->setContentsMargins(0, 6, 0, 6);
+    column->addWidget(m_list, 1);
+    // Space ticks the current row, as a click on its tick box does.
+    auto* tickKey = new QShortcut(QKeySequence(Qt::Key_Space), m_list, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(tickKey, &QShortcut::activated, this, [this] { toggleTick(m_list->currentIndex().row()); });
+    // Moving through the list with the keys or the pointer chooses the site, as a click did.
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                if (index.isValid()) {
+                    m_model->select(index.data(WebsiteListModel::idRole).toUuid());
+                }
+            });
 
     // While anything is ticked the pin / add-to-dock bar takes the restore row's place.
     m_bulkArea = std::make_unique<SiteBulkArea>(
@@ -233,6 +249,7 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
         }
     });
     connect(m_model.get(), &WebsiteSettingsModel::listChanged, this, &WebsiteSettingsPage::rebuildList);
+    connect(m_model.get(), &WebsiteSettingsModel::selectionChanged, this, [this] { showSelection(true); });
     if (m_usage) {
         connect(m_usage, &UsageStore::pinnedCandidateIDsChanged, this, &WebsiteSettingsPage::rebuildList);
     }
@@ -252,56 +269,58 @@ WebsiteSettingsPage::~WebsiteSettingsPage() = default;
 
 void WebsiteSettingsPage::rebuildList()
 {
-    for (QWidget* holder : std::as_const(m_rowHolders)) {
-        holder->hide();
-        holder->deleteLater();
-    }
-    m_rowHolders.clear();
-    m_rows.clear();
-    m_ticks.clear();
     const QList<RegisteredWebsite> websites = m_model->filteredWebsites();
-    int at = 0;
+    const QSet<QString> pinned =
+        m_usage ? QSet<QString>(m_usage->pinnedCandidateIDs().cbegin(), m_usage->pinnedCandidateIDs().cend())
+                : QSet<QString>();
+    QList<WebsiteListModel::Row> rows;
+    rows.reserve(websites.size());
     for (const RegisteredWebsite& website : websites) {
         const QString candidate = CandidateIdentifier::website(website.id);
-        auto* holder = new QWidget;
-        auto* line = new QHBoxLayout(holder);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(2);
-        if (m_bulkSelection.isAvailable()) {
-            auto* tick = new BulkSelectionCheckbox(website.name, m_language, holder);
-            tick->setSelected(m_bulkSelection.contains(candidate));
-            connect(tick, &BulkSelectionCheckbox::toggleRequested, this, [this, candidate] {
-                m_bulkSelection.toggle(candidate);
-                // After the click: the tick box is replaced by the list it rebuilds.
-                QMetaObject::invokeMethod(this, &WebsiteSettingsPage::rebuildList, Qt::QueuedConnection);
-            });
-            line->addWidget(tick);
-            m_ticks.append(tick);
-        }
-        auto* icon = new WebsiteIconView(m_model->store(), website, 34);
-        auto* row = new SettingsListRow(icon, website.name, website.urlString, holder);
-        row->setObjectName(QStringLiteral("website-row"));
-        row->setSelected(m_model->selectedID() == website.id);
-        if (m_bulkSelection.isInDock(candidate)) {
-            row->addMarker(QStringLiteral("dock.rectangle"), siteText(SiteText::inDock, m_language));
-        }
-        if (m_usage && m_usage->pinnedCandidateIDs().contains(candidate)) {
-            row->addMarker(QStringLiteral("pin.fill"), siteText(SiteText::pinned, m_language));
-        }
-        const QUuid id = website.id;
-        connect(row, &QAbstractButton::clicked, this, [this, id] {
-            // After the click: the row is replaced by the list it rebuilds.
-            QMetaObject::invokeMethod(
-                this, [this, id] { m_model->select(id); }, Qt::QueuedConnection);
-        });
-        line->addWidget(row, 1);
-        m_list->insertWidget(at++, holder);
-        m_rowHolders.append(holder);
-        m_rows.append(row);
+        rows.append({website, pinned.contains(candidate), m_bulkSelection.isInDock(candidate),
+                     m_bulkSelection.isAvailable(), m_bulkSelection.contains(candidate)});
     }
+    // The list keeps its place: refilled rows are laid out at once so that the place can be kept.
+    const int scrolled = m_list->verticalScrollBar()->value();
+    {
+        const QSignalBlocker blocker(m_list->selectionModel());
+        m_rows->setRows(rows);
+    }
+    m_list->doItemsLayout();
+    m_list->verticalScrollBar()->setValue(scrolled);
+    showSelection(false);
     const bool none = m_model->store().websites().isEmpty();
     m_empty->setText(siteText(none ? SiteText::noWebsites : SiteText::noMatches, m_language));
     m_empty->setVisible(websites.isEmpty());
+    syncBulkArea();
+}
+
+void WebsiteSettingsPage::showSelection(bool reveal)
+{
+    const QSignalBlocker blocker(m_list->selectionModel());
+    const int row = m_model->selectedID() ? m_rows->rowOf(*m_model->selectedID()) : -1;
+    if (row < 0) {
+        m_list->selectionModel()->clear();
+        m_list->viewport()->update();
+        return;
+    }
+    const QModelIndex index = m_rows->index(row);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    if (reveal) {
+        m_list->scrollTo(index);
+    }
+    m_list->viewport()->update();
+}
+
+void WebsiteSettingsPage::toggleTick(int row)
+{
+    if (row < 0 || row >= m_rows->rowCount() || !m_rows->rows().at(row).tickable) {
+        return;
+    }
+    const QString candidate = CandidateIdentifier::website(m_rows->rows().at(row).website.id);
+    m_bulkSelection.toggle(candidate);
+    // Only the tick changes: the row is redrawn where it is.
+    m_rows->setTicked(row, m_bulkSelection.contains(candidate));
     syncBulkArea();
 }
 

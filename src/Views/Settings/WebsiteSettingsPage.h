@@ -9,22 +9,22 @@
 #include <QWidget>
 
 class BulkDockPinBar;
-class BulkSelectionCheckbox;
 class BulkSelectionSummaryRow;
 class BulkStatusFooter;
 class DockStore;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QPushButton;
-class QVBoxLayout;
-class SettingsListRow;
 class UsageStore;
 class WebsiteEditorPane;
+class WebsiteListModel;
 
 // The settings page "Webサイト": the registered websites in a column on the left (search, order,
 // the two website switches, the restore button) and the editor of the selected one on the right.
-// Built afresh each time it is shown; lasting state lives in the stores and the icon work.
+// Built afresh each time it is shown; lasting state lives in the stores and the icon work. The list
+// draws only the rows in view; a search or a tick refills its rows, a selection only moves it.
 class WebsiteSettingsPage : public QWidget {
     Q_OBJECT
 
@@ -37,13 +37,15 @@ public:
 
     WebsiteSettingsModel& model() { return *m_model; }
     WebsiteEditorPane* editor() const { return m_editor; }
-    QList<SettingsListRow*> rows() const { return m_rows; }
+    QListView* list() const { return m_list; }
+    WebsiteListModel* listModel() const { return m_rows; }
     QLineEdit* searchField() const { return m_search; }
     QComboBox* sortPicker() const { return m_sort; }
     QPushButton* bulkButton() const { return m_bulk; }
     QPushButton* addButton() const { return m_add; }
     QPushButton* restoreButton() const { return m_restore; }
-    QList<BulkSelectionCheckbox*> tickBoxes() const { return m_ticks; }
+    // Ticks or unticks the listed website at `row`.
+    void toggleTick(int row);
     SiteBulkSelection& bulkSelection() { return m_bulkSelection; }
     BulkSelectionSummaryRow* bulkSummary() const { return m_bulkArea->summary(); }
     BulkDockPinBar* bulkBar() const { return m_bulkArea->bar(); }
@@ -62,6 +64,8 @@ public:
 
 private:
     void rebuildList();
+    // Shows the chosen site as the current row; `reveal` scrolls it into view.
+    void showSelection(bool reveal);
     void syncBulkArea();
     void handleImage(const QUrl& url);
     void showAlert(const QString& message);
@@ -74,11 +78,9 @@ private:
     QPushButton* m_bulk;
     QPushButton* m_add;
     QPushButton* m_restore;
-    QVBoxLayout* m_list;
+    QListView* m_list;
+    WebsiteListModel* m_rows;
     QLabel* m_empty;
-    QList<SettingsListRow*> m_rows;
-    QList<QWidget*> m_rowHolders;
-    QList<BulkSelectionCheckbox*> m_ticks;
     DockStore* m_dock;
     SiteBulkSelection m_bulkSelection;
     std::unique_ptr<SiteBulkArea> m_bulkArea;

@@ -45,14 +45,32 @@ QSize WebsiteIconView::sizeHint() const
 void WebsiteIconView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paint(painter, m_store, m_website, m_size);
+}
+
+QPixmap WebsiteIconView::picture(const WebsiteStore* store, const RegisteredWebsite& website, int size,
+                                 qreal ratio)
+{
+    QPixmap pixmap(QSize(size + 4, size + 4) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paint(painter, store, website, size);
+    return pixmap;
+}
+
+void WebsiteIconView::paint(QPainter& painter, const WebsiteStore* store, const RegisteredWebsite& website,
+                            int size)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF square(0, 0, m_size, m_size);
-    painter.fillPath(rounded(square, 0.24 * m_size), QColor(kBlue.red(), kBlue.green(), kBlue.blue(), 26));
+    const QRectF square(0, 0, size, size);
+    painter.fillPath(rounded(square, 0.24 * size), QColor(kBlue.red(), kBlue.green(), kBlue.blue(), 26));
 
     QImage picture;
-    if (m_store) {
-        if (const auto url = m_store->resolvedIconURL(m_website)) {
+    if (store) {
+        if (const auto url = store->resolvedIconURL(website)) {
             // Only a plain file is read: a FIFO left in the icon folder must not hold up painting.
             RegularFile::Result file = RegularFile::read(url->toLocalFile(), 16 * 1024 * 1024);
             if (file.ok()) {
@@ -65,25 +83,26 @@ void WebsiteIconView::paintEvent(QPaintEvent*)
     }
     if (!picture.isNull()) {
         painter.save();
-        painter.setClipPath(rounded(square, 0.22 * m_size));
+        painter.setClipPath(rounded(square, 0.22 * size));
         const QSizeF filled = QSizeF(picture.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
-        painter.drawImage(
-            QRectF(QPointF((m_size - filled.width()) / 2, (m_size - filled.height()) / 2), filled), picture);
+        painter.drawImage(QRectF(QPointF((size - filled.width()) / 2, (size - filled.height()) / 2), filled),
+                          picture);
         painter.restore();
     } else {
-        const qreal side = 0.44 * m_size * 1.2;
+        const qreal side = 0.44 * size * 1.2;
         SymbolIcons::tinted(QStringLiteral("globe"), kBlue)
-            .paint(&painter, QRectF((m_size - side) / 2, (m_size - side) / 2, side, side).toRect());
+            .paint(&painter, QRectF((size - side) / 2, (size - side) / 2, side, side).toRect());
     }
     painter.setPen(QPen(QColor(kBlue.red(), kBlue.green(), kBlue.blue(), 184), 1.2));
-    painter.drawPath(rounded(square.adjusted(0.6, 0.6, -0.6, -0.6), 0.24 * m_size));
+    painter.drawPath(rounded(square.adjusted(0.6, 0.6, -0.6, -0.6), 0.24 * size));
 
-    const qreal symbol = badgePointSize(m_size);
+    const qreal symbol = badgePointSize(size);
     const qreal diameter = symbol + 2 * 2.5;
-    const QRectF badge(m_size - diameter + 3, m_size - diameter + 3, diameter, diameter);
+    const QRectF badge(size - diameter + 3, size - diameter + 3, diameter, diameter);
     painter.setPen(Qt::NoPen);
     painter.setBrush(kBlue);
     painter.drawEllipse(badge);
     SymbolIcons::tinted(QStringLiteral("globe"), Qt::white)
         .paint(&painter, badge.adjusted(2.5, 2.5, -2.5, -2.5).toRect());
+    painter.restore();
 }

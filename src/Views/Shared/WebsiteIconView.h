@@ -2,9 +2,11 @@
 
 #include "Models/RegisteredWebsite.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
+class QPainter;
 class WebsiteStore;
 
 // A registered website's icon as a small rounded square: the stored picture (the site's own, else
@@ -19,6 +21,14 @@ public:
 
     void setWebsite(const RegisteredWebsite& website);
     QSize sizeHint() const override;
+
+    // The same picture drawn at the painter's origin, for lists that draw their rows themselves.
+    static void paint(QPainter& painter, const WebsiteStore* store, const RegisteredWebsite& website,
+                      int size);
+    // The picture on a transparent square of `size` + 4 points (the badge's room), at `ratio` pixels
+    // per point.
+    static QPixmap picture(const WebsiteStore* store, const RegisteredWebsite& website, int size,
+                           qreal ratio);
 
     // The badge symbol's point size for a square of `size` points.
     static qreal badgePointSize(int size) { return std::max(0.2 * size, 7.0); }

@@ -1,6 +1,7 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
 #include "Core/Workflow/ShortcutEntryRowsPolicy.h"
+#include "Core/Workflow/ShortcutLibraryMerging.h"
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
 #include "Platform/DataFile.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
@@ -259,6 +260,10 @@ void ShortcutLibraryEditorSheet::reloadApplications()
 {
     m_installed =
         m_environment.scanApplications ? m_environment.scanApplications() : QList<IndexedApplication>{};
+    m_installedByNameKey.clear();
+    for (qsizetype i = m_installed.size() - 1; i >= 0; --i) {
+        m_installedByNameKey.insert(ShortcutLibrarySidebarPolicy::nameKey(m_installed[i].name), i);
+    }
 }
 
 QList<std::pair<WorkflowShortcutProfile, IndexedApplication>>
@@ -283,16 +288,11 @@ QList<CustomShortcutProfile> ShortcutLibraryEditorSheet::filteredCustomProfiles(
 {
     const QString query = m_searchText.trimmed();
     QList<CustomShortcutProfile> listed;
+    // The user's versions of built-in profiles are listed under those profiles instead.
+    const QSet<QString> extensions =
+        ShortcutLibraryMerging::additionalProfileIds(m_store.profiles(), WorkflowShortcutCatalog::profiles());
     for (const CustomShortcutProfile& profile : m_store.profiles()) {
-        bool extension = false;
-        for (const WorkflowShortcutProfile& builtIn : WorkflowShortcutCatalog::profiles()) {
-            const auto found = m_store.additionalProfile(builtIn);
-            if (found && found->id == profile.id) {
-                extension = true;
-                break;
-            }
-        }
-        if (extension && !profile.id.startsWith(QLatin1String("website."))) {
+        if (extensions.contains(profile.id) && !profile.id.startsWith(QLatin1String("website."))) {
             continue;
         }
         if (profile.webHosts.isEmpty() && !resolvedApplicationPath(profile)) {
@@ -311,14 +311,16 @@ ShortcutLibraryEditorSheet::resolvedApplicationPath(const CustomShortcutProfile&
     if (profile.applicationPath && QFileInfo::exists(*profile.applicationPath)) {
         return profile.applicationPath;
     }
-    QStringList keys{ShortcutLibrarySidebarPolicy::nameKey(profile.name)};
-    for (const QString& alias : profile.applicationAliases) {
-        keys.append(ShortcutLibrarySidebarPolicy::nameKey(alias));
+    // The application listed first among those whose name matches the name or an alias.
+    qsizetype first = m_installed.size();
+    QStringList names{profile.name};
+    names.append(profile.applicationAliases);
+    for (const QString& name : std::as_const(names)) {
+        first =
+            std::min(first, m_installedByNameKey.value(ShortcutLibrarySidebarPolicy::nameKey(name), first));
     }
-    for (const IndexedApplication& application : m_installed) {
-        if (keys.contains(ShortcutLibrarySidebarPolicy::nameKey(application.name))) {
-            return application.url.toLocalFile();
-        }
+    if (first < m_installed.size()) {
+        return m_installed[first].url.toLocalFile();
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "Models/AppLanguage.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryTargetIcon.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -100,6 +101,8 @@ private:
     AppLanguage m_language;
 
     QList<IndexedApplication> m_installed;
+    // The index in `m_installed` of the first application with each name key.
+    QHash<QString, qsizetype> m_installedByNameKey;
     Selection m_selection = Selection::none;
     QString m_selectedId;
     std::optional<CustomShortcutProfile> m_draft;

@@ -15,6 +15,8 @@
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Builder/WorkflowDestinationIcon.h"
+#include "Views/Builder/WorkflowListDelegate.h"
+#include "Views/Builder/WorkflowListModel.h"
 #include "Views/Builder/WorkflowListPane.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -26,7 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,16 +127,9 @@ protected:
 QStringList groupHeaders(WorkflowListPane& list)
 {
     QStringList headers;
-    for (int i = 0; i < list.list()->count(); ++i) {
-        if (QWidget* header = list.list()->itemWidget(list.list()->item(i));
-            header && header->objectName() == "groupHeader") {
-            QStringList texts;
-            for (QLabel* label : header->findChildren<QLabel*>()) {
-                if (!label->text().isEmpty()) {
-                    texts.append(label->text());
-                }
-            }
-            headers.append(texts.join(' '));
+    for (const WorkflowListModel::Row& row : list.listModel()->rows()) {
+        if (row.header) {
+            headers.append(row.name + ' ' + row.countText);
         }
     }
     return headers;
@@ -176,6 +171,78 @@ TEST_F(BuilderListAndIconsTest, RenamingSortsAtOnceKeepsTheFieldAndSavesWhenItEn
     EXPECT_EQ(list.renameField(), nullptr);
     EXPECT_EQ(builder->session().storedWorkflow("user.d")->name, "Alpha");
     EXPECT_FALSE(builder->session().statusMessage().isEmpty());
+}
+
+// The rows are drawn, not built of widgets; their buttons answer clicks without choosing the row,
+// and only the row being renamed holds a widget (its field).
+TEST_F(BuilderListAndIconsTest, RowButtonsActWithoutChoosingTheRowAndOnlyARenamedRowHoldsAField)
+{
+    add("user.a", "Alpha", {{Kind::copyText, "1"}});
+    add("user.b", "Bravo", {{Kind::copyText, "2"}});
+    add("user.c", "Charlie", {{Kind::copyText, "3"}});
+    WorkflowBuilderSession session(*m_store, {});
+    QStringList asked;
+    WorkflowListPane::Services services;
+    services.usage = m_usage.get();
+    services.defaults = &m_defaults;
+    services.confirm = [&asked](const QString& title, const QString&, const QString&) {
+        asked << title;
+        return true;
+    };
+    WorkflowListPane list(session, services);
+    list.resize(300, 600);
+    list.show();
+    QListView* view = list.list();
+    session.selectWorkflow("user.a");
+    settle();
+    ASSERT_EQ(list.shownIDs(), QStringList({"user.a", "user.b", "user.c"}));
+    EXPECT_TRUE(view->viewport()->findChildren<QWidget*>().isEmpty()) << "no widget per row";
+    auto* delegate = qobject_cast<WorkflowListDelegate*>(view->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const auto partsOf = [&](int row) {
+        const QModelIndex index = list.listModel()->index(row);
+        return delegate->parts(view->visualRect(index), index, view->font());
+    };
+
+    // The bin of the second row asks, then deletes it; the first command stays the one shown.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, partsOf(1).trash.center());
+    settle();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.a", "user.c"}));
+    ASSERT_TRUE(session.draft().has_value());
+    EXPECT_EQ(session.draft()->id, "user.a");
+
+    // Organising: the tick box ticks without choosing, Space ticks the current row.
+    list.setOrganizing(true);
+    settle();
+    EXPECT_TRUE(partsOf(1).trash.isNull());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, partsOf(1).tick.center());
+    settle();
+    EXPECT_TRUE(list.listModel()->index(1).data(WorkflowListModel::tickedRole).toBool());
+    ASSERT_TRUE(session.draft().has_value());
+    EXPECT_EQ(session.draft()->id, "user.a");
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(list.listModel()->index(0).data(WorkflowListModel::tickedRole).toBool());
+    list.setOrganizing(false);
+    settle();
+
+    // A click on the name chooses the command; a double click renames it in place.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, partsOf(1).name.center());
+    settle();
+    ASSERT_TRUE(session.draft().has_value());
+    EXPECT_EQ(session.draft()->id, "user.c");
+    // A double click: the press and release, then the second press.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, partsOf(1).name.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, partsOf(1).name.center());
+    settle();
+    ASSERT_NE(list.renameField(), nullptr);
+    EXPECT_EQ(list.renameField()->text(), "Charlie");
+    EXPECT_EQ(view->indexWidget(list.listModel()->index(1)), list.renameField()->parentWidget());
+    EXPECT_EQ(view->indexWidget(list.listModel()->index(0)), nullptr);
 }
 
 TEST_F(BuilderListAndIconsTest, UnsavedDraftsOfOtherCommandsAreListedSearchedAndRenamedFromTheCache)
@@ -255,11 +322,9 @@ TEST_F(BuilderListAndIconsTest, ApplicationsAreGroupedAndNamedAsInstalled)
     EXPECT_EQ(list.shownIDs(), QStringList({"user.b", "user.a"}));
     EXPECT_EQ(groupHeaders(list), QStringList({"unlisted 1", "テキストエディター 1"}));
     QStringList tips;
-    for (int i = 0; i < list.list()->count(); ++i) {
-        if (QWidget* row = list.list()->itemWidget(list.list()->item(i))) {
-            for (WorkflowDestinationIcon* icon : row->findChildren<WorkflowDestinationIcon*>()) {
-                tips.append(icon->toolTip());
-            }
+    for (int i = 0; i < list.listModel()->rowCount(); ++i) {
+        if (!list.listModel()->rows().at(i).header) {
+            tips.append(list.listModel()->picture(i).toolTip);
         }
     }
     tips.sort();

@@ -74,9 +74,9 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             page.show();
             QTest::qWait(50);
             saveScreenshot(page, QStringLiteral("sites-websites-ticks-%1").arg(raw));
-            emit page.tickBoxes().at(1)->toggleRequested();
+            page.toggleTick(1);
             QTest::qWait(20);
-            emit page.tickBoxes().at(2)->toggleRequested();
+            page.toggleTick(2);
             QTest::qWait(50);
             saveScreenshot(page, QStringLiteral("sites-websites-ticked-%1").arg(raw));
             emit page.bulkBar()->addToDockRequested();

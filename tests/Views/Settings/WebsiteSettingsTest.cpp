@@ -10,10 +10,10 @@
 #include "Support/FakeUserDefaults.h"
 #include "Support/TestImages.h"
 #include "Views/Dock/BulkDockPinBar.h"
-#include "Views/Settings/SettingsListRow.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
 #include "Views/Settings/WebsiteEditorPane.h"
+#include "Views/Settings/WebsiteListModel.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
 
@@ -23,8 +23,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -332,7 +336,7 @@ TEST_F(WebsiteSettingsTest, DeletingSelectsTheFirstRemainingSite)
     WebsiteSettingsPage page(inputs(), nullptr);
     page.confirm = [](const QString&, const QString&, const QString&) { return true; };
     ASSERT_EQ(page.model().selectedID(), first.id);
-    ASSERT_EQ(page.rows().size(), 2);
+    ASSERT_EQ(page.listModel()->rowCount(), 2);
     emit page.editor()->deleteRequested();
     EXPECT_EQ(names(store.websites()), QStringList({"Second"}));
     EXPECT_EQ(page.model().draft().name, "Second");
@@ -355,19 +359,22 @@ TEST_F(WebsiteSettingsTest, TickedSitesArePinnedOrAddedToTheDockAndRefusedOnesSt
     // Without a dock there is nothing to tick and the restore row stays.
     {
         WebsiteSettingsPage page(inputs(), &usage);
-        EXPECT_TRUE(page.tickBoxes().isEmpty());
+        EXPECT_FALSE(page.listModel()->index(0).data(WebsiteListModel::tickableRole).toBool());
         EXPECT_EQ(page.bulkBar(), nullptr);
     }
 
     WebsiteSettingsPage page(inputs(), &usage, &dock, {newsID});
     page.show();
-    ASSERT_EQ(page.tickBoxes().size(), 3);
-    EXPECT_TRUE(page.tickBoxes().at(2)->isSelected()) << "the opening selection";
+    const auto data = [&](int row, int role) { return page.listModel()->index(row).data(role).toBool(); };
+    ASSERT_EQ(page.listModel()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_TRUE(data(row, WebsiteListModel::tickableRole));
+    }
+    EXPECT_TRUE(data(2, WebsiteListModel::tickedRole)) << "the opening selection";
     EXPECT_TRUE(page.bulkBar()->isVisible());
     EXPECT_FALSE(page.restoreButton()->isVisible());
 
-    emit page.tickBoxes().at(0)->toggleRequested();
-    QCoreApplication::processEvents();
+    page.toggleTick(0);
     EXPECT_EQ(page.bulkSelection().count(), 2);
     // A ticked site hidden by the search comes after the listed ones.
     page.model().setSearchText("Mail");
@@ -381,24 +388,59 @@ TEST_F(WebsiteSettingsTest, TickedSitesArePinnedOrAddedToTheDockAndRefusedOnesSt
     EXPECT_FALSE(page.bulkFooter()->textLabel()->text().isEmpty());
     EXPECT_TRUE(page.restoreButton()->isVisible());
 
-    emit page.tickBoxes().at(1)->toggleRequested();
-    QCoreApplication::processEvents();
+    page.toggleTick(1);
     EXPECT_EQ(page.bulkSelection().count(), 1);
     EXPECT_FALSE(page.bulkFooter()->isVisible()) << "a tick clears the last result";
     emit page.bulkBar()->addToDockRequested();
     EXPECT_EQ(dock.itemIDs(), QStringList{docsID});
     // The docs row now carries the dock marker, the mail row the pin marker.
-    auto tooltips = [&](int row) {
-        QStringList result;
-        for (const QLabel* label : page.rows().at(row)->findChildren<QLabel*>()) {
-            if (!label->pixmap().isNull()) { // the markers are the pictures with tooltips
-                result << label->toolTip();
-            }
-        }
-        return result;
-    };
-    EXPECT_EQ(tooltips(0), QStringList{siteText(SiteText::pinned, AppLanguage::japanese)});
-    EXPECT_EQ(tooltips(1), QStringList{siteText(SiteText::inDock, AppLanguage::japanese)});
+    EXPECT_TRUE(data(0, WebsiteListModel::pinnedRole));
+    EXPECT_FALSE(data(0, WebsiteListModel::inDockRole));
+    EXPECT_TRUE(data(1, WebsiteListModel::inDockRole));
+    EXPECT_FALSE(data(1, WebsiteListModel::pinnedRole));
+}
+
+// The keys choose and tick sites in the list; choosing one only moves the selection, and a search
+// refills the rows without a widget per site.
+TEST_F(WebsiteSettingsTest, TheKeysChooseAndTickSitesWithoutRefillingTheList)
+{
+    const RegisteredWebsite mail = add("Mail", "https://mail.example");
+    const RegisteredWebsite docs = add("Docs", "https://docs.example");
+    add("News", "https://news.example");
+    UsageStore usage(dir.path());
+    DockStore dock(dir.path());
+    WebsiteSettingsPage page(inputs(), &usage, &dock);
+    page.resize(900, 600);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    QListView* list = page.list();
+    list->setFocus();
+    ASSERT_EQ(page.model().selectedID(), mail.id);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    QSignalSpy refills(page.listModel(), &QAbstractItemModel::modelReset);
+
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(page.model().selectedID(), docs.id);
+    EXPECT_EQ(page.model().draft().name, "Docs");
+    EXPECT_EQ(refills.count(), 0);
+    page.model().select(mail.id);
+    EXPECT_EQ(list->currentIndex().row(), 0) << "a selection made elsewhere shows in the list";
+    EXPECT_EQ(refills.count(), 0);
+
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_TRUE(page.bulkSelection().contains(CandidateIdentifier::website(mail.id)));
+    EXPECT_TRUE(page.listModel()->index(0).data(WebsiteListModel::tickedRole).toBool());
+
+    page.searchField()->setText("docs");
+    ASSERT_EQ(page.listModel()->rowCount(), 1);
+    EXPECT_EQ(page.listModel()->index(0).data(Qt::DisplayRole).toString(), "Docs");
+    EXPECT_EQ(page.listModel()->index(0).data(WebsiteListModel::captionRole).toString(),
+              "https://docs.example");
+    EXPECT_TRUE(list->findChildren<QLabel*>().isEmpty()) << "rows are drawn, not built of widgets";
+    page.searchField()->setText("zzz");
+    EXPECT_EQ(page.listModel()->rowCount(), 0);
+    EXPECT_TRUE(page.findChild<QLabel*>("websites-empty")->isVisibleTo(&page));
 }
 
 TEST_F(WebsiteSettingsTest, AFailedDockWriteIsShownAsAnError)

@@ -1,0 +1,187 @@
+// The settings pages with many items, each at one and ten times its size (the window frozen
+// meanwhile, so these are what a user waits for):
+//   BM_HotkeysSheetOpens      the shortcut library sheet shown over N mirrored websites;
+//   BM_WebsitesPageOpens      the websites page shown over N websites;
+//   BM_WebsitesPageSearchKey  one letter typed into its search field and taken back;
+//   BM_WebsitesPageSelect     another website chosen in its list;
+//   BM_CommandsPageOpens      the command builder (its list of commands) shown over N commands;
+//   BM_CommandsPageSearchKey  one letter typed into the command list's search and taken back.
+
+#include "BenchSupport.h"
+#include "GeneratedStores.h"
+
+#include "Models/AppSettings.h"
+#include "Platform/UserDefaults.h"
+#include "Services/ApplicationAliasStore.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
+#include "Services/WorkflowStore.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Builder/WorkflowBuilderView.h"
+#include "Views/Builder/WorkflowListPane.h"
+#include "Views/Settings/WebsiteSettingsModel.h"
+#include "Views/Settings/WebsiteSettingsPage.h"
+#include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+namespace {
+
+class MemoryDefaults : public UserDefaults {
+public:
+    QVariant object(const QString& key) const override { return m_values.value(key); }
+    void setObject(const QString& key, const QVariant& value) override { m_values.insert(key, value); }
+    void removeObject(const QString& key) override { m_values.remove(key); }
+
+private:
+    QVariantMap m_values;
+};
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_HotkeysSheetOpens(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    GeneratedStores::writeMirroredLibrary(folder.path(), int(state.range(0)));
+    WorkflowShortcutLibraryStore library(folder.path());
+    ShortcutLibraryEditorSheet::Environment environment;
+    environment.scanApplications = [] { return QList<IndexedApplication>(); };
+    for (auto _ : state) {
+        ShortcutLibraryEditorSheet sheet(library, environment, std::nullopt, false, AppLanguage::japanese);
+        sheet.resize(1000, 640);
+        sheet.show();
+        settle();
+    }
+    state.counters["sites"] = double(library.profiles().size());
+}
+BENCHMARK(BM_HotkeysSheetOpens)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+struct Websites {
+    QTemporaryDir folder;
+    MemoryDefaults defaults;
+    AppSettings settings{defaults};
+    std::unique_ptr<WebsiteStore> store;
+    WorkflowStore workflows{folder.path()};
+    ApplicationAliasStore applications{folder.path()};
+    UsageStore usage{folder.path()};
+
+    explicit Websites(int size)
+    {
+        const QString path = folder.filePath(QStringLiteral("websites.json"));
+        GeneratedStores::writeWebsites(path, GeneratedStores::websites(size));
+        store = std::make_unique<WebsiteStore>(path);
+    }
+    std::unique_ptr<WebsiteSettingsPage> page()
+    {
+        auto made = std::make_unique<WebsiteSettingsPage>(
+            WebsiteSettingsModel::Inputs{*store, settings, &workflows, &applications, nullptr, {}}, &usage);
+        made->resize(980, 700);
+        made->show();
+        settle();
+        return made;
+    }
+};
+
+void BM_WebsitesPageOpens(benchmark::State& state)
+{
+    Websites websites(int(state.range(0)));
+    for (auto _ : state) {
+        websites.page();
+    }
+}
+BENCHMARK(BM_WebsitesPageOpens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_WebsitesPageSearchKey(benchmark::State& state)
+{
+    Websites websites(int(state.range(0)));
+    auto page = websites.page();
+    QLineEdit* field = page->searchField();
+    for (auto _ : state) {
+        field->setText(QStringLiteral("c"));
+        settle();
+        field->clear();
+        settle();
+    }
+}
+BENCHMARK(BM_WebsitesPageSearchKey)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_WebsitesPageSelect(benchmark::State& state)
+{
+    Websites websites(int(state.range(0)));
+    auto page = websites.page();
+    const QList<RegisteredWebsite>& sites = websites.store->websites();
+    int n = 0;
+    for (auto _ : state) {
+        page->model().select(sites.at(n++ % 20).id);
+        settle();
+    }
+}
+BENCHMARK(BM_WebsitesPageSelect)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+struct Commands {
+    QTemporaryDir folder;
+    MemoryDefaults defaults;
+    std::unique_ptr<WorkflowStore> store;
+    UsageStore usage{folder.path()};
+
+    explicit Commands(int size)
+    {
+        GeneratedStores::writeCommands(folder.path(), size);
+        store = std::make_unique<WorkflowStore>(folder.path());
+    }
+    std::unique_ptr<WorkflowBuilderView> view()
+    {
+        WorkflowBuilderView::Services services(*store);
+        services.usage = &usage;
+        services.defaults = &defaults;
+        auto made = std::make_unique<WorkflowBuilderView>(std::move(services));
+        made->resize(1100, 700);
+        made->show();
+        settle();
+        return made;
+    }
+};
+
+void BM_CommandsPageOpens(benchmark::State& state)
+{
+    Commands commands(int(state.range(0)));
+    for (auto _ : state) {
+        commands.view();
+    }
+    state.counters["commands"] = double(commands.store->workflows().size());
+}
+BENCHMARK(BM_CommandsPageOpens)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_CommandsPageSearchKey(benchmark::State& state)
+{
+    Commands commands(int(state.range(0)));
+    auto view = commands.view();
+    QLineEdit* field = view->listPane().searchField();
+    for (auto _ : state) {
+        field->setText(QStringLiteral("c"));
+        settle();
+        field->clear();
+        settle();
+    }
+}
+BENCHMARK(BM_CommandsPageSearchKey)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return BenchSupport::runBenchmarks(argc, argv);
+}

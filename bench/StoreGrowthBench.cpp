@@ -1,0 +1,202 @@
+// Work done on every launch or keystroke that must grow with its data, not faster, each at one and
+// ten times its size:
+//   BM_UsageRecord                 one launch recorded (and the usage file written) with N records;
+//   BM_UsageFileInOnePass          the usage file's bytes made from N records;
+//   BM_UsageFileAsWholeObject      the same bytes through one JSON object built key by key (the
+//                                  earlier way, for comparison);
+//   BM_CommandSourceKeystroke      the commands' search source answering one keystroke over N
+//                                  commands (median and p99 over typed queries);
+//   BM_CommandsKeyedPerKeystroke   the same rows with every command keyed again on each keystroke
+//                                  (the earlier way, for comparison);
+//   BM_ServiceVersionsInOnePass    which of N library services are the user's versions of built-in
+//                                  profiles, as the hotkeys sheet lists them;
+//   BM_ServiceVersionsPerService   the same answer asked per listed service and built-in profile (the
+//                                  earlier way, for comparison, at 200 and 600: it grows with the
+//                                  square of the services).
+
+#include "BenchSupport.h"
+#include "GeneratedStores.h"
+
+#include "Core/SearchQuery.h"
+#include "Core/UsageJson.h"
+#include "Core/Workflow/ShortcutLibraryMerging.h"
+#include "Core/Workflow/WorkflowShortcutCatalog.h"
+#include "Core/WorkflowCandidates.h"
+#include "Models/AppSettings.h"
+#include "Platform/Linux/JsonFileUserDefaults.h"
+#include "Services/CommandCandidateSources.h"
+#include "Services/SearchCoordinator.h"
+#include "Services/UsageStore.h"
+#include "Services/WorkflowStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+namespace {
+
+QHash<QString, UsageRecord> usageRecords(int size, const QDateTime& now)
+{
+    QHash<QString, UsageRecord> records;
+    records.reserve(size);
+    for (int n = 0; n < size; ++n) {
+        records.insert(QStringLiteral("website:%1").arg(n),
+                       UsageRecord{n % 40 + 1, now.addSecs(-n), {{QStringLiteral("q%1").arg(n % 9), 2}}});
+    }
+    return records;
+}
+
+void BM_UsageRecord(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const int size = int(state.range(0));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    GeneratedStores::writeFile(folder.filePath(QStringLiteral("usage.json")),
+                               UsageJson::encodedFile(usageRecords(size, now)));
+    UsageStore usage(folder.path());
+    if (usage.records().size() != size) {
+        state.SkipWithError("the generated usage file was not read");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        usage.record(QStringLiteral("website:%1").arg(n++ % size), QStringLiteral("query"), now);
+    }
+}
+BENCHMARK(BM_UsageRecord)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_UsageFileInOnePass(benchmark::State& state)
+{
+    const auto records = usageRecords(int(state.range(0)), QDateTime::currentDateTimeUtc());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(UsageJson::encodedFile(records));
+    }
+}
+BENCHMARK(BM_UsageFileInOnePass)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_UsageFileAsWholeObject(benchmark::State& state)
+{
+    const auto records = usageRecords(int(state.range(0)), QDateTime::currentDateTimeUtc());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QuorlinJson::encode(UsageJson::encode(records)));
+    }
+}
+BENCHMARK(BM_UsageFileAsWholeObject)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_CommandSourceKeystroke(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    GeneratedStores::writeCommands(folder.path(), int(state.range(0)));
+    JsonFileUserDefaults defaults(folder.filePath(QStringLiteral("preferences.json")));
+    AppSettings settings(defaults);
+    UsageStore usage(folder.path());
+    WorkflowStore workflows(folder.path());
+    SearchCoordinator coordinator(settings, usage, &workflows, nullptr, nullptr, nullptr, nullptr);
+    const auto sources = CommandCandidateSources::make(
+        coordinator, {settings, &workflows, nullptr, nullptr, [] { return QList<RunningApplication>(); },
+                      QStringLiteral("quorlin.desktop")});
+    // The commands' own source, fourth in the merge order.
+    CandidateSource& commands = *sources.at(3);
+    static const char* const typed[] = {"charlie", "天気", "会議で調べて", "k120 東京"};
+    const QStringList queries = BenchSupport::keystrokesOf(typed);
+    commands.candidates(SearchQuery::make(
+        QString(), false, QDateTime::currentDateTimeUtc())); // whatever is kept, kept once as after start-up
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    std::vector<double> samples;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        for (const QString& text : queries) {
+            const auto start = std::chrono::steady_clock::now();
+            rows += std::size_t(commands.candidates(SearchQuery::make(text, false, now)).size());
+            samples.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    benchmark::DoNotOptimize(rows);
+    state.counters["commands"] = double(workflows.workflows().size());
+    state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
+    state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
+}
+BENCHMARK(BM_CommandSourceKeystroke)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_CommandsKeyedPerKeystroke(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    GeneratedStores::writeCommands(folder.path(), int(state.range(0)));
+    JsonFileUserDefaults defaults(folder.filePath(QStringLiteral("preferences.json")));
+    AppSettings settings(defaults);
+    WorkflowStore workflows(folder.path());
+    const SearchSourceContext context{settings, systemClock(), LearningScore()};
+    static const char* const typed[] = {"charlie", "天気", "会議で調べて", "k120 東京"};
+    const QStringList queries = BenchSupport::keystrokesOf(typed);
+    std::vector<double> samples;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        for (const QString& text : queries) {
+            const auto start = std::chrono::steady_clock::now();
+            rows += std::size_t(WorkflowCandidates::candidates(text, workflows.workflows(), context).size());
+            samples.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    benchmark::DoNotOptimize(rows);
+    state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
+    state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
+}
+BENCHMARK(BM_CommandsKeyedPerKeystroke)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+QList<CustomShortcutProfile> mirroredServices(int size)
+{
+    QList<CustomShortcutProfile> profiles;
+    for (int n = 0; n < size; ++n) {
+        CustomShortcutProfile profile;
+        profile.id = QStringLiteral("website.%1").arg(n);
+        profile.name = GeneratedStores::itemName("site", n);
+        profile.webHosts = {QStringLiteral("site-%1.example.com").arg(n)};
+        profiles.append(profile);
+    }
+    // The user's own version of a built-in profile, last in the list.
+    profiles.append(CustomShortcutProfile::make(QStringLiteral("Notion")));
+    profiles.last().applicationAliases = {QStringLiteral("notion")};
+    return profiles;
+}
+
+void BM_ServiceVersionsInOnePass(benchmark::State& state)
+{
+    const auto library = mirroredServices(int(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            ShortcutLibraryMerging::additionalProfileIds(library, WorkflowShortcutCatalog::profiles()));
+    }
+}
+BENCHMARK(BM_ServiceVersionsInOnePass)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_ServiceVersionsPerService(benchmark::State& state)
+{
+    const auto library = mirroredServices(int(state.range(0)));
+    for (auto _ : state) {
+        int versions = 0;
+        for (const CustomShortcutProfile& profile : library) {
+            for (const WorkflowShortcutProfile& builtIn : WorkflowShortcutCatalog::profiles()) {
+                const auto found = ShortcutLibraryMerging::additionalProfile(library, builtIn);
+                if (found && found->id == profile.id) {
+                    ++versions;
+                    break;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(versions);
+    }
+}
+BENCHMARK(BM_ServiceVersionsPerService)->Arg(200)->Arg(600)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return BenchSupport::runBenchmarks(argc, argv);
+}

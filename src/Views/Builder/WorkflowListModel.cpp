@@ -1,0 +1,77 @@
+#include "Views/Builder/WorkflowListModel.h"
+
+WorkflowListModel::WorkflowListModel(PictureLookup pictures, QObject* parent)
+    : QAbstractListModel(parent), m_pictures(std::move(pictures))
+{}
+
+void WorkflowListModel::setRows(const QList<Row>& rows, const State& state)
+{
+    beginResetModel();
+    m_rows = rows;
+    m_state = state;
+    m_rowOfID.clear();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (!m_rows.at(i).header) {
+            m_rowOfID.insert(m_rows.at(i).id, i);
+        }
+    }
+    m_drawnPictures.clear();
+    endResetModel();
+}
+
+int WorkflowListModel::rowOf(const QString& id) const
+{
+    return m_rowOfID.value(id, -1);
+}
+
+const WorkflowDestinationIcon::Picture& WorkflowListModel::picture(int row) const
+{
+    auto found = m_drawnPictures.find(row);
+    if (found == m_drawnPictures.end()) {
+        found = m_drawnPictures.insert(row, m_pictures ? m_pictures(m_rows.at(row).destination)
+                                                       : WorkflowDestinationIcon::Picture());
+    }
+    return *found;
+}
+
+int WorkflowListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant WorkflowListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) {
+        return {};
+    }
+    const Row& row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return row.name;
+    case idRole:
+        return row.header ? QString() : row.id;
+    case headerRole:
+        return row.header;
+    case symbolRole:
+        return row.symbol;
+    case countTextRole:
+        return row.countText;
+    case tickableRole:
+        return !row.header && m_state.organizing;
+    case tickedRole:
+        return !row.header && m_state.ticked.contains(row.id);
+    case handleEnabledRole:
+        return m_state.reordering;
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags WorkflowListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || m_rows.at(index.row()).header) {
+        return Qt::NoItemFlags;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
