@@ -58,14 +58,14 @@ SettingsWindowController::SettingsWindowController(SettingsContext context,
     m_window.reset(window);
     window->setObjectName(QStringLiteral("settings-window"));
     window->setWindowFlags(Qt::Window);
-    window->setMinimumSize(SettingsWindowLayout::minimumContentSize);
+    window->setMinimumSize(SettingsWindowLayout::minimumContentSizeOnLargeScreens);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new SettingsView(std::move(context), registry, window);
     layout->addWidget(m_view);
     const QSize restored =
         parseSize(m_settings.settingsWindowFrame()).value_or(SettingsWindowLayout::naturalContentSize);
-    window->resize(restored.expandedTo(SettingsWindowLayout::minimumContentSize));
+    window->resize(restored.expandedTo(SettingsWindowLayout::minimumContentSizeOnLargeScreens));
     window->onHide = [this] { rememberSize(); };
     applyLanguage(m_settings.appLanguage());
     connect(&m_settings, &AppSettings::appLanguageChanged, this,
@@ -111,11 +111,13 @@ void SettingsWindowController::show()
         }
         QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
         if (screen) {
-            const QSize size = SettingsWindowLayout::contentSizeForPresentation(
-                m_window->size(), screen->availableGeometry().size());
-            m_window->resize(size);
-            QRect frame(QPoint(), m_window->size());
-            frame.moveCenter(screen->availableGeometry().center());
+            const QRect free = screen->availableGeometry();
+            // The minimum gives way on a small screen first, or the window could not shrink to fit.
+            m_window->setMinimumSize(SettingsWindowLayout::minimumContentSize(free.size()));
+            m_window->resize(SettingsWindowLayout::contentSizeForPresentation(m_window->size(), free.size()));
+            // The frame with its title bar is centred, once the window manager has told its size.
+            QRect frame = m_window->frameGeometry();
+            frame.moveCenter(free.center());
             m_window->move(frame.topLeft());
         }
     }

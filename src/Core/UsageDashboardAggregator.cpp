@@ -174,8 +174,11 @@ UsageDashboardSummary summarize(const QList<UsageActivityBucket>& buckets,
         const std::unique_ptr<icu::Calendar> calendar = calendarIn(timeZoneID);
         // The log is ordered by hour, so consecutive buckets mostly share one hour: ask the
         // calendar once per hour, not once per bucket.
+        // The cell is kept as two plain numbers (-1: the hour has none) rather than an optional
+        // pair, which GCC's optimised builds warn may be read uninitialised.
         qint64 cachedHourMs = std::numeric_limits<qint64>::min();
-        std::optional<std::pair<int, int>> cachedCell;
+        int cachedDay = -1;
+        int cachedHour = -1;
         for (const UsageActivityBucket& bucket : buckets) {
             const qint64 hourMs = bucket.hour.toMSecsSinceEpoch();
             if (bucket.count < 1 || !bucket.hour.isValid() || hourMs < startMs || hourMs > nowMs) {
@@ -192,19 +195,21 @@ UsageDashboardSummary summarize(const QList<UsageActivityBucket>& buckets,
             counts[bucket.id] += bucket.count;
             if (hourMs != cachedHourMs) {
                 cachedHourMs = hourMs;
-                cachedCell.reset();
+                cachedDay = -1;
+                cachedHour = -1;
                 if (calendar) {
                     UErrorCode status = U_ZERO_ERROR;
                     calendar->setTime(UDate(hourMs), status);
                     const int weekday = calendar->get(UCAL_DAY_OF_WEEK, status);
                     const int hour = calendar->get(UCAL_HOUR_OF_DAY, status);
                     if (U_SUCCESS(status) && weekday >= 1 && weekday <= 7 && hour >= 0 && hour < 24) {
-                        cachedCell = std::pair{(weekday + 5) % 7, hour};
+                        cachedDay = (weekday + 5) % 7;
+                        cachedHour = hour;
                     }
                 }
             }
-            if (cachedCell) {
-                heatMap.cells[cachedCell->first][cachedCell->second] += bucket.count;
+            if (cachedDay >= 0) {
+                heatMap.cells[cachedDay][cachedHour] += bucket.count;
             }
         }
         summary.heatMap = heatMap;

@@ -186,7 +186,6 @@ constexpr Entry kTexts[] = {
     {UiText::registeredIn, Use::keyOnly, "「%1」へ%2を登録しました", nullptr},
     {UiText::linkCheckFailed, Use::keyOnly, "URLを確認してください。httpまたはhttpsのリンクだけ登録できます。",
      "Check the URL. Only http or https links can be added."},
-    {UiText::actionUnavailable, Use::keyOnly, "この操作はまだ使えません。", "This action is not available yet."},
     {UiText::searchAddressFailed, Use::keyOnly,
      "この文字列から検索用のアドレスを作れませんでした。",
      "Couldn’t make a search address from this text."},

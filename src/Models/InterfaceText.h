@@ -144,7 +144,6 @@ enum class UiText : int {
     urlCopied,
     registeredIn,
     linkCheckFailed,
-    actionUnavailable,
     searchAddressFailed,
     openFailed,
     revealFailed,

@@ -42,7 +42,7 @@ WorkflowExecutor::WorkflowExecutor(WorkflowInputEnvironment environment, QObject
       m_sleeper(std::make_unique<TimerWorkflowSleeper>()), m_isApplication(ApplicationLocation::isApplication)
 {
     m_builtInHandler = [](WorkflowStep::Kind kind, const QString&, StepCompletion done) {
-        done(WorkflowStepError(unavailableBuiltInMessage(kind)));
+        done(WorkflowStepError(builtInStepFailedMessage(kind)));
     };
     auto* scripts = new ApprovedScriptRunner(
         QDir(QuorlinPaths::applicationSupportDirectory()).filePath(QStringLiteral("Scripts")), this);
@@ -53,10 +53,9 @@ WorkflowExecutor::WorkflowExecutor(WorkflowInputEnvironment environment, QObject
 
 WorkflowExecutor::~WorkflowExecutor() = default;
 
-QString WorkflowExecutor::unavailableBuiltInMessage(WorkflowStep::Kind kind)
+QString WorkflowExecutor::builtInStepFailedMessage(WorkflowStep::Kind kind)
 {
-    return QStringLiteral("「") + WorkflowStep::title(kind) +
-           QStringLiteral("」はまだこの環境で使えないため、実行できませんでした。");
+    return QStringLiteral("「") + WorkflowStep::title(kind) + QStringLiteral("」を実行できませんでした。");
 }
 
 std::variant<QList<WorkflowExecutionCommand>, WorkflowRunFailure>

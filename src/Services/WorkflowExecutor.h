@@ -73,8 +73,9 @@ public:
 
     static QString title(const WorkflowExecutionCommand& command);
 
-    // Message of a built-in step whose service is not available yet.
-    static QString unavailableBuiltInMessage(WorkflowStep::Kind kind);
+    // Message of a built-in step that no handler took (the launcher installs the one the program
+    // uses; an executor on its own has none).
+    static QString builtInStepFailedMessage(WorkflowStep::Kind kind);
 
 private:
     struct Run;

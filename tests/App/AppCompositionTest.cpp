@@ -97,6 +97,22 @@ TEST_F(AppCompositionTest, EverythingIsBuiltOnTheGivenEnvironmentAndEachFeatureI
     }
 }
 
+// Every address of the settings window leads to a page of its own: none is left empty.
+TEST_F(AppCompositionTest, EverySettingsPageAndCategoryIsRegistered)
+{
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    AppComposition composition(environment);
+    const SettingsPageRegistry& pages = composition.settingsPages();
+    for (SettingsPage page : SettingsPages::allCases()) {
+        // The settings page itself is the window's own category picker.
+        EXPECT_TRUE(page == SettingsPage::settings || pages.factory(page)) << toRaw(page).toStdString();
+    }
+    for (SettingsCategory category : SettingsCategories::allCases()) {
+        EXPECT_TRUE(pages.categoryFactory(category)) << toRaw(category).toStdString();
+    }
+    EXPECT_TRUE(pages.tutorialSheet());
+}
+
 RunningApplication runningApplication(qint32 processId, const QString& name)
 {
     RunningApplication app;

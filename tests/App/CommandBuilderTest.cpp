@@ -11,12 +11,14 @@
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Builder/WorkflowListPane.h"
+#include "Views/Permissions/AccessibilityPermissionHelpSheet.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -143,6 +146,44 @@ TEST_F(CommandBuilderTest, ACommandMadeInTheBuilderRunsFromTheLauncher)
         << launcher.statusMessage().value_or("").toStdString();
     EXPECT_EQ(m_fakes.applications->launched.first().first, entry);
     EXPECT_EQ(m_fakes.clipboard->text(), "hello");
+}
+
+// Without the right to send keys, the builder's help button opens the same help sheet as the other
+// pages' permission buttons, over the settings window.
+TEST_F(CommandBuilderTest, ThePermissionButtonOpensTheHelpSheet)
+{
+    m_fakes.trust->trusted = false;
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    AppComposition composition(environment);
+    composition.settings().setInitialSetupCompleted(true); // no tutorial over the window
+    composition.settingsWindow().show();
+    composition.settingsWindow().view()->selectPage(SettingsPage::commands);
+    auto* builder = qobject_cast<WorkflowBuilderView*>(composition.settingsWindow().view()->currentPage());
+    ASSERT_NE(builder, nullptr);
+    auto* help = builder->findChild<QPushButton*>("builder-permission-help");
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisibleTo(builder));
+
+    // The sheet runs its own loop and is gone once closed: what came up is noted there.
+    bool helpShown = false;
+    QWidget* parent = nullptr;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && qobject_cast<QDialog*>(window)) {
+                helpShown = qobject_cast<AccessibilityPermissionHelpSheet*>(window) != nullptr;
+                parent = window->parentWidget();
+                poll.stop();
+                window->close();
+                return;
+            }
+        }
+    });
+    poll.start(20);
+    help->click();
+    poll.stop();
+    EXPECT_TRUE(helpShown);
+    EXPECT_EQ(parent, composition.settingsWindow().window());
 }
 
 } // namespace

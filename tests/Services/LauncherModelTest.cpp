@@ -191,7 +191,6 @@ TEST_F(LauncherModelTest, HistoryTakesAtMostAHundredThousandCharactersAndNoSecre
 
 TEST_F(LauncherModelTest, EveryActionEndsWithItsPanelAndStatusOutcome)
 {
-    const QString unavailable = LauncherModel::unavailableActionMessage(AppLanguage::japanese);
     const QUrl entry = QUrl::fromLocalFile("/usr/share/applications/editor.desktop");
     const QUrl file = QUrl::fromLocalFile("/home/u/report.pdf");
     struct Case {
@@ -267,12 +266,12 @@ TEST_F(LauncherModelTest, EveryActionEndsWithItsPanelAndStatusOutcome)
          "クリップボード履歴を消去しました"},
         {"snippet draft", A::CreateSnippet{}, P::askEveryTime, O::pasted, {}, false, {}},
         {"nothing", A::None{}, P::askEveryTime, O::pasted, {}, false, {}},
-        {"relay", A::RelayToApplication{}, P::askEveryTime, O::pasted, {}, false, unavailable},
-        {"Notion", A::AppendToNotion{"x"}, P::askEveryTime, O::pasted, {}, false, unavailable},
-        {"Apple Notes", A::CreateAppleNote{"x"}, P::askEveryTime, O::pasted, {}, false, unavailable},
-        {"reminder", A::CreateReminder{}, P::askEveryTime, O::pasted, {}, false, unavailable},
-        {"event", A::CreateCalendarEvent{}, P::askEveryTime, O::pasted, {}, false, unavailable},
-        {"command run", A::RunWorkflow{}, P::askEveryTime, O::pasted, {}, false, unavailable},
+        {"relay", A::RelayToApplication{}, P::askEveryTime, O::pasted, {}, false, {}},
+        {"Notion", A::AppendToNotion{"x"}, P::askEveryTime, O::pasted, {}, false, {}},
+        {"Apple Notes", A::CreateAppleNote{"x"}, P::askEveryTime, O::pasted, {}, false, {}},
+        {"reminder", A::CreateReminder{}, P::askEveryTime, O::pasted, {}, false, {}},
+        {"event", A::CreateCalendarEvent{}, P::askEveryTime, O::pasted, {}, false, {}},
+        {"command run", A::RunWorkflow{}, P::askEveryTime, O::pasted, {}, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

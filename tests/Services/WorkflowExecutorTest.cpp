@@ -245,8 +245,8 @@ TEST(WorkflowExecutor, BuiltInStepsWithoutTheirServiceFailClearly)
     ASSERT_TRUE(result);
     const auto* failed = std::get_if<WorkflowRunFailure>(&*result);
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->errorDescription(), "1番目「予定を作成」で停止しました。「予定を作成」はまだこの環境で"
-                                          "使えないため、実行できませんでした。");
+    EXPECT_EQ(failed->errorDescription(),
+              "1番目「予定を作成」で停止しました。「予定を作成」を実行できませんでした。");
 }
 
 TEST_F(WorkflowExecutorTest, ScriptFailuresAreStepFailures)

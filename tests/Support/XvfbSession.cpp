@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-XvfbSession::XvfbSession(const QStringList& extraArguments)
+XvfbSession::XvfbSession(const QStringList& extraArguments, const QString& screen)
 {
     int fds[2];
     if (::pipe(fds) != 0) {
@@ -18,11 +18,10 @@ XvfbSession::XvfbSession(const QStringList& extraArguments)
         ::fcntl(writeEnd, F_SETFD, 0);
     });
     m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_xvfb.start(QStringLiteral("Xvfb"),
-                 QStringList{QStringLiteral("-displayfd"), QString::number(writeEnd),
-                             QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1440x900x24"),
-                             QStringLiteral("-nolisten"), QStringLiteral("tcp")} +
-                     extraArguments);
+    m_xvfb.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QString::number(writeEnd),
+                                                     QStringLiteral("-screen"), QStringLiteral("0"), screen,
+                                                     QStringLiteral("-nolisten"), QStringLiteral("tcp")} +
+                                             extraArguments);
     ::close(writeEnd);
     if (!m_xvfb.waitForStarted(5000)) {
         m_error = QStringLiteral("Xvfb did not start: %1").arg(m_xvfb.errorString());

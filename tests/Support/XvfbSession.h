@@ -7,8 +7,10 @@
 // A private X server for one test: Xvfb picks a free display and tells it through -displayfd.
 class XvfbSession {
 public:
-    // `extraArguments` go to Xvfb as they are (say, "-extension", "XTEST" to run without XTEST).
-    explicit XvfbSession(const QStringList& extraArguments = {});
+    // `extraArguments` go to Xvfb as they are (say, "-extension", "XTEST" to run without XTEST);
+    // `screen` is the screen's width x height x depth.
+    explicit XvfbSession(const QStringList& extraArguments = {},
+                         const QString& screen = QStringLiteral("1440x900x24"));
     ~XvfbSession();
     XvfbSession(const XvfbSession&) = delete;
     XvfbSession& operator=(const XvfbSession&) = delete;

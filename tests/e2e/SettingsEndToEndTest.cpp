@@ -9,7 +9,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
 #include <QThread>
+
+#include <cstdlib>
 
 namespace {
 
@@ -56,6 +61,53 @@ TEST_F(SettingsEndToEndTest, EveryPageIsPicturedInBothLanguages)
     // The walk switched the language and back: the title followed each time.
     EXPECT_TRUE(quorlin.output().contains("settings window \"Quorlin Settings\""));
     EXPECT_TRUE(windowNamed("Quorlin 設定"));
+}
+
+// A screen smaller than the window's usual size: the window shrinks to fit it, whole and centred,
+// under a window manager, and every page is pictured at that size in both languages.
+TEST(SettingsSmallScreenEndToEndTest, TheWindowFitsTheScreenCentred)
+{
+    XvfbSession x({}, QStringLiteral("1000x600x24"));
+    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    TemporaryHome home;
+    e2e::WindowManagerSession windowManager(x, home);
+    ASSERT_TRUE(windowManager.waitUntilRunning()) << "openbox is installed by scripts/setup";
+    const QString folder = screenshotsFolder() + "/small-screen";
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    qputenv("QUORLIN_SETTINGS_PICTURES", folder.toUtf8());
+    RunningQuorlin quorlin(x, home, {"--ui-testing-show-settings"});
+    qunsetenv("QUORLIN_SETTINGS_PICTURES");
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("settings pictures saved", 60000)) << quorlin.output().toStdString();
+
+    // xwininfo, not xdotool: under a window manager xdotool counts the frame's offset twice.
+    const QStringList ids =
+        e2e::xdotoolLines(x.display(), {"search", "--onlyvisible", "--name", "Quorlin 設定"});
+    ASSERT_EQ(ids.size(), 1);
+    QProcess xwininfo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.display());
+    xwininfo.setProcessEnvironment(env);
+    xwininfo.start("xwininfo", {"-id", ids.first()});
+    ASSERT_TRUE(xwininfo.waitForFinished(5000));
+    const QString info = QString::fromUtf8(xwininfo.readAllStandardOutput());
+    const auto value = [&info](const char* label) {
+        const QRegularExpression line(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(label)));
+        return line.match(info).captured(1).toInt();
+    };
+    const QRect window(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                       value("Height"));
+    EXPECT_EQ(window.size(), QSize(952, 552)) << info.toStdString();
+    // Whole on the screen, title bar included, and centred across (the frame's border aside).
+    EXPECT_TRUE(QRect(0, 0, 1000, 600).contains(window.adjusted(0, -value("Relative upper-left Y"), 0, 0)))
+        << info.toStdString();
+    EXPECT_LE(std::abs(window.x() - (1000 - window.x() - window.width())), 4) << info.toStdString();
+    for (const char* language : {"ja", "en"}) {
+        const QString path = QDir(folder).filePath(QStringLiteral("settings-%1-settings.png").arg(language));
+        EXPECT_TRUE(QFileInfo(path).size() > 0) << path.toStdString();
+    }
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running);
 }
 
 TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)

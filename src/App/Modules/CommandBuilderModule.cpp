@@ -13,6 +13,7 @@
 #include "Views/Launcher/CandidateIconProvider.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QUrl>
 
 void CommandBuilderModule::install(FeatureInstallation& installation)
@@ -22,7 +23,7 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
     SearchCoordinator& search = installation.search;
     installation.settingsPages.add(
         SettingsPage::commands,
-        [&environment, &stores, &search](SettingsContext& context, SettingsPageHost& host) -> QWidget* {
+        [&environment, &stores, &search](SettingsContext& context, SettingsPageHost&) -> QWidget* {
             std::shared_ptr<InstalledApplications> applications = environment.applications;
             std::shared_ptr<DesktopServices> desktop = environment.desktop;
             std::shared_ptr<AccessibilityTrust> trust = environment.trust;
@@ -53,8 +54,13 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
                     desktop->openUrl(QUrl::fromLocalFile(folder));
                 }
             };
-            // The permission help sheet is not in this version; the window says so.
-            services.showPermissionHelp = [&host] { host.showUnavailableSheet(); };
+            // The same help sheet as the other pages' permission buttons, over the builder's window.
+            auto page = std::make_shared<QPointer<QWidget>>();
+            if (context.actions.showAccessibilityHelp) {
+                services.showPermissionHelp = [page, help = context.actions.showAccessibilityHelp] {
+                    help(*page ? (*page)->window() : nullptr);
+                };
+            }
             services.sessionFile =
                 WorkflowBuilderSessionStore::inDataFolder(environment.dataFolder).filePath();
             services.launcherHotKey = [&settings = context.settings] { return settings.hotKey(); };
@@ -64,6 +70,7 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
                 }
             };
             auto* view = new WorkflowBuilderView(std::move(services));
+            *page = view;
             library->setParent(view);
             return view;
         });

@@ -28,8 +28,7 @@ void SettingsPagesModule::install(FeatureInstallation& installation)
             if (context.quickCommands) {
                 afterLauncher.append(new PlainTextCandidateSection(context.settings, *context.quickCommands));
             }
-            QList<QWidget*> beforePermissions{
-                new CrossAppKeysSection(context.settings, context.actions, host)};
+            QList<QWidget*> beforePermissions{new CrossAppKeysSection(context.settings, context.actions)};
             return new GeneralSettingsPage(context, host, afterLauncher, beforePermissions);
         });
     pages.add(SettingsPage::files, [](SettingsContext& context, SettingsPageHost&) -> QWidget* {

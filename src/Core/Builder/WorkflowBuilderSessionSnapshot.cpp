@@ -71,7 +71,14 @@ WorkflowBuilderSessionRestore::make(const std::optional<WorkflowBuilderSessionSn
 {
     WorkflowBuilderSessionRestore restore;
     if (snapshot) {
-        restore.cachedDrafts = snapshot->cachedDrafts;
+        // A kept draft that reads as its stored command holds no edit; resuming it would only bring
+        // back an older failed attempt.
+        for (auto it = snapshot->cachedDrafts.constBegin(); it != snapshot->cachedDrafts.constEnd(); ++it) {
+            const WorkflowDefinition* command = find(stored, it.key());
+            if (!command || it->definition() != WorkflowBuilderDraft(*command).definition()) {
+                restore.cachedDrafts.insert(it.key(), *it);
+            }
+        }
     }
     // The draft's own command comes first: the draft and its original always name one command.
     const WorkflowDefinition* original = nullptr;

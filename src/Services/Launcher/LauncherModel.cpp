@@ -436,11 +436,6 @@ std::optional<QUrl> LauncherModel::preferredSearchBrowserURL() const
     return QUrl::fromLocalFile(path);
 }
 
-QString LauncherModel::unavailableActionMessage(AppLanguage language)
-{
-    return language.text(UiText::actionUnavailable);
-}
-
 QString LauncherModel::searchAddressFailureMessage(AppLanguage language)
 {
     return language.text(UiText::searchAddressFailed);
@@ -470,11 +465,6 @@ QString LauncherModel::revealFailureMessage(AppLanguage language)
     return language.text(UiText::revealFailed);
 }
 
-void LauncherModel::showUnavailable()
-{
-    setStatusMessage(unavailableActionMessage(m_services.settings.appLanguage()));
-}
-
 void LauncherModel::execute(const SearchCandidate& candidate, const std::optional<QString>& recordedQuery)
 {
     if (const auto* quit = std::get_if<CandidateActions::QuitApplication>(&candidate.action)) {
@@ -500,90 +490,85 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
         recorded, candidate.title, CandidateKinds::label(candidate.kind));
 
     const AppSettings& settings = m_services.settings;
-    std::visit(
-        Overloaded{
-            [this](const CandidateActions::OpenApplication& a) { openOrReport(a.url); },
-            [this](const CandidateActions::OpenFile& a) { openOrReport(a.url); },
-            [this](const CandidateActions::Reveal& a) { revealAndReport(a.url); },
-            [this](const CandidateActions::CopyText& a) {
-                m_sideEffects->copy(a.text);
-                setStatusMessage(text(UiText::copiedToClipboard));
-            },
-            [this](const CandidateActions::InsertText& a) {
-                if (m_sideEffects->insertIntoCapturedApplication(a.text) ==
-                    LauncherTextInsertionOutcome::pasted) {
-                    hidePanel();
-                    return;
-                }
-                setStatusMessage(text(UiText::copiedAllowPasting));
-            },
-            [this, &settings](const CandidateActions::Google& a) {
-                performWebSearch(
-                    SearchEngines::searchURL(settings.searchEngine(), a.text),
-                    SearchEngines::confirmationTitle(settings.searchEngine(), settings.appLanguage()),
-                    a.text);
-            },
-            [this, &settings](const CandidateActions::AISearch& a) {
-                performWebSearch(
-                    AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
-                    AISearchEngines::confirmationTitle(settings.aiSearchEngine(), settings.appLanguage()),
-                    a.text);
-            },
-            [this, &settings](const CandidateActions::OpenWeb& a) {
-                if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
-                    !m_sideEffects->confirm(text(UiText::confirmOpenWebPage),
-                                            a.url.toString(QUrl::FullyEncoded))) {
-                    return;
-                }
-                openOrReport(a.url);
-            },
-            [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
-            [this](const CandidateActions::ShowSettings&) { emit settingsRequested(); },
-            [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
-            // A snippet draft is only counted as a use; the launcher does not save it.
-            [](const CandidateActions::CreateSnippet&) {}, [](const CandidateActions::None&) {},
-            [this, &settings](const CandidateActions::AppendToNotion& a) {
-                if (!m_captures) {
-                    showUnavailable();
-                } else if (m_sideEffects->confirm(settings.appLanguage().text(UiText::confirmSaveToNotion,
+    std::visit(Overloaded{
+                   [this](const CandidateActions::OpenApplication& a) { openOrReport(a.url); },
+                   [this](const CandidateActions::OpenFile& a) { openOrReport(a.url); },
+                   [this](const CandidateActions::Reveal& a) { revealAndReport(a.url); },
+                   [this](const CandidateActions::CopyText& a) {
+                       m_sideEffects->copy(a.text);
+                       setStatusMessage(text(UiText::copiedToClipboard));
+                   },
+                   [this](const CandidateActions::InsertText& a) {
+                       if (m_sideEffects->insertIntoCapturedApplication(a.text) ==
+                           LauncherTextInsertionOutcome::pasted) {
+                           hidePanel();
+                           return;
+                       }
+                       setStatusMessage(text(UiText::copiedAllowPasting));
+                   },
+                   [this, &settings](const CandidateActions::Google& a) {
+                       performWebSearch(
+                           SearchEngines::searchURL(settings.searchEngine(), a.text),
+                           SearchEngines::confirmationTitle(settings.searchEngine(), settings.appLanguage()),
+                           a.text);
+                   },
+                   [this, &settings](const CandidateActions::AISearch& a) {
+                       performWebSearch(AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
+                                        AISearchEngines::confirmationTitle(settings.aiSearchEngine(),
+                                                                           settings.appLanguage()),
+                                        a.text);
+                   },
+                   [this, &settings](const CandidateActions::OpenWeb& a) {
+                       if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
+                           !m_sideEffects->confirm(text(UiText::confirmOpenWebPage),
+                                                   a.url.toString(QUrl::FullyEncoded))) {
+                           return;
+                       }
+                       openOrReport(a.url);
+                   },
+                   [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
+                   [this](const CandidateActions::ShowSettings&) { emit settingsRequested(); },
+                   [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
+                   // A snippet draft is only counted as a use; the launcher does not save it.
+                   [](const CandidateActions::CreateSnippet&) {}, [](const CandidateActions::None&) {},
+                   // The program always composes these services; a model tested alone may go without.
+                   [this, &settings](const CandidateActions::AppendToNotion& a) {
+                       if (m_captures &&
+                           m_sideEffects->confirm(settings.appLanguage().text(UiText::confirmSaveToNotion,
                                                                               {settings.notionTargetName()}),
                                                   a.text)) {
-                    captureText(a.text, true);
-                }
-            },
-            [this](const CandidateActions::CreateAppleNote& a) {
-                if (!m_captures) {
-                    showUnavailable();
-                } else if (m_sideEffects->confirm(text(UiText::confirmSaveAppleNote), a.text)) {
-                    captureText(a.text, false);
-                }
-            },
-            [this](const CandidateActions::RelayToApplication& a) { relayToApplication(a.request); },
-            // Reminders and events open their editor, prefilled; the panel stays.
-            [this](const CandidateActions::CreateReminder& a) {
-                if (!m_scheduleEdits) {
-                    showUnavailable();
-                    return;
-                }
-                discardPendingEditors();
-                m_pendingReminderEdit = m_scheduleEdits->reminderEdit(a.draft);
-                emit pendingReminderEditChanged();
-            },
-            [this](const CandidateActions::CreateCalendarEvent& a) {
-                if (!m_scheduleEdits) {
-                    showUnavailable();
-                    return;
-                }
-                discardPendingEditors();
-                m_pendingCalendarEdit = m_scheduleEdits->calendarEdit(a.draft);
-                emit pendingCalendarEditChanged();
-            },
-            [this, &historyID](const CandidateActions::RunWorkflow& a) {
-                runWorkflow(a.workflow, a.input, historyID);
-            },
-            [](const CandidateActions::QuitApplication&) {}, // handled above
-        },
-        candidate.action);
+                           captureText(a.text, true);
+                       }
+                   },
+                   [this](const CandidateActions::CreateAppleNote& a) {
+                       if (m_captures && m_sideEffects->confirm(text(UiText::confirmSaveAppleNote), a.text)) {
+                           captureText(a.text, false);
+                       }
+                   },
+                   [this](const CandidateActions::RelayToApplication& a) { relayToApplication(a.request); },
+                   // Reminders and events open their editor, prefilled; the panel stays.
+                   [this](const CandidateActions::CreateReminder& a) {
+                       if (!m_scheduleEdits) {
+                           return;
+                       }
+                       discardPendingEditors();
+                       m_pendingReminderEdit = m_scheduleEdits->reminderEdit(a.draft);
+                       emit pendingReminderEditChanged();
+                   },
+                   [this](const CandidateActions::CreateCalendarEvent& a) {
+                       if (!m_scheduleEdits) {
+                           return;
+                       }
+                       discardPendingEditors();
+                       m_pendingCalendarEdit = m_scheduleEdits->calendarEdit(a.draft);
+                       emit pendingCalendarEditChanged();
+                   },
+                   [this, &historyID](const CandidateActions::RunWorkflow& a) {
+                       runWorkflow(a.workflow, a.input, historyID);
+                   },
+                   [](const CandidateActions::QuitApplication&) {}, // handled above
+               },
+               candidate.action);
 }
 
 void LauncherModel::performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,
@@ -695,7 +680,6 @@ LauncherScheduleEdits::Report LauncherModel::scheduleReport()
 bool LauncherModel::readyToSaveScheduleEdit(const QString& urlString)
 {
     if (!m_scheduleEdits) {
-        showUnavailable();
         return false;
     }
     if (const std::optional<QString> problem = m_scheduleEdits->linkProblem(urlString)) {
@@ -745,7 +729,6 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
                                 const std::optional<QUuid>& historyID)
 {
     if (!m_services.workflowExecutor) {
-        showUnavailable();
         return;
     }
     WorkflowExecutor& executor = *m_services.workflowExecutor;

@@ -194,8 +194,6 @@ public:
     // The location of the browser chosen for web and AI searches, unchecked.
     std::optional<QUrl> preferredSearchBrowserURL() const;
 
-    // The status line of an action whose part of the program is not built yet.
-    static QString unavailableActionMessage(AppLanguage language);
     // The status line of a web or AI search whose address could not be made.
     static QString searchAddressFailureMessage(AppLanguage language);
     // The status lines of an item the desktop would not open, or no file manager would show.
@@ -231,7 +229,6 @@ private:
     void setStatusMessage(const std::optional<QString>& message);
     void setUndoableDismissal(const std::optional<RecommendationDismissal>& dismissal);
     void hidePanel();
-    void showUnavailable();
     // Opens and hides the panel; when the desktop refuses, the panel stays with the reason.
     void openOrReport(const QUrl& url);
     // Shows the item in the file manager and hides once it is shown; when nothing can show it, the

@@ -93,7 +93,7 @@ void LauncherModel::performBuiltInStep(WorkflowStep::Kind kind, const QString& t
     case WorkflowStep::Kind::saveAppleNote:
     case WorkflowStep::Kind::saveToNotion:
         // Only without the notes and Notion services (the capture actions take these otherwise).
-        done(WorkflowStepError(WorkflowExecutor::unavailableBuiltInMessage(kind)));
+        done(WorkflowStepError(WorkflowExecutor::builtInStepFailedMessage(kind)));
         return;
     default:
         done(WorkflowStepError(WorkflowStepError::Code::featureUnsupported));

@@ -14,7 +14,6 @@ void LauncherModel::relayToApplication(const ApplicationRelayRequest& request)
 {
     const AppLanguage language = m_services.settings.appLanguage();
     if (!m_composition.applicationRelay) {
-        showUnavailable();
         return;
     }
     const bool secret = SensitiveTextPolicy::shouldExclude(request.text);

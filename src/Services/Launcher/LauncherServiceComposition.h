@@ -21,7 +21,8 @@ class TextClipboard;
 class UserDefaults;
 
 // What the launcher model acts through: the side effects, the relay to assistant applications and
-// the file search. Services not built yet are absent and the model says so when one is needed.
+// the file search. The program gives every one; a model tested alone may leave some out, and
+// the actions that need them then do nothing.
 struct LauncherServiceComposition {
     std::shared_ptr<LauncherSideEffecting> sideEffects;
     std::shared_ptr<ApplicationRelayService> applicationRelay;

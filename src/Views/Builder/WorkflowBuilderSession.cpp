@@ -114,6 +114,8 @@ void WorkflowBuilderSession::preserveBuilderSession()
     }
     if (isDirty()) {
         m_cachedDrafts.insert(m_draft->id, *m_draft);
+    } else if (m_draft) {
+        m_cachedDrafts.remove(m_draft->id);
     }
     m_options.preserveSession({m_draft, m_original, m_cachedDrafts});
 }
@@ -146,6 +148,8 @@ void WorkflowBuilderSession::selectWorkflow(const QString& id)
     const std::optional<QString> previous = m_draft ? std::optional<QString>(m_draft->id) : std::nullopt;
     if (isDirty()) {
         m_cachedDrafts.insert(m_draft->id, *m_draft);
+    } else if (m_draft) {
+        m_cachedDrafts.remove(m_draft->id);
     }
     load(*stored);
     if (previous) {
@@ -190,6 +194,13 @@ void WorkflowBuilderSession::scheduleAutoSave()
     m_autoSave.stop();
     if (isDirty()) {
         m_autoSave.start();
+        return;
+    }
+    // Typed back to the stored command: an unsaved draft kept from an earlier failed save is no
+    // longer what the user wants, and neither is its error.
+    if (m_draft && m_cachedDrafts.remove(m_draft->id) > 0) {
+        setMessages(m_statusMessage, {});
+        preserveBuilderSession();
     }
 }
 

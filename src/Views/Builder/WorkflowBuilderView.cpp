@@ -209,6 +209,7 @@ QWidget* WorkflowBuilderView::header()
                                         : QStringLiteral("color: #FF3B30;"));
     row->addWidget(m_permission);
     auto* help = new QPushButton(builderText(BuilderText::permissionHelp, language));
+    help->setObjectName(QStringLiteral("builder-permission-help"));
     help->setVisible(!trusted && m_services.showPermissionHelp);
     connect(help, &QPushButton::clicked, this, [this] {
         if (m_services.showPermissionHelp) {

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 CrossAppKeysSection::CrossAppKeysSection(AppSettings& settings, const SettingsActions& actions,
-                                         SettingsPageHost& host, QWidget* parent)
+                                         QWidget* parent)
     : QWidget(parent)
 {
     const AppLanguage language = settings.appLanguage();
@@ -34,14 +34,11 @@ CrossAppKeysSection::CrossAppKeysSection(AppSettings& settings, const SettingsAc
     row->addWidget(new QLabel(
         settingsText(trusted ? SettingsText::keysAllowed : SettingsText::keysNotAllowed, language)));
     row->addStretch(1);
-    auto* help = new QuorlinSecondaryButton(settingsText(SettingsText::permissionHelp, language));
-    connect(help, &QPushButton::clicked, this, [this, showHelp = actions.showAccessibilityHelp, &host] {
-        if (showHelp) {
-            showHelp(window());
-        } else {
-            host.showUnavailableSheet();
-        }
-    });
-    row->addWidget(help);
+    if (actions.showAccessibilityHelp) {
+        auto* help = new QuorlinSecondaryButton(settingsText(SettingsText::permissionHelp, language));
+        connect(help, &QPushButton::clicked, this,
+                [this, showHelp = actions.showAccessibilityHelp] { showHelp(window()); });
+        row->addWidget(help);
+    }
     content->addLayout(row);
 }

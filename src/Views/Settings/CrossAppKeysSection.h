@@ -5,7 +5,6 @@
 #include <functional>
 
 class AppSettings;
-class SettingsPageHost;
 struct SettingsActions;
 
 // "他のアプリへのキー操作": pasting and key presses into other programs on or off, and whether the
@@ -14,6 +13,5 @@ class CrossAppKeysSection : public QWidget {
     Q_OBJECT
 
 public:
-    CrossAppKeysSection(AppSettings& settings, const SettingsActions& actions, SettingsPageHost& host,
-                        QWidget* parent = nullptr);
+    CrossAppKeysSection(AppSettings& settings, const SettingsActions& actions, QWidget* parent = nullptr);
 };

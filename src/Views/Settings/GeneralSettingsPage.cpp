@@ -4,6 +4,7 @@
 #include "Models/AppSettings.h"
 #include "Models/InterfaceText.h"
 #include "Services/DraftStore.h"
+#include "Services/LaunchAtLoginService.h"
 #include "Views/Settings/GeneralSettingsModel.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsWidgets.h"
@@ -15,10 +16,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -235,13 +238,7 @@ QWidget* GeneralSettingsPage::permissionsGroup()
     row->addWidget(new QLabel(settingsText(SettingsText::permissionsText, language)));
     row->addStretch(1);
     auto* check = new QuorlinSecondaryButton(settingsText(SettingsText::checkPermissions, language));
-    connect(check, &QPushButton::clicked, this, [this] {
-        if (m_context.actions.showPermissionSetup) {
-            m_context.actions.showPermissionSetup(window());
-        } else {
-            m_host.showUnavailableSheet();
-        }
-    });
+    connect(check, &QPushButton::clicked, this, [this] { m_host.showPermissionSetup(); });
     row->addWidget(check);
     content->addLayout(row);
     return box;
@@ -321,7 +318,13 @@ QWidget* GeneralSettingsPage::applicationGroup()
     approval->addWidget(SettingsWidgets::caption(settingsText(SettingsText::loginApprovalCaption, language)),
                         1);
     auto* openItems = new QuorlinSecondaryButton(settingsText(SettingsText::openLoginItems, language));
-    connect(openItems, &QPushButton::clicked, this, [this] { m_host.showUnavailableSheet(); });
+    // The desktop keeps its login items as autostart entries in this folder.
+    connect(openItems, &QPushButton::clicked, this, [&actions] {
+        if (actions.openURL) {
+            actions.openURL(
+                QUrl::fromLocalFile(QFileInfo(LaunchAtLoginService::autostartEntryPath()).absolutePath()));
+        }
+    });
     approval->addWidget(openItems);
     content->addWidget(m_approvalRow);
     m_loginCaption = SettingsWidgets::caption(settingsText(SettingsText::loginCaption, language));

@@ -39,7 +39,8 @@ struct SettingsActions {
     // A folder picked by the user, absent when cancelled; the argument is the dialog's title.
     std::function<std::optional<QString>(const QString&)> chooseFolder;
     std::function<void(const QUrl&)> openURL;
-    // The permission sheets, over the given window; absent: the window's "not available" sheet.
+    // The permission sheets, over the given window; the buttons that open them are left out
+    // where the program gives none (tests of single pages).
     std::function<void(QWidget* parent)> showPermissionSetup;
     std::function<void(QWidget* parent)> showAccessibilityHelp;
     // Puts the settings window away and shows the launcher (the end of the first-run tutorial).
@@ -74,12 +75,10 @@ public:
     virtual void selectCategory(SettingsCategory category) = 0;
     // The window's alert: a failed restart, a failed login-item change.
     virtual void showLifecycleError(const QString& title, const QString& message) = 0;
-    // A sheet that this version does not have yet (permission setup, help).
-    virtual void showUnavailableSheet() = 0;
     // The first-run tutorial over the window.
     virtual void showFirstRunTutorial() {}
-    // The permission setup sheet; until it exists the window says it is not available.
-    virtual void showPermissionSetup() { showUnavailableSheet(); }
+    // The permission setup sheet over the window.
+    virtual void showPermissionSetup() {}
 };
 
 // A page whose edits reach their store only on Save. The window asks it before it leaves the page,
@@ -99,8 +98,8 @@ using SettingsPageFactory = std::function<QWidget*(SettingsContext& context, Set
 using TutorialSheetFactory =
     std::function<QWidget*(SettingsContext& context, QWidget* parent, std::function<void(bool)> onFinish)>;
 
-// The pages that features add to the settings window, by address. A page without an entry shows
-// the window's own "not available yet" page.
+// The pages that features add to the settings window, by address. The program registers every
+// page; a page without an entry (in tests of the window alone) is left empty.
 class SettingsPageRegistry {
 public:
     void add(SettingsPage page, SettingsPageFactory factory) { m_factories[page] = std::move(factory); }

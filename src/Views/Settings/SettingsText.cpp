@@ -13,8 +13,6 @@ constexpr Entry kTexts[] = {
     {SettingsText::windowTitle, "Quorlin 設定", "Quorlin Settings"},
     {SettingsText::save, "保存", "Save"},
     {SettingsText::openPage, "%1を開く", "Open %1"},
-    {SettingsText::notBuiltTitle, "この画面はまだありません", "This page isn’t available yet"},
-    {SettingsText::notBuiltDetail, "このバージョンでは、ここの設定はまだ使えません。ほかのページの設定はそのまま使えます。", "These settings aren’t available in this version yet. The other pages work as usual."},
     {SettingsText::categoryPicker, "設定カテゴリ", "Settings category"},
     {SettingsText::languageGroup, "表示言語", "Language"},
     {SettingsText::languagePicker, "アプリの表示", "Interface"},

@@ -12,8 +12,6 @@ enum class SettingsText : int {
     windowTitle,
     save,
     openPage,
-    notBuiltTitle,
-    notBuiltDetail,
     categoryPicker,
     languageGroup,
     languagePicker,

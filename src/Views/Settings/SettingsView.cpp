@@ -68,7 +68,6 @@ SettingsView::SettingsView(SettingsContext context, const SettingsPageRegistry& 
     : QWidget(parent), m_context(std::move(context)), m_registry(registry)
 {
     setObjectName(QStringLiteral("settings-view"));
-    setMinimumSize(1160, 640);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -126,16 +125,6 @@ void SettingsView::showLifecycleError(const QString& title, const QString& messa
     box.exec();
 }
 
-void SettingsView::showUnavailableSheet()
-{
-    const AppLanguage language = m_context.settings.appLanguage();
-    QMessageBox box(QMessageBox::Information, settingsText(SettingsText::notBuiltTitle, language),
-                    settingsText(SettingsText::notBuiltDetail, language), QMessageBox::Ok, window());
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::WindowModal);
-    box.exec();
-}
-
 bool SettingsView::mayLeavePage()
 {
     if (!m_page) {
@@ -184,8 +173,6 @@ void SettingsView::showPermissionSetup()
 {
     if (m_context.actions.showPermissionSetup) {
         m_context.actions.showPermissionSetup(window());
-    } else {
-        showUnavailableSheet();
     }
 }
 
@@ -237,23 +224,43 @@ void SettingsView::showFirstRunTutorial()
 void SettingsView::rebuildPage()
 {
     // The old page goes first, so that the new one starts afresh from the stores.
-    if (m_page) {
-        m_pageArea->removeWidget(m_page);
-        delete m_page;
+    if (m_pageHolder) {
+        m_pageArea->removeWidget(m_pageHolder);
+        delete m_pageHolder;
     }
     const SettingsPage page = m_selectedPage.value_or(SettingsPage::settings);
     QWidget* built = nullptr;
+    QWidget* holder = nullptr;
     if (SettingsPages::isWide(page)) {
         const SettingsPageFactory* factory = m_registry.factory(page);
-        built = factory ? (*factory)(m_context, *this) : buildScrollingPage(buildPlaceholder());
+        built = factory ? (*factory)(m_context, *this) : buildScrollingPage(buildEmptyPage());
+        holder = fittingFrame(built);
     } else {
         built = buildScrollingPage(buildPageContent(page));
+        holder = built;
     }
-    built->setParent(this);
+    holder->setParent(this);
     m_page = built;
-    m_pageArea->addWidget(built);
-    built->show();
+    m_pageHolder = holder;
+    m_pageArea->addWidget(holder);
+    holder->show();
     emit pageShown(m_selectedPage);
+}
+
+QWidget* SettingsView::fittingFrame(QWidget* page)
+{
+    // A wide page fills the area; only where the screen leaves less than the page needs (the window
+    // fits a small screen) do scroll bars appear, so that no part of it is cut off.
+    auto* frame = new QScrollArea;
+    frame->setObjectName(QStringLiteral("settings-page-fit"));
+    frame->setWidgetResizable(true);
+    frame->setFrameShape(QFrame::NoFrame);
+    frame->setFocusPolicy(Qt::NoFocus);
+    frame->viewport()->setAutoFillBackground(false);
+    frame->setWidget(page);
+    // The window's own background shows through, as it does around a page without the frame.
+    page->setAutoFillBackground(false);
+    return frame;
 }
 
 QWidget* SettingsView::buildScrollingPage(QWidget* content)
@@ -284,7 +291,7 @@ QWidget* SettingsView::buildPageContent(SettingsPage page)
     if (const SettingsPageFactory* factory = m_registry.factory(page)) {
         return (*factory)(m_context, *this);
     }
-    return buildPlaceholder();
+    return buildEmptyPage();
 }
 
 QWidget* SettingsView::buildSettingsPage()
@@ -318,29 +325,15 @@ QWidget* SettingsView::buildSettingsPage()
     pickerRow->addStretch(1);
     column->addWidget(picker);
     const SettingsPageFactory* factory = m_registry.categoryFactory(m_selectedCategory);
-    column->addWidget(factory ? (*factory)(m_context, *this) : buildPlaceholder());
+    column->addWidget(factory ? (*factory)(m_context, *this) : buildEmptyPage());
     return page;
 }
 
-QWidget* SettingsView::buildPlaceholder()
+QWidget* SettingsView::buildEmptyPage()
 {
-    const AppLanguage language = m_context.settings.appLanguage();
-    auto* placeholder = new QWidget;
-    placeholder->setObjectName(QStringLiteral("settings-page-unavailable"));
-    auto* column = new QVBoxLayout(placeholder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto* title = new QLabel(settingsText(SettingsText::notBuiltTitle, language), placeholder);
-    QFont font = title->font();
-    font.setWeight(QFont::DemiBold);
-    font.setPointSizeF(font.pointSizeF() * 1.15);
-    title->setFont(font);
-    auto* detail = new QLabel(settingsText(SettingsText::notBuiltDetail, language), placeholder);
-    detail->setWordWrap(true);
-    detail->setForegroundRole(QPalette::PlaceholderText);
-    column->addWidget(title);
-    column->addWidget(detail);
-    return placeholder;
+    auto* empty = new QWidget;
+    empty->setObjectName(QStringLiteral("settings-page-empty"));
+    return empty;
 }
 
 void SettingsView::paintEvent(QPaintEvent*)

@@ -33,7 +33,6 @@ public:
     void selectPage(std::optional<SettingsPage> page) override;
     void selectCategory(SettingsCategory category) override;
     void showLifecycleError(const QString& title, const QString& message) override;
-    void showUnavailableSheet() override;
     // Shown over the window when it comes on screen before initial setup is complete, and when the
     // guide page asks; one at a time.
     void showFirstRunTutorial() override;
@@ -54,9 +53,11 @@ private:
     bool mayLeavePage();
     void rebuildPage();
     QWidget* buildScrollingPage(QWidget* content);
+    QWidget* fittingFrame(QWidget* page);
     QWidget* buildSettingsPage();
     QWidget* buildPageContent(SettingsPage page);
-    QWidget* buildPlaceholder();
+    // Only for an address no feature registered (the program registers them all).
+    QWidget* buildEmptyPage();
 
     SettingsContext m_context;
     const SettingsPageRegistry& m_registry;
@@ -65,5 +66,6 @@ private:
     SettingsSidebar* m_sidebar;
     QVBoxLayout* m_pageArea;
     QPointer<QWidget> m_page;
+    QPointer<QWidget> m_pageHolder; // the page, or the frame that holds a wide one
     QPointer<QWidget> m_tutorial;
 };

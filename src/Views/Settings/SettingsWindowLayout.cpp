@@ -4,12 +4,21 @@
 
 namespace SettingsWindowLayout {
 
+namespace {
+QSize available(QSize visibleFrame)
+{
+    return {std::max(1, visibleFrame.width() - 48), std::max(1, visibleFrame.height() - 48)};
+}
+} // namespace
+
 QSize contentSizeForPresentation(QSize restoredSize, QSize visibleFrame)
 {
-    const int availableWidth = std::max(1, visibleFrame.width() - 48);
-    const int availableHeight = std::max(1, visibleFrame.height() - 48);
-    return {std::min({restoredSize.width(), naturalContentSize.width(), availableWidth}),
-            std::min({restoredSize.height(), naturalContentSize.height(), availableHeight})};
+    return restoredSize.boundedTo(naturalContentSize).boundedTo(available(visibleFrame));
+}
+
+QSize minimumContentSize(QSize visibleFrame)
+{
+    return minimumContentSizeOnLargeScreens.boundedTo(available(visibleFrame));
 }
 
 } // namespace SettingsWindowLayout

@@ -112,6 +112,15 @@ TEST(WorkflowBuilderSessionSnapshotTest, RestoresOnlyUnsavedEditsAndAlwaysTheSto
     EXPECT_EQ(restored.draft->definition(), WorkflowBuilderDraft(b).definition());
     EXPECT_EQ(restored.cachedDrafts.size(), 1);
 
+    // A kept draft that now reads as its stored command (stored elsewhere meanwhile) is dropped;
+    // one whose command is gone stays, being the user's only copy.
+    const WorkflowBuilderSessionSnapshot kept{
+        std::nullopt, std::nullopt, {{"user.b", edited(b, "B2")}, {"user.gone", edited(a, "X")}}};
+    WorkflowDefinition bStoredSince = b;
+    bStoredSince.name = "B2";
+    restored = WorkflowBuilderSessionRestore::make(kept, {a, bStoredSince});
+    EXPECT_EQ(restored.cachedDrafts.keys(), QStringList{"user.gone"});
+
     // No session and no commands: nothing.
     restored = WorkflowBuilderSessionRestore::make(std::nullopt, {});
     EXPECT_FALSE(restored.draft);

@@ -285,4 +285,48 @@ TEST_F(BuilderDraftKeepingTest, ReopeningTheBuilderResumesAnUnsavedEditAndNothin
     EXPECT_EQ(second->session().storedWorkflow("user.a")->name, "A");
 }
 
+TEST_F(BuilderDraftKeepingTest, AnInvalidEditTypedBackToTheStoredCommandStaysGoneAfterLeavingAndARestart)
+{
+    add(command("user.a", "A"));
+    add(command("user.b", "B"));
+    const QString sessionFile =
+        WorkflowBuilderSessionStore::inDataFolder(m_folder.filePath("data")).filePath();
+    const auto makeView = [&] {
+        WorkflowBuilderView::Services services(*m_store);
+        services.sessionFile = sessionFile;
+        return std::make_unique<WorkflowBuilderView>(std::move(services));
+    };
+    {
+        auto view = makeView();
+        WorkflowBuilderSession& builder = view->session();
+        builder.selectWorkflow("user.a");
+        WorkflowBuilderDraft draft = *builder.draft();
+        draft.name = "";
+        builder.edit(draft);
+        QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+        ASSERT_FALSE(builder.errorMessage().isEmpty());
+        ASSERT_TRUE(builder.cachedDrafts().contains("user.a"));
+
+        draft.name = "A"; // typed back as stored
+        builder.edit(draft);
+        EXPECT_FALSE(builder.isDirty());
+        EXPECT_TRUE(builder.errorMessage().isEmpty());
+        builder.selectWorkflow("user.b");
+        EXPECT_FALSE(builder.cachedDrafts().contains("user.a"));
+        EXPECT_EQ(builder.visibleDefinition(*builder.storedWorkflow("user.a")).name, "A");
+        builder.selectWorkflow("user.a");
+        EXPECT_EQ(builder.draft()->name, "A");
+        EXPECT_TRUE(builder.errorMessage().isEmpty());
+        builder.selectWorkflow("user.b");
+    }
+    // The session file no longer holds the failed attempt either.
+    ASSERT_TRUE(WorkflowBuilderSessionStore(sessionFile).load());
+    EXPECT_TRUE(WorkflowBuilderSessionStore(sessionFile).load()->cachedDrafts.isEmpty());
+    auto restarted = makeView();
+    restarted->session().selectWorkflow("user.a");
+    EXPECT_EQ(restarted->session().draft()->name, "A");
+    EXPECT_FALSE(restarted->session().isDirty());
+    EXPECT_EQ(m_store->workflows().first().name, "A");
+}
+
 } // namespace

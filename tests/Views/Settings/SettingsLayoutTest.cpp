@@ -35,6 +35,23 @@ TEST(SettingsWindowLayoutTest, RestoredSizeIsCappedByTheNaturalSizeAndTheScreen)
     }
 }
 
+TEST(SettingsWindowLayoutTest, TheMinimumGivesWayOnlyToAScreenTooSmallForIt)
+{
+    struct Case {
+        QSize visible;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {{1440, 875}, {1160, 640}}, {{1208, 688}, {1160, 640}}, // exactly room for it
+        {{1000, 600}, {952, 552}},  {{1280, 600}, {1160, 552}}, // only the height gives way
+        {{40, 30}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SettingsWindowLayout::minimumContentSize(c.visible), c.expected)
+            << c.visible.width() << "x" << c.visible.height();
+    }
+}
+
 TEST(FlowLayoutTest, RowsWrapWhenTheNextItemDoesNotFit)
 {
     const QList<QSize> three(3, QSize(40, 20));

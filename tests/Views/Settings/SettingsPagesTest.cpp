@@ -268,8 +268,8 @@ TEST_F(SettingsRouterTest, EveryPageShowsSomethingAndIsBuiltAfreshEachTime)
         view.selectPage(page);
         ASSERT_TRUE(view.currentPage()) << toRaw(page).toStdString();
         // Only the files page is registered here: every other page, and the settings page's
-        // categories, show the plain "not available yet" page.
-        EXPECT_EQ(view.currentPage()->findChild<QWidget*>("settings-page-unavailable") != nullptr,
+        // categories, stay empty.
+        EXPECT_EQ(view.currentPage()->findChild<QWidget*>("settings-page-empty") != nullptr,
                   page != SettingsPage::files)
             << toRaw(page).toStdString();
     }
