@@ -10,12 +10,15 @@
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Dashboard/DashboardPage.h"
+#include "Views/Dashboard/DashboardRankingCard.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace {
 
@@ -144,13 +147,23 @@ TEST_F(DashboardLongNameTest, ARankingRowCutsALongNameWithAnEllipsisAndKeepsItWh
         page.resize(760, 1000);
         page.show();
         settle();
-        QWidget* row = page.findChild<QWidget*>(QStringLiteral("dashboard-ranking-row"));
+        DashboardRankingRow* row = nullptr;
+        for (DashboardRankingRow* shown : page.findChildren<DashboardRankingRow*>()) {
+            if (shown->isVisible()) {
+                row = shown;
+                break;
+            }
+        }
         ASSERT_NE(row, nullptr);
-        const auto* title = row->findChild<ElidedLabel*>();
-        ASSERT_NE(title, nullptr);
-        EXPECT_EQ(title->fullText(), name);
-        expectCutWithEllipsis(title, name);
-        EXPECT_EQ(row->toolTip(), name) << "the row lets the pointer through its labels and shows the name";
+        row->resize(260, row->height());
+        EXPECT_TRUE(row->shownTitle().endsWith(QStringLiteral("…"))) << row->shownTitle().toStdString();
+        EXPECT_TRUE(name.startsWith(row->shownTitle().chopped(1)));
+        // Hovering the cut title shows it whole.
+        const QPoint over = row->parts().title.center();
+        QHelpEvent help(QEvent::ToolTip, over, row->mapToGlobal(over));
+        QCoreApplication::sendEvent(row, &help);
+        EXPECT_EQ(QToolTip::text(), name);
+        QToolTip::hideText();
         page.grab().save(screenshotsFolder() + "/dashboard-long-name-" + language.rawValue() + ".png");
     }
 }
