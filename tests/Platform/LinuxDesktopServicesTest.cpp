@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
@@ -130,6 +132,9 @@ TEST_F(LinuxDesktopServicesTest, TheFolderOpenerAnswersByItsEndOrByStillRunning)
         waitFor([answer] { return answer->has_value(); });
         EXPECT_EQ(*answer, c.answer) << c.program.toStdString();
     }
+    // The program that lingers ends on its own; its process object goes with it, not with the test.
+    QTest::qWait(2500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(LinuxDesktopServicesTest, PrivacyPaneAddressesOpenNothing)
