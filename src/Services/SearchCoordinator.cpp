@@ -18,6 +18,7 @@
 #include <QTimeZone>
 
 #include <QFutureWatcher>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -37,25 +38,43 @@ std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, Ti
     if (limit == 0) {
         return {};
     }
-    std::vector<qsizetype> order(std::size_t(n), 0);
-    std::iota(order.begin(), order.end(), 0);
     // Higher score first, equal scores in their given order: a stable sort by score.
     const auto byScore = [&score](qsizetype a, qsizetype b) {
         const double x = score(a);
         const double y = score(b);
         return x != y ? x > y : a < b;
     };
+    std::vector<qsizetype> order;
     if (limit < n) {
         // Only the best `limit` by score can be kept, with every entry tied with the last of
-        // them (titles decide among those): the rest is never sorted.
-        const auto last = order.begin() + (limit - 1);
-        std::nth_element(order.begin(), last, order.end(), byScore);
-        const double cut = score(*last);
-        const auto end = std::partition(last + 1, order.end(), [&](qsizetype i) { return score(i) == cut; });
-        order.erase(end, order.end());
+        // them (titles decide among those): a heap of `limit` entries, its worst on top, passes
+        // over the rest once and nothing else is sorted.
+        order.reserve(std::size_t(limit) + 16);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (qsizetype(order.size()) < limit) {
+                order.push_back(i);
+                std::push_heap(order.begin(), order.end(), byScore);
+            } else if (byScore(i, order.front())) {
+                std::pop_heap(order.begin(), order.end(), byScore);
+                order.back() = i;
+                std::push_heap(order.begin(), order.end(), byScore);
+            }
+        }
+        // Entries tied with the worst kept one rank right after it, in their given order.
+        std::sort_heap(order.begin(), order.end(), byScore);
+        const qsizetype worst = order.back();
+        const double cut = score(worst);
+        for (qsizetype i = worst + 1; i < n; ++i) {
+            if (score(i) == cut) {
+                order.push_back(i);
+            }
+        }
         n = qsizetype(order.size());
+    } else {
+        order.resize(std::size_t(n));
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), byScore);
     }
-    std::sort(order.begin(), order.end(), byScore);
     const QCollator& collator = LocalizedStandardOrder::threadCollator();
     const auto byTitle = [&](qsizetype a, qsizetype b) {
         const int c = collator.compare(title(a), title(b));
@@ -289,10 +308,17 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     // Keyed sources are kept as scores until the cut: a short query matches thousands of
     // applications, and only the rows that make the list are built. Keyed sources before the first
     // listing one merge first, the listed rows (the duplicate rules weigh them together) next,
-    // the other keyed sources last.
-    std::vector<Hit> leadingHits;
-    std::vector<Hit> trailingHits;
-    std::vector<ScoredCandidateSource::Hit> found;
+    // the other keyed sources last. The buffers of this work are kept from one keystroke to the
+    // next (only a call made while one runs gets its own), so a keystroke allocates next to nothing.
+    Scratch ownScratch;
+    Scratch& scratch = m_scratch.inUse ? ownScratch : m_scratch;
+    scratch.inUse = true;
+    const auto release = qScopeGuard([&scratch] { scratch.inUse = false; });
+    std::vector<Hit>& leadingHits = scratch.leadingHits;
+    std::vector<Hit>& trailingHits = scratch.trailingHits;
+    std::vector<ScoredCandidateSource::Hit>& found = scratch.found;
+    leadingHits.clear();
+    trailingHits.clear();
     QList<SearchCandidate> sourced;
     bool listed = false;
     for (std::size_t s = 0; s < m_sources.size(); ++s) {
@@ -305,7 +331,6 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         found.clear();
         registered.scored->hits(query, found);
         std::vector<Hit>& hits = listed ? trailingHits : leadingHits;
-        hits.reserve(hits.size() + found.size());
         for (const ScoredCandidateSource::Hit& hit : found) {
             hits.push_back({hit.score, s, hit.row});
         }
@@ -316,16 +341,23 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     // Merge by identifier in source order: a later row replaces an earlier one only with a
     // strictly higher score. Rows keep the place their identifier first took, so equal rows never
     // change order by chance.
-    struct Entry {
-        double score;
-        const QString* title; // a listed row's; null for a keyed row
-        const Hit* hit;       // null for a listed row
-        qsizetype row;        // into `sourced`
-    };
-    std::vector<Entry> merged;
-    merged.reserve(leadingHits.size() + std::size_t(sourced.size()) + trailingHits.size());
+    using Entry = MergeEntry;
+    std::vector<Entry>& merged = scratch.merged;
+    merged.clear();
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> positionOfSlot(std::size_t(m_slotByID.size()), none);
+    // Every slot's place in `merged`, none until its identifier comes; the places taken are
+    // cleared again afterwards, so the list is filled once per change of the slots.
+    std::vector<std::size_t>& positionOfSlot = scratch.positionOfSlot;
+    std::vector<std::size_t>& takenSlots = scratch.takenSlots;
+    if (positionOfSlot.size() != std::size_t(m_slotByID.size())) {
+        positionOfSlot.assign(std::size_t(m_slotByID.size()), none);
+    }
+    const auto clearSlots = qScopeGuard([&positionOfSlot, &takenSlots] {
+        for (const std::size_t slot : takenSlots) {
+            positionOfSlot[slot] = none;
+        }
+        takenSlots.clear();
+    });
     QHash<QString, std::size_t> positionOfOtherID; // identifiers of no keyed source's row
     const auto merge = [&merged](std::size_t& position, const Entry& entry) {
         if (position == none) {
@@ -335,10 +367,16 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
             merged[position] = entry;
         }
     };
+    const auto mergeSlot = [&](std::size_t slot, const Entry& entry) {
+        if (positionOfSlot[slot] == none) {
+            takenSlots.push_back(slot);
+        }
+        merge(positionOfSlot[slot], entry);
+    };
     const auto mergeHits = [&](const std::vector<Hit>& hits) {
         for (const Hit& hit : hits) {
             const Registered& registered = m_sources[hit.source];
-            merge(positionOfSlot[registered.slotOfRow[hit.row]], {hit.score, nullptr, &hit, 0});
+            mergeSlot(registered.slotOfRow[hit.row], {hit.score, nullptr, &hit, 0});
         }
     };
     mergeHits(leadingHits);
@@ -346,7 +384,7 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         const Entry entry{sourced[i].score, &sourced[i].title, nullptr, i};
         const auto slot = m_slotByID.constFind(sourced[i].id);
         if (slot != m_slotByID.cend()) {
-            merge(positionOfSlot[*slot], entry);
+            mergeSlot(*slot, entry);
             continue;
         }
         auto other = positionOfOtherID.find(sourced[i].id);

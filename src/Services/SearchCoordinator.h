@@ -139,6 +139,23 @@ private:
         std::size_t source = 0;
         std::size_t row = 0;
     };
+    // A row of the merge: a listed row (its title and place in the listed rows) or a keyed one.
+    struct MergeEntry {
+        double score;
+        const QString* title; // a listed row's; null for a keyed row
+        const Hit* hit;       // null for a listed row
+        qsizetype row;        // into the listed rows
+    };
+    // The buffers of one search, kept for the next one.
+    struct Scratch {
+        std::vector<ScoredCandidateSource::Hit> found;
+        std::vector<Hit> leadingHits;
+        std::vector<Hit> trailingHits;
+        std::vector<MergeEntry> merged;
+        std::vector<std::size_t> positionOfSlot; // every slot's place in `merged`
+        std::vector<std::size_t> takenSlots;     // the slots given a place, cleared after the search
+        bool inUse = false;
+    };
     void registerSource(std::size_t position, std::shared_ptr<CandidateSource> source);
     // Every identifier of a keyed source's rows gets one merge slot, shared by copies.
     void updateSlots() const;
@@ -160,4 +177,5 @@ private:
     mutable quint64 m_generation = 0;
     ApplicationScanner m_scanner;
     mutable QHash<QString, std::size_t> m_slotByID;
+    mutable Scratch m_scratch;
 };
