@@ -30,9 +30,10 @@ namespace {
 
 // The first `limit` positions of a stable sort by the ranking order (score, then title), as
 // indices. Titles are compared only where equal scores meet inside the kept part: one keystroke
-// can match thousands of rows of which the launcher keeps a few dozen.
-template <typename Score, typename Title>
-std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, Title title)
+// can match thousands of rows of which the launcher keeps a few dozen. `compareTitles(a, b)`
+// compares two titles as LocalizedStandardOrder does (negative, zero or positive).
+template <typename Score, typename CompareTitles>
+std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, CompareTitles compareTitles)
 {
     limit = std::clamp<qsizetype>(limit, 0, n);
     if (limit == 0) {
@@ -75,9 +76,8 @@ std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, Ti
         std::iota(order.begin(), order.end(), 0);
         std::sort(order.begin(), order.end(), byScore);
     }
-    const QCollator& collator = LocalizedStandardOrder::threadCollator();
     const auto byTitle = [&](qsizetype a, qsizetype b) {
-        const int c = collator.compare(title(a), title(b));
+        const int c = compareTitles(a, b);
         return c != 0 ? c < 0 : a < b;
     };
     for (qsizetype start = 0; start < limit;) {
@@ -93,6 +93,14 @@ std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, Ti
     }
     order.resize(std::size_t(limit));
     return order;
+}
+
+// Titles compared by the localized order, for a few comparisons.
+template <typename Title> auto byCollation(Title title)
+{
+    return [title, &collator = LocalizedStandardOrder::threadCollator()](qsizetype a, qsizetype b) {
+        return collator.compare(title(a), title(b));
+    };
 }
 
 } // namespace
@@ -202,7 +210,7 @@ void SearchCoordinator::rankAndCut(QList<SearchCandidate>& candidates, qsizetype
 {
     const std::vector<qsizetype> order = rankedOrder(
         candidates.size(), limit, [&candidates](qsizetype i) { return candidates[i].score; },
-        [&candidates](qsizetype i) -> const QString& { return candidates[i].title; });
+        byCollation([&candidates](qsizetype i) -> const QString& { return candidates[i].title; }));
     QList<SearchCandidate> ranked;
     ranked.reserve(qsizetype(order.size()));
     for (const qsizetype i : order) {
@@ -270,6 +278,8 @@ void SearchCoordinator::updateSlots() const
         }
         const ScoredCandidateSource& source = *registered.scored;
         registered.slotOfRow.resize(source.rowCount());
+        registered.titleKeys.clear();
+        registered.titleKeys.resize(source.rowCount());
         for (std::size_t row = 0; row < source.rowCount(); ++row) {
             const QString& id = source.identifier(row);
             auto found = m_slotByID.constFind(id);
@@ -395,13 +405,42 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     }
     mergeHits(trailingHits);
 
+    // Titles are compared only where equal scores meet in the kept part, through their sort keys:
+    // a keyed row's key is made the first time its title is compared and kept until its source's
+    // rows change, since the same rows meet again on the next keys typed.
+    const QCollator& collator = LocalizedStandardOrder::threadCollator();
+    if (collator.locale() != m_titleKeysLocale) {
+        for (Registered& registered : m_sources) {
+            std::fill(registered.titleKeys.begin(), registered.titleKeys.end(), std::nullopt);
+        }
+        m_titleKeysLocale = collator.locale();
+    }
+    std::vector<std::optional<QCollatorSortKey>> listedKeys(std::size_t(sourced.size()));
+    const auto title = [&](const Entry& entry) -> const QString& {
+        return entry.title ? *entry.title : m_sources[entry.hit->source].scored->title(entry.hit->row);
+    };
+    const auto titleKey = [&](const Entry& entry) -> const QCollatorSortKey& {
+        std::optional<QCollatorSortKey>& key = entry.hit
+                                                   ? m_sources[entry.hit->source].titleKeys[entry.hit->row]
+                                                   : listedKeys[std::size_t(entry.row)];
+        if (!key) {
+            key = collator.sortKey(title(entry));
+        }
+        return *key;
+    };
     const std::vector<qsizetype> order = rankedOrder(
         qsizetype(merged.size()), resultLimit(),
         [&merged](qsizetype i) { return merged[std::size_t(i)].score; },
-        [&](qsizetype i) -> const QString& {
-            // A keyed row's title is asked only where equal scores meet in the kept part.
-            const Entry& entry = merged[std::size_t(i)];
-            return entry.title ? *entry.title : m_sources[entry.hit->source].scored->title(entry.hit->row);
+        [&](qsizetype a, qsizetype b) {
+            const Entry& x = merged[std::size_t(a)];
+            const Entry& y = merged[std::size_t(b)];
+            // The collator puts an empty title before any other, even one its keys find equal.
+            const bool xEmpty = title(x).isEmpty();
+            const bool yEmpty = title(y).isEmpty();
+            if (xEmpty || yEmpty) {
+                return xEmpty == yEmpty ? 0 : (xEmpty ? -1 : 1);
+            }
+            return titleKey(x).compare(titleKey(y));
         });
     QList<SearchCandidate> result;
     result.reserve(qsizetype(order.size()));
@@ -510,7 +549,7 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQu
     const std::vector<qsizetype> order = rankedOrder(
         qsizetype(recommended.size()), std::max<qsizetype>(0, resultLimit() - result.size()),
         [&](qsizetype i) { return pool[recommended[std::size_t(i)]].score; },
-        [&](qsizetype i) -> const QString& { return *pool[recommended[std::size_t(i)]].title; });
+        byCollation([&](qsizetype i) -> const QString& { return *pool[recommended[std::size_t(i)]].title; }));
     for (const qsizetype i : order) {
         result.append(build(pool[recommended[std::size_t(i)]]));
     }

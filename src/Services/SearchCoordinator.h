@@ -11,8 +11,10 @@
 #include "Models/RegisteredApplicationAlias.h"
 #include "Models/SearchCandidate.h"
 
+#include <QCollator>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -132,6 +134,8 @@ private:
         quint64 revision = 0;
         bool hasSlots = false;
         std::vector<std::size_t> slotOfRow;
+        // Each row's title as a sort key of the localized order, made when first compared.
+        std::vector<std::optional<QCollatorSortKey>> titleKeys;
     };
     // A matching row of a keyed source: its final score, its source and its row there.
     struct Hit {
@@ -178,4 +182,5 @@ private:
     ApplicationScanner m_scanner;
     mutable QHash<QString, std::size_t> m_slotByID;
     mutable Scratch m_scratch;
+    mutable QLocale m_titleKeysLocale; // the locale the kept title keys were made in
 };
