@@ -1,7 +1,7 @@
 #include "Services/WorkflowBuilderSessionStore.h"
 #include "Services/WorkflowStore.h"
-#include "Support/OnlyCommand.h"
 #include "Support/RunningQuorlin.h"
+#include "Support/StoredCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Services/WorkflowStore.h"
-#include "Support/OnlyCommand.h"
 #include "Support/RunningQuorlin.h"
+#include "Support/StoredCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "Core/SharedCommandPolicy.h"
 #include "Services/WorkflowBuilderSessionStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/CommandFixtures.h"
 #include "Views/Builder/CommandFileTransfer.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
@@ -23,11 +24,7 @@ using Kind = WorkflowStep::Kind;
 
 WorkflowDefinition command(const QString& id, const QString& name)
 {
-    WorkflowDefinition workflow;
-    workflow.id = id;
-    workflow.name = name;
-    workflow.steps = {{Kind::copyText, "{query}"}, {Kind::wait, "0.5"}};
-    return workflow;
+    return makeCommand(id, name, {{Kind::copyText, "{query}"}, {Kind::wait, "0.5"}});
 }
 
 class BuilderDraftKeepingTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Services/WorkflowStore.h"
+#include "Support/CommandFixtures.h"
 
 #include <QFile>
 
@@ -9,15 +10,8 @@
 inline bool storeOnlyCommand(const QString& dataFolder, const QString& id, const QString& name,
                              const QList<WorkflowStep>& steps)
 {
-    {
-        WorkflowStore store(dataFolder);
-        WorkflowDefinition command;
-        command.id = id;
-        command.name = name;
-        command.steps = steps;
-        if (store.add(command) != std::nullopt) {
-            return false;
-        }
+    if (WorkflowStore(dataFolder).add(makeCommand(id, name, steps)) != std::nullopt) {
+        return false;
     }
     QFile marker(dataFolder + QStringLiteral("/Workflows/.initial-commands-v1"));
     return marker.open(QIODevice::WriteOnly);
