@@ -8,7 +8,7 @@
 //     commands  generated commands in the data folder
 //     backup    1: the preferences name an older version, so this start backs the data folder up
 // Counters (milliseconds from the start): started_ms, the program's "started" line; indexed_ms, its
-// "applications indexed" line; backup_ms, its "update backup made" line (when it prints one).
+// "applications indexed" line; backup_ms, the whole backup folder in place (with backup 1).
 // Xvfb and the program run on the cores this process may use (e.g. taskset -c 2,3 <program>).
 
 #include "BenchSupport.h"
@@ -132,12 +132,16 @@ public:
 
     QString path() const { return m_dir.path(); }
     QString dataFolder() const { return m_dir.filePath(QStringLiteral(".local/share/Quorlin Public")); }
+    QString backupRoot() const
+    {
+        return m_dir.filePath(QStringLiteral(".local/share/Quorlin Update Backups"));
+    }
 
     // `olderVersion`: the data was last used by another version, so the start backs it up (the
     // backups of earlier repetitions go first); otherwise by this one.
     void prepareStart(bool olderVersion) const
     {
-        QDir(m_dir.filePath(QStringLiteral(".local/share/Quorlin Update Backups"))).removeRecursively();
+        QDir(backupRoot()).removeRecursively();
         const QString version = olderVersion
                                     ? QStringLiteral("0.1-1")
                                     : UpdateDataBackupService::versionIdentity(BundleInfo::dictionary());
@@ -172,7 +176,7 @@ bool isProgramWindow(Display* x, Window window)
     return ours;
 }
 
-StartMoments startOnce(const StartupHome& home, const QString& display)
+StartMoments startOnce(const StartupHome& home, bool backup, const QString& display)
 {
     StartMoments moments;
     Display* x = XOpenDisplay(display.toLocal8Bit().constData());
@@ -205,7 +209,8 @@ StartMoments startOnce(const StartupHome& home, const QString& display)
         if (moments.indexed < 0 && output.contains("applications indexed")) {
             moments.indexed = now;
         }
-        if (moments.backup < 0 && output.contains("update backup made")) {
+        if (moments.backup < 0 &&
+            !QDir(home.backupRoot()).entryList({QStringLiteral("backup-*")}, QDir::Dirs).isEmpty()) {
             moments.backup = now;
         }
     };
@@ -232,9 +237,8 @@ StartMoments startOnce(const StartupHome& home, const QString& display)
         readLines(double(clock.nsecsElapsed()) / 1e6);
     }
     // The index and the backup may end later.
-    for (QDeadlineTimer deadline(60000);
-         (moments.indexed < 0 || (moments.backup < 0 && output.contains("update backup"))) &&
-         !deadline.hasExpired() && program.state() != QProcess::NotRunning;) {
+    for (QDeadlineTimer deadline(60000); (moments.indexed < 0 || (backup && moments.backup < 0)) &&
+                                         !deadline.hasExpired() && program.state() != QProcess::NotRunning;) {
         program.waitForReadyRead(5);
         readLines(double(clock.nsecsElapsed()) / 1e6);
     }
@@ -262,7 +266,7 @@ void BM_StartToHotKey(benchmark::State& state)
     StartMoments moments;
     for (auto _ : state) {
         home.prepareStart(backup);
-        moments = startOnce(home, xServer().display());
+        moments = startOnce(home, backup, xServer().display());
         if (moments.hotKey < 0) {
             state.SkipWithError("the hot key never opened the panel");
             return;

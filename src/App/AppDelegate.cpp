@@ -12,6 +12,7 @@
 #include "App/SettingsWindowController.h"
 #include "App/SettingsWindowTrace.h"
 #include "App/StatusMenuController.h"
+#include "App/UpdateBackupAlert.h"
 #include "Core/CandidateIdentifier.h"
 #include "Core/ProductConfiguration.h"
 #include "Core/UpdateAvailabilityPolicy.h"
@@ -299,15 +300,8 @@ void AppDelegate::updateDataBackupFinished()
     // backup (with a new time in its name); saving without one lets the writes through, and the
     // next launch tries again since the version stays unrecorded.
     const AppLanguage language = settings() ? settings()->appLanguage() : AppLanguage(AppLanguage::japanese);
-    AlertRequest request;
-    request.style = AlertRequest::Style::warning;
-    request.title = language.text(UiText::updateBackupFailed);
-    request.detail = language.text(UiText::updateBackupFailedDetail)
-                         .arg(m_updateBackup->outcome().error.value_or(QString()));
-    request.buttons = {language.text(UiText::updateBackupTryAgain),
-                       language.text(UiText::updateBackupSaveWithout)};
-    request.activatesProgram = true;
-    const int answer = m_environment.alerts->run(request);
+    const int answer = m_environment.alerts->run(
+        updateBackupFailedAlert(language, m_updateBackup->outcome().error.value_or(QString())));
     if (answer == 0) {
         QTimer::singleShot(0, this, [this] { prepareUpdateDataBackup(); });
     } else if (answer == 1) {
@@ -325,8 +319,8 @@ void AppDelegate::startGlobalShortcuts()
     GlobalShortcutController::Actions actions;
     actions.hideWindows = [this] {
         m_composition->launcherPanel().hide();
-        if (QWidget* window = m_composition->settingsWindow().window()) {
-            window->hide();
+        if (m_composition->settingsWindow().isBuilt()) {
+            m_composition->settingsWindow().window()->hide();
         }
     };
     // Runs the command as if it had been chosen in the launcher, with the clipboard as its input
