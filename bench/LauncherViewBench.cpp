@@ -2,6 +2,7 @@
 // searches (a fixed answer here, so only the views are measured), and the list re-fills its rows.
 
 #include "BenchSupport.h"
+#include "MemoryDefaults.h"
 
 #include "Models/AppSettings.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
@@ -12,7 +13,6 @@
 #include "Platform/Linux/X11AccessibilityTrust.h"
 #include "Platform/Linux/X11KeyEventPoster.h"
 #include "Platform/Linux/X11RunningApplications.h"
-#include "Platform/UserDefaults.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
@@ -27,19 +27,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QVariantMap>
 
 namespace {
-
-class MemoryDefaults : public UserDefaults {
-public:
-    QVariant object(const QString& key) const override { return m_values.value(key); }
-    void setObject(const QString& key, const QVariant& value) override { m_values.insert(key, value); }
-    void removeObject(const QString& key) override { m_values.remove(key); }
-
-private:
-    QVariantMap m_values;
-};
 
 // Every query answers the same number of rows, with titles that change with the query.
 class RowsSearch : public LauncherSearching {

@@ -1,5 +1,7 @@
 // Per-keystroke work of the registered items: call-word matching, quick-command payloads and the
 // learned score of every candidate.
+#include "BenchSupport.h"
+
 #include "Core/CallWordPolicy.h"
 #include "Core/QuickCommandMatcher.h"
 #include "Core/UsageScoring.h"
@@ -64,8 +66,5 @@ BENCHMARK(BM_LearnedScores)->Arg(1000)->Arg(10000);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

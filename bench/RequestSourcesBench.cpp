@@ -1,29 +1,20 @@
 // Per-keystroke work of the sources that read requests in the typed text: the date and title
 // parser, the intent rows and the quick-command rows over the default rules.
+#include "BenchSupport.h"
+#include "MemoryDefaults.h"
+
 #include "Core/IntentCandidates.h"
 #include "Core/NaturalLanguageParser.h"
 #include "Core/QuickCommandCandidates.h"
 #include "Models/AppSettings.h"
-#include "Platform/UserDefaults.h"
 #include "Services/QuickCommandStore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QTimeZone>
 
 namespace {
-
-class MemoryDefaults : public UserDefaults {
-public:
-    QVariant object(const QString& key) const override { return m_values.value(key); }
-    void setObject(const QString& key, const QVariant& value) override { m_values.insert(key, value); }
-    void removeObject(const QString& key) override { m_values.remove(key); }
-
-private:
-    QHash<QString, QVariant> m_values;
-};
 
 const QString kQueries[] = {
     QStringLiteral("明日15時に歯医者を予約"),
@@ -84,8 +75,5 @@ BENCHMARK(BM_IntentAndQuickCommandRows);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::runBenchmarks(argc, argv);
 }

@@ -9,9 +9,9 @@
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
+#include "MemoryDefaults.h"
 
 #include "Models/AppSettings.h"
-#include "Platform/UserDefaults.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
@@ -29,24 +29,24 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QVariantMap>
 
 namespace {
-
-class MemoryDefaults : public UserDefaults {
-public:
-    QVariant object(const QString& key) const override { return m_values.value(key); }
-    void setObject(const QString& key, const QVariant& value) override { m_values.insert(key, value); }
-    void removeObject(const QString& key) override { m_values.remove(key); }
-
-private:
-    QVariantMap m_values;
-};
 
 void settle()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
+    }
+}
+
+// One letter typed into a search field and taken back, each answered in full.
+void typeAndTakeBack(benchmark::State& state, QLineEdit* field)
+{
+    for (auto _ : state) {
+        field->setText(QStringLiteral("c"));
+        settle();
+        field->clear();
+        settle();
     }
 }
 
@@ -106,13 +106,7 @@ void BM_WebsitesPageSearchKey(benchmark::State& state)
 {
     Websites websites(int(state.range(0)));
     auto page = websites.page();
-    QLineEdit* field = page->searchField();
-    for (auto _ : state) {
-        field->setText(QStringLiteral("c"));
-        settle();
-        field->clear();
-        settle();
-    }
+    typeAndTakeBack(state, page->searchField());
 }
 BENCHMARK(BM_WebsitesPageSearchKey)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -167,13 +161,7 @@ void BM_CommandsPageSearchKey(benchmark::State& state)
 {
     Commands commands(int(state.range(0)));
     auto view = commands.view();
-    QLineEdit* field = view->listPane().searchField();
-    for (auto _ : state) {
-        field->setText(QStringLiteral("c"));
-        settle();
-        field->clear();
-        settle();
-    }
+    typeAndTakeBack(state, view->listPane().searchField());
 }
 BENCHMARK(BM_CommandsPageSearchKey)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 

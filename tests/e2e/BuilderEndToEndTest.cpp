@@ -1,6 +1,7 @@
 #include "Services/WorkflowBuilderSessionStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/RunningQuorlin.h"
+#include "Support/StoredCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -87,18 +88,7 @@ protected:
 TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
 {
     const QString data = m_home.dataFolder();
-    {
-        WorkflowStore store(data);
-        WorkflowDefinition command;
-        command.id = "user.shared";
-        command.name = kName;
-        command.steps = {{WorkflowStep::Kind::copyText, "hello"}};
-        ASSERT_EQ(store.add(command), std::nullopt);
-    }
-    // The starter commands count as installed: the list holds this command alone.
-    QFile marker(data + "/Workflows/.initial-commands-v1");
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
+    ASSERT_TRUE(storeOnlyCommand(data, "user.shared", kName, {{WorkflowStep::Kind::copyText, "hello"}}));
     const QString file = m_home.home() + "/shared.quorlin-workflow.json";
     QString importedID;
     {
@@ -173,17 +163,7 @@ TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
 TEST_F(BuilderEndToEndTest, ASignalRightAfterAValidEditStoresTheCommandAndTheSession)
 {
     const QString data = m_home.dataFolder();
-    {
-        WorkflowStore store(data);
-        WorkflowDefinition command;
-        command.id = "user.shared";
-        command.name = "Before";
-        command.steps = {{WorkflowStep::Kind::copyText, "hello"}};
-        ASSERT_EQ(store.add(command), std::nullopt);
-    }
-    QFile marker(data + "/Workflows/.initial-commands-v1");
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
+    ASSERT_TRUE(storeOnlyCommand(data, "user.shared", "Before", {{WorkflowStep::Kind::copyText, "hello"}}));
     const WorkflowBuilderSessionStore session = WorkflowBuilderSessionStore::inDataFolder(data);
     QFile::remove(session.filePath());
 

@@ -2,6 +2,7 @@
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/RunningQuorlin.h"
+#include "Support/StoredCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -110,18 +111,8 @@ TEST_F(KeyRecorderEndToEndTest, SiteAndApplicationShortcutsRecordRealKeys)
 TEST_F(KeyRecorderEndToEndTest, TheBuildersShortcutAndKeyStepRecordRealKeys)
 {
     const QString data = m_home.dataFolder();
-    {
-        WorkflowStore store(data);
-        WorkflowDefinition command;
-        command.id = "user.keys";
-        command.name = "Keys";
-        command.steps = {{WorkflowStep::Kind::keyboardShortcut, "command+c"}};
-        ASSERT_EQ(store.add(command), std::nullopt);
-    }
-    // The starter commands count as installed: the list holds this command alone.
-    QFile marker(data + "/Workflows/.initial-commands-v1");
-    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    marker.close();
+    ASSERT_TRUE(
+        storeOnlyCommand(data, "user.keys", "Keys", {{WorkflowStep::Kind::keyboardShortcut, "command+c"}}));
 
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));

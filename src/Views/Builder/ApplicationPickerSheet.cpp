@@ -40,7 +40,8 @@ QList<ResourcePickerSheet::Row> ApplicationPickerSheet::rows() const
     for (const IndexedApplication& application : shown()) {
         QIcon icon = m_icons ? m_icons(application) : QIcon();
         if (icon.isNull()) {
-            icon = SymbolIcons::tinted(QStringLiteral("app"), palette().color(QPalette::PlaceholderText));
+            icon = SymbolIcons::tinted(QStringLiteral("app.generic"),
+                                       palette().color(QPalette::PlaceholderText));
         }
         rows.append({application.name, application.url.toLocalFile(), icon});
     }

@@ -46,11 +46,10 @@ constexpr TextEntry<TransferText> kTexts[] = {
     {TransferText::reviewMessage, "このコマンドを読み込みますか？", "Import this command?"},
     {TransferText::reviewNote, "読み込んだあと、初めて実行するときにもう一度確認します。",
      "Quorlin asks again before the first run."},
-    // The buttons read the same in both languages.
-    {TransferText::importButton, "読み込む", nullptr},
-    {TransferText::cancelButton, "キャンセル", nullptr},
-    {TransferText::exported, "コマンドを書き出しました", nullptr},
-    {TransferText::imported, "「%1」を読み込みました", nullptr},
+    {TransferText::importButton, "読み込む", "Import"},
+    {TransferText::cancelButton, "キャンセル", "Cancel"},
+    {TransferText::exported, "コマンドを書き出しました", "Exported the command"},
+    {TransferText::imported, "「%1」を読み込みました", "Imported “%1”"},
 };
 
 QString text(TransferText key, AppLanguage language, const QStringList& arguments = {})

@@ -1,22 +1,21 @@
 #include "Views/Builder/WorkflowListModel.h"
 
 WorkflowListModel::WorkflowListModel(PictureLookup pictures, QObject* parent)
-    : QAbstractListModel(parent), m_pictures(std::move(pictures))
+    : RowListModel(parent), m_pictures(std::move(pictures))
 {}
 
 void WorkflowListModel::setRows(const QList<Row>& rows, const State& state)
 {
-    beginResetModel();
-    m_rows = rows;
-    m_state = state;
-    m_rowOfID.clear();
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (!m_rows.at(i).header) {
-            m_rowOfID.insert(m_rows.at(i).id, i);
+    resetRows(rows, [this, &state] {
+        m_state = state;
+        m_rowOfID.clear();
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (!m_rows.at(i).header) {
+                m_rowOfID.insert(m_rows.at(i).id, i);
+            }
         }
-    }
-    m_drawnPictures.clear();
-    endResetModel();
+        m_drawnPictures.clear();
+    });
 }
 
 int WorkflowListModel::rowOf(const QString& id) const
@@ -34,17 +33,13 @@ const WorkflowDestinationIcon::Picture& WorkflowListModel::picture(int row) cons
     return *found;
 }
 
-int WorkflowListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant WorkflowListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size()) {
+    const Row* found = rowAt(index);
+    if (!found) {
         return {};
     }
-    const Row& row = m_rows.at(index.row());
+    const Row& row = *found;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -70,7 +65,8 @@ QVariant WorkflowListModel::data(const QModelIndex& index, int role) const
 
 Qt::ItemFlags WorkflowListModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || m_rows.at(index.row()).header) {
+    const Row* row = rowAt(index);
+    if (!row || row->header) {
         return Qt::NoItemFlags;
     }
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;

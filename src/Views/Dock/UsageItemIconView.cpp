@@ -8,6 +8,10 @@
 
 namespace {
 
+// A generic application window: the plain "app" symbol is an empty rounded square, which on a plate
+// reads as a picture that failed to load.
+const QString kMissingApplicationSymbol = QStringLiteral("app.generic");
+
 QColor primaryInk(ColorScheme scheme)
 {
     return scheme == ColorScheme::dark ? QColor(Qt::white) : QColor(Qt::black);
@@ -85,7 +89,7 @@ void UsageItemIconView::paint(QPainter& painter, const QRectF& square, const Usa
         const QIcon picture = cache.image(icon);
         const QPixmap pixmap = picture.isNull() ? QPixmap() : pixmapFor(picture, painter, side);
         if (pixmap.isNull()) {
-            paintSymbol(painter, square, QStringLiteral("app"), style);
+            paintSymbol(painter, square, kMissingApplicationSymbol, style);
             break;
         }
         // Fitted: the whole picture, aspect kept, centred.
@@ -125,7 +129,7 @@ QIcon UsageItemIconView::iconFor(const UsageItemIcon& icon, const QColor& symbol
         if (const QIcon picture = UsageItemIconCache::shared().image(icon); !picture.isNull()) {
             return picture;
         }
-        return SymbolIcons::icon(icon.kind == UsageItemIcon::Kind::file ? QStringLiteral("app")
+        return SymbolIcons::icon(icon.kind == UsageItemIcon::Kind::file ? kMissingApplicationSymbol
                                                                         : QStringLiteral("globe"),
                                  symbolColor);
     }

@@ -12,8 +12,9 @@ class UsageItemIconCache;
 
 // The picture of a resolved item in a square of a given side: an application's or a file's icon
 // fitted to the square, a website's icon filling a rounded square a little smaller, a symbol on a
-// faint rounded square. A file without a picture draws the "app" symbol, an image that cannot be
-// read the "globe" symbol, so the square is never empty.
+// faint rounded square. A file without a picture (an application whose icon no installed theme
+// has) draws the generic application symbol, an image that cannot be read the "globe" symbol, so
+// the square is never empty.
 class UsageItemIconView : public QWidget {
 public:
     explicit UsageItemIconView(int size, QWidget* parent = nullptr);

@@ -3,28 +3,27 @@
 #include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QIcon>
+
 ApplicationListModel::ApplicationListModel(std::shared_ptr<CandidateIconProvider> icons, QObject* parent)
-    : QAbstractListModel(parent), m_icons(std::move(icons))
+    : RowListModel(parent), m_icons(std::move(icons))
 {}
 
 void ApplicationListModel::setRows(const QList<Row>& rows)
 {
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-}
-
-int ApplicationListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
+    resetRows(rows);
 }
 
 QVariant ApplicationListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size()) {
+    const Row* found = rowAt(index);
+    if (!found) {
         return {};
     }
-    const Row& row = m_rows.at(index.row());
+    const Row& row = *found;
+    if (QVariant marker = SettingsListDelegate::markerData(row.markers, role); marker.isValid()) {
+        return marker;
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -34,14 +33,6 @@ QVariant ApplicationListModel::data(const QModelIndex& index, int role) const
         return row.caption;
     case pathRole:
         return row.application.url.path();
-    case pinnedRole:
-        return row.pinned;
-    case inDockRole:
-        return row.inDock;
-    case tickableRole:
-        return row.tickable;
-    case tickedRole:
-        return row.ticked;
     case Qt::DecorationRole: {
         ++m_lookups;
         QIcon icon = m_icons ? m_icons->icon(row.application.url) : QIcon();

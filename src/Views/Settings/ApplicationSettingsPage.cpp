@@ -130,9 +130,10 @@ void ApplicationSettingsPage::rebuildList()
     rows.reserve(applications.size());
     for (const IndexedApplication& application : applications) {
         const auto id = ApplicationSettingsModel::candidateID(application);
-        rows.append({application, m_model->rowCaption(application), id && m_model->isPinned(*id),
-                     id && m_bulkSelection.isInDock(*id), id && m_bulkSelection.isAvailable(),
-                     id && m_bulkSelection.contains(*id)});
+        rows.append({application,
+                     m_model->rowCaption(application),
+                     {id && m_model->isPinned(*id), id && m_bulkSelection.isInDock(*id),
+                      id && m_bulkSelection.isAvailable(), id && m_bulkSelection.contains(*id)}});
     }
     const QSignalBlocker blocker(m_list->selectionModel());
     m_rows->setRows(rows);

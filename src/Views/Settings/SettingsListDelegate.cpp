@@ -10,6 +10,22 @@
 #include <QPainter>
 #include <QToolTip>
 
+QVariant SettingsListDelegate::markerData(const SettingsListMarkers& markers, int role)
+{
+    switch (role) {
+    case pinnedRole:
+        return markers.pinned;
+    case inDockRole:
+        return markers.inDock;
+    case tickableRole:
+        return markers.tickable;
+    case tickedRole:
+        return markers.ticked;
+    default:
+        return {};
+    }
+}
+
 SettingsListDelegate::SettingsListDelegate(int pictureSide, int rowHeight, QObject* parent)
     : QStyledItemDelegate(parent), m_pictureSide(pictureSide), m_rowHeight(rowHeight)
 {}

@@ -1,8 +1,18 @@
 #pragma once
 
 #include <QStyledItemDelegate>
+#include <QVariant>
 
 #include <functional>
+
+// The markers of a settings list's row, and its tick box.
+struct SettingsListMarkers {
+    bool pinned = false;
+    bool inDock = false;
+    // Whether the row has a tick box (the bulk actions are offered), and its state.
+    bool tickable = false;
+    bool ticked = false;
+};
 
 // Draws a row of a settings page's list (applications, websites): the tick box when the row has
 // one, the picture, the name over its caption, the dock and pin markers, on the selected-row look.
@@ -34,6 +44,9 @@ public:
     static QRect tickRect(const QRect& row);
     // The tooltips of the markers (none when empty).
     void setMarkerTips(const QString& pinned, const QString& inDock);
+    // What a row answers for the markers' and the tick box's roles; an invalid value for any
+    // other role.
+    static QVariant markerData(const SettingsListMarkers& markers, int role);
 
     std::function<void(const QModelIndex&)> onToggleTick;
 

@@ -7,7 +7,7 @@
 #include <QIcon>
 
 WebsiteListModel::WebsiteListModel(WebsiteStore& store, QObject* parent)
-    : QAbstractListModel(parent), m_store(&store)
+    : RowListModel(parent), m_store(&store)
 {
     // Pictures are drawn from the store: a changed icon or rule shows without a new list.
     const auto repaint = [this] {
@@ -21,15 +21,13 @@ WebsiteListModel::WebsiteListModel(WebsiteStore& store, QObject* parent)
 
 void WebsiteListModel::setRows(const QList<Row>& rows)
 {
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
+    resetRows(rows);
 }
 
 void WebsiteListModel::setTicked(int row, bool ticked)
 {
-    if (row >= 0 && row < m_rows.size() && m_rows[row].ticked != ticked) {
-        m_rows[row].ticked = ticked;
+    if (row >= 0 && row < m_rows.size() && m_rows[row].markers.ticked != ticked) {
+        m_rows[row].markers.ticked = ticked;
         emit dataChanged(index(row), index(row), {tickedRole});
     }
 }
@@ -44,17 +42,16 @@ int WebsiteListModel::rowOf(const QUuid& id) const
     return -1;
 }
 
-int WebsiteListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant WebsiteListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size()) {
+    const Row* found = rowAt(index);
+    if (!found) {
         return {};
     }
-    const Row& row = m_rows.at(index.row());
+    const Row& row = *found;
+    if (QVariant marker = SettingsListDelegate::markerData(row.markers, role); marker.isValid()) {
+        return marker;
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -62,14 +59,6 @@ QVariant WebsiteListModel::data(const QModelIndex& index, int role) const
     case captionRole:
     case Qt::ToolTipRole:
         return row.website.urlString;
-    case pinnedRole:
-        return row.pinned;
-    case inDockRole:
-        return row.inDock;
-    case tickableRole:
-        return row.tickable;
-    case tickedRole:
-        return row.ticked;
     case idRole:
         return row.website.id;
     case Qt::DecorationRole:

@@ -2,15 +2,20 @@
 
 #include "Models/RegisteredWebsite.h"
 #include "Views/Settings/SettingsListDelegate.h"
+#include "Views/Shared/RowListModel.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 
 class WebsiteStore;
 
+struct WebsiteListRow {
+    RegisteredWebsite website;
+    SettingsListMarkers markers;
+};
+
 // The rows of the websites list. Each row's picture is drawn from the store when the row is shown,
 // so only the rows in view read their icon files, and a replaced file shows at the next paint.
-class WebsiteListModel : public QAbstractListModel {
+class WebsiteListModel : public RowListModel<WebsiteListRow> {
     Q_OBJECT
 
 public:
@@ -23,15 +28,6 @@ public:
         idRole = SettingsListDelegate::firstFreeRole, // the website's QUuid
     };
 
-    struct Row {
-        RegisteredWebsite website;
-        bool pinned = false;
-        bool inDock = false;
-        // Whether the row has a tick box (the bulk actions are offered), and its state.
-        bool tickable = false;
-        bool ticked = false;
-    };
-
     // The picture's side in points, with the badge's room around it.
     static constexpr int iconSide = 34;
 
@@ -40,13 +36,10 @@ public:
     void setRows(const QList<Row>& rows);
     // Ticks or unticks one row in place.
     void setTicked(int row, bool ticked);
-    const QList<Row>& rows() const { return m_rows; }
     // The row of a website, or -1.
     int rowOf(const QUuid& id) const;
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
     QPointer<WebsiteStore> m_store;
-    QList<Row> m_rows;
 };

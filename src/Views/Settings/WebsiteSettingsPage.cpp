@@ -277,8 +277,9 @@ void WebsiteSettingsPage::rebuildList()
     rows.reserve(websites.size());
     for (const RegisteredWebsite& website : websites) {
         const QString candidate = CandidateIdentifier::website(website.id);
-        rows.append({website, pinned.contains(candidate), m_bulkSelection.isInDock(candidate),
-                     m_bulkSelection.isAvailable(), m_bulkSelection.contains(candidate)});
+        rows.append({website,
+                     {pinned.contains(candidate), m_bulkSelection.isInDock(candidate),
+                      m_bulkSelection.isAvailable(), m_bulkSelection.contains(candidate)}});
     }
     // The list keeps its place: refilled rows are laid out at once so that the place can be kept.
     const int scrolled = m_list->verticalScrollBar()->value();
@@ -314,7 +315,7 @@ void WebsiteSettingsPage::showSelection(bool reveal)
 
 void WebsiteSettingsPage::toggleTick(int row)
 {
-    if (row < 0 || row >= m_rows->rowCount() || !m_rows->rows().at(row).tickable) {
+    if (row < 0 || row >= m_rows->rowCount() || !m_rows->rows().at(row).markers.tickable) {
         return;
     }
     const QString candidate = CandidateIdentifier::website(m_rows->rows().at(row).website.id);

@@ -1,5 +1,6 @@
 #include "Core/Builder/WorkflowBuilderSessionSnapshot.h"
 #include "Core/JsonRead.h"
+#include "Support/CommandFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ using Kind = WorkflowStep::Kind;
 
 WorkflowDefinition command(const QString& id, const QString& name)
 {
-    WorkflowDefinition workflow;
-    workflow.id = id;
-    workflow.name = name;
-    workflow.steps = {{Kind::copyText, "1"}};
-    return workflow;
+    return makeCommand(id, name, {{Kind::copyText, "1"}});
 }
 
 WorkflowBuilderDraft edited(const WorkflowDefinition& workflow, const QString& name)

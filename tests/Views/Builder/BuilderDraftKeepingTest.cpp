@@ -1,6 +1,7 @@
 #include "Core/SharedCommandPolicy.h"
 #include "Services/WorkflowBuilderSessionStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/CommandFixtures.h"
 #include "Views/Builder/CommandFileTransfer.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,11 +24,7 @@ using Kind = WorkflowStep::Kind;
 
 WorkflowDefinition command(const QString& id, const QString& name)
 {
-    WorkflowDefinition workflow;
-    workflow.id = id;
-    workflow.name = name;
-    workflow.steps = {{Kind::copyText, "{query}"}, {Kind::wait, "0.5"}};
-    return workflow;
+    return makeCommand(id, name, {{Kind::copyText, "{query}"}, {Kind::wait, "0.5"}});
 }
 
 class BuilderDraftKeepingTest : public ::testing::Test {
@@ -38,6 +36,19 @@ protected:
     }
 
     void add(const WorkflowDefinition& workflow) { ASSERT_EQ(m_store->add(workflow), std::nullopt); }
+
+    QString sessionFile() const
+    {
+        return WorkflowBuilderSessionStore::inDataFolder(m_folder.filePath("data")).filePath();
+    }
+    // A builder view that keeps its unsaved edits in the data folder's session file, as the
+    // settings window's does; a new one reads back what the last one left there.
+    std::unique_ptr<WorkflowBuilderView> viewKeepingSession()
+    {
+        WorkflowBuilderView::Services services(*m_store);
+        services.sessionFile = sessionFile();
+        return std::make_unique<WorkflowBuilderView>(std::move(services));
+    }
 
     std::unique_ptr<WorkflowBuilderSession> session(AppLanguage language = AppLanguage::japanese)
     {
@@ -145,6 +156,10 @@ TEST_F(BuilderDraftKeepingTest, ExportAndImportRoundTripWithEveryTextShownAsType
     EXPECT_EQ(builder->statusMessage(), "「" + outcome.imported.name + "」を読み込みました");
     EXPECT_NE(outcome.imported.name, tagged.name); // the store made the name unique
     EXPECT_FALSE(builder->history().canUndo());
+    // The English builder says it in English.
+    auto english = session(AppLanguage::english);
+    CommandFileTransfer::apply(outcome, *english);
+    EXPECT_EQ(english->statusMessage(), "Imported “" + outcome.imported.name + "”");
 
     // The review shows markup as the characters it is made of.
     std::unique_ptr<QWidget> review(CommandFileTransfer::makeReviewDialog(
@@ -167,6 +182,15 @@ TEST_F(BuilderDraftKeepingTest, ExportAndImportRoundTripWithEveryTextShownAsType
             std::unique_ptr<QWidget> shown(
                 CommandFileTransfer::makeReviewDialog(nullptr, language, message, informative, fullText));
             shown->adjustSize();
+            QStringList buttons;
+            for (const QPushButton* button : shown->findChildren<QPushButton*>()) {
+                buttons << button->text();
+            }
+            buttons.sort();
+            const QStringList expected = language == AppLanguage::english
+                                             ? QStringList{"Cancel", "Import"}
+                                             : QStringList{"キャンセル", "読み込む"};
+            EXPECT_EQ(buttons, expected);
             shown->grab().save(folder + (language == AppLanguage::english ? "/builder-import-review-en.png"
                                                                           : "/builder-import-review-ja.png"));
             return false;
@@ -252,16 +276,9 @@ TEST_F(BuilderDraftKeepingTest, ReopeningTheBuilderResumesAnUnsavedEditAndNothin
 {
     add(command("user.a", "A"));
     add(command("user.b", "B"));
-    const QString sessionFile =
-        WorkflowBuilderSessionStore::inDataFolder(m_folder.filePath("data")).filePath();
-    const auto makeView = [&] {
-        WorkflowBuilderView::Services services(*m_store);
-        services.sessionFile = sessionFile;
-        return std::make_unique<WorkflowBuilderView>(std::move(services));
-    };
     WorkflowBuilderDraft unsaved;
     {
-        auto first = makeView();
+        auto first = viewKeepingSession();
         first->session().selectWorkflow("user.b");
         first->session().selectWorkflow("user.a");
         unsaved = *first->session().draft();
@@ -274,7 +291,7 @@ TEST_F(BuilderDraftKeepingTest, ReopeningTheBuilderResumesAnUnsavedEditAndNothin
     WorkflowDefinition b = command("user.b", "B from elsewhere");
     add(b);
 
-    auto second = makeView();
+    auto second = viewKeepingSession();
     ASSERT_TRUE(second->session().draft());
     EXPECT_EQ(*second->session().draft(), unsaved);
     EXPECT_EQ(second->session().original()->name, "A");
@@ -289,15 +306,8 @@ TEST_F(BuilderDraftKeepingTest, AnInvalidEditTypedBackToTheStoredCommandStaysGon
 {
     add(command("user.a", "A"));
     add(command("user.b", "B"));
-    const QString sessionFile =
-        WorkflowBuilderSessionStore::inDataFolder(m_folder.filePath("data")).filePath();
-    const auto makeView = [&] {
-        WorkflowBuilderView::Services services(*m_store);
-        services.sessionFile = sessionFile;
-        return std::make_unique<WorkflowBuilderView>(std::move(services));
-    };
     {
-        auto view = makeView();
+        auto view = viewKeepingSession();
         WorkflowBuilderSession& builder = view->session();
         builder.selectWorkflow("user.a");
         WorkflowBuilderDraft draft = *builder.draft();
@@ -320,9 +330,9 @@ TEST_F(BuilderDraftKeepingTest, AnInvalidEditTypedBackToTheStoredCommandStaysGon
         builder.selectWorkflow("user.b");
     }
     // The session file no longer holds the failed attempt either.
-    ASSERT_TRUE(WorkflowBuilderSessionStore(sessionFile).load());
-    EXPECT_TRUE(WorkflowBuilderSessionStore(sessionFile).load()->cachedDrafts.isEmpty());
-    auto restarted = makeView();
+    ASSERT_TRUE(WorkflowBuilderSessionStore(sessionFile()).load());
+    EXPECT_TRUE(WorkflowBuilderSessionStore(sessionFile()).load()->cachedDrafts.isEmpty());
+    auto restarted = viewKeepingSession();
     restarted->session().selectWorkflow("user.a");
     EXPECT_EQ(restarted->session().draft()->name, "A");
     EXPECT_FALSE(restarted->session().isDirty());

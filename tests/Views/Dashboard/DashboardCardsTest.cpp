@@ -24,7 +24,7 @@ void savePicture(QWidget& widget, const QString& name)
 }
 
 UsageRankingEntry entry(const QString& id, const QString& title, qint64 count, double share,
-                        const QString& symbol = "app")
+                        const QString& symbol = "app.generic")
 {
     return {UsageItemInfo{id, UsageItemKind::application, title, UsageItemIcon::symbol(symbol)}, count,
             share};

@@ -121,4 +121,23 @@ TEST_F(UsageItemIconCacheTest, DrawingFitsFillsOrPlatesByKind)
     EXPECT_EQ(missing.pixel(50, 9), QColor(Qt::red).rgb());
 }
 
+// An application whose icon no installed theme has (newer themes keep even the generic one only in
+// a legacy package) gets the generic application glyph, not the empty square of the "app" symbol.
+TEST_F(UsageItemIconCacheTest, AnApplicationWithoutAPictureDrawsTheGenericApplication)
+{
+    UsageItemIconCache noPictures([](const QString&) { return QIcon(); });
+    const auto draw = [&](const UsageItemIcon& icon) {
+        QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        UsageItemIconView::paint(painter, QRectF(0, 0, 48, 48), icon, {ColorScheme::light, Qt::black, {}},
+                                 noPictures);
+        painter.end();
+        return image;
+    };
+    const QImage missing = draw(UsageItemIcon::file("/apps/no-icon.desktop"));
+    EXPECT_EQ(missing, draw(UsageItemIcon::symbol("app.generic")));
+    EXPECT_NE(missing, draw(UsageItemIcon::symbol("app")));
+}
+
 } // namespace
