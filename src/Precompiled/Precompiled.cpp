@@ -1,0 +1,1 @@
+// The one unit of the targets that build the shared precompiled headers.
