@@ -53,9 +53,15 @@ WorkflowExecutor::WorkflowExecutor(WorkflowInputEnvironment environment, QObject
 
 WorkflowExecutor::~WorkflowExecutor() = default;
 
-QString WorkflowExecutor::builtInStepFailedMessage(WorkflowStep::Kind kind)
+FailureReason WorkflowExecutor::builtInStepFailedMessage(WorkflowStep::Kind kind)
 {
-    return QStringLiteral("「") + WorkflowStep::title(kind) + QStringLiteral("」を実行できませんでした。");
+    return FailureTexts::reason(FailureText::stepBuiltInFailed,
+                                {WorkflowExecutor::titleReason(WorkflowStep::title(kind))});
+}
+
+FailureReason WorkflowExecutor::titleReason(const QString& title)
+{
+    return {title, AppLanguage(AppLanguage::english).localized(title)};
 }
 
 std::variant<QList<WorkflowExecutionCommand>, WorkflowRunFailure>
@@ -167,8 +173,8 @@ void WorkflowExecutor::stepDone(quint64 generation, const std::optional<Workflow
     if (error) {
         const int index = int(m_run->position + 1);
         const QString title = WorkflowExecutor::title(m_run->commands[m_run->position]);
-        finish(WorkflowRunFailure(
-            WorkflowExecutionError::stepFailedAt(index, title, error->errorDescription())));
+        finish(WorkflowRunFailure(WorkflowExecutionError::stepFailedAt(
+            index, WorkflowExecutor::titleReason(title), error->reason())));
         return;
     }
     ++m_run->position;
