@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 // Shared by the benchmarks: the texts as typed one character at a time, the percentile figures the
@@ -31,6 +32,37 @@ inline double percentile(std::vector<double> samples, double fraction)
     const auto index = std::size_t(fraction * double(samples.size() - 1) + 0.5);
     return samples[std::min(index, samples.size() - 1)];
 }
+
+// CPU time of the process (every thread), in milliseconds: what a search costs, whatever else
+// the machine runs meanwhile.
+inline double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Times of single searches, kept per keystroke over the rounds. A keystroke's time is its median
+// over the rounds (noise from the shared machine drops out); the figures are the median and the
+// p99 of those over the keystrokes, the statistic bench/compare-fzy gives for fzy alike.
+class KeystrokeTimes {
+public:
+    explicit KeystrokeTimes(qsizetype keystrokes) : m_samples(std::size_t(keystrokes)) {}
+    void add(qsizetype keystroke, double ms) { m_samples[std::size_t(keystroke)].push_back(ms); }
+    double overKeystrokes(double fraction) const
+    {
+        std::vector<double> typical;
+        for (const std::vector<double>& samples : m_samples) {
+            if (!samples.empty()) {
+                typical.push_back(percentile(samples, 0.5));
+            }
+        }
+        return typical.empty() ? 0.0 : percentile(typical, fraction);
+    }
+
+private:
+    std::vector<std::vector<double>> m_samples;
+};
 
 // Runs the benchmarks the command line selects; 1 when it holds an argument no benchmark knows.
 inline int runBenchmarks(int& argc, char** argv)

@@ -6,8 +6,9 @@
 //  - KeyToRepaintedRows: a key pressed through XTest until the X server reports the panel's window
 //    damaged by the new rows (DAMAGE extension, asked for by a connection of its own), i.e. the
 //    end-to-end time from the key to new pixels.
-// Both run with no other windows and with 20 windows listed by the window manager. Run it on an
-// X server without other clients, e.g.: xvfb-run -a -s "-screen 0 1280x1024x24" <program>
+// Both run with no other windows and with the windows of 20 other programs, and so does a key of
+// the quit query ("終了"), which lists every running application. The program runs on an X server
+// of its own (Xvfb) with a window manager (openbox) that lists the other programs' windows.
 
 #include "BenchSupport.h"
 
@@ -24,9 +25,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHostInfo>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -36,8 +38,15 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+
+extern char** environ;
 
 // Xlib's event names would shadow Qt's.
 #undef KeyPress
@@ -46,6 +55,8 @@
 namespace {
 
 constexpr int applicationCount = 5000;
+// The WM_CLASS class of the other programs' windows.
+constexpr char kClientClass[] = "BenchClient";
 
 QList<IndexedApplication> syntheticApplications()
 {
@@ -129,7 +140,9 @@ private:
     quint8 m_firstEvent = 0;
 };
 
-// Windows of other programs, listed on the root window as a window manager lists its clients.
+// Windows of other programs: each one a process of its own (this program started again with
+// --client-window), so that the window manager lists them as it lists a desktop's programs, each
+// window with its own _NET_WM_PID, WM_CLASS and title.
 class OtherWindows {
 public:
     explicit OtherWindows(const QByteArray& display) : m_connection(xcb_connect(display.constData(), nullptr))
@@ -138,34 +151,31 @@ public:
     }
     ~OtherWindows()
     {
-        list({});
-        for (const xcb_window_t window : m_windows) {
-            xcb_destroy_window(m_connection, window);
+        for (QProcess* client : m_clients) {
+            client->closeWriteChannel(); // the client ends when its input ends
         }
-        xcb_flush(m_connection);
+        for (QProcess* client : m_clients) {
+            if (!client->waitForFinished(3000)) {
+                client->kill();
+                client->waitForFinished(1000);
+            }
+            delete client;
+        }
+        waitUntilListed(0);
         xcb_disconnect(m_connection);
     }
 
-    void open(int count)
+    // Starts `count` client programs and waits until the window manager lists all their windows.
+    bool open(int count)
     {
-        const quint32 pid = quint32(getpid());
-        const QByteArray host = QHostInfo::localHostName().toUtf8();
         for (int i = 0; i < count; ++i) {
-            const xcb_window_t window = xcb_generate_id(m_connection);
-            xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 10 + i * 5, 10 + i * 5, 200,
-                              150, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-            const QByteArray wmClass =
-                QByteArray("bench-window-") + QByteArray::number(i) + '\0' + "BenchWindow" + '\0';
-            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
-                                XCB_ATOM_STRING, 8, quint32(wmClass.size()), wmClass.constData());
-            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"),
-                                XCB_ATOM_CARDINAL, 32, 1, &pid);
-            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLIENT_MACHINE,
-                                XCB_ATOM_STRING, 8, quint32(host.size()), host.constData());
-            xcb_map_window(m_connection, window);
-            m_windows.append(window);
+            auto* client = new QProcess;
+            client->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            client->start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--client-window"), QString::number(i)});
+            m_clients.append(client);
         }
-        list(m_windows);
+        return waitUntilListed(count);
     }
 
 private:
@@ -177,16 +187,53 @@ private:
         std::free(reply);
         return value;
     }
-    void list(const QList<xcb_window_t>& windows)
+
+    // The number of windows of client programs in the window manager's client list.
+    int listedClients()
     {
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_CLIENT_LIST"),
-                            XCB_ATOM_WINDOW, 32, quint32(windows.size()), windows.constData());
-        xcb_flush(m_connection);
+        xcb_get_property_reply_t* list = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 4096),
+            nullptr);
+        if (!list) {
+            return 0;
+        }
+        const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+        const int n = xcb_get_property_value_length(list) / 4;
+        int clients = 0;
+        for (int i = 0; i < n; ++i) {
+            xcb_get_property_reply_t* wmClass = xcb_get_property_reply(
+                m_connection,
+                xcb_get_property(m_connection, 0, windows[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+                nullptr);
+            if (wmClass && QByteArray(static_cast<const char*>(xcb_get_property_value(wmClass)),
+                                      xcb_get_property_value_length(wmClass))
+                               .contains(kClientClass)) {
+                ++clients;
+            }
+            std::free(wmClass);
+        }
+        std::free(list);
+        return clients;
+    }
+
+    bool waitUntilListed(int count)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (listedClients() != count) {
+            if (clock.elapsed() > 10000) {
+                return false;
+            }
+            QCoreApplication::processEvents();
+            QThread::msleep(20);
+        }
+        return true;
     }
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root = 0;
-    QList<xcb_window_t> m_windows;
+    QList<QProcess*> m_clients;
 };
 
 struct Program {
@@ -226,7 +273,10 @@ void BM_KeyThroughTheField(benchmark::State& state)
 {
     Program& p = program();
     OtherWindows others(qgetenv("DISPLAY"));
-    others.open(int(state.range(0)));
+    if (!others.open(int(state.range(0)))) {
+        state.SkipWithError("the window manager did not list the other programs' windows");
+        return;
+    }
     bool add = true;
     for (auto _ : state) {
         QKeyEvent key(QEvent::KeyPress, add ? Qt::Key_S : Qt::Key_Backspace, Qt::NoModifier,
@@ -237,21 +287,25 @@ void BM_KeyThroughTheField(benchmark::State& state)
 }
 BENCHMARK(BM_KeyThroughTheField)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
 
-// A key in a text that asks for the quit rows ("quit t" / "quit te"): the running applications
-// are listed for the rows and the launcher's snapshot.
+// A key in the quit query ("終了" / "終了 "): every running application is listed for the quit
+// rows and the launcher's snapshot.
 void BM_QuitKeyThroughTheField(benchmark::State& state)
 {
     Program& p = program();
     OtherWindows others(qgetenv("DISPLAY"));
-    others.open(int(state.range(0)));
-    p.composition->launcherModel().setQuery(QStringLiteral("quit t"));
+    if (!others.open(int(state.range(0)))) {
+        state.SkipWithError("the window manager did not list the other programs' windows");
+        return;
+    }
+    p.composition->launcherModel().setQuery(QStringLiteral("終了"));
     bool add = true;
     for (auto _ : state) {
-        QKeyEvent key(QEvent::KeyPress, add ? Qt::Key_E : Qt::Key_Backspace, Qt::NoModifier,
-                      add ? QStringLiteral("e") : QString());
+        QKeyEvent key(QEvent::KeyPress, add ? Qt::Key_Space : Qt::Key_Backspace, Qt::NoModifier,
+                      add ? QStringLiteral(" ") : QString());
         QApplication::sendEvent(&p.field(), &key);
         add = !add;
     }
+    state.counters["rows"] = double(p.composition->launcherModel().results().size());
     p.composition->launcherModel().setQuery(QStringLiteral("te"));
 }
 BENCHMARK(BM_QuitKeyThroughTheField)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
@@ -260,7 +314,10 @@ void BM_KeyToRepaintedRows(benchmark::State& state)
 {
     Program& p = program();
     OtherWindows others(qgetenv("DISPLAY"));
-    others.open(int(state.range(0)));
+    if (!others.open(int(state.range(0)))) {
+        state.SkipWithError("the window manager did not list the other programs' windows");
+        return;
+    }
     DamageWatch damage(qgetenv("DISPLAY"));
     if (!damage.watch(p.window())) {
         state.SkipWithError("the X server has no DAMAGE extension");
@@ -295,13 +352,137 @@ void BM_KeyToRepaintedRows(benchmark::State& state)
 }
 BENCHMARK(BM_KeyToRepaintedRows)->Arg(0)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One of the other programs: a window with what a desktop program sets on it, kept until its
+// input ends.
+int runClientWindow(const char* number)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return value;
+    };
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, 20, 20, 240, 160, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const QByteArray instance = QByteArray("bench-client-") + number;
+    const QByteArray wmClass = instance + '\0' + kClientClass + '\0';
+    const QByteArray title = QByteArray("Bench client ") + number;
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const quint32 pid = quint32(getpid());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        quint32(wmClass.size()), wmClass.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        quint32(title.size()), title.constData());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
+                        &pid);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
+                        quint32(strlen(host)), host);
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    char byte = 0;
+    while (read(STDIN_FILENO, &byte, 1) > 0) {
+    }
+    xcb_disconnect(c);
+    return 0;
+}
+
+// The benchmark's own X server with a window manager, so that nothing else draws or lists windows.
+class PrivateDesktop {
+public:
+    PrivateDesktop()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        const std::string writeEnd = std::to_string(fds[1]);
+        const char* xvfb[] = {"Xvfb",      "-displayfd", writeEnd.c_str(), "-screen", "0", "1280x1024x24",
+                              "-nolisten", "tcp",        nullptr};
+        if (posix_spawnp(&m_xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(xvfb), environ) != 0) {
+            m_xvfb = 0;
+        }
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (m_xvfb && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) {
+            return;
+        }
+        m_display = ":" + number;
+        setenv("DISPLAY", m_display.c_str(), 1);
+        // openbox reads and writes nothing of the user's.
+        setenv("HOME", m_home.path().toLocal8Bit().constData(), 1);
+        const char* openbox[] = {"openbox", "--sm-disable", nullptr};
+        if (posix_spawnp(&m_openbox, "openbox", nullptr, nullptr, const_cast<char**>(openbox), environ) !=
+            0) {
+            m_openbox = 0;
+        }
+    }
+    ~PrivateDesktop()
+    {
+        for (const pid_t pid : {m_openbox, m_xvfb}) {
+            if (pid > 0) {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+
+    // True once the window manager has announced itself on the root window.
+    bool waitUntilReady()
+    {
+        if (m_display.empty() || m_openbox == 0) {
+            return false;
+        }
+        xcb_connection_t* c = xcb_connect(m_display.c_str(), nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_intern_atom_reply_t* check =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 24, "_NET_SUPPORTING_WM_CHECK"), nullptr);
+        bool announced = false;
+        for (int tries = 0; check && !announced && tries < 250; ++tries) {
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, root, check->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+            announced = reply && xcb_get_property_value_length(reply) == 4;
+            std::free(reply);
+            if (!announced) {
+                usleep(20000);
+            }
+        }
+        std::free(check);
+        xcb_disconnect(c);
+        return announced;
+    }
+
+private:
+    QTemporaryDir m_home;
+    pid_t m_xvfb = 0;
+    pid_t m_openbox = 0;
+    std::string m_display;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        fprintf(stderr, "LauncherKeyToRowsBench needs an X server (DISPLAY); try xvfb-run -a.\n");
-        return 0;
+    if (argc == 3 && std::strcmp(argv[1], "--client-window") == 0) {
+        return runClientWindow(argv[2]);
+    }
+    PrivateDesktop desktop;
+    if (!desktop.waitUntilReady()) {
+        fprintf(stderr,
+                "LauncherKeyToRowsBench needs Xvfb and openbox (bash scripts/setup installs them).\n");
+        return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);

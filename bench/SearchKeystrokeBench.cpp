@@ -2,7 +2,8 @@
 //   BM_LocalCandidates  the launcher's whole search (SearchCoordinator::localCandidates) with the
 //                       names installed as applications, the real command, call-word, intent and
 //                       quick-command sources over stores with their default contents, and the
-//                       default result limit (60);
+//                       default result limit (60); CPU time per search, each keystroke's median
+//                       over the rounds, then median and p99 over the keystrokes;
 //   BM_Keystroke        the bare scoring loop over the same names (search key, reading, romanised
 //                       variant), for scale.
 // Names are keyed once up front, as in the running launcher.
@@ -227,20 +228,27 @@ void BM_LocalCandidates(benchmark::State& state)
 {
     Launcher launcher(int(state.range(0)));
     const QStringList queries = keystrokes();
-    std::vector<double> samples;
+    BenchSupport::KeystrokeTimes cpu(queries.size());
+    std::vector<double> wall;
     std::size_t rows = 0;
     for (auto _ : state) {
-        for (const QString& query : queries) {
+        for (qsizetype k = 0; k < queries.size(); ++k) {
             const auto start = std::chrono::steady_clock::now();
-            rows += std::size_t(launcher.coordinator->localCandidates(query).size());
+            const double startCpu = BenchSupport::processCpuMs();
+            rows += std::size_t(launcher.coordinator->localCandidates(queries[k]).size());
+            cpu.add(k, BenchSupport::processCpuMs() - startCpu);
             const auto end = std::chrono::steady_clock::now();
-            samples.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            wall.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         }
     }
     benchmark::DoNotOptimize(rows);
     state.counters["keystrokes"] = double(queries.size());
-    state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
-    state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
+    // CPU time of one search: each keystroke's median over the rounds, then over the keystrokes.
+    state.counters["median_ms"] = cpu.overKeystrokes(0.5);
+    state.counters["p99_ms"] = cpu.overKeystrokes(0.99);
+    // Elapsed time over every search made, for scale.
+    state.counters["wall_median_ms"] = BenchSupport::percentile(wall, 0.5);
+    state.counters["wall_p99_ms"] = BenchSupport::percentile(wall, 0.99);
 }
 BENCHMARK(BM_LocalCandidates)
     ->Arg(1000)

@@ -12,6 +12,7 @@
 #include "App/SettingsWindowController.h"
 #include "App/SettingsWindowTrace.h"
 #include "App/StatusMenuController.h"
+#include "App/UpdateBackupAlert.h"
 #include "Core/CandidateIdentifier.h"
 #include "Core/ProductConfiguration.h"
 #include "Core/UpdateAvailabilityPolicy.h"
@@ -19,6 +20,7 @@
 #include "Models/BundleInfo.h"
 #include "Models/InterfaceText.h"
 #include "Platform/AlertPresenter.h"
+#include "Platform/DataWriteGate.h"
 #include "Platform/DesktopServices.h"
 #include "Platform/InstalledApplications.h"
 #include "Platform/Linux/SingleInstanceLock.h"
@@ -28,11 +30,14 @@
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UpdateDataBackupService.h"
+#include "Services/UpdateDataBackupTask.h"
 #include "Services/UpdateNotifier.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,6 +65,11 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
+    // A quit during the update backup waits for it, so that its outcome is recorded and nothing the
+    // closing stores write goes to a file before it has been copied.
+    if (m_updateBackup) {
+        m_updateBackup->waitForFinished();
+    }
     // The controllers go before the launcher and the stores they point at.
     m_globalShortcuts.reset();
     m_hotKeyController.reset();
@@ -252,16 +262,51 @@ void AppDelegate::runStartupTask()
 
 void AppDelegate::prepareUpdateDataBackup()
 {
-    // Before any store opens the data files, so that nothing writes them while they are copied.
+    // Decided before any store opens the data files; the copy itself runs on a thread of its own
+    // while the program starts, and every write of a copied file waits for it.
     if (!m_environment.defaults || m_environment.dataFolder.isEmpty()) {
         return;
     }
-    const UpdateDataBackupService::Outcome outcome = UpdateDataBackupService::backupIfNeeded(
+    m_updateBackup.reset();
+    const std::optional<UpdateDataBackupService::Plan> plan = UpdateDataBackupService::plan(
         UpdateDataBackupService::versionIdentity(BundleInfo::dictionary()), m_environment.dataFolder,
         std::nullopt, *m_environment.defaults, m_environment.clock());
-    if (outcome.error) {
-        qWarning().noquote()
-            << QStringLiteral("Quorlin: unable to prepare the local update backup: %1").arg(*outcome.error);
+    if (!plan) {
+        return;
+    }
+    UpdateDataBackupService::CopyItem copy = UpdateDataBackupService::copyItem;
+    // Tests hold the copy back while this file exists, to use the program during a long backup.
+    const QString hold = qEnvironmentVariable("QUORLIN_UPDATE_BACKUP_HOLD");
+    if (!hold.isEmpty()) {
+        copy = [hold](const QString& from, const QString& to, QString* error) {
+            while (QFileInfo::exists(hold)) {
+                QThread::msleep(20);
+            }
+            return UpdateDataBackupService::copyItem(from, to, error);
+        };
+    }
+    m_updateBackup = std::make_unique<UpdateDataBackupTask>(*plan, *m_environment.defaults, copy);
+    connect(m_updateBackup.get(), &UpdateDataBackupTask::finished, this,
+            &AppDelegate::updateDataBackupFinished);
+    m_updateBackup->start();
+}
+
+void AppDelegate::updateDataBackupFinished()
+{
+    if (!m_updateBackup || m_updateBackup->outcome().backupFolder || !m_environment.alerts) {
+        return;
+    }
+    // Failed: the copied files' writes are refused until the user decides. Trying again starts a new
+    // backup (with a new time in its name); saving without one lets the writes through, and the
+    // next launch tries again since the version stays unrecorded.
+    const AppLanguage language = settings() ? settings()->appLanguage() : AppLanguage(AppLanguage::japanese);
+    const int answer = m_environment.alerts->run(
+        updateBackupFailedAlert(language, m_updateBackup->outcome().error.value_or(QString())));
+    if (answer == 0) {
+        QTimer::singleShot(0, this, [this] { prepareUpdateDataBackup(); });
+    } else if (answer == 1) {
+        qWarning().noquote() << QStringLiteral("Quorlin: saving without an update backup, as the user chose");
+        DataWriteGate::shared().release();
     }
 }
 
@@ -274,8 +319,8 @@ void AppDelegate::startGlobalShortcuts()
     GlobalShortcutController::Actions actions;
     actions.hideWindows = [this] {
         m_composition->launcherPanel().hide();
-        if (QWidget* window = m_composition->settingsWindow().window()) {
-            window->hide();
+        if (m_composition->settingsWindow().isBuilt()) {
+            m_composition->settingsWindow().window()->hide();
         }
     };
     // Runs the command as if it had been chosen in the launcher, with the clipboard as its input

@@ -21,6 +21,7 @@ class QSystemTrayIcon;
 class SearchCoordinator;
 class SingleInstanceLock;
 class StatusMenuController;
+class UpdateDataBackupTask;
 
 // The program's life cycle: it decides at launch whether this process may run, has the composition
 // root build the program over the desktop's environment, starts the tray menu, the Edit actions and
@@ -55,6 +56,8 @@ public:
     QMenu* statusMenu() const;
     QMenu* editMenu() const;
     QSystemTrayIcon* statusItem() const;
+    // The update backup copying in the background, absent when none was needed this launch.
+    UpdateDataBackupTask* updateDataBackup() const { return m_updateBackup.get(); }
 
 signals:
     // The start-up task finished its application scan and refresh.
@@ -63,6 +66,8 @@ signals:
 private:
     void runStartupTask();
     void prepareUpdateDataBackup();
+    void startUpdateDataBackup();
+    void updateDataBackupFinished();
     void startGlobalShortcuts();
     void checkForUpdates();
     void installTrace();
@@ -72,6 +77,7 @@ private:
     QStringList m_launchArguments;
 
     std::unique_ptr<SingleInstanceLock> m_instanceLock;
+    std::unique_ptr<UpdateDataBackupTask> m_updateBackup;
     AppEnvironment m_environment;
     std::unique_ptr<AppComposition> m_composition;
     std::unique_ptr<StatusMenuController> m_statusMenu;

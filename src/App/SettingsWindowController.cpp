@@ -49,10 +49,20 @@ std::optional<QSize> parseSize(const QString& text)
 
 SettingsWindowController::SettingsWindowController(SettingsContext context,
                                                    const SettingsPageRegistry& registry, QObject* parent)
-    : QObject(parent), m_settings(context.settings), m_websites(context.websites)
+    : QObject(parent), m_settings(context.settings), m_websites(context.websites), m_registry(registry)
 {
     if (m_websites && !context.dataFolder.isEmpty()) {
         m_shortcutLibrary = std::make_unique<ShortcutLibraryMirror>(context.dataFolder);
+    }
+    m_context.emplace(std::move(context));
+    connect(&m_settings, &AppSettings::appLanguageChanged, this,
+            [this] { applyLanguage(m_settings.appLanguage()); });
+}
+
+void SettingsWindowController::build()
+{
+    if (m_window) {
+        return;
     }
     auto* window = new SettingsWindow;
     m_window.reset(window);
@@ -61,15 +71,26 @@ SettingsWindowController::SettingsWindowController(SettingsContext context,
     window->setMinimumSize(SettingsWindowLayout::minimumContentSizeOnLargeScreens);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new SettingsView(std::move(context), registry, window);
+    m_view = new SettingsView(std::move(*m_context), m_registry, window);
+    m_context.reset();
     layout->addWidget(m_view);
     const QSize restored =
         parseSize(m_settings.settingsWindowFrame()).value_or(SettingsWindowLayout::naturalContentSize);
     window->resize(restored.expandedTo(SettingsWindowLayout::minimumContentSizeOnLargeScreens));
     window->onHide = [this] { rememberSize(); };
     applyLanguage(m_settings.appLanguage());
-    connect(&m_settings, &AppSettings::appLanguageChanged, this,
-            [this] { applyLanguage(m_settings.appLanguage()); });
+}
+
+QWidget* SettingsWindowController::window()
+{
+    build();
+    return m_window.get();
+}
+
+SettingsView* SettingsWindowController::view()
+{
+    build();
+    return m_view;
 }
 
 SettingsWindowController::~SettingsWindowController()
@@ -95,9 +116,7 @@ void SettingsWindowController::applyLanguage(AppLanguage language)
 
 void SettingsWindowController::show()
 {
-    if (!m_window) {
-        return;
-    }
+    build();
     if (onWillShow) {
         onWillShow();
     }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppSettings;
 class QWidget;
@@ -14,7 +15,8 @@ class SettingsView;
 class ShortcutLibraryMirror;
 class WebsiteStore;
 
-// The program's one ordinary window, made once and kept for the life of the process: closing only
+// The program's one ordinary window, made once (when first needed) and kept for the life of the
+// process: closing only
 // hides it. Each showing brings it forward at the remembered size, shrunk to fit the screen, and
 // centred; a window already on screen is neither moved nor resized. Main thread only.
 class SettingsWindowController : public QObject {
@@ -34,15 +36,21 @@ public:
     void applyLanguage(AppLanguage language);
     static QString title(AppLanguage language);
 
-    QWidget* window() const { return m_window.get(); }
-    SettingsView* view() const { return m_view; }
+    // The window and its view are made when first asked for (a show included): start-up, which
+    // the launcher's hot key waits for, does not build every settings page.
+    QWidget* window();
+    SettingsView* view();
+    bool isBuilt() const { return m_window != nullptr; }
 
 private:
+    void build();
     void rememberSize();
 
     AppSettings& m_settings;
     WebsiteStore* m_websites;
     std::unique_ptr<ShortcutLibraryMirror> m_shortcutLibrary;
+    std::optional<SettingsContext> m_context; // until the window is built
+    const SettingsPageRegistry& m_registry;
     std::unique_ptr<QWidget> m_window;
-    SettingsView* m_view;
+    SettingsView* m_view = nullptr;
 };

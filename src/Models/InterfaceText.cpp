@@ -315,12 +315,20 @@ constexpr Entry kTexts[] = {
     {UiText::callWordHasSpace, Use::keyOnly, "呼び出し語に空白は使えません。", "Call words can’t contain spaces."},
     {UiText::callWordTooLong, Use::keyOnly, "呼び出し語は24文字以内にしてください。", "Use at most 24 characters for a call word."},
     {UiText::callWordBadCharacters, Use::keyOnly, "呼び出し語には半角英数字と「-」「_」だけを使えます。", "Call words can use only letters, digits, “-” and “_”."},
+    {UiText::updateBackupFailed, Use::keyOnly, "データをバックアップできませんでした", "Couldn’t Back Up Your Data"},
+    {UiText::updateBackupFailedDetail, Use::keyOnly,
+     "新しい版で使い始める前に、コマンド、Webサイト、スニペットなどのデータをバックアップできませんでした（%1）。"
+     "バックアップができるまで、これらへの変更は保存されません。",
+     "Quorlin couldn’t back up your commands, websites, snippets and other data before this version uses "
+     "them (%1). Changes to them aren’t saved until a backup is made."},
+    {UiText::updateBackupTryAgain, Use::keyOnly, "もう一度試す", "Try Again"},
+    {UiText::updateBackupSaveWithout, Use::keyOnly, "バックアップなしで保存する", "Save Without a Backup"},
 };
 // clang-format on
 // clang-format on
 
 constexpr int kKeyCount = int(std::size(kTexts));
-static_assert(kKeyCount == int(UiText::callWordBadCharacters) + 1, "every key has one entry");
+static_assert(kKeyCount == int(UiText::updateBackupSaveWithout) + 1, "every key has one entry");
 
 struct Tables {
     std::array<const Entry*, kKeyCount> byKey{};

@@ -216,6 +216,10 @@ enum class UiText : int {
     callWordHasSpace,
     callWordTooLong,
     callWordBadCharacters,
+    updateBackupFailed,
+    updateBackupFailedDetail,
+    updateBackupTryAgain,
+    updateBackupSaveWithout,
 };
 
 namespace InterfaceText {

@@ -1,6 +1,7 @@
 #include "Platform/DataFile.h"
 
 #include "Core/QuorlinJson.h"
+#include "Platform/DataWriteGate.h"
 #include "Platform/RegularFile.h"
 
 #include <QDebug>
@@ -84,6 +85,9 @@ bool DataFile::moveAside(QString* error)
 
 bool DataFile::write(const QByteArray& bytes, QString* error)
 {
+    if (!DataWriteGate::shared().admit(m_path, error)) {
+        return false;
+    }
     if (m_unreadable && !moveAside(error)) {
         return false;
     }
@@ -129,6 +133,9 @@ bool DataFile::write(const QByteArray& bytes, QString* error)
 
 bool DataFile::remove(QString* error)
 {
+    if (!DataWriteGate::shared().admit(m_path, error)) {
+        return false;
+    }
     if (m_unreadable) {
         return moveAside(error);
     }

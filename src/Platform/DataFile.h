@@ -14,7 +14,8 @@
 // over the old one), so a reader sees either the old or the new content. A file the store could
 // not read is never overwritten: before the first write after such a read it is moved aside to
 // "NAME.unreadable-YYYYMMDD-HHMMSS" (with "-2", "-3", ... when that name is taken), and if it
-// cannot be moved the write is refused.
+// cannot be moved the write is refused. Writes and removals wait for the update backup
+// (DataWriteGate) while it copies the file.
 class DataFile {
 public:
     explicit DataFile(QString path, Clock clock = systemClock());

@@ -85,6 +85,21 @@ bool occursInOrder(QStringView text, QStringView part)
     return true;
 }
 
+bool isWordSeparator(char16_t c)
+{
+    return QChar(c).isSpace() || c == u'-' || c == u'_';
+}
+
+bool unitsEqual(const char16_t* a, const char16_t* b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ApplicationCandidateSource::ApplicationCandidateSource(AppSettings& settings, UsageStore& usageStore,
@@ -142,6 +157,9 @@ void ApplicationCandidateSource::prepare()
     m_keyTexts.clear();
     m_textKeys.clear();
     m_textKeys.reserve(std::size_t(m_applications.size()));
+    m_words.clear();
+    m_words.reserve(std::size_t(m_applications.size()));
+    m_wordStarts.clear();
     m_readingsOf.clear();
     m_readingsOf.reserve(std::size_t(m_applications.size()));
     m_readings.clear();
@@ -168,6 +186,15 @@ void ApplicationCandidateSource::prepare()
                              !prepared.aliasKeys.isEmpty() || !prepared.websiteAliasKeys.isEmpty() ||
                                  !prepared.tagKeys.isEmpty()});
         m_keyTexts.insert(m_keyTexts.end(), keyText.utf16(), keyText.utf16() + keyText.size());
+        Words words{std::uint32_t(m_wordStarts.size()), 0, false};
+        if (textKey.boundaries().isEmpty() && keyText.size() <= 0xffff && textKey.words().size() <= 0xffff) {
+            words.plain = true;
+            words.count = std::uint16_t(textKey.words().size());
+            for (const auto& [start, end] : textKey.words()) {
+                m_wordStarts.push_back(std::uint16_t(start));
+            }
+        }
+        m_words.push_back(words);
         addReadings(application.searchKeys);
         m_prepared.push_back(std::move(prepared));
     }
@@ -232,9 +259,60 @@ std::optional<double> ApplicationCandidateSource::readingScore(const SearchQuery
     return best;
 }
 
+// SearchScorer::textScore for a query and a name that both have one code unit per character, read
+// from the laid-out texts: character offsets are code-unit offsets and every offset is a boundary.
+std::optional<double> ApplicationCandidateSource::plainTextScore(QStringView query, bool queryHasSeparator,
+                                                                 std::size_t application) const
+{
+    const Filter& filter = m_filters[application];
+    const char16_t* c = m_keyTexts.data() + filter.textOffset;
+    const qsizetype cn = filter.textLength;
+    const char16_t* q = query.utf16();
+    const qsizetype qn = query.size();
+    const bool prefix = cn >= qn && unitsEqual(c, q, qn);
+    if (prefix) {
+        return cn == qn ? 1000.0 : 760.0 - 0.2 * double(cn - qn);
+    }
+    // A word that starts with the query holds all of it, so a query with a separator starts none.
+    if (!queryHasSeparator) {
+        const Words& words = m_words[application];
+        const std::uint16_t* start = m_wordStarts.data() + words.first;
+        for (std::uint16_t w = 0; w < words.count; ++w) {
+            if (start[w] + qn <= cn && unitsEqual(c + start[w], q, qn)) {
+                return 620.0;
+            }
+        }
+    }
+    for (qsizetype at = 0; at + qn <= cn; ++at) {
+        if (c[at] == q[0] && unitsEqual(c + at, q, qn)) {
+            return 470.0 - double(at);
+        }
+    }
+    qsizetype cursor = 0;
+    qsizetype previous = -1;
+    qsizetype gap = 0;
+    for (qsizetype i = 0; i < cn && cursor < qn; ++i) {
+        if (c[i] == q[cursor]) {
+            if (previous >= 0) {
+                gap += i - previous - 1;
+            }
+            previous = i;
+            ++cursor;
+        }
+    }
+    if (cursor != qn) {
+        return std::nullopt;
+    }
+    return std::max(300.0 - 8.0 * double(gap), 80.0);
+}
+
 void ApplicationCandidateSource::prepareUsage()
 {
     SearchSourceKeys::linkUsage(m_prepared, m_usageStore.records());
+    m_usageOf.resize(m_prepared.size());
+    for (std::size_t i = 0; i < m_prepared.size(); ++i) {
+        m_usageOf[i] = m_prepared[i].usage;
+    }
     m_usagePrepared = true;
 }
 
@@ -248,10 +326,16 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
     struct Variant {
         std::uint64_t mask; // 0 for the empty text, which matches all
         QStringView text;
+        const SearchKey* key;
+        bool plain; // one code unit per character, and not empty
+        bool hasSeparator;
     };
     std::vector<Variant> variants;
     for (const SearchKey& variant : query.variantKeys) {
-        variants.push_back({variant.unitMask(), variant.text()});
+        const QStringView text(variant.text());
+        variants.push_back(
+            {variant.unitMask(), text, &variant, !text.isEmpty() && variant.boundaries().isEmpty(),
+             std::any_of(text.begin(), text.end(), [](QChar c) { return isWordSeparator(c.unicode()); })});
     }
     const char16_t* keyTexts = m_keyTexts.data();
     Opening romaji;
@@ -265,26 +349,36 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         // Every rule of the text score needs the query's code units in the text in order (the
         // empty text matches all); a reading needs a name reading that opens with the same two
         // characters.
-        const bool text = std::any_of(variants.cbegin(), variants.cend(), [&](const Variant& variant) {
-            return (variant.mask & ~filter.textMask) == 0 &&
-                   occursInOrder(QStringView(keyTexts + filter.textOffset, filter.textLength), variant.text);
-        });
+        bool text = false;
+        for (const Variant& variant : variants) {
+            if ((variant.mask & ~filter.textMask) == 0 &&
+                occursInOrder(QStringView(keyTexts + filter.textOffset, filter.textLength), variant.text)) {
+                text = true;
+                break;
+            }
+        }
         const bool reading =
             romaji.matches(filter.romajiOpenings) || skeleton.matches(filter.skeletonOpenings);
         if (!text && !reading && !filter.hasExtras) {
             continue;
         }
-        const PreparedApplication& prepared = m_prepared[i];
-        if (suppressed && suppressed->contains(prepared.candidateID)) {
+        if (suppressed && suppressed->contains(m_prepared[i].candidateID)) {
             continue;
         }
         std::optional<double> score;
         if (text) {
-            for (const SearchKey& variant : query.variantKeys) {
-                offer(score, SearchScorer::textScore(variant, m_textKeys[i]));
+            const bool plainName = m_words[i].plain;
+            for (const Variant& variant : variants) {
+                if ((variant.mask & ~filter.textMask) != 0) {
+                    continue; // a code unit of the query is missing from the name
+                }
+                offer(score, plainName && variant.plain
+                                 ? plainTextScore(variant.text, variant.hasSeparator, i)
+                                 : SearchScorer::textScore(*variant.key, m_textKeys[i]));
             }
         }
         if (filter.hasExtras) {
+            const PreparedApplication& prepared = m_prepared[i];
             if (!prepared.aliasKeys.isEmpty()) {
                 offer(score, SearchScorer::containedAliasScore(query.key, prepared.aliasKeys));
             }
@@ -299,9 +393,9 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
             offer(score, readingScore(*query.reading, i));
         }
         if (score) {
-            const double bonus = learning && prepared.usage
-                                     ? UsageScoring::scoreForKey(prepared.usage, query.usageKey, query.now)
-                                     : 0.0;
+            const UsageRecord* usage = m_usageOf[i];
+            const double bonus =
+                learning && usage ? UsageScoring::scoreForKey(usage, query.usageKey, query.now) : 0.0;
             out.push_back({*score + bonus, i});
         }
     }

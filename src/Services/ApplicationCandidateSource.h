@@ -79,6 +79,15 @@ private:
         bool hasExtras = false; // aliases, same-name website aliases or tags
     };
 
+    // Where the words of an application's keyed text start, in m_wordStarts. A plain text has one
+    // code unit per character (nearly every name): it is scored right on m_keyTexts; any other
+    // goes through its SearchKey.
+    struct Words {
+        std::uint32_t first = 0;
+        std::uint16_t count = 0;
+        bool plain = false;
+    };
+
     // A name reading in m_readingTexts, with its length in characters counted once.
     struct Reading {
         std::uint32_t offset = 0;
@@ -95,6 +104,8 @@ private:
     void prepareUsage();
     void addReadings(const SearchNameKeys& keys);
     std::optional<double> readingScore(const SearchQueryReading& query, std::size_t application) const;
+    std::optional<double> plainTextScore(QStringView query, bool queryHasSeparator,
+                                         std::size_t application) const;
     void invalidate() { m_isPrepared = false; }
     std::optional<RegisteredApplicationAlias> registration(const IndexedApplication& application) const;
     static SearchCandidate row(const IndexedApplication& application);
@@ -113,6 +124,10 @@ private:
     // The keyed texts side by side (not inside the prepared applications), for the scorer.
     std::vector<SearchKey> m_textKeys;
     std::vector<char16_t> m_keyTexts;
+    std::vector<Words> m_words; // one per prepared application
+    // Each prepared application's usage record, side by side for the scoring walk.
+    std::vector<const UsageRecord*> m_usageOf;
+    std::vector<std::uint16_t> m_wordStarts;
     // Every application's readings laid out in one buffer, in the order of the applications, so
     // that scoring a reading reads neither the application nor its lists.
     std::vector<Readings> m_readingsOf; // one per prepared application

@@ -18,6 +18,7 @@
 #include <QTimeZone>
 
 #include <QFutureWatcher>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -29,36 +30,54 @@ namespace {
 
 // The first `limit` positions of a stable sort by the ranking order (score, then title), as
 // indices. Titles are compared only where equal scores meet inside the kept part: one keystroke
-// can match thousands of rows of which the launcher keeps a few dozen.
-template <typename Score, typename Title>
-std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, Title title)
+// can match thousands of rows of which the launcher keeps a few dozen. `compareTitles(a, b)`
+// compares two titles as LocalizedStandardOrder does (negative, zero or positive).
+template <typename Score, typename CompareTitles>
+std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, CompareTitles compareTitles)
 {
     limit = std::clamp<qsizetype>(limit, 0, n);
     if (limit == 0) {
         return {};
     }
-    std::vector<qsizetype> order(std::size_t(n), 0);
-    std::iota(order.begin(), order.end(), 0);
     // Higher score first, equal scores in their given order: a stable sort by score.
     const auto byScore = [&score](qsizetype a, qsizetype b) {
         const double x = score(a);
         const double y = score(b);
         return x != y ? x > y : a < b;
     };
+    std::vector<qsizetype> order;
     if (limit < n) {
         // Only the best `limit` by score can be kept, with every entry tied with the last of
-        // them (titles decide among those): the rest is never sorted.
-        const auto last = order.begin() + (limit - 1);
-        std::nth_element(order.begin(), last, order.end(), byScore);
-        const double cut = score(*last);
-        const auto end = std::partition(last + 1, order.end(), [&](qsizetype i) { return score(i) == cut; });
-        order.erase(end, order.end());
+        // them (titles decide among those): a heap of `limit` entries, its worst on top, passes
+        // over the rest once and nothing else is sorted.
+        order.reserve(std::size_t(limit) + 16);
+        for (qsizetype i = 0; i < n; ++i) {
+            if (qsizetype(order.size()) < limit) {
+                order.push_back(i);
+                std::push_heap(order.begin(), order.end(), byScore);
+            } else if (byScore(i, order.front())) {
+                std::pop_heap(order.begin(), order.end(), byScore);
+                order.back() = i;
+                std::push_heap(order.begin(), order.end(), byScore);
+            }
+        }
+        // Entries tied with the worst kept one rank right after it, in their given order.
+        std::sort_heap(order.begin(), order.end(), byScore);
+        const qsizetype worst = order.back();
+        const double cut = score(worst);
+        for (qsizetype i = worst + 1; i < n; ++i) {
+            if (score(i) == cut) {
+                order.push_back(i);
+            }
+        }
         n = qsizetype(order.size());
+    } else {
+        order.resize(std::size_t(n));
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), byScore);
     }
-    std::sort(order.begin(), order.end(), byScore);
-    const QCollator& collator = LocalizedStandardOrder::threadCollator();
     const auto byTitle = [&](qsizetype a, qsizetype b) {
-        const int c = collator.compare(title(a), title(b));
+        const int c = compareTitles(a, b);
         return c != 0 ? c < 0 : a < b;
     };
     for (qsizetype start = 0; start < limit;) {
@@ -74,6 +93,14 @@ std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, Ti
     }
     order.resize(std::size_t(limit));
     return order;
+}
+
+// Titles compared by the localized order, for a few comparisons.
+template <typename Title> auto byCollation(Title title)
+{
+    return [title, &collator = LocalizedStandardOrder::threadCollator()](qsizetype a, qsizetype b) {
+        return collator.compare(title(a), title(b));
+    };
 }
 
 } // namespace
@@ -183,7 +210,7 @@ void SearchCoordinator::rankAndCut(QList<SearchCandidate>& candidates, qsizetype
 {
     const std::vector<qsizetype> order = rankedOrder(
         candidates.size(), limit, [&candidates](qsizetype i) { return candidates[i].score; },
-        [&candidates](qsizetype i) -> const QString& { return candidates[i].title; });
+        byCollation([&candidates](qsizetype i) -> const QString& { return candidates[i].title; }));
     QList<SearchCandidate> ranked;
     ranked.reserve(qsizetype(order.size()));
     for (const qsizetype i : order) {
@@ -251,6 +278,8 @@ void SearchCoordinator::updateSlots() const
         }
         const ScoredCandidateSource& source = *registered.scored;
         registered.slotOfRow.resize(source.rowCount());
+        registered.titleKeys.clear();
+        registered.titleKeys.resize(source.rowCount());
         for (std::size_t row = 0; row < source.rowCount(); ++row) {
             const QString& id = source.identifier(row);
             auto found = m_slotByID.constFind(id);
@@ -289,10 +318,17 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     // Keyed sources are kept as scores until the cut: a short query matches thousands of
     // applications, and only the rows that make the list are built. Keyed sources before the first
     // listing one merge first, the listed rows (the duplicate rules weigh them together) next,
-    // the other keyed sources last.
-    std::vector<Hit> leadingHits;
-    std::vector<Hit> trailingHits;
-    std::vector<ScoredCandidateSource::Hit> found;
+    // the other keyed sources last. The buffers of this work are kept from one keystroke to the
+    // next (only a call made while one runs gets its own), so a keystroke allocates next to nothing.
+    Scratch ownScratch;
+    Scratch& scratch = m_scratch.inUse ? ownScratch : m_scratch;
+    scratch.inUse = true;
+    const auto release = qScopeGuard([&scratch] { scratch.inUse = false; });
+    std::vector<Hit>& leadingHits = scratch.leadingHits;
+    std::vector<Hit>& trailingHits = scratch.trailingHits;
+    std::vector<ScoredCandidateSource::Hit>& found = scratch.found;
+    leadingHits.clear();
+    trailingHits.clear();
     QList<SearchCandidate> sourced;
     bool listed = false;
     for (std::size_t s = 0; s < m_sources.size(); ++s) {
@@ -305,7 +341,6 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         found.clear();
         registered.scored->hits(query, found);
         std::vector<Hit>& hits = listed ? trailingHits : leadingHits;
-        hits.reserve(hits.size() + found.size());
         for (const ScoredCandidateSource::Hit& hit : found) {
             hits.push_back({hit.score, s, hit.row});
         }
@@ -316,16 +351,23 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     // Merge by identifier in source order: a later row replaces an earlier one only with a
     // strictly higher score. Rows keep the place their identifier first took, so equal rows never
     // change order by chance.
-    struct Entry {
-        double score;
-        const QString* title; // a listed row's; null for a keyed row
-        const Hit* hit;       // null for a listed row
-        qsizetype row;        // into `sourced`
-    };
-    std::vector<Entry> merged;
-    merged.reserve(leadingHits.size() + std::size_t(sourced.size()) + trailingHits.size());
+    using Entry = MergeEntry;
+    std::vector<Entry>& merged = scratch.merged;
+    merged.clear();
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> positionOfSlot(std::size_t(m_slotByID.size()), none);
+    // Every slot's place in `merged`, none until its identifier comes; the places taken are
+    // cleared again afterwards, so the list is filled once per change of the slots.
+    std::vector<std::size_t>& positionOfSlot = scratch.positionOfSlot;
+    std::vector<std::size_t>& takenSlots = scratch.takenSlots;
+    if (positionOfSlot.size() != std::size_t(m_slotByID.size())) {
+        positionOfSlot.assign(std::size_t(m_slotByID.size()), none);
+    }
+    const auto clearSlots = qScopeGuard([&positionOfSlot, &takenSlots] {
+        for (const std::size_t slot : takenSlots) {
+            positionOfSlot[slot] = none;
+        }
+        takenSlots.clear();
+    });
     QHash<QString, std::size_t> positionOfOtherID; // identifiers of no keyed source's row
     const auto merge = [&merged](std::size_t& position, const Entry& entry) {
         if (position == none) {
@@ -335,10 +377,16 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
             merged[position] = entry;
         }
     };
+    const auto mergeSlot = [&](std::size_t slot, const Entry& entry) {
+        if (positionOfSlot[slot] == none) {
+            takenSlots.push_back(slot);
+        }
+        merge(positionOfSlot[slot], entry);
+    };
     const auto mergeHits = [&](const std::vector<Hit>& hits) {
         for (const Hit& hit : hits) {
             const Registered& registered = m_sources[hit.source];
-            merge(positionOfSlot[registered.slotOfRow[hit.row]], {hit.score, nullptr, &hit, 0});
+            mergeSlot(registered.slotOfRow[hit.row], {hit.score, nullptr, &hit, 0});
         }
     };
     mergeHits(leadingHits);
@@ -346,7 +394,7 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         const Entry entry{sourced[i].score, &sourced[i].title, nullptr, i};
         const auto slot = m_slotByID.constFind(sourced[i].id);
         if (slot != m_slotByID.cend()) {
-            merge(positionOfSlot[*slot], entry);
+            mergeSlot(*slot, entry);
             continue;
         }
         auto other = positionOfOtherID.find(sourced[i].id);
@@ -357,13 +405,42 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     }
     mergeHits(trailingHits);
 
+    // Titles are compared only where equal scores meet in the kept part, through their sort keys:
+    // a keyed row's key is made the first time its title is compared and kept until its source's
+    // rows change, since the same rows meet again on the next keys typed.
+    const QCollator& collator = LocalizedStandardOrder::threadCollator();
+    if (collator.locale() != m_titleKeysLocale) {
+        for (Registered& registered : m_sources) {
+            std::fill(registered.titleKeys.begin(), registered.titleKeys.end(), std::nullopt);
+        }
+        m_titleKeysLocale = collator.locale();
+    }
+    std::vector<std::optional<QCollatorSortKey>> listedKeys(std::size_t(sourced.size()));
+    const auto title = [&](const Entry& entry) -> const QString& {
+        return entry.title ? *entry.title : m_sources[entry.hit->source].scored->title(entry.hit->row);
+    };
+    const auto titleKey = [&](const Entry& entry) -> const QCollatorSortKey& {
+        std::optional<QCollatorSortKey>& key = entry.hit
+                                                   ? m_sources[entry.hit->source].titleKeys[entry.hit->row]
+                                                   : listedKeys[std::size_t(entry.row)];
+        if (!key) {
+            key = collator.sortKey(title(entry));
+        }
+        return *key;
+    };
     const std::vector<qsizetype> order = rankedOrder(
         qsizetype(merged.size()), resultLimit(),
         [&merged](qsizetype i) { return merged[std::size_t(i)].score; },
-        [&](qsizetype i) -> const QString& {
-            // A keyed row's title is asked only where equal scores meet in the kept part.
-            const Entry& entry = merged[std::size_t(i)];
-            return entry.title ? *entry.title : m_sources[entry.hit->source].scored->title(entry.hit->row);
+        [&](qsizetype a, qsizetype b) {
+            const Entry& x = merged[std::size_t(a)];
+            const Entry& y = merged[std::size_t(b)];
+            // The collator puts an empty title before any other, even one its keys find equal.
+            const bool xEmpty = title(x).isEmpty();
+            const bool yEmpty = title(y).isEmpty();
+            if (xEmpty || yEmpty) {
+                return xEmpty == yEmpty ? 0 : (xEmpty ? -1 : 1);
+            }
+            return titleKey(x).compare(titleKey(y));
         });
     QList<SearchCandidate> result;
     result.reserve(qsizetype(order.size()));
@@ -472,7 +549,7 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQu
     const std::vector<qsizetype> order = rankedOrder(
         qsizetype(recommended.size()), std::max<qsizetype>(0, resultLimit() - result.size()),
         [&](qsizetype i) { return pool[recommended[std::size_t(i)]].score; },
-        [&](qsizetype i) -> const QString& { return *pool[recommended[std::size_t(i)]].title; });
+        byCollation([&](qsizetype i) -> const QString& { return *pool[recommended[std::size_t(i)]].title; }));
     for (const qsizetype i : order) {
         result.append(build(pool[recommended[std::size_t(i)]]));
     }

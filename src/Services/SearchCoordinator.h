@@ -11,8 +11,10 @@
 #include "Models/RegisteredApplicationAlias.h"
 #include "Models/SearchCandidate.h"
 
+#include <QCollator>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -132,12 +134,31 @@ private:
         quint64 revision = 0;
         bool hasSlots = false;
         std::vector<std::size_t> slotOfRow;
+        // Each row's title as a sort key of the localized order, made when first compared.
+        std::vector<std::optional<QCollatorSortKey>> titleKeys;
     };
     // A matching row of a keyed source: its final score, its source and its row there.
     struct Hit {
         double score = 0;
         std::size_t source = 0;
         std::size_t row = 0;
+    };
+    // A row of the merge: a listed row (its title and place in the listed rows) or a keyed one.
+    struct MergeEntry {
+        double score;
+        const QString* title; // a listed row's; null for a keyed row
+        const Hit* hit;       // null for a listed row
+        qsizetype row;        // into the listed rows
+    };
+    // The buffers of one search, kept for the next one.
+    struct Scratch {
+        std::vector<ScoredCandidateSource::Hit> found;
+        std::vector<Hit> leadingHits;
+        std::vector<Hit> trailingHits;
+        std::vector<MergeEntry> merged;
+        std::vector<std::size_t> positionOfSlot; // every slot's place in `merged`
+        std::vector<std::size_t> takenSlots;     // the slots given a place, cleared after the search
+        bool inUse = false;
     };
     void registerSource(std::size_t position, std::shared_ptr<CandidateSource> source);
     // Every identifier of a keyed source's rows gets one merge slot, shared by copies.
@@ -160,4 +181,6 @@ private:
     mutable quint64 m_generation = 0;
     ApplicationScanner m_scanner;
     mutable QHash<QString, std::size_t> m_slotByID;
+    mutable Scratch m_scratch;
+    mutable QLocale m_titleKeysLocale; // the locale the kept title keys were made in
 };

@@ -109,6 +109,12 @@ bool copyItem(const QString& from, const QString& to, QString* error)
     }
     QFile file(from);
     if (!file.copy(to)) {
+        // The program runs while it is backed up: a file that went away since the folder was
+        // listed (a save's temporary file, renamed into place) held nothing to keep.
+        if (!QFileInfo::exists(from) && !QFileInfo(from).isSymLink()) {
+            QFile::remove(to);
+            return true;
+        }
         return failed(QStringLiteral("cannot copy %1: %2").arg(from, file.errorString()));
     }
     return true;
@@ -131,13 +137,13 @@ QString versionIdentity(const QVariantMap& info)
     return part("CFBundleShortVersionString") + QLatin1Char('-') + part("CFBundleVersion");
 }
 
-Outcome backupIfNeeded(const QString& currentVersion, const QString& dataFolder,
-                       const std::optional<QString>& backupRoot, UserDefaults& defaults, const QDateTime& now,
-                       const CopyItem& copy)
+std::optional<Plan> plan(const QString& currentVersion, const QString& dataFolder,
+                         const std::optional<QString>& backupRoot, UserDefaults& defaults,
+                         const QDateTime& now)
 {
     const std::optional<QString> previous = defaults.stringValue(lastPreparedVersionKey);
     if (previous == currentVersion) {
-        return {};
+        return std::nullopt;
     }
     const QDir data(dataFolder);
     QStringList present;
@@ -149,19 +155,28 @@ Outcome backupIfNeeded(const QString& currentVersion, const QString& dataFolder,
     }
     if (present.isEmpty()) {
         defaults.setString(lastPreparedVersionKey, currentVersion);
-        return {};
+        return std::nullopt;
     }
-
-    const QString root = backupRoot.value_or(
+    Plan plan;
+    plan.currentVersion = currentVersion;
+    plan.dataFolder = dataFolder;
+    plan.present = present;
+    plan.root = backupRoot.value_or(
         QFileInfo(QDir::cleanPath(dataFolder)).dir().filePath(QStringLiteral("Quorlin Update Backups")));
+    plan.name = QStringLiteral("backup-%1-%2-to-%3")
+                    .arg(timestamp(now), safeComponent(previous.value_or(QStringLiteral("existing-data"))),
+                         safeComponent(currentVersion));
+    return plan;
+}
+
+Outcome run(const Plan& plan, const CopyItem& copy)
+{
+    const QString& root = plan.root;
     if (!QDir().mkpath(root)) {
         return {std::nullopt, QStringLiteral("cannot create %1").arg(root)};
     }
-    const QString name =
-        QStringLiteral("backup-%1-%2-to-%3")
-            .arg(timestamp(now), safeComponent(previous.value_or(QStringLiteral("existing-data"))),
-                 safeComponent(currentVersion));
-    const QString destination = uniqueDestination(QDir(root).filePath(name));
+    const QDir data(plan.dataFolder);
+    const QString destination = uniqueDestination(QDir(root).filePath(plan.name));
     const QString staging = QDir(root).filePath(QStringLiteral(".incomplete-") +
                                                 QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
 
@@ -172,7 +187,7 @@ Outcome backupIfNeeded(const QString& currentVersion, const QString& dataFolder,
     if (!QDir().mkdir(staging)) {
         return abandon(QStringLiteral("cannot create %1").arg(staging));
     }
-    for (const QString& item : present) {
+    for (const QString& item : plan.present) {
         QString error;
         if (!copy(data.filePath(item), QDir(staging).filePath(item), &error)) {
             return abandon(error);
@@ -185,8 +200,36 @@ Outcome backupIfNeeded(const QString& currentVersion, const QString& dataFolder,
     if (const std::optional<QString> error = pruneBackups(root)) {
         return {destination, error};
     }
-    defaults.setString(lastPreparedVersionKey, currentVersion);
     return {destination, std::nullopt};
+}
+
+void record(const Plan& plan, const Outcome& outcome, UserDefaults& defaults)
+{
+    if (outcome.backupFolder && !outcome.error) {
+        defaults.setString(lastPreparedVersionKey, plan.currentVersion);
+    }
+}
+
+QStringList guardedPaths(const QString& dataFolder)
+{
+    QStringList paths;
+    for (const QString& item : items()) {
+        paths.append(QDir(dataFolder).filePath(item));
+    }
+    return paths;
+}
+
+Outcome backupIfNeeded(const QString& currentVersion, const QString& dataFolder,
+                       const std::optional<QString>& backupRoot, UserDefaults& defaults, const QDateTime& now,
+                       const CopyItem& copy)
+{
+    const std::optional<Plan> planned = plan(currentVersion, dataFolder, backupRoot, defaults, now);
+    if (!planned) {
+        return {};
+    }
+    const Outcome outcome = run(*planned, copy);
+    record(*planned, outcome, defaults);
+    return outcome;
 }
 
 } // namespace UpdateDataBackupService

@@ -33,7 +33,29 @@ struct Outcome {
     std::optional<QString> error;        // why the backup failed; the version is then not recorded
 };
 
-// `backupRoot` absent: "Quorlin Update Backups" beside the data folder.
+// One backup to make: what `plan` decided on the main thread, for `run` on any thread.
+struct Plan {
+    QString currentVersion;
+    QString dataFolder;
+    QStringList present; // the listed items found in the data folder
+    QString root;        // the backup root
+    QString name;        // the backup folder's name before it is made unique
+};
+
+// `backupRoot` absent: "Quorlin Update Backups" beside the data folder. Absent when no copy is
+// needed; a data folder without any listed item records the version at once.
+std::optional<Plan> plan(const QString& currentVersion, const QString& dataFolder,
+                         const std::optional<QString>& backupRoot, UserDefaults& defaults,
+                         const QDateTime& now);
+// The copy itself. It touches no user defaults, so it may run off the main thread.
+Outcome run(const Plan& plan, const CopyItem& copy = copyItem);
+// Records the version after a whole backup; a failed one is left unrecorded so the next launch tries
+// again.
+void record(const Plan& plan, const Outcome& outcome, UserDefaults& defaults);
+// The paths of the data folder a backup reads, for holding their writes back meanwhile.
+QStringList guardedPaths(const QString& dataFolder);
+
+// plan, run and record in one go.
 Outcome backupIfNeeded(const QString& currentVersion, const QString& dataFolder,
                        const std::optional<QString>& backupRoot, UserDefaults& defaults, const QDateTime& now,
                        const CopyItem& copy = copyItem);

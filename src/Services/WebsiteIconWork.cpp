@@ -1,6 +1,7 @@
 #include "Services/WebsiteIconWork.h"
 
 #include "Core/Identifiers.h"
+#include "Platform/DataWriteGate.h"
 #include "Services/WebsiteStore.h"
 
 #include <QDir>
@@ -179,7 +180,8 @@ void WebsiteIconWork::finishSite(const QUuid& id)
 
 void WebsiteIconWork::discard(const QString& filename) const
 {
-    if (WebsiteStore::isPlainFileName(filename)) {
-        QFile::remove(QDir(m_store.iconsDirectory()).filePath(filename));
+    const QString path = QDir(m_store.iconsDirectory()).filePath(filename);
+    if (WebsiteStore::isPlainFileName(filename) && DataWriteGate::shared().admit(path)) {
+        QFile::remove(path);
     }
 }

@@ -7,6 +7,7 @@
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Core/Workflow/WorkflowValidator.h"
 #include "Platform/ApplicationLocation.h"
+#include "Platform/DataWriteGate.h"
 #include "Platform/RegularFile.h"
 
 #include <QDebug>
@@ -353,6 +354,9 @@ std::optional<WorkflowStoreError> WorkflowStore::remove(const QString& id)
 
 bool WorkflowStore::deleteFile(const QString& path, QString* error)
 {
+    if (!DataWriteGate::shared().admit(path, error)) {
+        return false;
+    }
     QFile file(path);
     if (file.remove()) {
         return true;

@@ -5,7 +5,9 @@
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "App/SettingsWindowController.h"
+#include "Platform/DataWriteGate.h"
 #include "Platform/Linux/SystemShortcutReader.h"
+#include "Services/UpdateDataBackupTask.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
 #include "Views/Settings/SettingsView.h"
@@ -14,12 +16,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -334,6 +338,8 @@ TEST_F(AppDelegateTest, AVersionChangeBacksUpTheDataAndGlobalShortcutsAreGrabbed
                                 QStringLiteral("0.1-1"));
 
     auto delegate = launch();
+    ASSERT_NE(delegate->updateDataBackup(), nullptr);
+    delegate->updateDataBackup()->waitForFinished();
     QDir backups(QFileInfo(data.path()).dir().filePath("Quorlin Update Backups"));
     const QStringList made = backups.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(made.size(), 1);
@@ -346,6 +352,61 @@ TEST_F(AppDelegateTest, AVersionChangeBacksUpTheDataAndGlobalShortcutsAreGrabbed
         grabbed |= registration.id == HotKeyId{fourCharCode("QRLG"), 1};
     }
     EXPECT_TRUE(grabbed);
+}
+
+// A backup that could not be made is put before the user, and the copied files are not written
+// until they choose: trying again (after the cause is gone) makes the backup; saving without one
+// lets the writes through and leaves the version for the next launch to back up.
+TEST_F(AppDelegateTest, AFailedUpdateBackupAsksTheUserBeforeAnyCopiedFileIsWritten)
+{
+    struct Case {
+        int answer;
+        bool causeRemoved;
+        bool backupMade;
+    };
+    for (const Case c : {Case{0, true, true}, Case{1, false, false}}) {
+        SCOPED_TRACE(c.answer);
+        TemporaryHome home;
+        const QDir data(home.dataFolder());
+        home.writeFile(QDir(home.home()).relativeFilePath(data.filePath("snippets.json")), "[]");
+        // A file where the backups' folder belongs: the backup cannot be made.
+        const QString root = QFileInfo(data.path()).dir().filePath("Quorlin Update Backups");
+        home.writeFile(QDir(home.home()).relativeFilePath(root), "in the way");
+        FakeAppEnvironment fakes;
+        fakes.defaults->setObject(AppSettings::initialSetupCompletedKey, true);
+        fakes.defaults->setObject(QStringLiteral("updateDataBackup.lastPreparedVersion"),
+                                  QStringLiteral("0.1-1"));
+        fakes.alertPresenter->answer = c.answer;
+        bool refusedWhileShown = false;
+        fakes.alertPresenter->whileShown = [&] {
+            refusedWhileShown = DataWriteGate::shared().isRefusing();
+            if (c.causeRemoved) {
+                QFile::remove(root);
+            }
+        };
+        AppDelegate delegate(fakes.environment(data.path()));
+        ASSERT_TRUE(delegate.applicationDidFinishLaunching({}));
+
+        QDeadlineTimer deadline(10000);
+        const auto settled = [&] {
+            return !fakes.alertPresenter->shown.isEmpty() && delegate.updateDataBackup()->isFinished() &&
+                   !DataWriteGate::shared().isHeld() && !DataWriteGate::shared().isRefusing();
+        };
+        while (!settled() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        ASSERT_EQ(fakes.alertPresenter->shown.size(), 1);
+        const AlertRequest& alert = fakes.alertPresenter->shown.first();
+        EXPECT_EQ(alert.title, "データをバックアップできませんでした");
+        EXPECT_EQ(alert.buttons, QStringList({"もう一度試す", "バックアップなしで保存する"}));
+        EXPECT_TRUE(refusedWhileShown);
+        EXPECT_EQ(QFileInfo(root).isDir(), c.backupMade);
+        EXPECT_EQ(fakes.defaults->stringValue(QStringLiteral("updateDataBackup.lastPreparedVersion")) !=
+                      "0.1-1",
+                  c.backupMade);
+        DataWriteGate::shared().release();
+    }
 }
 
 } // namespace

@@ -203,6 +203,23 @@ TEST_F(SearchCoordinatorTest, MergeKeepsTheFirstOfEqualScoresAndOrderIsStable)
     EXPECT_TRUE(m_coordinator->localCandidates("zz").isEmpty());
 }
 
+// Equal scores are ordered by title in the current locale; the order kept from earlier keys
+// follows a change of the locale.
+TEST_F(SearchCoordinatorTest, EqualScoresFollowTheLocalesOrderOfTitlesAfterALocaleChange)
+{
+    const QLocale sessionLocale;
+    build({}, {app("Zeta Tool", "zeta"), app("Äpple Tool", "apple")});
+    const QStringList byEnglish{"app:apple", "app:zeta"};
+    const QStringList bySwedish{"app:zeta", "app:apple"}; // Swedish puts "Ä" after "Z"
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(idsOf(m_coordinator->localCandidates("tool")), byEnglish);
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    EXPECT_EQ(idsOf(m_coordinator->localCandidates("tool")), bySwedish);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(idsOf(m_coordinator->localCandidates("tool")), byEnglish);
+    QLocale::setDefault(sessionLocale);
+}
+
 TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndReading)
 {
     IndexedApplication editor = app("Editor", "org.example.Editor.desktop");

@@ -132,4 +132,45 @@ TEST_F(StartupTest, ASecondLaunchLeavesTheFirstRunningAndEnds)
     EXPECT_EQ(first.exitCode(), 0);
 }
 
+// The first start of a new version backs the data up while the program is already usable: the
+// hot key opens the panel during a long copy, and a quit meanwhile waits for the backup to be
+// whole before the program ends.
+TEST_F(StartupTest, TheHotKeyWorksDuringTheUpdateBackupAndQuittingWaitsForIt)
+{
+    XvfbSession x;
+    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    const QByteArray websites =
+        R"({"schemaVersion": 1, "websites": [{"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF",
+        "name": "News", "urlString": "https://news.example.com", "aliases": [], "tags": []}]})";
+    m_home.writeFile(".local/share/Quorlin Public/websites.json", websites);
+    m_home.writeFile(
+        ".config/Quorlin/preferences.json",
+        R"({"schemaVersion": 1, "values": {"updateDataBackup.lastPreparedVersion": {"string": "0.1-1"}}})");
+    // The copy waits while this file exists: a backup as long as the test needs.
+    const QString hold = m_home.writeFile("hold-backup", "");
+    qputenv("QUORLIN_UPDATE_BACKUP_HOLD", hold.toUtf8());
+    e2e::RunningQuorlin quorlin(x, m_home);
+    qunsetenv("QUORLIN_UPDATE_BACKUP_HOLD");
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("Quorlin: started")) << quorlin.output().toStdString();
+
+    ASSERT_TRUE(runXdotool(x.display(), {"key", "super+space"}));
+    ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
+    const QDir root(m_home.dataHome() + "/Quorlin Update Backups");
+    EXPECT_TRUE(root.entryList({"backup-*"}, QDir::Dirs).isEmpty());
+
+    // Quit during the copy: the program stays until the backup is whole.
+    quorlin.process().terminate();
+    EXPECT_FALSE(quorlin.process().waitForFinished(1000));
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running);
+    QFile::remove(hold);
+    ASSERT_TRUE(quorlin.process().waitForFinished(10000)) << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().exitCode(), 0);
+    const QStringList made = root.entryList({"backup-*"}, QDir::Dirs);
+    ASSERT_EQ(made.size(), 1) << quorlin.output().toStdString();
+    EXPECT_TRUE(made.first().contains("-0.1-1-to-")) << made.first().toStdString();
+    EXPECT_EQ(readWholeFile(root.filePath(made.first() + "/websites.json")), websites);
+    EXPECT_FALSE(readWholeFile(m_home.configHome() + "/Quorlin/preferences.json").contains("0.1-1"));
+}
+
 } // namespace

@@ -1,24 +1,51 @@
 #include "Platform/Linux/ProcessIdentity.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 std::optional<ProcessIdentity> ProcessIdentity::read(qint32 processId)
 {
     if (processId <= 0) {
         return std::nullopt;
     }
-    const QString folder = QStringLiteral("/proc/%1").arg(processId);
-    QFile stat(folder + QStringLiteral("/stat"));
-    if (!stat.open(QIODevice::ReadOnly)) {
+    // Plain system calls: listing the running applications reads this for every window on each
+    // key of the quit query, where Qt's file classes cost several times more.
+    char path[48];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(processId));
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
         return std::nullopt;
     }
-    const QByteArray text = stat.readAll();
+    QByteArray text;
+    char buffer[1024];
+    for (;;) {
+        const ssize_t n = ::read(file, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        text.append(buffer, n);
+    }
+    ::close(file);
     const std::optional<quint64> startTime = startTimeFromStat(text);
     if (!startTime || hasEnded(text)) {
         return std::nullopt;
     }
-    return ProcessIdentity{processId, *startTime, QFileInfo(folder + QStringLiteral("/exe")).symLinkTarget()};
+    // Unreadable for another user's process: the executable stays unknown.
+    std::snprintf(path, sizeof path, "/proc/%d/exe", int(processId));
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(path, target, sizeof target);
+    const QString executable =
+        length > 0 ? QDir::cleanPath(QFile::decodeName(QByteArray(target, qsizetype(length)))) : QString();
+    return ProcessIdentity{processId, *startTime, executable};
 }
 
 std::optional<quint64> ProcessIdentity::startTimeFromStat(const QByteArray& stat)

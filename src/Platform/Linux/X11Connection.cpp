@@ -135,6 +135,53 @@ QString X11Connection::windowTitle(quint32 window)
     return {};
 }
 
+std::optional<QList<quint32>> X11Connection::PropertyValue::cardinals(quint32 expectedType) const
+{
+    if (type != expectedType || format != 32) {
+        return std::nullopt;
+    }
+    const auto* values = reinterpret_cast<const quint32*>(data.constData());
+    return QList<quint32>(values, values + data.size() / 4);
+}
+
+std::optional<QByteArray> X11Connection::PropertyValue::bytes(quint32 expectedType) const
+{
+    if (type != expectedType || format != 8) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::vector<X11Connection::PropertyValue>
+X11Connection::properties(const std::vector<PropertyRequest>& requests)
+{
+    std::vector<xcb_get_property_cookie_t> cookies;
+    cookies.reserve(requests.size());
+    for (const PropertyRequest& request : requests) {
+        // A request for no property is never sent (its cookie stays 0).
+        cookies.push_back(request.property == XCB_ATOM_NONE
+                              ? xcb_get_property_cookie_t{0}
+                              : xcb_get_property(m_connection, 0, request.window, request.property,
+                                                 request.type, 0, 1 << 18));
+    }
+    std::vector<PropertyValue> values(requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (requests[i].property == XCB_ATOM_NONE) {
+            continue;
+        }
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection, cookies[i], nullptr);
+        if (!reply) {
+            continue;
+        }
+        values[i].type = reply->type;
+        values[i].format = reply->format;
+        values[i].data = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                                    xcb_get_property_value_length(reply));
+        std::free(reply);
+    }
+    return values;
+}
+
 void X11Connection::flush()
 {
     xcb_flush(m_connection);

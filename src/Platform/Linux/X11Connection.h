@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct xcb_connection_t;
 struct _XDisplay;
@@ -41,6 +42,25 @@ public:
     std::optional<QByteArray> bytes(quint32 window, quint32 property, quint32 type);
     // _NET_WM_NAME (UTF-8) or WM_NAME.
     QString windowTitle(quint32 window);
+
+    // One property of one window, asked for in a batch.
+    struct PropertyRequest {
+        quint32 window = 0;
+        quint32 property = 0;
+        quint32 type = 0;
+    };
+    // What a batch read of one property found; the readers answer as `cardinals` and `bytes` do.
+    struct PropertyValue {
+        quint32 type = 0;
+        quint8 format = 0;
+        QByteArray data;
+        std::optional<QList<quint32>> cardinals(quint32 expectedType) const;
+        std::optional<QByteArray> bytes(quint32 expectedType) const;
+    };
+    // Reads many properties with one wait: every request goes out before the first reply is
+    // awaited, so a batch about many windows costs one round trip to the server, not one per
+    // property. The values come in the order of the requests.
+    std::vector<PropertyValue> properties(const std::vector<PropertyRequest>& requests);
 
     void flush();
     // Waits until the server has handled every request sent so far.

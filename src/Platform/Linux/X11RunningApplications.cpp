@@ -92,27 +92,83 @@ bool X11RunningApplications::supports(const char* atomName)
     return supported && supported->contains(m_connection->atom(atomName));
 }
 
-RunningApplication X11RunningApplications::describe(quint32 window)
+struct X11RunningApplications::WindowFacts {
+    std::optional<QList<quint32>> types;
+    std::optional<QList<quint32>> state;
+    QString title;
+    std::optional<QByteArray> wmClass;
+    QString desktopFileIdHint;
+    std::optional<QByteArray> machine;
+    std::optional<QList<quint32>> pid;
+};
+
+std::vector<X11RunningApplications::WindowFacts>
+X11RunningApplications::factsOf(const QList<quint32>& windows)
 {
+    if (!m_connection || windows.isEmpty()) {
+        return std::vector<WindowFacts>(std::size_t(windows.size()));
+    }
     X11Connection& x = *m_connection;
+    const quint32 utf8 = x.atom("UTF8_STRING");
+    // The properties asked of every window, in this order.
+    const std::vector<X11Connection::PropertyRequest> perWindow = {
+        {0, x.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM},
+        {0, x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM},
+        {0, x.atom("_NET_WM_NAME"), utf8},
+        {0, XCB_ATOM_WM_NAME, XCB_ATOM_STRING},
+        {0, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING},
+        {0, x.atom("_GTK_APPLICATION_ID"), utf8},
+        {0, x.atom("_KDE_NET_WM_DESKTOP_FILE"), utf8},
+        {0, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING},
+        {0, x.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL},
+    };
+    std::vector<X11Connection::PropertyRequest> requests;
+    requests.reserve(std::size_t(windows.size()) * perWindow.size());
+    for (const quint32 window : windows) {
+        for (X11Connection::PropertyRequest request : perWindow) {
+            request.window = window;
+            requests.push_back(request);
+        }
+    }
+    const std::vector<X11Connection::PropertyValue> values = x.properties(requests);
+    std::vector<WindowFacts> facts(std::size_t(windows.size()));
+    for (std::size_t w = 0; w < facts.size(); ++w) {
+        const X11Connection::PropertyValue* v = values.data() + w * perWindow.size();
+        WindowFacts& f = facts[w];
+        f.types = v[0].cardinals(XCB_ATOM_ATOM);
+        f.state = v[1].cardinals(XCB_ATOM_ATOM);
+        if (const auto name = v[2].bytes(utf8)) {
+            f.title = QString::fromUtf8(*name);
+        } else if (const auto name = v[3].bytes(XCB_ATOM_STRING)) {
+            f.title = QString::fromLatin1(*name);
+        }
+        f.wmClass = v[4].bytes(XCB_ATOM_STRING);
+        for (const X11Connection::PropertyValue* hint : {&v[5], &v[6]}) {
+            if (const auto id = hint->bytes(utf8); id && !id->isEmpty()) {
+                f.desktopFileIdHint = QString::fromUtf8(*id);
+                break;
+            }
+        }
+        f.machine = v[7].bytes(XCB_ATOM_STRING);
+        f.pid = v[8].cardinals(XCB_ATOM_CARDINAL);
+    }
+    return facts;
+}
+
+RunningApplication X11RunningApplications::describe(quint32 window, const WindowFacts& facts)
+{
     RunningApplication app;
     app.window = window;
     app.windows = {window};
-    app.title = x.windowTitle(window);
-    if (const auto wmClass = x.bytes(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING)) {
-        const QList<QByteArray> parts = wmClass->split('\0');
+    app.title = facts.title;
+    if (facts.wmClass) {
+        const QList<QByteArray> parts = facts.wmClass->split('\0');
         app.windowInstance = QString::fromLocal8Bit(parts.value(0));
         app.windowClass = QString::fromLocal8Bit(parts.value(1));
     }
-    for (const char* hint : {"_GTK_APPLICATION_ID", "_KDE_NET_WM_DESKTOP_FILE"}) {
-        if (const auto id = x.bytes(window, x.atom(hint), x.atom("UTF8_STRING")); id && !id->isEmpty()) {
-            app.desktopFileIdHint = QString::fromUtf8(*id);
-            break;
-        }
-    }
-    const auto machine = x.bytes(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING);
-    const auto pid = x.cardinals(window, x.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL);
-    if (pid && !pid->isEmpty() && (!machine || sameMachine(*machine))) {
+    app.desktopFileIdHint = facts.desktopFileIdHint;
+    const auto& pid = facts.pid;
+    if (pid && !pid->isEmpty() && (!facts.machine || sameMachine(*facts.machine))) {
         if (const auto identity = ProcessIdentity::read(qint32(pid->first()))) {
             app.processId = identity->processId;
             app.processStartTime = identity->startTime;
@@ -122,15 +178,15 @@ RunningApplication X11RunningApplications::describe(quint32 window)
     return app;
 }
 
-bool X11RunningApplications::isOrdinary(quint32 window)
+bool X11RunningApplications::isOrdinary(const WindowFacts& facts)
 {
     X11Connection& x = *m_connection;
-    const auto types = x.cardinals(window, x.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
+    const auto& types = facts.types;
     if (types && !types->isEmpty() && types->first() != x.atom("_NET_WM_WINDOW_TYPE_NORMAL") &&
         types->first() != x.atom("_NET_WM_WINDOW_TYPE_DIALOG")) {
         return false;
     }
-    const auto state = x.cardinals(window, x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
+    const auto& state = facts.state;
     return !(state && state->contains(x.atom("_NET_WM_STATE_SKIP_TASKBAR")));
 }
 
@@ -156,13 +212,19 @@ void X11RunningApplications::finish(RunningApplication& app)
 
 QList<RunningApplication> X11RunningApplications::runningApplications()
 {
+    if (!m_connection) {
+        return {};
+    }
     const quint32 active = activeWindow();
+    const QList<quint32> windows = clientWindows();
+    const std::vector<WindowFacts> facts = factsOf(windows);
     QList<RunningApplication> apps;
-    for (const quint32 window : clientWindows()) {
-        if (!isOrdinary(window)) {
+    for (qsizetype w = 0; w < windows.size(); ++w) {
+        const quint32 window = windows[w];
+        if (!isOrdinary(facts[std::size_t(w)])) {
             continue;
         }
-        const RunningApplication described = describe(window);
+        const RunningApplication described = describe(window, facts[std::size_t(w)]);
         if (described.processId == 0) {
             continue;
         }
@@ -195,12 +257,14 @@ std::optional<RunningApplication> X11RunningApplications::frontmostApplication()
     if (active == 0) {
         return std::nullopt;
     }
-    RunningApplication app = describe(active);
+    RunningApplication app = describe(active, factsOf({active}).front());
     app.isActive = true;
     if (app.processId != 0) {
-        for (const quint32 window : clientWindows()) {
-            if (window != active && describe(window).isSameProcess(app)) {
-                app.windows.append(window);
+        const QList<quint32> windows = clientWindows();
+        const std::vector<WindowFacts> facts = factsOf(windows);
+        for (qsizetype w = 0; w < windows.size(); ++w) {
+            if (windows[w] != active && describe(windows[w], facts[std::size_t(w)]).isSameProcess(app)) {
+                app.windows.append(windows[w]);
             }
         }
     }
@@ -244,12 +308,14 @@ QuitRequestResult X11RunningApplications::requestQuit(qint32 processId)
     }
     bool found = false;
     bool asked = false;
-    for (const quint32 window : clientWindows()) {
-        if (describe(window).processId != processId) {
+    const QList<quint32> windows = clientWindows();
+    const std::vector<WindowFacts> facts = factsOf(windows);
+    for (qsizetype w = 0; w < windows.size(); ++w) {
+        if (describe(windows[w], facts[std::size_t(w)]).processId != processId) {
             continue;
         }
         found = true;
-        asked = sendClose(window) || asked;
+        asked = sendClose(windows[w]) || asked;
     }
     if (asked) {
         m_connection->flush();

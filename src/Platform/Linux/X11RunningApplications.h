@@ -3,6 +3,7 @@
 #include "Platform/RunningApplications.h"
 
 #include <memory>
+#include <vector>
 
 class X11Connection;
 
@@ -24,10 +25,14 @@ public:
     TerminateResult terminate(const RunningApplication& app, int signal) override;
 
 private:
+    // What one window tells about itself, read for many windows at once.
+    struct WindowFacts;
+
     QList<quint32> clientWindows();
     quint32 activeWindow();
-    RunningApplication describe(quint32 window);
-    bool isOrdinary(quint32 window);
+    std::vector<WindowFacts> factsOf(const QList<quint32>& windows);
+    static RunningApplication describe(quint32 window, const WindowFacts& facts);
+    bool isOrdinary(const WindowFacts& facts);
     bool supports(const char* atomName);
     bool sendClose(quint32 window);
     void finish(RunningApplication& app);

@@ -6,6 +6,7 @@
 #include "Core/LauncherTagPolicy.h"
 #include "Core/LocalizedStandardOrder.h"
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
+#include "Platform/DataWriteGate.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/WebsiteIconCropProcessor.h"
 #include "Services/WebsiteIconWork.h"
@@ -469,7 +470,10 @@ void WebsiteSettingsModel::deleteIfUnreferenced(const std::optional<QString>& fi
             return;
         }
     }
-    QFile::remove(QDir(m_inputs.store.iconsDirectory()).filePath(*filename));
+    const QString path = QDir(m_inputs.store.iconsDirectory()).filePath(*filename);
+    if (DataWriteGate::shared().admit(path)) {
+        QFile::remove(path);
+    }
 }
 
 void WebsiteSettingsModel::deleteWebsite(const QUuid& id)

@@ -1,0 +1,15 @@
+#include "App/UpdateBackupAlert.h"
+
+#include "Models/InterfaceText.h"
+
+AlertRequest updateBackupFailedAlert(AppLanguage language, const QString& reason)
+{
+    AlertRequest request;
+    request.style = AlertRequest::Style::warning;
+    request.title = language.text(UiText::updateBackupFailed);
+    request.detail = language.text(UiText::updateBackupFailedDetail).arg(reason);
+    request.buttons = {language.text(UiText::updateBackupTryAgain),
+                       language.text(UiText::updateBackupSaveWithout)};
+    request.activatesProgram = true;
+    return request;
+}
