@@ -18,6 +18,9 @@ constexpr TextEntry<Key> kTexts[] = {
     {Key::stepKeyNotOnLayout, "このキーは今のキーボード配列では送れません。",
      "This key can’t be sent with the current keyboard layout."},
     {Key::stepBuiltInFailed, "「%1」を実行できませんでした。", "Couldn’t run “%1”."},
+    {Key::stepPressKeys, "%1を押す", "Press %1"},
+    {Key::stepWaitSeconds, "%1秒待つ", "Wait %1 s"},
+    {Key::stepCopyForPaste, "貼り付ける文章をコピー", "Copy the Text to Paste"},
     {Key::runStoppedAtStep, "%1番目「%2」で停止しました。%3", "Stopped at step %1, “%2”. %3"},
     {Key::runNeedsKeyPermission,
      "キー操作を含むコマンドには権限が必要です。入力文はコピーしました。Quorlin設定の「設定 ＞ 基本 ＞ "
@@ -119,7 +122,8 @@ FailureReason reason(FailureText key, std::initializer_list<FailureReason> argum
         english.append(argument.english());
     }
     return {tableText(kTexts, key, AppLanguage::japanese, japanese),
-            tableText(kTexts, key, AppLanguage::english, english).trimmed()}; // an empty last argument leaves no space
+            tableText(kTexts, key, AppLanguage::english, english)
+                .trimmed()}; // an empty last argument leaves no space
 }
 
 bool isInKeyOrder()

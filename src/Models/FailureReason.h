@@ -19,7 +19,10 @@ public:
         : m_japanese(std::move(japanese)), m_english(std::move(english))
     {}
 
-    QString text(AppLanguage language) const { return language == AppLanguage::english ? m_english : m_japanese; }
+    QString text(AppLanguage language) const
+    {
+        return language == AppLanguage::english ? m_english : m_japanese;
+    }
     const QString& japanese() const { return m_japanese; }
     const QString& english() const { return m_english; }
     bool isEmpty() const { return m_japanese.isEmpty() && m_english.isEmpty(); }
@@ -44,6 +47,9 @@ enum class FailureText {
     stepScriptTimedOut,
     stepKeyNotOnLayout,
     stepBuiltInFailed,
+    stepPressKeys,
+    stepWaitSeconds,
+    stepCopyForPaste,
     runStoppedAtStep,
     runNeedsKeyPermission,
     runAlreadyRunning,

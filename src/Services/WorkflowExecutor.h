@@ -80,6 +80,7 @@ public:
     static FailureReason builtInStepFailedMessage(WorkflowStep::Kind kind);
     // A step's Japanese title with its English form where the language table has one.
     static FailureReason titleReason(const QString& title);
+    static FailureReason titleReason(const WorkflowExecutionCommand& command);
 
 private:
     struct Run;

@@ -1,7 +1,7 @@
+#include "Models/FailureReason.h"
 #include "App/ApplicationLifecycleController.h"
 #include "Core/CallWordPolicy.h"
 #include "Core/SchedulingTargetResolver.h"
-#include "Models/FailureReason.h"
 #include "Platform/SchedulingBackend.h"
 #include "Services/AppleNotesService.h"
 #include "Services/ApplicationRelayService.h"
@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace Op = WorkflowExecutionOperation;
+
 namespace {
 
 TEST(FailureReasonTest, EveryReasonSpeaksTheInterfaceLanguageAndKeepsItsJapanese)
@@ -23,8 +25,7 @@ TEST(FailureReasonTest, EveryReasonSpeaksTheInterfaceLanguageAndKeepsItsJapanese
     const auto reserved = CallWordPolicy::reservedWords({{"買い物", {"t"}}}, {{"Wiki", {"w"}}}, {}, {});
     const auto calendarNotice = [] {
         const auto resolved = SchedulingTargetResolver::resolve(
-            "Gone", {"Home"}, QString("Home"),
-            FailureTexts::reason(FailureText::schedulingTargetCalendar));
+            "Gone", {"Home"}, QString("Home"), FailureTexts::reason(FailureText::schedulingTargetCalendar));
         return *std::get<SchedulingTargetResolution>(resolved).notice;
     };
     struct Case {
@@ -43,8 +44,21 @@ TEST(FailureReasonTest, EveryReasonSpeaksTheInterfaceLanguageAndKeepsItsJapanese
          },
          "2番目「Webページを開く」で停止しました。ファイルが見つかりません。",
          "Stopped at step 2, “Open Web Page”. The file wasn’t found."},
+        {"key step stopped",
+         [](AppLanguage l) {
+             const auto shortcut = *WorkflowShortcut::parse("command+l", false);
+             return WorkflowExecutionError::stepFailedAt(
+                        3,
+                        WorkflowExecutor::titleReason(WorkflowExecutionCommand(Op::SendShortcut{shortcut})),
+                        WorkflowStepError(WorkflowStepError::Code::featureUnsupported).reason())
+                 .errorDescription(l);
+         },
+         "3番目「⌘Lを押す」で停止しました。この環境ではキー操作を送れません。",
+         "Stopped at step 3, “Press ⌘L”. Keys can’t be sent on this desktop."},
         {"script timed out",
-         [](AppLanguage l) { return WorkflowStepError(WorkflowStepError::Code::userCancelled).errorDescription(l); },
+         [](AppLanguage l) {
+             return WorkflowStepError(WorkflowStepError::Code::userCancelled).errorDescription(l);
+         },
          "制限時間内に終わらなかったため、スクリプトを止めました。",
          "The script was stopped because it didn’t finish in time."},
         {"already running",
@@ -62,7 +76,8 @@ TEST(FailureReasonTest, EveryReasonSpeaksTheInterfaceLanguageAndKeepsItsJapanese
          "他のアプリへのキー操作」を開いてください。",
          "Commands that press keys need permission. Your text was copied. Open “Settings > General > Keys to "
          "Other Apps” in Quorlin’s settings."},
-        {"cancelled", [](AppLanguage l) { return WorkflowRunFailure(WorkflowRunCancelled{}).errorDescription(l); },
+        {"cancelled",
+         [](AppLanguage l) { return WorkflowRunFailure(WorkflowRunCancelled{}).errorDescription(l); },
          "コマンドの実行を取り消しました。", "The command run was cancelled."},
         // A file system's own words stay as they came.
         {"note not written",
@@ -77,7 +92,8 @@ TEST(FailureReasonTest, EveryReasonSpeaksTheInterfaceLanguageAndKeepsItsJapanese
              return NotionServiceError{NotionServiceError::Kind::rejected, QString("API token is invalid.")}
                  .description(l);
          },
-         "Notionへ記録できませんでした。API token is invalid.", "Couldn’t save to Notion. API token is invalid."},
+         "Notionへ記録できませんでした。API token is invalid.",
+         "Couldn’t save to Notion. API token is invalid."},
         {"notion timed out",
          [](AppLanguage l) {
              return NotionServiceError{NotionServiceError::Kind::transport,
@@ -97,16 +113,19 @@ TEST(FailureReasonTest, EveryReasonSpeaksTheInterfaceLanguageAndKeepsItsJapanese
              return ApplicationLifecycleError{ApplicationLifecycleError::Kind::invalidAppBundle, "/opt/q"}
                  .description(l);
          },
-         "Quorlinのアプリ本体を確認できませんでした（/opt/q）。", "Couldn’t find Quorlin’s program (/opt/q)."},
+         "Quorlinのアプリ本体を確認できませんでした（/opt/q）。",
+         "Couldn’t find Quorlin’s program (/opt/q)."},
         {"call word of a command",
          [&reserved](AppLanguage l) {
-             return description(*CallWordPolicy::validateAddition("t", CallWordTarget::note, {}, reserved), l);
+             return description(*CallWordPolicy::validateAddition("t", CallWordTarget::note, {}, reserved),
+                                l);
          },
          "「t」はコマンド「買い物」で使われています。別の語にしてください。",
          "“t” is used by the command “買い物”. Choose another word."},
         {"call word of a website",
          [&reserved](AppLanguage l) {
-             return description(*CallWordPolicy::validateAddition("w", CallWordTarget::note, {}, reserved), l);
+             return description(*CallWordPolicy::validateAddition("w", CallWordTarget::note, {}, reserved),
+                                l);
          },
          "「w」はWebサイト「Wiki」の別名で使われています。別の語にしてください。",
          "“w” is used by an alias of the website “Wiki”. Choose another word."},
@@ -126,21 +145,25 @@ TEST(FailureReasonTest, EveryReasonSpeaksTheInterfaceLanguageAndKeepsItsJapanese
                  EventKitErrorDescription::describe(SchedulingBackendError::storeDomain(), 7));
              return error.title(l) + " — " + error.errorDescription(l);
          },
-         "カレンダーへ登録できませんでした — 日時の指定をmacOSが受け付けませんでした。日付を確認してください。",
+         "カレンダーへ登録できませんでした — "
+         "日時の指定をmacOSが受け付けませんでした。日付を確認してください。",
          "Couldn’t Add to Calendar — The date and time weren’t accepted. Check the date."},
         {"no list to write to",
          [](AppLanguage l) {
              const auto error = SchedulingSaveError::noWritableTarget(SchedulingPermissionKind::reminders);
              return error.title(l) + " — " + error.errorDescription(l);
          },
-         "登録できるリストがありません — リマインダーAppで書き込めるリストを作るか、iCloudのリマインダーを有効にして"
+         "登録できるリストがありません — "
+         "リマインダーAppで書き込めるリストを作るか、iCloudのリマインダーを有効にして"
          "ください。",
          "No List to Add To — Create a list that can be written to, or turn on the account that holds your "
          "reminders."},
         {"another calendar used", [&calendarNotice](AppLanguage l) { return calendarNotice().text(l); },
-         "保存していたカレンダー「Gone」が見つからないため、「Home」に登録しました。設定の「予定・メモ」で登録先を選び"
+         "保存していたカレンダー「Gone」が見つからないため、「Home」に登録しました。設定の「予定・メモ」で登"
+         "録先を選び"
          "直せます。",
-         "The saved calendar “Gone” wasn’t found, so this was added to “Home”. You can choose again in Settings "
+         "The saved calendar “Gone” wasn’t found, so this was added to “Home”. You can choose again in "
+         "Settings "
          "under “Calendar & Notes”."},
     };
     for (const Case& c : cases) {
