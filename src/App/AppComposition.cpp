@@ -219,10 +219,10 @@ void AppComposition::buildSettingsWindow()
     actions.setLaunchAtLogin = [](bool enabled) {
         return LaunchAtLoginService::setEnabled(enabled, QCoreApplication::applicationFilePath());
     };
-    actions.restart = []() -> std::optional<QString> {
+    actions.restart = [&settings = *m_settings]() -> std::optional<QString> {
         if (const auto error =
                 ApplicationLifecycleController::restart(QCoreApplication::applicationFilePath())) {
-            return error->description();
+            return error->description(settings.appLanguage());
         }
         return std::nullopt;
     };

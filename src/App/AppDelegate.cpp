@@ -400,7 +400,7 @@ void AppDelegate::restart()
     const AppLanguage language = settings() ? settings()->appLanguage() : AppLanguage(AppLanguage::japanese);
     HotKeyAlertTexts::Alert alert;
     alert.message = language.text(UiText::restartFailed);
-    alert.informativeText = error->description();
+    alert.informativeText = error->description(language);
     alert.buttons = {language.text(UiText::buttonOK)};
     m_environment.runAlert(alert);
 }

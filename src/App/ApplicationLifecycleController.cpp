@@ -1,5 +1,7 @@
 #include "App/ApplicationLifecycleController.h"
 
+#include "Models/FailureReason.h"
+
 #include "Platform/Linux/SingleInstanceLock.h"
 
 #include <QApplication>
@@ -58,13 +60,13 @@ ApplicationRestartPlan ApplicationRestartPlan::make(const QString& resolvedAppPa
              QString::number(currentProcessID), resolvedAppPath}};
 }
 
-QString ApplicationLifecycleError::description() const
+QString ApplicationLifecycleError::description(AppLanguage language) const
 {
     switch (kind) {
     case Kind::invalidAppBundle:
-        return QStringLiteral("Quorlinのアプリ本体を確認できませんでした（") + value + QStringLiteral("）。");
+        return FailureTexts::reason(FailureText::restartBundleUnconfirmed, {value}).text(language);
     case Kind::relaunchFailed:
-        return QStringLiteral("Quorlinを開き直せませんでした。") + value;
+        return FailureTexts::reason(FailureText::restartRelaunchFailed, {value}).text(language);
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,7 @@ struct ApplicationLifecycleError {
     Kind kind;
     QString value; // the path for invalidAppBundle, the message for relaunchFailed
 
-    // Japanese in both interface languages.
-    QString description() const;
+    QString description(AppLanguage language = AppLanguage::japanese) const;
 };
 
 // The process life cycle: one running instance, relaunch, and quitting after closing sheets.

@@ -13,7 +13,7 @@ namespace CallWordPolicy {
 
 namespace {
 
-std::optional<QString> ownerOf(const QString& normalizedWord, const QList<ReservedCallWord>& reserved)
+std::optional<FailureReason> ownerOf(const QString& normalizedWord, const QList<ReservedCallWord>& reserved)
 {
     for (const ReservedCallWord& entry : reserved) {
         if (normalized(entry.word) == normalizedWord) {
@@ -105,7 +105,8 @@ ConflictRemoval removingConflicts(const CallWordSettings& settings, const QList<
                 continue;
             }
             if (const auto owner = ownerOf(key, reserved)) {
-                result.skipped.append({key, target, *owner});
+                // Stored with the settings file, as the other stored texts are: in Japanese.
+                result.skipped.append({key, target, owner->japanese()});
                 continue;
             }
             if (!kept.contains(key)) {
@@ -156,20 +157,19 @@ QList<ReservedCallWord> reservedWords(const QList<NamedWords>& commands,
                                       const QList<NamedWord>& prefixRules)
 {
     QList<ReservedCallWord> reserved;
-    const auto addAll = [&reserved](const QList<NamedWords>& owners, const QString& before,
-                                    const QString& after) {
+    const auto addAll = [&reserved](const QList<NamedWords>& owners, FailureText label) {
         for (const auto& [name, words] : owners) {
             for (const QString& word : words) {
-                reserved.append({word, before + name + after});
+                reserved.append({word, FailureTexts::reason(label, {name})});
             }
         }
     };
-    addAll(commands, QStringLiteral("コマンド「"), QStringLiteral("」"));
-    addAll(websiteAliases, QStringLiteral("Webサイト「"), QStringLiteral("」の別名"));
-    addAll(applicationAliases, QStringLiteral("アプリ「"), QStringLiteral("」の別名"));
+    addAll(commands, FailureText::callWordOwnerCommand);
+    addAll(websiteAliases, FailureText::callWordOwnerWebsite);
+    addAll(applicationAliases, FailureText::callWordOwnerApplication);
     for (const auto& [name, keyword] : prefixRules) {
         if (!keyword.isEmpty()) {
-            reserved.append({keyword, QStringLiteral("クイック操作「") + name + QStringLiteral("」")});
+            reserved.append({keyword, FailureTexts::reason(FailureText::callWordOwnerQuickCommand, {name})});
         }
     }
     return reserved;

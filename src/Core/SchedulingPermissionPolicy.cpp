@@ -191,9 +191,9 @@ SchedulingPermissionGuidance guidance(SchedulingPermissionKind kind, SchedulingP
 
 namespace SchedulingPermissionKinds {
 
-QString label(SchedulingPermissionKind kind)
+QString label(SchedulingPermissionKind kind, AppLanguage language)
 {
-    return kindLabel(kind, AppLanguage::japanese);
+    return kindLabel(kind, language);
 }
 
 } // namespace SchedulingPermissionKinds

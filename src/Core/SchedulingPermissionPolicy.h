@@ -38,7 +38,7 @@ namespace SchedulingPermissionKinds {
 // The address of the kind's privacy pane in the system settings the texts name.
 QUrl systemSettingsURL(SchedulingPermissionKind kind);
 // "カレンダー", "リマインダー", "メモ".
-QString label(SchedulingPermissionKind kind);
+QString label(SchedulingPermissionKind kind, AppLanguage language = AppLanguage::japanese);
 } // namespace SchedulingPermissionKinds
 
 // A ready-made piece of guidance about one permission in one state.

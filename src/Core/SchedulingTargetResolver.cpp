@@ -1,11 +1,9 @@
 #include "Core/SchedulingTargetResolver.h"
 
 namespace {
-QString notFoundNotice(const QString& targetName, const QString& requested, const QString& chosen)
+FailureReason notFoundNotice(const FailureReason& targetName, const QString& requested, const QString& chosen)
 {
-    return QStringLiteral("保存していた") + targetName + QStringLiteral("「") + requested +
-           QStringLiteral("」が見つからないため、「") + chosen +
-           QStringLiteral("」に登録しました。設定の「予定・メモ」で登録先を選び直せます。");
+    return FailureTexts::reason(FailureText::schedulingSavedElsewhere, {targetName, requested, chosen});
 }
 } // namespace
 
@@ -13,7 +11,7 @@ namespace SchedulingTargetResolver {
 
 std::variant<SchedulingTargetResolution, SchedulingTargetError>
 resolve(const QString& requested, const QStringList& writableTitles,
-        const std::optional<QString>& defaultTitle, const QString& targetName)
+        const std::optional<QString>& defaultTitle, const FailureReason& targetName)
 {
     const QString wanted = requested.trimmed();
     if (!wanted.isEmpty() && writableTitles.contains(wanted)) {
@@ -32,9 +30,8 @@ resolve(const QString& requested, const QStringList& writableTitles,
     if (!wanted.isEmpty()) {
         return SchedulingTargetResolution{first, notFoundNotice(targetName, wanted, first)};
     }
-    return SchedulingTargetResolution{first, QStringLiteral("既定の") + targetName +
-                                                 QStringLiteral("に書き込めないため、「") + first +
-                                                 QStringLiteral("」に登録しました。")};
+    return SchedulingTargetResolution{
+        first, FailureTexts::reason(FailureText::schedulingDefaultNotWritable, {targetName, first})};
 }
 
 } // namespace SchedulingTargetResolver

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/FailureReason.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,7 @@
 
 struct SchedulingTargetResolution {
     QString title;
-    std::optional<QString> notice; // said when the item lands somewhere the user did not ask for
+    std::optional<FailureReason> notice; // said when the item lands somewhere the user did not ask for
     bool operator==(const SchedulingTargetResolution&) const = default;
 };
 
@@ -19,5 +21,5 @@ enum class SchedulingTargetError { noWritableTarget };
 namespace SchedulingTargetResolver {
 std::variant<SchedulingTargetResolution, SchedulingTargetError>
 resolve(const QString& requested, const QStringList& writableTitles,
-        const std::optional<QString>& defaultTitle, const QString& targetName);
+        const std::optional<QString>& defaultTitle, const FailureReason& targetName);
 } // namespace SchedulingTargetResolver

@@ -70,7 +70,7 @@ CallWordValidationError CallWordValidationError::duplicate(const QString& word, 
     return error;
 }
 
-CallWordValidationError CallWordValidationError::reserved(const QString& word, const QString& owner)
+CallWordValidationError CallWordValidationError::reserved(const QString& word, const FailureReason& owner)
 {
     CallWordValidationError error;
     error.kind = Kind::reserved;
@@ -88,14 +88,18 @@ CallWordValidationError CallWordValidationError::simple(Kind kind)
 
 QString description(const CallWordValidationError& error, AppLanguage language)
 {
-    // The two composed texts carry user words, so only the fixed ones go through the table.
     switch (error.kind) {
-    case CallWordValidationError::Kind::duplicate:
-        return QStringLiteral("「") + error.word + QStringLiteral("」はすでに") +
-               CallWordTargets::displayName(error.target) + QStringLiteral("の呼び出し語です。");
+    case CallWordValidationError::Kind::duplicate: {
+        const FailureText target =
+            error.target == CallWordTarget::reminder   ? FailureText::callWordTargetReminders
+            : error.target == CallWordTarget::calendar ? FailureText::callWordTargetCalendar
+                                                       : FailureText::callWordTargetNote;
+        return FailureTexts::reason(FailureText::callWordTakenByTarget,
+                                    {error.word, FailureTexts::reason(target)})
+            .text(language);
+    }
     case CallWordValidationError::Kind::reserved:
-        return QStringLiteral("「") + error.word + QStringLiteral("」は") + error.owner +
-               QStringLiteral("で使われています。別の語にしてください。");
+        return FailureTexts::reason(FailureText::callWordUsedBy, {error.word, error.owner}).text(language);
     case CallWordValidationError::Kind::empty:
         return language.text(UiText::callWordMissing);
     case CallWordValidationError::Kind::containsWhitespace:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/AppLanguage.h"
+#include "Models/FailureReason.h"
 #include "Models/RawEnum.h"
 
 #include <QList>
@@ -45,7 +46,7 @@ struct SkippedCallWord {
 // A word another feature owns, as that feature stores it, with the owner's label.
 struct ReservedCallWord {
     QString word;
-    QString owner;
+    FailureReason owner;
 
     bool operator==(const ReservedCallWord&) const = default;
 };
@@ -81,10 +82,10 @@ struct CallWordValidationError {
     Kind kind = Kind::empty;
     QString word;                                     // duplicate, reserved
     CallWordTarget target = CallWordTarget::reminder; // duplicate
-    QString owner;                                    // reserved
+    FailureReason owner;                              // reserved
 
     static CallWordValidationError duplicate(const QString& word, CallWordTarget target);
-    static CallWordValidationError reserved(const QString& word, const QString& owner);
+    static CallWordValidationError reserved(const QString& word, const FailureReason& owner);
     static CallWordValidationError simple(Kind kind);
 
     bool operator==(const CallWordValidationError&) const = default;

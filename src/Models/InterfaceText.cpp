@@ -85,6 +85,9 @@ constexpr Entry kTexts[] = {
     {UiText::editPaste, Use::wholeText, "ペースト", "Paste"},
     {UiText::editSelectAll, Use::wholeText, "すべて選択", "Select All"},
     {UiText::restartFailed, Use::wholeText, "Quorlinを再起動できませんでした", "Couldn’t Restart Quorlin"},
+    {UiText::callWordFileUnreadable, Use::wholeText,
+     "呼び出し語の設定ファイルを読めませんでした。既定の語で動作しています。",
+     "Couldn’t read the call word settings file. The default words are in use."},
     {UiText::hotKeyRegistrationFailedDetail, Use::wholeText,
      "Spotlightなどが使用している可能性があります。"
      "Quorlinの設定で別のホットキーを選ぶか、"

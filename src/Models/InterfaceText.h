@@ -64,6 +64,7 @@ enum class UiText : int {
     editPaste,
     editSelectAll,
     restartFailed,
+    callWordFileUnreadable,
     hotKeyRegistrationFailedDetail,
     openSettings,
     later,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/SchedulingPermissionPolicy.h"
+#include "Models/FailureReason.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,8 +16,8 @@ public:
 
     // Saves a new note holding `body` as typed (plain text, lines as lines); never replaces an
     // existing one. Absent: saved. Present: why not, as a sentence for the user.
-    virtual std::optional<QString> createNote(const QString& accountName, const QString& folderName,
-                                              const QString& title, const QString& body) = 0;
+    virtual std::optional<FailureReason> createNote(const QString& accountName, const QString& folderName,
+                                                    const QString& title, const QString& body) = 0;
     // The accounts, in the order they are shown; or why they could not be listed.
     virtual std::variant<QStringList, QString> accountNames() = 0;
     // Whether the program may save notes, read without asking the user.

@@ -4,8 +4,9 @@
 
 bool AppleNotesError::isAutomationDenied(const AppleNotesError& error)
 {
-    return error.message.contains(QStringLiteral("-1743")) ||
-           error.message.contains(QStringLiteral("not authorized to send apple events"), Qt::CaseInsensitive);
+    const QString& message = error.message.japanese();
+    return message.contains(QStringLiteral("-1743")) ||
+           message.contains(QStringLiteral("not authorized to send apple events"), Qt::CaseInsensitive);
 }
 
 AppleNotesService::AppleNotesService(NotesBackend& backend, QObject* parent)
@@ -16,7 +17,7 @@ std::optional<AppleNotesError> AppleNotesService::createNote(const QString& body
                                                              const QString& accountName)
 {
     const AppleNotesScriptRequest request = AppleNotesScriptBuilder::request(body, folderName, accountName);
-    if (const std::optional<QString> refusal =
+    if (const std::optional<FailureReason> refusal =
             m_backend.createNote(request.accountName, request.folderName, request.title, request.text)) {
         return AppleNotesError{*refusal};
     }

@@ -2,6 +2,7 @@
 
 #include "Core/AppleNotesScriptBuilder.h"
 #include "Core/SchedulingPermissionPolicy.h"
+#include "Models/FailureReason.h"
 
 #include <QObject>
 #include <QString>
@@ -14,9 +15,14 @@ class NotesBackend;
 
 // Why a note was not saved; `message` comes from the notes store.
 struct AppleNotesError {
-    QString message;
+    FailureReason message;
 
-    QString description() const { return QStringLiteral("Appleメモへ保存できませんでした。") + message; }
+    FailureReason reason() const { return FailureTexts::reason(FailureText::notesSaveFailed, {message}); }
+    // The Japanese form is the one the activity history keeps.
+    QString description(AppLanguage language = AppLanguage::japanese) const
+    {
+        return reason().text(language);
+    }
     // Whether the store refused for want of permission to act on the notes application.
     static bool isAutomationDenied(const AppleNotesError& error);
 };

@@ -51,14 +51,14 @@ ApplicationRelayService::ApplicationRelayService(Parts parts, QObject* parent)
     : QObject(parent), m_parts(std::move(parts))
 {}
 
-QString ApplicationRelayService::notFoundMessage(const QString& location)
+FailureReason ApplicationRelayService::notFoundMessage(const FailureReason& location)
 {
-    return QStringLiteral("実行先アプリが見つかりません: ") + location;
+    return FailureTexts::reason(FailureText::relayApplicationMissing, {location});
 }
 
-QString ApplicationRelayService::invalidDestinationMessage()
+FailureReason ApplicationRelayService::invalidDestinationMessage()
 {
-    return QStringLiteral("送り先のWeb URLが正しくありません。");
+    return FailureTexts::reason(FailureText::relayInvalidDestination);
 }
 
 QString ApplicationRelayService::desktopEntryFor(const QString& location)
@@ -111,7 +111,7 @@ void ApplicationRelayService::relay(const ApplicationRelayRequest& request, bool
             // The default browser's window cannot be told apart from the user's other windows: the
             // page opens and the user pastes.
             if (!m_parts.openWithDefaultBrowser || !m_parts.openWithDefaultBrowser(page)) {
-                run->done(notFoundMessage(QStringLiteral("既定のブラウザ")));
+                run->done(notFoundMessage(FailureTexts::reason(FailureText::relayDefaultBrowser)));
                 return;
             }
             run->done(Result::manualPasteNeeded);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/FailureReason.h"
+
 #include "Models/ApplicationRelayRequest.h"
 #include "Platform/KeyChord.h"
 #include "Platform/RunningApplications.h"
@@ -40,7 +42,7 @@ public:
         manualPasteNeeded, // opened, text on the clipboard; the user pastes
     };
     // A result, or the description of why the target could not be reached.
-    using Outcome = std::variant<Result, QString>;
+    using Outcome = std::variant<Result, FailureReason>;
 
     struct Parts {
         TextClipboard& clipboard;
@@ -68,8 +70,8 @@ public:
     // "/Applications/Name.app" location as the installed entry "name.desktop"; empty when none.
     QString desktopEntryFor(const QString& location);
 
-    static QString notFoundMessage(const QString& location);
-    static QString invalidDestinationMessage();
+    static FailureReason notFoundMessage(const FailureReason& location);
+    static FailureReason invalidDestinationMessage();
 
 private:
     struct Run;

@@ -23,8 +23,9 @@ QProcessEnvironment minimalEnvironment()
 
 WorkflowStepError unsafePath()
 {
-    return WorkflowStepError(WorkflowValidationError(WorkflowValidationError::unsafeScriptPath)
-                                 .errorDescription(AppLanguage::japanese));
+    const WorkflowValidationError error(WorkflowValidationError::unsafeScriptPath);
+    return WorkflowStepError(FailureReason(error.errorDescription(AppLanguage::japanese),
+                                           error.errorDescription(AppLanguage::english)));
 }
 
 } // namespace

@@ -28,10 +28,11 @@ const char* raw(SchedulingPermissionKind kind)
     return "notes";
 }
 
-QString targetName(SchedulingPermissionKind kind)
+FailureReason targetName(SchedulingPermissionKind kind)
 {
-    return kind == SchedulingPermissionKind::reminders ? QStringLiteral("リスト")
-                                                       : QStringLiteral("カレンダー");
+    return FailureTexts::reason(kind == SchedulingPermissionKind::reminders
+                                    ? FailureText::schedulingTargetList
+                                    : FailureText::schedulingTargetCalendar);
 }
 
 QStringList writableTitles(const QList<SchedulingCalendar>& calendars)
@@ -108,7 +109,8 @@ SchedulingSaveError SchedulingSaveError::noWritableTarget(SchedulingPermissionKi
     return error;
 }
 
-SchedulingSaveError SchedulingSaveError::saveFailed(SchedulingPermissionKind kind, const QString& reason)
+SchedulingSaveError SchedulingSaveError::saveFailed(SchedulingPermissionKind kind,
+                                                    const FailureReason& reason)
 {
     SchedulingSaveError error;
     error.kind = Kind::saveFailed;
@@ -117,37 +119,49 @@ SchedulingSaveError SchedulingSaveError::saveFailed(SchedulingPermissionKind kin
     return error;
 }
 
-QString SchedulingSaveError::title() const
+QString SchedulingSaveError::title(AppLanguage language) const
 {
     switch (kind) {
     case Kind::permission:
-        return SchedulingPermissionKinds::label(guidance.kind) +
-               QStringLiteral("へのアクセスが許可されていません");
+        return FailureTexts::reason(
+                   FailureText::schedulingAccessDenied,
+                   {FailureReason(SchedulingPermissionKinds::label(guidance.kind),
+                                  SchedulingPermissionKinds::label(guidance.kind, AppLanguage::english))})
+            .text(language);
     case Kind::noWritableTarget:
-        return target == SchedulingPermissionKind::reminders
-                   ? QStringLiteral("登録できるリストがありません")
-                   : QStringLiteral("登録できるカレンダーがありません");
+        return FailureTexts::reason(target == SchedulingPermissionKind::reminders
+                                        ? FailureText::schedulingNoWritableList
+                                        : FailureText::schedulingNoWritableCalendar)
+            .text(language);
     case Kind::saveFailed:
         break;
     }
-    return SchedulingPermissionKinds::label(target) + QStringLiteral("へ登録できませんでした");
+    return FailureTexts::reason(
+               FailureText::schedulingSaveFailed,
+               {FailureReason(SchedulingPermissionKinds::label(target),
+                              SchedulingPermissionKinds::label(target, AppLanguage::english))})
+        .text(language);
 }
 
-QString SchedulingSaveError::errorDescription() const
+QString SchedulingSaveError::errorDescription(AppLanguage language) const
 {
     switch (kind) {
     case Kind::permission:
-        return guidance.message.value_or(title());
+        // The guidance kept is the Japanese one; the same guidance in the language asked for.
+        if (language == AppLanguage::japanese) {
+            return guidance.message.value_or(title(language));
+        }
+        return SchedulingPermissionPolicy::guidance(guidance.kind, guidance.state, language)
+            .message.value_or(title(language));
     case Kind::noWritableTarget:
-        return target == SchedulingPermissionKind::reminders
-                   ? QStringLiteral("リマインダーAppで書き込めるリストを作るか、iCloudのリマインダーを有効に"
-                                    "してください。")
-                   : QStringLiteral(
-                         "カレンダーAppで書き込めるカレンダーを作るか、アカウントを有効にしてください。");
+        return FailureTexts::reason(target == SchedulingPermissionKind::reminders
+                                        ? FailureText::schedulingCreateWritableList
+                                        : FailureText::schedulingCreateWritableCalendar)
+            .text(language);
     case Kind::saveFailed:
         break;
     }
-    return reason;
+    return reason.text(language);
 }
 
 std::optional<QUrl> SchedulingSaveError::systemSettingsURL() const
@@ -163,40 +177,38 @@ std::optional<QUrl> SchedulingSaveError::systemSettingsURL() const
 
 namespace EventKitErrorDescription {
 
-QString describe(const QString& domain, int code)
+FailureReason describe(const QString& domain, int code)
 {
     if (domain != SchedulingBackendError::storeDomain()) {
-        return QStringLiteral("macOSが保存を受け付けませんでした（") + domain + QLatin1Char(' ') +
-               QString::number(code) + QStringLiteral("）。時間をおいてもう一度お試しください。");
+        return FailureTexts::reason(FailureText::schedulingStoreRefused,
+                                    {domain + QLatin1Char(' ') + QString::number(code)});
     }
-    const QString noTarget =
-        QStringLiteral("登録先が見つかりません。設定の「予定・メモ」で登録先を選び直してください。");
     switch (code) {
     case 7:
     case 8:
     case 9:
     case 10:
-        return QStringLiteral("日時の指定をmacOSが受け付けませんでした。日付を確認してください。");
+        return FailureTexts::reason(FailureText::schedulingDateRefused);
     case 6:
     case 16:
     case 22:
     case 23:
-        return QStringLiteral("選んだ登録先は書き込みできません。別のカレンダー（リスト）を選んでください。");
+        return FailureTexts::reason(FailureText::schedulingTargetReadOnly);
     case 14:
     case 17:
     case 24:
     case 25:
     case 1:
-        return noTarget;
+        return FailureTexts::reason(FailureText::schedulingTargetMissing);
     case 2:
     case 3:
     case 4:
-        return QStringLiteral("開始と終了の日時を確認してください。終了は開始より後にしてください。");
+        return FailureTexts::reason(FailureText::schedulingCheckStartEnd);
     default:
         break;
     }
-    return QStringLiteral("macOSが保存を受け付けませんでした（EventKit ") + QString::number(code) +
-           QStringLiteral("）。時間をおいてもう一度お試しください。");
+    return FailureTexts::reason(FailureText::schedulingStoreRefused,
+                                {QStringLiteral("EventKit ") + QString::number(code)});
 }
 
 } // namespace EventKitErrorDescription
@@ -360,8 +372,7 @@ EventKitService::SaveResult EventKitService::createCalendarEvent(const CalendarD
         outcome.title = fallback->title;
         const QString requested = calendarTitle.value_or(QString()).trimmed();
         if (!requested.isEmpty() && requested != fallback->title) {
-            outcome.notice = QStringLiteral("カレンダーが「追加のみ」の許可のため、選んだカレンダーではなく既"
-                                            "定のカレンダーに登録しました。");
+            outcome.notice = FailureTexts::reason(FailureText::schedulingAddOnlyDefault);
         }
     } else {
         const auto target = writableTarget(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/FailureReason.h"
+
 #include "Core/SchedulingPermissionPolicy.h"
 #include "Models/CalendarDraft.h"
 #include "Models/ReminderDraft.h"
@@ -16,8 +18,8 @@ class SchedulingBackend;
 class UserDefaults;
 
 struct SchedulingSaveOutcome {
-    QString title;                 // the calendar or list that received the item
-    std::optional<QString> notice; // present when a fallback destination was used
+    QString title;                       // the calendar or list that received the item
+    std::optional<FailureReason> notice; // present when a fallback destination was used
     bool operator==(const SchedulingSaveOutcome&) const = default;
 };
 
@@ -34,21 +36,21 @@ struct SchedulingSaveError {
     Kind kind = Kind::saveFailed;
     SchedulingPermissionGuidance guidance;                                // permission
     SchedulingPermissionKind target = SchedulingPermissionKind::calendar; // noWritableTarget, saveFailed
-    QString reason;                                                       // saveFailed
+    FailureReason reason;                                                 // saveFailed
 
     static SchedulingSaveError permission(const SchedulingPermissionGuidance& guidance);
     static SchedulingSaveError noWritableTarget(SchedulingPermissionKind kind);
-    static SchedulingSaveError saveFailed(SchedulingPermissionKind kind, const QString& reason);
+    static SchedulingSaveError saveFailed(SchedulingPermissionKind kind, const FailureReason& reason);
 
-    QString title() const;
-    QString errorDescription() const;
+    QString title(AppLanguage language = AppLanguage::japanese) const;
+    QString errorDescription(AppLanguage language = AppLanguage::japanese) const;
     std::optional<QUrl> systemSettingsURL() const;
     bool operator==(const SchedulingSaveError&) const = default;
 };
 
 namespace EventKitErrorDescription {
-// A Japanese explanation of a refusal of the calendar store (or of anything below it).
-QString describe(const QString& domain, int code);
+// An explanation of a refusal of the calendar store (or of anything below it).
+FailureReason describe(const QString& domain, int code);
 } // namespace EventKitErrorDescription
 
 // The program's only way to the calendar store: access, the writable calendars and reminder lists,

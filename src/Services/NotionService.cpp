@@ -56,19 +56,19 @@ QChar asciiHexDigit(QChar c)
 
 } // namespace
 
-QString NotionServiceError::description() const
+QString NotionServiceError::description(AppLanguage language) const
 {
     switch (kind) {
     case Kind::tokenMissing:
-        return QStringLiteral("Notion連携トークンが未設定です。設定の「連携・登録先」で登録してください。");
+        return FailureTexts::reason(FailureText::notionTokenMissing).text(language);
     case Kind::invalidIdentifier:
-        return QStringLiteral("NotionのページまたはデータベースIDが正しくありません。");
+        return FailureTexts::reason(FailureText::notionInvalidIdentifier).text(language);
     case Kind::rejected:
-        return QStringLiteral("Notionへ記録できませんでした。") + message;
+        return FailureTexts::reason(FailureText::notionRejected, {message}).text(language);
     case Kind::transport:
         break;
     }
-    return message;
+    return message.text(language);
 }
 
 namespace NotionIdentifier {
@@ -218,16 +218,16 @@ void NotionService::send(const QString& text, const QString& token, const QStrin
                 done(std::nullopt);
                 return;
             }
-            done(NotionServiceError{
-                NotionServiceError::Kind::rejected,
-                apiMessage(reply->readAll())
-                    .value_or(QStringLiteral("Notion側の共有設定とIDを確認してください。"))});
+            const std::optional<QString> said = apiMessage(reply->readAll());
+            done(NotionServiceError{NotionServiceError::Kind::rejected,
+                                    said ? FailureReason(*said)
+                                         : FailureTexts::reason(FailureText::notionCheckSharing)});
             return;
         }
         const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError ||
                               reply->error() == QNetworkReply::TimeoutError;
         done(NotionServiceError{NotionServiceError::Kind::transport,
-                                timedOut ? QStringLiteral("Notionから時間内に応答がありませんでした。")
-                                         : reply->errorString()});
+                                timedOut ? FailureTexts::reason(FailureText::notionTimedOut)
+                                         : FailureReason(reply->errorString())});
     });
 }

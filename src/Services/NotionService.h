@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/FailureReason.h"
+
 #include "Models/NotionTargetKind.h"
 
 #include <QByteArray>
@@ -24,9 +26,11 @@ struct NotionCaptureConfiguration {
 struct NotionServiceError {
     enum class Kind { rejected, tokenMissing, invalidIdentifier, transport };
     Kind kind = Kind::rejected;
-    QString message; // what Notion said (rejected) or what went wrong on the way (transport)
+    // What Notion said (rejected) or what went wrong on the way (transport); the network's own
+    // words are the same in both languages.
+    FailureReason message;
 
-    QString description() const;
+    QString description(AppLanguage language = AppLanguage::japanese) const;
     bool operator==(const NotionServiceError&) const = default;
 };
 

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "Models/FailureReason.h"
 #include "Models/WorkflowValidationError.h"
 
 #include <QString>
 
 #include <variant>
 
-// How a command run failed after planning. The descriptions are fixed Japanese sentences in both
-// interface languages.
+// How a command run failed after planning. The Japanese description is what the activity history
+// keeps; what is shown follows the interface language.
 class WorkflowExecutionError {
 public:
     enum Case { stepFailed, accessibilityRequired, alreadyRunning };
 
     WorkflowExecutionError(Case value) : m_case(value) {}
-    static WorkflowExecutionError stepFailedAt(int index, QString title, QString reason)
+    static WorkflowExecutionError stepFailedAt(int index, FailureReason title, FailureReason reason)
     {
         WorkflowExecutionError error(stepFailed);
         error.m_index = index;
@@ -24,18 +25,19 @@ public:
 
     Case kind() const { return m_case; }
     int index() const { return m_index; } // 1-based step number, for stepFailed
-    QString title() const { return m_title; }
-    QString reason() const { return m_reason; }
+    // The step's title and why it failed, as the history keeps them (Japanese).
+    QString title() const { return m_title.japanese(); }
+    QString reason() const { return m_reason.japanese(); }
 
-    QString errorDescription() const;
+    QString errorDescription(AppLanguage language = AppLanguage::japanese) const;
 
     bool operator==(const WorkflowExecutionError&) const = default;
 
 private:
     Case m_case;
     int m_index = 0;
-    QString m_title;
-    QString m_reason;
+    FailureReason m_title;
+    FailureReason m_reason;
 };
 
 // The run was cancelled by its caller; nothing after the cancellation ran.
@@ -61,7 +63,7 @@ public:
     }
     bool isCancelled() const { return std::holds_alternative<WorkflowRunCancelled>(m_value); }
 
-    // A planning error speaks `language`; the run's own messages are Japanese in both.
+    // In `language`; the activity history keeps the Japanese form.
     QString errorDescription(AppLanguage language = AppLanguage::japanese) const;
 
     bool operator==(const WorkflowRunFailure&) const = default;

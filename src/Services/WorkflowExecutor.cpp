@@ -53,9 +53,15 @@ WorkflowExecutor::WorkflowExecutor(WorkflowInputEnvironment environment, QObject
 
 WorkflowExecutor::~WorkflowExecutor() = default;
 
-QString WorkflowExecutor::builtInStepFailedMessage(WorkflowStep::Kind kind)
+FailureReason WorkflowExecutor::builtInStepFailedMessage(WorkflowStep::Kind kind)
 {
-    return QStringLiteral("「") + WorkflowStep::title(kind) + QStringLiteral("」を実行できませんでした。");
+    return FailureTexts::reason(FailureText::stepBuiltInFailed,
+                                {WorkflowExecutor::titleReason(WorkflowStep::title(kind))});
+}
+
+FailureReason WorkflowExecutor::titleReason(const QString& title)
+{
+    return {title, AppLanguage(AppLanguage::english).localized(title)};
 }
 
 std::variant<QList<WorkflowExecutionCommand>, WorkflowRunFailure>
@@ -166,9 +172,8 @@ void WorkflowExecutor::stepDone(quint64 generation, const std::optional<Workflow
     }
     if (error) {
         const int index = int(m_run->position + 1);
-        const QString title = WorkflowExecutor::title(m_run->commands[m_run->position]);
-        finish(WorkflowRunFailure(
-            WorkflowExecutionError::stepFailedAt(index, title, error->errorDescription())));
+        finish(WorkflowRunFailure(WorkflowExecutionError::stepFailedAt(
+            index, WorkflowExecutor::titleReason(m_run->commands[m_run->position]), error->reason())));
         return;
     }
     ++m_run->position;
@@ -248,33 +253,39 @@ void WorkflowExecutor::finish(WorkflowRunResult result)
 
 QString WorkflowExecutor::title(const WorkflowExecutionCommand& command)
 {
+    return titleReason(command).japanese();
+}
+
+FailureReason WorkflowExecutor::titleReason(const WorkflowExecutionCommand& command)
+{
     using Kind = WorkflowStep::Kind;
     if (std::holds_alternative<Op::OpenURL>(command)) {
-        return WorkflowStep::title(Kind::openURL);
+        return titleReason(WorkflowStep::title(Kind::openURL));
     }
     if (std::holds_alternative<Op::OpenApplication>(command)) {
-        return WorkflowStep::title(Kind::openApplication);
+        return titleReason(WorkflowStep::title(Kind::openApplication));
     }
     if (std::holds_alternative<Op::CopyText>(command)) {
-        return WorkflowStep::title(Kind::copyText);
+        return titleReason(WorkflowStep::title(Kind::copyText));
     }
     if (const auto* key = std::get_if<Op::SendShortcut>(&command)) {
-        return WorkflowShortcutRecorder::displayText(key->shortcut.canonicalValue()) +
-               QStringLiteral("を押す");
+        return FailureTexts::reason(FailureText::stepPressKeys,
+                                    {WorkflowShortcutRecorder::displayText(key->shortcut.canonicalValue())});
     }
     if (const auto* wait = std::get_if<Op::Wait>(&command)) {
         const double rounded = std::round(wait->seconds * 10) / 10;
         const int decimals = rounded == std::floor(rounded) ? 0 : 1;
-        return QLocale().toString(rounded, 'f', decimals) + QStringLiteral("秒待つ");
+        return FailureTexts::reason(FailureText::stepWaitSeconds,
+                                    {QLocale().toString(rounded, 'f', decimals)});
     }
     if (std::holds_alternative<Op::PasteText>(command)) {
-        return WorkflowStep::title(Kind::pasteText);
+        return titleReason(WorkflowStep::title(Kind::pasteText));
     }
     if (std::holds_alternative<Op::CopyForManualPaste>(command)) {
-        return QStringLiteral("貼り付ける文章をコピー");
+        return FailureTexts::reason(FailureText::stepCopyForPaste);
     }
     if (const auto* builtIn = std::get_if<Op::BuiltIn>(&command)) {
-        return WorkflowStep::title(builtIn->kind);
+        return titleReason(WorkflowStep::title(builtIn->kind));
     }
-    return WorkflowStep::title(Kind::runApprovedScript);
+    return titleReason(WorkflowStep::title(Kind::runApprovedScript));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/FailureReason.h"
+
 #include "Core/Workflow/WorkflowExecutionPlanner.h"
 #include "Core/Workflow/WorkflowValidator.h"
 #include "Models/WorkflowDefinition.h"
@@ -75,7 +77,10 @@ public:
 
     // Message of a built-in step that no handler took (the launcher installs the one the program
     // uses; an executor on its own has none).
-    static QString builtInStepFailedMessage(WorkflowStep::Kind kind);
+    static FailureReason builtInStepFailedMessage(WorkflowStep::Kind kind);
+    // A step's Japanese title with its English form where the language table has one.
+    static FailureReason titleReason(const QString& title);
+    static FailureReason titleReason(const WorkflowExecutionCommand& command);
 
 private:
     struct Run;

@@ -53,7 +53,7 @@ WorkflowStepError WorkflowInputEnvironment::keyFailure(KeyPostError error)
     case KeyPostError::keyNotOnKeyboard:
         break;
     }
-    return WorkflowStepError(QStringLiteral("このキーは今のキーボード配列では送れません。"));
+    return WorkflowStepError(FailureTexts::reason(FailureText::stepKeyNotOnLayout));
 }
 
 WorkflowInputEnvironment WorkflowInputEnvironment::live(const Layers& layers)

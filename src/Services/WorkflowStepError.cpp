@@ -1,20 +1,20 @@
 #include "Services/WorkflowStepError.h"
 
-QString WorkflowStepError::errorDescription() const
+FailureReason WorkflowStepError::reason() const
 {
     switch (m_code) {
     case Code::fileNoSuchFile:
-        return QStringLiteral("ファイルが見つかりません。");
+        return FailureTexts::reason(FailureText::stepFileMissing);
     case Code::fileReadUnknown:
-        return QStringLiteral("開けませんでした。");
+        return FailureTexts::reason(FailureText::stepNotOpened);
     case Code::fileWriteUnknown:
-        return QStringLiteral("書き込めませんでした。");
+        return FailureTexts::reason(FailureText::stepNotWritten);
     case Code::featureUnsupported:
-        return QStringLiteral("この環境ではキー操作を送れません。");
+        return FailureTexts::reason(FailureText::stepKeysUnsupported);
     case Code::executableLoad:
-        return QStringLiteral("スクリプトが失敗を返して終了しました。");
+        return FailureTexts::reason(FailureText::stepScriptFailed);
     case Code::userCancelled:
-        return QStringLiteral("制限時間内に終わらなかったため、スクリプトを止めました。");
+        return FailureTexts::reason(FailureText::stepScriptTimedOut);
     case Code::other:
         return m_description;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/FailureReason.h"
+
 #include <QString>
 
 // Why one operation of a command run failed. Most failures are one of a few fixed kinds; the rest
@@ -17,16 +19,22 @@ public:
     };
 
     WorkflowStepError(Code code) : m_code(code) {}
-    explicit WorkflowStepError(QString description)
+    explicit WorkflowStepError(FailureReason description)
         : m_code(Code::other), m_description(std::move(description))
     {}
+    explicit WorkflowStepError(const QString& description) : WorkflowStepError(FailureReason(description)) {}
 
     Code code() const { return m_code; }
-    QString errorDescription() const;
+    FailureReason reason() const;
+    // The Japanese form is the one the activity history keeps.
+    QString errorDescription(AppLanguage language = AppLanguage::japanese) const
+    {
+        return reason().text(language);
+    }
 
     bool operator==(const WorkflowStepError&) const = default;
 
 private:
     Code m_code;
-    QString m_description;
+    FailureReason m_description;
 };

@@ -82,7 +82,7 @@ TEST(CallWordPolicyTest, AdditionsAndSetsReportDuplicatesAndReservedWords)
     withoutT.reminder = {"r", "todo"};
     const auto taken = CallWordPolicy::validateAddition("t", CallWordTarget::note, withoutT, reserved);
     ASSERT_TRUE(taken);
-    EXPECT_EQ(*taken, CallWordValidationError::reserved("t", "コマンド「買い物」"));
+    EXPECT_EQ(*taken, CallWordValidationError::reserved("t", reserved.first().owner));
     EXPECT_EQ(description(*taken), "「t」はコマンド「買い物」で使われています。別の語にしてください。");
 
     CallWordSettings twice;
@@ -91,7 +91,7 @@ TEST(CallWordPolicyTest, AdditionsAndSetsReportDuplicatesAndReservedWords)
     EXPECT_EQ(CallWordPolicy::validate(twice, {}),
               CallWordValidationError::duplicate("x", CallWordTarget::calendar));
     EXPECT_EQ(CallWordPolicy::validate(defaults, reserved),
-              CallWordValidationError::reserved("t", "コマンド「買い物」"));
+              CallWordValidationError::reserved("t", reserved.first().owner));
     EXPECT_EQ(CallWordPolicy::validate(defaults, {}), std::nullopt);
 }
 
@@ -111,11 +111,15 @@ TEST(CallWordPolicyTest, ReservedWordsAreLabelledByOwner)
 {
     const auto reserved = CallWordPolicy::reservedWords(
         {{"A", {"x", ""}}}, {{"Site", {"s"}}}, {{"Safari", {"m"}}}, {{"YouTube", "yt"}, {"Empty", ""}});
-    EXPECT_EQ(reserved, (QList<ReservedCallWord>{{"x", "コマンド「A」"},
-                                                 {"", "コマンド「A」"},
-                                                 {"s", "Webサイト「Site」の別名"},
-                                                 {"m", "アプリ「Safari」の別名"},
-                                                 {"yt", "クイック操作「YouTube」"}}));
+    QList<QPair<QString, QString>> labelled;
+    for (const ReservedCallWord& entry : reserved) {
+        labelled.append({entry.word, entry.owner.japanese()});
+    }
+    EXPECT_EQ(labelled, (QList<QPair<QString, QString>>{{"x", "コマンド「A」"},
+                                                        {"", "コマンド「A」"},
+                                                        {"s", "Webサイト「Site」の別名"},
+                                                        {"m", "アプリ「Safari」の別名"},
+                                                        {"yt", "クイック操作「YouTube」"}}));
 }
 
 TEST(CallWordPolicyTest, FileFormatReadsMissingKeysAsEmptyAndRefusesWrongOnes)

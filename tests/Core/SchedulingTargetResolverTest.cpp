@@ -38,8 +38,10 @@ TEST(SchedulingTargetResolverTest, PicksRequestedThenDefaultThenFirst)
         const auto result =
             SchedulingTargetResolver::resolve(c.requested, c.writable, c.defaultTitle, "カレンダー");
         ASSERT_TRUE(std::holds_alternative<SchedulingTargetResolution>(result)) << c.requested.toStdString();
-        EXPECT_EQ(std::get<SchedulingTargetResolution>(result),
-                  (SchedulingTargetResolution{c.title, c.notice}))
+        const auto& resolution = std::get<SchedulingTargetResolution>(result);
+        EXPECT_EQ(resolution.title, c.title) << c.requested.toStdString();
+        EXPECT_EQ(resolution.notice ? std::optional<QString>(resolution.notice->japanese()) : std::nullopt,
+                  c.notice)
             << c.requested.toStdString();
     }
 }

@@ -45,7 +45,7 @@ TEST(AppLanguageTest, TextsDifferingOnlyInNormalizationFormAreEqualKeys)
 
 TEST(AppLanguageTest, TableHasEveryEntryOnceAndRawValuesAreExact)
 {
-    EXPECT_EQ(AppLanguage::englishStringCount(), 88);
+    EXPECT_EQ(AppLanguage::englishStringCount(), 89);
     EXPECT_EQ(AppLanguage::fromRaw("en"), AppLanguage::english);
     EXPECT_EQ(AppLanguage::fromRaw("ja"), AppLanguage::japanese);
     EXPECT_EQ(AppLanguage::fromRaw("EN"), std::nullopt);

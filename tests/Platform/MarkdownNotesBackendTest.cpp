@@ -89,7 +89,9 @@ TEST_F(MarkdownNotesBackendTest, ALinkedAccountOutsideTheNotesIsRefusedBeforeCre
     for (const QString account : {"iCloud", "Dangling"}) {
         const std::optional<AppleNotesError> error = m_service.createNote("text", "Quorlin", account);
         ASSERT_TRUE(error) << account.toStdString();
-        EXPECT_TRUE(error->message.contains("外を指しています")) << error->message.toStdString();
+        EXPECT_TRUE(error->message.japanese().contains("外を指しています")) << account.toStdString();
+        EXPECT_TRUE(error->description(AppLanguage::english).contains("points outside the notes location"))
+            << error->description(AppLanguage::english).toStdString();
     }
     EXPECT_TRUE(QDir(m_dir.filePath("elsewhere")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("missing")));

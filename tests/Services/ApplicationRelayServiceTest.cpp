@@ -52,7 +52,7 @@ protected:
         while (!outcome && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        return outcome.value_or(QString("no answer"));
+        return outcome.value_or(FailureReason("no answer"));
     }
 
     QString m_entry;
@@ -124,11 +124,13 @@ TEST_F(ApplicationRelayServiceTest, MissingAssistantsAndBadAddressesSayWhyAfterC
     EXPECT_EQ(relay(Preset::chatGPT, QString()), ApplicationRelayService::Outcome(Result::relayed));
     EXPECT_EQ(m_applications.launched.at(0).first, m_entry);
     m_applications.applications.clear();
-    EXPECT_EQ(
-        relay(Preset::chatGPT, QString()),
-        ApplicationRelayService::Outcome(QString("実行先アプリが見つかりません: /Applications/ChatGPT.app")));
+    EXPECT_EQ(relay(Preset::chatGPT, QString()),
+              ApplicationRelayService::Outcome(
+                  FailureReason("実行先アプリが見つかりません: /Applications/ChatGPT.app",
+                                "The application wasn’t found: /Applications/ChatGPT.app")));
     EXPECT_EQ(relay(Preset::custom, QString()),
-              ApplicationRelayService::Outcome(QString("実行先アプリが見つかりません: ")));
+              ApplicationRelayService::Outcome(
+                  FailureReason("実行先アプリが見つかりません: ", "The application wasn’t found:")));
 
     ApplicationRelayRequest web;
     web.target.preset = Preset::chatGPTWeb;
@@ -136,7 +138,8 @@ TEST_F(ApplicationRelayServiceTest, MissingAssistantsAndBadAddressesSayWhyAfterC
     web.text = "secret=hunter2";
     std::optional<ApplicationRelayService::Outcome> outcome;
     m_service.relay(web, true, true, [&outcome](ApplicationRelayService::Outcome o) { outcome = o; });
-    EXPECT_EQ(outcome, ApplicationRelayService::Outcome(QString("送り先のWeb URLが正しくありません。")));
+    EXPECT_EQ(outcome, ApplicationRelayService::Outcome(FailureReason(
+                           "送り先のWeb URLが正しくありません。", "The destination’s web URL isn’t valid.")));
     EXPECT_EQ(m_clipboard.contents, "secret=hunter2");
     EXPECT_TRUE(m_clipboard.concealed) << "a confirmed secret is marked for clipboard managers";
 

@@ -65,8 +65,8 @@ protected:
     TemporaryHome m_home;
 };
 
-const WorkflowStepError unsafe(WorkflowValidationError(WorkflowValidationError::unsafeScriptPath)
-                                   .errorDescription(AppLanguage::japanese));
+const WorkflowStepError unsafe(FailureReason("許可されたScriptsフォルダ外のスクリプトは実行できません。",
+                                             "Scripts outside the allowed Scripts folder can’t be run."));
 
 TEST_F(ApprovedScriptRunnerTest, ExitStatusDecides)
 {

@@ -83,16 +83,19 @@ TEST_F(EventKitServiceTest, FullAccessFallsBackWithANoticeAndUsesThePreference)
 
     const SchedulingSaveOutcome readOnly = savedEvent(draft, QString("Shared"));
     EXPECT_EQ(readOnly.title, "Home");
-    EXPECT_EQ(readOnly.notice, "保存していたカレンダー「Shared」が見つからないため、「Home」に登録しました。"
-                               "設定の「予定・メモ」で登録先を選び直せます。");
+    ASSERT_TRUE(readOnly.notice);
+    EXPECT_EQ(readOnly.notice->japanese(),
+              "保存していたカレンダー「Shared」が見つからないため、「Home」に登録しました。"
+              "設定の「予定・メモ」で登録先を選び直せます。");
 
     defaults.setString("preferredCalendarTitle", "Work");
     EXPECT_EQ(savedEvent(draft, std::nullopt).title, "Work");
 
     backend.defaultEventCalendar = "shared";
-    EXPECT_EQ(
-        savedEvent(draft, QString()),
-        (SchedulingSaveOutcome{"Work", "既定のカレンダーに書き込めないため、「Work」に登録しました。"}));
+    const SchedulingSaveOutcome notDefault = savedEvent(draft, QString());
+    EXPECT_EQ(notDefault.title, "Work");
+    EXPECT_EQ(notDefault.notice.value_or(FailureReason()).japanese(),
+              "既定のカレンダーに書き込めないため、「Work」に登録しました。");
 
     backend.eventCalendars = {{"a", "Same", true}, {"b", "Same", true}};
     savedEvent(draft, QString("Same"));
@@ -114,7 +117,7 @@ TEST_F(EventKitServiceTest, WriteOnlyCalendarsGoToTheDefaultCalendar)
     EXPECT_EQ(savedEvent(draft, QString("Home")), (SchedulingSaveOutcome{"Home", std::nullopt}));
     EXPECT_EQ(savedEvent(draft, std::nullopt).notice, std::nullopt);
     EXPECT_EQ(
-        savedEvent(draft, QString("Work")).notice,
+        savedEvent(draft, QString("Work")).notice.value_or(FailureReason()).japanese(),
         "カレンダーが「追加のみ」の許可のため、選んだカレンダーではなく既定のカレンダーに登録しました。");
     EXPECT_EQ(backend.savedEvents.last().second, "home");
 
@@ -220,7 +223,7 @@ TEST_F(EventKitServiceTest, StoreRefusalsAreExplained)
          "macOSが保存を受け付けませんでした（EventKit 29）。時間をおいてもう一度お試しください。"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EventKitErrorDescription::describe(c.domain, c.code), c.text) << c.code;
+        EXPECT_EQ(EventKitErrorDescription::describe(c.domain, c.code).japanese(), c.text) << c.code;
     }
     backend.refusal = SchedulingBackendError{domain, 6};
     const SchedulingSaveError error = failure(service.createReminder(

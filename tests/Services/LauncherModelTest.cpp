@@ -556,6 +556,17 @@ TEST_F(LauncherCommandRunTest, AFailedStepIsSummarisedAndAnEventCommandKeepsTheP
     EXPECT_FALSE(model().isWorking());
 }
 
+TEST_F(LauncherCommandRunTest, AFailedStepSpeaksTheInterfaceLanguageWhileTheHistoryKeepsItsJapanese)
+{
+    m_settings.setAppLanguage(AppLanguage::english);
+    run(command({{WorkflowStep::Kind::saveAppleNote, "x"}}));
+    ASSERT_TRUE(summary());
+    EXPECT_EQ(summary()->failedStepTitle, "Appleメモに保存");
+    EXPECT_EQ(summary()->detail, "「Appleメモに保存」を実行できませんでした。");
+    EXPECT_EQ(model().statusMessage(),
+              "Stopped at step 1, “Save to Apple Notes”. Couldn’t run “Save to Apple Notes”.");
+}
+
 TEST_F(LauncherCommandRunTest, AWebSearchStepOpensTheChosenEngineInTheChosenBrowser)
 {
     m_settings.setSearchEngine(SearchEngine::duckDuckGo);

@@ -261,8 +261,8 @@ TEST_F(WorkflowExecutorTest, ScriptFailuresAreStepFailures)
     EXPECT_EQ(m_system.log, QStringList({"copy a", "script tools/run in"}));
     EXPECT_EQ(*failure()->executionError(),
               WorkflowExecutionError::stepFailedAt(
-                  2, "承認済みスクリプト",
-                  WorkflowStepError(WorkflowStepError::Code::executableLoad).errorDescription()));
+                  2, WorkflowExecutor::titleReason("承認済みスクリプト"),
+                  WorkflowStepError(WorkflowStepError::Code::executableLoad).reason()));
 }
 
 TEST(WorkflowExecutor, Titles)

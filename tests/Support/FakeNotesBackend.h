@@ -15,11 +15,11 @@ public:
     QStringList accounts{QStringLiteral("iCloud")};
     SchedulingPermissionState state = SchedulingPermissionState::granted;
 
-    std::optional<QString> createNote(const QString& account, const QString& folder, const QString& title,
-                                      const QString& body) override
+    std::optional<FailureReason> createNote(const QString& account, const QString& folder,
+                                            const QString& title, const QString& body) override
     {
         if (refusal) {
-            return refusal;
+            return FailureReason(*refusal);
         }
         notes.append({account, folder, title, body});
         return std::nullopt;

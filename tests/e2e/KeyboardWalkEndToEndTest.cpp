@@ -76,6 +76,22 @@ TEST_F(KeyboardWalkEndToEndTest, HotKeySettingsCommandAPageByArrowsAndEscapeClos
     ASSERT_TRUE(quorlin.waitForText("settings page dock focus settings-sidebar-dock"))
         << quorlin.output().toStdString();
 
+    // The sidebar is one Tab stop: Tab goes into the page, Shift+Tab comes back to its row.
+    const QString onRow = QStringLiteral("settings page dock focus settings-sidebar-dock");
+    const qsizetype rowSeen = quorlin.output().count(onRow);
+    ASSERT_TRUE(key("Tab"));
+    const QString onPage = QStringLiteral("settings page dock focus ");
+    ASSERT_TRUE(quorlin.waitForLine([&](const QString& line) {
+        const QString focus = line.section(onPage, 1);
+        return line.contains(onPage) && !focus.startsWith(QStringLiteral("settings-sidebar")) &&
+               focus != QStringLiteral("-");
+    })) << quorlin.output().toStdString();
+    ASSERT_TRUE(key("shift+Tab"));
+    ASSERT_TRUE(waitUntil([&] {
+        quorlin.waitForLine([](const QString&) { return false; }, 100); // reads what the program said
+        return quorlin.output().count(onRow) > rowSeen;
+    })) << quorlin.output().toStdString();
+
     // Escape puts the window away; the program runs on and answers the hot key again.
     ASSERT_TRUE(key("Escape"));
     EXPECT_TRUE(waitUntil([&] { return settingsWindow().isEmpty(); })) << quorlin.output().toStdString();

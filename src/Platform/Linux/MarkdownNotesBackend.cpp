@@ -40,17 +40,18 @@ QString MarkdownNotesBackend::slug(const QString& title)
     return slug.isEmpty() ? QStringLiteral("note") : slug;
 }
 
-std::optional<QString> MarkdownNotesBackend::createNote(const QString& accountName, const QString& folderName,
-                                                        const QString& title, const QString& body)
+std::optional<FailureReason> MarkdownNotesBackend::createNote(const QString& accountName,
+                                                              const QString& folderName, const QString& title,
+                                                              const QString& body)
 {
     if (!PathComponent::isSafe(accountName)) {
-        return QStringLiteral("アカウント名「%1」はフォルダ名に使えません。").arg(shown(accountName));
+        return FailureTexts::reason(FailureText::notesAccountNameUnusable, {shown(accountName)});
     }
     if (!PathComponent::isSafe(folderName)) {
-        return QStringLiteral("フォルダ名「%1」は使えません。").arg(shown(folderName));
+        return FailureTexts::reason(FailureText::notesFolderNameUnusable, {shown(folderName)});
     }
     if (!QDir().mkpath(m_root)) {
-        return QStringLiteral("メモのフォルダを作れませんでした（%1）。").arg(m_root);
+        return FailureTexts::reason(FailureText::notesFolderNotCreated, {m_root});
     }
     // A link in the notes folder must not carry a note, nor a new folder, elsewhere: each level is
     // checked before anything is made in it.
@@ -60,17 +61,17 @@ std::optional<QString> MarkdownNotesBackend::createNote(const QString& accountNa
         const QFileInfo info(folder);
         if (info.isSymLink() || info.exists()) {
             if (!PathComponent::isInside(folder, m_root)) {
-                return QStringLiteral("メモのフォルダ「%1」がメモの保存場所の外を指しています。").arg(folder);
+                return FailureTexts::reason(FailureText::notesFolderOutside, {folder});
             }
             if (!info.isDir()) {
-                return QStringLiteral("メモのフォルダを作れませんでした（%1）。").arg(folder);
+                return FailureTexts::reason(FailureText::notesFolderNotCreated, {folder});
             }
         } else if (!QDir().mkdir(folder)) {
-            return QStringLiteral("メモのフォルダを作れませんでした（%1）。").arg(folder);
+            return FailureTexts::reason(FailureText::notesFolderNotCreated, {folder});
         }
     }
     if (!PathComponent::isInside(folder, m_root)) {
-        return QStringLiteral("メモのフォルダ「%1」がメモの保存場所の外を指しています。").arg(folder);
+        return FailureTexts::reason(FailureText::notesFolderOutside, {folder});
     }
     const QString stem = m_clock().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HHmmss ")) + slug(title);
     const QByteArray bytes = body.toUtf8() + '\n';
@@ -82,12 +83,12 @@ std::optional<QString> MarkdownNotesBackend::createNote(const QString& accountNa
         case ExclusiveFileWriter::Result::written:
             return std::nullopt;
         case ExclusiveFileWriter::Result::failed:
-            return QStringLiteral("メモを書き込めませんでした（%1）。").arg(outcome.error);
+            return FailureTexts::reason(FailureText::notesNotWritten, {outcome.error});
         case ExclusiveFileWriter::Result::nameTaken:
             break;
         }
     }
-    return QStringLiteral("同じ時刻の同じ題名のメモが多すぎます。");
+    return FailureTexts::reason(FailureText::notesTooManySameTitle);
 }
 
 std::variant<QStringList, QString> MarkdownNotesBackend::accountNames()

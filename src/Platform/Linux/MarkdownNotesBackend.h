@@ -10,8 +10,8 @@ class MarkdownNotesBackend : public NotesBackend {
 public:
     MarkdownNotesBackend(QString root, Clock clock = systemClock());
 
-    std::optional<QString> createNote(const QString& accountName, const QString& folderName,
-                                      const QString& title, const QString& body) override;
+    std::optional<FailureReason> createNote(const QString& accountName, const QString& folderName,
+                                            const QString& title, const QString& body) override;
     std::variant<QStringList, QString> accountNames() override;
     // Files of our own need no permission.
     SchedulingPermissionState permissionState() override { return SchedulingPermissionState::granted; }

@@ -50,9 +50,10 @@ void LauncherCaptureActions::reportNotesFailure(const AppleNotesError& error, co
             SchedulingPermissionKinds::systemSettingsURL(SchedulingPermissionKind::notes));
         return;
     }
-    report.status(error.description());
-    m_sideEffects.presentFailure(m_settings.appLanguage().text(UiText::appleNoteSaveFailed),
-                                 error.description(), std::nullopt);
+    const QString reason = error.description(m_settings.appLanguage());
+    report.status(reason);
+    m_sideEffects.presentFailure(m_settings.appLanguage().text(UiText::appleNoteSaveFailed), reason,
+                                 std::nullopt);
 }
 
 void LauncherCaptureActions::captureToNotion(const QString& text, const Report& report)
@@ -61,7 +62,7 @@ void LauncherCaptureActions::captureToNotion(const QString& text, const Report& 
     AppSettings& settings = m_settings;
     m_notion.capture(text, configurationFrom(settings),
                      [&settings, report](std::optional<NotionServiceError> error) {
-                         report.status(error ? error->description()
+                         report.status(error ? error->description(settings.appLanguage())
                                              : settings.appLanguage().text(UiText::notionSaved,
                                                                            {settings.notionTargetName()}));
                          report.working(false);
@@ -76,8 +77,7 @@ LauncherCaptureActions::builtInHandler(WorkflowExecutor::BuiltInHandler others)
         if (kind == WorkflowStep::Kind::saveAppleNote) {
             const std::optional<AppleNotesError> error = m_notes.createNote(
                 text, m_settings.appleNotesFolderName(), m_settings.appleNotesAccountName());
-            done(error ? std::optional<WorkflowStepError>(WorkflowStepError(error->description()))
-                       : std::nullopt);
+            done(error ? std::optional<WorkflowStepError>(WorkflowStepError(error->reason())) : std::nullopt);
             return;
         }
         if (kind == WorkflowStep::Kind::saveToNotion) {
@@ -85,11 +85,13 @@ LauncherCaptureActions::builtInHandler(WorkflowExecutor::BuiltInHandler others)
                 done(WorkflowStepError(notionNotConfiguredMessage(m_settings.appLanguage())));
                 return;
             }
-            m_notion.capture(
-                text, configurationFrom(m_settings), [done](std::optional<NotionServiceError> error) {
-                    done(error ? std::optional<WorkflowStepError>(WorkflowStepError(error->description()))
-                               : std::nullopt);
-                });
+            m_notion.capture(text, configurationFrom(m_settings),
+                             [done](std::optional<NotionServiceError> error) {
+                                 done(error ? std::optional<WorkflowStepError>(WorkflowStepError(
+                                                  FailureReason(error->description(AppLanguage::japanese),
+                                                                error->description(AppLanguage::english))))
+                                            : std::nullopt);
+                             });
             return;
         }
         others(kind, text, std::move(done));

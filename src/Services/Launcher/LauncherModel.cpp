@@ -418,10 +418,10 @@ void LauncherModel::copyLocation(const SearchCandidate& candidate)
 }
 
 QString LauncherModel::successMessage(const QString& target, bool isReminder, AppLanguage language,
-                                      const std::optional<QString>& notice)
+                                      const std::optional<FailureReason>& notice)
 {
     if (notice) {
-        return *notice;
+        return notice->text(language);
     }
     return LauncherRowTexts::text(
         isReminder ? LauncherRowText::reminderSavedTo : LauncherRowText::eventSavedTo, language, {target});
@@ -835,7 +835,8 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
                 history.updateWorkflowSummary(
                     historyID, failedSummary(0, steps, std::nullopt, std::nullopt, description, warnings));
             }
-            self->setStatusMessage(description);
+            // The history keeps the Japanese reason; the status line speaks the interface language.
+            self->setStatusMessage(failure.errorDescription(language));
         }
         self->setWorking(false);
     });

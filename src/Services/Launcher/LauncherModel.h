@@ -4,6 +4,7 @@
 #include "Core/LauncherKindFilterState.h"
 #include "Models/AppLanguage.h"
 #include "Models/CalendarEditDraft.h"
+#include "Models/FailureReason.h"
 #include "Models/LauncherFileType.h"
 #include "Models/LauncherFilterKind.h"
 #include "Models/ReminderEditDraft.h"
@@ -173,7 +174,7 @@ public:
 
     // "「Tasks」へリマインダーを登録しました" / "Saved the reminder to “Tasks”", or the save's own notice.
     static QString successMessage(const QString& target, bool isReminder, AppLanguage language,
-                                  const std::optional<QString>& notice = std::nullopt);
+                                  const std::optional<FailureReason>& notice = std::nullopt);
 
     // Pins and recommendations of the empty-query list.
     // Applications and websites, and files or folders found by the file search ("file:").

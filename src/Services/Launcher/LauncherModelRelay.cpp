@@ -48,8 +48,8 @@ void LauncherModel::relayToApplication(const ApplicationRelayRequest& request)
             }
             self->setWorking(false);
             const AppLanguage language = self->m_services.settings.appLanguage();
-            if (const auto* error = std::get_if<QString>(&outcome)) {
-                self->setStatusMessage(*error);
+            if (const auto* error = std::get_if<FailureReason>(&outcome)) {
+                self->setStatusMessage(error->text(language));
                 return;
             }
             switch (std::get<ApplicationRelayService::Result>(outcome)) {

@@ -30,12 +30,13 @@ void finish(const EventKitService::SaveResult& result, const Draft& draft, bool 
         return;
     }
     const SchedulingSaveError& error = std::get<SchedulingSaveError>(result);
-    report.status(error.title());
-    sideEffects.presentFailure(error.title(), error.errorDescription(), error.systemSettingsURL());
+    report.status(error.title(language));
+    sideEffects.presentFailure(error.title(language), error.errorDescription(language),
+                               error.systemSettingsURL());
     if (reopen) {
         Draft again = draft;
         again.id = QUuid::createUuid();
-        reopen(again, error.title() + QStringLiteral(" — ") + error.errorDescription());
+        reopen(again, error.title(language) + QStringLiteral(" — ") + error.errorDescription(language));
     }
 }
 

@@ -240,7 +240,7 @@ void PermissionSetupSheet::finish(Target target)
         const auto accounts = m_notes.accountNames();
         if (const auto* error = std::get_if<AppleNotesError>(&accounts)) {
             m_notesStatus = permissionText(PermissionText::notAllowed, m_language);
-            m_feedback = error->description();
+            m_feedback = error->description(m_language);
         } else {
             m_notesStatus = permissionText(PermissionText::available, m_language);
             m_feedback = permissionText(PermissionText::notesAvailable, m_language);

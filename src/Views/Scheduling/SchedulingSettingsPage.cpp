@@ -322,7 +322,7 @@ QWidget* SchedulingSettingsPage::notesSection()
         // Asking Notes for its accounts is what makes the desktop ask for the permission.
         const std::variant<QStringList, AppleNotesError> answer = m_services.appleNotes.accountNames();
         if (const auto* error = std::get_if<AppleNotesError>(&answer)) {
-            *m_services.noteMessage = error->description();
+            *m_services.noteMessage = error->description(m_language);
         }
         m_notesPermission = m_services.appleNotes.automationPermissionState();
         refresh();
@@ -381,7 +381,7 @@ void SchedulingSettingsPage::loadNoteAccounts()
             names->isEmpty() ? std::optional<QString>(schedulingSettingsText(T::noAccounts, m_language))
                              : std::nullopt;
     } else {
-        *m_services.noteMessage = std::get<AppleNotesError>(answer).description();
+        *m_services.noteMessage = std::get<AppleNotesError>(answer).description(m_language);
     }
     m_notesPermission = m_services.appleNotes.automationPermissionState();
     QMenu* menu = m_accountMenu->menu();
@@ -413,7 +413,8 @@ void SchedulingSettingsPage::loadDraft()
                                               m_services.callWords.settings());
     m_savedDraft = m_draft;
     if (const auto& error = m_services.callWords.lastError()) {
-        setStatus(SettingsSaveBarStatus{*error, true});
+        // The store keeps its reason in Japanese; a fixed one has its English form in the table.
+        setStatus(SettingsSaveBarStatus{m_language.localized(*error), true});
     }
 }
 

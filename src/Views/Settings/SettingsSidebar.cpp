@@ -27,7 +27,7 @@ SettingsSidebarRow::SettingsSidebarRow(SettingsPage page, QWidget* parent)
     setObjectName(QStringLiteral("settings-sidebar-") + toRaw(page));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::TabFocus);
+    setTabStop(false);
     setLanguage(AppLanguage::japanese);
 }
 
@@ -35,6 +35,13 @@ void SettingsSidebarRow::setSelected(bool selected)
 {
     m_selected = selected;
     update();
+}
+
+void SettingsSidebarRow::setTabStop(bool stop)
+{
+    // The rows other than the current one take the keyboard only from the arrows (by setFocus),
+    // so Tab passes the sidebar in one press.
+    setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void SettingsSidebarRow::setLanguage(AppLanguage language)
@@ -202,12 +209,21 @@ SettingsSidebar::SettingsSidebar(AppLanguage language, QWidget* parent) : QWidge
         m_rows.append(row);
     }
     column->addStretch(1);
+    setSelectedPage(std::nullopt);
 }
 
 void SettingsSidebar::setSelectedPage(std::optional<SettingsPage> page)
 {
+    bool anySelected = false;
     for (SettingsSidebarRow* row : m_rows) {
-        row->setSelected(page && row->page() == *page);
+        const bool selected = page && row->page() == *page;
+        row->setSelected(selected);
+        row->setTabStop(selected);
+        anySelected = anySelected || selected;
+    }
+    // The whole sidebar is one Tab stop: the current page's row, else the first row.
+    if (!anySelected && !m_rows.isEmpty()) {
+        m_rows.first()->setTabStop(true);
     }
 }
 

@@ -19,6 +19,8 @@ public:
     SettingsPage page() const { return m_page; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // Whether Tab stops at the row; only the sidebar's current row is a stop.
+    void setTabStop(bool stop);
     void setLanguage(AppLanguage language);
     // The colour of the selected row's fill and text; absent for pages without a kind colour.
     std::optional<QColor> selectionTint() const;

@@ -272,6 +272,9 @@ QWidget* SettingsView::buildScrollingPage(QWidget* content)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No Tab stop of its own (it draws no focus): Tab goes from the sidebar straight to the page's
+    // first control, and the area scrolls to whichever control takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* inner = new PageBackground;
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(28, 28, 28, 28);

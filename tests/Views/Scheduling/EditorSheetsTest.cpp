@@ -1,3 +1,5 @@
+#include "Platform/SchedulingBackend.h"
+#include "Services/EventKitService.h"
 #include "Views/Scheduling/AttachmentPickerCard.h"
 #include "Views/Scheduling/CalendarEditorSheet.h"
 #include "Views/Scheduling/DestinationPicker.h"
@@ -125,6 +127,25 @@ TEST(EditorSheetsTest, PicturesOfBothSheets)
         event.reloadDestinations();
         QCoreApplication::processEvents();
         saveScreenshot(event, QStringLiteral("event-sheet-long-title-%1").arg(suffix));
+    }
+}
+
+// A reminder sheet back after the list refused the save: the reason in the sheet's language, as
+// the launcher composes it.
+TEST(EditorSheetsTest, PictureOfAFailedSave)
+{
+    const SchedulingSaveError error = SchedulingSaveError::saveFailed(
+        SchedulingPermissionKind::reminders,
+        EventKitErrorDescription::describe(SchedulingBackendError::storeDomain(), 6));
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        ReminderEditorSheet reminder(reminderInputs(language, true));
+        const QString reason =
+            error.title(language) + QStringLiteral(" — ") + error.errorDescription(language);
+        reminder.setSaveFailure(reason);
+        reminder.show();
+        reminder.reloadDestinations();
+        QCoreApplication::processEvents();
+        saveScreenshot(reminder, QStringLiteral("reminder-sheet-failure-%1").arg(language.rawValue()));
     }
 }
 

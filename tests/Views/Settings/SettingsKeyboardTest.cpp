@@ -13,8 +13,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -84,6 +86,52 @@ TEST_F(SettingsKeyboardTest, ArrowsInTheSidebarChooseThePagesAndTheFocusFollows)
         EXPECT_EQ(view->selectedPage(), step.page) << toRaw(step.page).toStdString();
         EXPECT_EQ(focused(), sidebar->row(step.page)) << toRaw(step.page).toStdString();
         EXPECT_TRUE(sidebar->row(step.page)->isSelected());
+    }
+}
+
+TEST_F(SettingsKeyboardTest, TheSidebarIsOneTabStopBetweenItsRowAndThePage)
+{
+    for (const SettingsPage page : {SettingsPage::files, SettingsPage::commands}) {
+        registry.add(page, [](SettingsContext&, SettingsPageHost&) -> QWidget* {
+            auto* widget = new QWidget;
+            auto* column = new QVBoxLayout(widget);
+            for (const char* name : {"first-field", "second-field"}) {
+                auto* field = new QLineEdit(widget);
+                field->setObjectName(QString::fromLatin1(name));
+                column->addWidget(field);
+            }
+            return widget;
+        });
+    }
+    const auto name = [] { return focused() ? focused()->objectName() : QString(); };
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        settings.setAppLanguage(language);
+        SettingsWindowController controller(context, registry);
+        controller.show();
+        QApplication::setActiveWindow(controller.window());
+        SettingsView* view = controller.view();
+        view->selectPage(SettingsPage::commands);
+        view->sidebar()->focusSelectedRow();
+
+        // Down moves to the next page; one Tab leaves the sidebar for that page's first control.
+        QTest::keyClick(focused(), Qt::Key_Down);
+        ASSERT_EQ(view->selectedPage(), SettingsPage::files);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        EXPECT_EQ(name(), QStringLiteral("first-field"));
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        EXPECT_EQ(name(), QStringLiteral("second-field"));
+        // Back: past the first control to the current page's row, not the last row of the list.
+        QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(name(), QStringLiteral("first-field"));
+        QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), view->sidebar()->row(SettingsPage::files));
+        for (SettingsSidebarRow* row : view->findChildren<SettingsSidebarRow*>()) {
+            EXPECT_EQ(row->focusPolicy() == Qt::TabFocus, row->page() == SettingsPage::files)
+                << toRaw(row->page()).toStdString();
+        }
+        QCoreApplication::processEvents();
+        savePicture(*controller.window(),
+                    QStringLiteral("settings-sidebar-back-from-page-%1").arg(language.rawValue()));
     }
 }
 
