@@ -127,7 +127,7 @@ void CallWordStore::migrate()
     if (const auto error = write(migrated)) {
         setLastError(error->message);
     } else if (const auto commandError = syncNoteWords(migrated.note)) {
-        setLastError(commandError->errorDescription(AppLanguage::japanese));
+        setLastError(commandError->errorDescription(AppLanguage::japanese), *commandError);
     }
     publish(migrated);
 }
@@ -197,8 +197,21 @@ void CallWordStore::publish(const CallWordSettings& settings)
     emit settingsChanged();
 }
 
-void CallWordStore::setLastError(const std::optional<QString>& error)
+std::optional<QString> CallWordStore::lastError(AppLanguage language) const
 {
+    if (!m_lastError) {
+        return std::nullopt;
+    }
+    if (m_lastCommandError) {
+        return m_lastCommandError->errorDescription(language);
+    }
+    return language.localized(*m_lastError);
+}
+
+void CallWordStore::setLastError(const std::optional<QString>& error,
+                                 const std::optional<WorkflowStoreError>& commandError)
+{
+    m_lastCommandError = commandError;
     if (m_lastError != error) {
         m_lastError = error;
         emit lastErrorChanged();

@@ -41,6 +41,8 @@ public:
 
     const CallWordSettings& settings() const { return m_settings; }
     const std::optional<QString>& lastError() const { return m_lastError; }
+    // The same reason in the interface's language (a file system's own message stays as it came).
+    std::optional<QString> lastError(AppLanguage language) const;
 
     // Validates, stores and publishes a new set of words; nothing changes when it fails.
     std::optional<CallWordStoreFailure> save(const CallWordSettings& settings);
@@ -69,11 +71,13 @@ private:
     std::optional<WorkflowStoreError> syncNoteWords(const QStringList& words);
     std::optional<FileWriteError> write(const CallWordSettings& settings);
     void publish(const CallWordSettings& settings);
-    void setLastError(const std::optional<QString>& error);
+    void setLastError(const std::optional<QString>& error,
+                      const std::optional<WorkflowStoreError>& commandError = std::nullopt);
 
     DataFile m_file;
     QPointer<WorkflowStore> m_workflowStore;
     ReservedProvider m_reservedProvider;
     CallWordSettings m_settings = CallWordSettings::defaults();
     std::optional<QString> m_lastError;
+    std::optional<WorkflowStoreError> m_lastCommandError;
 };

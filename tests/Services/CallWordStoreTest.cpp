@@ -111,6 +111,10 @@ TEST_F(CallWordStoreTest, AnUndecodableFileIsReportedUntouchedAndKeptAsideBefore
     m_home.writeFile(".local/share/Quorlin Public/call-words.json", broken);
     CallWordStore store(m_home.dataFolder(), nullptr, none());
     EXPECT_EQ(store.lastError(), CallWordStore::kUnreadableMessage);
+    EXPECT_EQ(store.lastError(AppLanguage::japanese), CallWordStore::kUnreadableMessage);
+    EXPECT_EQ(store.lastError(AppLanguage::english),
+              AppLanguage(AppLanguage::english).localized(CallWordStore::kUnreadableMessage));
+    EXPECT_NE(store.lastError(AppLanguage::english), CallWordStore::kUnreadableMessage);
     EXPECT_EQ(store.settings(), CallWordSettings::defaults());
     EXPECT_EQ(readWholeFile(filePath()), broken);
 
@@ -118,6 +122,7 @@ TEST_F(CallWordStoreTest, AnUndecodableFileIsReportedUntouchedAndKeptAsideBefore
     next.reminder = {"x"};
     ASSERT_FALSE(store.save(next).has_value());
     EXPECT_EQ(store.lastError(), std::nullopt);
+    EXPECT_EQ(store.lastError(AppLanguage::english), std::nullopt);
     const QStringList aside = QDir(m_home.dataFolder()).entryList({"call-words.json.unreadable-*"});
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readWholeFile(m_home.dataFolder() + "/" + aside.first()), broken);

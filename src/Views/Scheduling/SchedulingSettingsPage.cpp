@@ -412,9 +412,8 @@ void SchedulingSettingsPage::loadDraft()
     m_draft = SchedulingSettingsDraft::loaded(m_services.settings, m_services.defaults,
                                               m_services.callWords.settings());
     m_savedDraft = m_draft;
-    if (const auto& error = m_services.callWords.lastError()) {
-        // The store keeps its reason in Japanese; a fixed one has its English form in the table.
-        setStatus(SettingsSaveBarStatus{m_language.localized(*error), true});
+    if (const auto error = m_services.callWords.lastError(m_language)) {
+        setStatus(SettingsSaveBarStatus{*error, true});
     }
 }
 
