@@ -9,6 +9,7 @@
 //     backup    1: the preferences name an older version, so this start backs the data folder up
 // Counters (milliseconds from the start): started_ms, the program's "started" line; indexed_ms, its
 // "applications indexed" line; backup_ms, the whole backup folder in place (with backup 1).
+// The program gets a session bus of its own, as on a desktop.
 // Xvfb and the program run on the cores this process may use (e.g. taskset -c 2,3 <program>).
 
 #include "BenchSupport.h"
@@ -87,6 +88,37 @@ PrivateXServer& xServer()
 {
     static PrivateXServer server;
     return server;
+}
+
+// A desktop session has a session bus; without one, the program's first keychain request would
+// start a bus of its own (a child process waited for on the main thread), which no user meets.
+class PrivateSessionBus {
+public:
+    PrivateSessionBus()
+    {
+        m_daemon.start(
+            QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000)) {
+            m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
+        }
+    }
+    ~PrivateSessionBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(3000);
+    }
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+PrivateSessionBus& sessionBus()
+{
+    static PrivateSessionBus bus;
+    return bus;
 }
 
 // A desktop entry of the usual size: a name and a comment in a few dozen languages.
@@ -196,6 +228,9 @@ StartMoments startOnce(const StartupHome& home, bool backup, const QString& disp
     env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
     env.insert("XDG_DATA_DIRS", home.path() + "/system-data");
     env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
+    if (!sessionBus().address().isEmpty()) {
+        env.insert("DBUS_SESSION_BUS_ADDRESS", sessionBus().address());
+    }
     QProcess program;
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::MergedChannels);

@@ -14,6 +14,7 @@
 #include "App/StatusMenuController.h"
 #include "App/UpdateBackupAlert.h"
 #include "Core/CandidateIdentifier.h"
+#include "Core/LatinTransliteration.h"
 #include "Core/ProductConfiguration.h"
 #include "Core/UpdateAvailabilityPolicy.h"
 #include "Models/AppSettings.h"
@@ -131,6 +132,9 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
                 &AppDelegate::openLauncher);
     }
     m_launchArguments = arguments;
+    // The names of the websites and applications are read with the Latin transform while the
+    // launcher is built; it is made meanwhile on a worker thread.
+    LatinTransliteration::prepareInBackground();
 
     m_environment = m_makeEnvironment();
     prepareUpdateDataBackup();

@@ -27,6 +27,7 @@ namespace {
 
 // How long show() waits for the window system to hand the panel the keyboard.
 constexpr int activationWaitMs = 300;
+constexpr int activationTickMs = 5;
 
 QScreen* primaryOrFirstScreen()
 {
@@ -155,6 +156,10 @@ void LauncherPanelController::activateAndWait()
     QElapsedTimer elapsed;
     elapsed.start();
     bool focusTaken = false;
+    // The loop sleeps until the window system answers; the ticks wake it to ask for the focus again
+    // until the panel is viewable, and to notice the end of the wait.
+    QTimer tick;
+    tick.start(activationTickMs);
     while (elapsed.elapsed() < activationWaitMs) {
         if (m_windowSystem && !focusTaken) {
             focusTaken = m_windowSystem->takeFocus(quintptr(m_panel->winId()));
@@ -162,7 +167,7 @@ void LauncherPanelController::activateAndWait()
         if (m_panel->isActiveWindow() && m_view->searchField()->hasFocus()) {
             return;
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
         if (m_panel->isActiveWindow()) {
             focusSearchField();
         }

@@ -1,5 +1,6 @@
 #include "Core/LatinTransliteration.h"
 
+#include <QThreadPool>
 #include <QtGlobal>
 
 #include <unicode/translit.h>
@@ -10,14 +11,18 @@
 
 namespace {
 
-// Creating the transform compiles its rules; cloning a made one is much cheaper. Clones are
-// taken under the lock because the prototype is shared.
-std::unique_ptr<icu::Transliterator> newTransliterator()
+std::mutex& prototypeLock()
 {
     static std::mutex lock;
+    return lock;
+}
+
+// Creating the transform compiles its rules (the first one also loads the system's registry of
+// transforms, some tens of milliseconds); cloning a made one is much cheaper. Called under the lock.
+icu::Transliterator* prototypeLocked()
+{
     static std::unique_ptr<icu::Transliterator> prototype;
     static bool failed = false;
-    const std::lock_guard guard(lock);
     if (!prototype && !failed) {
         UErrorCode status = U_ZERO_ERROR;
         prototype.reset(
@@ -28,15 +33,30 @@ std::unique_ptr<icu::Transliterator> newTransliterator()
             failed = true;
         }
     }
-    if (!prototype) {
-        return nullptr;
-    }
-    return std::unique_ptr<icu::Transliterator>(prototype->clone());
+    return prototype.get();
+}
+
+// Clones are taken under the lock because the prototype is shared.
+std::unique_ptr<icu::Transliterator> newTransliterator()
+{
+    const std::lock_guard guard(prototypeLock());
+    icu::Transliterator* prototype = prototypeLocked();
+    return prototype ? std::unique_ptr<icu::Transliterator>(prototype->clone()) : nullptr;
 }
 
 } // namespace
 
 namespace LatinTransliteration {
+
+void prepareInBackground()
+{
+    // The global pool is waited for when the application object goes, so a quick exit never
+    // leaves the transform half made.
+    QThreadPool::globalInstance()->start([] {
+        const std::lock_guard guard(prototypeLock());
+        prototypeLocked();
+    });
+}
 
 std::optional<QString> toLatin(const QString& text)
 {

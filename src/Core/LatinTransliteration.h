@@ -9,4 +9,7 @@
 // costly to create, so one is made per thread on first use and reused.
 namespace LatinTransliteration {
 std::optional<QString> toLatin(const QString& text);
+// Makes the shared transform on a worker thread, so that the first call (at start, for the names
+// of the websites and applications) finds it ready.
+void prepareInBackground();
 } // namespace LatinTransliteration
