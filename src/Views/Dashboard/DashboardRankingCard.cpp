@@ -1,5 +1,6 @@
 #include "Views/Dashboard/DashboardRankingCard.h"
 
+#include "Views/Dashboard/DashboardMetrics.h"
 #include "Views/Dashboard/DashboardSummaryTile.h"
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dock/UsageItemIconView.h"
@@ -27,16 +28,9 @@ constexpr int kIconSide = 22;
 constexpr int kBarHeight = 4;
 constexpr int kMarkGlyph = 11; // the dock and pin marks
 
-// Sizes are given against a 13-point body text; the interface font may be larger or smaller.
-qreal scaled(qreal points)
-{
-    return QApplication::font().pointSizeF() * points / 13.0;
-}
+using DashboardMetrics::scaled;
 
-bool isDark(const QWidget* widget)
-{
-    return ColorSchemes::fromPalette(widget->palette()) == ColorScheme::dark;
-}
+using ColorSchemes::isDark;
 
 QColor withAlpha(QColor color, qreal alpha)
 {
