@@ -32,7 +32,7 @@ using DashboardMetrics::scaled;
 
 using ColorSchemes::isDark;
 
-QColor withAlpha(QColor color, qreal alpha)
+QColor translucent(QColor color, qreal alpha)
 {
     color.setAlphaF(float(alpha));
     return color;
@@ -260,7 +260,7 @@ void DashboardRankingRow::paintEvent(QPaintEvent*)
 
     const Parts at = parts();
     const QString mark = selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
-    SymbolIcons::tinted(mark, selected ? primary : withAlpha(secondary, 0.6)).paint(&painter, at.mark);
+    SymbolIcons::tinted(mark, selected ? primary : translucent(secondary, 0.6)).paint(&painter, at.mark);
 
     QColor tertiary = secondary;
     tertiary.setAlphaF(0.75f);
@@ -291,7 +291,7 @@ void DashboardRankingRow::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(dark ? QColor::fromRgbF(1, 1, 1, 0.075f) : QColor::fromRgbF(0, 0, 0, 0.045f));
     painter.drawRoundedRect(QRectF(at.track), kBarHeight / 2.0, kBarHeight / 2.0);
-    painter.setBrush(withAlpha(primary, selected ? 0.78 : 0.5));
+    painter.setBrush(translucent(primary, selected ? 0.78 : 0.5));
     painter.drawRoundedRect(QRectF(at.bar), kBarHeight / 2.0, kBarHeight / 2.0);
 }
 
