@@ -1,5 +1,6 @@
 #include "Core/FileSearchPredicate.h"
 
+#include "Core/PlainText.h"
 #include "Core/TextFold.h"
 
 #include <QTime>
@@ -53,16 +54,6 @@ bool globMatch(const std::vector<PatternPart>& parts, std::size_t part, const QS
     return at == text.size();
 }
 
-bool isAscii(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 struct FileSearchPredicate::Node {
@@ -77,7 +68,7 @@ struct FileSearchPredicate::Node {
     {
         if (ignoresDiacritics) {
             // Most names are plain ASCII, where the full folding is only lower-casing.
-            return isAscii(text) ? text.toLower() : TextFold::fold(text);
+            return PlainText::isAscii(text) ? text.toLower() : TextFold::fold(text);
         }
         return ignoresCase ? text.toCaseFolded() : text;
     }

@@ -26,4 +26,14 @@ inline bool occursAt(QStringView text, qsizetype at, QStringView part)
 {
     return at >= 0 && at <= text.size() && startsWith(text.mid(at), part);
 }
+// Whether every unit is ASCII: such a text needs no folding beyond lower case.
+inline bool isAscii(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace PlainText

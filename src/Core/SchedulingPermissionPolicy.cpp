@@ -69,7 +69,7 @@ enum class PermissionText {
     check,
 };
 
-constexpr TextEntry<PermissionText> kTexts[] = {
+constexpr TextEntry<PermissionText> kPermissionTexts[] = {
     {PermissionText::calendar, "カレンダー", "Calendar"},
     {PermissionText::reminders, "リマインダー", "Reminders"},
     {PermissionText::notes, "メモ", "Notes"},
@@ -106,7 +106,7 @@ constexpr TextEntry<PermissionText> kTexts[] = {
 
 QString text(PermissionText key, AppLanguage language, const QStringList& arguments = {})
 {
-    return tableText(kTexts, key, language, arguments);
+    return tableText(kPermissionTexts, key, language, arguments);
 }
 
 QString kindLabel(SchedulingPermissionKind kind, AppLanguage language)

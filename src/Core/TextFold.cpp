@@ -1,5 +1,7 @@
 #include "Core/TextFold.h"
 
+#include "Core/PlainText.h"
+
 #include <QLocale>
 
 namespace {
@@ -14,16 +16,6 @@ constexpr char16_t kHalfwidthKana[] = {
     0x30E6, 0x30E8, 0x30E9, 0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x3099, 0x309A,
 };
 static_assert(std::size(kHalfwidthKana) == 0xFF9F - 0xFF61 + 1);
-
-bool isAscii(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
 
 } // namespace
 
@@ -47,7 +39,7 @@ QString foldWidth(const QString& text)
 
 QString fold(const QString& text)
 {
-    if (isAscii(text)) {
+    if (PlainText::isAscii(text)) {
         // Most names and queries: nothing to decompose; ASCII lower-casing is the same in every
         // locale but Turkish, which QLocale handles below.
         if (QLocale().language() != QLocale::Turkish && QLocale().language() != QLocale::Azerbaijani) {

@@ -7,7 +7,7 @@ namespace {
 using Key = FailureText;
 
 // clang-format off
-constexpr TextEntry<Key> kTexts[] = {
+constexpr TextEntry<Key> kFailureTexts[] = {
     {Key::stepFileMissing, "ファイルが見つかりません。", "The file wasn’t found."},
     {Key::stepNotOpened, "開けませんでした。", "Couldn’t open it."},
     {Key::stepNotWritten, "書き込めませんでした。", "Couldn’t write it."},
@@ -121,14 +121,14 @@ FailureReason reason(FailureText key, std::initializer_list<FailureReason> argum
         japanese.append(argument.japanese());
         english.append(argument.english());
     }
-    return {tableText(kTexts, key, AppLanguage::japanese, japanese),
-            tableText(kTexts, key, AppLanguage::english, english)
+    return {tableText(kFailureTexts, key, AppLanguage::japanese, japanese),
+            tableText(kFailureTexts, key, AppLanguage::english, english)
                 .trimmed()}; // an empty last argument leaves no space
 }
 
 bool isInKeyOrder()
 {
-    return TextTable::isInKeyOrder(kTexts);
+    return TextTable::isInKeyOrder(kFailureTexts);
 }
 
 } // namespace FailureTexts

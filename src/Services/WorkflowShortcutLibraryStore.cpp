@@ -16,7 +16,7 @@ namespace {
 
 using Kind = ShortcutLibraryFailure::Kind;
 
-constexpr TextEntry<Kind> kTexts[] = {
+constexpr TextEntry<Kind> kLibraryFailureTexts[] = {
     {Kind::emptyName, "サービス名を入力してください。", "Enter a service name."},
     {Kind::noValidShortcut, "少なくとも1件、名前と正しいショートカットを入力してください。",
      "Enter at least one row with a name and a valid shortcut."},
@@ -69,7 +69,7 @@ QString ShortcutLibraryFailure::description(AppLanguage language) const
     if (kind == Kind::importRefused && importError) {
         return importError->description(language);
     }
-    return tableText(kTexts, kind, language, {detail});
+    return tableText(kLibraryFailureTexts, kind, language, {detail});
 }
 
 WorkflowShortcutLibraryStore::WorkflowShortcutLibraryStore(const QString& dataFolder, Clock clock,

@@ -6,6 +6,7 @@
 #include "Services/SearchCoordinator.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Launcher/LauncherResultList.h"
 #include "Views/Launcher/LauncherView.h"
 
@@ -32,15 +33,6 @@ public:
 private:
     QList<SearchCoordinator*>& m_installs;
 };
-
-QStringList titles(const QMenu* menu)
-{
-    QStringList result;
-    for (const QAction* action : menu->actions()) {
-        result.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    }
-    return result;
-}
 
 class AppCompositionTest : public TemporaryHomeTest {
 protected:
@@ -188,7 +180,7 @@ TEST_F(AppCompositionTest, FeatureTrayActionsFollowTheFirstGroupInTheInterfaceLa
                        [&featureRuns] { ++featureRuns; }};
     StatusMenuController controller(settings, {[&opened] { ++opened; }, {}, {}, {}}, {feature}, false);
     controller.install();
-    EXPECT_EQ(titles(controller.menu()),
+    EXPECT_EQ(menuTexts(controller.menu()),
               (QStringList{"Quorlinを開く", "設定…", "機能", "-", "再起動", "終了"}));
 
     controller.menu()->actions().at(2)->trigger();
@@ -198,7 +190,7 @@ TEST_F(AppCompositionTest, FeatureTrayActionsFollowTheFirstGroupInTheInterfaceLa
     EXPECT_EQ(opened, 1);
 
     settings.setAppLanguage(AppLanguage::english);
-    EXPECT_EQ(titles(controller.menu()),
+    EXPECT_EQ(menuTexts(controller.menu()),
               (QStringList{"Open Quorlin", "Settings…", "Feature", "-", "Restart", "Quit"}));
 }
 

@@ -10,6 +10,7 @@
 #include "Services/UpdateDataBackupTask.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Settings/SettingsView.h"
 
 #include <gtest/gtest.h>
@@ -259,28 +260,21 @@ TEST_F(AppDelegateTest, TheClashNoticeStaysQuietOrOffersOnlyTheSettingsAsTheCase
     }
 }
 
-QStringList titles(const QMenu* menu)
-{
-    QStringList result;
-    for (const QAction* action : menu->actions()) {
-        result.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    }
-    return result;
-}
-
 TEST_F(AppDelegateTest, TheMenusFollowTheInterfaceLanguageAndTheirActionsAct)
 {
     auto delegate = launch();
     ASSERT_NE(delegate->statusMenu(), nullptr);
-    EXPECT_EQ(titles(delegate->statusMenu()), (QStringList{"Quorlinを開く", "設定…", "-", "再起動", "終了"}));
+    EXPECT_EQ(menuTexts(delegate->statusMenu()),
+              (QStringList{"Quorlinを開く", "設定…", "-", "再起動", "終了"}));
     EXPECT_EQ(delegate->statusMenu()->actions().at(4)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     EXPECT_EQ(delegate->editMenu()->title(), "編集");
 
     delegate->settings()->setAppLanguage(AppLanguage::english);
-    EXPECT_EQ(titles(delegate->statusMenu()),
+    EXPECT_EQ(menuTexts(delegate->statusMenu()),
               (QStringList{"Open Quorlin", "Settings…", "-", "Restart", "Quit"}));
     EXPECT_EQ(delegate->editMenu()->title(), "Edit");
-    EXPECT_EQ(titles(delegate->editMenu()), (QStringList{"Undo", "-", "Cut", "Copy", "Paste", "Select All"}));
+    EXPECT_EQ(menuTexts(delegate->editMenu()),
+              (QStringList{"Undo", "-", "Cut", "Copy", "Paste", "Select All"}));
 
     // "Open Quorlin" shows the launcher.
     delegate->statusMenu()->actions().at(0)->trigger();

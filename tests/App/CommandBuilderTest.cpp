@@ -5,6 +5,7 @@
 #include "Services/SearchCoordinator.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Builder/ApplicationPickerSheet.h"
 #include "Views/Builder/BuilderInsertionPoint.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
@@ -36,13 +37,6 @@ class CommandBuilderTest : public TemporaryHomeTest {
 protected:
     FakeAppEnvironment m_fakes;
 };
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-    }
-}
 
 // The whole road: a command made in the builder's window is called from the launcher by its name
 // and runs its two steps with the typed text.

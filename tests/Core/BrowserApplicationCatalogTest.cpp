@@ -4,12 +4,12 @@
 
 namespace {
 
-IndexedApplication entry(const QString& name, const QString& path, const QString& id = QString())
+IndexedApplication catalogEntry(const QString& name, const QString& path, const QString& id = QString())
 {
     return IndexedApplication(name, id.isEmpty() ? path.section('/', -1) : id, QUrl::fromLocalFile(path));
 }
 
-QStringList names(const QList<IndexedApplication>& applications)
+QStringList catalogNames(const QList<IndexedApplication>& applications)
 {
     QStringList result;
     for (const IndexedApplication& application : applications) {
@@ -21,16 +21,16 @@ QStringList names(const QList<IndexedApplication>& applications)
 TEST(BrowserApplicationCatalogTest, BackupsAndCopiesAreLeftOutEachLocationOnceSortedByName)
 {
     const QList<IndexedApplication> handlers{
-        entry("Firefox 10", "/usr/share/applications/firefox10.desktop"),
-        entry("Firefox copy", "/usr/share/applications/firefox-copy.desktop"),
-        entry("Firefox", "/home/u/BackUp/firefox.desktop"),
-        entry("firefox 9", "/usr/share/applications/firefox9.desktop"),
-        entry("Firefox 9 again", "/usr/share/applications/./firefox9.desktop"),
-        entry("Chrome", "/usr/share/applications/tool.desktop", "codex-tool.desktop"),
-        entry("Vivaldi", "/usr/share/applications/vivaldi.desktop"),
-        entry("Firefox", "/usr/share/applications/firefox.desktop"),
+        catalogEntry("Firefox 10", "/usr/share/applications/firefox10.desktop"),
+        catalogEntry("Firefox copy", "/usr/share/applications/firefox-copy.desktop"),
+        catalogEntry("Firefox", "/home/u/BackUp/firefox.desktop"),
+        catalogEntry("firefox 9", "/usr/share/applications/firefox9.desktop"),
+        catalogEntry("Firefox 9 again", "/usr/share/applications/./firefox9.desktop"),
+        catalogEntry("Chrome", "/usr/share/applications/tool.desktop", "codex-tool.desktop"),
+        catalogEntry("Vivaldi", "/usr/share/applications/vivaldi.desktop"),
+        catalogEntry("Firefox", "/usr/share/applications/firefox.desktop"),
     };
-    EXPECT_EQ(names(BrowserApplicationCatalog::catalog(handlers)),
+    EXPECT_EQ(catalogNames(BrowserApplicationCatalog::catalog(handlers)),
               (QStringList{"Firefox", "firefox 9", "Firefox 10", "Vivaldi"}));
 }
 

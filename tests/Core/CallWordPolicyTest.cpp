@@ -6,7 +6,7 @@
 
 namespace {
 
-using Kind = CallWordValidationError::Kind;
+using CallWordErrorKind = CallWordValidationError::Kind;
 
 TEST(CallWordPolicyTest, MatchesTheLongestWordFollowedByWhiteSpace)
 {
@@ -44,15 +44,15 @@ TEST(CallWordPolicyTest, SyntaxRuleInItsOrder)
 {
     struct Case {
         QString word;
-        std::optional<Kind> error;
+        std::optional<CallWordErrorKind> error;
     } cases[] = {
-        {"", Kind::empty},
-        {"   ", Kind::empty},
-        {"a b", Kind::containsWhitespace},
+        {"", CallWordErrorKind::empty},
+        {"   ", CallWordErrorKind::empty},
+        {"a b", CallWordErrorKind::containsWhitespace},
         {QString(24, 'a'), std::nullopt},
-        {QString(25, 'a'), Kind::tooLong},
-        {"メモ", Kind::invalidCharacters},
-        {"ｒ", Kind::invalidCharacters},
+        {QString(25, 'a'), CallWordErrorKind::tooLong},
+        {"メモ", CallWordErrorKind::invalidCharacters},
+        {"ｒ", CallWordErrorKind::invalidCharacters},
         {"ToDo_1-x", std::nullopt},
         {" r ", std::nullopt},
     };
@@ -63,9 +63,9 @@ TEST(CallWordPolicyTest, SyntaxRuleInItsOrder)
             EXPECT_EQ(error->kind, *c.error) << c.word.toStdString();
         }
     }
-    EXPECT_EQ(description(CallWordValidationError::simple(Kind::tooLong)),
+    EXPECT_EQ(description(CallWordValidationError::simple(CallWordErrorKind::tooLong)),
               "呼び出し語は24文字以内にしてください。");
-    EXPECT_EQ(description(CallWordValidationError::simple(Kind::invalidCharacters)),
+    EXPECT_EQ(description(CallWordValidationError::simple(CallWordErrorKind::invalidCharacters)),
               "呼び出し語には半角英数字と「-」「_」だけを使えます。");
 }
 

@@ -6,7 +6,8 @@ namespace {
 
 using Assignment = GlobalShortcutAssignment;
 
-WorkflowDefinition command(const QString& id, const std::optional<QString>& shortcut, bool enabled = true)
+WorkflowDefinition shortcutCommand(const QString& id, const std::optional<QString>& shortcut,
+                                   bool enabled = true)
 {
     WorkflowDefinition definition;
     definition.id = id;
@@ -37,8 +38,8 @@ TEST(GlobalShortcutPolicyTest, TheFirstOwnerOfACombinationWins)
                                         "control+option+t", {}};
 
     const QList<Assignment> assignments = GlobalShortcutPolicy::assignments(
-        {command("a", "option+command+f"), command("b", "shift+a"), command("c", "  "),
-         command("d", std::nullopt), command("e", "space")},
+        {shortcutCommand("a", "option+command+f"), shortcutCommand("b", "shift+a"),
+         shortcutCommand("c", "  "), shortcutCommand("d", std::nullopt), shortcutCommand("e", "space")},
         {site, other}, {editor, terminal}, true);
     // "option+command+f" and "command+option+f" are one combination; "CONTROL+K" another spelling of
     // "control+k".
@@ -53,7 +54,7 @@ TEST(GlobalShortcutPolicyTest, ADisabledCommandHoldsItsKeysOnlyForEditors)
 {
     RegisteredWebsite site{QUuid::createUuid(), "Site", "https://example.com", {}, {},
                            "command+option+f",  {}};
-    const QList<WorkflowDefinition> commands{command("off", "command+option+f", false)};
+    const QList<WorkflowDefinition> commands{shortcutCommand("off", "command+option+f", false)};
     EXPECT_EQ(owners(GlobalShortcutPolicy::assignments(commands, {site}, {}, true)), QStringList{"Site"});
     EXPECT_EQ(owners(GlobalShortcutPolicy::assignments(commands, {site}, {}, false)),
               QStringList{"Command off"});

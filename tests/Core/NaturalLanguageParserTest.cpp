@@ -9,11 +9,11 @@ namespace {
 
 using namespace NaturalLanguageParser;
 
-const QTimeZone tokyo("Asia/Tokyo");
+const QTimeZone kParserZone("Asia/Tokyo");
 
-QDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
+QDateTime expectedAt(int year, int month, int day, int hour = 0, int minute = 0)
 {
-    return QDateTime(QDate(year, month, day), QTime(hour, minute), tokyo);
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), kParserZone);
 }
 
 TEST(NaturalLanguageParserTest, ReadsDatesAndTimesAgainstThursdayElevenJune)
@@ -23,44 +23,44 @@ TEST(NaturalLanguageParserTest, ReadsDatesAndTimesAgainstThursdayElevenJune)
         QString text;
         std::optional<ParsedTemporal> expected;
     } cases[] = {
-        {"明日 15時 会議", ParsedTemporal{at(2026, 6, 12, 15), true}},
+        {"明日 15時 会議", ParsedTemporal{expectedAt(2026, 6, 12, 15), true}},
         {"会議", std::nullopt},
-        {"15時", ParsedTemporal{at(2026, 6, 11, 15), true}},
-        {"9時", ParsedTemporal{at(2026, 6, 11, 9), true}}, // already past: still today
-        {"午後3時", ParsedTemporal{at(2026, 6, 11, 15), true}},
-        {"午前12時", ParsedTemporal{at(2026, 6, 11, 0), true}},
-        {"午後12時", ParsedTemporal{at(2026, 6, 11, 12), true}},
-        {"午後13時", ParsedTemporal{at(2026, 6, 11, 13), true}},
-        {"9時半", ParsedTemporal{at(2026, 6, 11, 9), true}},
-        {"9時30分", ParsedTemporal{at(2026, 6, 11, 9, 30), true}},
-        {"25時", ParsedTemporal{at(2026, 6, 11, 5), true}},
-        {"10:30", ParsedTemporal{at(2026, 6, 11, 10, 30), true}},
+        {"15時", ParsedTemporal{expectedAt(2026, 6, 11, 15), true}},
+        {"9時", ParsedTemporal{expectedAt(2026, 6, 11, 9), true}}, // already past: still today
+        {"午後3時", ParsedTemporal{expectedAt(2026, 6, 11, 15), true}},
+        {"午前12時", ParsedTemporal{expectedAt(2026, 6, 11, 0), true}},
+        {"午後12時", ParsedTemporal{expectedAt(2026, 6, 11, 12), true}},
+        {"午後13時", ParsedTemporal{expectedAt(2026, 6, 11, 13), true}},
+        {"9時半", ParsedTemporal{expectedAt(2026, 6, 11, 9), true}},
+        {"9時30分", ParsedTemporal{expectedAt(2026, 6, 11, 9, 30), true}},
+        {"25時", ParsedTemporal{expectedAt(2026, 6, 11, 5), true}},
+        {"10:30", ParsedTemporal{expectedAt(2026, 6, 11, 10, 30), true}},
         {"10.30", std::nullopt},
-        {"3/5", ParsedTemporal{at(2027, 3, 5), false}},
-        {"2025年3月5日", ParsedTemporal{at(2025, 3, 5), false}},
-        {"6月11日", ParsedTemporal{at(2026, 6, 11), false}},
-        {"2026年3月5日 午後3時", ParsedTemporal{at(2026, 3, 5, 15), true}},
-        {"明日 3/5", ParsedTemporal{at(2027, 3, 5), false}},
-        {"12/31 23:59", ParsedTemporal{at(2026, 12, 31, 23, 59), true}},
-        {"1/0", ParsedTemporal{at(2026, 12, 31), false}},
-        {"2月30日", ParsedTemporal{at(2027, 3, 2), false}},
-        {"明後日", ParsedTemporal{at(2026, 6, 13), false}},
-        {"今日", ParsedTemporal{at(2026, 6, 11), false}},
+        {"3/5", ParsedTemporal{expectedAt(2027, 3, 5), false}},
+        {"2025年3月5日", ParsedTemporal{expectedAt(2025, 3, 5), false}},
+        {"6月11日", ParsedTemporal{expectedAt(2026, 6, 11), false}},
+        {"2026年3月5日 午後3時", ParsedTemporal{expectedAt(2026, 3, 5, 15), true}},
+        {"明日 3/5", ParsedTemporal{expectedAt(2027, 3, 5), false}},
+        {"12/31 23:59", ParsedTemporal{expectedAt(2026, 12, 31, 23, 59), true}},
+        {"1/0", ParsedTemporal{expectedAt(2026, 12, 31), false}},
+        {"2月30日", ParsedTemporal{expectedAt(2027, 3, 2), false}},
+        {"明後日", ParsedTemporal{expectedAt(2026, 6, 13), false}},
+        {"今日", ParsedTemporal{expectedAt(2026, 6, 11), false}},
         {"１５時 会議", std::nullopt}, // full-width digits match but do not read
         {"2時間", std::nullopt},       // a duration, not 02:00
-        {"会議 2時間 明日", ParsedTemporal{at(2026, 6, 12), false}},
+        {"会議 2時間 明日", ParsedTemporal{expectedAt(2026, 6, 12), false}},
         {"12時間30分", std::nullopt},
         // A number that a duration unit follows is the duration, never the minutes of the time.
-        {"明日 10時 2時間", ParsedTemporal{at(2026, 6, 12, 10), true}},
-        {"23時 3時間", ParsedTemporal{at(2026, 6, 11, 23), true}},
-        {"10時2時間", ParsedTemporal{at(2026, 6, 11, 10), true}},
-        {"10時 2 時間", ParsedTemporal{at(2026, 6, 11, 10), true}},
-        {"10時 45分間", ParsedTemporal{at(2026, 6, 11, 10), true}},
-        {"10時 45分", ParsedTemporal{at(2026, 6, 11, 10, 45), true}},
-        {"10時 45 会議", ParsedTemporal{at(2026, 6, 11, 10, 45), true}},
+        {"明日 10時 2時間", ParsedTemporal{expectedAt(2026, 6, 12, 10), true}},
+        {"23時 3時間", ParsedTemporal{expectedAt(2026, 6, 11, 23), true}},
+        {"10時2時間", ParsedTemporal{expectedAt(2026, 6, 11, 10), true}},
+        {"10時 2 時間", ParsedTemporal{expectedAt(2026, 6, 11, 10), true}},
+        {"10時 45分間", ParsedTemporal{expectedAt(2026, 6, 11, 10), true}},
+        {"10時 45分", ParsedTemporal{expectedAt(2026, 6, 11, 10, 45), true}},
+        {"10時 45 会議", ParsedTemporal{expectedAt(2026, 6, 11, 10, 45), true}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(parsedTemporal(c.text, now, tokyo), c.expected) << c.text.toStdString();
+        EXPECT_EQ(parsedTemporal(c.text, now, kParserZone), c.expected) << c.text.toStdString();
     }
 }
 
@@ -110,15 +110,15 @@ TEST(NaturalLanguageParserTest, NextAvailableTimeIsNineElsewhereAndTheNextFullHo
         QDateTime now;
         QDateTime expected;
     } cases[] = {
-        {at(2026, 6, 15), at(2026, 6, 11, 10, 20), at(2026, 6, 15, 9)},
-        {at(2026, 6, 11), at(2026, 6, 11, 10, 20), at(2026, 6, 11, 11)},
-        {at(2026, 6, 11, 10), at(2026, 6, 11, 10), at(2026, 6, 11, 11)},
+        {expectedAt(2026, 6, 15), expectedAt(2026, 6, 11, 10, 20), expectedAt(2026, 6, 15, 9)},
+        {expectedAt(2026, 6, 11), expectedAt(2026, 6, 11, 10, 20), expectedAt(2026, 6, 11, 11)},
+        {expectedAt(2026, 6, 11, 10), expectedAt(2026, 6, 11, 10), expectedAt(2026, 6, 11, 11)},
         // Late in the evening the next hour is tomorrow's midnight, not this morning's.
-        {at(2026, 6, 11), at(2026, 6, 11, 23, 30), at(2026, 6, 12, 0)},
-        {at(2026, 12, 31), at(2026, 12, 31, 23, 5), at(2027, 1, 1, 0)},
+        {expectedAt(2026, 6, 11), expectedAt(2026, 6, 11, 23, 30), expectedAt(2026, 6, 12, 0)},
+        {expectedAt(2026, 12, 31), expectedAt(2026, 12, 31, 23, 5), expectedAt(2027, 1, 1, 0)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(nextAvailableTime(c.day, c.now, tokyo), c.expected)
+        EXPECT_EQ(nextAvailableTime(c.day, c.now, kParserZone), c.expected)
             << c.now.toString(Qt::ISODate).toStdString();
     }
 }

@@ -7,7 +7,7 @@ namespace {
 using Action = QuickCommandRule::ActionKind;
 using Placement = QuickCommandRule::Placement;
 
-QuickCommandRule rule(const QString& name, const QString& keyword, Placement placement, Action action)
+QuickCommandRule quickRule(const QString& name, const QString& keyword, Placement placement, Action action)
 {
     QuickCommandRule r;
     r.id = QUuid::createUuid();
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(QuickCommandCandidatesTest, KeywordRulesScore1140PlusLearning)
 {
-    const QuickCommandRule g = rule("Google", "g", Placement::prefix, Action::google);
+    const QuickCommandRule g = quickRule("Google", "g", Placement::prefix, Action::google);
     const QString id = "quick:" + g.id.toString(QUuid::WithoutBraces).toUpper();
     learned = {{id, 12}};
     const auto found = rows("g 天気", {g});
@@ -62,14 +62,14 @@ TEST_F(QuickCommandCandidatesTest, KeywordRulesScore1140PlusLearning)
 
 TEST_F(QuickCommandCandidatesTest, FallbacksTakeTheirPlacesWhenNoKeywordApplies)
 {
-    QuickCommandRule a = rule("A", "", Placement::fallback, Action::copy);
-    QuickCommandRule off = rule("Off", "", Placement::fallback, Action::copy);
+    QuickCommandRule a = quickRule("A", "", Placement::fallback, Action::copy);
+    QuickCommandRule off = quickRule("Off", "", Placement::fallback, Action::copy);
     off.isEnabled = false;
-    QuickCommandRule b = rule("B", "", Placement::fallback, Action::aiSearch);
-    QuickCommandRule c = rule("C", "", Placement::fallback, Action::memo);
-    QuickCommandRule relay = rule("ChatGPT（末尾）", "", Placement::fallback, Action::sendToApplication);
+    QuickCommandRule b = quickRule("B", "", Placement::fallback, Action::aiSearch);
+    QuickCommandRule c = quickRule("C", "", Placement::fallback, Action::memo);
+    QuickCommandRule relay = quickRule("ChatGPT（末尾）", "", Placement::fallback, Action::sendToApplication);
     relay.appTarget = target(AppPromptTarget::Preset::chatGPT);
-    const QuickCommandRule g = rule("Google", "g", Placement::prefix, Action::google);
+    const QuickCommandRule g = quickRule("Google", "g", Placement::prefix, Action::google);
     const QList<QuickCommandRule> rules{a, off, b, c, relay, g};
     for (const auto& r : rules) {
         learned.insert("quick:" + r.id.toString(QUuid::WithoutBraces).toUpper(), 40);
@@ -88,14 +88,14 @@ TEST_F(QuickCommandCandidatesTest, FallbacksTakeTheirPlacesWhenNoKeywordApplies)
     // "g" alone is not longer than the keyword: the fallbacks get it as their payload.
     EXPECT_EQ(rows("g", rules).value(0).subtitle, "g");
     // A matching keyword rule shuts out every fallback, even when its own row is dropped.
-    QuickCommandRule broken = rule("Broken", "w", Placement::prefix, Action::web);
+    QuickCommandRule broken = quickRule("Broken", "w", Placement::prefix, Action::web);
     broken.urlTemplate = "ftp://example.com/{query}";
     EXPECT_TRUE(rows("w 天気", {a, broken}).isEmpty());
 }
 
 TEST_F(QuickCommandCandidatesTest, RowsByAction)
 {
-    QuickCommandRule web = rule("辞書", "d", Placement::suffix, Action::web);
+    QuickCommandRule web = quickRule("辞書", "d", Placement::suffix, Action::web);
     web.urlTemplate = "https://dict.example.com/?q={query}";
     const auto found = rows("東京 d", {web});
     ASSERT_EQ(found.size(), 1);
@@ -103,17 +103,17 @@ TEST_F(QuickCommandCandidatesTest, RowsByAction)
     EXPECT_EQ(actionAs<CandidateActions::OpenWeb>(found[0].action).url.toString(QUrl::FullyEncoded),
               "https://dict.example.com/?q=%E6%9D%B1%E4%BA%AC");
 
-    EXPECT_TRUE(rows("l 天気", {rule("Local", "l", Placement::prefix, Action::localAI)}).isEmpty());
+    EXPECT_TRUE(rows("l 天気", {quickRule("Local", "l", Placement::prefix, Action::localAI)}).isEmpty());
 
-    const auto copy = rows("c 天気", {rule("Copy", "c", Placement::prefix, Action::copy)});
+    const auto copy = rows("c 天気", {quickRule("Copy", "c", Placement::prefix, Action::copy)});
     EXPECT_EQ(copy.value(0).title, "クリップボードへコピー");
     EXPECT_EQ(actionAs<CandidateActions::CopyText>(copy.value(0).action).text, "天気");
 
-    const auto memo = rows("m 牛乳", {rule("Memo", "m", Placement::prefix, Action::memo)});
+    const auto memo = rows("m 牛乳", {quickRule("Memo", "m", Placement::prefix, Action::memo)});
     EXPECT_EQ(memo.value(0).title, "Appleメモに保存");
     EXPECT_EQ(memo.value(0).kind, CandidateKind::note);
 
-    const auto event = rows("e 会議 15時", {rule("Event", "e", Placement::prefix, Action::calendar)});
+    const auto event = rows("e 会議 15時", {quickRule("Event", "e", Placement::prefix, Action::calendar)});
     ASSERT_EQ(event.size(), 1);
     EXPECT_EQ(event[0].title, "予定「予定 会議」を作成");
     EXPECT_EQ(event[0].subtitle, "6月11日 木 15:00");
@@ -121,7 +121,7 @@ TEST_F(QuickCommandCandidatesTest, RowsByAction)
 
 TEST_F(QuickCommandCandidatesTest, RemindersUseTheTextAsTitleAndTheDefaults)
 {
-    const QuickCommandRule r = rule("Reminder", "r", Placement::prefix, Action::reminder);
+    const QuickCommandRule r = quickRule("Reminder", "r", Placement::prefix, Action::reminder);
     struct Case {
         bool dueToday;
         bool allDay;
@@ -152,7 +152,7 @@ TEST_F(QuickCommandCandidatesTest, CommandAndApplicationRules)
     WorkflowDefinition translate;
     translate.id = "user.translate";
     translate.name = "翻訳";
-    QuickCommandRule run = rule("翻訳する", "t", Placement::prefix, Action::workflow);
+    QuickCommandRule run = quickRule("翻訳する", "t", Placement::prefix, Action::workflow);
     run.workflowID = "user.translate";
     const auto found = rows("t hello", {run}, {translate});
     ASSERT_EQ(found.size(), 1);
@@ -163,7 +163,7 @@ TEST_F(QuickCommandCandidatesTest, CommandAndApplicationRules)
     EXPECT_TRUE(rows("t hello", {run}, {translate}).isEmpty());
     EXPECT_TRUE(rows("t hello", {run}, {}).isEmpty());
 
-    QuickCommandRule open = rule("ChatGPT", "o", Placement::prefix, Action::openApplication);
+    QuickCommandRule open = quickRule("ChatGPT", "o", Placement::prefix, Action::openApplication);
     open.appTarget = target(AppPromptTarget::Preset::chatGPT);
     const auto opened = rows("o anything", {open});
     ASSERT_EQ(opened.size(), 1);

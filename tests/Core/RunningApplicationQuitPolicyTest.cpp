@@ -9,8 +9,9 @@ namespace {
 
 using namespace RunningApplicationQuitPolicy;
 
-RunningApplication app(qint32 pid, const QString& name, const std::optional<QString>& desktopFileId = {},
-                       const std::optional<QString>& path = {})
+RunningApplication runningApp(qint32 pid, const QString& name,
+                              const std::optional<QString>& desktopFileId = {},
+                              const std::optional<QString>& path = {})
 {
     RunningApplication a;
     a.processId = pid;
@@ -49,11 +50,11 @@ TEST(RunningApplicationQuitPolicyTest, RecognisesQuitQueries)
 TEST(RunningApplicationQuitPolicyTest, RowsForQuittableApplications)
 {
     const QList<RunningApplication> running{
-        app(10, "Firefox", "firefox.desktop", "/usr/share/applications/firefox.desktop"),
-        app(11, "Quorlin", "quorlin.desktop"),
-        app(12, "Finder", "com.apple.finder"),
-        app(13, "xterm"),
-        app(14, "Files", "org.gnome.Nautilus.desktop"),
+        runningApp(10, "Firefox", "firefox.desktop", "/usr/share/applications/firefox.desktop"),
+        runningApp(11, "Quorlin", "quorlin.desktop"),
+        runningApp(12, "Finder", "com.apple.finder"),
+        runningApp(13, "xterm"),
+        runningApp(14, "Files", "org.gnome.Nautilus.desktop"),
     };
     const auto all = candidates("終了", running, QString("quorlin.desktop"), AppLanguage::japanese);
     ASSERT_EQ(all.size(), 3);

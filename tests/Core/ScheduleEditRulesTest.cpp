@@ -5,10 +5,10 @@
 
 namespace {
 
-const QTimeZone kTokyo("Asia/Tokyo");
+const QTimeZone kEditZone("Asia/Tokyo");
 const QTimeZone kNewYork("America/New_York");
 
-QDateTime at(int day, int hour, int minute, const QTimeZone& zone = kTokyo)
+QDateTime editTime(int day, int hour, int minute, const QTimeZone& zone = kEditZone)
 {
     return QDateTime(QDate(2026, 3, day), QTime(hour, minute), zone);
 }
@@ -23,13 +23,13 @@ TEST(ScheduleEditRulesTest, ValidationGivesTheFirstProblemInOrder)
         QString link;
         std::optional<P> expected;
     } cases[] = {
-        {"\u3000 \n", at(10, 10, 0), at(9, 10, 0), false, "ftp://x", P::eventTitleMissing},
-        {"会議", at(10, 18, 0), at(9, 23, 0), true, "ftp://x", P::endDayBeforeStartDay},
-        {"会議", at(10, 18, 0), at(10, 8, 0), true, "", std::nullopt}, // only days count
-        {"会議", at(10, 10, 0), at(10, 9, 59), false, "ftp://x", P::endBeforeStart},
-        {"会議", at(10, 10, 0), at(10, 10, 0), false, "", std::nullopt},
-        {"会議", at(10, 10, 0), at(10, 11, 0), false, "ftp://x", P::linkInvalid},
-        {"会議", at(10, 10, 0), at(10, 11, 0), false, "example.com", std::nullopt},
+        {"\u3000 \n", editTime(10, 10, 0), editTime(9, 10, 0), false, "ftp://x", P::eventTitleMissing},
+        {"会議", editTime(10, 18, 0), editTime(9, 23, 0), true, "ftp://x", P::endDayBeforeStartDay},
+        {"会議", editTime(10, 18, 0), editTime(10, 8, 0), true, "", std::nullopt}, // only days count
+        {"会議", editTime(10, 10, 0), editTime(10, 9, 59), false, "ftp://x", P::endBeforeStart},
+        {"会議", editTime(10, 10, 0), editTime(10, 10, 0), false, "", std::nullopt},
+        {"会議", editTime(10, 10, 0), editTime(10, 11, 0), false, "ftp://x", P::linkInvalid},
+        {"会議", editTime(10, 10, 0), editTime(10, 11, 0), false, "example.com", std::nullopt},
     };
     for (const Case& c : cases) {
         CalendarEditDraft event;
@@ -38,7 +38,7 @@ TEST(ScheduleEditRulesTest, ValidationGivesTheFirstProblemInOrder)
         event.endDate = c.end;
         event.isAllDay = c.allDay;
         event.urlString = c.link;
-        EXPECT_EQ(ScheduleEditRules::validate(event, kTokyo), c.expected) << c.title.toStdString();
+        EXPECT_EQ(ScheduleEditRules::validate(event, kEditZone), c.expected) << c.title.toStdString();
     }
 
     ReminderEditDraft reminder;
@@ -59,15 +59,18 @@ TEST(ScheduleEditRulesTest, TurningAllDayOffGivesMidnightTheDefaultTime)
         int defaultMinutes;
         QDateTime expected;
     } cases[] = {
-        {at(6, 0, 0), false, 540, at(6, 9, 0)},     {at(6, 0, 0), false, 630, at(6, 10, 30)},
-        {at(6, 0, 0), false, 1440, at(6, 9, 0)},    {at(6, 0, 0), false, -5, at(6, 9, 0)},
-        {at(6, 14, 15), false, 540, at(6, 14, 15)}, {at(6, 0, 0), true, 540, at(6, 0, 0)},
+        {editTime(6, 0, 0), false, 540, editTime(6, 9, 0)},
+        {editTime(6, 0, 0), false, 630, editTime(6, 10, 30)},
+        {editTime(6, 0, 0), false, 1440, editTime(6, 9, 0)},
+        {editTime(6, 0, 0), false, -5, editTime(6, 9, 0)},
+        {editTime(6, 14, 15), false, 540, editTime(6, 14, 15)},
+        {editTime(6, 0, 0), true, 540, editTime(6, 0, 0)},
     };
     for (const Case& c : cases) {
         ReminderEditDraft draft;
         draft.dueDate = c.due;
         draft.isAllDay = !c.allDay;
-        ScheduleEditRules::setAllDay(draft, c.allDay, c.defaultMinutes, kTokyo);
+        ScheduleEditRules::setAllDay(draft, c.allDay, c.defaultMinutes, kEditZone);
         EXPECT_EQ(draft.isAllDay, c.allDay);
         EXPECT_EQ(draft.dueDate, c.expected) << c.defaultMinutes;
     }
@@ -77,44 +80,48 @@ TEST(ScheduleEditRulesTest, WallTimesSkipForwardAndTakeTheFirstOfRepeatedTimes)
 {
     // 2026-03-08 02:30 does not exist in New York (the clocks jump to 03:00); 2026-11-01 01:30
     // happens twice.
-    EXPECT_EQ(WallTime::atTime(at(8, 9, 0, kNewYork), 2, 30, kNewYork).value().toUTC(),
+    EXPECT_EQ(WallTime::atTime(editTime(8, 9, 0, kNewYork), 2, 30, kNewYork).value().toUTC(),
               QDateTime(QDate(2026, 3, 8), QTime(7, 0), Qt::UTC));
     const QDateTime repeated =
         *WallTime::atTime(QDateTime(QDate(2026, 11, 1), QTime(12, 0), kNewYork), 1, 30, kNewYork);
     EXPECT_EQ(repeated.toUTC(), QDateTime(QDate(2026, 11, 1), QTime(5, 30), Qt::UTC)); // EDT, the first
     // Picking another day keeps the time of day, across the change too.
-    EXPECT_EQ(ScheduleEditRules::pickingDay(at(7, 14, 15, kNewYork), QDate(2026, 3, 9), kNewYork),
-              at(9, 14, 15, kNewYork));
-    EXPECT_EQ(ScheduleEditRules::movingToDayOffset(at(2, 7, 45), 1, at(5, 23, 0), kTokyo), at(6, 7, 45));
+    EXPECT_EQ(ScheduleEditRules::pickingDay(editTime(7, 14, 15, kNewYork), QDate(2026, 3, 9), kNewYork),
+              editTime(9, 14, 15, kNewYork));
+    EXPECT_EQ(ScheduleEditRules::movingToDayOffset(editTime(2, 7, 45), 1, editTime(5, 23, 0), kEditZone),
+              editTime(6, 7, 45));
 }
 
 TEST(ScheduleEditRulesTest, TypedAndSteppedTimes)
 {
     using ScheduleEditRules::TimeEntry;
-    const QDateTime date = at(6, 10, 0);
-    EXPECT_EQ(ScheduleEditRules::committingTime("25:00", date, kTokyo), (TimeEntry{date, true}));
-    EXPECT_EQ(ScheduleEditRules::committingTime(" \u3000", date, kTokyo), (TimeEntry{date, false}));
-    EXPECT_EQ(ScheduleEditRules::committingTime("午後3時", date, kTokyo), (TimeEntry{at(6, 15, 0), false}));
-    EXPECT_EQ(ScheduleEditRules::steppingTime("23:50", date, 15, kTokyo), at(7, 0, 5));
-    EXPECT_EQ(ScheduleEditRules::steppingTime("??", date, -15, kTokyo), at(6, 9, 45));
+    const QDateTime date = editTime(6, 10, 0);
+    EXPECT_EQ(ScheduleEditRules::committingTime("25:00", date, kEditZone), (TimeEntry{date, true}));
+    EXPECT_EQ(ScheduleEditRules::committingTime(" \u3000", date, kEditZone), (TimeEntry{date, false}));
+    EXPECT_EQ(ScheduleEditRules::committingTime("午後3時", date, kEditZone),
+              (TimeEntry{editTime(6, 15, 0), false}));
+    EXPECT_EQ(ScheduleEditRules::steppingTime("23:50", date, 15, kEditZone), editTime(7, 0, 5));
+    EXPECT_EQ(ScheduleEditRules::steppingTime("??", date, -15, kEditZone), editTime(6, 9, 45));
 }
 
 TEST(ScheduleEditRulesTest, StartMovesCarryTheEndAndChipsReshapeTheRange)
 {
     using Range = EventEditPolicy::Range;
-    EXPECT_EQ(ScheduleEditRules::movingStart({at(6, 10, 0), at(6, 11, 0), false}, at(6, 14, 0)),
-              (Range{at(6, 14, 0), at(6, 15, 0), false}));
-    EXPECT_EQ(ScheduleEditRules::movingStart({at(6, 10, 0), at(6, 9, 0), false}, at(6, 14, 0)),
-              (Range{at(6, 14, 0), at(6, 14, 0), false}));
-    EXPECT_EQ(ScheduleEditRules::pressingChip({at(6, 0, 0), at(6, 0, 0), true},
-                                              EventDurationChip::thirtyMinutes, kTokyo),
-              (Range{at(6, 9, 0), at(6, 9, 30), false}));
-    EXPECT_EQ(ScheduleEditRules::pressingChip({at(2, 10, 0), at(4, 9, 0), false}, EventDurationChip::allDay,
-                                              kTokyo),
-              (Range{at(2, 0, 0), at(4, 0, 0), true}));
-    EXPECT_EQ(ScheduleEditRules::pressingChip({at(4, 10, 0), at(2, 9, 0), false}, EventDurationChip::allDay,
-                                              kTokyo),
-              (Range{at(4, 0, 0), at(4, 0, 0), true}));
+    EXPECT_EQ(
+        ScheduleEditRules::movingStart({editTime(6, 10, 0), editTime(6, 11, 0), false}, editTime(6, 14, 0)),
+        (Range{editTime(6, 14, 0), editTime(6, 15, 0), false}));
+    EXPECT_EQ(
+        ScheduleEditRules::movingStart({editTime(6, 10, 0), editTime(6, 9, 0), false}, editTime(6, 14, 0)),
+        (Range{editTime(6, 14, 0), editTime(6, 14, 0), false}));
+    EXPECT_EQ(ScheduleEditRules::pressingChip({editTime(6, 0, 0), editTime(6, 0, 0), true},
+                                              EventDurationChip::thirtyMinutes, kEditZone),
+              (Range{editTime(6, 9, 0), editTime(6, 9, 30), false}));
+    EXPECT_EQ(ScheduleEditRules::pressingChip({editTime(2, 10, 0), editTime(4, 9, 0), false},
+                                              EventDurationChip::allDay, kEditZone),
+              (Range{editTime(2, 0, 0), editTime(4, 0, 0), true}));
+    EXPECT_EQ(ScheduleEditRules::pressingChip({editTime(4, 10, 0), editTime(2, 9, 0), false},
+                                              EventDurationChip::allDay, kEditZone),
+              (Range{editTime(4, 0, 0), editTime(4, 0, 0), true}));
 }
 
 TEST(ScheduleEditRulesTest, MissingDestinationsAndAttachmentLists)

@@ -6,12 +6,12 @@
 
 namespace {
 
-QDateTime tokyo(int y, int m, int d, int h = 0)
+QDateTime cardTime(int y, int m, int d, int h = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(h, 0), QTimeZone("Asia/Tokyo"));
 }
 
-UsageRankingEntry entry(const QString& id, const QString& title, qint64 count)
+UsageRankingEntry rankingEntry(const QString& id, const QString& title, qint64 count)
 {
     return {UsageItemInfo{id, UsageItemKind::website, title, UsageItemIcon::image("file:///icons/" + id)},
             count, 0.1};
@@ -20,18 +20,22 @@ UsageRankingEntry entry(const QString& id, const QString& title, qint64 count)
 TEST(ShareCardComposerTest, DateRangesInGregorianLocalTime)
 {
     using ShareCardComposer::dateRangeText;
-    EXPECT_EQ(dateRangeText(tokyo(2026, 3, 5), tokyo(2026, 3, 11, 15), AppLanguage::english, "Asia/Tokyo"),
-              "Mar 5 – Mar 11, 2026");
-    EXPECT_EQ(dateRangeText(tokyo(2026, 3, 5), tokyo(2026, 3, 11, 15), AppLanguage::japanese, "Asia/Tokyo"),
-              "2026年3月5日 – 3月11日");
-    EXPECT_EQ(dateRangeText(tokyo(2025, 12, 29), tokyo(2026, 1, 4), AppLanguage::english, "Asia/Tokyo"),
+    EXPECT_EQ(
+        dateRangeText(cardTime(2026, 3, 5), cardTime(2026, 3, 11, 15), AppLanguage::english, "Asia/Tokyo"),
+        "Mar 5 – Mar 11, 2026");
+    EXPECT_EQ(
+        dateRangeText(cardTime(2026, 3, 5), cardTime(2026, 3, 11, 15), AppLanguage::japanese, "Asia/Tokyo"),
+        "2026年3月5日 – 3月11日");
+    EXPECT_EQ(dateRangeText(cardTime(2025, 12, 29), cardTime(2026, 1, 4), AppLanguage::english, "Asia/Tokyo"),
               "Dec 29, 2025 – Jan 4, 2026");
-    EXPECT_EQ(dateRangeText(tokyo(2025, 12, 29), tokyo(2026, 1, 4), AppLanguage::japanese, "Asia/Tokyo"),
-              "2025年12月29日 – 2026年1月4日");
-    EXPECT_FALSE(dateRangeText(std::nullopt, tokyo(2026, 1, 4), AppLanguage::japanese, "Asia/Tokyo"));
+    EXPECT_EQ(
+        dateRangeText(cardTime(2025, 12, 29), cardTime(2026, 1, 4), AppLanguage::japanese, "Asia/Tokyo"),
+        "2025年12月29日 – 2026年1月4日");
+    EXPECT_FALSE(dateRangeText(std::nullopt, cardTime(2026, 1, 4), AppLanguage::japanese, "Asia/Tokyo"));
     // 00:30 in Tokyo is still the previous day in UTC: the name follows the local day.
-    EXPECT_EQ(ShareCardComposer::fileNameDate(tokyo(2026, 1, 1).addSecs(1800), "Asia/Tokyo"), "2026-01-01");
-    EXPECT_EQ(ShareCardComposer::fileNameDate(tokyo(2026, 1, 1).addSecs(1800), "UTC"), "2025-12-31");
+    EXPECT_EQ(ShareCardComposer::fileNameDate(cardTime(2026, 1, 1).addSecs(1800), "Asia/Tokyo"),
+              "2026-01-01");
+    EXPECT_EQ(ShareCardComposer::fileNameDate(cardTime(2026, 1, 1).addSecs(1800), "UTC"), "2025-12-31");
 }
 
 TEST(ShareCardComposerTest, PeriodTitlesInBothLanguages)
@@ -59,10 +63,11 @@ TEST(ShareCardComposerTest, HidesSiteAndCommandNamesButNeverCounts)
     summary.total = 40;
     summary.countsByKind = {{UsageItemKind::scheduling, 3}, {UsageItemKind::website, 9}};
     for (int i = 0; i < 8; ++i) {
-        summary.rankings[UsageItemKind::application].append(entry(QString("app:%1").arg(i), "App", 8 - i));
+        summary.rankings[UsageItemKind::application].append(
+            rankingEntry(QString("app:%1").arg(i), "App", 8 - i));
     }
-    summary.rankings[UsageItemKind::website] = {entry("website:a", "Alpha", 5),
-                                                entry("website:b", "Beta", 4)};
+    summary.rankings[UsageItemKind::website] = {rankingEntry("website:a", "Alpha", 5),
+                                                rankingEntry("website:b", "Beta", 4)};
 
     const ShareCardContent shown =
         ShareCardComposer::compose(summary, false, false, false, AppLanguage::english);

@@ -10,8 +10,8 @@ namespace {
 
 using ErrorKind = ShortcutLibraryImportError::Kind;
 
-ShortcutLibraryImportService app(QString name,
-                                 QList<ShortcutLibraryImportHotkey> keys = {{"新規", "command+n", {}, {}}})
+ShortcutLibraryImportService importService(QString name, QList<ShortcutLibraryImportHotkey> keys = {
+                                                             {"新規", "command+n", {}, {}}})
 {
     return {name, QString("ChatGPT"), std::nullopt, std::nullopt, keys};
 }
@@ -21,7 +21,7 @@ ShortcutLibraryImportDocument document(QList<ShortcutLibraryImportService> servi
     return {"quorlin-hotkeys", 1, services};
 }
 
-std::optional<ShortcutLibraryImportError> errorOf(const ShortcutLibraryImportDocument& doc)
+std::optional<ShortcutLibraryImportError> importErrorOf(const ShortcutLibraryImportDocument& doc)
 {
     const auto result = doc.validatedProfiles();
     if (const auto* error = std::get_if<ShortcutLibraryImportError>(&result)) {
@@ -41,12 +41,12 @@ class ImportRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(ImportRefusalTest, NamesTheFirstBrokenRule)
 {
     const RefusalCase& c = GetParam();
-    EXPECT_EQ(errorOf(c.make()), c.expected) << c.what;
+    EXPECT_EQ(importErrorOf(c.make()), c.expected) << c.what;
 }
 
 ShortcutLibraryImportDocument withHotkey(ShortcutLibraryImportHotkey key)
 {
-    return document({app("A", {key})});
+    return document({importService("A", {key})});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,35 +54,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"format case",
                     [] {
-                        return ShortcutLibraryImportDocument{"Quorlin-Hotkeys", 1, {app("A")}};
+                        return ShortcutLibraryImportDocument{"Quorlin-Hotkeys", 1, {importService("A")}};
                     },
                     {ErrorKind::unsupportedFormat, {}, {}}},
         RefusalCase{"version",
                     [] {
-                        return ShortcutLibraryImportDocument{"quorlin-hotkeys", 2, {app("A")}};
+                        return ShortcutLibraryImportDocument{"quorlin-hotkeys", 2, {importService("A")}};
                     },
                     {ErrorKind::unsupportedFormat, {}, {}}},
         RefusalCase{"no services", [] { return document({}); }, {ErrorKind::invalidServiceCount, {}, {}}},
         RefusalCase{"201 services",
-                    [] { return document(QList<ShortcutLibraryImportService>(201, app("A"))); },
+                    [] { return document(QList<ShortcutLibraryImportService>(201, importService("A"))); },
                     {ErrorKind::invalidServiceCount, {}, {}}},
-        RefusalCase{
-            "blank name", [] { return document({app("   ")}); }, {ErrorKind::invalidServiceName, "   ", {}}},
+        RefusalCase{"blank name",
+                    [] { return document({importService("   ")}); },
+                    {ErrorKind::invalidServiceName, "   ", {}}},
         RefusalCase{"101 characters",
-                    [] { return document({app(QString(101, 'n'))}); },
+                    [] { return document({importService(QString(101, 'n'))}); },
                     {ErrorKind::invalidServiceName, QString(101, 'n'), {}}},
         RefusalCase{"no hot keys",
-                    [] { return document({app(" A ", {})}); },
+                    [] { return document({importService(" A ", {})}); },
                     {ErrorKind::invalidHotkeyCount, "A", {}}},
-        RefusalCase{
-            "301 hot keys",
-            [] {
-                return document({app("A", QList<ShortcutLibraryImportHotkey>(301, {"k", "slash", {}, {}}))});
-            },
-            {ErrorKind::invalidHotkeyCount, "A", {}}},
+        RefusalCase{"301 hot keys",
+                    [] {
+                        return document({importService(
+                            "A", QList<ShortcutLibraryImportHotkey>(301, {"k", "slash", {}, {}}))});
+                    },
+                    {ErrorKind::invalidHotkeyCount, "A", {}}},
         RefusalCase{"both targets",
                     [] {
-                        auto s = app("A");
+                        auto s = importService("A");
                         s.webURL = "https://a.example";
                         return document({s});
                     },
@@ -147,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {ErrorKind::invalidDelay, "A", "k"}},
         RefusalCase{"third service",
                     [] {
-                        return document({app("A"), app("B"), app("C", {{"", "slash", {}, {}}})});
+                        return document({importService("A"), importService("B"),
+                                         importService("C", {{"", "slash", {}, {}}})});
                     },
                     {ErrorKind::invalidHotkey, "C", ""}}));
 
@@ -192,8 +194,8 @@ TEST(ShortcutLibraryImportTest, ValidServicesBecomeProfiles)
     EXPECT_EQ(std::get<QList<CustomShortcutProfile>>(entry).first().applicationAliases,
               QStringList{"org.gnome.terminal"});
 
-    const QList<ShortcutLibraryImportService> many(200, app("A"));
-    EXPECT_FALSE(errorOf(document(many)));
+    const QList<ShortcutLibraryImportService> many(200, importService("A"));
+    EXPECT_FALSE(importErrorOf(document(many)));
 }
 
 TEST(ShortcutLibraryImportTest, TheTemplateRoundTripsAndPasses)
@@ -203,7 +205,7 @@ TEST(ShortcutLibraryImportTest, TheTemplateRoundTripsAndPasses)
     EXPECT_FALSE(bytes.contains("waitAfter\" : null"));
     const ShortcutLibraryImportDocument read = ShortcutLibraryImportDocument::decode(bytes);
     EXPECT_EQ(read, ShortcutLibraryImportDocument::templateDocument());
-    EXPECT_FALSE(errorOf(read));
+    EXPECT_FALSE(importErrorOf(read));
     EXPECT_THROW(ShortcutLibraryImportDocument::decode("{\"format\":\"quorlin-hotkeys\",\"version\":1}"),
                  JsonReadError);
     EXPECT_THROW(ShortcutLibraryImportDocument::decode("not json"), JsonReadError);

@@ -26,7 +26,7 @@ CustomShortcutProfile service(const char* id, QStringList aliases, QStringList h
     return profile;
 }
 
-QStringList idsOf(const QList<CustomShortcutEntry>& rows)
+QStringList mergedIdsOf(const QList<CustomShortcutEntry>& rows)
 {
     QStringList ids;
     for (const CustomShortcutEntry& entry : rows) {
@@ -64,7 +64,7 @@ TEST(ShortcutLibraryMergingTest, AnExtensionOverlaysOrReplacesTheBuiltInRows)
     EXPECT_EQ(effective.suggestions.first().detail, "検索"); // empty detail shows the title
 
     mine.replacesCatalogSuggestions = true;
-    EXPECT_EQ(idsOf(M::editableShortcuts({mine}, notion())), (QStringList{"u1", "u2"}));
+    EXPECT_EQ(mergedIdsOf(M::editableShortcuts({mine}, notion())), (QStringList{"u1", "u2"}));
 }
 
 // The ids found in one pass are those the per-profile lookup gives, on libraries where order,
@@ -101,7 +101,7 @@ TEST(ShortcutLibraryMergingTest, RowsWithoutAKeyCombinationDoNotHideEachOther)
 {
     const QList<CustomShortcutEntry> merged = M::merging(
         {row("a", "A", "command+a")}, {row("x", "X", "???"), row("y", "Y", ""), row("x", "X2", "bad")});
-    EXPECT_EQ(idsOf(merged), (QStringList{"a", "x", "y"}));
+    EXPECT_EQ(mergedIdsOf(merged), (QStringList{"a", "x", "y"}));
     EXPECT_EQ(merged[1].title, "X2");
 }
 
@@ -188,11 +188,11 @@ TEST(ShortcutEntryRowsPolicyTest, EditingListsEndWithOneBlankRow)
     using ShortcutEntryRowsPolicy::editingRows;
     const QList<CustomShortcutEntry> middle = editingRows({a, blank, b});
     EXPECT_EQ(middle.size(), 3);
-    EXPECT_EQ(idsOf(middle.mid(0, 2)), (QStringList{"a", "b"}));
+    EXPECT_EQ(mergedIdsOf(middle.mid(0, 2)), (QStringList{"a", "b"}));
     EXPECT_NE(middle.last().id, "blank");
     EXPECT_EQ(editingRows({a, blank}).last(), blank);
     EXPECT_EQ(editingRows({}).size(), 1);
-    EXPECT_EQ(idsOf(ShortcutEntryRowsPolicy::storedRows({blank, a})), QStringList{"a"});
+    EXPECT_EQ(mergedIdsOf(ShortcutEntryRowsPolicy::storedRows({blank, a})), QStringList{"a"});
     EXPECT_EQ(ShortcutEntryRowsPolicy::savedRows({a}).first().detail, "A");
 }
 

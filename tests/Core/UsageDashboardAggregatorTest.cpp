@@ -8,14 +8,14 @@ namespace {
 
 using UsageDashboardAggregator::summarize;
 
-QDateTime at(const char* local, const QByteArray& zone = "Asia/Tokyo")
+QDateTime localTime(const char* local, const QByteArray& zone = "Asia/Tokyo")
 {
     const QString text = QString::fromLatin1(local);
     return QDateTime(QDate::fromString(text.left(10), Qt::ISODate),
                      QTime::fromString(text.mid(11), Qt::ISODate), QTimeZone(zone));
 }
 
-IndexedApplication app(const QString& name, const QString& id)
+IndexedApplication dashboardApp(const QString& name, const QString& id)
 {
     return IndexedApplication(name, id, QUrl::fromLocalFile("/usr/share/applications/" + id));
 }
@@ -45,14 +45,15 @@ TEST(UsageDashboardAggregatorTest, WindowStartsAtLocalMidnightByCalendarDays)
         {"America/New_York", "2026-03-10T00:30:00", 7, "2026-03-04T00:00:00"},
     };
     for (const Case& c : cases) {
-        const QDateTime start = UsageDashboardAggregator::windowStart(at(c.now, c.zone), c.days, c.zone);
-        EXPECT_EQ(start, at(c.start, c.zone)) << c.zone << " " << c.now << " " << c.days;
+        const QDateTime start =
+            UsageDashboardAggregator::windowStart(localTime(c.now, c.zone), c.days, c.zone);
+        EXPECT_EQ(start, localTime(c.start, c.zone)) << c.zone << " " << c.now << " " << c.days;
     }
 }
 
 TEST(UsageDashboardAggregatorTest, EmptyInputGivesZeroFiguresAndEmptyRankings)
 {
-    const QDateTime now = at("2026-12-09T15:00:00");
+    const QDateTime now = localTime("2026-12-09T15:00:00");
     const UsageDashboardSummary week =
         summarize({}, {}, UsageDashboardPeriod::days7, now, std::nullopt, {}, 10, "Asia/Tokyo");
     EXPECT_EQ(week.total, 0);
@@ -64,7 +65,7 @@ TEST(UsageDashboardAggregatorTest, EmptyInputGivesZeroFiguresAndEmptyRankings)
     EXPECT_EQ(week.heatMap->maximum(), 0);
     EXPECT_FALSE(week.heatMap->busiestWeekday());
     EXPECT_FALSE(week.heatMap->busiestHour());
-    EXPECT_EQ(week.start, at("2026-12-03T00:00:00"));
+    EXPECT_EQ(week.start, localTime("2026-12-03T00:00:00"));
     EXPECT_EQ(week.end, now);
 
     const UsageDashboardSummary all =
@@ -76,17 +77,17 @@ TEST(UsageDashboardAggregatorTest, EmptyInputGivesZeroFiguresAndEmptyRankings)
 
 TEST(UsageDashboardAggregatorTest, CountsOnlyBucketsInsideTheWindowAndRetention)
 {
-    const QDateTime now = at("2026-12-09T15:00:00"); // a Wednesday
+    const QDateTime now = localTime("2026-12-09T15:00:00"); // a Wednesday
     const QList<UsageActivityBucket> buckets = {
-        {"app:a", at("2026-12-02T23:00:00"), 100}, // the day before the window
-        {"app:a", at("2026-12-03T00:00:00"), 1},   // the window's first hour
-        {"app:a", at("2026-12-07T09:00:00"), 0},   // no uses
-        {"file:/tmp/x", at("2026-12-08T09:00:00"), 5},
-        {"app:a", at("2026-12-09T16:00:00"), 50}, // after now: a clock set back
-        {"callword:r", at("2026-12-09T10:00:00"), 2},
-        {"workflow:gone", at("2026-12-09T11:00:00"), 3},
+        {"app:a", localTime("2026-12-02T23:00:00"), 100}, // the day before the window
+        {"app:a", localTime("2026-12-03T00:00:00"), 1},   // the window's first hour
+        {"app:a", localTime("2026-12-07T09:00:00"), 0},   // no uses
+        {"file:/tmp/x", localTime("2026-12-08T09:00:00"), 5},
+        {"app:a", localTime("2026-12-09T16:00:00"), 50}, // after now: a clock set back
+        {"callword:r", localTime("2026-12-09T10:00:00"), 2},
+        {"workflow:gone", localTime("2026-12-09T11:00:00"), 3},
     };
-    const UsageItemResolver resolver = resolverFor({app("A", "a")});
+    const UsageItemResolver resolver = resolverFor({dashboardApp("A", "a")});
     const UsageDashboardSummary week =
         summarize(buckets, {}, UsageDashboardPeriod::days7, now, std::nullopt, resolver, 10, "Asia/Tokyo");
     EXPECT_EQ(week.total, 6);
@@ -99,23 +100,23 @@ TEST(UsageDashboardAggregatorTest, CountsOnlyBucketsInsideTheWindowAndRetention)
     EXPECT_TRUE(week.ranking(UsageItemKind::command).isEmpty()); // deleted command: counted, not ranked
 
     // A 3-day log under the 30-day period: only from 00:00 two days ago, yet the start stays.
-    const QDateTime retention = at("2026-12-07T00:00:00");
-    const QList<UsageActivityBucket> older = {{"app:a", at("2026-12-06T23:00:00"), 4},
-                                              {"app:a", at("2026-12-07T00:00:00"), 1}};
+    const QDateTime retention = localTime("2026-12-07T00:00:00");
+    const QList<UsageActivityBucket> older = {{"app:a", localTime("2026-12-06T23:00:00"), 4},
+                                              {"app:a", localTime("2026-12-07T00:00:00"), 1}};
     const UsageDashboardSummary month =
         summarize(older, {}, UsageDashboardPeriod::days30, now, retention, resolver, 10, "Asia/Tokyo");
     EXPECT_EQ(month.total, 1);
-    EXPECT_EQ(month.start, at("2026-11-10T00:00:00"));
+    EXPECT_EQ(month.start, localTime("2026-11-10T00:00:00"));
 }
 
 TEST(UsageDashboardAggregatorTest, HeatMapRowsStartOnMondayInTheCalendarsZone)
 {
-    const QDateTime now = at("2026-12-13T23:00:00"); // a Sunday
+    const QDateTime now = localTime("2026-12-13T23:00:00"); // a Sunday
     const QList<UsageActivityBucket> buckets = {
-        {"app:a", at("2026-12-07T08:00:00"), 1}, // Monday
-        {"app:a", at("2026-12-12T21:00:00"), 2}, // Saturday
-        {"app:a", at("2026-12-13T00:00:00"), 3}, // Sunday, just after midnight
-        {"app:a", at("2026-12-13T08:00:00"), 3},
+        {"app:a", localTime("2026-12-07T08:00:00"), 1}, // Monday
+        {"app:a", localTime("2026-12-12T21:00:00"), 2}, // Saturday
+        {"app:a", localTime("2026-12-13T00:00:00"), 3}, // Sunday, just after midnight
+        {"app:a", localTime("2026-12-13T08:00:00"), 3},
     };
     const UsageDashboardSummary week =
         summarize(buckets, {}, UsageDashboardPeriod::days7, now, std::nullopt, {}, 10, "Asia/Tokyo");
@@ -141,17 +142,17 @@ TEST(UsageDashboardAggregatorTest, HeatMapRowsStartOnMondayInTheCalendarsZone)
 
 TEST(UsageDashboardAggregatorTest, AllTimeRanksByCountThenTitleThenIdentifierWithinTheLimit)
 {
-    QList<IndexedApplication> apps = {app("Item 10", "ten"), app("Item 2", "two"), app("Same", "s2"),
-                                      app("Same", "s1")};
+    QList<IndexedApplication> apps = {dashboardApp("Item 10", "ten"), dashboardApp("Item 2", "two"),
+                                      dashboardApp("Same", "s2"), dashboardApp("Same", "s1")};
     QHash<QString, qint64> counts = {{"app:ten", 5}, {"app:two", 5},  {"app:s2", 3},
                                      {"app:s1", 3},  {"app:zero", 0}, {"file:/etc/hosts", 9}};
     for (int i = 0; i < 12; ++i) {
         const QString id = QStringLiteral("n%1").arg(i);
-        apps.append(app(QStringLiteral("Many %1").arg(i), id));
+        apps.append(dashboardApp(QStringLiteral("Many %1").arg(i), id));
         counts.insert("app:" + id, 1);
     }
     const UsageDashboardSummary all =
-        summarize({}, counts, UsageDashboardPeriod::allTime, at("2026-12-09T15:00:00"), std::nullopt,
+        summarize({}, counts, UsageDashboardPeriod::allTime, localTime("2026-12-09T15:00:00"), std::nullopt,
                   resolverFor(apps), 10, "Asia/Tokyo");
     EXPECT_EQ(all.total, 28);
     EXPECT_EQ(all.distinctItems, 16);

@@ -4,13 +4,13 @@
 
 namespace {
 
-IndexedApplication app(const QString& name, const QString& id, const QString& path)
+IndexedApplication indexedApp(const QString& name, const QString& id, const QString& path)
 {
     return IndexedApplication(name, id, QUrl::fromLocalFile(path));
 }
 
-WorkflowDefinition command(const QString& id, const QString& name, bool enabled,
-                           QList<WorkflowStep> steps = {})
+WorkflowDefinition resolverCommand(const QString& id, const QString& name, bool enabled,
+                                   QList<WorkflowStep> steps = {})
 {
     WorkflowDefinition workflow;
     workflow.id = id;
@@ -35,21 +35,22 @@ protected:
             lookup = [this](const QString& id) -> std::optional<IndexedApplication> {
                 lookedUp << id;
                 if (id == "late.desktop") {
-                    return app("Late", id, "/opt/late.desktop");
+                    return indexedApp("Late", id, "/opt/late.desktop");
                 }
                 return std::nullopt;
             };
         }
         return UsageItemResolver(
-            {app("Editor", "editor.desktop", "/apps/editor.desktop"),
-             app("Second Editor", "editor.desktop", "/other/editor.desktop")},
+            {indexedApp("Editor", "editor.desktop", "/apps/editor.desktop"),
+             indexedApp("Second Editor", "editor.desktop", "/other/editor.desktop")},
             {board, plain},
             [this](const RegisteredWebsite& site) -> std::optional<QUrl> {
                 return site.id == siteWithIcon ? std::optional(QUrl::fromLocalFile("/icons/board.png"))
                                                : std::nullopt;
             },
-            {command("on", "Morning", true, {{WorkflowStep::Kind::openApplication, "/apps/editor.desktop"}}),
-             command("off", "Disabled", false), command("empty", "Nothing", true)},
+            {resolverCommand("on", "Morning", true,
+                             {{WorkflowStep::Kind::openApplication, "/apps/editor.desktop"}}),
+             resolverCommand("off", "Disabled", false), resolverCommand("empty", "Nothing", true)},
             lookup);
     }
 };
@@ -102,11 +103,11 @@ TEST(UsageItemResolverOneScanTest, ManyMissingApplicationsCostOneScanAndNoneCost
     int scans = 0;
     const UsageItemResolver::ApplicationScan scan = [&scans] {
         ++scans;
-        return QList<IndexedApplication>{app("Late", "late.desktop", "/opt/late.desktop"),
-                                         app("Late Copy", "late.desktop", "/opt/copy/late.desktop")};
+        return QList<IndexedApplication>{indexedApp("Late", "late.desktop", "/opt/late.desktop"),
+                                         indexedApp("Late Copy", "late.desktop", "/opt/copy/late.desktop")};
     };
-    const UsageItemResolver listedOnly({app("Editor", "editor.desktop", "/apps/editor.desktop")}, {}, {}, {},
-                                       UsageItemResolver::lookupFromOneScan(scan));
+    const UsageItemResolver listedOnly({indexedApp("Editor", "editor.desktop", "/apps/editor.desktop")}, {},
+                                       {}, {}, UsageItemResolver::lookupFromOneScan(scan));
     EXPECT_TRUE(listedOnly.resolve("app:editor.desktop"));
     EXPECT_EQ(scans, 0) << "every item was in the list";
 
@@ -121,9 +122,10 @@ TEST(UsageItemResolverOneScanTest, ManyMissingApplicationsCostOneScanAndNoneCost
 
 TEST(UsageItemResolverCommandIconTest, SeveralDestinationsShowLayers)
 {
-    const WorkflowDefinition twoPlaces = command("two", "Two", true,
-                                                 {{WorkflowStep::Kind::openURL, "https://a.example"},
-                                                  {WorkflowStep::Kind::openApplication, "/apps/b.desktop"}});
+    const WorkflowDefinition twoPlaces =
+        resolverCommand("two", "Two", true,
+                        {{WorkflowStep::Kind::openURL, "https://a.example"},
+                         {WorkflowStep::Kind::openApplication, "/apps/b.desktop"}});
     EXPECT_EQ(UsageItemResolver::commandIcon(twoPlaces), UsageItemIcon::symbol("square.3.layers.3d"));
 }
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-WorkflowDefinition command(const QString& id, const QString& name, const QStringList& keywords = {},
-                           const QStringList& triggers = {}, bool anyInput = false)
+WorkflowDefinition candidateCommand(const QString& id, const QString& name, const QStringList& keywords = {},
+                                    const QStringList& triggers = {}, bool anyInput = false)
 {
     WorkflowDefinition definition;
     definition.id = id;
@@ -24,9 +24,9 @@ class WorkflowCandidatesTest : public SearchSourceTest {};
 TEST_F(WorkflowCandidatesTest, TriggerMatchesScoreByHowTheyMatched)
 {
     const QList<WorkflowDefinition> commands{
-        command("user.translate", "Translate", {"translate"}),
-        command("user.weather", "天気を調べる", {}, {"天気"}),
-        command("user.any", "何でも", {}, {}, true),
+        candidateCommand("user.translate", "Translate", {"translate"}),
+        candidateCommand("user.weather", "天気を調べる", {}, {"天気"}),
+        candidateCommand("user.any", "何でも", {}, {}, true),
     };
     learned = {{"workflow:user.translate", 7}};
     struct Case {
@@ -61,7 +61,7 @@ TEST_F(WorkflowCandidatesTest, TriggerMatchesScoreByHowTheyMatched)
 
 TEST_F(WorkflowCandidatesTest, TwoTriggerPhrasesScore1284)
 {
-    const QList<WorkflowDefinition> commands{command("user.w", "予報", {}, {"天気", "予報"})};
+    const QList<WorkflowDefinition> commands{candidateCommand("user.w", "予報", {}, {"天気", "予報"})};
     const auto rows = WorkflowCandidates::candidates("明日の天気予報", commands, context);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].score, 1284);
@@ -69,7 +69,7 @@ TEST_F(WorkflowCandidatesTest, TwoTriggerPhrasesScore1284)
 
 TEST_F(WorkflowCandidatesTest, TextMatchesRunWithTheQueryAsTyped)
 {
-    const QList<WorkflowDefinition> commands{command("user.report", "Report", {"weekly"})};
+    const QList<WorkflowDefinition> commands{candidateCommand("user.report", "Report", {"weekly"})};
     const QString query = " rep ";
     const auto rows = WorkflowCandidates::candidates(query, commands, context);
     ASSERT_EQ(rows.size(), 1);
@@ -82,7 +82,7 @@ TEST_F(WorkflowCandidatesTest, TextMatchesRunWithTheQueryAsTyped)
 
 TEST_F(WorkflowCandidatesTest, DisabledCommandsYieldNothing)
 {
-    WorkflowDefinition disabled = command("user.translate", "Translate", {"translate"});
+    WorkflowDefinition disabled = candidateCommand("user.translate", "Translate", {"translate"});
     disabled.isEnabled = false;
     EXPECT_TRUE(WorkflowCandidates::candidates("translate hello", {disabled}, context).isEmpty());
     EXPECT_TRUE(WorkflowCandidates::candidates("Trans", {disabled}, context).isEmpty());
@@ -90,9 +90,9 @@ TEST_F(WorkflowCandidatesTest, DisabledCommandsYieldNothing)
 
 TEST(WorkflowCoverageTest, BuiltInCommandsHideTheQuickCommandsTheyReplace)
 {
-    WorkflowDefinition google = command("quorlin.default.google-search", "Google");
+    WorkflowDefinition google = candidateCommand("quorlin.default.google-search", "Google");
     google.isEnabled = false; // hides even when disabled
-    const WorkflowDefinition note = command("quorlin.default.apple-note", "メモ");
+    const WorkflowDefinition note = candidateCommand("quorlin.default.apple-note", "メモ");
     QuickCommandRule rule;
     rule.keyword = "G";
     rule.action = QuickCommandRule::ActionKind::google;

@@ -8,7 +8,7 @@ namespace {
 using Kind = WorkflowStep::Kind;
 using Summary = WorkflowDestinationSummary;
 
-WorkflowDefinition commandOf(const QString& id, const QString& name, QList<WorkflowStep> steps)
+WorkflowDefinition classifiedCommand(const QString& id, const QString& name, QList<WorkflowStep> steps)
 {
     WorkflowDefinition definition;
     definition.id = id;
@@ -19,7 +19,7 @@ WorkflowDefinition commandOf(const QString& id, const QString& name, QList<Workf
 
 Summary summaryOf(QList<WorkflowStep> steps, const QList<WorkflowShortcutProfile>& profiles = {})
 {
-    return WorkflowDestinationClassifier::classify(commandOf("c", "C", std::move(steps)), profiles);
+    return WorkflowDestinationClassifier::classify(classifiedCommand("c", "C", std::move(steps)), profiles);
 }
 
 const QString firefox = "/usr/share/applications/Firefox.desktop";
@@ -125,16 +125,17 @@ TEST(WorkflowDestinationClassifier, NamesApplicationsAsInstalled)
     const auto one =
         WorkflowDestinationClassifier::destination({Kind::openApplication, editor}, {}, sameName);
     EXPECT_EQ(one->identity, "app:" + editor.toLower());
-    EXPECT_EQ(WorkflowDestinationClassifier::classify(
-                  commandOf("c", "C", {{Kind::openApplication, editor}, {Kind::openApplication, blank}}), {},
-                  sameName)
-                  .kind,
-              Summary::composite);
+    EXPECT_EQ(
+        WorkflowDestinationClassifier::classify(
+            classifiedCommand("c", "C", {{Kind::openApplication, editor}, {Kind::openApplication, blank}}),
+            {}, sameName)
+            .kind,
+        Summary::composite);
 
     // The list searches and groups by the installed name.
     const QList<WorkflowDefinition> workflows{
-        commandOf("w1", "Notes", {{Kind::openApplication, editor}}),
-        commandOf("w2", "Mail", {{Kind::openURL, "https://zz.example/"}}),
+        classifiedCommand("w1", "Notes", {{Kind::openApplication, editor}}),
+        classifiedCommand("w2", "Mail", {{Kind::openURL, "https://zz.example/"}}),
     };
     const auto visible = [&](const QString& search, WorkflowListSortMode mode) {
         QStringList out;
@@ -151,10 +152,11 @@ TEST(WorkflowDestinationClassifier, NamesApplicationsAsInstalled)
 TEST(WorkflowListPresentation, SearchAndOrders)
 {
     const QList<WorkflowDefinition> workflows{
-        commandOf("w1", "Item 10", {{Kind::openURL, "https://b.example/"}}),
-        commandOf("w2", "item 9", {{Kind::copyText, "x"}}),
-        commandOf("w3", "Alpha", {{Kind::openURL, "https://a.example/"}, {Kind::openApplication, firefox}}),
-        commandOf("w4", "Beta", {{Kind::openURL, "https://a.example/"}}),
+        classifiedCommand("w1", "Item 10", {{Kind::openURL, "https://b.example/"}}),
+        classifiedCommand("w2", "item 9", {{Kind::copyText, "x"}}),
+        classifiedCommand("w3", "Alpha",
+                          {{Kind::openURL, "https://a.example/"}, {Kind::openApplication, firefox}}),
+        classifiedCommand("w4", "Beta", {{Kind::openURL, "https://a.example/"}}),
     };
     const auto ids = [](const QList<WorkflowDefinition>& list) {
         QStringList out;

@@ -11,7 +11,7 @@ using Kind = WorkflowStep::Kind;
 namespace Op = WorkflowExecutionOperation;
 using Commands = QList<WorkflowExecutionCommand>;
 
-WorkflowDefinition commandOf(QList<WorkflowStep> steps)
+WorkflowDefinition plannedCommand(QList<WorkflowStep> steps)
 {
     WorkflowDefinition definition;
     definition.id = "user.test";
@@ -27,7 +27,7 @@ bool anyApplication(const QString& path)
 
 WorkflowExecutionPlanner::PlanResult planOf(QList<WorkflowStep> steps, const QString& query)
 {
-    return WorkflowExecutionPlanner::plan(commandOf(std::move(steps)), query, anyApplication);
+    return WorkflowExecutionPlanner::plan(plannedCommand(std::move(steps)), query, anyApplication);
 }
 
 Commands commandsOf(const WorkflowExecutionPlanner::PlanResult& result)
@@ -36,7 +36,7 @@ Commands commandsOf(const WorkflowExecutionPlanner::PlanResult& result)
     return std::holds_alternative<Commands>(result) ? std::get<Commands>(result) : Commands();
 }
 
-std::optional<WorkflowValidationError> errorOf(const WorkflowExecutionPlanner::PlanResult& result)
+std::optional<WorkflowValidationError> planErrorOf(const WorkflowExecutionPlanner::PlanResult& result)
 {
     if (const auto* error = std::get_if<WorkflowValidationError>(&result)) {
         return *error;
@@ -91,18 +91,18 @@ TEST(WorkflowExecutionPlanner, OneOperationPerStepWithTheInputVerbatim)
 
 TEST(WorkflowExecutionPlanner, RefusesWhatMayNotRun)
 {
-    EXPECT_EQ(errorOf(planOf({{Kind::openURL, "ftp://example.com/"}}, "")),
+    EXPECT_EQ(planErrorOf(planOf({{Kind::openURL, "ftp://example.com/"}}, "")),
               WorkflowValidationError::unsafeURL);
-    EXPECT_EQ(errorOf(planOf({{Kind::wait, " 1.5"}}, "")), WorkflowValidationError::invalidDelay);
+    EXPECT_EQ(planErrorOf(planOf({{Kind::wait, " 1.5"}}, "")), WorkflowValidationError::invalidDelay);
     // 5,000 characters before the input goes in, 50,000 after.
     const QString input(10000, 'x');
     const QString fiveCopies = "{query}{query}{query}{query}{query}";
     EXPECT_TRUE(std::holds_alternative<Commands>(planOf({{Kind::pasteText, fiveCopies}}, input)));
     for (Kind kind : {Kind::copyText, Kind::pasteText, Kind::googleSearch}) {
-        EXPECT_EQ(errorOf(planOf({{kind, fiveCopies + "!"}}, input)),
+        EXPECT_EQ(planErrorOf(planOf({{kind, fiveCopies + "!"}}, input)),
                   WorkflowValidationError::invalidTextTemplate);
     }
-    EXPECT_EQ(errorOf(planOf({}, "")), WorkflowValidationError::noSteps);
+    EXPECT_EQ(planErrorOf(planOf({}, "")), WorkflowValidationError::noSteps);
 }
 
 TEST(WorkflowExecutionPlanner, SharedCommandsStopAtTheirFirstKeyOrPaste)
@@ -173,7 +173,7 @@ TEST(WorkflowTimingAdvisor, WarnsWhereWaitingIsShort)
         {"no steps", {}, {}},
     };
     for (const TimingCase& c : cases) {
-        EXPECT_EQ(WorkflowTimingAdvisor::warnings(commandOf(c.steps)), c.expected) << c.label;
+        EXPECT_EQ(WorkflowTimingAdvisor::warnings(plannedCommand(c.steps)), c.expected) << c.label;
     }
     EXPECT_EQ((WorkflowTimingWarning{4, 0.8, 0.7, "アプリの起動"}).identity(), "4-0.8-アプリの起動");
 }

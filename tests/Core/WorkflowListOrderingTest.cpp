@@ -7,7 +7,7 @@ namespace {
 using Kind = WorkflowStep::Kind;
 using Mode = WorkflowListSortMode;
 
-WorkflowDefinition command(const QString& id, const QString& name, QList<WorkflowStep> steps = {})
+WorkflowDefinition listCommand(const QString& id, const QString& name, QList<WorkflowStep> steps = {})
 {
     WorkflowDefinition definition;
     definition.id = id;
@@ -16,7 +16,7 @@ WorkflowDefinition command(const QString& id, const QString& name, QList<Workflo
     return definition;
 }
 
-QStringList idsOf(const QList<WorkflowDefinition>& list)
+QStringList listIdsOf(const QList<WorkflowDefinition>& list)
 {
     QStringList ids;
     for (const WorkflowDefinition& each : list) {
@@ -42,77 +42,78 @@ TEST(WorkflowListOrdering, OrdersWithEveryTieBreak)
                                      {Kind::openURL, "https://b.example/"}};
     const QList<OrderCase> cases{
         {"manual keeps the store's order",
-         {command("1", "b"), command("2", "a"), command("3", "c")},
+         {listCommand("1", "b"), listCommand("2", "a"), listCommand("3", "c")},
          Mode::manual,
          {},
          {},
          {"1", "2", "3"}},
         {"usage without any records is the name order",
-         {command("1", "b"), command("2", "A"), command("3", "c")},
+         {listCommand("1", "b"), listCommand("2", "A"), listCommand("3", "c")},
          Mode::usage,
          {},
          {},
          {"2", "1", "3"}},
         {"equal counts go by name, a missing count is 0",
-         {command("1", "Zed"), command("2", "beta"), command("3", "Alpha"), command("4", "Never")},
+         {listCommand("1", "Zed"), listCommand("2", "beta"), listCommand("3", "Alpha"),
+          listCommand("4", "Never")},
          Mode::usage,
          {{"1", 5}, {"2", 5}, {"3", 1}},
          {},
          {"2", "1", "3", "4"}},
         {"equal counts and equal names keep the store's order",
-         {command("1", "Same"), command("2", "same"), command("3", "Same")},
+         {listCommand("1", "Same"), listCommand("2", "same"), listCommand("3", "Same")},
          Mode::usage,
          {{"1", 5}, {"2", 5}, {"3", 5}},
          {},
          {"1", "2", "3"}},
         {"digit runs compare by value",
-         {command("1", "x 10"), command("2", "x 2"), command("3", "x 1")},
+         {listCommand("1", "x 10"), listCommand("2", "x 2"), listCommand("3", "x 1")},
          Mode::name,
          {},
          {},
          {"3", "2", "1"}},
         {"case is ignored and ties keep the store's order",
-         {command("1", "b"), command("2", "B"), command("3", "a")},
+         {listCommand("1", "b"), listCommand("2", "B"), listCommand("3", "a")},
          Mode::name,
          {},
          {},
          {"3", "1", "2"}},
         {"destination groups by key, then by name; several and none among the names",
-         {command("1", "z", toB), command("2", "y", toBoth), command("3", "x"), command("4", "w", toA),
-          command("5", "v", toA)},
+         {listCommand("1", "z", toB), listCommand("2", "y", toBoth), listCommand("3", "x"),
+          listCommand("4", "w", toA), listCommand("5", "v", toA)},
          Mode::destination,
          {},
          {},
          // a.example, b.example, その他, 複合コマンド: the keys sort like any other name.
          {"5", "4", "1", "3", "2"}},
         {"the search is trimmed and sorted afterwards",
-         {command("1", "item 10"), command("2", "Item 2"), command("3", "other")},
+         {listCommand("1", "item 10"), listCommand("2", "Item 2"), listCommand("3", "other")},
          Mode::name,
          {},
          "  item \n",
          {"2", "1"}},
         {"blanks inside the search must match",
-         {command("1", "item  2"), command("2", "item 2")},
+         {listCommand("1", "item  2"), listCommand("2", "item 2")},
          Mode::manual,
          {},
          "item 2",
          {"2"}},
         {"a single destination is found by its name",
-         {command("1", "one", toA), command("2", "two", toB)},
+         {listCommand("1", "one", toA), listCommand("2", "two", toB)},
          Mode::manual,
          {},
          "B.EXAMPLE",
          {"2"}},
         {"several destinations are found by 複数",
-         {command("1", "one", toBoth), command("2", "two", toA)},
+         {listCommand("1", "one", toBoth), listCommand("2", "two", toA)},
          Mode::manual,
          {},
          "複数",
          {"1"}},
     };
     for (const OrderCase& each : cases) {
-        EXPECT_EQ(idsOf(WorkflowListPresentation::visibleWorkflows(each.commands, each.search, each.mode, {},
-                                                                   each.usage)),
+        EXPECT_EQ(listIdsOf(WorkflowListPresentation::visibleWorkflows(each.commands, each.search, each.mode,
+                                                                       {}, each.usage)),
                   each.expected)
             << each.what;
     }
@@ -122,13 +123,14 @@ TEST(WorkflowListOrdering, UserProfilesNameTheDestinationGroup)
 {
     const WorkflowShortcutProfile wiki{"user.wiki", "Wiki", "book", {}, {"a.example"}};
     const QList<WorkflowDefinition> commands{
-        command("1", "one", {{Kind::openURL, "https://b.example/"}}),
-        command("2", "two", {{Kind::openURL, "https://a.example/"}}),
+        listCommand("1", "one", {{Kind::openURL, "https://b.example/"}}),
+        listCommand("2", "two", {{Kind::openURL, "https://a.example/"}}),
     };
     // "Wiki" sorts after "b.example" once the user's profile names a.example.
-    EXPECT_EQ(idsOf(WorkflowListPresentation::visibleWorkflows(commands, {}, Mode::destination, {wiki}, {})),
-              QStringList({"1", "2"}));
-    EXPECT_EQ(idsOf(WorkflowListPresentation::visibleWorkflows(commands, {}, Mode::destination, {}, {})),
+    EXPECT_EQ(
+        listIdsOf(WorkflowListPresentation::visibleWorkflows(commands, {}, Mode::destination, {wiki}, {})),
+        QStringList({"1", "2"}));
+    EXPECT_EQ(listIdsOf(WorkflowListPresentation::visibleWorkflows(commands, {}, Mode::destination, {}, {})),
               QStringList({"2", "1"}));
     EXPECT_EQ(
         WorkflowListPresentation::groupKey(WorkflowDestinationClassifier::classify(commands[1], {wiki})),

@@ -13,8 +13,8 @@ void PrintTo(const WorkflowMatch& match, std::ostream* out)
 
 namespace {
 
-WorkflowDefinition command(QStringList keywords, QStringList triggers = {}, QStringList removable = {},
-                           const QString& name = "Translate")
+WorkflowDefinition triggerCommand(QStringList keywords, QStringList triggers = {}, QStringList removable = {},
+                                  const QString& name = "Translate")
 {
     WorkflowDefinition definition;
     definition.id = "user.t";
@@ -45,7 +45,7 @@ TEST(WorkflowTriggerMatcherTest, NormalisationFoldsCaseWidthMarksKanaAndDropsBla
 
 TEST(WorkflowTriggerMatcherTest, KeywordsAndNameAsFirstOrLastWord)
 {
-    const auto tr = command({"tr", "てすと"});
+    const auto tr = triggerCommand({"tr", "てすと"});
     struct Case {
         const char* query;
         std::optional<WorkflowMatch> expected;
@@ -69,13 +69,13 @@ TEST(WorkflowTriggerMatcherTest, KeywordsAndNameAsFirstOrLastWord)
         EXPECT_EQ(WorkflowTriggerMatcher::match(tr, QString::fromUtf8(c.query)), c.expected) << c.query;
     }
     // Keywords come before the name: the last word is a keyword, the first the name.
-    EXPECT_EQ(WorkflowTriggerMatcher::match(command({"go"}, {}, {}, "Run"), "run this go"),
+    EXPECT_EQ(WorkflowTriggerMatcher::match(triggerCommand({"go"}, {}, {}, "Run"), "run this go"),
               keyword("run this"));
 }
 
 TEST(WorkflowTriggerMatcherTest, TriggerPhrasesCutRemovablePhrases)
 {
-    const auto translate = command({}, {"translate"}, {"translate", "please"}, "Translator");
+    const auto translate = triggerCommand({}, {"translate"}, {"translate", "please"}, "Translator");
     EXPECT_EQ(WorkflowTriggerMatcher::match(translate, "please translate good morning"),
               (WorkflowMatch{"good morning", false, 1}));
     // Cut from the middle, the blanks on both sides stay.
@@ -88,7 +88,7 @@ TEST(WorkflowTriggerMatcherTest, TriggerPhrasesCutRemovablePhrases)
     EXPECT_EQ(WorkflowTriggerMatcher::match(translate, "please translate please"), std::nullopt);
 
     const auto note =
-        command({}, {"メモに保存", "メモして"}, {"メモに", "保存して", "メモして"}, "Appleメモへ保存");
+        triggerCommand({}, {"メモに保存", "メモして"}, {"メモに", "保存して", "メモして"}, "Appleメモへ保存");
     EXPECT_EQ(WorkflowTriggerMatcher::match(note, "「牛乳を買う」をメモして"),
               (WorkflowMatch{"牛乳を買う」を", false, 1}));
     EXPECT_EQ(WorkflowTriggerMatcher::match(note, "牛乳を買うとメモに保存して"),
@@ -117,14 +117,14 @@ TEST(WorkflowTriggerMatcherTest, PhraseLengthDecidesTheEditAllowance)
 
 TEST(WorkflowTriggerMatcherTest, RemovablePhrasesAreCutRepeatedlyLongestFirst)
 {
-    const auto definition = command({}, {"go"}, {"go", "go now", "!!"}, "Goer");
+    const auto definition = triggerCommand({}, {"go"}, {"go", "go now", "!!"}, "Goer");
     // "!!" normalises to nothing and cuts nothing; "!" is not trimmed from the ends.
     EXPECT_EQ(WorkflowTriggerMatcher::match(definition, "go now there go!!"),
               (WorkflowMatch{"there !!", false, 1}));
     EXPECT_EQ(WorkflowTriggerMatcher::match(definition, "go now 'there' go"),
               (WorkflowMatch{"there", false, 1}));
     // A phrase listed twice counts twice.
-    const auto twice = command({}, {"hello", "hello", "absent"}, {}, "Greeter");
+    const auto twice = triggerCommand({}, {"hello", "hello", "absent"}, {}, "Greeter");
     EXPECT_EQ(WorkflowTriggerMatcher::match(twice, "hello world"), (WorkflowMatch{"hello world", false, 2}));
 }
 
@@ -133,7 +133,7 @@ TEST(WorkflowTriggerMatcherTest, RemovablePhrasesAreCutRepeatedlyLongestFirst)
 TEST(WorkflowTriggerMatcherTest, ApproximateCutsNeverTakeTheEndsOfOtherWords)
 {
     const auto relay =
-        command({}, {"ChatGPTに聞いて"}, {"ChatGPTに", "チャットGPTに", "聞いて", "送って"}, "Relay");
+        triggerCommand({}, {"ChatGPTに聞いて"}, {"ChatGPTに", "チャットGPTに", "聞いて", "送って"}, "Relay");
     struct Case {
         QString query;
         QString input;
@@ -164,7 +164,7 @@ TEST(WorkflowTriggerMatcherTest, CutsJoinTheTextAroundThemForTheNextSearch)
 
 TEST(WorkflowTriggerMatcherTest, AnyInputAndDisabledCommands)
 {
-    auto any = command({"tr"}, {"translate"}, {}, "Anything");
+    auto any = triggerCommand({"tr"}, {"translate"}, {}, "Anything");
     any.acceptsAnyInput = true;
     EXPECT_EQ(WorkflowTriggerMatcher::match(any, "  what is this  "),
               (WorkflowMatch{"what is this", false, 0}));
@@ -173,7 +173,7 @@ TEST(WorkflowTriggerMatcherTest, AnyInputAndDisabledCommands)
     EXPECT_EQ(WorkflowTriggerMatcher::match(any, "tr hello"), std::nullopt);
     EXPECT_EQ(WorkflowTriggerMatcher::match(any, "what is this"), std::nullopt);
     // A trigger hit that leaves nothing does not fall back to any-input.
-    auto onlyTrigger = command({}, {"translate"}, {"translate"}, "T");
+    auto onlyTrigger = triggerCommand({}, {"translate"}, {"translate"}, "T");
     onlyTrigger.acceptsAnyInput = true;
     EXPECT_EQ(WorkflowTriggerMatcher::match(onlyTrigger, "translate"), std::nullopt);
 }

@@ -23,7 +23,7 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeText(const QString& path, const QByteArray& text)
+void writeCalendarFile(const QString& path, const QByteArray& text)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -108,13 +108,13 @@ TEST_F(VdirSchedulingBackendTest, SavedItemsReadBackInKhalAndTodoman)
                                                     QString())));
     ASSERT_EQ(itemFiles().size(), 3);
 
-    writeText(m_dir.filePath("khal.conf"),
-              "[calendars]\n[[quorlin]]\npath = " + m_root.toUtf8() +
-                  "/*\ntype = discover\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
-                  "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
-                  "longdatetimeformat = %Y-%m-%d %H:%M\nlocal_timezone = Asia/Tokyo\n"
-                  "default_timezone = Asia/Tokyo\n[sqlite]\npath = " +
-                  m_dir.filePath("khal.db").toUtf8() + "\n");
+    writeCalendarFile(m_dir.filePath("khal.conf"),
+                      "[calendars]\n[[quorlin]]\npath = " + m_root.toUtf8() +
+                          "/*\ntype = discover\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
+                          "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
+                          "longdatetimeformat = %Y-%m-%d %H:%M\nlocal_timezone = Asia/Tokyo\n"
+                          "default_timezone = Asia/Tokyo\n[sqlite]\npath = " +
+                          m_dir.filePath("khal.db").toUtf8() + "\n");
     const QString events =
         QString::fromUtf8(run(khal, {"-c", m_dir.filePath("khal.conf"), "list", "--once", "--day-format", "",
                                      "--format", "{title}|{start}|{end}", "2026-03-01", "30d"}));
@@ -122,10 +122,11 @@ TEST_F(VdirSchedulingBackendTest, SavedItemsReadBackInKhalAndTodoman)
     EXPECT_TRUE(events.contains("合宿|2026-03-02|2026-03-04")) << events.toStdString();
     EXPECT_TRUE(events.contains("打ち合わせ|2026-03-10 14:00|2026-03-10 14:05")) << events.toStdString();
 
-    writeText(m_dir.filePath("todoman.py"), "path = \"" + m_root.toUtf8() +
-                                                "/*\"\ndate_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\n"
-                                                "cache_path = \"" +
-                                                m_dir.filePath("todoman.sqlite").toUtf8() + "\"\n");
+    writeCalendarFile(m_dir.filePath("todoman.py"),
+                      "path = \"" + m_root.toUtf8() +
+                          "/*\"\ndate_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\n"
+                          "cache_path = \"" +
+                          m_dir.filePath("todoman.sqlite").toUtf8() + "\"\n");
     const QJsonArray todos = QJsonDocument::fromJson(run(todoman, {"--config", m_dir.filePath("todoman.py"),
                                                                    "--porcelain", "list"}))
                                  .array();
@@ -183,7 +184,7 @@ TEST_F(VdirSchedulingBackendTest, WritesOnlyIntoListedWritableFoldersAndNeverOve
 TEST_F(VdirSchedulingBackendTest, AnAddedCollectionDoesNotTakeOverTheDefaults)
 {
     QDir().mkpath(m_root + "/personal");
-    writeText(m_root + "/personal/displayname", "personal");
+    writeCalendarFile(m_root + "/personal/displayname", "personal");
     const QDateTime start(QDate(2026, 3, 5), QTime(10, 0));
     const auto savedTo = [](const EventKitService::SaveResult& result) {
         const auto* outcome = std::get_if<SchedulingSaveOutcome>(&result);
@@ -236,7 +237,7 @@ TEST(VdirDefaultFolderTest, UnmarkedFoldersAreJudgedByWhatTheyHold)
         for (const auto& [name, item] : c.folders) {
             QDir().mkpath(root + "/" + name);
             if (!item.isEmpty()) {
-                writeText(root + "/" + name + "/item.ics", item);
+                writeCalendarFile(root + "/" + name + "/item.ics", item);
             }
         }
         VdirSchedulingBackend backend(root);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Result = ApplicationRelayService::Result;
+using RelayResult = ApplicationRelayService::Result;
 using Preset = AppPromptTarget::Preset;
 
 const KeyChord kPaste{MacKeyCode::v, MacModifier::command};
@@ -73,14 +73,15 @@ protected:
 
 TEST_F(ApplicationRelayServiceTest, TheTextIsPastedAndSentOnlyIntoTheTargetsWindow)
 {
-    EXPECT_EQ(relay(Preset::notionSearch, m_entry), ApplicationRelayService::Outcome(Result::relayed));
+    EXPECT_EQ(relay(Preset::notionSearch, m_entry), ApplicationRelayService::Outcome(RelayResult::relayed));
     EXPECT_EQ(m_applications.launched.size(), 1);
     EXPECT_EQ(m_running.activations, QList<quint32>{7});
     EXPECT_EQ(m_keys.posted, (QList<KeyChord>{kSearch, kPaste, kReturn}));
     EXPECT_EQ(m_clipboard.contents, "質問");
 
     m_keys.posted.clear();
-    EXPECT_EQ(relay(Preset::notionSearch, m_entry, false), ApplicationRelayService::Outcome(Result::relayed));
+    EXPECT_EQ(relay(Preset::notionSearch, m_entry, false),
+              ApplicationRelayService::Outcome(RelayResult::relayed));
     EXPECT_EQ(m_keys.posted, (QList<KeyChord>{kSearch, kPaste})) << "paste only: no Return";
 
     // Another program took the front meanwhile: nothing is typed into it.
@@ -89,7 +90,7 @@ TEST_F(ApplicationRelayServiceTest, TheTextIsPastedAndSentOnlyIntoTheTargetsWind
     m_running.frontmost = other;
     m_keys.posted.clear();
     EXPECT_EQ(relay(Preset::notionSearch, m_entry),
-              ApplicationRelayService::Outcome(Result::manualPasteNeeded));
+              ApplicationRelayService::Outcome(RelayResult::manualPasteNeeded));
     EXPECT_TRUE(m_keys.posted.isEmpty());
 }
 
@@ -100,13 +101,13 @@ TEST_F(ApplicationRelayServiceTest, WithoutKeysOrAFieldToFocusTheUserPastes)
         Preset preset;
         bool automation;
         bool trusted;
-        Result expected;
+        RelayResult expected;
     };
     const Case cases[] = {
-        {"automation off", Preset::notionAI, false, true, Result::manualPasteNeeded},
-        {"no permission", Preset::notionAI, true, false, Result::permissionMissing},
-        {"a field to focus", Preset::custom, true, true, Result::manualPasteNeeded},
-        {"a new task's field", Preset::codexNewTask, true, true, Result::manualPasteNeeded},
+        {"automation off", Preset::notionAI, false, true, RelayResult::manualPasteNeeded},
+        {"no permission", Preset::notionAI, true, false, RelayResult::permissionMissing},
+        {"a field to focus", Preset::custom, true, true, RelayResult::manualPasteNeeded},
+        {"a new task's field", Preset::codexNewTask, true, true, RelayResult::manualPasteNeeded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +122,7 @@ TEST_F(ApplicationRelayServiceTest, WithoutKeysOrAFieldToFocusTheUserPastes)
 TEST_F(ApplicationRelayServiceTest, MissingAssistantsAndBadAddressesSayWhyAfterCopying)
 {
     // The macOS location of an assistant names its desktop entry; one not installed is not found.
-    EXPECT_EQ(relay(Preset::chatGPT, QString()), ApplicationRelayService::Outcome(Result::relayed));
+    EXPECT_EQ(relay(Preset::chatGPT, QString()), ApplicationRelayService::Outcome(RelayResult::relayed));
     EXPECT_EQ(m_applications.launched.at(0).first, m_entry);
     m_applications.applications.clear();
     EXPECT_EQ(relay(Preset::chatGPT, QString()),
@@ -146,7 +147,7 @@ TEST_F(ApplicationRelayServiceTest, MissingAssistantsAndBadAddressesSayWhyAfterC
     // The default browser's window cannot be told apart: the page opens and the user pastes.
     web.target.destinationURL.reset();
     m_service.relay(web, true, false, [&outcome](ApplicationRelayService::Outcome o) { outcome = o; });
-    EXPECT_EQ(outcome, ApplicationRelayService::Outcome(Result::manualPasteNeeded));
+    EXPECT_EQ(outcome, ApplicationRelayService::Outcome(RelayResult::manualPasteNeeded));
     EXPECT_EQ(m_opened, QList<QUrl>{QUrl("https://chatgpt.com/")});
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Kind = SchedulingPermissionKind;
+using PermissionKind = SchedulingPermissionKind;
 using State = SchedulingPermissionState;
 
 QDateTime local(int day, int hour, int minute = 0, int second = 0)
@@ -104,14 +104,14 @@ TEST_F(EventKitServiceTest, FullAccessFallsBackWithANoticeAndUsesThePreference)
     backend.eventCalendars = {{"shared", "Shared", false}};
     backend.savedEvents.clear();
     const SchedulingSaveError none = failure(service.createCalendarEvent(draft, QString("Shared")));
-    EXPECT_EQ(none, SchedulingSaveError::noWritableTarget(Kind::calendar));
+    EXPECT_EQ(none, SchedulingSaveError::noWritableTarget(PermissionKind::calendar));
     EXPECT_EQ(none.title(), "登録できるカレンダーがありません");
     EXPECT_TRUE(backend.savedEvents.isEmpty());
 }
 
 TEST_F(EventKitServiceTest, WriteOnlyCalendarsGoToTheDefaultCalendar)
 {
-    backend.states[Kind::calendar] = State::writeOnly;
+    backend.states[PermissionKind::calendar] = State::writeOnly;
     backend.answer = {false, std::nullopt};
     const CalendarDraft draft{"Lunch", local(5, 12), local(5, 13), std::nullopt, false, {}};
     EXPECT_EQ(savedEvent(draft, QString("Home")), (SchedulingSaveOutcome{"Home", std::nullopt}));
@@ -124,26 +124,28 @@ TEST_F(EventKitServiceTest, WriteOnlyCalendarsGoToTheDefaultCalendar)
     const SchedulingDestinationList list = service.calendarDestinations();
     EXPECT_TRUE(list.titles.isEmpty());
     EXPECT_EQ(list.defaultTitle, std::nullopt);
-    EXPECT_EQ(list.permission, SchedulingPermissionPolicy::guidance(Kind::calendar, State::writeOnly));
+    EXPECT_EQ(list.permission,
+              SchedulingPermissionPolicy::guidance(PermissionKind::calendar, State::writeOnly));
 
     backend.defaultEventCalendar.reset();
     EXPECT_EQ(failure(service.createCalendarEvent(draft, std::nullopt)),
-              SchedulingSaveError::noWritableTarget(Kind::calendar));
+              SchedulingSaveError::noWritableTarget(PermissionKind::calendar));
 }
 
 TEST_F(EventKitServiceTest, PermissionProblemsStopBeforeAnythingIsSaved)
 {
     const CalendarDraft event{"x", local(5, 9), local(5, 10), std::nullopt, false, {}};
-    backend.states[Kind::calendar] = State::denied;
+    backend.states[PermissionKind::calendar] = State::denied;
     const SchedulingSaveError denied = failure(service.createCalendarEvent(event, std::nullopt));
     EXPECT_EQ(denied.title(), "カレンダーへのアクセスが許可されていません");
     EXPECT_EQ(denied.errorDescription(),
-              SchedulingPermissionPolicy::guidance(Kind::calendar, State::denied).message);
-    EXPECT_EQ(denied.systemSettingsURL(), SchedulingPermissionKinds::systemSettingsURL(Kind::calendar));
+              SchedulingPermissionPolicy::guidance(PermissionKind::calendar, State::denied).message);
+    EXPECT_EQ(denied.systemSettingsURL(),
+              SchedulingPermissionKinds::systemSettingsURL(PermissionKind::calendar));
     EXPECT_EQ(backend.requests, 0);
 
     // A request that grants nothing while the state stays undecided counts as a refusal.
-    backend.states[Kind::reminders] = State::notDetermined;
+    backend.states[PermissionKind::reminders] = State::notDetermined;
     backend.answer = {false, std::nullopt};
     const ReminderDraft reminder{"milk", std::nullopt, false, std::nullopt, {}};
     EXPECT_EQ(failure(service.createReminder(reminder, std::nullopt, false)).guidance.state, State::denied);
@@ -156,10 +158,10 @@ TEST_F(EventKitServiceTest, PermissionProblemsStopBeforeAnythingIsSaved)
     EXPECT_TRUE(backend.savedReminders.isEmpty());
 
     // A first grant starts over with a fresh store.
-    backend.states[Kind::reminders] = State::notDetermined;
+    backend.states[PermissionKind::reminders] = State::notDetermined;
     backend.stateAfterRequest = State::granted;
     backend.answer = {true, std::nullopt};
-    EXPECT_TRUE(service.requestAccess(Kind::reminders));
+    EXPECT_TRUE(service.requestAccess(PermissionKind::reminders));
     EXPECT_EQ(backend.reopens, 1);
     EXPECT_EQ(service.reminderAuthorizationLabel(), "許可済み");
 }

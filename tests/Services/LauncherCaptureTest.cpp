@@ -27,12 +27,6 @@
 
 namespace {
 
-class NoSearch : public LauncherSearching {
-public:
-    QList<SearchCandidate> localCandidates(const QString&) override { return {}; }
-    QList<SearchCandidate> taggedCandidates(const QString&) override { return {}; }
-};
-
 SearchCandidate row(CandidateAction action, CandidateKind kind)
 {
     SearchCandidate candidate;

@@ -26,8 +26,8 @@ QString id(const QString& name)
     return "file:" + f(name);
 }
 
-SearchCandidate row(const QString& id, const QString& title, double score,
-                    CandidateKind kind = CandidateKind::application)
+SearchCandidate fileRow(const QString& id, const QString& title, double score,
+                        CandidateKind kind = CandidateKind::application)
 {
     SearchCandidate candidate;
     candidate.id = id;
@@ -53,7 +53,7 @@ public:
         for (const QUrl& url : urls) {
             const QString name = QFileInfo(url.toLocalFile()).fileName();
             rows.append(
-                row("file:" + url.toLocalFile(), name, fileScores.value(name, 50), CandidateKind::file));
+                fileRow("file:" + url.toLocalFile(), name, fileScores.value(name, 50), CandidateKind::file));
             rows.last().action = CandidateActions::OpenFile{url};
         }
         return rows;
@@ -136,8 +136,8 @@ protected:
 TEST_F(LauncherFileSearchTest, TypingSearchesOnceItPausesAndMergesFilesByScoreWithLocalRowsWinning)
 {
     m_search->byQuery["rep"] = {
-        row("app:/a.desktop", "Reporter", 40),
-        row(id("pinned rep.pdf"), "pinned rep.pdf (pinned)", 30, CandidateKind::file)};
+        fileRow("app:/a.desktop", "Reporter", 40),
+        fileRow(id("pinned rep.pdf"), "pinned rep.pdf (pinned)", 30, CandidateKind::file)};
     m_search->fileScores = {
         {"report.pdf", 45}, {"pinned rep.pdf", 90}, {"rep 10.txt", 45}, {"rep 9.txt", 45}};
     m_answer = [](const FileSearchRequest&, int) {

@@ -29,8 +29,8 @@ namespace {
 
 namespace A = CandidateActions;
 
-SearchCandidate row(const QString& id, CandidateAction action = A::None{},
-                    CandidateKind kind = CandidateKind::application, const QString& title = QString())
+SearchCandidate modelRow(const QString& id, CandidateAction action = A::None{},
+                         CandidateKind kind = CandidateKind::application, const QString& title = QString())
 {
     SearchCandidate candidate;
     candidate.id = id;
@@ -94,7 +94,7 @@ const QString kCopiedOnly =
 TEST_F(LauncherModelTest, TheUseIsRecordedBeforeTheActionAndStaysWhenTheUserDeclines)
 {
     const SearchCandidate site =
-        row("website:1", A::OpenWeb{QUrl("https://example.com/")}, CandidateKind::website, "Example");
+        modelRow("website:1", A::OpenWeb{QUrl("https://example.com/")}, CandidateKind::website, "Example");
     model().setQuery("exa");
     bool recordedFirst = false;
     m_effects->onCall = [&](const QString&) {
@@ -117,7 +117,7 @@ TEST_F(LauncherModelTest, TheUseIsRecordedBeforeTheActionAndStaysWhenTheUserDecl
 TEST_F(LauncherModelTest, QuittingAsksTheListedProcessRecordsNothingAndRefreshesOnlyUnderTheSameText)
 {
     model().setQuery("終了");
-    model().execute(row("quit:42", A::QuitApplication{42, "Editor", 1234, "/usr/bin/editor"}));
+    model().execute(modelRow("quit:42", A::QuitApplication{42, "Editor", 1234, "/usr/bin/editor"}));
     EXPECT_EQ(m_effects->quits, QList<qint32>{42});
     EXPECT_TRUE(m_usage.records().isEmpty());
     EXPECT_TRUE(m_history.items().isEmpty());
@@ -128,7 +128,7 @@ TEST_F(LauncherModelTest, QuittingAsksTheListedProcessRecordsNothingAndRefreshes
     EXPECT_EQ(m_effects->runningScans, scans + 1);
 
     // Typing before the pause ends: no refresh of its own.
-    model().execute(row("quit:42", A::QuitApplication{42, "Editor", 0, QString()}));
+    model().execute(modelRow("quit:42", A::QuitApplication{42, "Editor", 0, QString()}));
     model().setQuery("終了 e");
     const int typed = m_effects->runningScans;
     QTest::qWait(LauncherModel::quitRefreshDelayMs + 200);
@@ -136,7 +136,7 @@ TEST_F(LauncherModelTest, QuittingAsksTheListedProcessRecordsNothingAndRefreshes
 
     m_effects->quitAnswer = false;
     m_settings.setAppLanguage(AppLanguage::english);
-    model().execute(row("quit:43", A::QuitApplication{43, "Gone", 0, QString()}));
+    model().execute(modelRow("quit:43", A::QuitApplication{43, "Gone", 0, QString()}));
     EXPECT_EQ(model().statusMessage(), "Couldn’t quit Gone");
     EXPECT_TRUE(LauncherActionTexts::isInKeyOrder());
 }
@@ -159,7 +159,7 @@ TEST_F(LauncherModelTest, ARowFindsItsRunningApplicationByLocationAndRestartsIt)
     m_effects->running = {editor, own};
     model().refresh();
     const auto application = [](const QString& path) {
-        return row("app:" + path, A::OpenApplication{QUrl::fromLocalFile(path)});
+        return modelRow("app:" + path, A::OpenApplication{QUrl::fromLocalFile(path)});
     };
     // Letter case and a trailing "/" do not matter; this program itself is never offered.
     EXPECT_EQ(model().runningApplication(application("/usr/share/applications/ORG.example.Editor.desktop/")),
@@ -179,7 +179,7 @@ TEST_F(LauncherModelTest, ARowFindsItsRunningApplicationByLocationAndRestartsIt)
 
 TEST_F(LauncherModelTest, HistoryTakesAtMostAHundredThousandCharactersAndNoSecrets)
 {
-    const SearchCandidate app = row("app:editor.desktop");
+    const SearchCandidate app = modelRow("app:editor.desktop");
     model().execute(app, QString(100'000, QChar(u'あ')) + "  ");
     EXPECT_EQ(m_history.items().size(), 1);
     model().execute(app, QString(100'001, QChar(u'あ')));
@@ -281,7 +281,7 @@ TEST_F(LauncherModelTest, EveryActionEndsWithItsPanelAndStatusOutcome)
         m_dismissals = 0;
         model().setQuery("q");
         model().queryDidChange(); // clears the status line
-        model().execute(row("app:x", c.action));
+        model().execute(modelRow("app:x", c.action));
         EXPECT_EQ(actingCalls(), c.calls);
         EXPECT_EQ(m_dismissals, c.hides ? 1 : 0);
         EXPECT_EQ(model().statusMessage(), c.status);
@@ -293,24 +293,24 @@ TEST_F(LauncherModelTest, SearchesOpenInThePreferredBrowserAndSettingsUseTheCall
 {
     m_settings.setWebExecutionPolicy(AppSettings::ExternalActionPolicy::executeDirectly);
     m_settings.setPreferredSearchBrowserPath("  /usr/share/applications/firefox.desktop \n");
-    model().execute(row("web:google", A::Google{"x"}));
+    model().execute(modelRow("web:google", A::Google{"x"}));
     ASSERT_EQ(m_effects->openedWith.size(), 1);
     EXPECT_EQ(m_effects->openedWith.at(0).second,
               QUrl::fromLocalFile("/usr/share/applications/firefox.desktop"));
 
-    model().execute(row("settings", A::ShowSettings{}));
+    model().execute(modelRow("settings", A::ShowSettings{}));
     EXPECT_EQ(m_settingsShown, 1);
 }
 
 TEST_F(LauncherModelTest, ASearchWithoutAnAddressKeepsThePanelAndSaysSo)
 {
     m_settings.setSearchEngine(static_cast<SearchEngine>(42));
-    model().execute(row("web:google", A::Google{"x"}));
+    model().execute(modelRow("web:google", A::Google{"x"}));
     EXPECT_TRUE(actingCalls().isEmpty());
     EXPECT_EQ(m_dismissals, 0);
     EXPECT_EQ(model().statusMessage(), LauncherModel::searchAddressFailureMessage(AppLanguage::japanese));
     m_settings.setAppLanguage(AppLanguage::english);
-    model().execute(row("web:google", A::Google{"x"}));
+    model().execute(modelRow("web:google", A::Google{"x"}));
     EXPECT_EQ(model().statusMessage(), "Couldn’t make a search address from this text.");
 }
 
@@ -325,19 +325,19 @@ TEST_F(LauncherModelTest, CreatingACommandAsksThenSavesIt)
                              [](const WorkflowDefinition& w) { return w.id == "user.test"; });
     };
     m_effects->confirmAnswer = false;
-    model().execute(row("intent:create-workflow", A::CreateWorkflow{command}));
+    model().execute(modelRow("intent:create-workflow", A::CreateWorkflow{command}));
     EXPECT_EQ(stored(), 0);
     ASSERT_EQ(m_effects->alerts.size(), 1);
     EXPECT_EQ(m_effects->alerts.at(0).title, "このコマンドを作成しますか？");
     EXPECT_EQ(m_effects->alerts.at(0).detail, "キーワード: " + command.keywords.join(", ") + "\n調べる");
 
     m_effects->confirmAnswer = true;
-    model().execute(row("intent:create-workflow", A::CreateWorkflow{command}));
+    model().execute(modelRow("intent:create-workflow", A::CreateWorkflow{command}));
     EXPECT_EQ(stored(), 1);
     EXPECT_EQ(model().statusMessage(), "コマンドを保存しました");
 
     command.name.clear(); // no longer a valid command: the store's own words
-    model().execute(row("intent:create-workflow", A::CreateWorkflow{command}));
+    model().execute(modelRow("intent:create-workflow", A::CreateWorkflow{command}));
     EXPECT_EQ(model().statusMessage(), m_workflows.add(command)->errorDescription(AppLanguage::japanese));
 }
 
@@ -346,7 +346,7 @@ TEST_F(LauncherModelTest, SelectionWrapsAtBothEndsAndIgnoresRowsOutsideTheList)
     model().moveSelection(1);
     EXPECT_EQ(model().selectedIndex(), 0); // empty list
 
-    m_search->byQuery.insert("a", {row("app:1"), row("app:2"), row("app:3")});
+    m_search->byQuery.insert("a", {modelRow("app:1"), modelRow("app:2"), modelRow("app:3")});
     model().setQuery("a");
     model().queryDidChange();
     model().moveSelection(-1);
@@ -368,8 +368,9 @@ TEST_F(LauncherModelTest, TheEmptyQueryListIsTitledBySection)
     m_usage.record("app:recent", "r", m_clock.now());
     m_usage.togglePinned("app:pinned");
     m_usage.togglePinned("app:recent"); // shown as recent, so not again as pinned
-    m_search->byQuery.insert("", {row("app:recent"), row("app:pinned"), row("app:other"), row("app:more")});
-    m_search->byQuery.insert("x", {row("app:recent")});
+    m_search->byQuery.insert(
+        "", {modelRow("app:recent"), modelRow("app:pinned"), modelRow("app:other"), modelRow("app:more")});
+    m_search->byQuery.insert("x", {modelRow("app:recent")});
     model().refresh();
 
     const std::optional<QString> expected[] = {"最近使った項目", "ピン留め", "おすすめ", std::nullopt};
@@ -389,11 +390,11 @@ TEST_F(LauncherModelTest, TheEmptyQueryListIsTitledBySection)
 TEST_F(LauncherModelTest, LocationsAreCopiedAsPathsOrAddressesAndOnlyFilesRevealed)
 {
     const SearchCandidate site =
-        row("website:1", A::OpenWeb{QUrl("https://example.com/a b")}, CandidateKind::website);
+        modelRow("website:1", A::OpenWeb{QUrl("https://example.com/a b")}, CandidateKind::website);
     const SearchCandidate app =
-        row("app:editor.desktop",
-            A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
-    const SearchCandidate text = row("snippet:1", A::CopyText{"x"}, CandidateKind::snippet);
+        modelRow("app:editor.desktop",
+                 A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
+    const SearchCandidate text = modelRow("snippet:1", A::CopyText{"x"}, CandidateKind::snippet);
 
     model().copyLocation(site);
     EXPECT_EQ(m_effects->copied.last(), "https://example.com/a%20b");
@@ -422,35 +423,35 @@ TEST_F(LauncherModelTest, TheEnglishInterfaceTitlesConfirmsAndReportsInEnglish)
     m_settings.setRecentItemLimit(1);
     m_usage.record("app:recent", "r", m_clock.now());
     m_usage.togglePinned("app:pinned");
-    m_search->byQuery.insert("", {row("app:recent"), row("app:pinned"), row("app:other")});
+    m_search->byQuery.insert("", {modelRow("app:recent"), modelRow("app:pinned"), modelRow("app:other")});
     model().refresh();
     EXPECT_EQ(model().initialSectionTitle(0), "Recent");
     EXPECT_EQ(model().initialSectionTitle(1), "Pinned");
     EXPECT_EQ(model().initialSectionTitle(2), "Recommended");
 
     m_effects->confirmAnswer = false;
-    model().execute(row("website:1", A::OpenWeb{QUrl("https://example.com/")}, CandidateKind::website));
-    model().execute(row("web:google", A::Google{"x"}, CandidateKind::webSearch));
+    model().execute(modelRow("website:1", A::OpenWeb{QUrl("https://example.com/")}, CandidateKind::website));
+    model().execute(modelRow("web:google", A::Google{"x"}, CandidateKind::webSearch));
     m_effects->confirmAnswer = true;
-    model().execute(row("clip", A::ClearClipboardHistory{}));
+    model().execute(modelRow("clip", A::ClearClipboardHistory{}));
     EXPECT_EQ(actingCalls(), (QStringList{"confirm Open this web page?", "confirm Search with Google?",
                                           "confirm Clear the clipboard history?"}));
     EXPECT_EQ(model().statusMessage(), "Clipboard history cleared");
 
-    model().execute(row("snippet:1", A::CopyText{"x"}, CandidateKind::snippet));
+    model().execute(modelRow("snippet:1", A::CopyText{"x"}, CandidateKind::snippet));
     EXPECT_EQ(model().statusMessage(), "Copied to the clipboard");
     model().copyLocation(
-        row("app:e", A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/e.desktop")}));
+        modelRow("app:e", A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/e.desktop")}));
     EXPECT_EQ(model().statusMessage(), "Path copied");
-    model().togglePin(row("app:other"));
+    model().togglePin(modelRow("app:other"));
     EXPECT_EQ(model().statusMessage(), "Pinned “app:other”");
 }
 
 TEST_F(LauncherModelTest, PresentationRestoresTheDraftAndRecomputesTheShownRows)
 {
-    m_search->byQuery.insert("", {row("app:recent")});
-    m_search->byQuery.insert("  ", {row("app:spaces")});
-    m_search->byTag.insert("work", {row("app:tagged")});
+    m_search->byQuery.insert("", {modelRow("app:recent")});
+    m_search->byQuery.insert("  ", {modelRow("app:spaces")});
+    m_search->byTag.insert("work", {modelRow("app:tagged")});
     model().setQuery("  ");
     model().queryDidChange();
     EXPECT_EQ(model().results().at(0).id, "app:spaces");
@@ -471,7 +472,7 @@ TEST_F(LauncherModelTest, PresentationRestoresTheDraftAndRecomputesTheShownRows)
     // Clearing an empty query does nothing, not even clear the status line.
     model().clearQuery();
     EXPECT_EQ(model().query(), "");
-    model().copyLocation(row("website:1", A::OpenWeb{QUrl("https://example.com/")}));
+    model().copyLocation(modelRow("website:1", A::OpenWeb{QUrl("https://example.com/")}));
     m_draft.save("kept", true);
     model().clearQuery();
     EXPECT_EQ(model().statusMessage(), "URLをコピーしました");
@@ -499,8 +500,8 @@ protected:
     void run(const WorkflowDefinition& definition, const QString& input = "猫")
     {
         model().setQuery("run " + input);
-        model().execute(
-            row("workflow:" + definition.id, A::RunWorkflow{definition, input}, CandidateKind::workflow));
+        model().execute(modelRow("workflow:" + definition.id, A::RunWorkflow{definition, input},
+                                 CandidateKind::workflow));
         QElapsedTimer timer;
         timer.start();
         while (model().isWorking() && timer.elapsed() < 10'000) {
@@ -755,8 +756,8 @@ TEST(LauncherModelPinsTest, PinnableRows)
 // builds the empty-query list (with its sections) once.
 TEST_F(LauncherModelTest, AKeystrokeSearchesOnceAndScansWindowsOnlyForQuitRows)
 {
-    m_search->byQuery.insert("", {row("app:recent"), row("app:other")});
-    m_search->byQuery.insert("a", {row("app:a")});
+    m_search->byQuery.insert("", {modelRow("app:recent"), modelRow("app:other")});
+    m_search->byQuery.insert("a", {modelRow("app:a")});
     m_usage.record("app:recent", "r", m_clock.now());
     model();
     const int asksAtStart = m_search->asks;
@@ -808,8 +809,8 @@ TEST_F(LauncherModelTest, TheDraftIsWrittenOnceTheTypingPausesAndOnHiding)
 TEST_F(LauncherModelTest, AnItemTheDesktopWillNotOpenOrShowKeepsThePanelWithTheReason)
 {
     const SearchCandidate app =
-        row("app:editor.desktop",
-            A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
+        modelRow("app:editor.desktop",
+                 A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
     m_search->byQuery.insert("a", {app});
     model().queryEdited("a");
 
@@ -834,8 +835,8 @@ TEST_F(LauncherModelTest, AnItemTheDesktopWillNotOpenOrShowKeepsThePanelWithTheR
 TEST_F(LauncherModelTest, ALateRevealAnswerDecidesWhetherThePanelStays)
 {
     const SearchCandidate app =
-        row("app:editor.desktop",
-            A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
+        modelRow("app:editor.desktop",
+                 A::OpenApplication{QUrl::fromLocalFile("/usr/share/applications/editor.desktop")});
     m_search->byQuery.insert("a", {app});
     model().queryEdited("a");
     m_effects->deferReveal = true;

@@ -9,13 +9,7 @@
 
 namespace {
 
-class NoSearch : public LauncherSearching {
-public:
-    QList<SearchCandidate> localCandidates(const QString&) override { return {}; }
-    QList<SearchCandidate> taggedCandidates(const QString&) override { return {}; }
-};
-
-SearchCandidate row(CandidateAction action)
+SearchCandidate scheduleRow(CandidateAction action)
 {
     SearchCandidate candidate;
     candidate.id = "callword:schedule";
@@ -54,13 +48,13 @@ protected:
     CalendarEditDraft openEvent()
     {
         const QDateTime start(QDate(2026, 6, 12), QTime(15, 0), QTimeZone("Asia/Tokyo"));
-        m_model->execute(
-            row(CandidateActions::CreateCalendarEvent{CalendarDraft{"会議",
-                                                                    start,
-                                                                    start.addSecs(3600),
-                                                                    QUrl("https://example.com/a"),
-                                                                    false,
-                                                                    {QUrl::fromLocalFile("/tmp/a.pdf")}}}));
+        m_model->execute(scheduleRow(
+            CandidateActions::CreateCalendarEvent{CalendarDraft{"会議",
+                                                                start,
+                                                                start.addSecs(3600),
+                                                                QUrl("https://example.com/a"),
+                                                                false,
+                                                                {QUrl::fromLocalFile("/tmp/a.pdf")}}}));
         return *m_model->pendingCalendarEdit();
     }
 
@@ -72,7 +66,7 @@ protected:
 TEST_F(LauncherScheduleEditsTest, RowsOpenPrefilledEditorsAndSavesReport)
 {
     m_settings.setReminderAlertEnabled(false);
-    m_model->execute(row(CandidateActions::CreateReminder{
+    m_model->execute(scheduleRow(CandidateActions::CreateReminder{
         ReminderDraft{"牛乳", std::nullopt, false, std::nullopt, {QUrl::fromLocalFile("/tmp/a.pdf")}}}));
     ASSERT_TRUE(m_model->pendingReminderEdit());
     const ReminderEditDraft reminder = *m_model->pendingReminderEdit();

@@ -26,7 +26,7 @@
 
 namespace {
 
-SearchCandidate row(const QString& id, double score, const QString& title = {})
+SearchCandidate scoredRow(const QString& id, double score, const QString& title = {})
 {
     SearchCandidate candidate;
     candidate.id = id;
@@ -35,7 +35,7 @@ SearchCandidate row(const QString& id, double score, const QString& title = {})
     return candidate;
 }
 
-QStringList idsOf(const QList<SearchCandidate>& candidates)
+QStringList candidateIdsOf(const QList<SearchCandidate>& candidates)
 {
     QStringList ids;
     for (const SearchCandidate& candidate : candidates) {
@@ -71,8 +71,8 @@ std::shared_ptr<CandidateSource> fixedSource(QList<SearchCandidate> rows)
     return std::make_shared<TestSource>([rows](const SearchQuery&) { return rows; });
 }
 
-RegisteredWebsite site(const QString& name, const QString& address, const QStringList& aliases = {},
-                       const QStringList& tags = {})
+RegisteredWebsite coordinatorSite(const QString& name, const QString& address,
+                                  const QStringList& aliases = {}, const QStringList& tags = {})
 {
     RegisteredWebsite website;
     website.id = QUuid::createUuid();
@@ -129,7 +129,7 @@ protected:
 
 TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
 {
-    build({site("Docs", "https://docs.example.com")});
+    build({coordinatorSite("Docs", "https://docs.example.com")});
     QStringList asked;
     const auto source = [&asked](const QString& name, QList<SearchCandidate> rows) {
         return std::make_shared<TestSource>([&asked, name, rows](const SearchQuery&) {
@@ -137,45 +137,45 @@ TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
             return rows;
         });
     };
-    SearchCandidate quickReminder = row("quick:A", 1140);
+    SearchCandidate quickReminder = scoredRow("quick:A", 1140);
     quickReminder.action = CandidateActions::CreateReminder{};
-    SearchCandidate quickSearch = row("quick:B", 1140);
+    SearchCandidate quickSearch = scoredRow("quick:B", 1140);
     quickSearch.action = CandidateActions::Google{"x"};
     const auto callWord = std::make_shared<TestSource>([&asked](const SearchQuery& query) {
         if (!query.callWord) {
             return QList<SearchCandidate>();
         }
         asked.append("callword:" + query.callWord->word);
-        return QList<SearchCandidate>{row(query.callWord->target == CallWordTarget::note
-                                              ? CandidateIdentifier::callWordNote
-                                              : CandidateIdentifier::callWordReminder,
-                                          1340)};
+        return QList<SearchCandidate>{scoredRow(query.callWord->target == CallWordTarget::note
+                                                    ? CandidateIdentifier::callWordNote
+                                                    : CandidateIdentifier::callWordReminder,
+                                                1340)};
     });
-    const auto command = source("command", {row("command:settings", 5)});
+    const auto command = source("command", {scoredRow("command:settings", 5)});
     const auto quit = source("quit", {});
-    const auto workflow = source("workflow", {row("workflow:a", 1300)});
+    const auto workflow = source("workflow", {scoredRow("workflow:a", 1300)});
     const auto quick = source("quick", {quickReminder, quickSearch});
     m_coordinator->setSources(
         {callWord, command, quit, workflow,
-         source("intent", {row("intent:create-reminder", 1200), row("intent:create-event", 1190),
-                           row("intent:search", 1180)}),
+         source("intent", {scoredRow("intent:create-reminder", 1200), scoredRow("intent:create-event", 1190),
+                           scoredRow("intent:search", 1180)}),
          quick});
 
     // "todo" is a reminder word: the intents for reminders and events and the reminder quick
     // command give way to the call word.
     QList<SearchCandidate> result = m_coordinator->localCandidates("todo buy milk");
     EXPECT_EQ(asked, QStringList({"callword:todo", "command", "quit", "workflow", "intent", "quick"}));
-    EXPECT_EQ(idsOf(result), QStringList({"callword:reminder", "workflow:a", "intent:search", "quick:B",
-                                          "command:settings"}));
+    EXPECT_EQ(candidateIdsOf(result), QStringList({"callword:reminder", "workflow:a", "intent:search",
+                                                   "quick:B", "command:settings"}));
 
     // A note word suppresses neither intent; the reminder intent alone still removes the quick row.
     result = m_coordinator->localCandidates("m buy milk");
-    EXPECT_EQ(idsOf(result),
+    EXPECT_EQ(candidateIdsOf(result),
               QStringList({"callword:note", "workflow:a", "intent:create-reminder", "intent:create-event",
                            "intent:search", "quick:B", "command:settings"}));
 
     m_coordinator->setSources(
-        {command, quit, workflow, source("intent", {row("intent:search", 1180)}), quick});
+        {command, quit, workflow, source("intent", {scoredRow("intent:search", 1180)}), quick});
     result = m_coordinator->localCandidates("docs");
     EXPECT_TRUE(find(result, "quick:A")) << "without a reminder row the quick command stays";
     EXPECT_TRUE(find(result, "website:" + m_websites->websites().first().id.toString(QUuid::WithoutBraces)));
@@ -184,21 +184,22 @@ TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
 TEST_F(SearchCoordinatorTest, MergeKeepsTheFirstOfEqualScoresAndOrderIsStable)
 {
     build();
-    m_coordinator->setSources(
-        {fixedSource({row("x:1", 50, "Same"), row("x:dup", 40, "first"), row("x:2", 50, "Same"),
-                      row("x:10", 60, "Item 10"), row("x:9", 60, "Item 2")}),
-         fixedSource({row("x:dup", 40, "second"), row("x:up", 1, "low"), row("x:3", 50, "Same")}),
-         fixedSource({row("x:up", 70, "raised")})});
+    m_coordinator->setSources({fixedSource({scoredRow("x:1", 50, "Same"), scoredRow("x:dup", 40, "first"),
+                                            scoredRow("x:2", 50, "Same"), scoredRow("x:10", 60, "Item 10"),
+                                            scoredRow("x:9", 60, "Item 2")}),
+                               fixedSource({scoredRow("x:dup", 40, "second"), scoredRow("x:up", 1, "low"),
+                                            scoredRow("x:3", 50, "Same")}),
+                               fixedSource({scoredRow("x:up", 70, "raised")})});
 
     for (int run = 0; run < 3; ++run) {
         const auto result = m_coordinator->localCandidates("zz");
-        EXPECT_EQ(idsOf(result), QStringList({"x:up", "x:9", "x:10", "x:1", "x:2", "x:3", "x:dup"}));
+        EXPECT_EQ(candidateIdsOf(result), QStringList({"x:up", "x:9", "x:10", "x:1", "x:2", "x:3", "x:dup"}));
         EXPECT_EQ(find(result, "x:dup")->title, "first");
         EXPECT_EQ(find(result, "x:up")->title, "raised");
     }
 
     m_settings.setResultLimit(2);
-    EXPECT_EQ(idsOf(m_coordinator->localCandidates("zz")), QStringList({"x:up", "x:9"}));
+    EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("zz")), QStringList({"x:up", "x:9"}));
     m_settings.setResultLimit(0);
     EXPECT_TRUE(m_coordinator->localCandidates("zz").isEmpty());
 }
@@ -212,11 +213,11 @@ TEST_F(SearchCoordinatorTest, EqualScoresFollowTheLocalesOrderOfTitlesAfterALoca
     const QStringList byEnglish{"app:apple", "app:zeta"};
     const QStringList bySwedish{"app:zeta", "app:apple"}; // Swedish puts "Ä" after "Z"
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(idsOf(m_coordinator->localCandidates("tool")), byEnglish);
+    EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("tool")), byEnglish);
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
-    EXPECT_EQ(idsOf(m_coordinator->localCandidates("tool")), bySwedish);
+    EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("tool")), bySwedish);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(idsOf(m_coordinator->localCandidates("tool")), byEnglish);
+    EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("tool")), byEnglish);
     QLocale::setDefault(sessionLocale);
 }
 
@@ -226,8 +227,8 @@ TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndR
     editor.comment = "Edit text files";
     const IndexedApplication copy = app("Editor", "org.example.Editor.desktop", "other");
     const IndexedApplication slack = app("スラック", "com.example.Chat.desktop");
-    build({site("editor", "https://editor.example.com", {"ed"}), site("Files", "ftp://files.example.com"),
-           site("NoHost", "https:///path")},
+    build({coordinatorSite("editor", "https://editor.example.com", {"ed"}),
+           coordinatorSite("Files", "ftp://files.example.com"), coordinatorSite("NoHost", "https:///path")},
           {editor, copy, slack});
     ASSERT_FALSE(m_aliases->save(editor, {"code"}, std::nullopt, QStringList{"work"}));
 
@@ -258,7 +259,8 @@ TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndR
     // A source row with an application's identifier replaces it only with a higher score.
     double sourceScore = 5000;
     m_coordinator->addSource(std::make_shared<TestSource>([&sourceScore](const SearchQuery&) {
-        return QList<SearchCandidate>{row("app:org.example.Editor.desktop", sourceScore, "From a source")};
+        return QList<SearchCandidate>{
+            scoredRow("app:org.example.Editor.desktop", sourceScore, "From a source")};
     }));
     result = m_coordinator->localCandidates("editor");
     EXPECT_EQ(find(result, "app:org.example.Editor.desktop")->title, "From a source");
@@ -299,8 +301,8 @@ TEST_F(SearchCoordinatorTest, EmptyQueryListsRecentThenPinnedThenRecommendations
     QDir().mkpath(m_home.home() + "/gone");
     const QList<IndexedApplication> apps = {app("Alpha", "a.desktop"), app("Beta", "b.desktop"),
                                             app("Gamma", "g.desktop"), app("Delta", "d.desktop")};
-    const RegisteredWebsite web = site("Web", "https://web.example.com");
-    const RegisteredWebsite hidden = site("Hidden", "https://hidden.example.com");
+    const RegisteredWebsite web = coordinatorSite("Web", "https://web.example.com");
+    const RegisteredWebsite hidden = coordinatorSite("Hidden", "https://hidden.example.com");
     build({web, hidden}, apps);
     const QString webID = CandidateIdentifier::website(web.id);
     const QString hiddenID = CandidateIdentifier::website(hidden.id);
@@ -319,15 +321,15 @@ TEST_F(SearchCoordinatorTest, EmptyQueryListsRecentThenPinnedThenRecommendations
     // Recent (newest first), pinned that are not recent (a deleted folder and the application
     // removed from the recommendations drop out; the removed website stays), then the rest by usage.
     auto result = m_coordinator->localCandidates("   ");
-    EXPECT_EQ(idsOf(result), QStringList({webID, "app:b.desktop", "file:" + pinnedFile, hiddenID,
-                                          "app:a.desktop", "app:g.desktop"}));
+    EXPECT_EQ(candidateIdsOf(result), QStringList({webID, "app:b.desktop", "file:" + pinnedFile, hiddenID,
+                                                   "app:a.desktop", "app:g.desktop"}));
     EXPECT_EQ(find(result, "file:" + pinnedFile)->kind, CandidateKind::file);
     // A folder inside the home folder reads from "~".
     EXPECT_EQ(find(result, "file:" + pinnedFile)->subtitle, "~/notes");
 
     m_settings.setRecentItemLimit(0);
     m_settings.setResultLimit(2);
-    EXPECT_EQ(idsOf(m_coordinator->localCandidates("")),
+    EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("")),
               QStringList({"app:b.desktop", "file:" + pinnedFile}));
 
     EXPECT_EQ(EmptyLauncherSectionPolicy::pinnedIDs({"a", "b", "c", "d"}, {"b"}, 2), QStringList({"a", "c"}));
@@ -338,8 +340,8 @@ TEST_F(SearchCoordinatorTest, TagsFindApplicationsAndWebsitesByTheirKeys)
 {
     const IndexedApplication installed = app("Editor", "e.desktop");
     const IndexedApplication absent = app("Gone", "gone.desktop");
-    build({site("Board", "https://board.example.com", {}, {"ＤＥＶ", "Team"}),
-           site("Broken", "not an address", {}, {"dev"})},
+    build({coordinatorSite("Board", "https://board.example.com", {}, {"ＤＥＶ", "Team"}),
+           coordinatorSite("Broken", "not an address", {}, {"dev"})},
           {installed});
     ASSERT_FALSE(m_aliases->save(installed, {}, std::nullopt, QStringList{"dev"}));
     ASSERT_FALSE(m_aliases->save(absent, {}, std::nullopt, QStringList{"orphan"}));
@@ -356,7 +358,7 @@ TEST_F(SearchCoordinatorTest, TagsFindApplicationsAndWebsitesByTheirKeys)
 
 TEST_F(SearchCoordinatorTest, DockIdentifiersResolveToRows)
 {
-    build({site("Board", "https://board.example.com")}, {app("Editor", "e.desktop")});
+    build({coordinatorSite("Board", "https://board.example.com")}, {app("Editor", "e.desktop")});
     WorkflowDefinition command;
     command.id = "user.one";
     command.name = "Search docs";
@@ -397,13 +399,14 @@ TEST_F(SearchCoordinatorTest, FileRowsFromSearchResults)
     EXPECT_EQ(recent[1].score, 999);
 
     auto rows = m_coordinator->fileCandidates(found, "report");
-    EXPECT_EQ(idsOf(rows).size(), 2);
+    EXPECT_EQ(candidateIdsOf(rows).size(), 2);
     EXPECT_EQ(find(rows, "file:" + folder)->kind, CandidateKind::folder);
     EXPECT_DOUBLE_EQ(find(rows, "file:" + file)->score, *FileSearchQuery::parse("report")->score(file) - 20);
     m_settings.setIncludeFoldersInSearch(false);
-    EXPECT_EQ(idsOf(m_coordinator->fileCandidates(found, "report")), QStringList({"file:" + file}));
+    EXPECT_EQ(candidateIdsOf(m_coordinator->fileCandidates(found, "report")), QStringList({"file:" + file}));
     // Found only when separators are ignored.
-    EXPECT_EQ(idsOf(m_coordinator->fileCandidates(found, "report2024")), QStringList({"file:" + file}));
+    EXPECT_EQ(candidateIdsOf(m_coordinator->fileCandidates(found, "report2024")),
+              QStringList({"file:" + file}));
     EXPECT_TRUE(m_coordinator->fileCandidates(found, "r").isEmpty());
 }
 
@@ -415,7 +418,7 @@ TEST_F(SearchCoordinatorTest, RefreshReplacesTheApplicationsOnTheMainThread)
     QSignalSpy refreshed(m_coordinator.get(), &SearchCoordinator::applicationsRefreshed);
     m_coordinator->refreshApplications();
     ASSERT_TRUE(refreshed.wait(5000));
-    EXPECT_EQ(idsOf(m_coordinator->localCandidates("new")), QStringList({"app:new.desktop"}));
+    EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("new")), QStringList({"app:new.desktop"}));
     EXPECT_TRUE(m_coordinator->localCandidates("old").isEmpty());
 }
 
@@ -436,7 +439,7 @@ TEST_F(SearchCoordinatorTest, InstalledDesktopEntriesBecomeRankedRows)
     ASSERT_TRUE(arrived);
 
     const auto result = m_coordinator->localCandidates("note");
-    ASSERT_EQ(idsOf(result),
+    ASSERT_EQ(candidateIdsOf(result),
               QStringList({"app:org.example.Notes.desktop", "app:org.example.Notebook.desktop"}));
     EXPECT_EQ(std::get<CandidateActions::OpenApplication>(result[0].action).url,
               QUrl::fromLocalFile(m_home.dataHome() + "/applications/org.example.Notes.desktop"));
@@ -506,7 +509,7 @@ TEST_F(SearchCoordinatorTest, SourcesAddRowsToTheEmptyLauncherUnderTheirSection)
         EmptyQueryAnswer emptyQueryCandidates(const SearchQuery&) override
         {
             ++asked;
-            return {section, {row(id, 20, "Extra row"), row("app:a.desktop", 99, "Copy")}};
+            return {section, {scoredRow(id, 20, "Extra row"), scoredRow("app:a.desktop", 99, "Copy")}};
         }
         bool appliesLearning() const override { return false; }
         QString id = "extra:1";
@@ -518,15 +521,15 @@ TEST_F(SearchCoordinatorTest, SourcesAddRowsToTheEmptyLauncherUnderTheirSection)
 
     // Recommended rows rank with the applications; an identifier already listed stays as it was.
     auto result = m_coordinator->localCandidates("");
-    EXPECT_EQ(idsOf(result), QStringList({"extra:1", "app:a.desktop"}));
+    EXPECT_EQ(candidateIdsOf(result), QStringList({"extra:1", "app:a.desktop"}));
     EXPECT_EQ(find(result, "app:a.desktop")->title, "Alpha");
 
     // Rows of the pinned section show only while pinned, ahead of the recommendations.
     source->id = "website:00000000-0000-0000-0000-000000000001";
     source->section = EmptyQuerySection::pinned;
-    EXPECT_EQ(idsOf(m_coordinator->localCandidates("")), QStringList({"app:a.desktop"}));
+    EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("")), QStringList({"app:a.desktop"}));
     ASSERT_TRUE(m_usage->togglePinned(source->id));
-    EXPECT_EQ(idsOf(m_coordinator->localCandidates("")), QStringList({source->id, "app:a.desktop"}));
+    EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("")), QStringList({source->id, "app:a.desktop"}));
     m_coordinator->localCandidates("alpha");
     EXPECT_EQ(source->asked, 3) << "asked for the empty launcher only";
 }
@@ -559,15 +562,15 @@ TEST_F(SearchCoordinatorTest, AKeyedSourceHandsOverScoresAndBuildsOnlyTheKeptRow
         SearchCandidate candidate(const Hit& hit) const override
         {
             ++built;
-            return row(ids[qsizetype(hit.row)], hit.score, titles[qsizetype(hit.row)]);
+            return scoredRow(ids[qsizetype(hit.row)], hit.score, titles[qsizetype(hit.row)]);
         }
         QList<SearchCandidate> taggedCandidates(const QString& tagKey) override
         {
-            return tagKey == "blue" ? QList<SearchCandidate>{row("k:1", 0)} : QList<SearchCandidate>();
+            return tagKey == "blue" ? QList<SearchCandidate>{scoredRow("k:1", 0)} : QList<SearchCandidate>();
         }
         std::optional<SearchCandidate> rowWithIdentifier(const QString& id, const QString&) override
         {
-            return id == "k:3" ? std::optional<SearchCandidate>(row(id, 0, "Docked")) : std::nullopt;
+            return id == "k:3" ? std::optional<SearchCandidate>(scoredRow(id, 0, "Docked")) : std::nullopt;
         }
         QStringList ids;
         QStringList titles;
@@ -580,11 +583,11 @@ TEST_F(SearchCoordinatorTest, AKeyedSourceHandsOverScoresAndBuildsOnlyTheKeptRow
     // The application's copy with the higher score replaces it in its place; of 200 hits only
     // the three kept are built.
     const auto result = m_coordinator->localCandidates("alpha");
-    EXPECT_EQ(idsOf(result), QStringList({"app:a.desktop", "k:199", "k:198"}));
+    EXPECT_EQ(candidateIdsOf(result), QStringList({"app:a.desktop", "k:199", "k:198"}));
     EXPECT_EQ(result.first().title, "Keyed 7");
     EXPECT_EQ(keyed->built, 3);
 
-    EXPECT_EQ(idsOf(m_coordinator->taggedCandidates("Blue")), QStringList({"k:1"}));
+    EXPECT_EQ(candidateIdsOf(m_coordinator->taggedCandidates("Blue")), QStringList({"k:1"}));
     ASSERT_TRUE(m_coordinator->dockCandidate("k:3", {}));
     EXPECT_EQ(m_coordinator->dockCandidate("k:3", {})->title, "Docked");
 }
@@ -601,7 +604,7 @@ TEST_F(SearchCoordinatorTest, EachQueryIsANewerGenerationAndLateAnswersAreStale)
     // A file search answering the query before is dropped; one answering the latest is shown.
     const QString file = m_home.writeFile("docs/alpha.txt", "x");
     EXPECT_TRUE(m_coordinator->fileCandidates({QUrl::fromLocalFile(file)}, first).isEmpty());
-    EXPECT_EQ(idsOf(m_coordinator->fileCandidates({QUrl::fromLocalFile(file)}, second)),
+    EXPECT_EQ(candidateIdsOf(m_coordinator->fileCandidates({QUrl::fromLocalFile(file)}, second)),
               QStringList({"file:" + file}));
     // A typed keystroke is a query of its own.
     m_coordinator->localCandidates("alph");

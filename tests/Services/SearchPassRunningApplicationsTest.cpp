@@ -5,7 +5,7 @@
 
 namespace {
 
-RunningApplication application(qint32 processId)
+RunningApplication runningApplication(qint32 processId)
 {
     RunningApplication app;
     app.processId = processId;
@@ -15,7 +15,7 @@ RunningApplication application(qint32 processId)
 TEST(SearchPassRunningApplicationsTest, APassListsOnceUntilItEndsOrSomethingIsQuit)
 {
     auto desktop = std::make_shared<FakeRunningApplications>();
-    desktop->applications = {application(7)};
+    desktop->applications = {runningApplication(7)};
     SearchPassRunningApplications running(desktop);
 
     // Outside a pass every listing asks the desktop.
@@ -26,7 +26,7 @@ TEST(SearchPassRunningApplicationsTest, APassListsOnceUntilItEndsOrSomethingIsQu
     {
         SearchPassRunningApplications::Pass pass(running);
         EXPECT_EQ(running.runningApplications().size(), 1);
-        desktop->applications.append(application(8));
+        desktop->applications.append(runningApplication(8));
         {
             SearchPassRunningApplications::Pass inner(running);
             EXPECT_EQ(running.runningApplications().size(), 1);
@@ -38,7 +38,7 @@ TEST(SearchPassRunningApplicationsTest, APassListsOnceUntilItEndsOrSomethingIsQu
         // Quitting changes what runs: the next listing asks again.
         running.requestQuit(7);
         EXPECT_EQ(running.runningApplications().size(), 2);
-        running.terminate(application(8), 15);
+        running.terminate(runningApplication(8), 15);
         running.runningApplications();
         EXPECT_EQ(desktop->listings, 5);
         EXPECT_EQ(desktop->quitRequests, QList<qint32>{7});

@@ -20,9 +20,9 @@
 namespace {
 
 using Outcome = VerifiedUpdateDownloader::Outcome;
-using Result = VerifiedUpdateDownloader::Result;
+using DownloadResult = VerifiedUpdateDownloader::Result;
 
-const QDateTime kNow = QDateTime::fromString("2026-03-01T12:00:00Z", Qt::ISODate);
+const QDateTime kCheckNow = QDateTime::fromString("2026-03-01T12:00:00Z", Qt::ISODate);
 const QUrl kFeed("https://updates.example.com/feed.json");
 
 QByteArray feedBody(qint64 build, const char* notes = "null")
@@ -35,7 +35,7 @@ QByteArray feedBody(qint64 build, const char* notes = "null")
 }
 
 // Runs the event loop until the notifier says it is done.
-void runCheck(UpdateNotifier& notifier, const QDateTime& now = kNow)
+void runCheck(UpdateNotifier& notifier, const QDateTime& now = kCheckNow)
 {
     QSignalSpy finished(&notifier, &UpdateNotifier::checkFinished);
     notifier.checkIfDue(now);
@@ -82,7 +82,8 @@ TEST(UpdateNotifierTest, ChecksAtMostOnceADay)
         NotifierFixture fixture;
         fixture.feed = std::nullopt; // a failed fetch records nothing
         if (c.lastCheckedSecondsAgo) {
-            fixture.defaults.setDate(UpdateNotifier::lastCheckedKey, kNow.addSecs(-*c.lastCheckedSecondsAgo));
+            fixture.defaults.setDate(UpdateNotifier::lastCheckedKey,
+                                     kCheckNow.addSecs(-*c.lastCheckedSecondsAgo));
         }
         const QVariant before = fixture.defaults.object(UpdateNotifier::lastCheckedKey);
         runCheck(*fixture.notifier());
@@ -115,7 +116,7 @@ TEST(UpdateNotifierTest, NoticeForANewerBuildOnly)
     runCheck(*fixture.notifier());
     EXPECT_TRUE(fixture.alerts.shown.isEmpty());
     // A fetched feed counts as a check even when it is refused.
-    EXPECT_EQ(fixture.defaults.dateValue(UpdateNotifier::lastCheckedKey), kNow);
+    EXPECT_EQ(fixture.defaults.dateValue(UpdateNotifier::lastCheckedKey), kCheckNow);
 
     fixture.defaults.removeObject(UpdateNotifier::lastCheckedKey);
     fixture.feed = feedBody(60, "\"  Faster search.  \"");
@@ -156,8 +157,9 @@ TEST(UpdateNotifierTest, DownloadingOpensTheReleasePageInTheBrowser)
 
     // Where a download can be verified, its failures are told.
     for (const auto& [result, style, title] :
-         {std::tuple{Result::failed, AlertRequest::Style::warning, "新しい版をダウンロードできませんでした"},
-          std::tuple{Result::signatureMismatch, AlertRequest::Style::critical,
+         {std::tuple{DownloadResult::failed, AlertRequest::Style::warning,
+                     "新しい版をダウンロードできませんでした"},
+          std::tuple{DownloadResult::signatureMismatch, AlertRequest::Style::critical,
                      "ダウンロードしたファイルを開きませんでした"}}) {
         VerifiedUpdateDownloader downloader;
         downloader.openInBrowser = [](const QUrl&) {};
@@ -165,7 +167,7 @@ TEST(UpdateNotifierTest, DownloadingOpensTheReleasePageInTheBrowser)
         downloader.download = [result = result](const QUrl&, QObject* context,
                                                 VerifiedUpdateDownloader::DownloadDone done) {
             QTimer::singleShot(0, context, [=] {
-                done(result == Result::failed ? std::nullopt : std::optional<QByteArray>("image"));
+                done(result == DownloadResult::failed ? std::nullopt : std::optional<QByteArray>("image"));
             });
         };
         QTemporaryDir folder;
@@ -217,7 +219,7 @@ struct DownloaderFixture {
     {
         QObject context;
         QEventLoop loop;
-        Outcome outcome{Result::failed, "not answered"};
+        Outcome outcome{DownloadResult::failed, "not answered"};
         d.downloadAndOpen({version, 60, QUrl(url), std::nullopt}, &context, [&](const Outcome& o) {
             outcome = o;
             loop.quit();
@@ -234,7 +236,7 @@ TEST(VerifiedUpdateDownloaderTest, WithoutATeamTheBrowserOpensTheAddress)
                                                std::optional<QString>("abcde12345")}) {
         DownloaderFixture fixture;
         const Outcome outcome = fixture.run(fixture.downloader(team), "2.1.0", "https://u.example.com/q.zip");
-        EXPECT_EQ(outcome, (Outcome{Result::openedInBrowser, {}}));
+        EXPECT_EQ(outcome, (Outcome{DownloadResult::openedInBrowser, {}}));
         EXPECT_EQ(fixture.browser, QList<QUrl>{QUrl("https://u.example.com/q.zip")});
         EXPECT_TRUE(fixture.requested.isEmpty());
     }
@@ -244,7 +246,7 @@ TEST(VerifiedUpdateDownloaderTest, OpensOnlyAnImageSignedByTheTeam)
 {
     DownloaderFixture fixture;
     for (const char* url : {"https://u.example.com/q.zip", "https://u.example.com/q"}) {
-        EXPECT_EQ(fixture.run(fixture.downloader(), "2.1.0", url).result, Result::failed) << url;
+        EXPECT_EQ(fixture.run(fixture.downloader(), "2.1.0", url).result, DownloadResult::failed) << url;
     }
     EXPECT_TRUE(fixture.requested.isEmpty());
 
@@ -255,22 +257,23 @@ TEST(VerifiedUpdateDownloaderTest, OpensOnlyAnImageSignedByTheTeam)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
     old.close();
     EXPECT_EQ(fixture.run(fixture.downloader(), "2.1.0 (beta)", "https://u.example.com/Q.DMG"),
-              (Outcome{Result::opened, expected}));
+              (Outcome{DownloadResult::opened, expected}));
     EXPECT_EQ(fixture.checkedFiles, QStringList{"Quorlin-2.1.0.dmg:ABCDE12345:disk image"});
     EXPECT_TRUE(QFile::exists(expected));
 
     fixture.opens = false;
     EXPECT_EQ(fixture.run(fixture.downloader(), "beta", "https://u.example.com/q.dmg").result,
-              Result::failed);
+              DownloadResult::failed);
     EXPECT_TRUE(QFile::exists(fixture.folder.filePath("Quorlin Update/Quorlin-update.dmg")));
 
     fixture.signedByTeam = false;
     EXPECT_EQ(fixture.run(fixture.downloader(), "2.2", "https://u.example.com/q.dmg").result,
-              Result::signatureMismatch);
+              DownloadResult::signatureMismatch);
     EXPECT_FALSE(QFile::exists(fixture.folder.filePath("Quorlin Update/Quorlin-2.2.dmg")));
 
     fixture.image = std::nullopt;
-    EXPECT_EQ(fixture.run(fixture.downloader(), "2.3", "https://u.example.com/q.dmg").result, Result::failed);
+    EXPECT_EQ(fixture.run(fixture.downloader(), "2.3", "https://u.example.com/q.dmg").result,
+              DownloadResult::failed);
 }
 
 // The feed and the image over HTTPS from a local server only this test trusts.
@@ -319,7 +322,7 @@ TEST(UpdateCheckNetworkTest, FeedAndImageAreFetchedOnlyFromTheirOwnHostWithStatu
     notifier->setFetch(UpdateNotifier::networkFetch({certificate->certificate}));
     fixture.alerts.answer = 1;
     runCheck(*notifier);
-    EXPECT_EQ(fixture.defaults.dateValue(UpdateNotifier::lastCheckedKey), kNow);
+    EXPECT_EQ(fixture.defaults.dateValue(UpdateNotifier::lastCheckedKey), kCheckNow);
     ASSERT_EQ(fixture.alerts.shown.size(), 1);
 
     const auto download = VerifiedUpdateDownloader::networkDownload({certificate->certificate});

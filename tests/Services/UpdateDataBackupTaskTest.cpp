@@ -20,9 +20,9 @@ namespace {
 
 namespace Backup = UpdateDataBackupService;
 
-const QDateTime kNow = QDateTime::fromString("2026-03-01T12:34:56Z", Qt::ISODate);
+const QDateTime kTaskNow = QDateTime::fromString("2026-03-01T12:34:56Z", Qt::ISODate);
 
-QByteArray readFile(const QString& path)
+QByteArray readBackupFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -38,7 +38,7 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
     return true;
 }
 
-RegisteredWebsite site(const QString& name)
+RegisteredWebsite namedSite(const QString& name)
 {
     RegisteredWebsite website;
     website.id = QUuid::createUuid();
@@ -54,14 +54,14 @@ protected:
     {
         QDir().mkpath(data());
         WebsiteStore older(data() + "/websites.json");
-        EXPECT_FALSE(older.upsert(site("Old")));
-        m_oldWebsites = readFile(data() + "/websites.json");
+        EXPECT_FALSE(older.upsert(namedSite("Old")));
+        m_oldWebsites = readBackupFile(data() + "/websites.json");
         m_defaults.setString(Backup::lastPreparedVersionKey, "1.0-1");
     }
     ~UpdateDataBackupTaskTest() override { DataWriteGate::shared().release(); }
 
     QString data() const { return m_home.filePath("Quorlin Public"); }
-    Backup::Plan plan() { return *Backup::plan("2.0-2", data(), std::nullopt, m_defaults, kNow); }
+    Backup::Plan plan() { return *Backup::plan("2.0-2", data(), std::nullopt, m_defaults, kTaskNow); }
 
     QTemporaryDir m_home;
     FakeUserDefaults m_defaults;
@@ -92,14 +92,14 @@ TEST_F(UpdateDataBackupTaskTest, AStoreWriteDuringTheBackupLandsOnlyAfterTheBack
         waitFor([] { return DataWriteGate::shared().waitingWriters() == 1; });
         letCopy = true;
     });
-    const auto saved = store.upsert(site("New"));
+    const auto saved = store.upsert(namedSite("New"));
     backupEnds.join();
     EXPECT_FALSE(saved);
 
     task.waitForFinished(); // as the quit does, without the event loop
     ASSERT_TRUE(task.outcome().backupFolder);
-    EXPECT_EQ(readFile(*task.outcome().backupFolder + "/websites.json"), m_oldWebsites);
-    EXPECT_TRUE(readFile(data() + "/websites.json").contains("New"));
+    EXPECT_EQ(readBackupFile(*task.outcome().backupFolder + "/websites.json"), m_oldWebsites);
+    EXPECT_TRUE(readBackupFile(data() + "/websites.json").contains("New"));
     EXPECT_EQ(m_defaults.stringValue(Backup::lastPreparedVersionKey), "2.0-2");
     EXPECT_FALSE(DataWriteGate::shared().isHeld());
 }
@@ -119,23 +119,23 @@ TEST_F(UpdateDataBackupTaskTest, AFailedBackupRefusesWritesOfTheCopiedFilesUntil
     EXPECT_EQ(task.outcome().error, "disk full");
     EXPECT_EQ(m_defaults.stringValue(Backup::lastPreparedVersionKey), "1.0-1");
 
-    const auto refused = store.upsert(site("New"));
+    const auto refused = store.upsert(namedSite("New"));
     ASSERT_TRUE(refused);
     ASSERT_TRUE(std::holds_alternative<FileWriteError>(*refused));
     EXPECT_TRUE(std::get<FileWriteError>(*refused).message.contains("disk full"));
-    EXPECT_EQ(readFile(data() + "/websites.json"), m_oldWebsites);
+    EXPECT_EQ(readBackupFile(data() + "/websites.json"), m_oldWebsites);
     EXPECT_EQ(store.websites().size(), sites);
 
     // Files the backup does not copy, and files made since it started, hold no data it should have
     // kept: they are written as ever.
     WebsiteStore elsewhere(data() + "/Other/websites.json");
-    EXPECT_FALSE(elsewhere.upsert(site("Elsewhere")));
+    EXPECT_FALSE(elsewhere.upsert(namedSite("Elsewhere")));
     EXPECT_TRUE(DataFile(data() + "/Workflows/new.json").write("{}"));
     EXPECT_TRUE(DataFile(data() + "/Workflows/new.json").write("{\"again\": true}"));
 
     DataWriteGate::shared().release();
-    EXPECT_FALSE(store.upsert(site("New")));
-    EXPECT_TRUE(readFile(data() + "/websites.json").contains("New"));
+    EXPECT_FALSE(store.upsert(namedSite("New")));
+    EXPECT_TRUE(readBackupFile(data() + "/websites.json").contains("New"));
 }
 
 } // namespace

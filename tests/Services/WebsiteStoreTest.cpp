@@ -12,14 +12,14 @@
 
 namespace {
 
-using Kind = WebsiteStoreError::Kind;
+using StoreErrorKind = WebsiteStoreError::Kind;
 
 QByteArray smallPng()
 {
     return filledPng(2, 2, Qt::red);
 }
 
-RegisteredWebsite site(const QString& name, const QString& address)
+RegisteredWebsite storedSite(const QString& name, const QString& address)
 {
     RegisteredWebsite website;
     website.id = QUuid::createUuid();
@@ -28,7 +28,7 @@ RegisteredWebsite site(const QString& name, const QString& address)
     return website;
 }
 
-std::optional<Kind> kindOf(const std::optional<WebsiteStoreFailure>& failure)
+std::optional<StoreErrorKind> kindOf(const std::optional<WebsiteStoreFailure>& failure)
 {
     if (!failure || !std::holds_alternative<WebsiteStoreError>(*failure)) {
         return std::nullopt;
@@ -73,7 +73,7 @@ TEST_F(WebsiteStoreTest, AnUnreadableListNeverBecomesTheDefaultsOverTheUsersFile
         EXPECT_EQ(store->websites(), DefaultWebsites::values());
         EXPECT_EQ(readWholeFile(filePath()), content) << "loading leaves the file alone";
 
-        ASSERT_FALSE(store->upsert(site("New", "https://new.example")));
+        ASSERT_FALSE(store->upsert(storedSite("New", "https://new.example")));
         const QStringList aside = QDir(m_home.dataFolder()).entryList({"websites.json.unreadable-*"});
         ASSERT_EQ(aside.size(), 1);
         EXPECT_EQ(readWholeFile(m_home.dataFolder() + "/" + aside.first()), content);
@@ -83,10 +83,10 @@ TEST_F(WebsiteStoreTest, AnUnreadableListNeverBecomesTheDefaultsOverTheUsersFile
 TEST_F(WebsiteStoreTest, UpsertValidatesCleansAndKeepsPositions)
 {
     const auto store = open();
-    EXPECT_EQ(kindOf(store->upsert(site("  ", "example.com"))), Kind::emptyName);
-    EXPECT_EQ(kindOf(store->upsert(site("X", "example.com"))), Kind::invalidURL);
+    EXPECT_EQ(kindOf(store->upsert(storedSite("  ", "example.com"))), StoreErrorKind::emptyName);
+    EXPECT_EQ(kindOf(store->upsert(storedSite("X", "example.com"))), StoreErrorKind::invalidURL);
 
-    RegisteredWebsite mine = site(" Mine ", " https://mine.example/path ");
+    RegisteredWebsite mine = storedSite(" Mine ", " https://mine.example/path ");
     mine.aliases = {" Café ", "cafe", "CAFÉ", ""};
     mine.tags = {"#SNS", "sns"};
     ASSERT_FALSE(store->upsert(mine));
@@ -117,7 +117,7 @@ TEST_F(WebsiteStoreTest, AFailedWritePutsThePreviousListBackAndReports)
     const auto before = store->websites();
     QFile::remove(filePath());
     QDir().mkpath(filePath());
-    const auto failure = store->upsert(site("New", "https://new.example"));
+    const auto failure = store->upsert(storedSite("New", "https://new.example"));
     ASSERT_TRUE(failure);
     EXPECT_TRUE(std::holds_alternative<FileWriteError>(*failure));
     EXPECT_EQ(store->websites(), before);
@@ -155,7 +155,7 @@ TEST_F(WebsiteStoreTest, IconsResolveFromTheSiteThenTheLongestRule)
     putIcon("short.png");
     ASSERT_FALSE(store->upsertIconRule(rule("example.com", "short.png"), false));
     ASSERT_FALSE(store->upsertIconRule(rule("docs.example.com", "long.png"), false));
-    RegisteredWebsite website = site("Docs", "https://DOCS.example.com/x");
+    RegisteredWebsite website = storedSite("Docs", "https://DOCS.example.com/x");
     website.iconFilename = "own.png";
     EXPECT_EQ(store->resolvedIconURL(website)->fileName(), "own.png");
     website.iconFilename = "deleted.png";
@@ -176,9 +176,9 @@ TEST_F(WebsiteStoreTest, IconsResolveFromTheSiteThenTheLongestRule)
 TEST_F(WebsiteStoreTest, AddressTemplatesFindTheirWebsite)
 {
     const auto store = open();
-    RegisteredWebsite wiki = site("Wiki", "https://wiki.example.com");
-    RegisteredWebsite docs = site("Docs", "https://example.com/docs");
-    RegisteredWebsite docsSearch = site("Docs search", "https://example.com/docs/search");
+    RegisteredWebsite wiki = storedSite("Wiki", "https://wiki.example.com");
+    RegisteredWebsite docs = storedSite("Docs", "https://example.com/docs");
+    RegisteredWebsite docsSearch = storedSite("Docs search", "https://example.com/docs/search");
     for (const auto& website : {wiki, docs, docsSearch}) {
         ASSERT_FALSE(store->upsert(website));
     }
@@ -209,7 +209,7 @@ TEST_F(WebsiteStoreTest, IconImagesAreCheckedAndNamedSafely)
     largest.append('\0');
     const auto tooLarge = store->saveIcon(largest, "x");
     ASSERT_TRUE(std::holds_alternative<WebsiteStoreFailure>(tooLarge));
-    EXPECT_EQ(kindOf(std::get<WebsiteStoreFailure>(tooLarge)), Kind::invalidImage);
+    EXPECT_EQ(kindOf(std::get<WebsiteStoreFailure>(tooLarge)), StoreErrorKind::invalidImage);
     EXPECT_TRUE(std::holds_alternative<WebsiteStoreFailure>(store->saveIcon("not an image", "x")));
 }
 
@@ -219,12 +219,12 @@ TEST_F(WebsiteStoreTest, ConflictingIconRulesAreRefusedOrReplaced)
     const WebsiteIconRule existing = rule(" Café.example ", "a.png");
     ASSERT_FALSE(store->upsertIconRule(existing, false));
     ASSERT_FALSE(store->upsertIconRule(rule("other", "b.png"), false));
-    EXPECT_EQ(kindOf(store->upsertIconRule(rule("  ", "a.png"), false)), Kind::emptyRule);
-    EXPECT_EQ(kindOf(store->upsertIconRule(rule("x", "../a.png"), false)), Kind::invalidImage);
+    EXPECT_EQ(kindOf(store->upsertIconRule(rule("  ", "a.png"), false)), StoreErrorKind::emptyRule);
+    EXPECT_EQ(kindOf(store->upsertIconRule(rule("x", "../a.png"), false)), StoreErrorKind::invalidImage);
 
     const WebsiteIconRule clash = rule("CAFE.EXAMPLE", "c.png");
     const auto refused = store->upsertIconRule(clash, false);
-    ASSERT_EQ(kindOf(refused), Kind::duplicateRule);
+    ASSERT_EQ(kindOf(refused), StoreErrorKind::duplicateRule);
     EXPECT_EQ(description(*refused),
               "「Café.example」はすでに登録されています。既存ルールを上書きするか確認してください。");
 

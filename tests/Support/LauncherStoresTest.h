@@ -4,6 +4,7 @@
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
+#include "Services/Launcher/LauncherSearching.h"
 #include "Services/UsageStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/FakeLauncherSideEffects.h"
@@ -26,4 +27,11 @@ protected:
     ActivityHistoryStore m_history{m_settings, m_home.dataFolder(), m_clock.clock()};
     DraftStore m_draft{m_home.dataFolder(), m_clock.clock()};
     std::shared_ptr<FakeLauncherSideEffects> m_effects = std::make_shared<FakeLauncherSideEffects>();
+};
+
+// A launcher search that finds nothing, for tests of the rows the model adds itself.
+class NoSearch : public LauncherSearching {
+public:
+    QList<SearchCandidate> localCandidates(const QString&) override { return {}; }
+    QList<SearchCandidate> taggedCandidates(const QString&) override { return {}; }
 };

@@ -4,6 +4,7 @@
 // end-to-end test program alone.
 
 #include "Support/TemporaryHome.h"
+#include "Support/X11Desktop.h"
 #include "Support/X11TestClient.h"
 #include "Support/XvfbSession.h"
 
@@ -21,11 +22,6 @@
 
 #include <functional>
 #include <optional>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 namespace e2e {
 
@@ -271,25 +267,7 @@ public:
         if (!m_process.waitForStarted(timeoutMs)) {
             return false; // openbox is installed by scripts/setup
         }
-        Display* x = XOpenDisplay(m_display.toLocal8Bit().constData());
-        if (!x) {
-            return false;
-        }
-        const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
-        bool announced = false;
-        for (QDeadlineTimer deadline(timeoutMs); !announced && !deadline.hasExpired(); QThread::msleep(20)) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long count = 0, left = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                   &count, &left, &data) == Success) {
-                announced = count == 1;
-            }
-            XFree(data);
-        }
-        XCloseDisplay(x);
-        return announced;
+        return windowManagerAnnounced(m_display, timeoutMs);
     }
 
 private:
@@ -322,51 +300,6 @@ inline QString installMarkerApplication(const TemporaryHome& home, const QString
     return marker;
 }
 
-// What the window manager says about the screen's windows (_NET_CLIENT_LIST_STACKING, bottom
-// first; _NET_ACTIVE_WINDOW) and where X sends the keys now.
-struct WindowStack {
-    QList<unsigned long> bottomToTop;
-    unsigned long active = 0;
-    unsigned long focus = 0;
-
-    qsizetype place(unsigned long window) const { return bottomToTop.indexOf(window); }
-};
-
-inline WindowStack windowStack(const QString& display)
-{
-    WindowStack stack;
-    Display* x = XOpenDisplay(display.toLocal8Bit().constData());
-    if (!x) {
-        return stack;
-    }
-    const auto windows = [x](const char* property) {
-        QList<unsigned long> found;
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, left = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, property, False), 0, 4096, False,
-                               XA_WINDOW, &type, &format, &count, &left, &data) == Success &&
-            data && format == 32) {
-            const auto* ids = reinterpret_cast<const unsigned long*>(data);
-            for (unsigned long i = 0; i < count; ++i) {
-                found.append(ids[i]);
-            }
-        }
-        XFree(data);
-        return found;
-    };
-    stack.bottomToTop = windows("_NET_CLIENT_LIST_STACKING");
-    const QList<unsigned long> active = windows("_NET_ACTIVE_WINDOW");
-    stack.active = active.isEmpty() ? 0 : active.first();
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(x, &focus, &revert);
-    stack.focus = focus;
-    XCloseDisplay(x);
-    return stack;
-}
-
 // The shown windows of the program (its class is "Quorlin"), as xdotool finds them.
 inline QList<unsigned long> programWindows(const QString& display)
 {
@@ -377,34 +310,6 @@ inline QList<unsigned long> programWindows(const QString& display)
     return found;
 }
 
-// Saves what the screen shows, window manager frames included.
-inline bool saveScreen(const QString& display, const QString& path)
-{
-    Display* x = XOpenDisplay(display.toLocal8Bit().constData());
-    if (!x) {
-        return false;
-    }
-    const Window root = DefaultRootWindow(x);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(x, root, &attributes);
-    XImage* image =
-        XGetImage(x, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
-    bool saved = false;
-    if (image) {
-        QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
-        for (int y = 0; y < attributes.height; ++y) {
-            for (int x0 = 0; x0 < attributes.width; ++x0) {
-                picture.setPixel(x0, y, QRgb(XGetPixel(image, x0, y) & 0xFFFFFF));
-            }
-        }
-        XDestroyImage(image);
-        QFile::remove(path);
-        saved = picture.save(path);
-    }
-    XCloseDisplay(x);
-    return saved;
-}
-
 inline QString screenshotsFolder()
 {
     // The program is built in <build>/src; pictures go to <build>/screenshots.
@@ -412,65 +317,6 @@ inline QString screenshotsFolder()
     build.cdUp();
     build.mkpath(QStringLiteral("screenshots"));
     return build.filePath(QStringLiteral("screenshots"));
-}
-
-// Types `text` (characters outside ASCII included) through XTest on key codes nobody uses, each
-// character given its own key in the server's keyboard map first. xdotool instead lends one spare key
-// to each character in turn, and a program reading the map a moment late sees the previous character.
-inline bool typeText(const QString& display, const QString& text, int delayMs = 120)
-{
-    Display* x = XOpenDisplay(display.toLocal8Bit().constData());
-    if (!x) {
-        return false;
-    }
-    int minCode = 0;
-    int maxCode = 0;
-    XDisplayKeycodes(x, &minCode, &maxCode);
-    int perCode = 0;
-    KeySym* map = XGetKeyboardMapping(x, KeyCode(minCode), maxCode - minCode + 1, &perCode);
-    QList<int> free;
-    for (int code = maxCode; code >= minCode && map; --code) {
-        bool unused = true;
-        for (int i = 0; i < perCode; ++i) {
-            unused = unused && map[(code - minCode) * perCode + i] == NoSymbol;
-        }
-        if (unused) {
-            free.append(code);
-        }
-    }
-    if (map) {
-        XFree(map);
-    }
-    QHash<char32_t, int> codes;
-    for (const char32_t c : text.toUcs4()) {
-        if (codes.contains(c)) {
-            continue;
-        }
-        if (free.isEmpty()) {
-            XCloseDisplay(x);
-            return false;
-        }
-        const int code = free.takeFirst();
-        KeySym keysym = c < 0x80 ? KeySym(c) : KeySym(0x1000000 + c);
-        XChangeKeyboardMapping(x, code, 1, &keysym, 1);
-        codes.insert(c, code);
-    }
-    XSync(x, False);
-    QThread::msleep(200); // let the program take in the new map before the first key
-    for (const char32_t c : text.toUcs4()) {
-        XTestFakeKeyEvent(x, unsigned(codes.value(c)), True, CurrentTime);
-        XTestFakeKeyEvent(x, unsigned(codes.value(c)), False, CurrentTime);
-        XSync(x, False);
-        QThread::msleep(delayMs);
-    }
-    // The borrowed keys go back to unused, so later calls find free keys again.
-    for (const int code : std::as_const(codes)) {
-        KeySym none = NoSymbol;
-        XChangeKeyboardMapping(x, code, 1, &none, 1);
-    }
-    XSync(x, False);
-    XCloseDisplay(x);
-    return true;
 }
 
 } // namespace e2e

@@ -1,3 +1,4 @@
+#include "Support/ViewTestHelpers.h"
 #include "Views/Shared/ElidedLabel.h"
 
 #include "Services/Dock/DockStore.h"
@@ -21,13 +22,6 @@
 #include <QToolTip>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-    }
-}
 
 QString screenshotsFolder()
 {

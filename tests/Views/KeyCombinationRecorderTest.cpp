@@ -20,26 +20,26 @@
 namespace {
 
 using Mode = KeyRecording::Mode;
-using Kind = KeyRecording::Outcome::Kind;
+using OutcomeKind = KeyRecording::Outcome::Kind;
 
-struct KeyCase {
+struct RecorderKeyCase {
     int key;
     Qt::KeyboardModifiers modifiers;
     const char* forPrograms; // nullptr: refused
     const char* forGlobalShortcut;
 };
 
-class KeyRecordingTest : public ::testing::TestWithParam<KeyCase> {};
+class KeyRecordingTest : public ::testing::TestWithParam<RecorderKeyCase> {};
 
 TEST_P(KeyRecordingTest, MapsKeysByKeyAndModifiersByPurpose)
 {
-    const KeyCase& c = GetParam();
+    const RecorderKeyCase& c = GetParam();
     const auto expect = [&](Mode mode, const char* wanted) {
         const KeyRecording::Outcome outcome = KeyRecording::record(c.key, c.modifiers, mode);
         if (wanted) {
-            EXPECT_EQ(outcome, (KeyRecording::Outcome{Kind::recorded, QString::fromLatin1(wanted)}));
+            EXPECT_EQ(outcome, (KeyRecording::Outcome{OutcomeKind::recorded, QString::fromLatin1(wanted)}));
         } else {
-            EXPECT_EQ(outcome.kind, Kind::refused);
+            EXPECT_EQ(outcome.kind, OutcomeKind::refused);
         }
     };
     expect(Mode::keysForPrograms, c.forPrograms);
@@ -54,33 +54,36 @@ constexpr auto kShift = Qt::ShiftModifier;
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyRecordingTest,
-    ::testing::Values(
-        KeyCase{Qt::Key_K, kCtrl | kShift, "command+shift+k", "control+shift+k"},
-        KeyCase{Qt::Key_K, kSuper, nullptr, "command+k"},
-        KeyCase{Qt::Key_F, kSuper | kAlt, nullptr, "command+option+f"},
-        KeyCase{Qt::Key_S, kCtrl | kSuper, nullptr, "command+control+s"},
-        KeyCase{Qt::Key_A, kAlt, "option+a", "option+a"}, KeyCase{Qt::Key_Z, kShift, "shift+z", "shift+z"},
-        KeyCase{Qt::Key_K, kNone, nullptr, nullptr}, // a bare letter
-        KeyCase{Qt::Key_7, kCtrl, "command+7", "control+7"}, KeyCase{Qt::Key_0, kNone, nullptr, nullptr},
-        KeyCase{Qt::Key_Exclam, kShift, nullptr, nullptr}, // Shift+1 types "!"
-        KeyCase{Qt::Key_F5, kNone, nullptr, nullptr}, KeyCase{Qt::Key_F12, kCtrl, nullptr, nullptr},
-        KeyCase{Qt::Key_Left, kNone, "left", "left"},
-        KeyCase{Qt::Key_Up, kCtrl | kAlt, "command+option+up", "control+option+up"},
-        KeyCase{Qt::Key_Down, kShift, "shift+down", "shift+down"},
-        KeyCase{Qt::Key_Right, kSuper, nullptr, "command+right"},
-        KeyCase{Qt::Key_Return, kNone, "return", "return"},
-        KeyCase{Qt::Key_Enter, kCtrl, "command+return", "control+return"},
-        KeyCase{Qt::Key_Backtab, kShift, "shift+tab", "shift+tab"},
-        KeyCase{Qt::Key_Backspace, kNone, "delete", "delete"},
-        KeyCase{Qt::Key_Delete, kNone, nullptr, nullptr}, // forward delete
-        KeyCase{Qt::Key_Escape, kShift, "shift+escape", "shift+escape"},
-        KeyCase{Qt::Key_Equal, kCtrl, nullptr, nullptr}));
+    ::testing::Values(RecorderKeyCase{Qt::Key_K, kCtrl | kShift, "command+shift+k", "control+shift+k"},
+                      RecorderKeyCase{Qt::Key_K, kSuper, nullptr, "command+k"},
+                      RecorderKeyCase{Qt::Key_F, kSuper | kAlt, nullptr, "command+option+f"},
+                      RecorderKeyCase{Qt::Key_S, kCtrl | kSuper, nullptr, "command+control+s"},
+                      RecorderKeyCase{Qt::Key_A, kAlt, "option+a", "option+a"},
+                      RecorderKeyCase{Qt::Key_Z, kShift, "shift+z", "shift+z"},
+                      RecorderKeyCase{Qt::Key_K, kNone, nullptr, nullptr}, // a bare letter
+                      RecorderKeyCase{Qt::Key_7, kCtrl, "command+7", "control+7"},
+                      RecorderKeyCase{Qt::Key_0, kNone, nullptr, nullptr},
+                      RecorderKeyCase{Qt::Key_Exclam, kShift, nullptr, nullptr}, // Shift+1 types "!"
+                      RecorderKeyCase{Qt::Key_F5, kNone, nullptr, nullptr},
+                      RecorderKeyCase{Qt::Key_F12, kCtrl, nullptr, nullptr},
+                      RecorderKeyCase{Qt::Key_Left, kNone, "left", "left"},
+                      RecorderKeyCase{Qt::Key_Up, kCtrl | kAlt, "command+option+up", "control+option+up"},
+                      RecorderKeyCase{Qt::Key_Down, kShift, "shift+down", "shift+down"},
+                      RecorderKeyCase{Qt::Key_Right, kSuper, nullptr, "command+right"},
+                      RecorderKeyCase{Qt::Key_Return, kNone, "return", "return"},
+                      RecorderKeyCase{Qt::Key_Enter, kCtrl, "command+return", "control+return"},
+                      RecorderKeyCase{Qt::Key_Backtab, kShift, "shift+tab", "shift+tab"},
+                      RecorderKeyCase{Qt::Key_Backspace, kNone, "delete", "delete"},
+                      RecorderKeyCase{Qt::Key_Delete, kNone, nullptr, nullptr}, // forward delete
+                      RecorderKeyCase{Qt::Key_Escape, kShift, "shift+escape", "shift+escape"},
+                      RecorderKeyCase{Qt::Key_Equal, kCtrl, nullptr, nullptr}));
 
 TEST(KeyRecordingTest, EscapeCancelsAndModifierKeysWait)
 {
-    EXPECT_EQ(KeyRecording::record(Qt::Key_Escape, Qt::NoModifier, Mode::globalShortcut).kind, Kind::cancel);
+    EXPECT_EQ(KeyRecording::record(Qt::Key_Escape, Qt::NoModifier, Mode::globalShortcut).kind,
+              OutcomeKind::cancel);
     EXPECT_EQ(KeyRecording::record(Qt::Key_Control, Qt::ControlModifier, Mode::keysForPrograms).kind,
-              Kind::ignored);
+              OutcomeKind::ignored);
     EXPECT_EQ(KeyRecording::macKeyCode(Qt::Key_V), 9);
     EXPECT_EQ(KeyRecording::macKeyCode(Qt::Key_Space), 49);
     EXPECT_EQ(KeyRecording::macKeyCode(Qt::Key_F1), -1);

@@ -3,6 +3,7 @@
 #include "App/LauncherPanelController.h"
 #include "LauncherTestFixture.h"
 #include "Support/FakePanelWindowSystem.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Launcher/LauncherFilterChip.h"
 #include "Views/Launcher/LauncherView.h"
 
@@ -14,15 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList menuTexts(QMenu* menu)
-{
-    QStringList texts;
-    for (const QAction* action : menu->actions()) {
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    }
-    return texts;
-}
 
 class LauncherKindFilterBarTest : public LauncherViewsTest {
 protected:

@@ -1,6 +1,7 @@
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "Support/FakePanelWindowSystem.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherResultList.h"
 #include "Views/Launcher/LauncherSearchField.h"
@@ -27,15 +28,6 @@
 namespace {
 
 namespace A = CandidateActions;
-
-QStringList menuTexts(QMenu* menu)
-{
-    QStringList texts;
-    for (const QAction* action : menu->actions()) {
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    }
-    return texts;
-}
 
 using Roles = LauncherResultListModel;
 using Part = LauncherResultList::Part;

@@ -3,6 +3,7 @@
 #include "Support/FakeNotesBackend.h"
 #include "Support/FakeSchedulingBackend.h"
 #include "Support/FakeUserDefaults.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Permissions/PermissionSetupSheet.h"
 #include "Views/Shared/SettingsStatusBadge.h"
 
@@ -17,13 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 QStringList visibleTexts(const QWidget& root)
 {

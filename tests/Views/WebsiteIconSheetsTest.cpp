@@ -1,6 +1,7 @@
 #include "Core/Identifiers.h"
 #include "Services/WebsiteStore.h"
 #include "Support/TestImages.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Settings/WebsiteIconCropSheet.h"
 #include "Views/Settings/WebsiteIconRulesSheet.h"
 #include "Views/Settings/WebsiteRuleOverwriteSheet.h"
@@ -29,13 +30,6 @@ QImage picture(int width, int height)
         }
     }
     return image;
-}
-
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 TEST(WebsiteIconCropSheetTest, FramingFollowsTheModeAndDragsStayInsideWhenFilling)

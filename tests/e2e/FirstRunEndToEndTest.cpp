@@ -1,12 +1,11 @@
-// Qt's headers before Xlib's, whose macros (None, Bool) clash with Qt's names.
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QThread>
-
 #include "Support/RunningQuorlin.h"
 #include "Support/TemporaryHome.h"
 #include "Support/X11TestClient.h"
 #include "Support/XvfbSession.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "Support/ArgumentRecorder.h"
 #include "Support/RunningQuorlin.h"
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <gtest/gtest.h>

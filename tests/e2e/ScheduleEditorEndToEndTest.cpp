@@ -1,3 +1,8 @@
+#include "Support/RunningQuorlin.h"
+#include "Support/TemporaryHome.h"
+#include "Support/X11TestClient.h"
+#include "Support/XvfbSession.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -10,12 +15,6 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-// After Qt's headers: the X11 headers below define macros that Qt's names would collide with.
-#include "Support/RunningQuorlin.h"
-#include "Support/TemporaryHome.h"
-#include "Support/X11TestClient.h"
-#include "Support/XvfbSession.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ namespace {
 
 using Kind = ShortcutLibraryImportError::Kind;
 
-constexpr TextEntry<Kind> kTexts[] = {
+constexpr TextEntry<Kind> kImportErrorTexts[] = {
     {Kind::invalidServiceName, "サービス名が正しくありません：%1", "The service name is not valid: %1"},
     {Kind::invalidHotkeyCount, "%1 のホットキーは1〜300件で指定してください。",
      "Give %1 between 1 and 300 hot keys."},
@@ -152,7 +152,7 @@ void insertIfPresent(QJsonObject& object, const char* key, const std::optional<Q
 
 QString ShortcutLibraryImportError::description(AppLanguage language) const
 {
-    return tableText(kTexts, kind, language, {service, hotkey});
+    return tableText(kImportErrorTexts, kind, language, {service, hotkey});
 }
 
 ShortcutLibraryImportDocument ShortcutLibraryImportDocument::decode(const QByteArray& bytes)

@@ -36,7 +36,7 @@ enum class TransferText {
     imported,
 };
 
-constexpr TextEntry<TransferText> kTexts[] = {
+constexpr TextEntry<TransferText> kTransferTexts[] = {
     {TransferText::share, "共有", "Share"},
     {TransferText::exportSelected, "選択中を書き出す", "Export Selected"},
     {TransferText::importFromFile, "ファイルから読み込む", "Import from File"},
@@ -52,9 +52,9 @@ constexpr TextEntry<TransferText> kTexts[] = {
     {TransferText::imported, "「%1」を読み込みました", "Imported “%1”"},
 };
 
-QString text(TransferText key, AppLanguage language, const QStringList& arguments = {})
+QString transferText(TransferText key, AppLanguage language, const QStringList& arguments = {})
 {
-    return tableText(kTexts, key, language, arguments);
+    return tableText(kTransferTexts, key, language, arguments);
 }
 
 CommandFileTransfer::Outcome failed(const QString& message)
@@ -62,7 +62,7 @@ CommandFileTransfer::Outcome failed(const QString& message)
     return {CommandFileTransfer::Outcome::Kind::failed, {}, message};
 }
 
-QLabel* plainLabel(const QString& content)
+QLabel* selectableLabel(const QString& content)
 {
     auto* label = new QLabel(content);
     label->setTextFormat(Qt::PlainText);
@@ -115,9 +115,9 @@ CommandFileTransfer::Outcome CommandFileTransfer::importCommand(WorkflowStore& s
     const SharedCommandPolicy::Review review =
         SharedCommandPolicy::review(std::get<WorkflowDefinition>(preview), language);
     const QString informative =
-        review.summary + QStringLiteral("\n\n") + text(TransferText::reviewNote, language);
-    if (!dialogs.confirmImport ||
-        !dialogs.confirmImport(text(TransferText::reviewMessage, language), informative, review.fullText)) {
+        review.summary + QStringLiteral("\n\n") + transferText(TransferText::reviewNote, language);
+    if (!dialogs.confirmImport || !dialogs.confirmImport(transferText(TransferText::reviewMessage, language),
+                                                         informative, review.fullText)) {
         return {};
     }
     const auto stored = store.importWorkflow(std::get<QByteArray>(bytes));
@@ -133,14 +133,15 @@ void CommandFileTransfer::apply(const Outcome& outcome, WorkflowBuilderSession& 
     case Outcome::Kind::cancelled:
         return;
     case Outcome::Kind::exported:
-        session.showMessages(text(TransferText::exported, session.language()), {});
+        session.showMessages(transferText(TransferText::exported, session.language()), {});
         return;
     case Outcome::Kind::failed:
         session.showMessages({}, outcome.message);
         return;
     case Outcome::Kind::imported:
         session.selectWorkflow(outcome.imported.id);
-        session.showMessages(text(TransferText::imported, session.language(), {outcome.imported.name}), {});
+        session.showMessages(
+            transferText(TransferText::imported, session.language(), {outcome.imported.name}), {});
         return;
     }
 }
@@ -149,7 +150,7 @@ QWidget* CommandFileTransfer::makeReviewDialog(QWidget* parent, AppLanguage lang
                                                const QString& informative, const QString& fullText)
 {
     auto* dialog = new QDialog(parent);
-    dialog->setWindowTitle(text(TransferText::importTitle, language));
+    dialog->setWindowTitle(transferText(TransferText::importTitle, language));
     auto* column = new QVBoxLayout(dialog);
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel;
@@ -157,13 +158,13 @@ QWidget* CommandFileTransfer::makeReviewDialog(QWidget* parent, AppLanguage lang
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon);
     auto* texts = new QVBoxLayout;
-    QLabel* title = plainLabel(message);
+    QLabel* title = selectableLabel(message);
     title->setObjectName(QStringLiteral("reviewMessage"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     texts->addWidget(title);
-    QLabel* detail = plainLabel(informative);
+    QLabel* detail = selectableLabel(informative);
     detail->setObjectName(QStringLiteral("reviewSummary"));
     texts->addWidget(detail);
     top->addLayout(texts, 1);
@@ -175,8 +176,8 @@ QWidget* CommandFileTransfer::makeReviewDialog(QWidget* parent, AppLanguage lang
     column->addWidget(full, 0, Qt::AlignHCenter);
     auto* buttons = new QDialogButtonBox;
     QPushButton* import =
-        buttons->addButton(text(TransferText::importButton, language), QDialogButtonBox::AcceptRole);
-    buttons->addButton(text(TransferText::cancelButton, language), QDialogButtonBox::RejectRole);
+        buttons->addButton(transferText(TransferText::importButton, language), QDialogButtonBox::AcceptRole);
+    buttons->addButton(transferText(TransferText::cancelButton, language), QDialogButtonBox::RejectRole);
     import->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
@@ -188,8 +189,8 @@ CommandFileTransfer::Dialogs CommandFileTransfer::widgetDialogs(QWidget* parent,
 {
     Dialogs dialogs;
     dialogs.chooseSavePath = [parent, language](const QString& proposed) {
-        QFileDialog dialog(parent, text(TransferText::exportTitle, language), QDir::homePath(),
-                           text(TransferText::fileFilter, language));
+        QFileDialog dialog(parent, transferText(TransferText::exportTitle, language), QDir::homePath(),
+                           transferText(TransferText::fileFilter, language));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.selectFile(proposed);
@@ -198,8 +199,9 @@ CommandFileTransfer::Dialogs CommandFileTransfer::widgetDialogs(QWidget* parent,
                    : QString();
     };
     dialogs.chooseOpenPath = [parent, language] {
-        return QFileDialog::getOpenFileName(parent, text(TransferText::importTitle, language),
-                                            QDir::homePath(), text(TransferText::fileFilter, language));
+        return QFileDialog::getOpenFileName(parent, transferText(TransferText::importTitle, language),
+                                            QDir::homePath(),
+                                            transferText(TransferText::fileFilter, language));
     };
     dialogs.confirmImport = [parent, language](const QString& message, const QString& informative,
                                                const QString& fullText) {
@@ -215,12 +217,12 @@ QToolButton* CommandFileTransfer::shareButton(WorkflowBuilderSession& session,
     const AppLanguage language = session.language();
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("builderShare"));
-    button->setText(text(TransferText::share, language));
+    button->setText(transferText(TransferText::share, language));
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
-    QAction* exportAction = menu->addAction(text(TransferText::exportSelected, language));
+    QAction* exportAction = menu->addAction(transferText(TransferText::exportSelected, language));
     exportAction->setObjectName(QStringLiteral("exportSelected"));
-    QAction* importAction = menu->addAction(text(TransferText::importFromFile, language));
+    QAction* importAction = menu->addAction(transferText(TransferText::importFromFile, language));
     importAction->setObjectName(QStringLiteral("importFromFile"));
     QObject::connect(exportAction, &QAction::triggered, button, [&session, dialogs, language] {
         if (session.draft()) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-QLabel* plainLabel(const QString& text)
+QLabel* passiveLabel(const QString& text)
 {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -25,7 +25,7 @@ QLabel* plainLabel(const QString& text)
     return label;
 }
 
-QFont scaled(QFont font, qreal factor, QFont::Weight weight)
+QFont suggestionFont(QFont font, qreal factor, QFont::Weight weight)
 {
     font.setPointSizeF(font.pointSizeF() * factor);
     font.setWeight(weight);
@@ -52,17 +52,17 @@ SuggestionButton::SuggestionButton(const WorkflowShortcutSuggestion& suggestion,
     row->setSpacing(9);
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    QLabel* title = plainLabel(suggestion.title);
+    QLabel* title = passiveLabel(suggestion.title);
     title->setWordWrap(true);
     title->setMinimumWidth(40);
-    title->setFont(scaled(title->font(), 1.0, QFont::Medium));
+    title->setFont(suggestionFont(title->font(), 1.0, QFont::Medium));
     text->addWidget(title);
     // The badge sits under the title: the pane is narrow, and a badge beside a wrapped title would
     // squeeze it to a few characters a line.
     const bool official = suggestion.verification == WorkflowShortcutSuggestion::Verification::official;
-    QLabel* badge =
-        plainLabel(inspectorText(official ? InspectorText::official : InspectorText::localPreset, language));
-    badge->setFont(scaled(badge->font(), 0.78, QFont::Normal));
+    QLabel* badge = passiveLabel(
+        inspectorText(official ? InspectorText::official : InspectorText::localPreset, language));
+    badge->setFont(suggestionFont(badge->font(), 0.78, QFont::Normal));
     badge->setStyleSheet(official ? QStringLiteral("color: #28A745;") : QStringLiteral("color: #E08600;"));
     text->addWidget(badge);
     if (!suggestion.detail.isEmpty()) {
@@ -71,7 +71,7 @@ SuggestionButton::SuggestionButton(const WorkflowShortcutSuggestion& suggestion,
         text->addWidget(detail);
     }
     row->addLayout(text, 1);
-    QLabel* keys = plainLabel(WorkflowShortcutRecorder::displayText(suggestion.shortcut));
+    QLabel* keys = passiveLabel(WorkflowShortcutRecorder::displayText(suggestion.shortcut));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(keys->font().pointSizeF() * 0.85);
     mono.setWeight(QFont::DemiBold);
@@ -127,8 +127,8 @@ ShortcutSuggestionBox::ShortcutSuggestionBox(WorkflowBuilderSession& session, Ac
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
     auto* top = new QHBoxLayout;
-    QLabel* title = plainLabel(inspectorText(InspectorText::nextActions, language));
-    title->setFont(scaled(title->font(), 0.95, QFont::DemiBold));
+    QLabel* title = passiveLabel(inspectorText(InspectorText::nextActions, language));
+    title->setFont(suggestionFont(title->font(), 0.95, QFont::DemiBold));
     title->setWordWrap(true);
     title->setMinimumWidth(40);
     top->addWidget(title, 1);
@@ -196,10 +196,10 @@ QWidget* ShortcutSuggestionBox::card(const WorkflowShortcutProfile& profile, boo
     symbol->setPixmap(
         SymbolIcons::tinted(profile.symbol, palette().color(QPalette::WindowText)).pixmap(side, side));
     header->addWidget(symbol);
-    QLabel* name = plainLabel(profile.name);
+    QLabel* name = passiveLabel(profile.name);
     name->setWordWrap(true);
     name->setMinimumWidth(40);
-    name->setFont(scaled(name->font(), 0.95, QFont::DemiBold));
+    name->setFont(suggestionFont(name->font(), 0.95, QFont::DemiBold));
     header->addWidget(name, 1);
     if (!profile.sourceLabel.isEmpty()) {
         const bool link = profile.sourceURL.isValid() && !profile.sourceURL.isEmpty() &&
@@ -211,14 +211,14 @@ QWidget* ShortcutSuggestionBox::card(const WorkflowShortcutProfile& profile, boo
             source->setFlat(true);
             source->setCursor(Qt::PointingHandCursor);
             source->setToolTip(profile.sourceURL.toString());
-            source->setFont(scaled(source->font(), 0.85, QFont::Normal));
+            source->setFont(suggestionFont(source->font(), 0.85, QFont::Normal));
             source->setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 0; }").arg(linkColor()));
             const QUrl url = profile.sourceURL;
             connect(source, &QPushButton::clicked, this, [this, url] { m_actions.openUrl(url); });
             header->addWidget(source);
         } else {
-            QLabel* source = plainLabel(profile.sourceLabel);
-            source->setFont(scaled(source->font(), 0.85, QFont::Normal));
+            QLabel* source = passiveLabel(profile.sourceLabel);
+            source->setFont(suggestionFont(source->font(), 0.85, QFont::Normal));
             source->setStyleSheet(QStringLiteral("color: #E08600;"));
             header->addWidget(source);
         }

@@ -16,7 +16,7 @@ namespace {
 enum class IconText { composite, none };
 
 // clang-format off
-constexpr TextEntry<IconText> kTexts[] = {
+constexpr TextEntry<IconText> kDestinationIconTexts[] = {
     {IconText::composite, "複数のアプリ・サービスを使うコマンド", "Uses several apps or services"},
     {IconText::none, "アプリに依存しないコマンド", "Works without a particular app"},
 };
@@ -103,11 +103,11 @@ WorkflowDestinationIcon::resolve(const WorkflowDestinationSummary& destination,
         return picture;
     }
     case WorkflowDestinationSummary::composite:
-        picture.toolTip = tableText(kTexts, IconText::composite, language);
+        picture.toolTip = tableText(kDestinationIconTexts, IconText::composite, language);
         picture.symbol = QStringLiteral("square.3.layers.3d");
         break;
     case WorkflowDestinationSummary::none:
-        picture.toolTip = tableText(kTexts, IconText::none, language);
+        picture.toolTip = tableText(kDestinationIconTexts, IconText::none, language);
         picture.symbol = QStringLiteral("command");
         break;
     }

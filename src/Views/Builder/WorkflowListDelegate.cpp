@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kMargin = 10;
-constexpr int kSpacing = 8;
+constexpr int kDelegateMargin = 10;
+constexpr int kDelegateSpacing = 8;
 constexpr int kButton = 32;
 
 QColor deleteRed()
@@ -51,26 +51,26 @@ WorkflowListDelegate::Parts WorkflowListDelegate::parts(const QRect& row, const 
 {
     Parts parts;
     const int middle = row.top() + row.height() / 2;
-    int left = row.left() + kMargin;
-    int right = row.left() + row.width() - kMargin;
+    int left = row.left() + kDelegateMargin;
+    int right = row.left() + row.width() - kDelegateMargin;
     if (index.data(WorkflowListModel::tickableRole).toBool()) {
         parts.tick = QRect(left, middle - kButton / 2, kButton, kButton);
-        left += kButton + kSpacing;
+        left += kButton + kDelegateSpacing;
     } else {
         parts.trash = QRect(right - kButton, middle - kButton / 2, kButton, kButton);
-        right = parts.trash.left() - kSpacing;
+        right = parts.trash.left() - kDelegateSpacing;
     }
     parts.handle = QRect(left, middle - 7, 14, 14);
-    left += 16 + kSpacing;
+    left += 16 + kDelegateSpacing;
     parts.icon = QRect(left, middle - WorkflowDestinationIcon::side / 2, WorkflowDestinationIcon::side,
                        WorkflowDestinationIcon::side);
-    left += WorkflowDestinationIcon::side + kSpacing;
+    left += WorkflowDestinationIcon::side + kDelegateSpacing;
     const QString count = index.data(WorkflowListModel::countTextRole).toString();
     if (!count.isEmpty()) {
         const QFontMetrics metrics(font);
         const int width = metrics.horizontalAdvance(count);
         parts.count = QRect(right - width, middle - metrics.height() / 2, width, metrics.height());
-        right = parts.count.left() - kSpacing;
+        right = parts.count.left() - kDelegateSpacing;
     }
     parts.name = QRect(left, row.top(), std::max(0, right - left), row.height());
     return parts;

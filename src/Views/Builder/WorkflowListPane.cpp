@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int idRole = WorkflowListModel::idRole;
+constexpr int kCommandIdRole = WorkflowListModel::idRole;
 
 struct Group {
     QString key; // what the destination order sorts by
@@ -169,7 +169,7 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     // Space ticks the current command while the list is being organised.
     auto* tickKey = new QShortcut(QKeySequence(Qt::Key_Space), m_list, nullptr, nullptr, Qt::WidgetShortcut);
     connect(tickKey, &QShortcut::activated, this, [this] {
-        const QString id = m_list->currentIndex().data(idRole).toString();
+        const QString id = m_list->currentIndex().data(kCommandIdRole).toString();
         if (m_organizing && !id.isEmpty()) {
             toggleTicked(id);
         }
@@ -206,7 +206,7 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     }
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
-                const QString id = index.data(idRole).toString();
+                const QString id = index.data(kCommandIdRole).toString();
                 if (m_rebuilding || id.isEmpty()) {
                     return;
                 }
@@ -215,11 +215,11 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
             });
     connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!m_delegate->isOnButton(m_list->visualRect(index), index, m_list->font(), m_lastPress)) {
-            beginRenaming(index.data(idRole).toString());
+            beginRenaming(index.data(kCommandIdRole).toString());
         }
     });
     connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QString id = m_list->indexAt(at).data(idRole).toString();
+        const QString id = m_list->indexAt(at).data(kCommandIdRole).toString();
         if (id.isEmpty()) {
             return;
         }
@@ -758,8 +758,8 @@ bool WorkflowListPane::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
-            const QString dragged = m_list->currentIndex().data(idRole).toString();
-            const QString onto = m_list->indexAt(drop->position().toPoint()).data(idRole).toString();
+            const QString dragged = m_list->currentIndex().data(kCommandIdRole).toString();
+            const QString onto = m_list->indexAt(drop->position().toPoint()).data(kCommandIdRole).toString();
             // The list is rebuilt from the store: the view's own move must not happen.
             drop->setDropAction(Qt::IgnoreAction);
             drop->accept();
@@ -770,7 +770,7 @@ bool WorkflowListPane::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const QString current = m_list->currentIndex().data(idRole).toString();
+        const QString current = m_list->currentIndex().data(kCommandIdRole).toString();
         if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !current.isEmpty() &&
             m_renamingID.isEmpty()) {
             deleteWithConfirmation(current);

@@ -1,5 +1,6 @@
 #include "Views/Dashboard/DashboardHeatMapView.h"
 
+#include "Views/Dashboard/DashboardMetrics.h"
 #include "Views/Dashboard/DashboardText.h"
 
 #include <QApplication>
@@ -17,11 +18,7 @@ constexpr int kSwatchWidth = 12;
 constexpr int kSwatchHeight = 10;
 constexpr int kLegendSpacing = 6;
 
-// Sizes are given against a 13-point body text; the interface font may be larger or smaller.
-qreal scaled(qreal points)
-{
-    return QApplication::font().pointSizeF() * points / 13.0;
-}
+using DashboardMetrics::scaled;
 
 } // namespace
 

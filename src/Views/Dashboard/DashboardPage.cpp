@@ -60,7 +60,7 @@ QLabel* secondaryLabel(const QString& text, qreal pointScale = 1.0)
     return label;
 }
 
-QLabel* symbolLabel(const QString& symbol, int size)
+QLabel* dashboardSymbol(const QString& symbol, int size)
 {
     auto* label = new QLabel;
     label->setPixmap(SymbolIcons::icon(symbol).pixmap(size, size));
@@ -68,10 +68,7 @@ QLabel* symbolLabel(const QString& symbol, int size)
     return label;
 }
 
-bool isDark(const QWidget* widget)
-{
-    return ColorSchemes::fromPalette(widget->palette()) == ColorScheme::dark;
-}
+using ColorSchemes::isDark;
 
 // The card behind the empty state.
 class CardFrame : public QWidget {
@@ -428,7 +425,7 @@ QWidget* DashboardPage::header()
     column->setSpacing(8);
     auto* row = new QHBoxLayout;
     row->setSpacing(14);
-    row->addWidget(symbolLabel(QStringLiteral("chart.bar.xaxis"), 24));
+    row->addWidget(dashboardSymbol(QStringLiteral("chart.bar.xaxis"), 24));
     auto* title = new QLabel(dashboardText(DashboardText::title, language()));
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
@@ -478,7 +475,7 @@ QWidget* DashboardPage::header()
 
     auto* privacy = new QHBoxLayout;
     privacy->setSpacing(6);
-    privacy->addWidget(symbolLabel(QStringLiteral("lock"), 12));
+    privacy->addWidget(dashboardSymbol(QStringLiteral("lock"), 12));
     privacy->addWidget(secondaryLabel(dashboardText(DashboardText::privacy, language()), 0.9), 1);
     column->addLayout(privacy);
     return box;
@@ -510,7 +507,7 @@ QWidget* DashboardPage::noteRow(const QString& text, bool showsLink)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(symbolLabel(QStringLiteral("info.circle"), 14), 0, Qt::AlignTop);
+    layout->addWidget(dashboardSymbol(QStringLiteral("info.circle"), 14), 0, Qt::AlignTop);
     layout->addWidget(secondaryLabel(text), 1);
     if (showsLink) {
         auto* link = new QPushButton(dashboardText(DashboardText::openHistorySettings, language()));
@@ -537,7 +534,7 @@ QWidget* DashboardPage::emptyState()
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(10);
     column->addStretch(1);
-    column->addWidget(symbolLabel(QStringLiteral("chart.bar"), 36), 0, Qt::AlignHCenter);
+    column->addWidget(dashboardSymbol(QStringLiteral("chart.bar"), 36), 0, Qt::AlignHCenter);
     auto* title = new QLabel(dashboardText(DashboardText::emptyTitle, language()));
     QFont font = title->font();
     font.setPointSizeF(font.pointSizeF() * 1.3);

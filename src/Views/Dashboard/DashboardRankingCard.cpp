@@ -1,5 +1,6 @@
 #include "Views/Dashboard/DashboardRankingCard.h"
 
+#include "Views/Dashboard/DashboardMetrics.h"
 #include "Views/Dashboard/DashboardSummaryTile.h"
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dock/UsageItemIconView.h"
@@ -27,18 +28,11 @@ constexpr int kIconSide = 22;
 constexpr int kBarHeight = 4;
 constexpr int kMarkGlyph = 11; // the dock and pin marks
 
-// Sizes are given against a 13-point body text; the interface font may be larger or smaller.
-qreal scaled(qreal points)
-{
-    return QApplication::font().pointSizeF() * points / 13.0;
-}
+using DashboardMetrics::scaled;
 
-bool isDark(const QWidget* widget)
-{
-    return ColorSchemes::fromPalette(widget->palette()) == ColorScheme::dark;
-}
+using ColorSchemes::isDark;
 
-QColor withAlpha(QColor color, qreal alpha)
+QColor translucent(QColor color, qreal alpha)
 {
     color.setAlphaF(float(alpha));
     return color;
@@ -266,7 +260,7 @@ void DashboardRankingRow::paintEvent(QPaintEvent*)
 
     const Parts at = parts();
     const QString mark = selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
-    SymbolIcons::tinted(mark, selected ? primary : withAlpha(secondary, 0.6)).paint(&painter, at.mark);
+    SymbolIcons::tinted(mark, selected ? primary : translucent(secondary, 0.6)).paint(&painter, at.mark);
 
     QColor tertiary = secondary;
     tertiary.setAlphaF(0.75f);
@@ -297,7 +291,7 @@ void DashboardRankingRow::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(dark ? QColor::fromRgbF(1, 1, 1, 0.075f) : QColor::fromRgbF(0, 0, 0, 0.045f));
     painter.drawRoundedRect(QRectF(at.track), kBarHeight / 2.0, kBarHeight / 2.0);
-    painter.setBrush(withAlpha(primary, selected ? 0.78 : 0.5));
+    painter.setBrush(translucent(primary, selected ? 0.78 : 0.5));
     painter.drawRoundedRect(QRectF(at.bar), kBarHeight / 2.0, kBarHeight / 2.0);
 }
 

@@ -1,5 +1,6 @@
 #include "Views/Dashboard/DashboardSummaryTile.h"
 
+#include "Views/Dashboard/DashboardMetrics.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QApplication>
@@ -11,11 +12,7 @@
 
 namespace {
 
-// Sizes are given against a 13-point body text; the interface font may be larger or smaller.
-qreal scaled(qreal points)
-{
-    return QApplication::font().pointSizeF() * points / 13.0;
-}
+using DashboardMetrics::scaled;
 
 constexpr qreal kSmallestScale = 0.7;
 

@@ -4,10 +4,10 @@
 
 namespace {
 
-using Entry = TextEntry<DashboardText>;
+using DashboardEntry = TextEntry<DashboardText>;
 
 // clang-format off
-constexpr Entry kTexts[] = {
+constexpr DashboardEntry kDashboardTexts[] = {
     {DashboardText::title, "ダッシュボード", "Dashboard"},
     {DashboardText::periodPicker, "期間", "Period"},
     {DashboardText::days7, "7日", "7 Days"},
@@ -97,7 +97,7 @@ constexpr Entry kTexts[] = {
     {DashboardText::renderFailed, "画像を作れませんでした。", "Couldn’t create the image."},
 };
 // clang-format on
-static_assert(std::size(kTexts) == std::size_t(DashboardText::renderFailed) + 1);
+static_assert(std::size(kDashboardTexts) == std::size_t(DashboardText::renderFailed) + 1);
 
 constexpr const char* kWeekdays[2][7] = {{"月", "火", "水", "木", "金", "土", "日"},
                                          {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}};
@@ -106,12 +106,12 @@ constexpr const char* kWeekdays[2][7] = {{"月", "火", "水", "木", "金", "�
 
 bool dashboardTextTableIsInKeyOrder()
 {
-    return TextTable::isInKeyOrder(kTexts);
+    return TextTable::isInKeyOrder(kDashboardTexts);
 }
 
 QString dashboardText(DashboardText key, AppLanguage language, const QStringList& arguments)
 {
-    return tableText(kTexts, key, language, arguments);
+    return tableText(kDashboardTexts, key, language, arguments);
 }
 
 QString weekdayName(int row, AppLanguage language)

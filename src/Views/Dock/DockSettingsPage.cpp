@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int idRole = Qt::UserRole + 1;
+constexpr int kDockIdRole = Qt::UserRole + 1;
 
 QColor warningColor(ColorScheme scheme)
 {
@@ -47,7 +47,7 @@ QColor secondaryColor(const QWidget* widget, qreal alpha = 0.6)
     return color;
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
+QLabel* dockLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -62,7 +62,7 @@ QFont sized(QFont font, qreal points, QFont::Weight weight)
     return font;
 }
 
-QLabel* symbolLabel(const QString& symbol, const QColor& color, int size, QWidget* parent)
+QLabel* dockSymbol(const QString& symbol, const QColor& color, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setPixmap(SymbolIcons::tinted(symbol, color).pixmap(QSize(size, size)));
@@ -136,10 +136,10 @@ DockSettingsPage::DockSettingsPage(DockSettingsModel::Inputs inputs, QWidget* pa
     m_missingRow = new QWidget(m_manualPane);
     auto* missingLine = new QHBoxLayout(m_missingRow);
     missingLine->setContentsMargins(28, 10, 28, 10);
-    missingLine->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"),
-                                       warningColor(ColorSchemes::fromPalette(palette())), 16, m_missingRow),
+    missingLine->addWidget(dockSymbol(QStringLiteral("exclamationmark.triangle.fill"),
+                                      warningColor(ColorSchemes::fromPalette(palette())), 16, m_missingRow),
                            0, Qt::AlignTop);
-    m_missingNotice = plainLabel(QString(), m_missingRow);
+    m_missingNotice = dockLabel(QString(), m_missingRow);
     m_missingNotice->setWordWrap(true);
     missingLine->addWidget(m_missingNotice, 1);
     manualColumn->addWidget(m_missingRow);
@@ -211,8 +211,8 @@ QWidget* DockSettingsPage::makeTop()
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
     titleRow->addWidget(
-        symbolLabel(QStringLiteral("dock.rectangle"), palette().color(QPalette::WindowText), 26, top));
-    auto* title = plainLabel(dockText(DockText::pageTitle, language), top);
+        dockSymbol(QStringLiteral("dock.rectangle"), palette().color(QPalette::WindowText), 26, top));
+    auto* title = dockLabel(dockText(DockText::pageTitle, language), top);
     title->setFont(sized(title->font(), 24, QFont::DemiBold));
     titleRow->addWidget(title);
     titleRow->addStretch(1);
@@ -222,7 +222,7 @@ QWidget* DockSettingsPage::makeTop()
 
     auto* modeRow = new QHBoxLayout;
     modeRow->setSpacing(10);
-    auto* arrangement = plainLabel(dockText(DockText::arrangement, language), top);
+    auto* arrangement = dockLabel(dockText(DockText::arrangement, language), top);
     arrangement->setFont(
         sized(arrangement->font(), QFontInfo(arrangement->font()).pixelSize(), QFont::DemiBold));
     modeRow->addWidget(arrangement);
@@ -245,7 +245,7 @@ QWidget* DockSettingsPage::makeTop()
     modeRow->addWidget(segments);
     modeRow->addStretch(1);
     auto* capacity =
-        plainLabel(dockText(DockText::capacity, language, {QString::number(DockPolicy::capacity)}), top);
+        dockLabel(dockText(DockText::capacity, language, {QString::number(DockPolicy::capacity)}), top);
     QPalette faint = capacity->palette();
     faint.setColor(QPalette::WindowText, secondaryColor(capacity));
     capacity->setPalette(faint);
@@ -267,7 +267,7 @@ QWidget* DockSettingsPage::makeTop()
     automaticColumn->setSpacing(8);
     auto* countRow = new QHBoxLayout;
     countRow->setSpacing(10);
-    countRow->addWidget(plainLabel(dockText(DockText::automaticCount, language), m_automaticControls));
+    countRow->addWidget(dockLabel(dockText(DockText::automaticCount, language), m_automaticControls));
     m_countBox = countBox(m_automaticControls);
     m_countBox->setObjectName(QStringLiteral("dock-automatic-count"));
     connect(m_countBox, &QSpinBox::valueChanged, &m_model, &DockSettingsModel::setDraftCount);
@@ -292,7 +292,7 @@ QWidget* DockSettingsPage::makeTop()
     bar->setFrameShape(QFrame::VLine);
     bar->setFixedHeight(20);
     addRow->addWidget(bar);
-    addRow->addWidget(plainLabel(dockText(DockText::topUsed, language), m_manualControls));
+    addRow->addWidget(dockLabel(dockText(DockText::topUsed, language), m_manualControls));
     m_topBox = countBox(m_manualControls);
     connect(m_topBox, &QSpinBox::valueChanged, &m_model, &DockSettingsModel::setTopCount);
     addRow->addWidget(m_topBox);
@@ -301,7 +301,7 @@ QWidget* DockSettingsPage::makeTop()
     connect(m_addTop, &QPushButton::clicked, &m_model, &DockSettingsModel::addTop);
     addRow->addWidget(m_addTop);
     addRow->addStretch(1);
-    m_counter = plainLabel(QString(), m_manualControls);
+    m_counter = dockLabel(QString(), m_manualControls);
     m_counter->setPalette(faint);
     addRow->addWidget(m_counter);
     manualColumn->addLayout(addRow);
@@ -359,7 +359,7 @@ void DockSettingsPage::renderManual()
     m_manualList->clear();
     for (int i = 0; i < rows.size(); ++i) {
         auto* item = new QListWidgetItem(m_manualList);
-        item->setData(idRole, rows.at(i).id);
+        item->setData(kDockIdRole, rows.at(i).id);
         QWidget* widget = manualRow(rows.at(i), i);
         item->setSizeHint(QSize(0, widget->sizeHint().height()));
         m_manualList->setItemWidget(item, widget);
@@ -405,8 +405,8 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
     line->setContentsMargins(20, 3, 12, 3); // in line with the page's 28-point edge
     line->setSpacing(10);
     QColor tertiary = secondaryColor(this, 0.4);
-    line->addWidget(symbolLabel(QStringLiteral("line.3.horizontal"), tertiary, 14, widget));
-    auto* number = plainLabel(QString::number(index + 1), widget);
+    line->addWidget(dockSymbol(QStringLiteral("line.3.horizontal"), tertiary, 14, widget));
+    auto* number = dockLabel(QString::number(index + 1), widget);
     number->setFont(sized(number->font(), 11, QFont::DemiBold));
     number->setFixedWidth(18);
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -420,11 +420,11 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
         line->addWidget(icon);
     } else {
         line->addWidget(
-            symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), warningColor(scheme), 26, widget));
+            dockSymbol(QStringLiteral("exclamationmark.triangle.fill"), warningColor(scheme), 26, widget));
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = plainLabel(row.item ? row.item->title : dockText(DockText::notFound, language), widget);
+    auto* title = dockLabel(row.item ? row.item->title : dockText(DockText::notFound, language), widget);
     title->setFont(sized(title->font(), 13, QFont::Medium));
     texts->addWidget(title);
     QString caption;
@@ -434,7 +434,7 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
         caption = DockKinds::label(*kind, language);
     }
     if (!caption.isEmpty()) {
-        auto* captionLabel = plainLabel(caption, widget);
+        auto* captionLabel = dockLabel(caption, widget);
         captionLabel->setWordWrap(true);
         captionLabel->setFont(
             sized(captionLabel->font(), QFontInfo(captionLabel->font()).pixelSize() * 0.9, QFont::Normal));
@@ -483,7 +483,7 @@ void DockSettingsPage::renderPreview()
         m_previewColumn->addStretch(1);
         return;
     }
-    auto* heading = plainLabel(dockText(DockText::previewHeading, language), m_previewPane);
+    auto* heading = dockLabel(dockText(DockText::previewHeading, language), m_previewPane);
     heading->setFont(sized(heading->font(), QFontInfo(heading->font()).pixelSize(), QFont::DemiBold));
     m_previewColumn->addWidget(heading);
     m_previewColumn->addSpacing(8);
@@ -511,7 +511,7 @@ QWidget* DockSettingsPage::previewRow(const UsageItemInfo& item, int index)
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(10, 5, 10, 5);
     line->setSpacing(10);
-    auto* number = plainLabel(QString::number(index + 1), row);
+    auto* number = dockLabel(QString::number(index + 1), row);
     number->setFont(sized(number->font(), 11, QFont::DemiBold));
     number->setFixedWidth(18);
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -525,7 +525,7 @@ QWidget* DockSettingsPage::previewRow(const UsageItemInfo& item, int index)
     title->setFont(sized(title->font(), 13, QFont::Medium));
     line->addWidget(title);
     if (const auto kind = UsageItemKinds::classify(item.id)) {
-        auto* caption = plainLabel(DockKinds::label(*kind, language), row);
+        auto* caption = dockLabel(DockKinds::label(*kind, language), row);
         QPalette colors = caption->palette();
         colors.setColor(QPalette::WindowText, secondaryColor(this));
         caption->setPalette(colors);
@@ -545,8 +545,8 @@ QWidget* DockSettingsPage::emptyState(const QString& symbol, const QString& titl
     column->setContentsMargins(40, 24, 40, 24);
     column->setSpacing(8);
     column->addStretch(1);
-    column->addWidget(symbolLabel(symbol, secondaryColor(this), 36, box), 0, Qt::AlignHCenter);
-    auto* titleLabel = plainLabel(title, box);
+    column->addWidget(dockSymbol(symbol, secondaryColor(this), 36, box), 0, Qt::AlignHCenter);
+    auto* titleLabel = dockLabel(title, box);
     titleLabel->setFont(sized(titleLabel->font(), 15, QFont::DemiBold));
     titleLabel->setAlignment(Qt::AlignHCenter);
     column->addWidget(titleLabel);

@@ -4,10 +4,10 @@
 
 namespace {
 
-using Entry = TextEntry<DockText>;
+using DockEntry = TextEntry<DockText>;
 
 // clang-format off
-constexpr Entry kTexts[] = {
+constexpr DockEntry kDockTexts[] = {
     {DockText::pinned, "%1件をピン留めしました。", "Pinned %1."},
     {DockText::alreadyPinned, "%1件はピン留め済みです。", "%1 already pinned."},
     {DockText::pinUnsupported, "コマンドはピン留めできません（ドックには入れられます）。", "Commands can’t be pinned; add them to the Dock instead."},
@@ -77,16 +77,16 @@ constexpr Entry kTexts[] = {
 };
 // clang-format on
 
-static_assert(std::size(kTexts) == std::size_t(DockText::dockButtonHelp) + 1);
+static_assert(std::size(kDockTexts) == std::size_t(DockText::dockButtonHelp) + 1);
 
 } // namespace
 
 bool dockTextTableIsInKeyOrder()
 {
-    return TextTable::isInKeyOrder(kTexts);
+    return TextTable::isInKeyOrder(kDockTexts);
 }
 
 QString dockText(DockText key, AppLanguage language, const QStringList& arguments)
 {
-    return tableText(kTexts, key, language, arguments);
+    return tableText(kDockTexts, key, language, arguments);
 }

@@ -12,7 +12,7 @@ namespace {
 // reads as a picture that failed to load.
 const QString kMissingApplicationSymbol = QStringLiteral("app.generic");
 
-QColor primaryInk(ColorScheme scheme)
+QColor symbolInk(ColorScheme scheme)
 {
     return scheme == ColorScheme::dark ? QColor(Qt::white) : QColor(Qt::black);
 }
@@ -29,7 +29,7 @@ void paintSymbol(QPainter& painter, const QRectF& square, const QString& name,
     painter.fillPath(plate, style.symbolFill.isValid() ? style.symbolFill
                                                        : UsageItemIconView::defaultSymbolFill(style.scheme));
     const double glyph = 0.46 * side;
-    const QColor color = style.symbolColor.isValid() ? style.symbolColor : primaryInk(style.scheme);
+    const QColor color = style.symbolColor.isValid() ? style.symbolColor : symbolInk(style.scheme);
     SymbolIcons::tinted(name, color)
         .paint(&painter,
                QRectF(centre.x() - glyph / 2, centre.y() - glyph / 2, glyph, glyph).toAlignedRect());

@@ -35,7 +35,7 @@ bool drawsSomething(const QIcon& icon)
 
 // Pictures shown in rows are small; anything larger than this is not read at all, and only a
 // plain file is opened, so a FIFO named like a picture never holds up the panel.
-constexpr qint64 kMaximumImageBytes = 16 * 1024 * 1024;
+constexpr qint64 kMaximumCandidateImageBytes = 16 * 1024 * 1024;
 
 QIcon readImage(const QString& path)
 {
@@ -47,7 +47,7 @@ QIcon readImage(const QString& path)
 
 QImage CandidateIconProvider::readPicture(const QString& path)
 {
-    RegularFile::Result file = RegularFile::read(path, kMaximumImageBytes);
+    RegularFile::Result file = RegularFile::read(path, kMaximumCandidateImageBytes);
     if (!file.ok()) {
         return {};
     }

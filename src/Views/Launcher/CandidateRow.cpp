@@ -114,13 +114,6 @@ std::optional<QColor> tintColor(const std::optional<CandidateTint>& tint, ColorS
     return QuorlinVisualTheme::kindTint(*tint, scheme);
 }
 
-QPainterPath roundedPath(const QRectF& rect, qreal radius)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
-
 void paintIcon(QPainter& painter, const QRect& block, const CandidateRow::Content& content,
                ColorScheme scheme)
 {
@@ -132,7 +125,7 @@ void paintIcon(QPainter& painter, const QRect& block, const CandidateRow::Conten
     if (content.icon.isNull()) {
         QColor plate = LauncherStyle::primaryText(scheme);
         plate.setAlphaF(0.08f);
-        painter.fillPath(roundedPath(square, metrics.plateRadius), plate);
+        painter.fillPath(QuorlinVisualTheme::roundedRect(square, metrics.plateRadius), plate);
         // An application without a picture of its own gets an outlined window, not the filled
         // square of its kind's symbol, which reads as a missing picture.
         const QString name = content.kind == CandidateKind::application
@@ -151,7 +144,8 @@ void paintIcon(QPainter& painter, const QRect& block, const CandidateRow::Conten
         const QRectF target(block.x() + (side - drawn.width()) / 2, block.y() + (side - drawn.height()) / 2,
                             drawn.width(), drawn.height());
         painter.save();
-        painter.setClipPath(roundedPath(QRectF(block), isWebsite ? 8 : 5), Qt::IntersectClip);
+        painter.setClipPath(QuorlinVisualTheme::roundedRect(QRectF(block), isWebsite ? 8 : 5),
+                            Qt::IntersectClip);
         painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
         painter.restore();
     }
@@ -160,7 +154,8 @@ void paintIcon(QPainter& painter, const QRect& block, const CandidateRow::Conten
         ring.setAlphaF(0.72f);
         painter.setPen(QPen(ring, 1.5));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(roundedPath(square.adjusted(0.25, 0.25, -0.25, -0.25), metrics.plateRadius));
+        painter.drawPath(
+            QuorlinVisualTheme::roundedRect(square.adjusted(0.25, 0.25, -0.25, -0.25), metrics.plateRadius));
     }
     if ((isWebsite || content.kind == CandidateKind::folder) && tint) {
         const qreal diameter = 7 + 2 * 2.5;

@@ -12,8 +12,8 @@
 
 namespace {
 constexpr int kPadding = 10;
-constexpr int kSpacing = 4;
-constexpr int kSymbolSize = 11;
+constexpr int kChipSpacing = 4;
+constexpr int kChipSymbolSize = 11;
 constexpr int kChevronSize = 8;
 
 QFont chipFont()
@@ -49,9 +49,9 @@ void LauncherFilterChip::setActive(bool active, const QColor& activeColor, Inact
 QSize LauncherFilterChip::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    int width = kPadding * 2 + kSymbolSize + kSpacing + metrics.horizontalAdvance(text());
+    int width = kPadding * 2 + kChipSymbolSize + kChipSpacing + metrics.horizontalAdvance(text());
     if (m_hasChevron) {
-        width += kSpacing + kChevronSize;
+        width += kChipSpacing + kChevronSize;
     }
     return {width, height};
 }
@@ -97,15 +97,15 @@ void LauncherFilterChip::paintEvent(QPaintEvent*)
     const QColor ink = foreground();
     int x = kPadding;
     const QIcon symbol = SymbolIcons::tinted(m_symbolName, ink);
-    symbol.paint(&painter, QRect(x, (height - kSymbolSize) / 2, kSymbolSize, kSymbolSize));
-    x += kSymbolSize + kSpacing;
+    symbol.paint(&painter, QRect(x, (height - kChipSymbolSize) / 2, kChipSymbolSize, kChipSymbolSize));
+    x += kChipSymbolSize + kChipSpacing;
     const QFontMetrics metrics(font());
     painter.setFont(font());
     painter.setPen(ink);
     const int textWidth = metrics.horizontalAdvance(text());
     painter.drawText(QRect(x, 0, textWidth + 1, height),
                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
-    x += textWidth + kSpacing;
+    x += textWidth + kChipSpacing;
     if (m_hasChevron) {
         // A small "v", drawn rather than taken from a theme so that it always matches the text.
         QPainterPath chevron;

@@ -33,7 +33,7 @@ enum class FilterBarText {
     clearTag,
 };
 
-constexpr TextEntry<FilterBarText> kTexts[] = {
+constexpr TextEntry<FilterBarText> kFilterBarTexts[] = {
     {FilterBarText::accessibleName, "検索結果に出す種類", "Kinds shown in results"},
     {FilterBarText::kindShown, "検索結果に出しています。クリックで外します",
      "Shown in results. Click to hide"},
@@ -56,9 +56,9 @@ constexpr TextEntry<FilterBarText> kTexts[] = {
     {FilterBarText::clearTag, "タグの絞り込みを外す", "Clear the Tag Filter"},
 };
 
-QString text(FilterBarText key, AppLanguage language)
+QString filterBarText(FilterBarText key, AppLanguage language)
 {
-    return tableText(kTexts, key, language);
+    return tableText(kFilterBarTexts, key, language);
 }
 
 struct FileTypeNames {
@@ -176,34 +176,36 @@ void LauncherKindFilterBar::setFilter(const LauncherKindFilter& filter, AppLangu
 void LauncherKindFilterBar::sync()
 {
     const ColorScheme scheme = ColorSchemes::fromPalette(palette());
-    setAccessibleName(text(FilterBarText::accessibleName, m_language));
+    setAccessibleName(filterBarText(FilterBarText::accessibleName, m_language));
     for (const LauncherFilterKind kind : allLauncherFilterKinds()) {
         LauncherFilterChip* chip = kindChip(kind);
         const bool on = m_filter.enabled.count(kind) > 0;
         const QString word = m_language.localized(CandidateKinds::label(drawnAs(kind)));
         chip->setText(word);
         chip->setActive(on, kindColor(kind, scheme), LauncherFilterChip::Inactive::tertiary);
-        chip->setToolTip(text(on ? FilterBarText::kindShown : FilterBarText::kindHidden, m_language));
+        chip->setToolTip(
+            filterBarText(on ? FilterBarText::kindShown : FilterBarText::kindHidden, m_language));
         chip->setAccessibleName(word);
-        chip->setAccessibleDescription(text(on ? FilterBarText::on : FilterBarText::off, m_language));
+        chip->setAccessibleDescription(
+            filterBarText(on ? FilterBarText::on : FilterBarText::off, m_language));
     }
     const std::optional<LauncherFileType> type = m_filter.fileType;
     m_fileTypeChip->setText(type ? shortName(*type, m_language)
-                                 : text(FilterBarText::fileTypeWord, m_language));
+                                 : filterBarText(FilterBarText::fileTypeWord, m_language));
     m_fileTypeChip->setActive(type.has_value(), type ? fileTypeColor(*type, scheme) : QColor(),
                               LauncherFilterChip::Inactive::secondary);
     m_fileTypeChip->setToolTip(
-        text(type ? FilterBarText::fileTypeChosen : FilterBarText::fileTypeNone, m_language));
-    m_fileTypeChip->setAccessibleName(text(FilterBarText::fileTypeWord, m_language));
+        filterBarText(type ? FilterBarText::fileTypeChosen : FilterBarText::fileTypeNone, m_language));
+    m_fileTypeChip->setAccessibleName(filterBarText(FilterBarText::fileTypeWord, m_language));
     m_fileTypeChip->setAccessibleDescription(type ? shortName(*type, m_language)
-                                                  : text(FilterBarText::off, m_language));
+                                                  : filterBarText(FilterBarText::off, m_language));
 
     const std::optional<QString>& tag = m_filter.tag;
-    m_tagChip->setText(tag ? QStringLiteral("# ") + *tag : text(FilterBarText::tagWord, m_language));
+    m_tagChip->setText(tag ? QStringLiteral("# ") + *tag : filterBarText(FilterBarText::tagWord, m_language));
     m_tagChip->setActive(tag.has_value(), tagColor(scheme), LauncherFilterChip::Inactive::secondary);
-    m_tagChip->setToolTip(text(tag ? FilterBarText::tagChosen : FilterBarText::tagNone, m_language));
-    m_tagChip->setAccessibleName(text(FilterBarText::tagWord, m_language));
-    m_tagChip->setAccessibleDescription(tag ? *tag : text(FilterBarText::off, m_language));
+    m_tagChip->setToolTip(filterBarText(tag ? FilterBarText::tagChosen : FilterBarText::tagNone, m_language));
+    m_tagChip->setAccessibleName(filterBarText(FilterBarText::tagWord, m_language));
+    m_tagChip->setAccessibleDescription(tag ? *tag : filterBarText(FilterBarText::off, m_language));
 }
 
 QMenu* LauncherKindFilterBar::fileTypeMenu()
@@ -234,7 +236,7 @@ void LauncherKindFilterBar::buildFileTypeMenu()
     }
     if (m_filter.fileType) {
         m_fileTypeMenu->addSeparator();
-        connect(m_fileTypeMenu->addAction(text(FilterBarText::clearFileType, m_language)),
+        connect(m_fileTypeMenu->addAction(filterBarText(FilterBarText::clearFileType, m_language)),
                 &QAction::triggered, this, [this] { emit fileTypeSelected(std::nullopt); });
     }
 }
@@ -253,13 +255,13 @@ void LauncherKindFilterBar::buildTagMenu()
         connect(item, &QAction::triggered, this, [this, tag] { emit tagSelected(tag); });
     }
     if (tags.isEmpty()) {
-        m_tagMenu->addAction(text(FilterBarText::noTags, m_language))->setEnabled(false);
-        m_tagMenu->addAction(text(FilterBarText::noTagsHint, m_language))->setEnabled(false);
+        m_tagMenu->addAction(filterBarText(FilterBarText::noTags, m_language))->setEnabled(false);
+        m_tagMenu->addAction(filterBarText(FilterBarText::noTagsHint, m_language))->setEnabled(false);
     }
     if (m_filter.tag) {
         m_tagMenu->addSeparator();
-        connect(m_tagMenu->addAction(text(FilterBarText::clearTag, m_language)), &QAction::triggered, this,
-                [this] { emit tagSelected(std::nullopt); });
+        connect(m_tagMenu->addAction(filterBarText(FilterBarText::clearTag, m_language)), &QAction::triggered,
+                this, [this] { emit tagSelected(std::nullopt); });
     }
 }
 

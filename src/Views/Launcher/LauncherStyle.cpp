@@ -4,15 +4,8 @@
 
 namespace {
 
-QColor rgb(double r, double g, double b, double a = 1.0)
-{
-    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
-}
-
-QColor pick(ColorScheme scheme, const QColor& light, const QColor& dark)
-{
-    return scheme == ColorScheme::dark ? dark : light;
-}
+using ColorSchemes::pick;
+using ColorSchemes::rgb;
 
 } // namespace
 

@@ -28,7 +28,7 @@ namespace {
 using T = OnboardingText;
 
 // Guide texts wrap onto as many lines as they need.
-QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+QLabel* wrappedLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
     QLabel* label = OnboardingStyle::label(text, font, color, parent);
     label->setWordWrap(true);
@@ -95,11 +95,12 @@ QWidget* GuideSettingsView::buildFirstTime()
     card->addWidget(new OnboardingSymbolTile(QStringLiteral("sparkles"), 44, 22, 12, box));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(plainLabel(onboardingText(T::guideTutorialTitle, language),
-                                OnboardingStyle::font(box, 13, QFont::DemiBold),
-                                OnboardingStyle::primaryInk(scheme), box));
-    texts->addWidget(plainLabel(onboardingText(T::guideTutorialDetail, language),
-                                OnboardingStyle::font(box, 11), OnboardingStyle::secondaryInk(scheme), box));
+    texts->addWidget(wrappedLabel(onboardingText(T::guideTutorialTitle, language),
+                                  OnboardingStyle::font(box, 13, QFont::DemiBold),
+                                  OnboardingStyle::primaryInk(scheme), box));
+    texts->addWidget(wrappedLabel(onboardingText(T::guideTutorialDetail, language),
+                                  OnboardingStyle::font(box, 11), OnboardingStyle::secondaryInk(scheme),
+                                  box));
     card->addLayout(texts, 1);
     auto* show = new QuorlinPrimaryButton(onboardingText(T::guideShowTutorial, language), box);
     show->setObjectName(QStringLiteral("guide-show-tutorial"));
@@ -168,12 +169,12 @@ QWidget* GuideSettingsView::buildBasics()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
         const bool english = language == AppLanguage::english && entry.englishTitle;
-        texts->addWidget(plainLabel(QString::fromUtf8(english ? entry.englishTitle : entry.title),
-                                    OnboardingStyle::font(box, 13, QFont::DemiBold),
-                                    OnboardingStyle::primaryInk(scheme), box));
-        texts->addWidget(plainLabel(QString::fromUtf8(english ? entry.englishDetail : entry.detail),
-                                    OnboardingStyle::font(box, 11), OnboardingStyle::secondaryInk(scheme),
-                                    box));
+        texts->addWidget(wrappedLabel(QString::fromUtf8(english ? entry.englishTitle : entry.title),
+                                      OnboardingStyle::font(box, 13, QFont::DemiBold),
+                                      OnboardingStyle::primaryInk(scheme), box));
+        texts->addWidget(wrappedLabel(QString::fromUtf8(english ? entry.englishDetail : entry.detail),
+                                      OnboardingStyle::font(box, 11), OnboardingStyle::secondaryInk(scheme),
+                                      box));
         row->addLayout(texts, 1);
         column->addLayout(row);
     }
@@ -200,12 +201,12 @@ QWidget* GuideSettingsView::buildHistory()
     auto addEntry = [&](const QString& title, const QString& note) {
         auto* entry = new QVBoxLayout;
         entry->setSpacing(4);
-        auto* titleLabel = plainLabel(title, OnboardingStyle::font(box, 13, QFont::DemiBold),
-                                      OnboardingStyle::primaryInk(scheme), box);
+        auto* titleLabel = wrappedLabel(title, OnboardingStyle::font(box, 13, QFont::DemiBold),
+                                        OnboardingStyle::primaryInk(scheme), box);
         titleLabel->setObjectName(QStringLiteral("guide-release-title"));
         entry->addWidget(titleLabel);
         entry->addWidget(
-            plainLabel(note, OnboardingStyle::font(box, 11), OnboardingStyle::secondaryInk(scheme), box));
+            wrappedLabel(note, OnboardingStyle::font(box, 11), OnboardingStyle::secondaryInk(scheme), box));
         column->addLayout(entry);
     };
     addEntry(onboardingText(T::guideCurrentVersion, language, {m_inputs.appVersion}),

@@ -12,10 +12,7 @@
 namespace OnboardingStyle {
 
 namespace {
-QColor rgb(double r, double g, double b, double a = 1.0)
-{
-    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
-}
+using ColorSchemes::rgb;
 bool dark(ColorScheme scheme)
 {
     return scheme == ColorScheme::dark;

@@ -4,11 +4,11 @@
 
 namespace {
 
-using Entry = TextEntry<OnboardingText>;
+using OnboardingEntry = TextEntry<OnboardingText>;
 using T = OnboardingText;
 
 // clang-format off
-constexpr Entry kTexts[] = {
+constexpr OnboardingEntry kOnboardingTexts[] = {
     {T::launchTitle, "呼び出す", "Open"},
     {T::launchHeadline, "キーひとつで、いつでも呼び出す", "One key opens it, anytime"},
     {T::launchBody, "どのアプリを使っているときでも、呼び出しキーを1回押すとQuorlinの入力欄が開きます。", "Whatever app you are in, one press of the hot key opens Quorlin’s search field."},
@@ -137,7 +137,7 @@ constexpr std::array<GuideEntry, 16> kReleaseNotes{{
 
 QString onboardingText(OnboardingText key, AppLanguage language, const QStringList& arguments)
 {
-    return tableText(kTexts, key, language, arguments);
+    return tableText(kOnboardingTexts, key, language, arguments);
 }
 
 const std::array<GuideEntry, 6>& guideUsageRows()
@@ -158,6 +158,6 @@ QString guideCurrentReleaseNote()
 namespace OnboardingTexts {
 bool isInKeyOrder()
 {
-    return TextTable::isInKeyOrder(kTexts);
+    return TextTable::isInKeyOrder(kOnboardingTexts);
 }
 } // namespace OnboardingTexts

@@ -11,8 +11,8 @@
 
 namespace {
 constexpr int kHeaderHeight = 30;
-constexpr int kRowHeight = 22;
-constexpr int kSpacing = 10;
+constexpr int kCommandDemoRowHeight = 22;
+constexpr int kCommandDemoSpacing = 10;
 } // namespace
 
 TutorialCommandDemo::TutorialCommandDemo(const QString& name, QStringList steps, AppLanguage language,
@@ -57,7 +57,7 @@ void TutorialCommandDemo::setDone(int done, const TutorialTimeline::Motion& moti
 
 int TutorialCommandDemo::contentHeight() const
 {
-    return kHeaderHeight + int(m_steps.size()) * (kSpacing + kRowHeight);
+    return kHeaderHeight + int(m_steps.size()) * (kCommandDemoSpacing + kCommandDemoRowHeight);
 }
 
 QSize TutorialCommandDemo::sizeHint() const
@@ -124,10 +124,10 @@ void TutorialCommandDemo::paintEvent(QPaintEvent*)
     const QFont numberFont = OnboardingStyle::font(this, 11, QFont::Bold);
     const QFont titleFont = OnboardingStyle::font(this, 13);
     for (int i = 0; i < m_steps.size(); ++i) {
-        y += kSpacing;
+        y += kCommandDemoSpacing;
         const bool ticked = i < m_done;
         const qreal left = area.left() + 6;
-        const QPointF centre(left + 9, y + kRowHeight / 2.0);
+        const QPointF centre(left + 9, y + kCommandDemoRowHeight / 2.0);
         painter.save();
         painter.translate(centre);
         const qreal scale = m_scales.at(i)->value();
@@ -141,17 +141,18 @@ void TutorialCommandDemo::paintEvent(QPaintEvent*)
         painter.restore();
         painter.setFont(numberFont);
         painter.setPen(secondaryInk(scheme));
-        const QRectF number(left + 18 + 10, y, 22, kRowHeight);
+        const QRectF number(left + 18 + 10, y, 22, kCommandDemoRowHeight);
         painter.drawText(number, Qt::AlignVCenter | Qt::AlignLeft,
                          onboardingText(OnboardingText::stepNumber, m_language, {QString::number(i + 1)}));
         painter.save();
         painter.setOpacity(ticked ? 1.0 : 0.55);
         painter.setFont(titleFont);
         painter.setPen(primaryInk(scheme));
-        painter.drawText(QRectF(number.right() + 6, y, area.right() - number.right() - 6, kRowHeight),
-                         Qt::AlignVCenter | Qt::AlignLeft, m_steps.at(i));
+        painter.drawText(
+            QRectF(number.right() + 6, y, area.right() - number.right() - 6, kCommandDemoRowHeight),
+            Qt::AlignVCenter | Qt::AlignLeft, m_steps.at(i));
         painter.restore();
-        y += kRowHeight;
+        y += kCommandDemoRowHeight;
     }
 }
 

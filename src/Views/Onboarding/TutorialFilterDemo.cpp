@@ -14,11 +14,11 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int kSpacing = 6;
+constexpr int kFilterDemoSpacing = 6;
 constexpr int kChipBarHeight = 30;
 constexpr int kChipHeight = 24;
 constexpr int kChipGap = 6;
-constexpr int kRise = 10;
+constexpr int kFilterDemoRise = 10;
 } // namespace
 
 TutorialFilterDemo::TutorialFilterDemo(const QString& query, QList<SearchCandidate> candidates,
@@ -125,7 +125,7 @@ QRectF TutorialFilterDemo::chipRect(LauncherFilterKind kind) const
     const QFontMetricsF metrics(chipFont);
     qreal x = inset;
     const qreal top =
-        inset + TutorialLauncherDemo::fieldHeight + kSpacing + (kChipBarHeight - kChipHeight) / 2.0;
+        inset + TutorialLauncherDemo::fieldHeight + kFilterDemoSpacing + (kChipBarHeight - kChipHeight) / 2.0;
     for (const LauncherFilterKind each : allLauncherFilterKinds()) {
         const qreal width = metrics.horizontalAdvance(chipTitle(each)) + 8 + 14 + 20;
         if (each == kind) {
@@ -191,7 +191,7 @@ void TutorialFilterDemo::paintEvent(QPaintEvent*)
     }
 
     // The rows the chips allow; one leaving lets the rows below move up.
-    qreal y = area.top() + TutorialLauncherDemo::fieldHeight + kSpacing + kChipBarHeight;
+    qreal y = area.top() + TutorialLauncherDemo::fieldHeight + kFilterDemoSpacing + kChipBarHeight;
     const int width = int(area.width());
     painter.save();
     painter.setClipRect(area.adjusted(-2, 0, 2, 0));
@@ -204,12 +204,13 @@ void TutorialFilterDemo::paintEvent(QPaintEvent*)
         if (shown > 0) {
             painter.save();
             painter.setOpacity(shown);
-            painter.translate(0, -kRise * (1 - shown));
-            CandidateRow::paint(painter, QRect(int(area.left()), int(y + kSpacing), width, layout.height),
+            painter.translate(0, -kFilterDemoRise * (1 - shown));
+            CandidateRow::paint(painter,
+                                QRect(int(area.left()), int(y + kFilterDemoSpacing), width, layout.height),
                                 content, layout, scheme);
             painter.restore();
         }
-        y += (kSpacing + layout.height) * shown;
+        y += (kFilterDemoSpacing + layout.height) * shown;
     }
     painter.restore();
 }

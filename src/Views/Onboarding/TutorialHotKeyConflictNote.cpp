@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kOrange = QColor(255, 149, 0);
+const QColor kNoteOrange = QColor(255, 149, 0);
 }
 
 TutorialHotKeyConflictNote::TutorialHotKeyConflictNote(AppSettings& settings,
@@ -31,7 +31,8 @@ TutorialHotKeyConflictNote::TutorialHotKeyConflictNote(AppSettings& settings,
     auto* warning = new QHBoxLayout;
     warning->setSpacing(6);
     m_icon = new QLabel(m_body);
-    m_icon->setPixmap(OnboardingStyle::symbol(QStringLiteral("exclamationmark.triangle.fill"), kOrange, 14));
+    m_icon->setPixmap(
+        OnboardingStyle::symbol(QStringLiteral("exclamationmark.triangle.fill"), kNoteOrange, 14));
     m_icon->setAlignment(Qt::AlignTop);
     m_headline = new QLabel(m_body);
     m_headline->setObjectName(QStringLiteral("conflict-headline"));

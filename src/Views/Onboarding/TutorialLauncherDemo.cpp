@@ -12,8 +12,8 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int kSpacing = 6;
-constexpr int kRise = 10;
+constexpr int kLauncherDemoSpacing = 6;
+constexpr int kLauncherDemoRise = 10;
 } // namespace
 
 TutorialLauncherDemo::TutorialLauncherDemo(const QString& query, bool isPasted,
@@ -69,7 +69,7 @@ int TutorialLauncherDemo::heightForWidth(int width) const
     const int inner = contentWidth(width);
     int height = fieldHeight;
     for (int i = 0; i < m_candidates.size(); ++i) {
-        height += kSpacing + rowHeight(i, inner);
+        height += kLauncherDemoSpacing + rowHeight(i, inner);
     }
     return height + (m_showsCard ? 2 * OnboardingStyle::cardInset : 0);
 }
@@ -154,7 +154,7 @@ void TutorialLauncherDemo::paintEvent(QPaintEvent*)
     qreal y = area.top() + fieldHeight;
     const int width = int(area.width());
     for (int i = 0; i < m_candidates.size(); ++i) {
-        y += kSpacing;
+        y += kLauncherDemoSpacing;
         // The first row is drawn selected even while hidden, so its highlight fades in with it.
         const CandidateRow::Content content =
             CandidateRow::content(m_candidates.at(i), QIcon(), i == 0, true, m_language);
@@ -164,7 +164,7 @@ void TutorialLauncherDemo::paintEvent(QPaintEvent*)
         if (shown > 0) {
             painter.save();
             painter.setOpacity(shown);
-            painter.translate(0, kRise * (1 - m_rows.at(i)->value()));
+            painter.translate(0, kLauncherDemoRise * (1 - m_rows.at(i)->value()));
             CandidateRow::paint(painter, QRect(int(area.left()), int(y), width, layout.height), content,
                                 layout, scheme);
             painter.restore();

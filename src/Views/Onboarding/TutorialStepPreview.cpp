@@ -37,7 +37,7 @@ SearchCandidate sample(const QString& id, const QString& title, const QString& s
 using OnboardingStyle::label;
 
 // Dividers inside a card are drawn at half strength.
-QFrame* divider(QWidget* parent)
+QFrame* faintDivider(QWidget* parent)
 {
     QFrame* line = OnboardingStyle::divider(parent);
     QPalette palette = line->palette();
@@ -49,7 +49,7 @@ QFrame* divider(QWidget* parent)
 }
 
 // A small painted symbol.
-QLabel* symbolLabel(const QString& name, const QColor& color, int size, int columnWidth, QWidget* parent)
+QLabel* previewSymbol(const QString& name, const QColor& color, int size, int columnWidth, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setPixmap(OnboardingStyle::symbol(name, color, size));
@@ -112,7 +112,7 @@ QWidget* permissionRow(const QString& title, const QString& status, const QStrin
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(symbolLabel(symbolName, OnboardingStyle::accent(scheme), 16, 28, row));
+    layout->addWidget(previewSymbol(symbolName, OnboardingStyle::accent(scheme), 16, 28, row));
     layout->addWidget(label(title, OnboardingStyle::font(row, 13, QFont::Medium),
                             OnboardingStyle::primaryInk(scheme), row));
     layout->addStretch(1);
@@ -224,12 +224,12 @@ QWidget* build(FirstRunTutorialStep step, AppSettings& settings, const Onboardin
         auto* card = new TutorialCard(10);
         card->column()->addWidget(new TutorialLauncherDemo(QStringLiteral("yt"), false, websiteRows(),
                                                            language, false, services.reducesMotion, card));
-        card->column()->addWidget(divider(card));
+        card->column()->addWidget(faintDivider(card));
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         row->addWidget(new KeyChip(QStringLiteral("⌃⌥Y"), 13, 30, 8, 10, false, card));
-        row->addWidget(
-            symbolLabel(QStringLiteral("arrow.right"), OnboardingStyle::secondaryInk(scheme), 14, 16, card));
+        row->addWidget(previewSymbol(QStringLiteral("arrow.right"), OnboardingStyle::secondaryInk(scheme), 14,
+                                     16, card));
         row->addWidget(label(onboardingText(T::siteKeyCaption, language), OnboardingStyle::font(card, 13),
                              OnboardingStyle::primaryInk(scheme), card));
         row->addStretch(1);
@@ -244,7 +244,7 @@ QWidget* build(FirstRunTutorialStep step, AppSettings& settings, const Onboardin
                                                            onboardingText(T::commandStepPaste, language),
                                                            onboardingText(T::commandStepStop, language)},
                                                           language, false, services.reducesMotion, card));
-        card->column()->addWidget(divider(card));
+        card->column()->addWidget(faintDivider(card));
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(

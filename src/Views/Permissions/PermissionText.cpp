@@ -5,7 +5,7 @@
 namespace {
 
 // clang-format off
-constexpr TextEntry<PermissionText> kTexts[] = {
+constexpr TextEntry<PermissionText> kPermissionTexts[] = {
     {PermissionText::helpTitle, "キー操作の権限", "Keyboard Control Permission"},
     {PermissionText::helpSubtitle, "別アプリへの貼り付けとショートカット送信に使います。",
      "Used to paste into other apps and to send them shortcuts."},
@@ -90,7 +90,7 @@ constexpr TextEntry<PermissionText> kTexts[] = {
 
 QString permissionText(PermissionText key, AppLanguage language, const QStringList& arguments)
 {
-    return tableText(kTexts, key, language, arguments);
+    return tableText(kPermissionTexts, key, language, arguments);
 }
 
 QString permissionStatus(const QString& japaneseStatus, AppLanguage language)
@@ -107,5 +107,5 @@ QString permissionStatus(const QString& japaneseStatus, AppLanguage language)
 
 bool permissionTextsInKeyOrder()
 {
-    return TextTable::isInKeyOrder(kTexts);
+    return TextTable::isInKeyOrder(kPermissionTexts);
 }

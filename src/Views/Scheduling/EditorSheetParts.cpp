@@ -14,10 +14,7 @@
 namespace EditorSheetParts {
 
 namespace {
-bool isDark(const QWidget* widget)
-{
-    return ColorSchemes::fromPalette(widget ? widget->palette() : QPalette()) == ColorScheme::dark;
-}
+using ColorSchemes::isDark;
 
 QLabel* symbolLabel(const QString& symbol, const QColor& color, int size)
 {

@@ -28,7 +28,7 @@
 #include <QVBoxLayout>
 
 namespace {
-using T = SchedulingSettingsText;
+using PageText = SchedulingSettingsText;
 
 // The reminder time is edited as a clock time on a fixed day, so only its hour and minute matter.
 QDateTime referenceTime(int minutes)
@@ -39,7 +39,7 @@ QDateTime referenceTime(int minutes)
         .value_or(QDateTime::currentDateTimeUtc());
 }
 
-QLabel* plainLabel(const QString& text)
+QLabel* pageLabel(const QString& text)
 {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -73,7 +73,7 @@ SchedulingSettingsPage::SchedulingSettingsPage(Services services, QWidget* paren
     icon->setPixmap(
         SymbolIcons::tinted(QStringLiteral("calendar.badge.clock"), palette().color(QPalette::Text))
             .pixmap(24, 24));
-    auto* title = plainLabel(schedulingSettingsText(T::pageTitle, m_language));
+    auto* title = pageLabel(schedulingSettingsText(PageText::pageTitle, m_language));
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.7);
     titleFont.setWeight(QFont::DemiBold);
@@ -82,7 +82,8 @@ SchedulingSettingsPage::SchedulingSettingsPage(Services services, QWidget* paren
     titleRow->addWidget(title);
     titleRow->addStretch(1);
     headerColumn->addLayout(titleRow);
-    headerColumn->addWidget(EditorSheetParts::caption(schedulingSettingsText(T::pageSubtitle, m_language)));
+    headerColumn->addWidget(
+        EditorSheetParts::caption(schedulingSettingsText(PageText::pageSubtitle, m_language)));
     column->addWidget(header);
 
     m_sections = new QWidget;
@@ -98,9 +99,9 @@ SchedulingSettingsPage::SchedulingSettingsPage(Services services, QWidget* paren
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
 
-    m_saveBar = new SettingsSaveBar(schedulingSettingsText(T::save, m_language), true);
-    QPushButton* reset = makeSettingsSaveBarSecondaryButton(schedulingSettingsText(T::reset, m_language),
-                                                            QStringLiteral("arrow.counterclockwise"), false);
+    m_saveBar = new SettingsSaveBar(schedulingSettingsText(PageText::save, m_language), true);
+    QPushButton* reset = makeSettingsSaveBarSecondaryButton(
+        schedulingSettingsText(PageText::reset, m_language), QStringLiteral("arrow.counterclockwise"), false);
     m_saveBar->addLeading(reset);
     m_saveBar->setBindsReturnKey(true);
     m_saveBar->setSaveDisabled(true);
@@ -123,7 +124,7 @@ QWidget* SchedulingSettingsPage::permissionRow(PermissionRow& row, std::function
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     auto* line = new QHBoxLayout;
-    line->addWidget(plainLabel(schedulingSettingsText(T::permission, m_language)));
+    line->addWidget(pageLabel(schedulingSettingsText(PageText::permission, m_language)));
     line->addStretch(1);
     row.badge = new SettingsStatusBadge(QString(), SettingsStatusBadge::State::pending);
     line->addWidget(row.badge);
@@ -149,7 +150,7 @@ QWidget* SchedulingSettingsPage::destinationRow(DestinationRow& row, const QStri
     column->setSpacing(6);
     auto* line = new QHBoxLayout;
     line->setSpacing(10);
-    line->addWidget(plainLabel(title));
+    line->addWidget(pageLabel(title));
     row.picker = new QComboBox;
     row.picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row.picker->setAccessibleName(title);
@@ -158,7 +159,7 @@ QWidget* SchedulingSettingsPage::destinationRow(DestinationRow& row, const QStri
     line->addWidget(load);
     line->addStretch(1);
     column->addLayout(line);
-    row.hint = EditorSheetParts::caption(schedulingSettingsText(T::loadHint, m_language));
+    row.hint = EditorSheetParts::caption(schedulingSettingsText(PageText::loadHint, m_language));
     column->addWidget(row.hint);
     row.warning = EditorSheetParts::warningLine(QStringLiteral("exclamationmark.circle"), row.warningText);
     column->addWidget(row.warning);
@@ -201,14 +202,15 @@ CallWordEditor* SchedulingSettingsPage::wordEditor(CallWordTarget target, const 
 QWidget* SchedulingSettingsPage::calendarSection()
 {
     QVBoxLayout* rows = nullptr;
-    QWidget* box = SettingsWidgets::groupBox(schedulingSettingsText(T::calendarGroup, m_language), 14, rows);
+    QWidget* box =
+        SettingsWidgets::groupBox(schedulingSettingsText(PageText::calendarGroup, m_language), 14, rows);
     rows->addWidget(permissionRow(m_calendarPermission, [this] {
         m_services.eventKit.requestAccess(SchedulingPermissionKind::calendar);
         loadDestinations(SchedulingPermissionKind::calendar);
     }));
     rows->addWidget(destinationRow(
-        m_calendarRow, schedulingSettingsText(T::calendarDestination, m_language),
-        schedulingSettingsText(T::loadCalendars, m_language),
+        m_calendarRow, schedulingSettingsText(PageText::calendarDestination, m_language),
+        schedulingSettingsText(PageText::loadCalendars, m_language),
         [this] { loadDestinations(SchedulingPermissionKind::calendar); },
         [this](const QString& title) {
             edit([&](SchedulingSettingsDraft& d) { d.calendarTitle = title; });
@@ -218,7 +220,7 @@ QWidget* SchedulingSettingsPage::calendarSection()
 
     auto* lengthRow = new QHBoxLayout;
     lengthRow->setSpacing(10);
-    lengthRow->addWidget(plainLabel(schedulingSettingsText(T::defaultLength, m_language)));
+    lengthRow->addWidget(pageLabel(schedulingSettingsText(PageText::defaultLength, m_language)));
     m_duration = new QComboBox;
     m_duration->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     const QDateTime reference = QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
@@ -230,7 +232,7 @@ QWidget* SchedulingSettingsPage::calendarSection()
                 : EventRangeFormatter::durationText(reference, reference.addSecs(minutes * 60), false,
                                                     QTimeZone::systemTimeZone());
         m_duration->addItem(
-            label.value_or(schedulingSettingsText(T::minutes, m_language, {QString::number(minutes)})),
+            label.value_or(schedulingSettingsText(PageText::minutes, m_language, {QString::number(minutes)})),
             minutes);
     }
     lengthRow->addWidget(m_duration);
@@ -240,21 +242,23 @@ QWidget* SchedulingSettingsPage::calendarSection()
         const int minutes = m_duration->itemData(index).toInt();
         edit([minutes](SchedulingSettingsDraft& d) { d.calendarDurationMinutes = minutes; });
     });
-    m_calendarAllDay = toggle(schedulingSettingsText(T::calendarAllDay, m_language),
+    m_calendarAllDay = toggle(schedulingSettingsText(PageText::calendarAllDay, m_language),
                               [](SchedulingSettingsDraft& d, bool on) { d.calendarAllDay = on; });
     rows->addWidget(m_calendarAllDay);
 
     auto* folderRow = new QHBoxLayout;
     folderRow->setSpacing(10);
-    folderRow->addWidget(plainLabel(schedulingSettingsText(T::calendarFolder, m_language)));
+    folderRow->addWidget(pageLabel(schedulingSettingsText(PageText::calendarFolder, m_language)));
     m_calendarFolder = new QLineEdit;
-    m_calendarFolder->setPlaceholderText(schedulingSettingsText(T::calendarFolderPlaceholder, m_language));
+    m_calendarFolder->setPlaceholderText(
+        schedulingSettingsText(PageText::calendarFolderPlaceholder, m_language));
     m_calendarFolder->setMinimumWidth(260);
-    auto* choose = new QuorlinSecondaryButton(schedulingSettingsText(T::chooseFolder, m_language));
+    auto* choose = new QuorlinSecondaryButton(schedulingSettingsText(PageText::chooseFolder, m_language));
     folderRow->addWidget(m_calendarFolder, 1);
     folderRow->addWidget(choose);
     rows->addLayout(folderRow);
-    rows->addWidget(EditorSheetParts::caption(schedulingSettingsText(T::calendarFolderCaption, m_language)));
+    rows->addWidget(
+        EditorSheetParts::caption(schedulingSettingsText(PageText::calendarFolderCaption, m_language)));
     connect(m_calendarFolder, &QLineEdit::textEdited, this, [this](const QString& path) {
         edit([&](SchedulingSettingsDraft& d) { d.calendarFolderPath = path; });
     });
@@ -263,7 +267,7 @@ QWidget* SchedulingSettingsPage::calendarSection()
             return;
         }
         if (const auto path =
-                m_services.chooseFolder(schedulingSettingsText(T::calendarFolder, m_language))) {
+                m_services.chooseFolder(schedulingSettingsText(PageText::calendarFolder, m_language))) {
             edit([&](SchedulingSettingsDraft& d) { d.calendarFolderPath = *path; });
         }
     });
@@ -276,27 +280,28 @@ QWidget* SchedulingSettingsPage::calendarSection()
 QWidget* SchedulingSettingsPage::reminderSection()
 {
     QVBoxLayout* rows = nullptr;
-    QWidget* box = SettingsWidgets::groupBox(schedulingSettingsText(T::reminderGroup, m_language), 14, rows);
+    QWidget* box =
+        SettingsWidgets::groupBox(schedulingSettingsText(PageText::reminderGroup, m_language), 14, rows);
     rows->addWidget(permissionRow(m_reminderPermission, [this] {
         m_services.eventKit.requestAccess(SchedulingPermissionKind::reminders);
         loadDestinations(SchedulingPermissionKind::reminders);
     }));
     rows->addWidget(destinationRow(
-        m_reminderRow, schedulingSettingsText(T::reminderDestination, m_language),
-        schedulingSettingsText(T::loadLists, m_language),
+        m_reminderRow, schedulingSettingsText(PageText::reminderDestination, m_language),
+        schedulingSettingsText(PageText::loadLists, m_language),
         [this] { loadDestinations(SchedulingPermissionKind::reminders); },
         [this](const QString& title) {
             edit([&](SchedulingSettingsDraft& d) { d.reminderListTitle = title; });
         }));
-    m_reminderDueToday = toggle(schedulingSettingsText(T::reminderDueToday, m_language),
+    m_reminderDueToday = toggle(schedulingSettingsText(PageText::reminderDueToday, m_language),
                                 [](SchedulingSettingsDraft& d, bool on) { d.reminderDueToday = on; });
-    m_reminderAllDay = toggle(schedulingSettingsText(T::reminderAllDay, m_language),
+    m_reminderAllDay = toggle(schedulingSettingsText(PageText::reminderAllDay, m_language),
                               [](SchedulingSettingsDraft& d, bool on) { d.reminderAllDay = on; });
     rows->addWidget(m_reminderDueToday);
     rows->addWidget(m_reminderAllDay);
     auto* timeRow = new QHBoxLayout;
     timeRow->setSpacing(10);
-    timeRow->addWidget(plainLabel(schedulingSettingsText(T::reminderTime, m_language)));
+    timeRow->addWidget(pageLabel(schedulingSettingsText(PageText::reminderTime, m_language)));
     m_reminderTime = new SchedulingTimeField(m_language);
     timeRow->addWidget(m_reminderTime);
     timeRow->addStretch(1);
@@ -306,7 +311,7 @@ QWidget* SchedulingSettingsPage::reminderSection()
         edit(
             [time](SchedulingSettingsDraft& d) { d.reminderTimeMinutes = time.hour() * 60 + time.minute(); });
     });
-    m_reminderAlert = toggle(schedulingSettingsText(T::reminderAlert, m_language),
+    m_reminderAlert = toggle(schedulingSettingsText(PageText::reminderAlert, m_language),
                              [](SchedulingSettingsDraft& d, bool on) { d.reminderAlert = on; });
     rows->addWidget(m_reminderAlert);
     rows->addWidget(SettingsWidgets::divider());
@@ -317,7 +322,8 @@ QWidget* SchedulingSettingsPage::reminderSection()
 QWidget* SchedulingSettingsPage::notesSection()
 {
     QVBoxLayout* rows = nullptr;
-    QWidget* box = SettingsWidgets::groupBox(schedulingSettingsText(T::notesGroup, m_language), 14, rows);
+    QWidget* box =
+        SettingsWidgets::groupBox(schedulingSettingsText(PageText::notesGroup, m_language), 14, rows);
     rows->addWidget(permissionRow(m_notesPermissionRow, [this] {
         // Asking Notes for its accounts is what makes the desktop ask for the permission.
         const std::variant<QStringList, AppleNotesError> answer = m_services.appleNotes.accountNames();
@@ -330,15 +336,16 @@ QWidget* SchedulingSettingsPage::notesSection()
 
     auto* accountRow = new QHBoxLayout;
     accountRow->setSpacing(10);
-    accountRow->addWidget(plainLabel(schedulingSettingsText(T::notesAccount, m_language)));
+    accountRow->addWidget(pageLabel(schedulingSettingsText(PageText::notesAccount, m_language)));
     m_notesAccount = new QLineEdit;
-    m_notesAccount->setPlaceholderText(schedulingSettingsText(T::notesAccountPlaceholder, m_language));
+    m_notesAccount->setPlaceholderText(schedulingSettingsText(PageText::notesAccountPlaceholder, m_language));
     m_notesAccount->setMaximumWidth(260);
     m_accountMenu = new QToolButton;
-    m_accountMenu->setText(schedulingSettingsText(T::chooseAccount, m_language));
+    m_accountMenu->setText(schedulingSettingsText(PageText::chooseAccount, m_language));
     m_accountMenu->setPopupMode(QToolButton::InstantPopup);
     m_accountMenu->setMenu(new QMenu(m_accountMenu));
-    auto* loadAccounts = new QuorlinSecondaryButton(schedulingSettingsText(T::loadAccounts, m_language));
+    auto* loadAccounts =
+        new QuorlinSecondaryButton(schedulingSettingsText(PageText::loadAccounts, m_language));
     accountRow->addWidget(m_notesAccount, 1);
     accountRow->addWidget(m_accountMenu);
     accountRow->addWidget(loadAccounts);
@@ -351,9 +358,9 @@ QWidget* SchedulingSettingsPage::notesSection()
 
     auto* folderRow = new QHBoxLayout;
     folderRow->setSpacing(10);
-    folderRow->addWidget(plainLabel(schedulingSettingsText(T::notesFolder, m_language)));
+    folderRow->addWidget(pageLabel(schedulingSettingsText(PageText::notesFolder, m_language)));
     m_notesFolder = new QLineEdit;
-    m_notesFolder->setPlaceholderText(schedulingSettingsText(T::notesFolderPlaceholder, m_language));
+    m_notesFolder->setPlaceholderText(schedulingSettingsText(PageText::notesFolderPlaceholder, m_language));
     m_notesFolder->setMaximumWidth(260);
     folderRow->addWidget(m_notesFolder, 1);
     folderRow->addStretch(0);
@@ -361,13 +368,15 @@ QWidget* SchedulingSettingsPage::notesSection()
     connect(m_notesFolder, &QLineEdit::textEdited, this, [this](const QString& text) {
         edit([&](SchedulingSettingsDraft& d) { d.notesFolderName = text; });
     });
-    rows->addWidget(EditorSheetParts::caption(schedulingSettingsText(T::notesFolderCaption, m_language)));
+    rows->addWidget(
+        EditorSheetParts::caption(schedulingSettingsText(PageText::notesFolderCaption, m_language)));
     m_noteNotice = EditorSheetParts::symbolLine(QStringLiteral("info.circle"),
                                                 palette().color(QPalette::Text), m_noteNoticeText);
     rows->addWidget(m_noteNotice);
     rows->addWidget(SettingsWidgets::divider());
     rows->addWidget(wordEditor(CallWordTarget::note, QStringLiteral("n 買うもの 牛乳")));
-    m_noteWordsCaption = EditorSheetParts::caption(schedulingSettingsText(T::noteWordsCaption, m_language));
+    m_noteWordsCaption =
+        EditorSheetParts::caption(schedulingSettingsText(PageText::noteWordsCaption, m_language));
     rows->addWidget(m_noteWordsCaption);
     return box;
 }
@@ -378,8 +387,9 @@ void SchedulingSettingsPage::loadNoteAccounts()
     if (const auto* names = std::get_if<QStringList>(&answer)) {
         m_noteAccounts = *names;
         *m_services.noteMessage =
-            names->isEmpty() ? std::optional<QString>(schedulingSettingsText(T::noAccounts, m_language))
-                             : std::nullopt;
+            names->isEmpty()
+                ? std::optional<QString>(schedulingSettingsText(PageText::noAccounts, m_language))
+                : std::nullopt;
     } else {
         *m_services.noteMessage = std::get<AppleNotesError>(answer).description(m_language);
     }
@@ -424,7 +434,8 @@ void SchedulingSettingsPage::save()
     }
     // A relative folder would be made wherever the program happens to start.
     if (!SchedulingSettingsDraft::calendarFolder(m_draft->calendarFolderPath)) {
-        setStatus(SettingsSaveBarStatus{schedulingSettingsText(T::calendarFolderRelative, m_language), true});
+        setStatus(SettingsSaveBarStatus{schedulingSettingsText(PageText::calendarFolderRelative, m_language),
+                                        true});
         refresh();
         return;
     }
@@ -436,7 +447,7 @@ void SchedulingSettingsPage::save()
     m_draft->apply(m_services.settings, m_services.defaults);
     m_draft->callWords = m_services.callWords.settings();
     m_savedDraft = m_draft;
-    setStatus(SettingsSaveBarStatus{schedulingSettingsText(T::saved, m_language), false});
+    setStatus(SettingsSaveBarStatus{schedulingSettingsText(PageText::saved, m_language), false});
     refresh();
 }
 
@@ -450,7 +461,7 @@ void SchedulingSettingsPage::resetDraft()
     for (CallWordEditor* editor : m_wordEditors) {
         editor->clearError();
     }
-    setStatus(SettingsSaveBarStatus{schedulingSettingsText(T::resetDone, m_language), false});
+    setStatus(SettingsSaveBarStatus{schedulingSettingsText(PageText::resetDone, m_language), false});
     refresh();
 }
 
@@ -475,13 +486,15 @@ void SchedulingSettingsPage::refreshDestination(DestinationRow& row, const QStri
     const QStringList titles = list ? list->titles : QStringList();
     const bool unlisted = !selection.isEmpty() && !titles.contains(selection);
     row.picker->clear();
-    row.picker->addItem(list && list->defaultTitle
-                            ? schedulingSettingsText(T::systemDefaultNamed, m_language, {*list->defaultTitle})
-                            : schedulingSettingsText(T::systemDefault, m_language),
-                        QString());
+    row.picker->addItem(
+        list && list->defaultTitle
+            ? schedulingSettingsText(PageText::systemDefaultNamed, m_language, {*list->defaultTitle})
+            : schedulingSettingsText(PageText::systemDefault, m_language),
+        QString());
     if (unlisted) {
-        row.picker->addItem(
-            list ? schedulingSettingsText(T::notFoundSuffix, m_language, {selection}) : selection, selection);
+        row.picker->addItem(list ? schedulingSettingsText(PageText::notFoundSuffix, m_language, {selection})
+                                 : selection,
+                            selection);
     }
     for (const QString& title : titles) {
         row.picker->addItem(title, title);
@@ -489,7 +502,7 @@ void SchedulingSettingsPage::refreshDestination(DestinationRow& row, const QStri
     row.picker->setCurrentIndex(std::max(0, row.picker->findData(selection)));
     row.hint->setVisible(!list);
     row.warning->setVisible(list && unlisted);
-    row.warningText->setText(schedulingSettingsText(T::missingSaved, m_language, {selection}));
+    row.warningText->setText(schedulingSettingsText(PageText::missingSaved, m_language, {selection}));
 }
 
 void SchedulingSettingsPage::refreshPermissions()

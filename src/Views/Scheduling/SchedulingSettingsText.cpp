@@ -3,7 +3,7 @@
 #include "Models/TextTable.h"
 
 namespace {
-constexpr TextEntry<SchedulingSettingsText> kTexts[] = {
+constexpr TextEntry<SchedulingSettingsText> kSchedulingSettingsTexts[] = {
     {SchedulingSettingsText::pageTitle, "予定・メモ", "Calendar & Notes"},
     {SchedulingSettingsText::pageSubtitle,
      "カレンダー・リマインダー・Appleメモの登録先と既定値、ランチャーから呼び出す語をまとめて設定します。",
@@ -81,10 +81,10 @@ constexpr TextEntry<SchedulingSettingsText> kTexts[] = {
      "例：「%1」。語のあとに空白を入れて使います（空白が無いときはアプリ検索のまま）。",
      "Example: “%1”. Type a space after the word (without one, the launcher searches as usual)."},
 };
-static_assert(std::size(kTexts) == std::size_t(SchedulingSettingsText::example) + 1);
+static_assert(std::size(kSchedulingSettingsTexts) == std::size_t(SchedulingSettingsText::example) + 1);
 } // namespace
 
 QString schedulingSettingsText(SchedulingSettingsText key, AppLanguage language, const QStringList& arguments)
 {
-    return tableText(kTexts, key, language, arguments);
+    return tableText(kSchedulingSettingsTexts, key, language, arguments);
 }

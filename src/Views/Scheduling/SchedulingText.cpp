@@ -3,7 +3,7 @@
 #include "Models/TextTable.h"
 
 namespace {
-constexpr TextEntry<SchedulingText> kTexts[] = {
+constexpr TextEntry<SchedulingText> kSchedulingTexts[] = {
     {SchedulingText::reminderSheetTitle, "リマインダーを作成", "Create Reminder"},
     {SchedulingText::reminderSheetSubtitle, "内容と期限を確認してから登録します。",
      "Check the text and the due date before adding it."},
@@ -72,10 +72,10 @@ constexpr TextEntry<SchedulingText> kTexts[] = {
     {SchedulingText::tomorrow, "明日", "Tomorrow"},
     {SchedulingText::timeTip, "10、1030、10:30、午後3時 のように入力できます", "Type 10, 1030, 10:30 or 3pm"},
 };
-static_assert(std::size(kTexts) == std::size_t(SchedulingText::timeTip) + 1);
+static_assert(std::size(kSchedulingTexts) == std::size_t(SchedulingText::timeTip) + 1);
 } // namespace
 
 QString schedulingText(SchedulingText key, AppLanguage language, const QStringList& arguments)
 {
-    return tableText(kTexts, key, language, arguments);
+    return tableText(kSchedulingTexts, key, language, arguments);
 }

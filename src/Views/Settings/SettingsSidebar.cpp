@@ -14,10 +14,10 @@
 #include <algorithm>
 
 namespace {
-constexpr int kRowHeight = 46;
-constexpr int kHorizontalPadding = 12;
+constexpr int kSidebarRowHeight = 46;
+constexpr int kSidebarHorizontalPadding = 12;
 constexpr int kSymbolWidth = 20;
-constexpr int kSpacing = 10;
+constexpr int kSidebarSpacing = 10;
 constexpr qreal kCornerRadius = 11;
 } // namespace
 
@@ -66,7 +66,7 @@ std::optional<QColor> SettingsSidebarRow::selectionTint() const
 QSize SettingsSidebarRow::sizeHint() const
 {
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    return {kHorizontalPadding * 2 + kSymbolWidth + kSpacing + textWidth, kRowHeight};
+    return {kSidebarHorizontalPadding * 2 + kSymbolWidth + kSidebarSpacing + textWidth, kSidebarRowHeight};
 }
 
 void SettingsSidebarRow::paintEvent(QPaintEvent*)
@@ -80,7 +80,7 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*)
                                               m_selected, kCornerRadius, tint, scheme);
     }
     const QColor foreground = m_selected && tint ? *tint : palette().color(QPalette::WindowText);
-    const QRect symbolRect(kHorizontalPadding, (height() - 18) / 2, kSymbolWidth, 18);
+    const QRect symbolRect(kSidebarHorizontalPadding, (height() - 18) / 2, kSymbolWidth, 18);
     SymbolIcons::tinted(SettingsPages::symbol(m_page), foreground).paint(&painter, symbolRect);
     painter.setPen(foreground);
     QFont f = font();
@@ -88,8 +88,8 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*)
         f.setWeight(QFont::DemiBold);
     }
     painter.setFont(f);
-    const QRect textRect =
-        rect().adjusted(kHorizontalPadding + kSymbolWidth + kSpacing, 0, -kHorizontalPadding, 0);
+    const QRect textRect = rect().adjusted(kSidebarHorizontalPadding + kSymbolWidth + kSidebarSpacing, 0,
+                                           -kSidebarHorizontalPadding, 0);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width()));
     if (hasFocus()) {

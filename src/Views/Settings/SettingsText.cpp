@@ -6,10 +6,10 @@
 
 namespace {
 
-using Entry = TextEntry<SettingsText>;
+using SettingsEntry = TextEntry<SettingsText>;
 
 // clang-format off
-constexpr Entry kTexts[] = {
+constexpr SettingsEntry kSettingsTexts[] = {
     {SettingsText::windowTitle, "Quorlin 設定", "Quorlin Settings"},
     {SettingsText::save, "保存", "Save"},
     {SettingsText::openPage, "%1を開く", "Open %1"},
@@ -125,6 +125,6 @@ constexpr Entry kTexts[] = {
 
 QString settingsText(SettingsText key, AppLanguage language, const QStringList& arguments)
 {
-    Q_ASSERT(std::size_t(key) < std::size(kTexts) && kTexts[std::size_t(key)].key == key);
-    return tableText(kTexts, key, language, arguments);
+    Q_ASSERT(std::size_t(key) < std::size(kSettingsTexts) && kSettingsTexts[std::size_t(key)].key == key);
+    return tableText(kSettingsTexts, key, language, arguments);
 }

@@ -5,7 +5,7 @@
 namespace {
 
 // clang-format off
-constexpr TextEntry<SiteText> kTexts[] = {
+constexpr TextEntry<SiteText> kSiteTexts[] = {
     {SiteText::websitesTitle, "Webサイト", "Websites"},
     {SiteText::bulk, "一括", "Bulk"},
     {SiteText::add, "追加", "Add"},
@@ -101,10 +101,10 @@ constexpr TextEntry<SiteText> kTexts[] = {
 
 QString siteText(SiteText key, AppLanguage language, const QStringList& arguments)
 {
-    return tableText(kTexts, key, language, arguments);
+    return tableText(kSiteTexts, key, language, arguments);
 }
 
 bool siteTextTableIsInKeyOrder()
 {
-    return TextTable::isInKeyOrder(kTexts);
+    return TextTable::isInKeyOrder(kSiteTexts);
 }

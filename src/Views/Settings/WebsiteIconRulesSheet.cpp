@@ -36,7 +36,7 @@ struct RulesTexts {
         changeImage, deleteTitle, deleteMessage, deleteButton, cancel, chooseTitle;
 };
 
-RulesTexts texts(AppLanguage language)
+RulesTexts rulesTexts(AppLanguage language)
 {
     if (language == AppLanguage::english) {
         return {"Default icons by address",
@@ -183,7 +183,7 @@ private:
 WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage language, QWidget* parent)
     : QDialog(parent), m_store(store), m_language(language)
 {
-    const RulesTexts t = texts(language);
+    const RulesTexts t = rulesTexts(language);
     setWindowTitle(t.title);
     resize(900, 680);
     m_chooseImageFile = [this, title = t.chooseTitle]() -> std::optional<QString> {
@@ -339,7 +339,7 @@ void WebsiteIconRulesSheet::refresh()
 
 void WebsiteIconRulesSheet::rebuildRows()
 {
-    const RulesTexts t = texts(m_language);
+    const RulesTexts t = rulesTexts(m_language);
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         if (item->widget()) {
             item->widget()->deleteLater();
@@ -508,7 +508,7 @@ void WebsiteIconRulesSheet::updateRule(const QUuid& id, const QString& urlContai
 
 void WebsiteIconRulesSheet::confirmDelete(const WebsiteIconRule& rule)
 {
-    const RulesTexts t = texts(m_language);
+    const RulesTexts t = rulesTexts(m_language);
     m_pendingDelete = rule;
     auto* box =
         new QMessageBox(QMessageBox::Warning, t.deleteTitle, t.deleteTitle, QMessageBox::NoButton, this);

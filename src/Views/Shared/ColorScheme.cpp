@@ -1,6 +1,7 @@
 #include "Views/Shared/ColorScheme.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
 namespace ColorSchemes {
 
@@ -12,6 +13,11 @@ ColorScheme fromPalette(const QPalette& palette)
 ColorScheme current()
 {
     return fromPalette(QGuiApplication::palette());
+}
+
+bool isDark(const QWidget* widget)
+{
+    return fromPalette(widget ? widget->palette() : QPalette()) == ColorScheme::dark;
 }
 
 } // namespace ColorSchemes

@@ -17,7 +17,7 @@ namespace {
 
 enum class RecorderText { pressKeys, notSet, escapeCancels, clickToRecord, clear };
 
-constexpr TextEntry<RecorderText> kTexts[] = {
+constexpr TextEntry<RecorderText> kRecorderTexts[] = {
     {RecorderText::pressKeys, "キーを押してください…", "Press keys…"},
     {RecorderText::notSet, "未設定", "Not Set"},
     {RecorderText::escapeCancels, "Escで中止", "Esc to cancel"},
@@ -83,7 +83,7 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
     m_clear->setFixedSize(32, 32);
     m_clear->setFocusPolicy(Qt::NoFocus);
     m_clear->setIcon(SymbolIcons::icon(QStringLiteral("xmark")));
-    m_clear->setToolTip(tableText(kTexts, RecorderText::clear, m_language));
+    m_clear->setToolTip(tableText(kRecorderTexts, RecorderText::clear, m_language));
     m_clear->setAccessibleName(m_clear->toolTip());
     // Fields in a column line up whether or not they hold a value.
     QSizePolicy keepsPlace = m_clear->sizePolicy();
@@ -201,11 +201,11 @@ void KeyCombinationRecorder::refresh()
                                                         : QStringLiteral("keyboard"),
                                             symbolColor)
                             .pixmap(18, 18));
-    m_text->setText(m_recording         ? tableText(kTexts, RecorderText::pressKeys, m_language)
-                    : m_value.isEmpty() ? tableText(kTexts, RecorderText::notSet, m_language)
+    m_text->setText(m_recording         ? tableText(kRecorderTexts, RecorderText::pressKeys, m_language)
+                    : m_value.isEmpty() ? tableText(kRecorderTexts, RecorderText::notSet, m_language)
                                         : WorkflowShortcutRecorder::displayText(m_value));
-    m_hint->setText(tableText(kTexts, m_recording ? RecorderText::escapeCancels : RecorderText::clickToRecord,
-                              m_language));
+    m_hint->setText(tableText(
+        kRecorderTexts, m_recording ? RecorderText::escapeCancels : RecorderText::clickToRecord, m_language));
     QPalette hintPalette = m_hint->palette();
     hintPalette.setColor(QPalette::WindowText, palette().color(QPalette::PlaceholderText));
     m_hint->setPalette(hintPalette);

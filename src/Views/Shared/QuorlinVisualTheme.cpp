@@ -9,15 +9,8 @@ namespace {
 
 constexpr qreal kFocusRingWidth = 2;
 
-QColor rgb(double r, double g, double b, double a = 1.0)
-{
-    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
-}
-
-QColor pick(ColorScheme scheme, const QColor& light, const QColor& dark)
-{
-    return scheme == ColorScheme::dark ? dark : light;
-}
+using ColorSchemes::pick;
+using ColorSchemes::rgb;
 
 QLinearGradient diagonal(const QRectF& rect, std::initializer_list<QColor> colors)
 {
@@ -29,13 +22,6 @@ QLinearGradient diagonal(const QRectF& rect, std::initializer_list<QColor> color
         ++i;
     }
     return gradient;
-}
-
-QPainterPath rounded(const QRectF& rect, qreal radius)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
 }
 
 // A soft spot of light: a radial fade stands in for a heavily blurred circle.
@@ -55,6 +41,13 @@ void paintBlurredSpot(QPainter& painter, const QPointF& centre, qreal radius, co
 } // namespace
 
 namespace QuorlinVisualTheme {
+
+QPainterPath roundedRect(const QRectF& rect, qreal radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
 
 QColor kindTint(CandidateTint tint, ColorScheme scheme)
 {
@@ -154,7 +147,7 @@ void paintFocusRing(QPainter& painter, const QRectF& rect, qreal cornerRadius, C
     painter.setPen(QPen(focusRing(scheme), kFocusRingWidth));
     const qreal inset = kFocusRingWidth / 2.0;
     painter.drawPath(
-        rounded(rect.adjusted(inset, inset, -inset, -inset), std::max<qreal>(0, cornerRadius - inset)));
+        roundedRect(rect.adjusted(inset, inset, -inset, -inset), std::max<qreal>(0, cornerRadius - inset)));
     painter.restore();
 }
 
@@ -193,13 +186,13 @@ void paintGlassCard(QPainter& painter, const QRectF& rect, qreal cornerRadius, C
         painter.setPen(Qt::NoPen);
         painter.setBrush(layer);
         painter.drawPath(
-            rounded(rect.translated(0, 10).adjusted(-i * 2, -i * 2, i * 2, i * 2), cornerRadius + i * 2));
+            roundedRect(rect.translated(0, 10).adjusted(-i * 2, -i * 2, i * 2, i * 2), cornerRadius + i * 2));
     }
     painter.setBrush(glassFill(scheme));
-    painter.drawPath(rounded(rect, cornerRadius));
+    painter.drawPath(roundedRect(rect, cornerRadius));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(hairline(scheme), 1));
-    painter.drawPath(rounded(rect.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius));
+    painter.drawPath(roundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius));
     painter.restore();
 }
 
@@ -213,7 +206,7 @@ void paintSelectionRow(QPainter& painter, const QRectF& rect, bool isSelected, q
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(selectionFill(true, tint, scheme));
-    painter.drawPath(rounded(rect, cornerRadius));
+    painter.drawPath(roundedRect(rect, cornerRadius));
     painter.restore();
 }
 
@@ -223,10 +216,10 @@ void paintGroupBox(QPainter& painter, const QRectF& rect, ColorScheme scheme)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(glassFill(scheme));
-    painter.drawPath(rounded(rect, 16));
+    painter.drawPath(roundedRect(rect, 16));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(hairline(scheme), 1));
-    painter.drawPath(rounded(rect.adjusted(0.5, 0.5, -0.5, -0.5), 16));
+    painter.drawPath(roundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 16));
     painter.restore();
 }
 

@@ -11,12 +11,16 @@
 #include <optional>
 
 class QPainter;
+class QPainterPath;
 
 // The one place colour roles become colours, and the shared painting of the program's look: the
 // canvas gradient, the ambient background, glass cards, selected rows and group boxes.
 namespace QuorlinVisualTheme {
 
 QColor kindTint(CandidateTint tint, ColorScheme scheme);
+
+// A rectangle with equally rounded corners, as a path to fill or stroke.
+QPainterPath roundedRect(const QRectF& rect, qreal radius);
 
 // Gradients run from the rectangle's top-leading to its bottom-trailing corner.
 QLinearGradient canvasGradient(ColorScheme scheme, const QRectF& rect);

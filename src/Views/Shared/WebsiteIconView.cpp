@@ -2,6 +2,7 @@
 
 #include "Platform/RegularFile.h"
 #include "Services/WebsiteStore.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QBuffer>
@@ -12,13 +13,6 @@
 namespace {
 
 const QColor kBlue(0x0A, 0x84, 0xFF);
-
-QPainterPath rounded(const QRectF& rect, qreal radius)
-{
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
 
 } // namespace
 
@@ -66,7 +60,8 @@ void WebsiteIconView::paint(QPainter& painter, const WebsiteStore* store, const 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF square(0, 0, size, size);
-    painter.fillPath(rounded(square, 0.24 * size), QColor(kBlue.red(), kBlue.green(), kBlue.blue(), 26));
+    painter.fillPath(QuorlinVisualTheme::roundedRect(square, 0.24 * size),
+                     QColor(kBlue.red(), kBlue.green(), kBlue.blue(), 26));
 
     QImage picture;
     if (store) {
@@ -83,7 +78,7 @@ void WebsiteIconView::paint(QPainter& painter, const WebsiteStore* store, const 
     }
     if (!picture.isNull()) {
         painter.save();
-        painter.setClipPath(rounded(square, 0.22 * size));
+        painter.setClipPath(QuorlinVisualTheme::roundedRect(square, 0.22 * size));
         const QSizeF filled = QSizeF(picture.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
         painter.drawImage(QRectF(QPointF((size - filled.width()) / 2, (size - filled.height()) / 2), filled),
                           picture);
@@ -94,7 +89,7 @@ void WebsiteIconView::paint(QPainter& painter, const WebsiteStore* store, const 
             .paint(&painter, QRectF((size - side) / 2, (size - side) / 2, side, side).toRect());
     }
     painter.setPen(QPen(QColor(kBlue.red(), kBlue.green(), kBlue.blue(), 184), 1.2));
-    painter.drawPath(rounded(square.adjusted(0.6, 0.6, -0.6, -0.6), 0.24 * size));
+    painter.drawPath(QuorlinVisualTheme::roundedRect(square.adjusted(0.6, 0.6, -0.6, -0.6), 0.24 * size));
 
     const qreal symbol = badgePointSize(size);
     const qreal diameter = symbol + 2 * 2.5;

@@ -33,7 +33,7 @@ namespace {
 constexpr int kSelectionRole = Qt::UserRole;
 constexpr int kIdRole = Qt::UserRole + 1;
 
-QFrame* divider(Qt::Orientation orientation)
+QFrame* sheetDivider(Qt::Orientation orientation)
 {
     auto* line = new QFrame;
     line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
@@ -42,7 +42,7 @@ QFrame* divider(Qt::Orientation orientation)
     return line;
 }
 
-QLabel* plainLabel(const QString& text, QWidget* parent = nullptr)
+QLabel* editorLabel(const QString& text, QWidget* parent = nullptr)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -141,7 +141,7 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     header->setContentsMargins(14, 14, 14, 14);
     header->setSpacing(10);
     auto* titleRow = new QHBoxLayout;
-    auto* title = plainLabel(libraryText(LibraryText::services, m_language));
+    auto* title = editorLabel(libraryText(LibraryText::services, m_language));
     QFont headline = title->font();
     headline.setBold(true);
     title->setFont(headline);
@@ -181,7 +181,7 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     });
     header->addWidget(m_search);
     side->addLayout(header);
-    side->addWidget(divider(Qt::Horizontal));
+    side->addWidget(sheetDivider(Qt::Horizontal));
     m_list = new QListWidget;
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setIconSize(QSize(28, 28));
@@ -204,7 +204,7 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
         select(kind, id);
     });
     side->addWidget(m_list, 1);
-    side->addWidget(divider(Qt::Horizontal));
+    side->addWidget(sheetDivider(Qt::Horizontal));
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(12, 12, 12, 12);
     bottom->setSpacing(8);
@@ -232,13 +232,13 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     bottom->addStretch(1);
     bottom->addWidget(reload);
     side->addLayout(bottom);
-    m_footer = plainLabel({});
+    m_footer = editorLabel({});
     m_footer->setWordWrap(true);
     m_footer->setContentsMargins(12, 0, 12, 10);
     m_footer->hide();
     side->addWidget(m_footer);
     row->addWidget(sidebar);
-    row->addWidget(divider(Qt::Vertical));
+    row->addWidget(sheetDivider(Qt::Vertical));
 
     m_detail = new QStackedWidget;
     m_detail->setObjectName(QStringLiteral("libraryDetail"));
@@ -510,7 +510,7 @@ QWidget* ShortcutLibraryEditorSheet::detailHeader(const QString& title, const QS
     row->addWidget(icon);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    m_headerTitle = plainLabel(title);
+    m_headerTitle = editorLabel(title);
     QFont font = m_headerTitle->font();
     font.setPointSizeF(font.pointSizeF() * 1.45);
     font.setWeight(QFont::DemiBold);
@@ -518,7 +518,7 @@ QWidget* ShortcutLibraryEditorSheet::detailHeader(const QString& title, const QS
     column->addWidget(m_headerTitle);
     const QString second = !subtitle.isEmpty() ? subtitle : path.value_or(QString());
     if (!second.isEmpty()) {
-        auto* line = plainLabel({});
+        auto* line = editorLabel({});
         line->setForegroundRole(QPalette::PlaceholderText);
         QFont caption = line->font();
         caption.setPointSizeF(caption.pointSizeF() * 0.85);
@@ -547,13 +547,13 @@ QWidget* ShortcutLibraryEditorSheet::emptyPane()
     symbol->setPixmap(
         SymbolIcons::tinted(QStringLiteral("keyboard"), palette().color(QPalette::PlaceholderText))
             .pixmap(48, 48));
-    auto* title = plainLabel(libraryText(LibraryText::emptyTitle, m_language));
+    auto* title = editorLabel(libraryText(LibraryText::emptyTitle, m_language));
     title->setAlignment(Qt::AlignCenter);
     QFont font = title->font();
     font.setPointSizeF(font.pointSizeF() * 1.3);
     font.setBold(true);
     title->setFont(font);
-    auto* description = plainLabel(libraryText(LibraryText::emptyDescription, m_language));
+    auto* description = editorLabel(libraryText(LibraryText::emptyDescription, m_language));
     description->setAlignment(Qt::AlignCenter);
     description->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(symbol);
@@ -571,7 +571,7 @@ QWidget* ShortcutLibraryEditorSheet::builtInPane(const WorkflowShortcutProfile& 
     column->setSpacing(0);
     column->addWidget(
         detailHeader(profile.name, profile.symbol, installedApplicationPath(profile), false, {}));
-    column->addWidget(divider(Qt::Horizontal));
+    column->addWidget(sheetDivider(Qt::Horizontal));
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -623,7 +623,7 @@ QWidget* ShortcutLibraryEditorSheet::servicePane()
     const std::optional<QString> iconPath =
         m_draft->customIconPath ? m_draft->customIconPath : std::optional<QString>(m_targetValue);
     column->addWidget(detailHeader(m_draft->name, symbol, iconPath, m_targetIsWeb, m_targetValue));
-    column->addWidget(divider(Qt::Horizontal));
+    column->addWidget(sheetDivider(Qt::Horizontal));
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -684,7 +684,7 @@ QWidget* ShortcutLibraryEditorSheet::servicePane()
             });
             imageRow->addWidget(remove);
         }
-        auto* caption = plainLabel(libraryText(LibraryText::imageCaption, m_language));
+        auto* caption = editorLabel(libraryText(LibraryText::imageCaption, m_language));
         caption->setForegroundRole(QPalette::PlaceholderText);
         imageRow->addWidget(caption, 1);
         box->addLayout(imageRow);

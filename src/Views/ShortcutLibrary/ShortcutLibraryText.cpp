@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr TextEntry<LibraryText> kTexts[] = {
+constexpr TextEntry<LibraryText> kLibraryTexts[] = {
     {LibraryText::services, "アプリ・サービス", "Apps & Services"},
     {LibraryText::add, "追加", "Add"},
     {LibraryText::addHelp, "アプリ・Webサービスを追加", "Add an App or Web Service"},
@@ -65,5 +65,5 @@ constexpr TextEntry<LibraryText> kTexts[] = {
 
 QString libraryText(LibraryText key, AppLanguage language, const QStringList& arguments)
 {
-    return tableText(kTexts, key, language, arguments);
+    return tableText(kLibraryTexts, key, language, arguments);
 }

@@ -23,7 +23,7 @@ WorkflowBuilderDraft edited(const WorkflowDefinition& workflow, const QString& n
     return draft;
 }
 
-QJsonObject parse(const char* json)
+QJsonObject jsonObject(const char* json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
@@ -32,7 +32,7 @@ QJsonObject parse(const char* json)
 
 TEST(WorkflowBuilderSessionSnapshotTest, RoundTripsAndWritesOnlyWhatIsPresent)
 {
-    EXPECT_EQ(WorkflowBuilderSessionSnapshot().toJson(), parse(R"({"cachedDrafts": {}})"));
+    EXPECT_EQ(WorkflowBuilderSessionSnapshot().toJson(), jsonObject(R"({"cachedDrafts": {}})"));
 
     WorkflowDefinition original = command("user.a", "A");
     original.importedFromFile = true;
@@ -46,7 +46,7 @@ TEST(WorkflowBuilderSessionSnapshotTest, RoundTripsAndWritesOnlyWhatIsPresent)
 
 TEST(WorkflowBuilderSessionSnapshotTest, ADraftWithoutItsOptionalKeysReadsAsDefaults)
 {
-    const auto snapshot = WorkflowBuilderSessionSnapshot::fromJson(parse(R"({"cachedDrafts": {},
+    const auto snapshot = WorkflowBuilderSessionSnapshot::fromJson(jsonObject(R"({"cachedDrafts": {},
         "draft": {"id": "user.a", "name": "A", "description": "", "keywords": [],
                   "steps": [{"id": "0F6C1D52-6A47-4E8B-9D55-3A0E2B6C7F10", "kind": "wait", "value": "1"}]}})"));
     ASSERT_TRUE(snapshot.draft);
@@ -74,7 +74,7 @@ TEST(WorkflowBuilderSessionSnapshotTest, APartlyReadableFileIsNoSessionAtAll)
     for (const char* json : cases) {
         EXPECT_THROW(WorkflowBuilderSessionSnapshot::fromJson(QJsonDocument::fromJson(json).isArray()
                                                                   ? QJsonValue(QJsonArray())
-                                                                  : QJsonValue(parse(json))),
+                                                                  : QJsonValue(jsonObject(json))),
                      JsonReadError)
             << json;
     }

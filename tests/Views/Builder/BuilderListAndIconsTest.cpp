@@ -9,6 +9,7 @@
 #include "Support/FakeUserDefaults.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestPalettes.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Builder/BuilderStepCard.h"
 #include "Views/Builder/WorkflowActionIcon.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
@@ -38,13 +39,6 @@ namespace {
 
 using Kind = WorkflowStep::Kind;
 using Summary = WorkflowDestinationSummary;
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-    }
-}
 
 // A temporary home: commands may only open desktop entries in its applications folder.
 class BuilderListAndIconsTest : public TemporaryHomeTest {

@@ -41,7 +41,7 @@ namespace {
 using Kind = WorkflowStep::Kind;
 using Page = InspectorPane::Page;
 
-void settle()
+void settleWithDeletes()
 {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
@@ -88,7 +88,7 @@ protected:
         auto builder = std::make_unique<WorkflowBuilderView>(std::move(services));
         builder->resize(1280, 800);
         builder->show();
-        settle();
+        settleWithDeletes();
         return builder;
     }
 
@@ -145,7 +145,7 @@ TEST_F(InspectorTest, TriggerEditsWriteTheDraftClearTheLinesAndLeaveNoUndoStep)
 
     session.showMessages(QString(), "failed");
     trigger->keywords()->addButton()->click();
-    settle();
+    settleWithDeletes();
     ASSERT_EQ(trigger->keywords()->fields().size(), 1);
     QLineEdit* keyword = trigger->keywords()->fields().first();
     QTest::keyClicks(keyword, " gpt ");
@@ -167,7 +167,7 @@ TEST_F(InspectorTest, TriggerEditsWriteTheDraftClearTheLinesAndLeaveNoUndoStep)
     auto* remove = trigger->keywords()->findChildren<QToolButton*>().value(0);
     ASSERT_NE(remove, nullptr);
     remove->click();
-    settle();
+    settleWithDeletes();
     EXPECT_TRUE(session.draft()->keywords.isEmpty());
     EXPECT_TRUE(trigger->keywords()->emptyLabel()->isVisibleTo(trigger));
 
@@ -193,14 +193,14 @@ TEST_F(InspectorTest, AGlobalShortcutTakenElsewhereIsRefusedWithAnAlert)
 
     const auto record = [&](const QString& keys) {
         QMetaObject::invokeMethod(recorder, "valueChanged", Q_ARG(QString, keys));
-        settle();
+        settleWithDeletes();
         auto* alert = builder->findChild<QMessageBox*>("globalShortcutAlert");
         const QString text = alert ? alert->informativeText() : QString();
         if (alert) {
             EXPECT_EQ(alert->text(), "このショートカットは使えません");
             EXPECT_EQ(alert->windowTitle(), "このショートカットは使えません");
             alert->close();
-            settle();
+            settleWithDeletes();
         }
         return text;
     };
@@ -251,7 +251,7 @@ TEST_F(InspectorTest, TheKindMenuOffersTenKindsAndAChangeStartsFromTheKindsDefau
     session.showMessages("保存しました", QString());
     kinds->setCurrentIndex(kinds->findData(int(Kind::copyText)));
     emit kinds->activated(kinds->currentIndex());
-    settle();
+    settleWithDeletes();
     EXPECT_EQ(session.draft()->steps[0].kind, Kind::copyText);
     EXPECT_EQ(session.draft()->steps[0].value, "{query}");
     EXPECT_TRUE(session.statusMessage().isEmpty());
@@ -269,7 +269,7 @@ TEST_F(InspectorTest, TheKindMenuOffersTenKindsAndAChangeStartsFromTheKindsDefau
 
     // A Notion step shows no kind and stays editable.
     session.selectStep(session.draft()->steps[1].id);
-    settle();
+    settleWithDeletes();
     EXPECT_EQ(kinds->currentIndex(), -1);
     ASSERT_NE(action->textEditor(), nullptr);
     EXPECT_EQ(action->textEditor()->toPlainText(), "x {query}");
@@ -278,7 +278,7 @@ TEST_F(InspectorTest, TheKindMenuOffersTenKindsAndAChangeStartsFromTheKindsDefau
 
     // A new application step starts from a desktop entry; keys and waits from theirs.
     session.selectStep(session.draft()->steps[2].id);
-    settle();
+    settleWithDeletes();
     emit kinds->activated(kinds->findData(int(Kind::keyboardShortcut)));
     EXPECT_EQ(session.draft()->steps[2].value, "command+n");
     emit kinds->activated(kinds->findData(int(Kind::openApplication)));
@@ -308,7 +308,7 @@ TEST_F(InspectorTest, TheWaitSliderReadsOddValuesWithoutWritingThem)
     for (const Case& c : {Case{0, 5, "0.5秒"}, Case{1, 100, "12.0秒"}, Case{2, 5, "0.5秒"}}) {
         const QString stored = session.draft()->steps[c.step].value;
         session.selectStep(session.draft()->steps[c.step].id);
-        settle();
+        settleWithDeletes();
         ASSERT_NE(action->waitSlider(), nullptr);
         EXPECT_EQ(action->waitSlider()->value(), c.slider) << c.label;
         EXPECT_EQ(action->waitLabel()->text(), c.label);
@@ -334,14 +334,14 @@ TEST_F(InspectorTest, TheSiteButtonShowsOnceASiteIsRegistered)
         ASSERT_EQ(m_websites->remove(website.id), std::nullopt);
     }
     session.selectStep(session.draft()->steps[0].id);
-    settle();
+    settleWithDeletes();
     EXPECT_FALSE(action->pickerButton()->isVisibleTo(action));
     RegisteredWebsite site;
     site.id = QUuid::createUuid();
     site.name = "Docs";
     site.urlString = "https://docs.example/";
     ASSERT_EQ(m_websites->upsert(site), std::nullopt);
-    settle();
+    settleWithDeletes();
     EXPECT_TRUE(action->pickerButton()->isVisibleTo(action));
 
     // Typing an address writes it at once, keeping the field.
@@ -435,7 +435,7 @@ TEST_F(InspectorTest, TheBoxShowsLibraryCardsAndOpensTheLibraryOnTheStep)
 
     // The key step borrows the address step's profile; its grid lists the draft's keys first.
     session.selectStep(session.draft()->steps[1].id);
-    settle();
+    settleWithDeletes();
     QStringList quick;
     for (QPushButton* button : action->quickButtons()) {
         quick.append(button->toolTip());
@@ -461,17 +461,17 @@ TEST_F(InspectorTest, TheBoxShowsLibraryCardsAndOpensTheLibraryOnTheStep)
     SuggestionButton* first = box->suggestionButtons().first();
     const QString keys = first->suggestion().shortcut;
     first->click();
-    settle();
+    settleWithDeletes();
     EXPECT_EQ(session.draft()->steps[1].value, keys);
     EXPECT_EQ(session.draft()->steps.size(), 2);
 
     // On the address step a click adds the steps after it and the inspector moves to the new one.
     session.selectStep(session.draft()->steps[0].id);
-    settle();
+    settleWithDeletes();
     box = action->suggestionBox();
     ASSERT_FALSE(box->suggestionButtons().isEmpty());
     box->suggestionButtons().first()->click();
-    settle();
+    settleWithDeletes();
     EXPECT_GT(session.draft()->steps.size(), 2);
     EXPECT_EQ(action->stepID(), *session.selectedStepID());
     EXPECT_EQ(session.step(action->stepID())->kind, Kind::keyboardShortcut);
@@ -481,12 +481,12 @@ TEST_F(InspectorTest, TheBoxShowsLibraryCardsAndOpensTheLibraryOnTheStep)
     address.value = "https://tools.example/?q={query}";
     session.setStep(address);
     session.selectStep(address.id);
-    settle();
+    settleWithDeletes();
     box = action->suggestionBox();
     EXPECT_TRUE(box->profiles().isEmpty());
     EXPECT_TRUE(box->editButton()->isVisibleTo(box));
     box->editButton()->click();
-    settle();
+    settleWithDeletes();
     auto* sheet = builder->findChild<QDialog*>("shortcutLibrarySheet");
     ASSERT_NE(sheet, nullptr);
     auto* editor = sheet->findChild<ShortcutLibraryEditorSheet*>();
@@ -517,30 +517,30 @@ TEST_F(InspectorTest, Pictures)
         draft.keywords = {"gpt"};
         draft.triggerPhrases = {"ChatGPT", ""};
         session.editFields(draft);
-        settle();
+        settleWithDeletes();
         InspectorPane& pane = builder->inspectorPane();
         const QString lang = language.rawValue() + suffix;
         pane.grab().save(folder + "/inspector-trigger-" + lang + ".png");
         const char* names[] = {"address", "application", "keys", "wait", "paste"};
         for (int i = 0; i < 5; ++i) {
             session.selectStep(session.draft()->steps[i].id);
-            settle();
+            settleWithDeletes();
             // The whole scrolled content, so that nothing below the fold goes unseen.
             QWidget* content = pane.actionInspector();
             content->grab().save(folder + "/inspector-" + names[i] + "-" + lang + ".png");
         }
         session.selectStep(session.draft()->steps[0].id);
-        settle();
+        settleWithDeletes();
         builder->grab().save(folder + "/inspector-builder-" + lang + ".png");
         // The library as "ホットキーを編集" opens it for the application step.
         session.selectStep(session.draft()->steps[1].id);
-        settle();
+        settleWithDeletes();
         pane.actionInspector()->suggestionBox()->editButton()->click();
-        settle();
+        settleWithDeletes();
         if (auto* sheet = builder->findChild<QDialog*>("shortcutLibrarySheet")) {
             sheet->grab().save(folder + "/inspector-library-" + lang + ".png");
             sheet->reject();
-            settle();
+            settleWithDeletes();
         }
     };
     for (const AppLanguage language : AppLanguage::allCases()) {

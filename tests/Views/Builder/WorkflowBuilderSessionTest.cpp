@@ -11,7 +11,7 @@ namespace {
 
 using Kind = WorkflowStep::Kind;
 
-WorkflowDefinition command(const QString& id, const QString& name, int steps = 1)
+WorkflowDefinition sessionCommand(const QString& id, const QString& name, int steps = 1)
 {
     WorkflowDefinition workflow;
     workflow.id = id;
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(WorkflowBuilderSessionTest, ViewingADisabledCommandNeitherSavesNorEnablesIt)
 {
-    WorkflowDefinition disabled = command("user.a", "Off");
+    WorkflowDefinition disabled = sessionCommand("user.a", "Off");
     disabled.isEnabled = false;
     disabled.schemaVersion = 2;
     add(disabled);
@@ -71,7 +71,7 @@ TEST_F(WorkflowBuilderSessionTest, ViewingADisabledCommandNeitherSavesNorEnables
 
 TEST_F(WorkflowBuilderSessionTest, SavesOnceAfterTheLastEditAndNotWhenEditedBack)
 {
-    add(command("user.a", "Name"));
+    add(sessionCommand("user.a", "Name"));
     auto builder = session();
     builder->loadInitialWorkflow();
     QSignalSpy saves(m_store.get(), &WorkflowStore::workflowsChanged);
@@ -92,8 +92,8 @@ TEST_F(WorkflowBuilderSessionTest, SavesOnceAfterTheLastEditAndNotWhenEditedBack
 
 TEST_F(WorkflowBuilderSessionTest, DeletingACommandCancelsItsPendingSave)
 {
-    add(command("user.a", "A"));
-    add(command("user.b", "B"));
+    add(sessionCommand("user.a", "A"));
+    add(sessionCommand("user.b", "B"));
     auto builder = session();
     builder->loadInitialWorkflow();
     builder->setName("user.a", "A edited");
@@ -108,8 +108,8 @@ TEST_F(WorkflowBuilderSessionTest, DeletingACommandCancelsItsPendingSave)
 
 TEST_F(WorkflowBuilderSessionTest, AnInvalidDraftIsKeptUnsavedAndComesBack)
 {
-    add(command("user.a", "A"));
-    add(command("user.b", "B"));
+    add(sessionCommand("user.a", "A"));
+    add(sessionCommand("user.b", "B"));
     auto builder = session();
     builder->loadInitialWorkflow();
     builder->setName("user.a", "");
@@ -132,7 +132,7 @@ TEST_F(WorkflowBuilderSessionTest, AnInvalidDraftIsKeptUnsavedAndComesBack)
 
 TEST_F(WorkflowBuilderSessionTest, TheStepLimitStopsInsertingAndDuplicatingWithAMessage)
 {
-    add(command("user.a", "A", 20));
+    add(sessionCommand("user.a", "A", 20));
     auto builder = session();
     builder->loadInitialWorkflow();
     const QUuid first = builder->draft()->steps.first().id;
@@ -153,7 +153,7 @@ TEST_F(WorkflowBuilderSessionTest, TheStepLimitStopsInsertingAndDuplicatingWithA
 
 TEST_F(WorkflowBuilderSessionTest, UndoAndRedoAcrossFiveEditsRestoreEachState)
 {
-    add(command("user.a", "A", 2));
+    add(sessionCommand("user.a", "A", 2));
     auto builder = session();
     builder->loadInitialWorkflow();
     QList<WorkflowBuilderDraft> states{*builder->draft()};
@@ -178,14 +178,14 @@ TEST_F(WorkflowBuilderSessionTest, UndoAndRedoAcrossFiveEditsRestoreEachState)
         EXPECT_EQ(*builder->draft(), states[i]) << i;
     }
     // Another command has its own history.
-    add(command("user.b", "B"));
+    add(sessionCommand("user.b", "B"));
     builder->selectWorkflow("user.b");
     EXPECT_FALSE(builder->history().canUndo());
 }
 
 TEST_F(WorkflowBuilderSessionTest, TerminalSendingIsFlaggedAndALoudSaveAsks)
 {
-    add(command("user.a", "A"));
+    add(sessionCommand("user.a", "A"));
     int asked = 0;
     bool answer = false;
     WorkflowBuilderSession::Options options;
@@ -216,8 +216,8 @@ TEST_F(WorkflowBuilderSessionTest, TerminalSendingIsFlaggedAndALoudSaveAsks)
 
 TEST_F(WorkflowBuilderSessionTest, CreatingDuplicatingAndMovingCommands)
 {
-    add(command("user.a", "A"));
-    WorkflowDefinition withShortcut = command("user.b", "B");
+    add(sessionCommand("user.a", "A"));
+    WorkflowDefinition withShortcut = sessionCommand("user.b", "B");
     withShortcut.globalShortcut = "command+option+b";
     add(withShortcut);
     auto builder = session();

@@ -6,6 +6,7 @@
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/FakeUserDefaults.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Builder/ApplicationPickerSheet.h"
 #include "Views/Builder/BuilderInsertionPoint.h"
 #include "Views/Builder/BuilderStepCard.h"
@@ -35,13 +36,6 @@
 namespace {
 
 using Kind = WorkflowStep::Kind;
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-    }
-}
 
 class WorkflowBuilderViewTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "Support/TestPalettes.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Dashboard/DashboardHeatMapView.h"
 #include "Views/Dashboard/DashboardRankingCard.h"
 #include "Views/Dashboard/DashboardSummaryTile.h"
@@ -16,15 +17,8 @@
 
 namespace {
 
-void savePicture(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-UsageRankingEntry entry(const QString& id, const QString& title, qint64 count, double share,
-                        const QString& symbol = "app.generic")
+UsageRankingEntry rankingEntry(const QString& id, const QString& title, qint64 count, double share,
+                               const QString& symbol = "app.generic")
 {
     return {UsageItemInfo{id, UsageItemKind::application, title, UsageItemIcon::symbol(symbol)}, count,
             share};
@@ -32,7 +26,8 @@ UsageRankingEntry entry(const QString& id, const QString& title, qint64 count, d
 
 QList<UsageRankingEntry> threeEntries()
 {
-    return {entry("app:t", "T", 12, 0.256), entry("app:u", "U", 6, 0.128), entry("app:v", "V", 1, 0.02)};
+    return {rankingEntry("app:t", "T", 12, 0.256), rankingEntry("app:u", "U", 6, 0.128),
+            rankingEntry("app:v", "V", 1, 0.02)};
 }
 
 struct Card {
@@ -170,26 +165,26 @@ TEST(DashboardRankingCardTest, BarWidths)
 TEST(DashboardRankingCardTest, ALongTitleIsCutWithAnEllipsisOnOneLine)
 {
     const QString name = "GNU Image Manipulation Program With A Very Long Name Indeed";
-    Card card({entry("app:gimp", name, 40, 0.5), entry("app:t", "Terminal", 20, 0.25)}, {"app:gimp"},
-              {"app:gimp"}, {"app:gimp"});
+    Card card({rankingEntry("app:gimp", name, 40, 0.5), rankingEntry("app:t", "Terminal", 20, 0.25)},
+              {"app:gimp"}, {"app:gimp"}, {"app:gimp"});
     card.card->resize(300, card.card->sizeHint().height());
     DashboardRankingRow* row = card.card->rows().first();
     EXPECT_TRUE(row->shownTitle().endsWith("…")) << row->shownTitle().toStdString();
     EXPECT_EQ(row->height(), card.card->rows().last()->height());
     // The mark keeps its place after the cut title, before the count.
     EXPECT_LE(row->parts().pinMark.right(), row->parts().count.left());
-    savePicture(*card.card, "dashboard-ranking-card-cut-title");
+    saveScreenshot(*card.card, "dashboard-ranking-card-cut-title");
 }
 
 TEST(DashboardRankingCardTest, Pictures)
 {
     CandidateIconProvider::installThemeFallbacks();
     const QList<UsageRankingEntry> entries = {
-        entry("app:t", "Terminal", 120, 0.36),
-        entry("app:e", "Text Editor", 64, 0.19),
-        entry("app:f", "Files", 33, 0.1),
-        entry("app:c", "Calculator", 12, 0.036),
-        entry("app:g", "GNU Image Manipulation Program", 3, 0.009),
+        rankingEntry("app:t", "Terminal", 120, 0.36),
+        rankingEntry("app:e", "Text Editor", 64, 0.19),
+        rankingEntry("app:f", "Files", 33, 0.1),
+        rankingEntry("app:c", "Calculator", 12, 0.036),
+        rankingEntry("app:g", "GNU Image Manipulation Program", 3, 0.009),
     };
     for (const auto& [language, suffix] :
          {std::pair{AppLanguage::japanese, "ja"}, std::pair{AppLanguage::english, "en"}}) {
@@ -197,14 +192,14 @@ TEST(DashboardRankingCardTest, Pictures)
         card.card->resize(380, card.card->sizeHint().height());
         card.card->activateWindow();
         card.card->rows()[2]->setFocus();
-        savePicture(*card.card, QStringLiteral("dashboard-ranking-card-%1").arg(suffix));
+        saveScreenshot(*card.card, QStringLiteral("dashboard-ranking-card-%1").arg(suffix));
         card.card->setPalette(darkTestPalette());
-        savePicture(*card.card, QStringLiteral("dashboard-ranking-card-%1-dark").arg(suffix));
+        saveScreenshot(*card.card, QStringLiteral("dashboard-ranking-card-%1-dark").arg(suffix));
         QSet<QString> none;
         DashboardRankingCard empty(UsageItemKind::website, {}, &none, {}, {}, language);
         empty.resize(380, empty.sizeHint().height());
         empty.show();
-        savePicture(empty, QStringLiteral("dashboard-ranking-card-empty-%1").arg(suffix));
+        saveScreenshot(empty, QStringLiteral("dashboard-ranking-card-empty-%1").arg(suffix));
     }
 }
 
@@ -276,9 +271,9 @@ TEST(DashboardHeatMapViewTest, Pictures)
         DashboardHeatMapView view(map, language, 16, 3);
         view.resize(700, view.sizeHint().height());
         view.show();
-        savePicture(view, QStringLiteral("dashboard-heat-map-%1").arg(suffix));
+        saveScreenshot(view, QStringLiteral("dashboard-heat-map-%1").arg(suffix));
         view.setPalette(darkTestPalette());
-        savePicture(view, QStringLiteral("dashboard-heat-map-%1-dark").arg(suffix));
+        saveScreenshot(view, QStringLiteral("dashboard-heat-map-%1-dark").arg(suffix));
     }
 }
 
@@ -316,7 +311,7 @@ TEST(DashboardSummaryTileTest, AValueTooWideShrinksToSeventyPercentThenIsCut)
             ja ? "いちばん多い曜日と時間帯" : "Busiest day and hour", "clock"));
         row.resize(560, 150);
         row.show();
-        savePicture(row, QStringLiteral("dashboard-tiles-narrow-%1").arg(suffix));
+        saveScreenshot(row, QStringLiteral("dashboard-tiles-narrow-%1").arg(suffix));
     }
 }
 

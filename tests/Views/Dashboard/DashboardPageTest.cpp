@@ -4,6 +4,7 @@
 #include "Services/UsageActivityStore.h"
 #include "Support/LauncherStoresTest.h"
 #include "Support/TestPalettes.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Dashboard/DashboardHeatMapView.h"
 #include "Views/Dashboard/DashboardRankingCard.h"
 #include "Views/Dashboard/DashboardText.h"
@@ -33,13 +34,6 @@
 #include <QTimer>
 
 namespace {
-
-void savePicture(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 QStringList labelTexts(const QWidget& root, const QString& objectName)
 {
@@ -145,17 +139,17 @@ TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)
         warned << (item->findChild<QWidget*>("dashboard-dock-warning") != nullptr);
     }
     EXPECT_EQ(warned, (QList<bool>{false, false, true}));
-    savePicture(*dashboard, "dashboard-month-ja");
+    saveScreenshot(*dashboard, "dashboard-month-ja");
 
     dashboard->setPalette(darkTestPalette());
-    savePicture(*dashboard, "dashboard-month-ja-dark");
+    saveScreenshot(*dashboard, "dashboard-month-ja-dark");
     m_settings.setAppLanguage(AppLanguage::english);
     auto english = page();
     english->toggleSelected(english->summary().combinedRanking().value(0).item.id);
     QCoreApplication::processEvents();
-    savePicture(*english, "dashboard-month-en");
+    saveScreenshot(*english, "dashboard-month-en");
     english->setPalette(darkTestPalette());
-    savePicture(*english, "dashboard-month-en-dark");
+    saveScreenshot(*english, "dashboard-month-en-dark");
 
     // All time: no heat map, the busiest tile says why.
     english->setPeriod(UsageDashboardPeriod::allTime);
@@ -173,7 +167,7 @@ TEST_F(DashboardPageTest, FewerThanThreeCallsShowTheEmptyState)
     auto dashboard = page();
     EXPECT_TRUE(dashboard->findChild<QWidget*>("dashboard-empty"));
     EXPECT_FALSE(dashboard->shareButton()->isEnabled());
-    savePicture(*dashboard, "dashboard-empty-ja");
+    saveScreenshot(*dashboard, "dashboard-empty-ja");
 
     use("callword:r", now.addSecs(-60));
     QCoreApplication::processEvents(); // the page redraws after the store's change
@@ -305,10 +299,10 @@ TEST_F(DashboardPageTest, SavingTheShareCardAsksBeforeReplacingTheFileReallyWrit
             auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_TRUE(name);
             name->setText(folder + "/" + typed);
-            savePicture(*dialog, "share-card-save-dialog-ja");
+            saveScreenshot(*dialog, "share-card-save-dialog-ja");
             whenShown<QMessageBox>([&, dialog, answer](QMessageBox* box) {
                 question = box->text();
-                savePicture(*box, "share-card-overwrite-question-ja");
+                saveScreenshot(*box, "share-card-overwrite-question-ja");
                 box->button(answer)->click();
                 if (answer == QMessageBox::No) {
                     QTimer::singleShot(0, dialog, &QDialog::reject); // then cancels the dialog
@@ -428,7 +422,7 @@ TEST_F(ShareCardSheetTest, SavesTheCardAtTwiceItsSizeWithNamesHiddenAtFirst)
     EXPECT_EQ(sheet.content().commands.value(0).title, "コマンド1");
     EXPECT_FALSE(sheet.hideCountsBox()->isChecked());
     sheet.show();
-    savePicture(sheet, "share-card-sheet-ja");
+    saveScreenshot(sheet, "share-card-sheet-ja");
 
     sheet.save();
     ASSERT_TRUE(sheet.status());
@@ -463,7 +457,7 @@ TEST_F(ShareCardSheetTest, EnglishCardShowsRealNamesWhenAskedAndNothingRankedCan
     EXPECT_EQ(english.content().websites.value(0).title, "Private Bank");
     EXPECT_EQ(english.content().commands.value(0).title, "Command 1");
     english.show();
-    savePicture(english, "share-card-sheet-en");
+    saveScreenshot(english, "share-card-sheet-en");
     QImage(QImage::fromData(ShareCardPainter::pngData(english.content(), AppLanguage::english,
                                                       UsageItemIconCache::shared())))
         .save(QCoreApplication::applicationDirPath() + "/../screenshots/share-card-en.png");

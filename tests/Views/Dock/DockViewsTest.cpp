@@ -3,6 +3,7 @@
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
 #include "Support/RingPixels.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Dock/DockItemPickerSheet.h"
 #include "Views/Dock/DockSettingsPage.h"
@@ -33,13 +34,6 @@
 #include <QToolButton>
 
 namespace {
-
-void savePicture(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 class DockViewsTest : public LauncherViewsTest {
 protected:
@@ -220,7 +214,7 @@ TEST_F(DockViewsTest, ThePickerIsUsedFromTheKeyboard)
     EXPECT_GT(pixelsNear(list->viewport()->grab().toImage(), ring), 40) << "the current row is drawn";
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(currentID(), "app:tool3.desktop"); // Files
-    savePicture(*picker, "dock-picker-keyboard-ja");
+    saveScreenshot(*picker, "dock-picker-keyboard-ja");
     QTest::keyClick(list, Qt::Key_Space);
     QTest::keyClick(list, Qt::Key_Up);
     QTest::keyClick(list, Qt::Key_Return); // chooses the row; the sheet stays open
@@ -289,14 +283,14 @@ TEST_F(DockViewsTest, LeavingThePageWithUnsavedChangesAsksToSaveDiscardOrStay)
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_TRUE(box);
             question = box->text();
-            savePicture(*box, "dock-leave-question-" + language.rawValue());
+            saveScreenshot(*box, "dock-leave-question-" + language.rawValue());
             box->findChild<QAbstractButton*>("dock-leave-cancel")->click();
         });
         EXPECT_FALSE(page->confirmLeave());
         EXPECT_EQ(question, language == AppLanguage::english ? "Save your changes to the Dock?"
                                                              : "ドックの変更を保存しますか？");
         QCoreApplication::processEvents();
-        savePicture(*page, "dock-settings-added-unsaved-" + language.rawValue());
+        saveScreenshot(*page, "dock-settings-added-unsaved-" + language.rawValue());
     }
 }
 
@@ -315,22 +309,22 @@ TEST_F(DockViewsTest, PicturesOfTheBarAndTheSettingsPage)
         auto view = launcherView();
         view->show();
         QCoreApplication::processEvents();
-        savePicture(*view, "dock-launcher-" + suffix);
+        saveScreenshot(*view, "dock-launcher-" + suffix);
 
         auto page = settingsPage();
         page->show();
         QCoreApplication::processEvents();
         EXPECT_TRUE(page->missingNoticeLabel()->isVisibleTo(page.get()));
-        savePicture(*page, "dock-settings-manual-" + suffix);
+        saveScreenshot(*page, "dock-settings-manual-" + suffix);
         page->model().setMode(DockMode::automatic);
         QCoreApplication::processEvents(); // the page draws,
         QCoreApplication::processEvents(); // then lays out again
-        savePicture(*page, "dock-settings-automatic-" + suffix);
+        saveScreenshot(*page, "dock-settings-automatic-" + suffix);
         page->model().setMode(DockMode::manual);
         DockItemPickerSheet* picker = page->openPicker();
         picker->toggle("app:tool7.desktop");
         QCoreApplication::processEvents();
-        savePicture(*picker, "dock-picker-" + suffix);
+        saveScreenshot(*picker, "dock-picker-" + suffix);
         picker->close();
     }
 }

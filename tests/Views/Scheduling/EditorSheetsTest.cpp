@@ -1,5 +1,6 @@
 #include "Platform/SchedulingBackend.h"
 #include "Services/EventKitService.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Scheduling/AttachmentPickerCard.h"
 #include "Views/Scheduling/CalendarEditorSheet.h"
 #include "Views/Scheduling/DestinationPicker.h"
@@ -47,13 +48,6 @@ SchedulingDestinationList destinations(const QStringList& titles, std::optional<
     return {titles, std::move(defaultTitle),
             SchedulingPermissionPolicy::guidance(SchedulingPermissionKind::calendar,
                                                  SchedulingPermissionState::granted)};
-}
-
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 CalendarEditorSheet::Inputs eventInputs(AppLanguage language, bool filled)

@@ -3,6 +3,7 @@
 #include "Support/FakeUserDefaults.h"
 #include "Support/RingPixels.h"
 #include "Support/TestPalettes.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Settings/SettingsSidebar.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
@@ -52,13 +53,6 @@ struct SettingsKeyboardTest : ::testing::Test {
 
     static QWidget* focused() { return QApplication::focusWidget(); }
 };
-
-void savePicture(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 TEST_F(SettingsKeyboardTest, ArrowsInTheSidebarChooseThePagesAndTheFocusFollows)
 {
@@ -130,8 +124,8 @@ TEST_F(SettingsKeyboardTest, TheSidebarIsOneTabStopBetweenItsRowAndThePage)
                 << toRaw(row->page()).toStdString();
         }
         QCoreApplication::processEvents();
-        savePicture(*controller.window(),
-                    QStringLiteral("settings-sidebar-back-from-page-%1").arg(language.rawValue()));
+        saveScreenshot(*controller.window(),
+                       QStringLiteral("settings-sidebar-back-from-page-%1").arg(language.rawValue()));
     }
 }
 
@@ -219,8 +213,8 @@ TEST_F(SettingsKeyboardTest, PicturesOfTheSidebarFocus)
             view.selectPage(SettingsPage::websites);
             view.sidebar()->row(SettingsPage::websites)->setFocus(Qt::TabFocusReason);
             QCoreApplication::processEvents();
-            savePicture(view, QStringLiteral("settings-sidebar-focus-%1%2")
-                                  .arg(language.rawValue(), dark ? QStringLiteral("-dark") : QString()));
+            saveScreenshot(view, QStringLiteral("settings-sidebar-focus-%1%2")
+                                     .arg(language.rawValue(), dark ? QStringLiteral("-dark") : QString()));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/FakeUserDefaults.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/ApplicationSettingsPage.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
@@ -20,13 +21,6 @@
 #include <QTest>
 
 namespace {
-
-void saveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // Both pages, filled, at the size the settings window gives them, in both languages.
 TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
