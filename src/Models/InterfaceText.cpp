@@ -325,7 +325,6 @@ constexpr Entry kTexts[] = {
     {UiText::updateBackupSaveWithout, Use::keyOnly, "バックアップなしで保存する", "Save Without a Backup"},
 };
 // clang-format on
-// clang-format on
 
 constexpr int kKeyCount = int(std::size(kTexts));
 static_assert(kKeyCount == int(UiText::updateBackupSaveWithout) + 1, "every key has one entry");
