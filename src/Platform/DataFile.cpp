@@ -11,8 +11,11 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 DataFile::DataFile(QString path, Clock clock) : m_path(std::move(path)), m_clock(std::move(clock)) {}
@@ -24,7 +27,7 @@ bool DataFile::exists() const
 
 std::optional<QByteArray> DataFile::readBytes()
 {
-    RegularFile::Result file = RegularFile::read(m_path);
+    RegularFile::Result file = RegularFile::read(m_path, kMaximumReadBytes);
     if (file.status == RegularFile::Status::missing) {
         return std::nullopt;
     }
@@ -57,27 +60,67 @@ QString DataFile::asidePath(const QString& path, const QDateTime& when)
            when.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
 
+namespace {
+
+// Renames `from` to `to` unless something (even a dangling link) is at `to`; errno is EEXIST then.
+// A rename never copies: the file may be gigabytes, and a copy could fail halfway.
+bool dataFileRenameWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // A file system that cannot refuse to replace: checked first, which leaves only the moment
+    // between the check and the rename open.
+    struct stat existing {};
+    if (::lstat(to.constData(), &existing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+} // namespace
+
 bool DataFile::moveAside(QString* error)
 {
-    if (!QFileInfo::exists(m_path)) {
+    // The path itself, not what a link there leads to: a link that leads nowhere (or to itself) is
+    // what the user had there, and is moved aside like any file.
+    const QByteArray from = QFile::encodeName(m_path);
+    struct stat found {};
+    if (::lstat(from.constData(), &found) != 0 && errno == ENOENT) {
         m_unreadable = false; // someone removed it meanwhile: nothing left to protect
         return true;
     }
+    const bool isLink = S_ISLNK(found.st_mode);
     const QString base = asidePath(m_path, m_clock());
     QString target = base;
-    for (int n = 2; QFileInfo::exists(target); ++n) {
+    bool moved = false;
+    for (int n = 2; n < 1000; ++n) {
+        if (dataFileRenameWithoutReplacing(from, QFile::encodeName(target))) {
+            moved = true;
+            break;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
         target = base + QStringLiteral("-%1").arg(n);
     }
-    if (!QFile::rename(m_path, target)) {
-        const QString message = QStringLiteral("could not keep the unreadable %1 aside").arg(m_path);
+    if (!moved) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const QString message =
+            QStringLiteral("could not keep the unreadable %1 aside (%2)").arg(m_path, reason);
         qWarning().noquote() << QStringLiteral("Quorlin: %1; not writing over it").arg(message);
         if (error) {
             *error = message;
         }
         return false;
     }
-    qWarning().noquote() << QStringLiteral("Quorlin: kept unreadable %1 as %2")
-                                .arg(QFileInfo(m_path).fileName(), QFileInfo(target).fileName());
+    qWarning().noquote() << QStringLiteral("Quorlin: kept the unreadable %1 %2 as %3")
+                                .arg(isLink ? QStringLiteral("symbolic link") : QStringLiteral("file"),
+                                     QFileInfo(m_path).fileName(), QFileInfo(target).fileName());
     m_keptAside = target;
     m_unreadable = false;
     return true;

@@ -12,20 +12,28 @@
 
 // One data file owned by one store. Writes are whole-file and atomic (a temporary file renamed
 // over the old one), so a reader sees either the old or the new content. A file the store could
-// not read is never overwritten: before the first write after such a read it is moved aside to
-// "NAME.unreadable-YYYYMMDD-HHMMSS" (with "-2", "-3", ... when that name is taken), and if it
-// cannot be moved the write is refused. Writes and removals wait for the update backup
-// (DataWriteGate) while it copies the file.
+// not read is never overwritten: before the first write after such a read it is renamed (never
+// copied) to "NAME.unreadable-YYYYMMDD-HHMMSS" (with "-2", "-3", ... when that name is taken; an
+// existing file of that name is never replaced), and if it cannot be moved the write is refused. A
+// symbolic link there that leads to itself is moved aside as it is, link and all. Writes and
+// removals wait for the update backup (DataWriteGate) while it copies the file.
 class DataFile {
 public:
     explicit DataFile(QString path, Clock clock = systemClock());
+
+    // Far above anything a store writes: at ten times a heavy user's data the largest file,
+    // usage.json, is about 9 MB (40,000 records), 38 MB were every record at its 30 query keys;
+    // even a full activity history of 100,000-character texts stays under it. A bigger file is
+    // refused before any byte is read: reading gigabytes would take a minute and as much memory,
+    // only to find it unreadable.
+    static constexpr qint64 kMaximumReadBytes = qint64(512) * 1024 * 1024;
 
     QString path() const { return m_path; }
     bool exists() const;
 
     // The whole content, or absent when there is no file. A file that exists but cannot be read,
-    // or is not a regular file (a FIFO would block the read for ever), is marked unreadable and
-    // gives absent too.
+    // is not a regular file (a FIFO would block the read for ever) or holds more than
+    // kMaximumReadBytes, is marked unreadable and gives absent too.
     std::optional<QByteArray> readBytes();
 
     // Reads and decodes the file. A missing file gives absent quietly; invalid JSON or a decoder's

@@ -17,6 +17,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +113,79 @@ TEST_F(DataFileTest, AFifoInPlaceOfTheFileIsUnreadableAtOnceAndKeptAside)
     ASSERT_EQ(::stat(QFile::encodeName(file.keptAsidePath()).constData(), &aside), 0);
     EXPECT_TRUE(S_ISFIFO(aside.st_mode));
     EXPECT_EQ(readWholeFile(path), "{}");
+}
+
+QStringList g_dataFileLog;
+
+void captureDataFileLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_dataFileLog.append(message);
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat found {};
+    return ::lstat(QFile::encodeName(path).constData(), &found) == 0 ? found.st_ino : 0;
+}
+
+// A file far bigger than any store writes (sparse: no disk, no time) is refused before it is read,
+// and moved aside by a rename. A dangling link that has the aside name already is left alone: the
+// file goes to the next name instead of through the link.
+TEST_F(DataFileTest, AnOutsizedFileIsUnreadableAtOnceAndRenamedAsideWithoutReplacingAnything)
+{
+    FixedClock clock(QDateTime(QDate(2026, 6, 11), QTime(10, 20, 5), QTimeZone("Asia/Tokyo")));
+    const QString path = m_home.writeFile("data/usage.json", "");
+    const qint64 size = DataFile::kMaximumReadBytes + 1;
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), size), 0);
+    const ino_t inode = inodeOf(path);
+    const QString taken = path + ".unreadable-20260611-102005";
+    const QString elsewhere = m_home.home() + "/elsewhere.json";
+    ASSERT_TRUE(QFile::link(elsewhere, taken));
+
+    DataFile file(path, clock.clock());
+    g_dataFileLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureDataFileLog);
+    const std::optional<QByteArray> read = file.readBytes();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(read, std::nullopt);
+    EXPECT_TRUE(file.isMarkedUnreadable());
+    ASSERT_EQ(g_dataFileLog.size(), 1);
+    EXPECT_TRUE(g_dataFileLog.first().startsWith("Quorlin: usage.json is unreadable ("))
+        << g_dataFileLog.first().toStdString();
+
+    ASSERT_TRUE(file.write("{}"));
+    EXPECT_EQ(file.keptAsidePath().toStdString(), (taken + "-2").toStdString());
+    EXPECT_EQ(inodeOf(taken + "-2"), inode) << "moved, not copied";
+    EXPECT_EQ(QFileInfo(taken + "-2").size(), size);
+    EXPECT_EQ(QFileInfo(taken).symLinkTarget(), elsewhere);
+    EXPECT_FALSE(QFileInfo::exists(elsewhere)) << "nothing was written through the link";
+    EXPECT_EQ(readWholeFile(path), "{}");
+}
+
+// A link to itself cannot be read through. It is what the user had there, so it is moved aside as
+// it is, and the log says so.
+TEST_F(DataFileTest, ALinkToItselfIsKeptAsideAsALinkAndTheLogSaysSo)
+{
+    ASSERT_TRUE(QDir().mkpath(m_home.dataFolder()));
+    const QString path = m_home.dataFolder() + "/usage.json";
+    ASSERT_EQ(::symlink("usage.json", QFile::encodeName(path).constData()), 0);
+
+    DataFile file(path);
+    g_dataFileLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureDataFileLog);
+    const std::optional<QByteArray> read = file.readBytes();
+    const bool written = file.write("{}");
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(read, std::nullopt);
+    ASSERT_TRUE(written) << g_dataFileLog.join('\n').toStdString();
+    ASSERT_FALSE(file.keptAsidePath().isEmpty()) << g_dataFileLog.join('\n').toStdString();
+    EXPECT_EQ(QFile::symLinkTarget(file.keptAsidePath()), path) << "the link itself, moved as it was";
+    EXPECT_EQ(readWholeFile(path), "{}");
+    ASSERT_EQ(g_dataFileLog.size(), 2) << g_dataFileLog.join('\n').toStdString();
+    EXPECT_EQ(g_dataFileLog.last(),
+              QStringLiteral("Quorlin: kept the unreadable symbolic link usage.json as %1")
+                  .arg(QFileInfo(file.keptAsidePath()).fileName()));
 }
 
 TEST_F(DataFileTest, MissingFileIsQuietAndWritesMakeTheFolder)
