@@ -33,12 +33,21 @@ UnixSignalQuit::UnixSignalQuit(std::function<void()> quit, QObject* parent) : QO
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // Closing the terminal it was started from ends it the same way, unless it was started to
+    // outlive that terminal (nohup leaves SIGHUP ignored).
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN) {
+        m_watchesHangUp = sigaction(SIGHUP, &action, nullptr) == 0;
+    }
 }
 
 UnixSignalQuit::~UnixSignalQuit()
 {
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
+    if (m_watchesHangUp) {
+        signal(SIGHUP, SIG_DFL);
+    }
 }
 
 void UnixSignalQuit::handle(int)

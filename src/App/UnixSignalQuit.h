@@ -6,9 +6,10 @@
 
 class QSocketNotifier;
 
-// Quits on SIGTERM or SIGINT the way the tray's Quit does: `quit` (the program's own quit, which
-// ends the event loop with exit code 0), or else ending the event loop with exit code 0. The signal
-// handler only writes a byte to a socket pair; the quit itself happens on the main thread.
+// Quits on SIGTERM, SIGINT or SIGHUP (the terminal it runs in is closed) the way the tray's Quit
+// does: `quit` (the program's own quit, which ends the event loop with exit code 0), or else ending
+// the event loop with exit code 0. The signal handler only writes a byte to a socket pair; the quit
+// itself happens on the main thread. A SIGHUP ignored from the start (nohup) stays ignored.
 class UnixSignalQuit : public QObject {
     Q_OBJECT
 
@@ -19,4 +20,5 @@ public:
 private:
     static void handle(int signal);
     QSocketNotifier* m_notifier = nullptr;
+    bool m_watchesHangUp = false;
 };

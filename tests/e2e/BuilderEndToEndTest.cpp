@@ -159,34 +159,47 @@ TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
 }
 
 // A signal that comes before the quiet save's pause is over: the edit and the session file are both
-// stored before anything is torn down, and the program ends normally.
+// stored before anything is torn down, and the program ends normally. SIGHUP is what closing the
+// terminal it was started from sends.
 TEST_F(BuilderEndToEndTest, ASignalRightAfterAValidEditStoresTheCommandAndTheSession)
 {
     const QString data = m_home.dataFolder();
-    ASSERT_TRUE(storeOnlyCommand(data, "user.shared", "Before", {{WorkflowStep::Kind::copyText, "hello"}}));
-    const WorkflowBuilderSessionStore session = WorkflowBuilderSessionStore::inDataFolder(data);
-    QFile::remove(session.filePath());
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        ASSERT_TRUE(
+            storeOnlyCommand(data, "user.shared", "Before", {{WorkflowStep::Kind::copyText, "hello"}}));
+        const WorkflowBuilderSessionStore session = WorkflowBuilderSessionStore::inDataFolder(data);
+        QFile::remove(session.filePath());
 
-    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
-    ASSERT_TRUE(openCommandsPage(quorlin)) << quorlin.output().toStdString();
-    forget(quorlin);
-    ASSERT_TRUE(quorlin.clickControl("builder-row-0", 0, 2)) << quorlin.output().toStdString();
-    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "100", "ctrl+a"}));
-    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "30", "After"}));
-    ASSERT_TRUE(waitForNewText(quorlin, "builder shows \"After\" unsaved 1"))
-        << quorlin.output().toStdString();
-    ::kill(pid_t(quorlin.process().processId()), SIGTERM);
+        // Started with SIGHUP at its default even when this test runs under nohup, which the program
+        // would rightly keep.
+        struct sigaction byDefault {};
+        struct sigaction previous {};
+        byDefault.sa_handler = SIG_DFL;
+        ::sigaction(SIGHUP, &byDefault, &previous);
+        RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+        ::sigaction(SIGHUP, &previous, nullptr);
 
-    ASSERT_TRUE(quorlin.process().waitForFinished(10000));
-    EXPECT_EQ(quorlin.process().exitStatus(), QProcess::NormalExit) << quorlin.output().toStdString();
-    EXPECT_EQ(quorlin.process().exitCode(), 0);
-    EXPECT_EQ(nameOf(data, "user.shared"), "After");
-    const std::optional<WorkflowBuilderSessionSnapshot> stored = session.load();
-    ASSERT_TRUE(stored && stored->draft) << quorlin.output().toStdString();
-    EXPECT_EQ(stored->draft->name, "After");
-    ASSERT_TRUE(stored->original);
-    EXPECT_EQ(stored->original->name, "After");
-    EXPECT_TRUE(stored->cachedDrafts.isEmpty());
+        ASSERT_TRUE(openCommandsPage(quorlin)) << quorlin.output().toStdString();
+        forget(quorlin);
+        ASSERT_TRUE(quorlin.clickControl("builder-row-0", 0, 2)) << quorlin.output().toStdString();
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "100", "ctrl+a"}));
+        ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "30", "After"}));
+        ASSERT_TRUE(waitForNewText(quorlin, "builder shows \"After\" unsaved 1"))
+            << quorlin.output().toStdString();
+        ::kill(pid_t(quorlin.process().processId()), signal);
+
+        ASSERT_TRUE(quorlin.process().waitForFinished(10000));
+        EXPECT_EQ(quorlin.process().exitStatus(), QProcess::NormalExit) << quorlin.output().toStdString();
+        EXPECT_EQ(quorlin.process().exitCode(), 0);
+        EXPECT_EQ(nameOf(data, "user.shared"), "After");
+        const std::optional<WorkflowBuilderSessionSnapshot> stored = session.load();
+        ASSERT_TRUE(stored && stored->draft) << quorlin.output().toStdString();
+        EXPECT_EQ(stored->draft->name, "After");
+        ASSERT_TRUE(stored->original);
+        EXPECT_EQ(stored->original->name, "After");
+        EXPECT_TRUE(stored->cachedDrafts.isEmpty());
+    }
 }
 
 } // namespace

@@ -20,15 +20,21 @@ namespace {
 
 class StartupTest : public TemporaryHomeTest {};
 
-// Starts the program on the private X server, its output and errors read as one.
-void startQuorlin(QProcess& quorlin, const XvfbSession& x)
+// Starts the program on the private X server, its output and errors read as one. It inherits
+// `hangUp` as its SIGHUP disposition (SIG_IGN: as nohup starts it), whatever this test runs under.
+void startQuorlin(QProcess& quorlin, const XvfbSession& x, void (*hangUp)(int) = SIG_DFL)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", x.display());
     env.insert("QT_QPA_PLATFORM", "xcb");
     quorlin.setProcessEnvironment(env);
     quorlin.setProcessChannelMode(QProcess::MergedChannels);
+    struct sigaction inherited {};
+    struct sigaction previous {};
+    inherited.sa_handler = hangUp;
+    ::sigaction(SIGHUP, &inherited, &previous);
     quorlin.start(QStringLiteral(QUORLIN_BINARY), {});
+    ::sigaction(SIGHUP, &previous, nullptr);
 }
 
 TEST_F(StartupTest, StartsReadsItsSettingsStaysUpAndEndsCleanlyOnSignals)
@@ -36,7 +42,9 @@ TEST_F(StartupTest, StartsReadsItsSettingsStaysUpAndEndsCleanlyOnSignals)
     XvfbSession x;
     ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
 
-    for (const int signal : {SIGTERM, SIGINT}) {
+    // SIGHUP: the terminal it was started from is closed.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
         QProcess quorlin;
         startQuorlin(quorlin, x);
         ASSERT_TRUE(quorlin.waitForStarted(5000));
@@ -54,6 +62,17 @@ TEST_F(StartupTest, StartsReadsItsSettingsStaysUpAndEndsCleanlyOnSignals)
     }
     // Reading the settings on a fresh install stores the file-search answer, so the preferences exist.
     EXPECT_TRUE(QFileInfo::exists(m_home.configHome() + "/Quorlin/preferences.json"));
+
+    // Started with nohup, it outlives the terminal; SIGTERM still ends it.
+    QProcess kept;
+    startQuorlin(kept, x, SIG_IGN);
+    ASSERT_TRUE(kept.waitForStarted(5000));
+    EXPECT_FALSE(kept.waitForFinished(1500)) << kept.readAll().toStdString();
+    ::kill(pid_t(kept.processId()), SIGHUP);
+    EXPECT_FALSE(kept.waitForFinished(1500)) << "SIGHUP ended a program started with nohup";
+    ::kill(pid_t(kept.processId()), SIGTERM);
+    ASSERT_TRUE(kept.waitForFinished(5000));
+    EXPECT_EQ(kept.exitCode(), 0);
 }
 
 TEST_F(StartupTest, FifosInPlaceOfItsFilesNeitherStopStartUpNorTheSignalThatEndsIt)
