@@ -6,12 +6,15 @@
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,12 @@ KeyCombinationRecorder::KeyboardHoldFactory& holdFactory()
 }
 
 constexpr int kIdleTimeoutMs = 10'000;
+
+// Around the texts in the field: 12 on each side, the 18-wide symbol and 8 after it, 8 between the
+// value and the hint.
+constexpr int kFieldChromeWidth = 12 + 18 + 8 + 8 + 12;
+// The outline is drawn inside the field, 2 wide while recording.
+constexpr int kFieldBorderSlack = 4;
 
 } // namespace
 
@@ -77,6 +86,9 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
     inside->addWidget(m_text, 1);
     inside->addWidget(m_hint);
     row->addWidget(m_field, 1);
+    // The field is never narrower than its own texts with their hints: "キーを押してください…"
+    // beside "Escで中止" while it records, "未設定" beside "クリックして記録" while it waits.
+    m_field->setMinimumWidth(fieldWidthForTexts());
 
     m_clear = new QToolButton(this);
     m_clear->setAutoRaise(true);
@@ -109,7 +121,20 @@ KeyCombinationRecorder::~KeyCombinationRecorder()
 
 QSize KeyCombinationRecorder::sizeHint() const
 {
-    return {185, 42};
+    return {std::max(185, minimumSizeHint().width()), 42};
+}
+
+int KeyCombinationRecorder::fieldWidthForTexts() const
+{
+    const QFontMetrics value(m_text->font());
+    const QFontMetrics hint(m_hint->font());
+    const auto pair = [&](RecorderText text, RecorderText hintText) {
+        return value.horizontalAdvance(tableText(kRecorderTexts, text, m_language)) +
+               hint.horizontalAdvance(tableText(kRecorderTexts, hintText, m_language));
+    };
+    const int texts = std::max(pair(RecorderText::pressKeys, RecorderText::escapeCancels),
+                               pair(RecorderText::notSet, RecorderText::clickToRecord));
+    return texts + kFieldChromeWidth + kFieldBorderSlack;
 }
 
 void KeyCombinationRecorder::setValue(const QString& value)
@@ -211,7 +236,7 @@ void KeyCombinationRecorder::refresh()
     m_hint->setPalette(hintPalette);
     // The hint goes first when the field is too narrow for both.
     m_hint->setVisible(m_field->width() <= 0 ||
-                       m_text->sizeHint().width() + m_hint->sizeHint().width() + 8 + 24 + 26 <=
+                       m_text->sizeHint().width() + m_hint->sizeHint().width() + kFieldChromeWidth <=
                            m_field->width());
     m_clear->setVisible(!m_value.isEmpty());
     update();

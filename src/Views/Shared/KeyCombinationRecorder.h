@@ -68,6 +68,7 @@ private:
     void holdKeyboard();
     void releaseKeyboard();
     void refresh();
+    int fieldWidthForTexts() const;
 
     KeyRecording::Mode m_mode;
     AppLanguage m_language;
