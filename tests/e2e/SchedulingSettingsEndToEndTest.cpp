@@ -24,7 +24,8 @@ protected:
     {
         const QJsonObject stored =
             QJsonDocument::fromJson(readWholeFile(m_home.dataFolder() + "/call-words.json")).object();
-        return QString::fromUtf8(QJsonDocument(stored.value("calendar").toArray()).toJson(QJsonDocument::Compact));
+        return QString::fromUtf8(
+            QJsonDocument(stored.value("calendar").toArray()).toJson(QJsonDocument::Compact));
     }
 
     bool key(const QString& name) { return runXdotool(m_x.display(), {"key", name}); }

@@ -36,11 +36,15 @@ KeyCombinationRecorder::KeyboardHoldFactory& holdFactory()
 
 constexpr int kIdleTimeoutMs = 10'000;
 
-// Around the texts in the field: 12 on each side, the 18-wide symbol and 8 after it, 8 between the
+// Around the texts in the field: 12 on each side, the 18-wide symbol and 8 after it; 8 between the
 // value and the hint.
-constexpr int kFieldChromeWidth = 12 + 18 + 8 + 8 + 12;
+constexpr int kFieldChromeWidth = 12 + 18 + 8 + 12;
+constexpr int kHintGap = 8;
 // The outline is drawn inside the field, 2 wide while recording.
 constexpr int kFieldBorderSlack = 4;
+// Beside the field: the row's spacing and the clear button, whose place is kept when it is hidden.
+constexpr int kRowSpacing = 10;
+constexpr int kClearButtonSide = 32;
 
 } // namespace
 
@@ -61,7 +65,7 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(kRowSpacing);
     m_field = new QWidget(this);
     m_field->setObjectName(QStringLiteral("recorderField"));
     m_field->setAttribute(Qt::WA_StyledBackground);
@@ -86,13 +90,12 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
     inside->addWidget(m_text, 1);
     inside->addWidget(m_hint);
     row->addWidget(m_field, 1);
-    // The field is never narrower than its own texts with their hints: "キーを押してください…"
-    // beside "Escで中止" while it records, "未設定" beside "クリックして記録" while it waits.
-    m_field->setMinimumWidth(fieldWidthForTexts());
+    // The prompt ("キーを押してください…") is never cut; its hint shows where there is room for both.
+    m_field->setMinimumWidth(fieldWidth(false));
 
     m_clear = new QToolButton(this);
     m_clear->setAutoRaise(true);
-    m_clear->setFixedSize(32, 32);
+    m_clear->setFixedSize(kClearButtonSide, kClearButtonSide);
     m_clear->setFocusPolicy(Qt::NoFocus);
     m_clear->setIcon(SymbolIcons::icon(QStringLiteral("xmark")));
     m_clear->setToolTip(tableText(kRecorderTexts, RecorderText::clear, m_language));
@@ -121,20 +124,23 @@ KeyCombinationRecorder::~KeyCombinationRecorder()
 
 QSize KeyCombinationRecorder::sizeHint() const
 {
-    return {std::max(185, minimumSizeHint().width()), 42};
+    // Asks for room for the prompt with its hint ("Escで中止") in the interface's language.
+    return {std::max(185, fieldWidth(true) + kRowSpacing + kClearButtonSide), 42};
 }
 
-int KeyCombinationRecorder::fieldWidthForTexts() const
+int KeyCombinationRecorder::fieldWidth(bool withHints) const
 {
     const QFontMetrics value(m_text->font());
     const QFontMetrics hint(m_hint->font());
-    const auto pair = [&](RecorderText text, RecorderText hintText) {
-        return value.horizontalAdvance(tableText(kRecorderTexts, text, m_language)) +
-               hint.horizontalAdvance(tableText(kRecorderTexts, hintText, m_language));
+    const auto texts = [&](RecorderText text, RecorderText hintText) {
+        const int alone = value.horizontalAdvance(tableText(kRecorderTexts, text, m_language));
+        return withHints ? alone + kHintGap +
+                               hint.horizontalAdvance(tableText(kRecorderTexts, hintText, m_language))
+                         : alone;
     };
-    const int texts = std::max(pair(RecorderText::pressKeys, RecorderText::escapeCancels),
-                               pair(RecorderText::notSet, RecorderText::clickToRecord));
-    return texts + kFieldChromeWidth + kFieldBorderSlack;
+    const int widest = std::max(texts(RecorderText::pressKeys, RecorderText::escapeCancels),
+                                texts(RecorderText::notSet, RecorderText::clickToRecord));
+    return widest + kFieldChromeWidth + kFieldBorderSlack;
 }
 
 void KeyCombinationRecorder::setValue(const QString& value)
@@ -235,9 +241,9 @@ void KeyCombinationRecorder::refresh()
     hintPalette.setColor(QPalette::WindowText, palette().color(QPalette::PlaceholderText));
     m_hint->setPalette(hintPalette);
     // The hint goes first when the field is too narrow for both.
-    m_hint->setVisible(m_field->width() <= 0 ||
-                       m_text->sizeHint().width() + m_hint->sizeHint().width() + kFieldChromeWidth <=
-                           m_field->width());
+    m_hint->setVisible(m_field->width() <= 0 || m_text->sizeHint().width() + m_hint->sizeHint().width() +
+                                                        kHintGap + kFieldChromeWidth <=
+                                                    m_field->width());
     m_clear->setVisible(!m_value.isEmpty());
     update();
 }
