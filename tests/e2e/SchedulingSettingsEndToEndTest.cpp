@@ -59,6 +59,7 @@ TEST_F(SchedulingSettingsEndToEndTest, ReturnInACallWordFieldAddsTheWordAndSaves
     // An empty field explains itself rather than saving.
     ASSERT_TRUE(key("Return"));
     QThread::msleep(500);
+    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/scheduling-call-word-return-ja.png");
     EXPECT_EQ(storedCalendarWords(), before) << "Return in the field saved the page";
 
     // Save stores both words.
