@@ -38,13 +38,13 @@ constexpr int kIdleTimeoutMs = 10'000;
 
 // Around the texts in the field: 12 on each side, the 18-wide symbol and 8 after it; 8 between the
 // value and the hint.
-constexpr int kFieldChromeWidth = 12 + 18 + 8 + 12;
-constexpr int kHintGap = 8;
+constexpr int kRecorderFieldChrome = 12 + 18 + 8 + 12;
+constexpr int kRecorderHintGap = 8;
 // The outline is drawn inside the field, 2 wide while recording.
-constexpr int kFieldBorderSlack = 4;
+constexpr int kRecorderBorderSlack = 4;
 // Beside the field: the row's spacing and the clear button, whose place is kept when it is hidden.
-constexpr int kRowSpacing = 10;
-constexpr int kClearButtonSide = 32;
+constexpr int kRecorderRowSpacing = 10;
+constexpr int kRecorderClearSide = 32;
 
 } // namespace
 
@@ -65,7 +65,7 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kRowSpacing);
+    row->setSpacing(kRecorderRowSpacing);
     m_field = new QWidget(this);
     m_field->setObjectName(QStringLiteral("recorderField"));
     m_field->setAttribute(Qt::WA_StyledBackground);
@@ -95,7 +95,7 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
 
     m_clear = new QToolButton(this);
     m_clear->setAutoRaise(true);
-    m_clear->setFixedSize(kClearButtonSide, kClearButtonSide);
+    m_clear->setFixedSize(kRecorderClearSide, kRecorderClearSide);
     m_clear->setFocusPolicy(Qt::NoFocus);
     m_clear->setIcon(SymbolIcons::icon(QStringLiteral("xmark")));
     m_clear->setToolTip(tableText(kRecorderTexts, RecorderText::clear, m_language));
@@ -125,7 +125,7 @@ KeyCombinationRecorder::~KeyCombinationRecorder()
 QSize KeyCombinationRecorder::sizeHint() const
 {
     // Asks for room for the prompt with its hint ("Escで中止") in the interface's language.
-    return {std::max(185, fieldWidth(true) + kRowSpacing + kClearButtonSide), 42};
+    return {std::max(185, fieldWidth(true) + kRecorderRowSpacing + kRecorderClearSide), 42};
 }
 
 int KeyCombinationRecorder::fieldWidth(bool withHints) const
@@ -134,13 +134,13 @@ int KeyCombinationRecorder::fieldWidth(bool withHints) const
     const QFontMetrics hint(m_hint->font());
     const auto texts = [&](RecorderText text, RecorderText hintText) {
         const int alone = value.horizontalAdvance(tableText(kRecorderTexts, text, m_language));
-        return withHints ? alone + kHintGap +
+        return withHints ? alone + kRecorderHintGap +
                                hint.horizontalAdvance(tableText(kRecorderTexts, hintText, m_language))
                          : alone;
     };
     const int widest = std::max(texts(RecorderText::pressKeys, RecorderText::escapeCancels),
                                 texts(RecorderText::notSet, RecorderText::clickToRecord));
-    return widest + kFieldChromeWidth + kFieldBorderSlack;
+    return widest + kRecorderFieldChrome + kRecorderBorderSlack;
 }
 
 void KeyCombinationRecorder::setValue(const QString& value)
@@ -242,7 +242,7 @@ void KeyCombinationRecorder::refresh()
     m_hint->setPalette(hintPalette);
     // The hint goes first when the field is too narrow for both.
     m_hint->setVisible(m_field->width() <= 0 || m_text->sizeHint().width() + m_hint->sizeHint().width() +
-                                                        kHintGap + kFieldChromeWidth <=
+                                                        kRecorderHintGap + kRecorderFieldChrome <=
                                                     m_field->width());
     m_clear->setVisible(!m_value.isEmpty());
     update();

@@ -26,7 +26,7 @@ QColor statusColor(bool isError, ColorScheme scheme)
 
 const char* const kKeepsReturnKeyProperty = "quorlinKeepsReturnKey";
 
-bool isPlainReturnKey(const QEvent* event)
+bool saveBarIsPlainReturn(const QEvent* event)
 {
     const auto* key = static_cast<const QKeyEvent*>(event);
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -42,11 +42,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ShortcutOverride && isPlainReturnKey(event)) {
+        if (event->type() == QEvent::ShortcutOverride && saveBarIsPlainReturn(event)) {
             event->accept();
             return true;
         }
-        if (event->type() == QEvent::KeyPress && isPlainReturnKey(event)) {
+        if (event->type() == QEvent::KeyPress && saveBarIsPlainReturn(event)) {
             watched->event(event);
             event->accept();
             return true;
