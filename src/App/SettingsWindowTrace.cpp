@@ -57,7 +57,10 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "hotkey-keys-recorder",
                                        "settings-sidebar-hotkeys",
                                        "triggerBlock",
-                                       "stepCard"};
+                                       "stepCard",
+                                       "settings-sidebar-scheduling",
+                                       "call-word-field-calendar",
+                                       "scheduling-save"};
 
 QString oneLine(QString text)
 {

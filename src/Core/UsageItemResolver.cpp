@@ -2,6 +2,8 @@
 
 #include "Core/Workflow/WorkflowDestinationClassifier.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 UsageItemResolver::UsageItemResolver(const QList<IndexedApplication>& applications,
@@ -101,7 +103,11 @@ UsageItemIcon UsageItemResolver::commandIcon(const WorkflowDefinition& workflow)
     const WorkflowDestinationSummary summary = WorkflowDestinationClassifier::classify(workflow, {});
     switch (summary.kind) {
     case WorkflowDestinationSummary::single:
-        if (summary.descriptor && summary.descriptor->applicationPath) {
+        // The application's own icon when it is installed there. The fixed destinations (notes,
+        // reminders, events, Notion) name the other platform's application, which is never a file
+        // here: their symbol stands for them rather than a blank document.
+        if (summary.descriptor && summary.descriptor->applicationPath &&
+            QFileInfo::exists(*summary.descriptor->applicationPath)) {
             return UsageItemIcon::file(*summary.descriptor->applicationPath);
         }
         return UsageItemIcon::symbol(summary.descriptor ? summary.descriptor->systemSymbol

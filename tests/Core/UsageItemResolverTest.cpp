@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace {
 
 IndexedApplication indexedApp(const QString& name, const QString& id, const QString& path)
@@ -72,8 +75,9 @@ TEST_F(UsageItemResolverTest, ResolvesEachKindWithItsTitleAndIcon)
         {siteID, UsageItemInfo{siteID, UsageItemKind::website, "Board",
                                UsageItemIcon::image("file:///icons/board.png")}},
         {plainID, UsageItemInfo{plainID, UsageItemKind::website, "Plain", UsageItemIcon::symbol("globe")}},
-        {"workflow:on", UsageItemInfo{"workflow:on", UsageItemKind::command, "Morning",
-                                      UsageItemIcon::file("/apps/editor.desktop")}},
+        // The application it opens is not on this computer: its symbol stands for it.
+        {"workflow:on",
+         UsageItemInfo{"workflow:on", UsageItemKind::command, "Morning", UsageItemIcon::symbol("app")}},
         {"workflow:empty", UsageItemInfo{"workflow:empty", UsageItemKind::command, "Nothing",
                                          UsageItemIcon::symbol("command")}},
         // Found only by the lookup.
@@ -127,6 +131,35 @@ TEST(UsageItemResolverCommandIconTest, SeveralDestinationsShowLayers)
                         {{WorkflowStep::Kind::openURL, "https://a.example"},
                          {WorkflowStep::Kind::openApplication, "/apps/b.desktop"}});
     EXPECT_EQ(UsageItemResolver::commandIcon(twoPlaces), UsageItemIcon::symbol("square.3.layers.3d"));
+}
+
+// A command with one destination shows that destination: the installed application's own icon,
+// and its symbol where the classifier names an application that is not on this computer (the
+// fixed note, reminder, event and Notion destinations), never a blank document for a missing file.
+TEST(UsageItemResolverCommandIconTest, OneDestinationShowsItsApplicationOrItsSymbol)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString installed = folder.filePath("editor.desktop");
+    QFile entry(installed);
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.close();
+    const struct {
+        WorkflowStep step;
+        UsageItemIcon icon;
+    } cases[] = {
+        {{WorkflowStep::Kind::saveAppleNote, "memo"}, UsageItemIcon::symbol("note.text")},
+        {{WorkflowStep::Kind::createReminder, "call"}, UsageItemIcon::symbol("checklist")},
+        {{WorkflowStep::Kind::createCalendarEvent, "meet"}, UsageItemIcon::symbol("calendar")},
+        {{WorkflowStep::Kind::saveToNotion, "page"}, UsageItemIcon::symbol("square.grid.2x2")},
+        {{WorkflowStep::Kind::openApplication, folder.filePath("gone.desktop")},
+         UsageItemIcon::symbol("app")},
+        {{WorkflowStep::Kind::openApplication, installed}, UsageItemIcon::file(installed)},
+    };
+    for (const auto& one : cases) {
+        const WorkflowDefinition command = resolverCommand("one", "One", true, {one.step});
+        EXPECT_EQ(UsageItemResolver::commandIcon(command), one.icon) << one.step.value.toStdString();
+    }
 }
 
 } // namespace

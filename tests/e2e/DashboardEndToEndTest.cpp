@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPoint>
@@ -135,6 +138,61 @@ TEST_F(DashboardEndToEndTest, PeriodShareCardAndClearingTheHistory)
     EXPECT_TRUE(quorlin.waitForText("settings control activity-history-empty at", 20000))
         << quorlin.output().toStdString();
     EXPECT_EQ(historyItems(), 0);
+}
+
+// The share card is saved under the name typed in the save dialog, with ".png" added to a name
+// with another ending ("pic.jpg" is written as "pic.jpg.png", never PNG data in a ".jpg"); an
+// existing file of that final name is asked about first, and declining keeps it.
+TEST_F(DashboardEndToEndTest, AShareCardNamedWithAnotherEndingIsSavedAsPNG)
+{
+    generateHistory();
+    e2e::WindowManagerSession windowManager(m_x, m_home);
+    ASSERT_TRUE(windowManager.waitUntilRunning());
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(clickControl(quorlin, "settings-sidebar-dashboard")) << quorlin.output().toStdString();
+    ASSERT_TRUE(clickControl(quorlin, "dashboard-share")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("settings control share-card-save at", 20000))
+        << quorlin.output().toStdString();
+
+    const QString typed = m_home.home() + "/pic.jpg";
+    const QString written = typed + ".png";
+    const QString dialogTitle = QStringLiteral("画像を保存…");
+    // Return on the sheet opens the save dialog; the name is typed over the proposed one.
+    const auto saveAsTyped = [&] {
+        EXPECT_TRUE(quorlin.focusWindow("シェア用カード"));
+        EXPECT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+        EXPECT_TRUE(quorlin.focusWindow(dialogTitle));
+        EXPECT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+a"}));
+        EXPECT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "30", typed}));
+        QThread::msleep(300);
+        EXPECT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    };
+
+    saveAsTyped();
+    ASSERT_TRUE(e2e::waitForFile(written, 10000)) << quorlin.output().toStdString();
+    QThread::msleep(300);
+    EXPECT_FALSE(QImage(written, "PNG").isNull());
+    EXPECT_FALSE(QFileInfo::exists(typed)) << "PNG data written to a .jpg";
+    EXPECT_FALSE(windowNamed(dialogTitle));
+
+    // Again: the file now there is asked about; Return answers "No" and the dialog stays open.
+    m_home.writeFile("pic.jpg.png", "the user's own picture");
+    saveAsTyped();
+    QDeadlineTimer deadline(10000);
+    while (e2e::xdotoolLines(m_x.display(), {"search", "--onlyvisible", "--name", dialogTitle}).size() < 2 &&
+           !deadline.hasExpired()) {
+        QThread::msleep(100);
+    }
+    ASSERT_EQ(e2e::xdotoolLines(m_x.display(), {"search", "--onlyvisible", "--name", dialogTitle}).size(), 2)
+        << "no question before replacing the file";
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    QThread::msleep(800);
+    EXPECT_TRUE(windowNamed(dialogTitle));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
+    QThread::msleep(800);
+    EXPECT_EQ(readWholeFile(written), "the user's own picture");
+    EXPECT_FALSE(QFileInfo::exists(typed));
 }
 
 } // namespace

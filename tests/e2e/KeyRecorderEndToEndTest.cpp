@@ -29,13 +29,18 @@ protected:
     bool click(RunningQuorlin& quorlin, const QString& name) { return quorlin.clickControl(name, m_seen); }
     void forget(RunningQuorlin& quorlin) { m_seen = quorlin.output().size(); }
 
-    // Starts recording in the field, waits as a user would, and presses the keys.
-    bool record(RunningQuorlin& quorlin, const QString& field, const QString& keys)
+    // Starts recording in the field, waits as a user would (taking a picture of the screen then,
+    // when named), and presses the keys.
+    bool record(RunningQuorlin& quorlin, const QString& field, const QString& keys,
+                const QString& picture = QString())
     {
         if (!click(quorlin, field)) {
             return false;
         }
         QThread::msleep(1500);
+        if (!picture.isEmpty()) {
+            e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/" + picture + ".png");
+        }
         return runXdotool(m_x.display(), {"key", keys});
     }
 
@@ -98,7 +103,8 @@ TEST_F(KeyRecorderEndToEndTest, SiteAndApplicationShortcutsRecordRealKeys)
     forget(quorlin);
     ASSERT_TRUE(click(quorlin, "settings-sidebar-hotkeys")) << quorlin.output().toStdString();
     forget(quorlin);
-    ASSERT_TRUE(record(quorlin, "hotkey-keys-recorder", "ctrl+k")) << quorlin.output().toStdString();
+    ASSERT_TRUE(record(quorlin, "hotkey-keys-recorder", "ctrl+k", "key-recorder-library-recording-ja"))
+        << quorlin.output().toStdString();
     EXPECT_TRUE(quorlin.waitForLine([](const QString& line) {
         return line.contains("settings control hotkey-keys-recorder at") &&
                line.endsWith("value \"command+k\"");

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
@@ -45,8 +46,9 @@ private:
 
 const QString kPNGSuffix = QStringLiteral(".png");
 
-// A save dialog that adds ".png" to a name lacking it before it accepts the name, so that its
-// overwrite question is about the file that will really be written.
+// A save dialog that adds ".png" to a name lacking it before it accepts the name ("pic.jpg"
+// becomes "pic.jpg.png"), so that its overwrite question is about the file that will really be
+// written and PNG data never lands in a file named for another type.
 class PNGSaveDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -54,11 +56,23 @@ public:
     void accept() override
     {
         const QStringList files = selectedFiles();
-        if (!files.isEmpty() && !QFileInfo(files.first()).isDir() &&
-            !files.first().endsWith(kPNGSuffix, Qt::CaseInsensitive)) {
-            selectFile(files.first() + kPNGSuffix);
+        if (files.isEmpty() || QFileInfo(files.first()).isDir() ||
+            files.first().endsWith(kPNGSuffix, Qt::CaseInsensitive)) {
+            QFileDialog::accept();
+            return;
         }
+        // The dialog does not rewrite the name field while it has the keyboard (the user has just
+        // pressed Return in it): the focus leaves it for the rewrite and comes back if the dialog
+        // stays open (an overwrite the user declined).
+        QPointer<QWidget> nameField = focusWidget();
+        if (nameField) {
+            nameField->clearFocus();
+        }
+        selectFile(files.first() + kPNGSuffix);
         QFileDialog::accept();
+        if (nameField && isVisible()) {
+            nameField->setFocus(Qt::OtherFocusReason);
+        }
     }
 };
 

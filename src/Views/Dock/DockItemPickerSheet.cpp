@@ -217,14 +217,23 @@ bool DockItemPickerSheet::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == m_list) {
-        // In the list, Space and Return choose the current row, as a click does; the sheet's own
-        // Return ("add") stays with the search field and the button.
-        if (isPlainKey(key, {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})) {
+        // In the list, Space chooses the current row, as a click does; Return is the sheet's own
+        // ("add"), here as everywhere in the sheet.
+        if (isPlainKey(key, {Qt::Key_Space})) {
             if (override) {
                 event->accept();
             } else if (m_list->currentItem()) {
                 toggle(m_list->currentItem()->data(idRole).toString());
             }
+            return true;
+        }
+        // The keypad's Enter adds too, rather than reaching the list, which would take it as a
+        // click on the current row.
+        if (isPlainKey(key, {Qt::Key_Enter})) {
+            if (keyPress && m_saveBar->saveButton()->isEnabled()) {
+                m_saveBar->saveButton()->click();
+            }
+            event->accept();
             return true;
         }
         // ↑/↓ pass over the rows already in the dock; ↑ from the first row goes back to the search.

@@ -6,6 +6,7 @@
 #include "Views/Scheduling/SchedulingSettingsText.h"
 #include "Views/Shared/FlowLayout.h"
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QHBoxLayout>
@@ -54,7 +55,9 @@ CallWordEditor::CallWordEditor(CallWordTarget target, const QString& example, Ap
         clearError();
         m_add->setEnabled(!ScheduleEditRules::trimmedWhiteSpace(m_field->text()).isEmpty());
     });
-    // Return is not blocked by the empty field: it explains instead.
+    // Return is not blocked by the empty field: it explains instead. It adds the word, never
+    // saves the page.
+    SettingsSaveBar::keepReturnKeyIn(m_field);
     connect(m_field, &QLineEdit::returnPressed, this, &CallWordEditor::addWord);
     connect(m_add, &QPushButton::clicked, this, &CallWordEditor::addWord);
     m_add->setEnabled(false);

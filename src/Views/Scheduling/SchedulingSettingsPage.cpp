@@ -105,6 +105,7 @@ SchedulingSettingsPage::SchedulingSettingsPage(Services services, QWidget* paren
     m_saveBar->addLeading(reset);
     m_saveBar->setBindsReturnKey(true);
     m_saveBar->setSaveDisabled(true);
+    m_saveBar->saveButton()->setObjectName(QStringLiteral("scheduling-save"));
     outer->addWidget(m_saveBar);
     connect(reset, &QPushButton::clicked, this, &SchedulingSettingsPage::resetDraft);
     connect(m_saveBar, &SettingsSaveBar::saveRequested, this, &SchedulingSettingsPage::save);
@@ -195,6 +196,7 @@ CallWordEditor* SchedulingSettingsPage::wordEditor(CallWordTarget target, const 
     CallWordStore* store = &m_services.callWords;
     access.reserved = [store] { return store->currentReservedWords(); };
     auto* editor = new CallWordEditor(target, example, m_language, access);
+    editor->field()->setObjectName(QStringLiteral("call-word-field-") + toRaw(target));
     m_wordEditors[std::size_t(target)] = editor;
     return editor;
 }

@@ -1,10 +1,10 @@
 #include "Views/Settings/AliasRowsField.h"
 
 #include "Views/Settings/SiteSettingsText.h"
+#include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -44,7 +44,8 @@ void AliasRowsField::setRows(const QList<AliasRow>& rows)
         layout->setSpacing(4);
         auto* field = new QLineEdit(alias.text, row);
         field->setObjectName(QStringLiteral("alias-field"));
-        field->installEventFilter(this);
+        // Return in a field adds a row, ahead of the window's Return that saves.
+        SettingsSaveBar::keepReturnKeyIn(field);
         field->setPlaceholderText(siteText(SiteText::aliasPlaceholder, m_language));
         layout->addWidget(field, 1);
         auto* remove = new QToolButton(row);
@@ -74,18 +75,6 @@ void AliasRowsField::focusRow(const QUuid& id)
     if (at >= 0) {
         m_fields.at(at)->setFocus();
     }
-}
-
-bool AliasRowsField::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            event->accept();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void AliasRowsField::showRowsAndFocusAfter(const QList<AliasRow>& rows, const QUuid& row)

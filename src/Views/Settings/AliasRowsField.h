@@ -21,10 +21,6 @@ public:
     void focusRow(const QUuid& id);
     QList<QLineEdit*> fields() const { return m_fields; }
 
-protected:
-    // Return in a field adds a row, ahead of the window's Return that saves.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 signals:
     void textEdited(const QUuid& row, const QString& text);
     // Return in a row: a new row is wanted right after it.

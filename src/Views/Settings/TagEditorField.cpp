@@ -4,6 +4,7 @@
 #include "Views/Settings/SettingsText.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/FlowLayout.h"
+#include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QHBoxLayout>
@@ -94,6 +95,8 @@ TagEditorField::TagEditorField(AppLanguage language, QWidget* parent) : QWidget(
     row->setSpacing(8);
     m_field = new QLineEdit(this);
     m_field->setPlaceholderText(settingsText(SettingsText::tagPlaceholder, language));
+    // Return adds the typed tag; it does not save the editor.
+    SettingsSaveBar::keepReturnKeyIn(m_field);
     connect(m_field, &QLineEdit::returnPressed, this, &TagEditorField::commitPendingText);
     connect(m_field, &QLineEdit::textEdited, this, &TagEditorField::pendingTextEdited);
     row->addWidget(m_field, 1);

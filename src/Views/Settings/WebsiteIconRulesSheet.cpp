@@ -9,6 +9,7 @@
 #include "Views/Settings/WebsiteIconCropSheet.h"
 #include "Views/Settings/WebsiteRuleOverwriteSheet.h"
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QAbstractButton>
@@ -227,6 +228,7 @@ WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage la
     m_newText->setPlaceholderText(t.placeholder);
     m_newText->setClearButtonEnabled(true);
     m_newText->setFont(regular);
+    SettingsSaveBar::keepReturnKeyIn(m_newText);
     connect(m_newText, &QLineEdit::returnPressed, this, &WebsiteIconRulesSheet::addRule);
     connect(m_newText, &QLineEdit::textChanged, this, &WebsiteIconRulesSheet::refresh);
     newRow->addWidget(m_newText, 1);

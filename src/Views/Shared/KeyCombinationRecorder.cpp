@@ -6,12 +6,15 @@
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,16 @@ KeyCombinationRecorder::KeyboardHoldFactory& holdFactory()
 
 constexpr int kIdleTimeoutMs = 10'000;
 
+// Around the texts in the field: 12 on each side, the 18-wide symbol and 8 after it; 8 between the
+// value and the hint.
+constexpr int kRecorderFieldChrome = 12 + 18 + 8 + 12;
+constexpr int kRecorderHintGap = 8;
+// The outline is drawn inside the field, 2 wide while recording.
+constexpr int kRecorderBorderSlack = 4;
+// Beside the field: the row's spacing and the clear button, whose place is kept when it is hidden.
+constexpr int kRecorderRowSpacing = 10;
+constexpr int kRecorderClearSide = 32;
+
 } // namespace
 
 void KeyCombinationRecorder::setKeyboardHoldFactory(KeyboardHoldFactory factory)
@@ -52,7 +65,7 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(kRecorderRowSpacing);
     m_field = new QWidget(this);
     m_field->setObjectName(QStringLiteral("recorderField"));
     m_field->setAttribute(Qt::WA_StyledBackground);
@@ -77,10 +90,12 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
     inside->addWidget(m_text, 1);
     inside->addWidget(m_hint);
     row->addWidget(m_field, 1);
+    // The prompt ("キーを押してください…") is never cut; its hint shows where there is room for both.
+    m_field->setMinimumWidth(fieldWidth(false));
 
     m_clear = new QToolButton(this);
     m_clear->setAutoRaise(true);
-    m_clear->setFixedSize(32, 32);
+    m_clear->setFixedSize(kRecorderClearSide, kRecorderClearSide);
     m_clear->setFocusPolicy(Qt::NoFocus);
     m_clear->setIcon(SymbolIcons::icon(QStringLiteral("xmark")));
     m_clear->setToolTip(tableText(kRecorderTexts, RecorderText::clear, m_language));
@@ -109,7 +124,23 @@ KeyCombinationRecorder::~KeyCombinationRecorder()
 
 QSize KeyCombinationRecorder::sizeHint() const
 {
-    return {185, 42};
+    // Asks for room for the prompt with its hint ("Escで中止") in the interface's language.
+    return {std::max(185, fieldWidth(true) + kRecorderRowSpacing + kRecorderClearSide), 42};
+}
+
+int KeyCombinationRecorder::fieldWidth(bool withHints) const
+{
+    const QFontMetrics value(m_text->font());
+    const QFontMetrics hint(m_hint->font());
+    const auto texts = [&](RecorderText text, RecorderText hintText) {
+        const int alone = value.horizontalAdvance(tableText(kRecorderTexts, text, m_language));
+        return withHints ? alone + kRecorderHintGap +
+                               hint.horizontalAdvance(tableText(kRecorderTexts, hintText, m_language))
+                         : alone;
+    };
+    const int widest = std::max(texts(RecorderText::pressKeys, RecorderText::escapeCancels),
+                                texts(RecorderText::notSet, RecorderText::clickToRecord));
+    return widest + kRecorderFieldChrome + kRecorderBorderSlack;
 }
 
 void KeyCombinationRecorder::setValue(const QString& value)
@@ -210,9 +241,9 @@ void KeyCombinationRecorder::refresh()
     hintPalette.setColor(QPalette::WindowText, palette().color(QPalette::PlaceholderText));
     m_hint->setPalette(hintPalette);
     // The hint goes first when the field is too narrow for both.
-    m_hint->setVisible(m_field->width() <= 0 ||
-                       m_text->sizeHint().width() + m_hint->sizeHint().width() + 8 + 24 + 26 <=
-                           m_field->width());
+    m_hint->setVisible(m_field->width() <= 0 || m_text->sizeHint().width() + m_hint->sizeHint().width() +
+                                                        kRecorderHintGap + kRecorderFieldChrome <=
+                                                    m_field->width());
     m_clear->setVisible(!m_value.isEmpty());
     update();
 }

@@ -68,6 +68,8 @@ private:
     void holdKeyboard();
     void releaseKeyboard();
     void refresh();
+    // The field's width for its longest value text, and with its hint beside it.
+    int fieldWidth(bool withHints) const;
 
     KeyRecording::Mode m_mode;
     AppLanguage m_language;

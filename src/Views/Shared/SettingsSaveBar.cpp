@@ -5,11 +5,14 @@
 #include "Views/Shared/SettingsStatusBadge.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -21,7 +24,52 @@ QColor statusColor(bool isError, ColorScheme scheme)
         isError ? SettingsStatusBadge::State::critical : SettingsStatusBadge::State::done, scheme);
 }
 
+const char* const kKeepsReturnKeyProperty = "quorlinKeepsReturnKey";
+
+bool saveBarIsPlainReturn(const QEvent* event)
+{
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
+}
+
+// Sits on a field that keeps Return: claims the key before any window shortcut sees it, lets the
+// field act on it, and stops it there, so that no dialog's default button is pressed either.
+class SaveBarReturnKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && saveBarIsPlainReturn(event)) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && saveBarIsPlainReturn(event)) {
+            watched->event(event);
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void SettingsSaveBar::keepReturnKeyIn(QLineEdit* field)
+{
+    if (keepsReturnKey(field)) {
+        return;
+    }
+    field->setProperty(kKeepsReturnKeyProperty, true);
+    field->installEventFilter(new SaveBarReturnKeeper(field));
+}
+
+bool SettingsSaveBar::keepsReturnKey(const QWidget* widget)
+{
+    return widget && widget->property(kKeepsReturnKeyProperty).toBool();
+}
 
 SettingsSaveBar::SettingsSaveBar(const QString& saveTitle, bool showsDivider, QWidget* parent)
     : QWidget(parent)
@@ -102,7 +150,7 @@ void SettingsSaveBar::setBindsReturnKey(bool binds)
         m_returnShortcut = new QShortcut(QKeySequence(Qt::Key_Return), this);
         m_returnShortcut->setContext(Qt::WindowShortcut);
         connect(m_returnShortcut, &QShortcut::activated, this, [this] {
-            if (m_save->isEnabled()) {
+            if (m_save->isEnabled() && !keepsReturnKey(QApplication::focusWidget())) {
                 m_save->click();
             }
         });

@@ -9,6 +9,7 @@ class QLabel;
 class QHBoxLayout;
 class QPushButton;
 class QFrame;
+class QLineEdit;
 class QShortcut;
 
 // The result of a save or a bulk action, shown verbatim above the save bar's buttons.
@@ -31,8 +32,14 @@ public:
     void setStatus(const std::optional<SettingsSaveBarStatus>& status);
     std::optional<SettingsSaveBarStatus> status() const { return m_status; }
     void setSaveDisabled(bool disabled);
-    // Return anywhere in the window presses save (unless it is disabled).
+    // Return anywhere in the window presses save (unless it is disabled), except in a field that
+    // keeps Return for itself (see `keepReturnKeyIn`).
     void setBindsReturnKey(bool binds);
+    // For a field that acts on Return itself (adds a word, a tag, a row): while it has the
+    // keyboard, Return reaches the field and goes no further, whatever a save bar of its window
+    // binds. Anywhere else in the window the save bar's Return still saves.
+    static void keepReturnKeyIn(QLineEdit* field);
+    static bool keepsReturnKey(const QWidget* widget);
     // Page controls, placed left of the flexible space.
     void addLeading(QWidget* widget);
 

@@ -61,7 +61,8 @@ QWidget* HotkeyRowsEditor::makeRow(const CustomShortcutEntry& entry)
     // Keys replayed into other programs: Ctrl records as Command.
     auto* recorder = new KeyCombinationRecorder(KeyRecording::Mode::keysForPrograms, m_language, row);
     recorder->setObjectName(QStringLiteral("hotkey-keys-recorder"));
-    recorder->setFixedWidth(185);
+    // 185 wide, or as wide as the recorder's own texts need in this language.
+    recorder->setFixedWidth(recorder->sizeHint().width());
     recorder->setValue(entry.shortcut);
     auto* title = new QLineEdit(entry.title, row);
     title->setPlaceholderText(libraryText(LibraryText::rowPlaceholder, m_language));

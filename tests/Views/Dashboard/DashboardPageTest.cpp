@@ -33,6 +33,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 QStringList labelTexts(const QWidget& root, const QString& objectName)
@@ -157,6 +159,50 @@ TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)
     EXPECT_FALSE(english->findChild<DashboardHeatMapView*>());
     EXPECT_TRUE(labelTexts(*english, "dashboard-tile-value").contains("—"));
     EXPECT_TRUE(labelTexts(*english, "dashboard-tile-caption").contains("Not available for All Time"));
+}
+
+// Commands whose one destination is a note, a reminder, an event or a Notion page are ranked and
+// docked with that destination's symbol, not a blank document.
+TEST_F(DashboardPageTest, CommandsToANoteReminderEventOrNotionShowTheirSymbol)
+{
+    const struct {
+        const char* id;
+        const char* name;
+        WorkflowStep::Kind kind;
+        const char* symbol;
+    } commands[] = {{"memo", "Memo", WorkflowStep::Kind::saveAppleNote, "note.text"},
+                    {"remind", "Remind", WorkflowStep::Kind::createReminder, "checklist"},
+                    {"meet", "Meet", WorkflowStep::Kind::createCalendarEvent, "calendar"},
+                    {"page", "Page", WorkflowStep::Kind::saveToNotion, "square.grid.2x2"}};
+    const QDateTime now = m_clock.now();
+    QStringList docked;
+    int uses = 0;
+    for (const auto& command : commands) {
+        WorkflowDefinition made;
+        made.id = command.id;
+        made.name = command.name;
+        made.isEnabled = true;
+        made.steps = {WorkflowStep{command.kind, "{input}"}};
+        ASSERT_FALSE(m_workflows.add(made));
+        for (int i = 0; i <= uses; ++i) {
+            use(QStringLiteral("workflow:") + command.id, now.addSecs(-600 * (uses * 4 + i + 1)));
+        }
+        ++uses;
+        docked << QStringLiteral("workflow:") + command.id;
+    }
+    m_dockStore.apply(DockMode::manual, 5, docked);
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        auto dashboard = page();
+        QStringList ranked;
+        for (const UsageRankingEntry& entry : dashboard->summary().combinedRanking()) {
+            ranked << entry.item.title + " " + entry.item.icon.value;
+            EXPECT_EQ(entry.item.icon.kind, UsageItemIcon::Kind::symbol) << entry.item.title.toStdString();
+        }
+        EXPECT_EQ(ranked, (QStringList{"Page square.grid.2x2", "Meet calendar", "Remind checklist",
+                                       "Memo note.text"}));
+        saveScreenshot(*dashboard, "dashboard-command-symbols-" + language.rawValue());
+    }
 }
 
 TEST_F(DashboardPageTest, FewerThanThreeCallsShowTheEmptyState)
@@ -292,22 +338,33 @@ TEST_F(DashboardPageTest, SavingTheShareCardAsksBeforeReplacingTheFileReallyWrit
     const QString existing = folder + "/card.png";
     m_home.writeFile("cards/card.png", "the user's own picture");
 
-    // Types a name without ".png" into the real dialog and answers the overwrite question, if any.
-    const auto saveAs = [&](const QString& typed, QMessageBox::StandardButton answer) {
+    // Types a name without ".png" into the real dialog's name field, which has the keyboard as
+    // when the user types, presses Return and answers the overwrite question when one is expected.
+    const auto saveAs = [&](const QString& typed, std::optional<QMessageBox::StandardButton> answer) {
         QString question;
         whenShown<QFileDialog>([&, typed, answer](QFileDialog* dialog) {
             auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_TRUE(name);
+            QApplication::setActiveWindow(dialog);
+            name->setFocus();
+            ASSERT_TRUE(name->hasFocus());
             name->setText(folder + "/" + typed);
             saveScreenshot(*dialog, "share-card-save-dialog-ja");
-            whenShown<QMessageBox>([&, dialog, answer](QMessageBox* box) {
-                question = box->text();
-                saveScreenshot(*box, "share-card-overwrite-question-ja");
-                box->button(answer)->click();
-                if (answer == QMessageBox::No) {
-                    QTimer::singleShot(0, dialog, &QDialog::reject); // then cancels the dialog
-                }
-            });
+            if (answer) {
+                whenShown<QMessageBox>([&, dialog, answer](QMessageBox* box) {
+                    question = box->text();
+                    saveScreenshot(*box, "share-card-overwrite-question-ja");
+                    box->button(*answer)->click();
+                    if (*answer == QMessageBox::No) {
+                        // The dialog stays open with the name field ready; then it is cancelled.
+                        QTimer::singleShot(0, dialog, [dialog, name] {
+                            EXPECT_TRUE(dialog->isVisible());
+                            EXPECT_EQ(dialog->focusWidget(), name);
+                            dialog->reject();
+                        });
+                    }
+                });
+            }
             QTest::keyClick(name, Qt::Key_Return);
         });
         sheet->save();
@@ -329,6 +386,11 @@ TEST_F(DashboardPageTest, SavingTheShareCardAsksBeforeReplacingTheFileReallyWrit
     EXPECT_TRUE(saveAs("card.v2", QMessageBox::No).contains("card.v2.png"));
     EXPECT_EQ(readWholeFile(folder + "/card.v2.png"), "another picture");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"card.png", "card.v2.png"}));
+
+    // "pic.jpg" is written as "pic.jpg.png": PNG data never goes into a file named for JPEG.
+    EXPECT_TRUE(saveAs("pic.jpg", std::nullopt).isEmpty());
+    EXPECT_FALSE(QImage(folder + "/pic.jpg.png", "PNG").isNull());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"card.png", "card.v2.png", "pic.jpg.png"}));
 }
 
 TEST_F(DashboardPageTest, ApplicationsMissingFromTheListCostOneScanPerDrawing)

@@ -2,6 +2,7 @@
 #include "Services/Dock/LauncherDock.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
+#include "Support/CommandFixtures.h"
 #include "Support/RingPixels.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Dock/BulkDockPinBar.h"
@@ -215,24 +216,47 @@ TEST_F(DockViewsTest, ThePickerIsUsedFromTheKeyboard)
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(currentID(), "app:tool3.desktop"); // Files
     saveScreenshot(*picker, "dock-picker-keyboard-ja");
-    QTest::keyClick(list, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Space); // Space chooses the row
     QTest::keyClick(list, Qt::Key_Up);
-    QTest::keyClick(list, Qt::Key_Return); // chooses the row; the sheet stays open
+    QTest::keyClick(list, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Space); // and again: chosen no more
+    QTest::keyClick(list, Qt::Key_Space);
     EXPECT_EQ(picker->selection(), QStringList({"app:tool3.desktop", "app:tool9.desktop"}));
     EXPECT_TRUE(picker->isVisible());
-    QTest::keyClick(list, Qt::Key_Space); // and again: chosen no more
-    QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(picker->selection(), QStringList({"app:tool3.desktop", "app:tool9.desktop"}));
 
-    // ↑ from the first choosable row goes back to the search, where Return adds.
+    // ↑ from the first choosable row goes back to the search, and ↓ into the list again.
     QTest::keyClick(list, Qt::Key_Up);
     EXPECT_TRUE(picker->searchField()->hasFocus());
     EXPECT_EQ(pixelsNear(list->viewport()->grab().toImage(), ring), 0);
-    QTest::keyClick(picker->searchField(), Qt::Key_Return);
+    QTest::keyClick(picker->searchField(), Qt::Key_Down);
+    ASSERT_TRUE(list->hasFocus());
+
+    // Return in the list presses "追加", as everywhere in the sheet: the rows chosen are added and
+    // the sheet closes; the current row is not chosen or dropped by it.
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(picker->isVisible());
     EXPECT_EQ(page->model().draftItems(),
               QStringList({"app:tool2.desktop", "app:tool3.desktop", "app:tool9.desktop"}));
     EXPECT_EQ(page->model().status()->text,
               "2件をリストに追加しました（未保存）。「保存」でドックに反映します。");
+
+    // So does the search field's Return, and the keypad's Enter in the list.
+    for (const bool fromList : {false, true}) {
+        picker = page->openPicker();
+        QApplication::setActiveWindow(picker);
+        QCoreApplication::processEvents();
+        picker->toggle("app:tool5.desktop");
+        QWidget* target = picker->searchField();
+        if (fromList) {
+            picker->toggle("app:tool6.desktop");
+            QTest::keyClick(picker->searchField(), Qt::Key_Down);
+            target = picker->list();
+        }
+        QTest::keyClick(target, fromList ? Qt::Key_Enter : Qt::Key_Return,
+                        fromList ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_FALSE(picker->isVisible()) << fromList;
+    }
+    EXPECT_EQ(page->model().draftItems().mid(3), QStringList({"app:tool5.desktop", "app:tool6.desktop"}));
 }
 
 TEST_F(DockViewsTest, LeavingThePageWithUnsavedChangesAsksToSaveDiscardOrStay)
@@ -296,7 +320,23 @@ TEST_F(DockViewsTest, LeavingThePageWithUnsavedChangesAsksToSaveDiscardOrStay)
 
 TEST_F(DockViewsTest, PicturesOfTheBarAndTheSettingsPage)
 {
-    m_dockStore.apply(DockMode::manual, 5, ids(12) << "app:uninstalled.desktop");
+    // Commands whose one destination is a note, a reminder, an event or a Notion page show that
+    // destination's symbol.
+    const struct {
+        const char* id;
+        const char* name;
+        WorkflowStep::Kind kind;
+    } commands[] = {{"memo", "Memo", WorkflowStep::Kind::saveAppleNote},
+                    {"remind", "Remind", WorkflowStep::Kind::createReminder},
+                    {"meet", "Meet", WorkflowStep::Kind::createCalendarEvent},
+                    {"page", "Page", WorkflowStep::Kind::saveToNotion}};
+    QStringList commandIDs;
+    for (const auto& command : commands) {
+        ASSERT_EQ(m_workflows.add(makeCommand(command.id, command.name, {{command.kind, "{input}"}})),
+                  std::nullopt);
+        commandIDs << QStringLiteral("workflow:") + command.id;
+    }
+    m_dockStore.apply(DockMode::manual, 5, ids(12) << "app:uninstalled.desktop" << commandIDs);
     for (int i = 0; i < 6; ++i) {
         for (int use = 0; use <= i; ++use) {
             m_usage.record(QStringLiteral("app:tool%1.desktop").arg(i), QString(), m_clock.now());

@@ -11,6 +11,7 @@
 #include "Views/Scheduling/CallWordEditor.h"
 #include "Views/Scheduling/SchedulingTimeField.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -189,6 +190,34 @@ TEST_F(SchedulingSettingsPageTest, TheCalendarFolderIsAbsoluteOrUnderTheHomeFold
     page->save();
     EXPECT_EQ(page->saveBar()->status()->text, "保存しました。");
     EXPECT_EQ(m_settings.calendarFolderPath(), "~/mycal");
+}
+
+// Return in a call-word field is the field's: it adds the word (or explains an empty field) and
+// never saves the page, whether or not the page has unsaved edits.
+TEST_F(SchedulingSettingsPageTest, ReturnInACallWordFieldAddsTheWordAndNeverSaves)
+{
+    auto page = makePage();
+    page->resize(760, 1700);
+    page->show();
+    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    CallWordEditor* notes = page->wordEditor(CallWordTarget::note);
+    notes->field()->setFocus();
+
+    QTest::keyClick(notes->field(), Qt::Key_Return);
+    EXPECT_EQ(notes->errorLabel()->text(), "呼び出し語を入力してください。");
+    QTest::keyClicks(notes->field(), "memo");
+    QTest::keyClick(notes->field(), Qt::Key_Return); // a clean page
+    QTest::keyClicks(notes->field(), "jot");
+    QTest::keyClick(notes->field(), Qt::Key_Return); // unsaved edits
+    EXPECT_EQ(notes->chipWords().mid(notes->chipWords().size() - 2), QStringList({"memo", "jot"}));
+    EXPECT_FALSE(m_callWords.settings().note.contains("memo")) << "Return saved the page";
+    EXPECT_FALSE(page->saveBar()->status());
+
+    // Elsewhere on the page Return saves.
+    page->notesFolderField()->setFocus();
+    QTest::keyClick(page->notesFolderField(), Qt::Key_Return);
+    EXPECT_TRUE(m_callWords.settings().note.contains("jot"));
 }
 
 TEST_F(SchedulingSettingsPageTest, PicturesInBothLanguages)

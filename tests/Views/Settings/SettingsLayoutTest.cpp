@@ -1,3 +1,4 @@
+#include "Views/Settings/AliasRowsField.h"
 #include "Views/Settings/SettingsPage.h"
 #include "Views/Settings/SettingsWindowLayout.h"
 #include "Views/Settings/TagEditorField.h"
@@ -9,9 +10,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QUuid>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -137,6 +143,52 @@ TEST(TagEditorFieldTest, ReturnCommitsAndEmptiesTheField)
     // Only the unused suggestion is offered.
     ASSERT_EQ(field.suggestionMenu()->actions().size(), 1);
     EXPECT_EQ(field.suggestionMenu()->actions().first()->text(), "Design");
+}
+
+// Fields that act on Return themselves (a tag, an alias row, a call word) keep it under a save bar
+// that binds Return for the window; anywhere else in the window Return saves. The key stops at
+// such a field: a dialog's default button is not pressed by it either.
+TEST(SettingsSaveBarTest, FieldsThatActOnReturnKeepItAndOtherFieldsSave)
+{
+    QDialog window;
+    auto* column = new QVBoxLayout(&window);
+    auto* tags = new TagEditorField(AppLanguage::japanese);
+    auto* aliases = new AliasRowsField(AppLanguage::japanese);
+    aliases->setRows({AliasRow{QUuid::createUuid(), "mail"}});
+    auto* plain = new QLineEdit;
+    auto* defaultButton = new QPushButton("OK");
+    defaultButton->setDefault(true);
+    auto* bar = new SettingsSaveBar("保存", true);
+    bar->setBindsReturnKey(true);
+    for (QWidget* widget : std::initializer_list<QWidget*>{tags, aliases, plain, defaultButton, bar}) {
+        column->addWidget(widget);
+    }
+    int saves = 0;
+    int defaults = 0;
+    int submittedRows = 0;
+    QStringList edited;
+    QObject::connect(bar, &SettingsSaveBar::saveRequested, [&] { ++saves; });
+    QObject::connect(defaultButton, &QPushButton::clicked, [&] { ++defaults; });
+    QObject::connect(aliases, &AliasRowsField::rowSubmitted, [&] { ++submittedRows; });
+    QObject::connect(tags, &TagEditorField::tagsEdited, [&](const QStringList& now) { edited = now; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    tags->field()->setFocus();
+    QTest::keyClicks(tags->field(), "work");
+    QTest::keyClick(tags->field(), Qt::Key_Return);
+    EXPECT_EQ(edited, QStringList({"work"}));
+    ASSERT_EQ(aliases->fields().size(), 1);
+    aliases->fields().first()->setFocus();
+    QTest::keyClick(aliases->fields().first(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(submittedRows, 1);
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(defaults, 0);
+
+    plain->setFocus();
+    QTest::keyClick(plain, Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
 }
 
 TEST(SettingsPageTest, RawValuesAreExactAndTheScrollingPagesAreTheThreeNarrowOnes)

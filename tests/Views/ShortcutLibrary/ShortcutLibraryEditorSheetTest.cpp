@@ -2,6 +2,7 @@
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestImages.h"
+#include "Views/Shared/KeyCombinationRecorder.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/ShortcutLibrary/HotkeyRowsEditor.h"
 
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -186,6 +188,42 @@ TEST_F(ShortcutLibraryEditorSheetTest, AStepContextOpensItsOwnProfile)
                                                             std::nullopt, std::nullopt});
     EXPECT_EQ(view->selectedId(), "notion-calendar");
     ASSERT_EQ(view->rowsEditor()->rows().size(), 3);
+}
+
+// While a hot-key row records, its field shows the whole prompt and the hint beside it, in either
+// language, and the row keeps its title field and delete button in view.
+TEST_F(ShortcutLibraryEditorSheetTest, ARecordingRowShowsTheWholePromptAndTheHint)
+{
+    const struct {
+        AppLanguage language;
+        const char* prompt;
+        const char* hint;
+    } cases[] = {{AppLanguage::japanese, "キーを押してください…", "Escで中止"},
+                 {AppLanguage::english, "Press keys…", "Esc to cancel"}};
+    for (const auto& c : cases) {
+        auto view = sheet(c.language);
+        auto* recorder = view->rowsEditor()->findChild<KeyCombinationRecorder*>("hotkey-keys-recorder");
+        ASSERT_TRUE(recorder);
+        recorder->startRecording();
+        QCoreApplication::processEvents();
+        QLabel* prompt = nullptr;
+        QLabel* hint = nullptr;
+        for (QLabel* label : recorder->findChildren<QLabel*>()) {
+            prompt = label->text() == c.prompt ? label : prompt;
+            hint = label->text() == c.hint ? label : hint;
+        }
+        ASSERT_TRUE(prompt && hint) << c.prompt;
+        EXPECT_GE(prompt->width(), prompt->sizeHint().width()) << c.prompt << " is cut";
+        EXPECT_TRUE(hint->isVisible()) << c.hint;
+        EXPECT_GE(hint->width(), hint->sizeHint().width()) << c.hint;
+        // The row's other controls still fit beside it.
+        QWidget* row = recorder->parentWidget();
+        for (QWidget* control : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_LE(control->geometry().right(), row->contentsRect().right()) << c.prompt;
+        }
+        picture(*view, QStringLiteral("shortcut-library-recording-") + c.language.rawValue());
+        recorder->stopRecording();
+    }
 }
 
 } // namespace

@@ -1,0 +1,83 @@
+#include "Support/RunningQuorlin.h"
+#include "Support/TemporaryHome.h"
+#include "Support/X11TestClient.h"
+#include "Support/XvfbSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+namespace {
+
+using e2e::RunningQuorlin;
+using e2e::WindowManagerSession;
+
+class SchedulingSettingsEndToEndTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
+
+    // The calendar's call words as stored; empty while nothing was saved.
+    QString storedCalendarWords() const
+    {
+        const QJsonObject stored =
+            QJsonDocument::fromJson(readWholeFile(m_home.dataFolder() + "/call-words.json")).object();
+        return QString::fromUtf8(
+            QJsonDocument(stored.value("calendar").toArray()).toJson(QJsonDocument::Compact));
+    }
+
+    bool key(const QString& name) { return runXdotool(m_x.display(), {"key", name}); }
+    bool type(const QString& text) { return runXdotool(m_x.display(), {"type", "--delay", "40", text}); }
+
+    XvfbSession m_x;
+};
+
+// Return in a call-word field adds the typed word, on a page with nothing unsaved and on one with
+// unsaved edits alike; it never saves the page. Elsewhere on the page Return still saves.
+TEST_F(SchedulingSettingsEndToEndTest, ReturnInACallWordFieldAddsTheWordAndSavesNothing)
+{
+    WindowManagerSession windowManager(m_x, m_home);
+    ASSERT_TRUE(windowManager.waitUntilRunning());
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.clickControl("settings-sidebar-scheduling")) << quorlin.output().toStdString();
+    const qsizetype shown = quorlin.output().size();
+    ASSERT_TRUE(quorlin.clickControl("call-word-field-calendar", shown)) << quorlin.output().toStdString();
+    const QString before = storedCalendarWords();
+    EXPECT_FALSE(before.contains("zq"));
+
+    // Nothing unsaved: the word goes into the page's draft.
+    ASSERT_TRUE(type("zq"));
+    ASSERT_TRUE(key("Return"));
+    QThread::msleep(500);
+    // Unsaved edits now: the next word is added too, and the page is still not saved.
+    ASSERT_TRUE(type("zr"));
+    ASSERT_TRUE(key("Return"));
+    QThread::msleep(500);
+    // An empty field explains itself rather than saving.
+    ASSERT_TRUE(key("Return"));
+    QThread::msleep(500);
+    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/scheduling-call-word-return-ja.png");
+    EXPECT_EQ(storedCalendarWords(), before) << "Return in the field saved the page";
+
+    // Save stores both words.
+    ASSERT_TRUE(quorlin.clickControl("scheduling-save", shown)) << quorlin.output().toStdString();
+    EXPECT_TRUE(storedCalendarWords().contains("\"zq\"")) << storedCalendarWords().toStdString();
+    EXPECT_TRUE(storedCalendarWords().contains("\"zr\"")) << storedCalendarWords().toStdString();
+
+    // Out of the field, Return is the page's save again.
+    ASSERT_TRUE(quorlin.clickControl("call-word-field-calendar", shown));
+    ASSERT_TRUE(type("zs"));
+    ASSERT_TRUE(key("Return"));
+    QThread::msleep(300);
+    EXPECT_FALSE(storedCalendarWords().contains("\"zs\""));
+    ASSERT_TRUE(key("Tab"));
+    QThread::msleep(300);
+    ASSERT_TRUE(key("Return"));
+    QThread::msleep(800);
+    EXPECT_TRUE(storedCalendarWords().contains("\"zs\"")) << storedCalendarWords().toStdString();
+}
+
+} // namespace
