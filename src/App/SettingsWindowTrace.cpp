@@ -57,7 +57,8 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "hotkey-keys-recorder",
                                        "settings-sidebar-hotkeys",
                                        "triggerBlock",
-                                       "stepCard"};
+                                       "stepCard",
+                                       "templateEditor"};
 
 QString oneLine(QString text)
 {

@@ -3,6 +3,7 @@
 #include "Core/WebsiteBulkImportParser.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/SafePasteTextEdit.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -30,7 +31,7 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     connect(header, &QuorlinSheetHeader::closeRequested, this, &QDialog::reject);
     column->addWidget(header);
 
-    m_editor = new QPlainTextEdit(this);
+    m_editor = new SafePasteTextEdit(this);
     m_editor->setObjectName(QStringLiteral("website-bulk-import-text"));
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_editor->setMinimumHeight(200);
