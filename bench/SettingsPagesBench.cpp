@@ -6,6 +6,8 @@
 //   BM_WebsitesPageSelect     another website chosen in its list;
 //   BM_CommandsPageOpens      the command builder (its list of commands) shown over N commands;
 //   BM_CommandsPageSearchKey  one letter typed into the command list's search and taken back.
+//   BM_BulkImportSheetKey     one letter typed at the end of N pasted lines in the bulk website
+//                             import sheet: the key event handled and what it posted answered.
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
@@ -20,6 +22,7 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowListPane.h"
+#include "Views/Settings/WebsiteBulkImportSheet.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
@@ -27,7 +30,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -164,6 +169,39 @@ void BM_CommandsPageSearchKey(benchmark::State& state)
     typeAndTakeBack(state, view->listPane().searchField());
 }
 BENCHMARK(BM_CommandsPageSearchKey)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void sendKey(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void BM_BulkImportSheetKey(benchmark::State& state)
+{
+    Websites websites(100);
+    QString text;
+    for (int i = 0; i < state.range(0); ++i) {
+        text += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i);
+    }
+    WebsiteBulkImportSheet sheet(websites.store->websites(), {}, AppLanguage::japanese);
+    sheet.show();
+    sheet.setText(text);
+    sheet.editor()->moveCursor(QTextCursor::End);
+    sheet.editor()->setFocus();
+    settle();
+    for (auto _ : state) {
+        sendKey(sheet.editor(), Qt::Key_X, QStringLiteral("x"));
+        settle();
+        state.PauseTiming();
+        sendKey(sheet.editor(), Qt::Key_Backspace, QString());
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(state.range(0));
+}
+BENCHMARK(BM_BulkImportSheetKey)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
