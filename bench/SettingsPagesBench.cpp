@@ -6,6 +6,10 @@
 //   BM_WebsitesPageSelect     another website chosen in its list;
 //   BM_CommandsPageOpens      the command builder (its list of commands) shown over N commands;
 //   BM_CommandsPageSearchKey  one letter typed into the command list's search and taken back.
+//   BM_BulkImportSheetKey     one letter typed at the end of N pasted lines in the bulk website
+//                             import sheet: the key event handled and what it posted answered.
+//   BM_BulkImportSheetPlan    the same letter until the plan of the text is shown (the pause in
+//                             typing included), and the longest the window stopped answering.
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
@@ -20,6 +24,7 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowListPane.h"
+#include "Views/Settings/WebsiteBulkImportSheet.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
@@ -27,8 +32,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -164,6 +174,82 @@ void BM_CommandsPageSearchKey(benchmark::State& state)
     typeAndTakeBack(state, view->listPane().searchField());
 }
 BENCHMARK(BM_CommandsPageSearchKey)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void sendKey(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void BM_BulkImportSheetKey(benchmark::State& state)
+{
+    Websites websites(100);
+    QString text;
+    for (int i = 0; i < state.range(0); ++i) {
+        text += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i);
+    }
+    WebsiteBulkImportSheet sheet(websites.store->websites(), {}, AppLanguage::japanese);
+    sheet.show();
+    sheet.setText(text);
+    sheet.editor()->moveCursor(QTextCursor::End);
+    sheet.editor()->setFocus();
+    settle();
+    for (auto _ : state) {
+        sendKey(sheet.editor(), Qt::Key_X, QStringLiteral("x"));
+        settle();
+        state.PauseTiming();
+        sendKey(sheet.editor(), Qt::Key_Backspace, QString());
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(state.range(0));
+}
+BENCHMARK(BM_BulkImportSheetKey)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_BulkImportSheetPlan(benchmark::State& state)
+{
+    Websites websites(100);
+    QString text;
+    for (int i = 0; i < state.range(0); ++i) {
+        text += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i);
+    }
+    WebsiteBulkImportSheet sheet(websites.store->websites(), {}, AppLanguage::japanese);
+    sheet.show();
+    sheet.setText(text);
+    sheet.editor()->moveCursor(QTextCursor::End);
+    const auto waitForPlan = [&sheet] {
+        QEventLoop loop;
+        QObject::connect(&sheet, &WebsiteBulkImportSheet::planShown, &loop, &QEventLoop::quit);
+        if (!sheet.currentPlan()) {
+            loop.exec();
+        }
+    };
+    waitForPlan();
+    // The longest the window's thread went without answering a timer meanwhile.
+    QElapsedTimer sinceTick;
+    double longestStallMs = 0;
+    QTimer ticks;
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestStallMs = std::max(longestStallMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.start();
+    });
+    sinceTick.start();
+    ticks.start();
+    for (auto _ : state) {
+        sendKey(sheet.editor(), Qt::Key_X, QStringLiteral("x"));
+        waitForPlan();
+        state.PauseTiming();
+        sendKey(sheet.editor(), Qt::Key_Backspace, QString());
+        waitForPlan();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(state.range(0));
+    state.counters["longest_stall_ms"] = longestStallMs;
+}
+BENCHMARK(BM_BulkImportSheetPlan)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

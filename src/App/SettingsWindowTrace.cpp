@@ -60,7 +60,8 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "stepCard",
                                        "settings-sidebar-scheduling",
                                        "call-word-field-calendar",
-                                       "scheduling-save"};
+                                       "scheduling-save",
+                                       "templateEditor"};
 
 QString oneLine(QString text)
 {

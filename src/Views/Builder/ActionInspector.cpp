@@ -13,6 +13,7 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Shared/FlowLayout.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
+#include "Views/Shared/SafePasteTextEdit.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QComboBox>
@@ -300,7 +301,7 @@ void ActionInspector::rebuild(const WorkflowBuilderStepDraft& step)
             break;
         }
         auto* field = new InspectorField(text(texts->title), text(texts->help));
-        m_text = new QPlainTextEdit;
+        m_text = new SafePasteTextEdit;
         m_text->setObjectName(QStringLiteral("templateEditor"));
         m_text->setMinimumHeight(90);
         m_text->setMaximumHeight(140);

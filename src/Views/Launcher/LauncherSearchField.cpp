@@ -3,14 +3,12 @@
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Shared/TextEditMenu.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -35,7 +33,7 @@ bool isReturnKey(int key)
 
 } // namespace
 
-LauncherSearchField::LauncherSearchField(QWidget* parent) : QPlainTextEdit(parent)
+LauncherSearchField::LauncherSearchField(QWidget* parent) : SafePasteTextEdit(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -258,11 +256,7 @@ void LauncherSearchField::keyPressEvent(QKeyEvent* event)
         if (handleSpace(static_cast<double>(event->timestamp()) / 1000.0)) {
             return;
         }
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
-    if (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier) {
-        paste();
+        SafePasteTextEdit::keyPressEvent(event);
         return;
     }
     if (isReturnKey(key) && modifiers == Qt::ShiftModifier) {
@@ -278,7 +272,7 @@ void LauncherSearchField::keyPressEvent(QKeyEvent* event)
             // These belong to the input method while it composes; a Return that still reaches the
             // field must neither submit nor break the line.
             if (!isReturnKey(key)) {
-                QPlainTextEdit::keyPressEvent(event);
+                SafePasteTextEdit::keyPressEvent(event);
             }
             return;
         }
@@ -296,7 +290,7 @@ void LauncherSearchField::keyPressEvent(QKeyEvent* event)
     if (!isNavigationKey) {
         m_spacePolicy.reset();
     }
-    QPlainTextEdit::keyPressEvent(event);
+    SafePasteTextEdit::keyPressEvent(event);
 }
 
 bool LauncherSearchField::handleSpace(double timestamp)
@@ -314,29 +308,6 @@ bool LauncherSearchField::handleSpace(double timestamp)
     }
     emit moveRequested(1);
     return true;
-}
-
-void LauncherSearchField::paste()
-{
-    const QString text = QGuiApplication::clipboard()->text();
-    if (text.isEmpty()) {
-        return;
-    }
-    insertPlainText(text);
-    ensureCursorVisible();
-}
-
-bool LauncherSearchField::canInsertFromMimeData(const QMimeData* source) const
-{
-    return source && source->hasText();
-}
-
-void LauncherSearchField::insertFromMimeData(const QMimeData* source)
-{
-    if (source && source->hasText()) {
-        insertPlainText(source->text());
-        ensureCursorVisible();
-    }
 }
 
 void LauncherSearchField::contextMenuEvent(QContextMenuEvent* event)

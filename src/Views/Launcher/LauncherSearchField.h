@@ -2,8 +2,7 @@
 
 #include "Core/LauncherInteractionPolicies.h"
 #include "Models/AppLanguage.h"
-
-#include <QPlainTextEdit>
+#include "Views/Shared/SafePasteTextEdit.h"
 
 #include <functional>
 
@@ -11,7 +10,7 @@
 // (submit, reveal, move, cancel, dock shortcuts) while leaving editing and input-method composition
 // alone. Text being composed (preedit) is never written to the query, never submitted, and never
 // thrown away by a model update whose committed part already matches.
-class LauncherSearchField : public QPlainTextEdit {
+class LauncherSearchField : public SafePasteTextEdit {
     Q_OBJECT
 
 public:
@@ -44,13 +43,6 @@ public:
 
     const SpaceNavigationPolicy& spacePolicy() const { return m_spacePolicy; }
 
-public slots:
-    // Pastes the clipboard's plain text at the caret. Hides the editor's own paste, which hands
-    // the clipboard's mime object to the editor: with no clipboard owner, or an owner that is not
-    // a Qt program, that object is not one the editor may use. The edit menu finds this slot by
-    // name, so it pastes the same way.
-    void paste();
-
 signals:
     // The text changed through the field (typing, paste, a committed composition).
     void textEdited(const QString& text);
@@ -63,9 +55,6 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    // The other ways text arrives (the context menu, a middle click, a drop) insert plain text.
-    bool canInsertFromMimeData(const QMimeData* source) const override;
-    void insertFromMimeData(const QMimeData* source) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

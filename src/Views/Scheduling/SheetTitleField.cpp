@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -24,7 +23,7 @@ QString oneParagraph(QString text)
 }
 } // namespace
 
-SheetTitleField::SheetTitleField(QWidget* parent) : QPlainTextEdit(parent)
+SheetTitleField::SheetTitleField(QWidget* parent) : SafePasteTextEdit(parent)
 {
     setTabChangesFocus(true);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -89,7 +88,7 @@ void SheetTitleField::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(event);
+    SafePasteTextEdit::keyPressEvent(event);
 }
 
 void SheetTitleField::inputMethodEvent(QInputMethodEvent* event)
@@ -113,11 +112,9 @@ void SheetTitleField::focusOutEvent(QFocusEvent* event)
     QPlainTextEdit::focusOutEvent(event);
 }
 
-void SheetTitleField::insertFromMimeData(const QMimeData* source)
+QString SheetTitleField::pastedText(const QString& text) const
 {
-    if (source && source->hasText()) {
-        insertPlainText(oneParagraph(source->text()));
-    }
+    return oneParagraph(text);
 }
 
 void SheetTitleField::resizeEvent(QResizeEvent* event)

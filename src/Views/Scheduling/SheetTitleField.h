@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "Views/Shared/SafePasteTextEdit.h"
 
 // The title field of the editor sheets: one paragraph that wraps, growing from one line to four with
 // its text and scrolling beyond. Return is left to the sheet (it saves a valid draft) instead of
 // breaking the line; pasted line breaks become spaces. While an input method is composing, Return
 // belongs to the composition and never reaches the sheet.
-class SheetTitleField : public QPlainTextEdit {
+class SheetTitleField : public SafePasteTextEdit {
     Q_OBJECT
 
 public:
@@ -31,7 +31,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void insertFromMimeData(const QMimeData* source) override;
+    QString pastedText(const QString& text) const override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include "Core/WebsiteBulkImportParser.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/SafePasteTextEdit.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -11,7 +12,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing, OnImport onImport,
                                                AppLanguage language, QWidget* parent)
@@ -30,7 +33,7 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     connect(header, &QuorlinSheetHeader::closeRequested, this, &QDialog::reject);
     column->addWidget(header);
 
-    m_editor = new QPlainTextEdit(this);
+    m_editor = new SafePasteTextEdit(this);
     m_editor->setObjectName(QStringLiteral("website-bulk-import-text"));
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_editor->setMinimumHeight(200);
@@ -66,21 +69,30 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     footer->addWidget(m_register);
     column->addLayout(footer);
 
+    m_pause = new QTimer(this);
+    m_pause->setSingleShot(true);
+    m_pause->setInterval(kPlanPauseMs);
+    connect(m_pause, &QTimer::timeout, this, &WebsiteBulkImportSheet::startPlanning);
+    // The watcher belongs to the sheet: a plan still being made when the sheet closes reaches nothing.
+    connect(&m_planning, &QFutureWatcher<WebsiteBulkImportPolicy::Plan>::finished, this,
+            &WebsiteBulkImportSheet::planningFinished);
+
     connect(m_register, &QPushButton::clicked, this, &WebsiteBulkImportSheet::registerWebsites);
-    connect(m_editor, &QPlainTextEdit::textChanged, this, &WebsiteBulkImportSheet::refresh);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, &WebsiteBulkImportSheet::textEdited);
     // Return belongs to the text (one site per line); Ctrl+Return registers.
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, &WebsiteBulkImportSheet::registerWebsites);
     }
-    refresh();
+    // The empty text plans nothing.
+    showPlan(WebsiteBulkImportPolicy::Plan());
     m_editor->setFocus();
 }
 
-WebsiteBulkImportPolicy::Plan WebsiteBulkImportSheet::plan() const
+std::optional<WebsiteBulkImportPolicy::Plan> WebsiteBulkImportSheet::currentPlan() const
 {
-    return WebsiteBulkImportPolicy::plan(WebsiteBulkImportParser::parse(m_editor->toPlainText()), m_existing);
+    return m_plan;
 }
 
 QString WebsiteBulkImportSheet::summaryText(const WebsiteBulkImportPolicy::Plan& plan, AppLanguage language)
@@ -101,9 +113,50 @@ void WebsiteBulkImportSheet::setText(const QString& text)
     m_editor->setPlainText(text);
 }
 
-void WebsiteBulkImportSheet::refresh()
+void WebsiteBulkImportSheet::textEdited()
 {
-    const WebsiteBulkImportPolicy::Plan current = plan();
+    // All a key costs: the shown plan is no longer the text's, and the pause starts again.
+    ++m_textGeneration;
+    m_plan.reset();
+    m_registerWhenPlanned = false;
+    m_register->setEnabled(false);
+    m_placeholder->setVisible(m_editor->document()->isEmpty());
+    m_pause->start();
+}
+
+void WebsiteBulkImportSheet::startPlanning()
+{
+    m_pause->stop();
+    if (m_planning.isRunning()) {
+        // One plan is made at a time; the current text is planned when this one is done.
+        return;
+    }
+    m_planningGeneration = m_textGeneration;
+    m_planning.setFuture(QtConcurrent::run([text = m_editor->toPlainText(), existing = m_existing] {
+        return WebsiteBulkImportPolicy::plan(WebsiteBulkImportParser::parse(text), existing);
+    }));
+}
+
+void WebsiteBulkImportSheet::planningFinished()
+{
+    if (m_planningGeneration != m_textGeneration) {
+        // Made from a text since edited: dropped. The current text is planned once its pause is over
+        // (or at once, when that pause passed while this one was being made).
+        if (!m_pause->isActive()) {
+            startPlanning();
+        }
+        return;
+    }
+    showPlan(m_planning.result());
+    if (m_registerWhenPlanned) {
+        registerWebsites();
+    }
+}
+
+void WebsiteBulkImportSheet::showPlan(const WebsiteBulkImportPolicy::Plan& plan)
+{
+    m_plan = plan;
+    const WebsiteBulkImportPolicy::Plan& current = *m_plan;
     m_summary->setText(summaryText(current, m_language));
     QPalette palette = m_summary->palette();
     const QColor colour =
@@ -113,16 +166,24 @@ void WebsiteBulkImportSheet::refresh()
     m_mark->setPixmap(SymbolIcons::tinted(QStringLiteral("checkmark.circle.fill"), colour).pixmap(16, 16));
     m_register->setEnabled(!current.newWebsites.isEmpty());
     m_placeholder->setVisible(m_editor->document()->isEmpty());
+    emit planShown();
 }
 
 void WebsiteBulkImportSheet::registerWebsites()
 {
-    const WebsiteBulkImportPolicy::Plan current = plan();
-    if (current.newWebsites.isEmpty()) {
+    if (!m_plan) {
+        // Registered as soon as the plan of this very text is made; an edit meanwhile calls it off.
+        m_registerWhenPlanned = true;
+        startPlanning();
+        return;
+    }
+    m_registerWhenPlanned = false;
+    const QList<RegisteredWebsite> websites = m_plan->newWebsites;
+    if (websites.isEmpty()) {
         return;
     }
     accept();
     if (m_onImport) {
-        m_onImport(current.newWebsites);
+        m_onImport(websites);
     }
 }

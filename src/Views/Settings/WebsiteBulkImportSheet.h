@@ -4,28 +4,42 @@
 #include "Models/AppLanguage.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 // The sheet in which the user pastes lines of websites to register at once. It shows how many are
 // new and how many are skipped as already registered, and hands the new ones to `onImport`; it
 // stores nothing itself. ⌃Return (or the button) registers; Escape closes without registering.
+//
+// A pasted text can hold many thousands of lines, so the text is read again only after a short pause
+// in typing, on a worker thread: a key never waits for it. A plan reaches the sheet only while the
+// text is still the one it was made from; until then the button is off, and ⌃Return registers as
+// soon as the plan of the current text is ready.
 class WebsiteBulkImportSheet : public QDialog {
     Q_OBJECT
 
 public:
     using OnImport = std::function<void(const QList<RegisteredWebsite>&)>;
 
+    // The pause in typing after which the text is read again.
+    static constexpr int kPlanPauseMs = 250;
+
     WebsiteBulkImportSheet(QList<RegisteredWebsite> existing, OnImport onImport, AppLanguage language,
                            QWidget* parent = nullptr);
 
-    WebsiteBulkImportPolicy::Plan plan() const;
+    // The plan of the text as it is now; nothing while it is still being made.
+    std::optional<WebsiteBulkImportPolicy::Plan> currentPlan() const;
+    bool isPlanning() const { return m_planning.isRunning(); }
     QString summary() const;
     void setText(const QString& text);
+    // Registers the new websites of the current text and closes, now or once their plan is made.
     void registerWebsites();
 
     QPlainTextEdit* editor() const { return m_editor; }
@@ -34,8 +48,15 @@ public:
 
     static QString summaryText(const WebsiteBulkImportPolicy::Plan& plan, AppLanguage language);
 
+signals:
+    // The plan of the current text is shown.
+    void planShown();
+
 private:
-    void refresh();
+    void textEdited();
+    void startPlanning();
+    void planningFinished();
+    void showPlan(const WebsiteBulkImportPolicy::Plan& plan);
 
     QList<RegisteredWebsite> m_existing;
     OnImport m_onImport;
@@ -45,4 +66,11 @@ private:
     QLabel* m_mark;
     QLabel* m_summary;
     QPushButton* m_register;
+    QTimer* m_pause;
+    QFutureWatcher<WebsiteBulkImportPolicy::Plan> m_planning;
+    // Counts the edits; a plan carries the count of the text it was made from.
+    quint64 m_textGeneration = 0;
+    quint64 m_planningGeneration = 0;
+    std::optional<WebsiteBulkImportPolicy::Plan> m_plan;
+    bool m_registerWhenPlanned = false;
 };

@@ -1,6 +1,7 @@
 #include "Views/Shared/TextEditMenu.h"
 
 #include "Models/InterfaceText.h"
+#include "Views/Shared/SafePasteTextEdit.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -8,7 +9,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPointer>
 
 #include <functional>
@@ -31,11 +31,11 @@ QAction* addAction(QMenu& menu, const QString& title, QKeySequence::StandardKey 
 
 namespace TextEditMenu {
 
-QMenu* create(QPlainTextEdit& field, AppLanguage language, QWidget* parent)
+QMenu* create(SafePasteTextEdit& field, AppLanguage language, QWidget* parent)
 {
     auto* menu = new QMenu(parent ? parent : &field);
     menu->setObjectName(QStringLiteral("text-edit-menu"));
-    QPointer<QPlainTextEdit> target(&field);
+    QPointer<SafePasteTextEdit> target(&field);
     const bool editable = !field.isReadOnly();
     const bool selected = field.textCursor().hasSelection();
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();

@@ -86,8 +86,12 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
                 QStringLiteral(
                     "TimeRex\thttps://timerex.net\n社内ポータル | https://intranet.example.com/portal\n") +
                 websites.websites().first().name + "  " + websites.websites().first().urlString);
+            ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
             QTest::qWait(20);
             saveScreenshot(sheet, QStringLiteral("sites-bulk-filled-%1").arg(raw));
+            // A key typed: until the pause in typing is over, the shown plan is not the text's.
+            QTest::keyClick(sheet.editor(), Qt::Key_X);
+            saveScreenshot(sheet, QStringLiteral("sites-bulk-typing-%1").arg(raw));
         }
         {
             QList<IndexedApplication> installed;

@@ -244,7 +244,12 @@ TEST_F(WebsiteSettingsTest, BulkImportRegistersTheNewLinesAndSelectsTheLast)
     EXPECT_EQ(sheet.summary(), "登録できるサイト：0件");
     sheet.setText(
         "Alpha\thttps://alpha.example\nOld again | https://OLD.example/\nBeta, https://beta.example");
+    // Read again after the pause in typing; until then no plan stands for the text.
+    EXPECT_FALSE(sheet.currentPlan());
+    EXPECT_FALSE(sheet.registerButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
     EXPECT_EQ(sheet.summary(), "登録できるサイト：2件（登録済み1件は飛ばします）");
+    ASSERT_TRUE(sheet.registerButton()->isEnabled());
     sheet.registerButton()->click();
     EXPECT_EQ(names(store.websites()), QStringList({"Old", "Alpha", "Beta"}));
     EXPECT_EQ(model.message(), "保存しました。2件のWebサイトを一括登録しました。");
@@ -263,6 +268,46 @@ TEST_F(WebsiteSettingsTest, BulkImportRegistersTheNewLinesAndSelectsTheLast)
     EXPECT_EQ(names(store.websites()).last(), "Gamma");
     EXPECT_EQ(model.message(), "表示名を入力してください。");
     EXPECT_EQ(model.draft().name, "Beta");
+}
+
+// A plan made from a text edited meanwhile never reaches the sheet, and registering before the plan
+// of the current text is made waits for that plan instead of using an older one.
+TEST_F(WebsiteSettingsTest, BulkImportDropsThePlanOfAnEditedTextAndRegistersOnlyTheCurrentOne)
+{
+    QList<RegisteredWebsite> imported;
+    WebsiteBulkImportSheet sheet(
+        {}, [&imported](const QList<RegisteredWebsite>& sites) { imported = sites; }, AppLanguage::japanese);
+    QStringList shown;
+    QObject::connect(&sheet, &WebsiteBulkImportSheet::planShown, [&] { shown.append(sheet.summary()); });
+
+    // Long enough that its plan is still being made when the text changes.
+    QString many;
+    for (int i = 0; i < 60000; ++i) {
+        many += QStringLiteral("Site %1\thttps://site%1.example\n").arg(i);
+    }
+    sheet.setText(many);
+    ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.isPlanning(); }, 5000));
+    sheet.setText("Alpha\thttps://alpha.example");
+    sheet.registerWebsites();
+    EXPECT_NE(sheet.result(), QDialog::Accepted) << "registered before the plan of the current text";
+    ASSERT_TRUE(QTest::qWaitFor([&imported] { return !imported.isEmpty(); }, 30000));
+    EXPECT_EQ(shown.join(" / ").toStdString(), "登録できるサイト：1件");
+    ASSERT_EQ(imported.size(), 1);
+    EXPECT_EQ(imported.first().name, "Alpha");
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+
+    // An edit after asking calls the registering off: the plan of the new text is only shown.
+    WebsiteBulkImportSheet again(
+        {}, [&imported](const QList<RegisteredWebsite>& sites) { imported = sites; }, AppLanguage::japanese);
+    imported.clear();
+    again.setText("Alpha\thttps://alpha.example");
+    again.registerWebsites();
+    again.setText("Beta\thttps://beta.example");
+    ASSERT_TRUE(QTest::qWaitFor([&again] { return again.currentPlan().has_value(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_TRUE(imported.isEmpty());
+    EXPECT_EQ(again.currentPlan()->newWebsites.first().name, "Beta");
+    EXPECT_NE(again.result(), QDialog::Accepted);
 }
 
 TEST_F(WebsiteSettingsTest, OnlyLocalPictureFilesReachTheCropAndTheCropFindsItsSite)
