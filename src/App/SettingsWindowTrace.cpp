@@ -6,6 +6,7 @@
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowListPane.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
 
 #include <QAbstractButton>
@@ -58,6 +59,19 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "settings-sidebar-hotkeys",
                                        "triggerBlock",
                                        "stepCard"};
+
+// Whether the control with the keyboard shows it: one that draws its own ring, one the program's
+// ring goes around (seen whole), or a plain toolkit control, which the style draws focused.
+bool settingsTraceFocusShown(const QWidget* focus)
+{
+    static const QSet<QString> styled = {
+        QStringLiteral("QPushButton"),    QStringLiteral("QToolButton"), QStringLiteral("QCheckBox"),
+        QStringLiteral("QRadioButton"),   QStringLiteral("QLineEdit"),   QStringLiteral("QSpinBox"),
+        QStringLiteral("QDoubleSpinBox"), QStringLiteral("QComboBox"),   QStringLiteral("QSlider"),
+        QStringLiteral("QTimeEdit"),      QStringLiteral("QDateEdit"),   QStringLiteral("QDateTimeEdit")};
+    return focus->property("quorlinOwnFocusRing").toBool() || FocusRing::ringShownWhole(focus) ||
+           styled.contains(QString::fromLatin1(focus->metaObject()->className()));
+}
 
 QString oneLine(QString text)
 {
@@ -126,6 +140,15 @@ void logControls(SettingsWindowController& window)
                                                                 : QStringLiteral("none"),
                                   focus && view->isAncestorOf(focus) ? focus->objectName()
                                                                      : QStringLiteral("-"));
+    // Which kind of control that is, and whether it shows that it has the keyboard.
+    if (focus && view->isAncestorOf(focus)) {
+        qInfo().noquote() << QStringLiteral("Quorlin: settings focus %1 %2 %3")
+                                 .arg(focus->objectName().isEmpty() ? QStringLiteral("-")
+                                                                    : focus->objectName(),
+                                      QString::fromLatin1(focus->metaObject()->className()),
+                                      settingsTraceFocusShown(focus) ? QStringLiteral("shown")
+                                                                     : QStringLiteral("hidden"));
+    }
     // A sheet or a question over the window holds controls of its own.
     QWidget* modal = QApplication::activeModalWidget();
     for (const char* name : kTracedControls) {

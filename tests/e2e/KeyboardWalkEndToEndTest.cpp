@@ -32,6 +32,29 @@ protected:
             .trimmed();
     }
 
+    // Waits until the program says `text` in what it logged from character `from` of its output on.
+    static bool waitForTextFrom(RunningQuorlin& quorlin, const QString& text, qsizetype from,
+                                int timeoutMs = 10000)
+    {
+        for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired();) {
+            if (quorlin.output().indexOf(text, from) >= 0) {
+                return true;
+            }
+            quorlin.waitForLine([](const QString&) { return false; }, 100);
+        }
+        return quorlin.output().indexOf(text, from) >= 0;
+    }
+
+    // The hot key, then the settings command by its name and Return; true once the window is shown.
+    bool openSettingsFromLauncher(RunningQuorlin& quorlin)
+    {
+        return key("super+space") && quorlin.waitForPanel(true) && quorlin.waitForPanelFocus() &&
+               e2e::typeText(m_x.display(), "quorlin") && quorlin.firstRowFor("quorlin") == "Quorlinの設定" &&
+               key("Return") && waitUntil([&] { return !settingsWindow().isEmpty(); }) && waitUntil([&] {
+                   return settingsWindow() == e2e::xdotoolOutput(m_x.display(), {"getwindowfocus"}).trimmed();
+               });
+    }
+
     bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
     {
         for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(50)) {
@@ -99,6 +122,61 @@ TEST_F(KeyboardWalkEndToEndTest, HotKeySettingsCommandAPageByArrowsAndEscapeClos
     ASSERT_TRUE(key("super+space"));
     EXPECT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
     EXPECT_EQ(quorlin.process().state(), QProcess::Running);
+}
+
+// Each opening of the window puts the keyboard on the shown page's row of the sidebar, where the
+// arrows go from page to page: after the first-run tutorial, and after a page's own control had it.
+TEST_F(KeyboardWalkEndToEndTest, EveryOpeningPutsTheKeyboardOnTheSidebarRow)
+{
+    RunningQuorlin quorlin(m_x, m_home, {}, false, true);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("first-run tutorial shown", 30000)) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", "Quorlin QUICK START",
+                                           "windowfocus", "--sync"}));
+    // Through the steps to "使ってみる", which finishes and opens the launcher.
+    for (int press = 0; press < 7; ++press) {
+        ASSERT_TRUE(key(press < 6 ? "Return" : "space"));
+        QThread::msleep(250);
+    }
+    ASSERT_TRUE(quorlin.waitForText("first-run tutorial finished")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(quorlin.waitForPanel(false));
+
+    qsizetype from = quorlin.output().size();
+    ASSERT_TRUE(openSettingsFromLauncher(quorlin)) << quorlin.output().toStdString();
+    EXPECT_TRUE(
+        waitForTextFrom(quorlin, "settings focus settings-sidebar-settings SettingsSidebarRow shown", from))
+        << quorlin.output().mid(from).toStdString();
+    ASSERT_TRUE(key("Up"));
+    ASSERT_TRUE(waitForTextFrom(quorlin, "settings page guide focus settings-sidebar-guide", from))
+        << quorlin.output().mid(from).toStdString();
+    ASSERT_TRUE(key("Down"));
+    ASSERT_TRUE(waitForTextFrom(quorlin, "settings page settings focus settings-sidebar-settings", from))
+        << quorlin.output().mid(from).toStdString();
+
+    // Into the page: three Tabs reach the hot-key picker. Escape puts the window away with it there.
+    from = quorlin.output().size();
+    for (int press = 0; press < 3; ++press) {
+        ASSERT_TRUE(key("Tab"));
+        QThread::msleep(150);
+    }
+    ASSERT_TRUE(waitForTextFrom(quorlin, "settings page settings focus settings-hot-key", from))
+        << quorlin.output().mid(from).toStdString();
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindow().isEmpty(); }));
+
+    // Opened again: on the row, and Up goes to the page above rather than changing the picker.
+    from = quorlin.output().size();
+    ASSERT_TRUE(openSettingsFromLauncher(quorlin)) << quorlin.output().toStdString();
+    EXPECT_TRUE(waitForTextFrom(quorlin, "settings page settings focus settings-sidebar-settings", from))
+        << quorlin.output().mid(from).toStdString();
+    ASSERT_TRUE(key("Up"));
+    EXPECT_TRUE(waitForTextFrom(quorlin, "settings page guide focus settings-sidebar-guide", from))
+        << quorlin.output().mid(from).toStdString();
+
+    // The window as it opens, the focused row drawn, in both languages.
+    EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-opened-focus-ja.png"));
 }
 
 } // namespace

@@ -154,11 +154,9 @@ void SettingsView::keyPressEvent(QKeyEvent* event)
 void SettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // A keyboard user starts in the sidebar, on the page shown; a window shown again keeps the
-    // focus where it was.
-    if (!window()->focusWidget() || !isAncestorOf(window()->focusWidget())) {
-        m_sidebar->focusSelectedRow();
-    }
+    // Every opening puts the keyboard in the sidebar, on the page shown, where the arrows go from
+    // page to page; a control of the page left focused would take them as its own.
+    m_sidebar->focusSelectedRow();
     if (!m_context.settings.initialSetupCompleted()) {
         // Once the window is on screen, so that the sheet has a window to sit over.
         QTimer::singleShot(0, this, [this] {

@@ -110,6 +110,7 @@ public:
     }
 
     QWidget* ringed() const { return m_frame && m_frame->isVisible() ? m_frame->widget() : nullptr; }
+    bool ringWhole() const { return ringed() && m_frame->visibleRegion() == QRegion(m_frame->rect()); }
 
 private:
     void follow(QWidget* now)
@@ -159,6 +160,17 @@ QWidget* ringedWidget(const QWidget* scope)
 {
     const RingKeeper* keeper = keeperOf(scope);
     return keeper ? keeper->ringed() : nullptr;
+}
+
+bool ringShownWhole(const QWidget* widget)
+{
+    for (const QWidget* scope = widget ? widget->parentWidget() : nullptr; scope;
+         scope = scope->parentWidget()) {
+        if (const RingKeeper* keeper = keeperOf(scope); keeper && keeper->ringed() == widget) {
+            return keeper->ringWhole();
+        }
+    }
+    return false;
 }
 
 } // namespace FocusRing

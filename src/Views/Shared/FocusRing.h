@@ -13,5 +13,8 @@ namespace FocusRing {
 void install(QWidget* scope);
 // The control the ring is drawn around now inside `scope`; nothing when none.
 QWidget* ringedWidget(const QWidget* scope);
+// Whether a ring installed around `widget` (by any scope holding it) is drawn now and can be seen
+// whole, not cut off by the pane it lies in.
+bool ringShownWhole(const QWidget* widget);
 
 } // namespace FocusRing
