@@ -8,6 +8,7 @@
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/ElidedLabel.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -157,6 +158,7 @@ DockSettingsPage::DockSettingsPage(DockSettingsModel::Inputs inputs, QWidget* pa
             });
     // Alt+Up and Alt+Down move the current row, for those who reorder without a mouse.
     m_manualList->installEventFilter(this);
+    FocusRing::installOn(m_manualList);
     manualColumn->addWidget(m_manualList, 1);
     m_manualEmpty = emptyState(QStringLiteral("dock.rectangle"), dockText(DockText::emptyTitle, language),
                                dockText(DockText::emptyDetail, language));
@@ -166,6 +168,8 @@ DockSettingsPage::DockSettingsPage(DockSettingsModel::Inputs inputs, QWidget* pa
     auto* scroll = new QScrollArea(m_body);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // A preview to read, scrolled by the keys: ringed when it has the keyboard.
+    FocusRing::installOn(scroll);
     m_previewPane = new QWidget;
     m_previewColumn = new QVBoxLayout(m_previewPane);
     m_previewColumn->setContentsMargins(28, 16, 28, 16);
