@@ -55,6 +55,42 @@ protected:
                });
     }
 
+    // Presses `keyName` and returns what the program says of the control the keyboard lands on
+    // ("<name> <class> shown|hidden"); empty when it says nothing.
+    QString pressAndReadFocus(RunningQuorlin& quorlin, const QString& keyName)
+    {
+        const qsizetype from = quorlin.output().size();
+        if (!key(keyName)) {
+            return {};
+        }
+        const QString marker = QStringLiteral("Quorlin: settings focus ");
+        if (!waitForTextFrom(quorlin, marker, from)) {
+            return {};
+        }
+        const qsizetype at = quorlin.output().indexOf(marker, from) + marker.size();
+        // The line may still be arriving.
+        waitForTextFrom(quorlin, QStringLiteral("\n"), at, 2000);
+        return quorlin.output().mid(at).section(QLatin1Char('\n'), 0, 0).trimmed();
+    }
+
+    // Walks Tab from the sidebar's row through the page until the row has the keyboard again; every
+    // control on the way must show that it has it. Returns the stops.
+    QStringList walkPage(RunningQuorlin& quorlin, const QString& row)
+    {
+        QStringList stops;
+        for (int press = 0; press < 60; ++press) {
+            const QString stop = pressAndReadFocus(quorlin, QStringLiteral("Tab"));
+            EXPECT_FALSE(stop.isEmpty()) << stops.join('\n').toStdString();
+            if (stop.isEmpty() || stop.startsWith(row + ' ')) {
+                return stops;
+            }
+            EXPECT_TRUE(stop.endsWith(QStringLiteral(" shown"))) << stop.toStdString();
+            stops.append(stop);
+        }
+        ADD_FAILURE() << "Tab never came back to " << row.toStdString();
+        return stops;
+    }
+
     bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
     {
         for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(50)) {
@@ -177,6 +213,27 @@ TEST_F(KeyboardWalkEndToEndTest, EveryOpeningPutsTheKeyboardOnTheSidebarRow)
 
     // The window as it opens, the focused row drawn, in both languages.
     EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-opened-focus-ja.png"));
+}
+
+// Every Tab stop of a page, the command builder's included, shows that it has the keyboard.
+TEST_F(KeyboardWalkEndToEndTest, EveryTabStopShowsItsFocus)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("settings page settings focus settings-sidebar-settings", 20000))
+        << quorlin.output().toStdString();
+    // The page the window opens on, then from the bottom row up, page by page: each one walked
+    // round to its row.
+    EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-settings")).size(), 2);
+    const QStringList pages = {"guide",   "dock",     "dashboard",    "files",     "commands",
+                               "hotkeys", "websites", "applications", "scheduling"};
+    for (const QString& page : pages) {
+        const QString row = QStringLiteral("settings-sidebar-") + page;
+        ASSERT_TRUE(pressAndReadFocus(quorlin, QStringLiteral("Up")).startsWith(row + ' '))
+            << quorlin.output().right(3000).toStdString();
+        const QStringList stops = walkPage(quorlin, row);
+        EXPECT_GE(stops.size(), 2) << page.toStdString();
+    }
 }
 
 } // namespace
