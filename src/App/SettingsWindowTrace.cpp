@@ -140,8 +140,14 @@ void logControls(SettingsWindowController& window)
                                                                 : QStringLiteral("none"),
                                   focus && view->isAncestorOf(focus) ? focus->objectName()
                                                                      : QStringLiteral("-"));
-    // Which kind of control that is, and whether it shows that it has the keyboard.
-    if (focus && view->isAncestorOf(focus)) {
+    // Which kind of control that is, and whether it shows that it has the keyboard: said once each
+    // time the keyboard moves, so that a walk reads one line per key.
+    static QPointer<const QWidget> focusSaid;
+    if (!focus || !view->isAncestorOf(focus)) {
+        focusSaid = nullptr;
+    }
+    if (focus && view->isAncestorOf(focus) && focus != focusSaid) {
+        focusSaid = focus;
         qInfo().noquote() << QStringLiteral("Quorlin: settings focus %1 %2 %3")
                                  .arg(focus->objectName().isEmpty() ? QStringLiteral("-")
                                                                     : focus->objectName(),
