@@ -140,6 +140,33 @@ bool SettingsView::mayLeavePage()
     return true;
 }
 
+bool SettingsView::mayClose()
+{
+    if (!mayLeavePage()) {
+        return false;
+    }
+    QList<QWidget*> widgets = m_page ? m_page->findChildren<QWidget*>() : QList<QWidget*>();
+    widgets.prepend(m_page);
+    for (QWidget* widget : widgets) {
+        if (auto* guard = dynamic_cast<SettingsPageLeaveGuard*>(widget);
+            guard && guard->hasUnsavedChanges()) {
+            rebuildPage();
+            break;
+        }
+    }
+    return true;
+}
+
+bool SettingsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && watched != this && event->type() == QEvent::Close && isVisible() &&
+        !mayClose()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void SettingsView::keyPressEvent(QKeyEvent* event)
 {
     const bool escape = event->key() == Qt::Key_Escape &&
@@ -154,6 +181,10 @@ void SettingsView::keyPressEvent(QKeyEvent* event)
 void SettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The window's closing (Escape, Ctrl+W, its close button) passes by this view first.
+    if (window() != this) {
+        window()->installEventFilter(this);
+    }
     // Every opening puts the keyboard in the sidebar, on the page shown, where the arrows go from
     // page to page; a control of the page left focused would take them as its own.
     m_sidebar->focusSelectedRow();
