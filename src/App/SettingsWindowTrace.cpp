@@ -180,6 +180,19 @@ void logControls(SettingsWindowController& window)
                                  .arg(centre.y())
                                  .arg(checked);
     }
+    // How wide the page area is against what the page needs, and whether it scrolls across: a page
+    // wider than its area must scroll, not be cut.
+    for (const char* frame : {"settings-page-scroll", "settings-page-fit"}) {
+        auto* area = view->findChild<QScrollArea*>(QString::fromLatin1(frame));
+        if (area && area->isVisible() && area->widget()) {
+            qInfo().noquote() << QStringLiteral("Quorlin: settings page area %1 wide, page needs %2, "
+                                                "scrolls across %3")
+                                     .arg(area->viewport()->width())
+                                     .arg(area->widget()->minimumSizeHint().width())
+                                     .arg(area->horizontalScrollBar()->isVisible() ? QStringLiteral("yes")
+                                                                                   : QStringLiteral("no"));
+        }
+    }
     // Where the page's scroll bar is once the page is laid out (right edge, half-way down): a wheel
     // there scrolls without touching any control.
     if (auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("settings-page-scroll"))) {

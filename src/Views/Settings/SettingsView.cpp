@@ -300,7 +300,9 @@ QWidget* SettingsView::buildScrollingPage(QWidget* content)
     scroll->setObjectName(QStringLiteral("settings-page-scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On a screen too narrow for the page (the window fits the screen), it scrolls across rather
+    // than being cut on the right.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // No Tab stop of its own (it draws no focus): Tab goes from the sidebar straight to the page's
     // first control, and the area scrolls to whichever control takes the focus.
     scroll->setFocusPolicy(Qt::NoFocus);
