@@ -141,9 +141,10 @@ void logControls(SettingsWindowController& window)
                                   focus && view->isAncestorOf(focus) ? focus->objectName()
                                                                      : QStringLiteral("-"));
     // Which kind of control that is, and whether it shows that it has the keyboard: said once each
-    // time the keyboard moves, so that a walk reads one line per key.
+    // time the keyboard moves (the window merely losing and taking back the keyboard moves nothing),
+    // so that a walk reads one line per key.
     static QPointer<const QWidget> focusSaid;
-    if (!focus || !view->isAncestorOf(focus)) {
+    if (focus && !view->isAncestorOf(focus)) {
         focusSaid = nullptr;
     }
     if (focus && view->isAncestorOf(focus) && focus != focusSaid) {

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -75,9 +76,14 @@ protected:
 
     // Walks Tab from the sidebar's row through the page until the row has the keyboard again; every
     // control on the way must show that it has it. Returns the stops.
-    QStringList walkPage(RunningQuorlin& quorlin, const QString& row)
+    // A stop that is a list or a scrolling area, which the toolkit draws no focus for, is pictured
+    // as "<picturePrefix>-<page>-<n>.png".
+    QStringList walkPage(RunningQuorlin& quorlin, const QString& row, const QString& picturePrefix = {})
     {
+        static const QStringList pictured = {" QListView ", " QListWidget ", " QScrollArea ",
+                                             " KeyCombinationRecorder "};
         QStringList stops;
+        int pictures = 0;
         for (int press = 0; press < 60; ++press) {
             const QString stop = pressAndReadFocus(quorlin, QStringLiteral("Tab"));
             EXPECT_FALSE(stop.isEmpty()) << stops.join('\n').toStdString();
@@ -86,6 +92,14 @@ protected:
             }
             EXPECT_TRUE(stop.endsWith(QStringLiteral(" shown"))) << stop.toStdString();
             stops.append(stop);
+            if (!picturePrefix.isEmpty() &&
+                std::any_of(pictured.cbegin(), pictured.cend(),
+                            [&](const QString& kind) { return stop.contains(kind); })) {
+                QThread::msleep(200);
+                e2e::saveScreen(m_x.display(), QStringLiteral("%1/%2-%3-%4.png")
+                                                   .arg(e2e::screenshotsFolder(), picturePrefix,
+                                                        row.section('-', 2), QString::number(++pictures)));
+            }
         }
         ADD_FAILURE() << "Tab never came back to " << row.toStdString();
         return stops;
@@ -224,16 +238,37 @@ TEST_F(KeyboardWalkEndToEndTest, EveryTabStopShowsItsFocus)
         << quorlin.output().toStdString();
     // The page the window opens on, then from the bottom row up, page by page: each one walked
     // round to its row.
-    EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-settings")).size(), 2);
+    EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-settings"), "focus-stop-ja").size(), 2);
     const QStringList pages = {"guide",   "dock",     "dashboard",    "files",     "commands",
                                "hotkeys", "websites", "applications", "scheduling"};
     for (const QString& page : pages) {
         const QString row = QStringLiteral("settings-sidebar-") + page;
         ASSERT_TRUE(pressAndReadFocus(quorlin, QStringLiteral("Up")).startsWith(row + ' '))
             << quorlin.output().right(3000).toStdString();
-        const QStringList stops = walkPage(quorlin, row);
+        const QStringList stops = walkPage(quorlin, row, "focus-stop-ja");
         EXPECT_GE(stops.size(), 2) << page.toStdString();
     }
+}
+
+// The same in English, for the pictures: the window as it opens, and the builder's list and canvas
+// with the keyboard on them.
+TEST_F(KeyboardWalkEndToEndTest, TheOpeningAndTheBuilderStopsInEnglish)
+{
+    m_home.writeFile(".config/Quorlin/preferences.json",
+                     R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "en"}}})");
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(
+        quorlin.waitForText("settings focus settings-sidebar-settings SettingsSidebarRow shown", 20000))
+        << quorlin.output().toStdString();
+    QThread::msleep(300);
+    EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-opened-focus-en.png"));
+    for (const char* row : {"guide", "dock", "dashboard", "files", "commands"}) {
+        ASSERT_TRUE(pressAndReadFocus(quorlin, QStringLiteral("Up"))
+                        .startsWith(QStringLiteral("settings-sidebar-") + row))
+            << quorlin.output().right(3000).toStdString();
+    }
+    EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-commands"), "focus-stop-en").size(), 5);
 }
 
 } // namespace
