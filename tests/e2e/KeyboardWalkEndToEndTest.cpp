@@ -234,8 +234,11 @@ TEST_F(KeyboardWalkEndToEndTest, EveryTabStopShowsItsFocus)
 {
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
-    ASSERT_TRUE(quorlin.waitForText("settings page settings focus settings-sidebar-settings", 20000))
+    // The last line said of the first focus, so that the walk reads only what its keys bring.
+    ASSERT_TRUE(
+        quorlin.waitForText("settings focus settings-sidebar-settings SettingsSidebarRow shown", 20000))
         << quorlin.output().toStdString();
+    QThread::msleep(300);
     // The page the window opens on, then from the bottom row up, page by page: each one walked
     // round to its row.
     EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-settings"), "focus-stop-ja").size(), 2);
