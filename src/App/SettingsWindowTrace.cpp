@@ -6,6 +6,7 @@
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowListPane.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
 
 #include <QAbstractButton>
@@ -62,6 +63,19 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "call-word-field-calendar",
                                        "scheduling-save",
                                        "templateEditor"};
+
+// Whether the control with the keyboard shows it: one that draws its own ring, one the program's
+// ring goes around (seen whole), or a plain toolkit control, which the style draws focused.
+bool settingsTraceFocusShown(const QWidget* focus)
+{
+    static const QSet<QString> styled = {
+        QStringLiteral("QPushButton"),    QStringLiteral("QToolButton"), QStringLiteral("QCheckBox"),
+        QStringLiteral("QRadioButton"),   QStringLiteral("QLineEdit"),   QStringLiteral("QSpinBox"),
+        QStringLiteral("QDoubleSpinBox"), QStringLiteral("QComboBox"),   QStringLiteral("QSlider"),
+        QStringLiteral("QTimeEdit"),      QStringLiteral("QDateEdit"),   QStringLiteral("QDateTimeEdit")};
+    return focus->property("quorlinOwnFocusRing").toBool() || FocusRing::ringShownWhole(focus) ||
+           styled.contains(QString::fromLatin1(focus->metaObject()->className()));
+}
 
 QString oneLine(QString text)
 {
@@ -130,6 +144,22 @@ void logControls(SettingsWindowController& window)
                                                                 : QStringLiteral("none"),
                                   focus && view->isAncestorOf(focus) ? focus->objectName()
                                                                      : QStringLiteral("-"));
+    // Which kind of control that is, and whether it shows that it has the keyboard: said once each
+    // time the keyboard moves (the window merely losing and taking back the keyboard moves nothing),
+    // so that a walk reads one line per key.
+    static QPointer<const QWidget> focusSaid;
+    if (focus && !view->isAncestorOf(focus)) {
+        focusSaid = nullptr;
+    }
+    if (focus && view->isAncestorOf(focus) && focus != focusSaid) {
+        focusSaid = focus;
+        qInfo().noquote() << QStringLiteral("Quorlin: settings focus %1 %2 %3")
+                                 .arg(focus->objectName().isEmpty() ? QStringLiteral("-")
+                                                                    : focus->objectName(),
+                                      QString::fromLatin1(focus->metaObject()->className()),
+                                      settingsTraceFocusShown(focus) ? QStringLiteral("shown")
+                                                                     : QStringLiteral("hidden"));
+    }
     // A sheet or a question over the window holds controls of its own.
     QWidget* modal = QApplication::activeModalWidget();
     for (const char* name : kTracedControls) {
@@ -154,6 +184,19 @@ void logControls(SettingsWindowController& window)
                                  .arg(centre.x())
                                  .arg(centre.y())
                                  .arg(checked);
+    }
+    // How wide the page area is against what the page needs, and whether it scrolls across: a page
+    // wider than its area must scroll, not be cut.
+    for (const char* frame : {"settings-page-scroll", "settings-page-fit"}) {
+        auto* area = view->findChild<QScrollArea*>(QString::fromLatin1(frame));
+        if (area && area->isVisible() && area->widget()) {
+            qInfo().noquote() << QStringLiteral("Quorlin: settings page area %1 wide, page needs %2, "
+                                                "scrolls across %3")
+                                     .arg(area->viewport()->width())
+                                     .arg(area->widget()->minimumSizeHint().width())
+                                     .arg(area->horizontalScrollBar()->isVisible() ? QStringLiteral("yes")
+                                                                                   : QStringLiteral("no"));
+        }
     }
     // Where the page's scroll bar is once the page is laid out (right edge, half-way down): a wheel
     // there scrolls without touching any control.

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -30,6 +31,78 @@ protected:
     {
         return e2e::xdotoolOutput(m_x.display(), {"search", "--onlyvisible", "--name", "Quorlin 設定"})
             .trimmed();
+    }
+
+    // Waits until the program says `text` in what it logged from character `from` of its output on.
+    static bool waitForTextFrom(RunningQuorlin& quorlin, const QString& text, qsizetype from,
+                                int timeoutMs = 10000)
+    {
+        for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired();) {
+            if (quorlin.output().indexOf(text, from) >= 0) {
+                return true;
+            }
+            quorlin.waitForLine([](const QString&) { return false; }, 100);
+        }
+        return quorlin.output().indexOf(text, from) >= 0;
+    }
+
+    // The hot key, then the settings command by its name and Return; true once the window is shown.
+    bool openSettingsFromLauncher(RunningQuorlin& quorlin)
+    {
+        return key("super+space") && quorlin.waitForPanel(true) && quorlin.waitForPanelFocus() &&
+               e2e::typeText(m_x.display(), "quorlin") && quorlin.firstRowFor("quorlin") == "Quorlinの設定" &&
+               key("Return") && waitUntil([&] { return !settingsWindow().isEmpty(); }) && waitUntil([&] {
+                   return settingsWindow() == e2e::xdotoolOutput(m_x.display(), {"getwindowfocus"}).trimmed();
+               });
+    }
+
+    // Presses `keyName` and returns what the program says of the control the keyboard lands on
+    // ("<name> <class> shown|hidden"); empty when it says nothing.
+    QString pressAndReadFocus(RunningQuorlin& quorlin, const QString& keyName)
+    {
+        const qsizetype from = quorlin.output().size();
+        if (!key(keyName)) {
+            return {};
+        }
+        const QString marker = QStringLiteral("Quorlin: settings focus ");
+        if (!waitForTextFrom(quorlin, marker, from)) {
+            return {};
+        }
+        const qsizetype at = quorlin.output().indexOf(marker, from) + marker.size();
+        // The line may still be arriving.
+        waitForTextFrom(quorlin, QStringLiteral("\n"), at, 2000);
+        return quorlin.output().mid(at).section(QLatin1Char('\n'), 0, 0).trimmed();
+    }
+
+    // Walks Tab from the sidebar's row through the page until the row has the keyboard again; every
+    // control on the way must show that it has it. Returns the stops.
+    // A stop that is a list or a scrolling area, which the toolkit draws no focus for, is pictured
+    // as "<picturePrefix>-<page>-<n>.png".
+    QStringList walkPage(RunningQuorlin& quorlin, const QString& row, const QString& picturePrefix = {})
+    {
+        static const QStringList pictured = {" QListView ", " QListWidget ", " QScrollArea ",
+                                             " KeyCombinationRecorder "};
+        QStringList stops;
+        int pictures = 0;
+        for (int press = 0; press < 60; ++press) {
+            const QString stop = pressAndReadFocus(quorlin, QStringLiteral("Tab"));
+            EXPECT_FALSE(stop.isEmpty()) << stops.join('\n').toStdString();
+            if (stop.isEmpty() || stop.startsWith(row + ' ')) {
+                return stops;
+            }
+            EXPECT_TRUE(stop.endsWith(QStringLiteral(" shown"))) << stop.toStdString();
+            stops.append(stop);
+            if (!picturePrefix.isEmpty() &&
+                std::any_of(pictured.cbegin(), pictured.cend(),
+                            [&](const QString& kind) { return stop.contains(kind); })) {
+                QThread::msleep(200);
+                e2e::saveScreen(m_x.display(), QStringLiteral("%1/%2-%3-%4.png")
+                                                   .arg(e2e::screenshotsFolder(), picturePrefix,
+                                                        row.section('-', 2), QString::number(++pictures)));
+            }
+        }
+        ADD_FAILURE() << "Tab never came back to " << row.toStdString();
+        return stops;
     }
 
     bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
@@ -99,6 +172,106 @@ TEST_F(KeyboardWalkEndToEndTest, HotKeySettingsCommandAPageByArrowsAndEscapeClos
     ASSERT_TRUE(key("super+space"));
     EXPECT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
     EXPECT_EQ(quorlin.process().state(), QProcess::Running);
+}
+
+// Each opening of the window puts the keyboard on the shown page's row of the sidebar, where the
+// arrows go from page to page: after the first-run tutorial, and after a page's own control had it.
+TEST_F(KeyboardWalkEndToEndTest, EveryOpeningPutsTheKeyboardOnTheSidebarRow)
+{
+    RunningQuorlin quorlin(m_x, m_home, {}, false, true);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("first-run tutorial shown", 30000)) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", "Quorlin QUICK START",
+                                           "windowfocus", "--sync"}));
+    // Through the steps to "使ってみる", which finishes and opens the launcher.
+    for (int press = 0; press < 7; ++press) {
+        ASSERT_TRUE(key(press < 6 ? "Return" : "space"));
+        QThread::msleep(250);
+    }
+    ASSERT_TRUE(quorlin.waitForText("first-run tutorial finished")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(quorlin.waitForPanel(false));
+
+    qsizetype from = quorlin.output().size();
+    ASSERT_TRUE(openSettingsFromLauncher(quorlin)) << quorlin.output().toStdString();
+    EXPECT_TRUE(
+        waitForTextFrom(quorlin, "settings focus settings-sidebar-settings SettingsSidebarRow shown", from))
+        << quorlin.output().mid(from).toStdString();
+    ASSERT_TRUE(key("Up"));
+    ASSERT_TRUE(waitForTextFrom(quorlin, "settings page guide focus settings-sidebar-guide", from))
+        << quorlin.output().mid(from).toStdString();
+    ASSERT_TRUE(key("Down"));
+    ASSERT_TRUE(waitForTextFrom(quorlin, "settings page settings focus settings-sidebar-settings", from))
+        << quorlin.output().mid(from).toStdString();
+
+    // Into the page: three Tabs reach the hot-key picker. Escape puts the window away with it there.
+    from = quorlin.output().size();
+    for (int press = 0; press < 3; ++press) {
+        ASSERT_TRUE(key("Tab"));
+        QThread::msleep(150);
+    }
+    ASSERT_TRUE(waitForTextFrom(quorlin, "settings page settings focus settings-hot-key", from))
+        << quorlin.output().mid(from).toStdString();
+    ASSERT_TRUE(key("Escape"));
+    ASSERT_TRUE(waitUntil([&] { return settingsWindow().isEmpty(); }));
+
+    // Opened again: on the row, and Up goes to the page above rather than changing the picker.
+    from = quorlin.output().size();
+    ASSERT_TRUE(openSettingsFromLauncher(quorlin)) << quorlin.output().toStdString();
+    EXPECT_TRUE(waitForTextFrom(quorlin, "settings page settings focus settings-sidebar-settings", from))
+        << quorlin.output().mid(from).toStdString();
+    ASSERT_TRUE(key("Up"));
+    EXPECT_TRUE(waitForTextFrom(quorlin, "settings page guide focus settings-sidebar-guide", from))
+        << quorlin.output().mid(from).toStdString();
+
+    // The window as it opens, the focused row drawn, in both languages.
+    EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-opened-focus-ja.png"));
+}
+
+// Every Tab stop of a page, the command builder's included, shows that it has the keyboard.
+TEST_F(KeyboardWalkEndToEndTest, EveryTabStopShowsItsFocus)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    // The last line said of the first focus, so that the walk reads only what its keys bring.
+    ASSERT_TRUE(
+        quorlin.waitForText("settings focus settings-sidebar-settings SettingsSidebarRow shown", 20000))
+        << quorlin.output().toStdString();
+    QThread::msleep(300);
+    // The page the window opens on, then from the bottom row up, page by page: each one walked
+    // round to its row.
+    EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-settings"), "focus-stop-ja").size(), 2);
+    const QStringList pages = {"guide",   "dock",     "dashboard",    "files",     "commands",
+                               "hotkeys", "websites", "applications", "scheduling"};
+    for (const QString& page : pages) {
+        const QString row = QStringLiteral("settings-sidebar-") + page;
+        ASSERT_TRUE(pressAndReadFocus(quorlin, QStringLiteral("Up")).startsWith(row + ' '))
+            << quorlin.output().right(3000).toStdString();
+        const QStringList stops = walkPage(quorlin, row, "focus-stop-ja");
+        EXPECT_GE(stops.size(), 2) << page.toStdString();
+    }
+}
+
+// The same in English, for the pictures: the window as it opens, and the builder's list and canvas
+// with the keyboard on them.
+TEST_F(KeyboardWalkEndToEndTest, TheOpeningAndTheBuilderStopsInEnglish)
+{
+    m_home.writeFile(".config/Quorlin/preferences.json",
+                     R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "en"}}})");
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(
+        quorlin.waitForText("settings focus settings-sidebar-settings SettingsSidebarRow shown", 20000))
+        << quorlin.output().toStdString();
+    QThread::msleep(300);
+    EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-opened-focus-en.png"));
+    for (const char* row : {"guide", "dock", "dashboard", "files", "commands"}) {
+        ASSERT_TRUE(pressAndReadFocus(quorlin, QStringLiteral("Up"))
+                        .startsWith(QStringLiteral("settings-sidebar-") + row))
+            << quorlin.output().right(3000).toStdString();
+    }
+    EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-commands"), "focus-stop-en").size(), 5);
 }
 
 } // namespace

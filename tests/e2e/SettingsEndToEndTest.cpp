@@ -110,6 +110,49 @@ TEST(SettingsSmallScreenEndToEndTest, TheWindowFitsTheScreenCentred)
     EXPECT_EQ(quorlin.process().state(), QProcess::Running);
 }
 
+// An 800 x 600 screen: the window fits it, and each page either fits its area or scrolls across;
+// none is cut on the right. Pictured in both languages.
+TEST(SettingsSmallScreenEndToEndTest, OnAnEightHundredScreenNoPageIsCut)
+{
+    XvfbSession x({}, QStringLiteral("800x600x24"));
+    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    TemporaryHome home;
+    e2e::WindowManagerSession windowManager(x, home);
+    ASSERT_TRUE(windowManager.waitUntilRunning()) << "openbox is installed by scripts/setup";
+    const QString folder = screenshotsFolder() + "/screen-800x600";
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    qputenv("QUORLIN_SETTINGS_PICTURES", folder.toUtf8());
+    RunningQuorlin quorlin(x, home, {"--ui-testing-show-settings"});
+    qunsetenv("QUORLIN_SETTINGS_PICTURES");
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("settings pictures saved", 60000)) << quorlin.output().toStdString();
+
+    const QRegularExpression area(
+        QStringLiteral("settings page area (\\d+) wide, page needs (\\d+), scrolls across (yes|no)"));
+    int seen = 0;
+    for (auto matches = area.globalMatch(quorlin.output()); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        ++seen;
+        EXPECT_TRUE(match.captured(2).toInt() <= match.captured(1).toInt() || match.captured(3) == "yes")
+            << match.captured(0).toStdString();
+    }
+    EXPECT_GT(seen, 0) << quorlin.output().toStdString();
+    const QStringList ids =
+        e2e::xdotoolLines(x.display(), {"search", "--onlyvisible", "--name", "Quorlin 設定"});
+    ASSERT_EQ(ids.size(), 1);
+    const QString geometry =
+        QString::fromUtf8(e2e::xdotoolOutput(x.display(), {"getwindowgeometry", ids.first()}));
+    const QRegularExpressionMatch size = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(geometry);
+    ASSERT_TRUE(size.hasMatch()) << geometry.toStdString();
+    EXPECT_LE(size.captured(1).toInt(), 800) << geometry.toStdString();
+    EXPECT_LE(size.captured(2).toInt(), 600) << geometry.toStdString();
+    for (const char* language : {"ja", "en"}) {
+        const QString path = QDir(folder).filePath(QStringLiteral("settings-%1-settings.png").arg(language));
+        EXPECT_TRUE(QFileInfo(path).size() > 0) << path.toStdString();
+    }
+}
+
 TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
 {
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});

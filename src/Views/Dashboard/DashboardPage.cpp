@@ -18,6 +18,7 @@
 #include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Dock/UsageItemIconView.h"
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -163,6 +164,8 @@ DashboardPage::DashboardPage(Inputs inputs, QWidget* parent) : QWidget(parent), 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->viewport()->setAutoFillBackground(false);
+    // Mostly figures to read: the arrows and Page keys scroll it, so it stays a Tab stop, ringed.
+    FocusRing::installOn(scroll);
     m_content = new QWidget;
     m_content->setAutoFillBackground(false);
     m_column = new QVBoxLayout(m_content);
@@ -632,6 +635,7 @@ QWidget* DashboardPage::dockSection(const UsageItemResolver& resolver)
         strip->setFrameShape(QFrame::NoFrame);
         strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        strip->setFocusPolicy(Qt::NoFocus);
         strip->setStyleSheet(
             QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         auto* items = new QWidget;

@@ -8,11 +8,11 @@
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/ElidedLabel.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 
-#include <QButtonGroup>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -157,6 +157,7 @@ DockSettingsPage::DockSettingsPage(DockSettingsModel::Inputs inputs, QWidget* pa
             });
     // Alt+Up and Alt+Down move the current row, for those who reorder without a mouse.
     m_manualList->installEventFilter(this);
+    FocusRing::installOn(m_manualList);
     manualColumn->addWidget(m_manualList, 1);
     m_manualEmpty = emptyState(QStringLiteral("dock.rectangle"), dockText(DockText::emptyTitle, language),
                                dockText(DockText::emptyDetail, language));
@@ -166,6 +167,8 @@ DockSettingsPage::DockSettingsPage(DockSettingsModel::Inputs inputs, QWidget* pa
     auto* scroll = new QScrollArea(m_body);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // A preview to read, scrolled by the keys: ringed when it has the keyboard.
+    FocusRing::installOn(scroll);
     m_previewPane = new QWidget;
     m_previewColumn = new QVBoxLayout(m_previewPane);
     m_previewColumn->setContentsMargins(28, 16, 28, 16);
@@ -232,16 +235,22 @@ QWidget* DockSettingsPage::makeTop()
     auto* segmentRow = new QHBoxLayout(segments);
     segmentRow->setContentsMargins(0, 0, 0, 0);
     segmentRow->setSpacing(0);
-    m_modes = new QButtonGroup(this);
-    m_modes->setExclusive(true);
     for (DockMode mode : {DockMode::manual, DockMode::automatic}) {
-        auto* button = new QPushButton(
-            dockText(mode == DockMode::manual ? DockText::manual : DockText::automatic, language), segments);
+        const bool manual = mode == DockMode::manual;
+        auto* button =
+            new QPushButton(dockText(manual ? DockText::manual : DockText::automatic, language), segments);
+        button->setObjectName(manual ? QStringLiteral("dock-mode-manual")
+                                     : QStringLiteral("dock-mode-automatic"));
         button->setCheckable(true);
         segmentRow->addWidget(button, 1);
-        m_modes->addButton(button, int(mode));
+        m_modeButtons[manual ? 0 : 1] = button;
+        // Either segment is reached by Tab and chosen by Space; the chosen one stays checked.
+        connect(button, &QPushButton::clicked, this, [this, mode] {
+            modeButton(DockMode::manual)->setChecked(mode == DockMode::manual);
+            modeButton(DockMode::automatic)->setChecked(mode == DockMode::automatic);
+            m_model.setMode(mode);
+        });
     }
-    connect(m_modes, &QButtonGroup::idClicked, this, [this](int id) { m_model.setMode(DockMode(id)); });
     modeRow->addWidget(segments);
     modeRow->addStretch(1);
     auto* capacity =
@@ -312,14 +321,15 @@ QWidget* DockSettingsPage::makeTop()
 
 QPushButton* DockSettingsPage::modeButton(DockMode mode) const
 {
-    return qobject_cast<QPushButton*>(m_modes->button(int(mode)));
+    return m_modeButtons[mode == DockMode::manual ? 0 : 1];
 }
 
 void DockSettingsPage::render()
 {
     const DockMode mode = m_model.draftMode();
     const bool manual = mode == DockMode::manual;
-    modeButton(mode)->setChecked(true);
+    modeButton(DockMode::manual)->setChecked(manual);
+    modeButton(DockMode::automatic)->setChecked(!manual);
     m_automaticControls->setVisible(!manual);
     m_manualControls->setVisible(manual);
     {

@@ -9,7 +9,6 @@
 #include <memory>
 
 class DockItemPickerSheet;
-class QButtonGroup;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -46,6 +45,7 @@ public:
 
     // With unsaved changes: asks to save them, drop them, or stay on the page.
     bool confirmLeave() override;
+    bool hasUnsavedChanges() const override { return m_model.isDirty(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,7 +62,9 @@ private:
     void listRowsMoved(int start, int end, int destination);
 
     DockSettingsModel m_model;
-    QButtonGroup* m_modes = nullptr;
+    // The two segments, manual and automatic; not a button group, which would keep only the checked
+    // one as a Tab stop.
+    QPushButton* m_modeButtons[2] = {nullptr, nullptr};
     QWidget* m_automaticControls = nullptr;
     QWidget* m_manualControls = nullptr;
     QSpinBox* m_countBox = nullptr;

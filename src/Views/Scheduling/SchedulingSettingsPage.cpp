@@ -59,6 +59,8 @@ SchedulingSettingsPage::SchedulingSettingsPage(Services services, QWidget* paren
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // No Tab stop of its own: the page scrolls to whichever control takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(28, 28, 28, 28);

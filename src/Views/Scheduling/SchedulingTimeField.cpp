@@ -13,6 +13,8 @@ SchedulingTimeField::SchedulingTimeField(AppLanguage language, QWidget* parent) 
     setPlaceholderText(QStringLiteral("10:00"));
     setAlignment(Qt::AlignCenter);
     setFixedWidth(76);
+    // Its border shows the focus (updateLook).
+    setProperty("quorlinOwnFocusRing", true);
     QFont digits = font();
     digits.setPointSizeF(digits.pointSizeF() * 1.1);
     digits.setWeight(QFont::Medium);

@@ -13,6 +13,7 @@
 #include "Views/Settings/SiteSettingsColumns.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QComboBox>
@@ -82,6 +83,8 @@ ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Input
     m_list->setItemDelegate(delegate);
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
+    // Its rows show the selection, not the keyboard: the ring does.
+    FocusRing::installOn(m_list);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSpacing(0);

@@ -89,6 +89,8 @@ public:
     // True when the window may go on: nothing is unsaved, or the user saved or discarded the
     // changes; false keeps the page (the user chose to stay).
     virtual bool confirmLeave() = 0;
+    // True while edits wait for Save.
+    virtual bool hasUnsavedChanges() const = 0;
 };
 
 // Builds a fresh page each time it is shown; the page area owns and later deletes it.

@@ -27,6 +27,8 @@ SettingsSidebarRow::SettingsSidebarRow(SettingsPage page, QWidget* parent)
     setObjectName(QStringLiteral("settings-sidebar-") + toRaw(page));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // It draws its focus itself (paintEvent).
+    setProperty("quorlinOwnFocusRing", true);
     setTabStop(false);
     setLanguage(AppLanguage::japanese);
 }

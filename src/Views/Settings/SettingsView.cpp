@@ -140,6 +140,33 @@ bool SettingsView::mayLeavePage()
     return true;
 }
 
+bool SettingsView::mayClose()
+{
+    if (!mayLeavePage()) {
+        return false;
+    }
+    QList<QWidget*> widgets = m_page ? m_page->findChildren<QWidget*>() : QList<QWidget*>();
+    widgets.prepend(m_page);
+    for (QWidget* widget : widgets) {
+        if (auto* guard = dynamic_cast<SettingsPageLeaveGuard*>(widget);
+            guard && guard->hasUnsavedChanges()) {
+            rebuildPage();
+            break;
+        }
+    }
+    return true;
+}
+
+bool SettingsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window() && watched != this && event->type() == QEvent::Close && isVisible() &&
+        !mayClose()) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void SettingsView::keyPressEvent(QKeyEvent* event)
 {
     const bool escape = event->key() == Qt::Key_Escape &&
@@ -154,11 +181,13 @@ void SettingsView::keyPressEvent(QKeyEvent* event)
 void SettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // A keyboard user starts in the sidebar, on the page shown; a window shown again keeps the
-    // focus where it was.
-    if (!window()->focusWidget() || !isAncestorOf(window()->focusWidget())) {
-        m_sidebar->focusSelectedRow();
+    // The window's closing (Escape, Ctrl+W, its close button) passes by this view first.
+    if (window() != this) {
+        window()->installEventFilter(this);
     }
+    // Every opening puts the keyboard in the sidebar, on the page shown, where the arrows go from
+    // page to page; a control of the page left focused would take them as its own.
+    m_sidebar->focusSelectedRow();
     if (!m_context.settings.initialSetupCompleted()) {
         // Once the window is on screen, so that the sheet has a window to sit over.
         QTimer::singleShot(0, this, [this] {
@@ -271,7 +300,9 @@ QWidget* SettingsView::buildScrollingPage(QWidget* content)
     scroll->setObjectName(QStringLiteral("settings-page-scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On a screen too narrow for the page (the window fits the screen), it scrolls across rather
+    // than being cut on the right.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // No Tab stop of its own (it draws no focus): Tab goes from the sidebar straight to the page's
     // first control, and the area scrolls to whichever control takes the focus.
     scroll->setFocusPolicy(Qt::NoFocus);

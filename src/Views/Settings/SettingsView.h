@@ -47,10 +47,15 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Escape and Ctrl+W put the window away, as closing it does.
     void keyPressEvent(QKeyEvent* event) override;
+    // Closing the window asks first when the page holds unsaved edits.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Asks the shown page, when it holds unsaved edits, whether the window may leave it.
     bool mayLeavePage();
+    // Asks as leaving the page does; edits the user chose not to save are dropped with the page,
+    // so the window opens again on the page as stored.
+    bool mayClose();
     void rebuildPage();
     QWidget* buildScrollingPage(QWidget* content);
     QWidget* fittingFrame(QWidget* page);

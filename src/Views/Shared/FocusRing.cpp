@@ -91,7 +91,13 @@ private:
             hide();
             return;
         }
-        setGeometry(m_widget->geometry().adjusted(-kMargin, -kMargin, kMargin, kMargin));
+        // A control that fills its pane (a list, a scrolling canvas) has the ring just inside the
+        // pane's edges: beyond them it would be cut off.
+        QRect ring = m_widget->geometry().adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        if (parentWidget()) {
+            ring &= parentWidget()->rect();
+        }
+        setGeometry(ring);
         raise();
         show();
         update();
@@ -100,21 +106,23 @@ private:
     QPointer<QWidget> m_widget;
 };
 
-// Moves the ring after the focus, within one scope.
+// Moves the ring after the focus, within one scope (or onto the scope alone).
 class RingKeeper : public QObject {
 public:
-    explicit RingKeeper(QWidget* scope) : QObject(scope), m_scope(scope)
+    RingKeeper(QWidget* scope, bool scopeAlone) : QObject(scope), m_scope(scope), m_scopeAlone(scopeAlone)
     {
         setObjectName(QString::fromLatin1(kRingObjectName));
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
     }
+    ~RingKeeper() override { delete m_frame.data(); }
 
     QWidget* ringed() const { return m_frame && m_frame->isVisible() ? m_frame->widget() : nullptr; }
+    bool ringWhole() const { return ringed() && m_frame->visibleRegion() == QRegion(m_frame->rect()); }
 
 private:
     void follow(QWidget* now)
     {
-        const bool inScope = now && m_scope->isAncestorOf(now);
+        const bool inScope = now && (m_scopeAlone ? now == m_scope : m_scope->isAncestorOf(now));
         const bool byKeyboard = now && now->window()->testAttribute(Qt::WA_KeyboardFocusChange);
         if (!inScope || !byKeyboard || now->property("quorlinOwnFocusRing").toBool()) {
             if (m_frame) {
@@ -130,6 +138,7 @@ private:
     }
 
     QWidget* m_scope;
+    bool m_scopeAlone;
     QPointer<RingFrame> m_frame;
 };
 
@@ -151,7 +160,14 @@ const RingKeeper* keeperOf(const QWidget* scope)
 void install(QWidget* scope)
 {
     if (!keeperOf(scope)) {
-        new RingKeeper(scope);
+        new RingKeeper(scope, false);
+    }
+}
+
+void installOn(QWidget* control)
+{
+    if (!keeperOf(control)) {
+        new RingKeeper(control, true);
     }
 }
 
@@ -159,6 +175,16 @@ QWidget* ringedWidget(const QWidget* scope)
 {
     const RingKeeper* keeper = keeperOf(scope);
     return keeper ? keeper->ringed() : nullptr;
+}
+
+bool ringShownWhole(const QWidget* widget)
+{
+    for (const QWidget* scope = widget; scope; scope = scope->parentWidget()) {
+        if (const RingKeeper* keeper = keeperOf(scope); keeper && keeper->ringed() == widget) {
+            return keeper->ringWhole();
+        }
+    }
+    return false;
 }
 
 } // namespace FocusRing

@@ -11,7 +11,13 @@ namespace FocusRing {
 
 // Draws the ring inside `scope` from now on, for as long as `scope` lives.
 void install(QWidget* scope);
+// Draws the ring around `control` alone whenever it has the keyboard's focus: for a control whose
+// style shows no focus (a list, a scrolling area) among controls that show their own.
+void installOn(QWidget* control);
 // The control the ring is drawn around now inside `scope`; nothing when none.
 QWidget* ringedWidget(const QWidget* scope);
+// Whether a ring installed around `widget` (by any scope holding it) is drawn now and can be seen
+// whole, not cut off by the pane it lies in.
+bool ringShownWhole(const QWidget* widget);
 
 } // namespace FocusRing

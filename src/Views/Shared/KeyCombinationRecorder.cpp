@@ -57,6 +57,7 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
     : QWidget(parent), m_mode(mode), m_language(language)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setProperty("quorlinOwnFocusRing", true);
     setMinimumHeight(42);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     m_idle.setSingleShot(true);
@@ -222,11 +223,15 @@ void KeyCombinationRecorder::refresh()
             .arg(color.blue())
             .arg(alpha, 0, 'f', 3);
     };
+    // Reached by Tab, the field's border shows that it has the keyboard (Space or Return records).
+    const bool focused = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
     m_field->setStyleSheet(
         QStringLiteral("#recorderField { border-radius: 9px; background: %1; border: %2px solid %3; }")
             .arg(m_recording ? rgba(accent, 0.14) : rgba(primary, 0.055))
-            .arg(m_recording ? 2 : 1)
-            .arg(m_recording ? rgba(accent, 1) : rgba(primary, 0.12)));
+            .arg(m_recording || focused ? 2 : 1)
+            .arg(m_recording ? rgba(accent, 1)
+                 : focused   ? rgba(accent, 0.7)
+                             : rgba(primary, 0.12)));
     const QColor symbolColor = m_recording ? accent : palette().color(QPalette::PlaceholderText);
     m_symbol->setPixmap(SymbolIcons::tinted(m_recording ? QStringLiteral("keyboard.badge.ellipsis")
                                                         : QStringLiteral("keyboard"),
@@ -294,10 +299,17 @@ void KeyCombinationRecorder::handleKey(QKeyEvent* event)
     }
 }
 
+void KeyCombinationRecorder::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    refresh();
+}
+
 void KeyCombinationRecorder::focusOutEvent(QFocusEvent* event)
 {
     stopRecording();
     QWidget::focusOutEvent(event);
+    refresh();
 }
 
 void KeyCombinationRecorder::hideEvent(QHideEvent* event)

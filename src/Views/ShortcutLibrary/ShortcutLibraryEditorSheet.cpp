@@ -5,6 +5,7 @@
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
 #include "Platform/DataFile.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -184,6 +185,8 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     side->addWidget(sheetDivider(Qt::Horizontal));
     m_list = new QListWidget;
     m_list->setFrameShape(QFrame::NoFrame);
+    // Its rows show the selection, not the keyboard: the ring does.
+    FocusRing::installOn(m_list);
     m_list->setIconSize(QSize(28, 28));
     m_list->setSpacing(2);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -575,6 +578,8 @@ QWidget* ShortcutLibraryEditorSheet::builtInPane(const WorkflowShortcutProfile& 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // No Tab stop of its own: the pane scrolls to whichever field takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     auto* inner = new QVBoxLayout(content);
     inner->setContentsMargins(20, 20, 20, 20);
@@ -627,6 +632,8 @@ QWidget* ShortcutLibraryEditorSheet::servicePane()
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // No Tab stop of its own: the pane scrolls to whichever field takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     auto* inner = new QVBoxLayout(content);
     inner->setContentsMargins(20, 20, 20, 20);

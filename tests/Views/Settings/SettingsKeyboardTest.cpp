@@ -30,6 +30,7 @@ public:
         ++*m_asked;
         return *m_answer;
     }
+    bool hasUnsavedChanges() const override { return true; }
 
 private:
     bool* m_answer;
@@ -167,6 +168,32 @@ TEST_F(SettingsKeyboardTest, EscapeAndCtrlWPutTheWindowAway)
     controller.view()->selectPage(SettingsPage::files);
     controller.show();
     EXPECT_EQ(controller.view()->selectedPage(), SettingsPage::files);
+}
+
+// Escape asks as leaving the page does: staying keeps the window and the page; otherwise the
+// window goes, and the edits left unsaved go with the page.
+TEST_F(SettingsKeyboardTest, EscapeOnAPageWithUnsavedChangesAsksFirst)
+{
+    SettingsWindowController controller(context, registry);
+    controller.show();
+    QApplication::setActiveWindow(controller.window());
+    SettingsView* view = controller.view();
+    view->selectPage(SettingsPage::dock);
+    QPointer<QWidget> page = view->currentPage();
+    view->sidebar()->focusSelectedRow();
+
+    leaveAnswer = false;
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_EQ(leaveAsked, 1);
+    EXPECT_TRUE(controller.window()->isVisible());
+    EXPECT_EQ(view->currentPage(), page.data());
+
+    leaveAnswer = true;
+    QTest::keySequence(focused(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    EXPECT_EQ(leaveAsked, 2);
+    EXPECT_FALSE(controller.window()->isVisible());
+    EXPECT_EQ(view->selectedPage(), SettingsPage::dock);
+    EXPECT_TRUE(page.isNull());
 }
 
 TEST_F(SettingsKeyboardTest, APageWithUnsavedChangesIsAskedBeforeTheWindowLeavesIt)
