@@ -5,6 +5,7 @@
 #include "Core/Workflow/WorkflowTriggerMatcher.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace WorkflowCandidates {
 
@@ -19,8 +20,9 @@ QList<PreparedWorkflow> prepare(const QList<WorkflowDefinition>& workflows)
         const QString phrases = (command.keywords + command.triggerPhrases).join(QLatin1Char(' '));
         const QString searchable =
             command.name + QLatin1Char(' ') + command.description + QLatin1Char(' ') + phrases;
-        prepared.append(
-            {command, WorkflowTriggerMatcher::prepare(command), phrases, searchable, SearchKey(searchable)});
+        prepared.append({command, CandidateIdentifier::workflow(command.id),
+                         WorkflowTriggerMatcher::prepare(command), phrases, searchable,
+                         SearchKey(searchable)});
     }
     return prepared;
 }
@@ -28,17 +30,21 @@ QList<PreparedWorkflow> prepare(const QList<WorkflowDefinition>& workflows)
 QList<SearchCandidate> candidates(const QString& query, const QList<PreparedWorkflow>& workflows,
                                   const SearchSourceContext& context)
 {
-    QList<SearchCandidate> rows;
     const WorkflowTriggerMatcher::PreparedInput input(query);
     const SearchKey queryKey(query);
+    // Every command is matched on its prepared keys first; rows (each carries the whole definition)
+    // are made afterwards, for the matched commands only, into a list of the right size.
+    struct Matched {
+        const PreparedWorkflow* prepared = nullptr;
+        double score = 0;
+        QString subtitle;
+        QString input;
+        bool byTrigger = false;
+    };
+    std::vector<Matched> matched;
     for (const PreparedWorkflow& prepared : workflows) {
         const WorkflowDefinition& command = prepared.command;
-        SearchCandidate row;
-        row.id = CandidateIdentifier::workflow(command.id);
-        row.title = command.name;
-        row.kind = CandidateKind::workflow;
-
-        if (const auto match = WorkflowTriggerMatcher::match(command, prepared.triggers, input)) {
+        if (auto match = WorkflowTriggerMatcher::match(command, prepared.triggers, input)) {
             double score = 0;
             if (match->matchedKeyword) {
                 score = kKeywordScore;
@@ -47,23 +53,26 @@ QList<SearchCandidate> candidates(const QString& query, const QList<PreparedWork
             } else {
                 score = kAnyInputScore;
             }
-            row.subtitle = match->input.isEmpty() ? command.description : match->input;
-            row.action = CandidateActions::RunWorkflow{command, match->input};
-            row.searchableText = prepared.phrases;
-            row.score = score + context.learning(row.id, query);
-            rows.append(row);
+            QString subtitle = match->input.isEmpty() ? command.description : match->input;
+            matched.push_back({&prepared, score, std::move(subtitle), std::move(match->input), true});
             continue;
         }
-
-        const auto score = SearchScorer::textScore(queryKey, prepared.searchableKey);
-        if (!score) {
-            continue;
+        if (const auto score = SearchScorer::textScore(queryKey, prepared.searchableKey)) {
+            matched.push_back({&prepared, *score, command.description, query, false});
         }
-        row.subtitle = command.description;
-        row.action = CandidateActions::RunWorkflow{command, query};
-        row.searchableText = prepared.searchable;
-        row.score = *score + context.learning(row.id, query);
-        rows.append(row);
+    }
+    QList<SearchCandidate> rows;
+    rows.reserve(qsizetype(matched.size()));
+    for (Matched& each : matched) {
+        const PreparedWorkflow& prepared = *each.prepared;
+        SearchCandidate& row = rows.emplace_back();
+        row.id = prepared.candidateID;
+        row.title = prepared.command.name;
+        row.subtitle = std::move(each.subtitle);
+        row.kind = CandidateKind::workflow;
+        row.action = CandidateActions::RunWorkflow{prepared.command, std::move(each.input)};
+        row.searchableText = each.byTrigger ? prepared.phrases : prepared.searchable;
+        row.score = each.score + context.learning(row.id, query);
     }
     return rows;
 }

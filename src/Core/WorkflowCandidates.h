@@ -23,6 +23,7 @@ inline constexpr double kAnyInputScore = 150;
 // An enabled command with the texts a keystroke compares against it, keyed once.
 struct PreparedWorkflow {
     WorkflowDefinition command;
+    QString candidateID; // "workflow:" and the command's id
     WorkflowTriggerMatcher::PreparedCommand triggers;
     QString phrases;    // keywords and trigger phrases
     QString searchable; // name, description and phrases
