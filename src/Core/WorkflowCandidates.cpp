@@ -27,22 +27,13 @@ QList<PreparedWorkflow> prepare(const QList<WorkflowDefinition>& workflows)
     return prepared;
 }
 
-QList<SearchCandidate> candidates(const QString& query, const QList<PreparedWorkflow>& workflows,
-                                  const SearchSourceContext& context)
+std::vector<WorkflowMatchRow> matches(const QString& query, const QList<PreparedWorkflow>& workflows)
 {
     const WorkflowTriggerMatcher::PreparedInput input(query);
     const SearchKey queryKey(query);
-    // Every command is matched on its prepared keys first; rows (each carries the whole definition)
-    // are made afterwards, for the matched commands only, into a list of the right size.
-    struct Matched {
-        const PreparedWorkflow* prepared = nullptr;
-        double score = 0;
-        QString subtitle;
-        QString input;
-        bool byTrigger = false;
-    };
-    std::vector<Matched> matched;
-    for (const PreparedWorkflow& prepared : workflows) {
+    std::vector<WorkflowMatchRow> matched;
+    for (qsizetype i = 0; i < workflows.size(); ++i) {
+        const PreparedWorkflow& prepared = workflows[i];
         const WorkflowDefinition& command = prepared.command;
         if (auto match = WorkflowTriggerMatcher::match(command, prepared.triggers, input)) {
             double score = 0;
@@ -54,25 +45,38 @@ QList<SearchCandidate> candidates(const QString& query, const QList<PreparedWork
                 score = kAnyInputScore;
             }
             QString subtitle = match->input.isEmpty() ? command.description : match->input;
-            matched.push_back({&prepared, score, std::move(subtitle), std::move(match->input), true});
+            matched.push_back({i, score, std::move(subtitle), std::move(match->input), true});
             continue;
         }
         if (const auto score = SearchScorer::textScore(queryKey, prepared.searchableKey)) {
-            matched.push_back({&prepared, *score, command.description, query, false});
+            matched.push_back({i, *score, command.description, query, false});
         }
     }
+    return matched;
+}
+
+SearchCandidate row(const PreparedWorkflow& prepared, WorkflowMatchRow match)
+{
+    SearchCandidate made;
+    made.id = prepared.candidateID;
+    made.title = prepared.command.name;
+    made.subtitle = std::move(match.subtitle);
+    made.kind = CandidateKind::workflow;
+    made.action = CandidateActions::RunWorkflow{prepared.command, std::move(match.input)};
+    made.searchableText = match.byTrigger ? prepared.phrases : prepared.searchable;
+    made.score = match.score;
+    return made;
+}
+
+QList<SearchCandidate> candidates(const QString& query, const QList<PreparedWorkflow>& workflows,
+                                  const SearchSourceContext& context)
+{
+    std::vector<WorkflowMatchRow> matched = matches(query, workflows);
     QList<SearchCandidate> rows;
     rows.reserve(qsizetype(matched.size()));
-    for (Matched& each : matched) {
-        const PreparedWorkflow& prepared = *each.prepared;
-        SearchCandidate& row = rows.emplace_back();
-        row.id = prepared.candidateID;
-        row.title = prepared.command.name;
-        row.subtitle = std::move(each.subtitle);
-        row.kind = CandidateKind::workflow;
-        row.action = CandidateActions::RunWorkflow{prepared.command, std::move(each.input)};
-        row.searchableText = each.byTrigger ? prepared.phrases : prepared.searchable;
-        row.score = each.score + context.learning(row.id, query);
+    for (WorkflowMatchRow& each : matched) {
+        SearchCandidate& made = rows.emplace_back(row(workflows[each.index], std::move(each)));
+        made.score += context.learning(made.id, query);
     }
     return rows;
 }
