@@ -8,6 +8,8 @@
 //                                  commands (median and p99 over typed queries);
 //   BM_CommandsKeyedPerKeystroke   the same rows with every command keyed again on each keystroke
 //                                  (the earlier way, for comparison);
+//   BM_CommandsThroughTheSearch    the launcher's local search (the command sources, ranked and cut
+//                                  to the result limit) answering one keystroke over N commands;
 //   BM_ServiceVersionsInOnePass    which of N library services are the user's versions of built-in
 //                                  profiles, as the hotkeys sheet lists them;
 //   BM_ServiceVersionsPerService   the same answer asked per listed service and built-in profile (the
@@ -147,6 +149,38 @@ void BM_CommandsKeyedPerKeystroke(benchmark::State& state)
     state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
 }
 BENCHMARK(BM_CommandsKeyedPerKeystroke)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_CommandsThroughTheSearch(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    GeneratedStores::writeCommands(folder.path(), int(state.range(0)));
+    JsonFileUserDefaults defaults(folder.filePath(QStringLiteral("preferences.json")));
+    AppSettings settings(defaults);
+    UsageStore usage(folder.path());
+    WorkflowStore workflows(folder.path());
+    SearchCoordinator coordinator(settings, usage, &workflows, nullptr, nullptr, nullptr, nullptr);
+    coordinator.setSources(CommandCandidateSources::make(
+        coordinator, {settings, &workflows, nullptr, nullptr, [] { return QList<RunningApplication>(); },
+                      QStringLiteral("quorlin.desktop")}));
+    static const char* const typed[] = {"charlie", "天気", "会議で調べて", "k120 東京"};
+    const QStringList queries = BenchSupport::keystrokesOf(typed);
+    coordinator.localCandidates(queries.first()); // whatever is kept, kept once as after start-up
+    std::vector<double> samples;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        for (const QString& text : queries) {
+            const auto start = std::chrono::steady_clock::now();
+            rows += std::size_t(coordinator.localCandidates(text).size());
+            samples.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    benchmark::DoNotOptimize(rows);
+    state.counters["commands"] = double(workflows.workflows().size());
+    state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
+    state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
+}
+BENCHMARK(BM_CommandsThroughTheSearch)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 QList<CustomShortcutProfile> mirroredServices(int size)
 {

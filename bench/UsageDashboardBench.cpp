@@ -1,11 +1,25 @@
 // The dashboard's summary of a year of hourly use: it is computed afresh whenever the page redraws.
-// And what a redraw costs when many used applications are no longer installed: each has to be
-// looked up among the desktop entries before it can be left out.
+// And what a redraw costs on a desktop of 5,000 and 20,000 entries when many used applications are
+// no longer installed:
+//   BM_DashboardWithUninstalledItems  the resolving of one redraw (the resolver and the summary);
+//   BM_DashboardPeriodSwitch          the page shown again for another period, as the user waits.
+// Each with the missing applications looked up in one walk of the desktop entries per redraw (the
+// earlier wiring), or named from the launcher's index alone.
+#include "BenchSupport.h"
+#include "MemoryDefaults.h"
+
 #include "Core/UsageDashboardAggregator.h"
+#include "Models/AppSettings.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
+#include "Services/Dock/DockStore.h"
+#include "Services/UsageActivityStore.h"
+#include "Services/UsageStore.h"
+#include "Services/WorkflowStore.h"
+#include "Views/Dashboard/DashboardPage.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -78,21 +92,22 @@ BENCHMARK(BM_DashboardSummary)
     ->Arg(int(UsageDashboardPeriod::allTime))
     ->Unit(benchmark::kMillisecond);
 
-// A desktop with 200 installed applications, and a month of use of 20 of them and of `uninstalled`
-// applications that have since been removed.
+// A desktop with `entries` installed applications, and a month of use of 20 of them and of
+// `uninstalled` applications that have since been removed.
 struct Uninstalled {
     QTemporaryDir folder;
     DesktopEntryApplications desktop;
     QList<IndexedApplication> index; // the launcher's scan
+    QStringList ids;
     QList<UsageActivityBucket> buckets;
     QHash<QString, qint64> allTimeCounts;
     QDateTime now;
 
-    explicit Uninstalled(int uninstalled)
+    Uninstalled(int entries, int uninstalled)
     {
         const QString applications = folder.path() + "/applications";
         QDir().mkpath(applications);
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < entries; ++i) {
             QFile entry(applications + QStringLiteral("/tool%1.desktop").arg(i));
             entry.open(QIODevice::WriteOnly);
             entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Tool %1\nName[ja]=ツール %1\n"
@@ -106,7 +121,6 @@ struct Uninstalled {
         qputenv("XDG_DATA_DIRS", (folder.path() + "/none").toUtf8());
         index = desktop.scan();
         now = QDateTime(QDate(2026, 12, 13), QTime(15, 0), QTimeZone("Asia/Tokyo"));
-        QStringList ids;
         for (int i = 0; i < 20; ++i) {
             ids << QStringLiteral("app:tool%1.desktop").arg(i * 7);
         }
@@ -128,31 +142,91 @@ struct Uninstalled {
     }
 };
 
+// Argument 2 of the dashboard benchmarks: how an application missing from the index is named.
+enum DashboardLookup { oneWalkPerRedraw = 1, indexOnly = 2 };
+
+const char* dashboardLookupLabel(DashboardLookup lookup)
+{
+    return lookup == oneWalkPerRedraw ? "one walk of the desktop entries per redraw"
+                                      : "the launcher's index alone";
+}
+
 // One redraw's resolving: the page's resolver over the launcher's scan and the summary of 30 days, in
-// which every item was used. Argument 1 picks the lookup for items missing from the
-// scan: 0 one lookup per item, each a full walk of the desktop entries (the earlier wiring); 1 one
-// walk per redraw, shared by every item.
+// which every item was used.
 void BM_DashboardWithUninstalledItems(benchmark::State& state)
 {
-    Uninstalled desktop(int(state.range(0)));
-    const bool oneScan = state.range(1) == 1;
+    Uninstalled desktop(int(state.range(0)), 50);
+    const auto lookup = DashboardLookup(state.range(1));
     for (auto _ : state) {
-        UsageItemResolver::ApplicationLookup lookup =
-            oneScan ? UsageItemResolver::lookupFromOneScan([&desktop] { return desktop.desktop.scan(); })
-                    : UsageItemResolver::ApplicationLookup(
-                          [&desktop](const QString& id) { return desktop.desktop.find(id); });
-        const UsageItemResolver resolver(desktop.index, {}, {}, {}, std::move(lookup));
+        const UsageItemResolver resolver(
+            desktop.index, {}, {}, {},
+            lookup == oneWalkPerRedraw
+                ? UsageItemResolver::lookupFromOneScan([&desktop] { return desktop.desktop.scan(); })
+                : UsageItemResolver::ApplicationLookup());
         benchmark::DoNotOptimize(UsageDashboardAggregator::summarize(
             desktop.buckets, desktop.allTimeCounts, UsageDashboardPeriod::days30, desktop.now, std::nullopt,
             resolver, 10, "Asia/Tokyo"));
     }
-    state.SetLabel(oneScan ? "one scan per redraw" : "one scan per item");
+    state.counters["entries"] = double(desktop.index.size());
+    state.SetLabel(dashboardLookupLabel(lookup));
 }
 BENCHMARK(BM_DashboardWithUninstalledItems)
-    ->ArgsProduct({{50, 500}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
+    ->ArgsProduct({{5000, 20000}, {oneWalkPerRedraw, indexOnly}})
+    ->Unit(benchmark::kMillisecond);
+
+// The dashboard page shown and laid out, then switched between two periods: each switch draws the
+// page again (the summary, its resolving and the cards) before the user sees it.
+void BM_DashboardPeriodSwitch(benchmark::State& state)
+{
+    Uninstalled desktop(int(state.range(0)), 50);
+    const auto lookup = DashboardLookup(state.range(1));
+    MemoryDefaults defaults;
+    AppSettings settings(defaults);
+    const QString data = desktop.folder.filePath("data");
+    QDir().mkpath(data);
+    const Clock clock = [&desktop] { return desktop.now; };
+    UsageStore usage(data);
+    UsageActivityStore activity(settings, data, clock);
+    for (const UsageActivityBucket& bucket : desktop.buckets) {
+        for (int n = 0; n < bucket.count; ++n) {
+            activity.record(bucket.id, bucket.hour);
+        }
+        usage.record(bucket.id, QString(), bucket.hour);
+    }
+    DockStore dock(data, clock);
+    WorkflowStore workflows(data);
+    DashboardPage::Inputs inputs{settings, usage,      &activity, &dock,
+                                 nullptr,  &workflows, clock,     [&desktop] { return desktop.index; },
+                                 {},       {},         {},        "Asia/Tokyo"};
+    if (lookup == oneWalkPerRedraw) {
+        inputs.installedApplications = [&desktop] { return desktop.desktop.scan(); };
+    }
+    DashboardPage page(std::move(inputs));
+    page.resize(900, 1100);
+    page.show();
+    QCoreApplication::processEvents();
+    std::vector<double> samples;
+    int n = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        page.setPeriod(n++ % 2 == 0 ? UsageDashboardPeriod::days7 : UsageDashboardPeriod::days30);
+        QCoreApplication::processEvents();
+        samples.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["entries"] = double(desktop.index.size());
+    state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
+    state.SetLabel(dashboardLookupLabel(lookup));
+}
+BENCHMARK(BM_DashboardPeriodSwitch)
+    ->ArgsProduct({{5000, 20000}, {oneWalkPerRedraw, indexOnly}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return BenchSupport::runBenchmarks(argc, argv);
+}

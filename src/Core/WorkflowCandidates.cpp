@@ -5,6 +5,7 @@
 #include "Core/Workflow/WorkflowTriggerMatcher.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace WorkflowCandidates {
 
@@ -19,26 +20,22 @@ QList<PreparedWorkflow> prepare(const QList<WorkflowDefinition>& workflows)
         const QString phrases = (command.keywords + command.triggerPhrases).join(QLatin1Char(' '));
         const QString searchable =
             command.name + QLatin1Char(' ') + command.description + QLatin1Char(' ') + phrases;
-        prepared.append(
-            {command, WorkflowTriggerMatcher::prepare(command), phrases, searchable, SearchKey(searchable)});
+        prepared.append({command, CandidateIdentifier::workflow(command.id),
+                         WorkflowTriggerMatcher::prepare(command), phrases, searchable,
+                         SearchKey(searchable)});
     }
     return prepared;
 }
 
-QList<SearchCandidate> candidates(const QString& query, const QList<PreparedWorkflow>& workflows,
-                                  const SearchSourceContext& context)
+std::vector<WorkflowMatchRow> matches(const QString& query, const QList<PreparedWorkflow>& workflows)
 {
-    QList<SearchCandidate> rows;
     const WorkflowTriggerMatcher::PreparedInput input(query);
     const SearchKey queryKey(query);
-    for (const PreparedWorkflow& prepared : workflows) {
+    std::vector<WorkflowMatchRow> matched;
+    for (qsizetype i = 0; i < workflows.size(); ++i) {
+        const PreparedWorkflow& prepared = workflows[i];
         const WorkflowDefinition& command = prepared.command;
-        SearchCandidate row;
-        row.id = CandidateIdentifier::workflow(command.id);
-        row.title = command.name;
-        row.kind = CandidateKind::workflow;
-
-        if (const auto match = WorkflowTriggerMatcher::match(command, prepared.triggers, input)) {
+        if (auto match = WorkflowTriggerMatcher::match(command, prepared.triggers, input)) {
             double score = 0;
             if (match->matchedKeyword) {
                 score = kKeywordScore;
@@ -47,23 +44,39 @@ QList<SearchCandidate> candidates(const QString& query, const QList<PreparedWork
             } else {
                 score = kAnyInputScore;
             }
-            row.subtitle = match->input.isEmpty() ? command.description : match->input;
-            row.action = CandidateActions::RunWorkflow{command, match->input};
-            row.searchableText = prepared.phrases;
-            row.score = score + context.learning(row.id, query);
-            rows.append(row);
+            QString subtitle = match->input.isEmpty() ? command.description : match->input;
+            matched.push_back({i, score, std::move(subtitle), std::move(match->input), true});
             continue;
         }
+        if (const auto score = SearchScorer::textScore(queryKey, prepared.searchableKey)) {
+            matched.push_back({i, *score, command.description, query, false});
+        }
+    }
+    return matched;
+}
 
-        const auto score = SearchScorer::textScore(queryKey, prepared.searchableKey);
-        if (!score) {
-            continue;
-        }
-        row.subtitle = command.description;
-        row.action = CandidateActions::RunWorkflow{command, query};
-        row.searchableText = prepared.searchable;
-        row.score = *score + context.learning(row.id, query);
-        rows.append(row);
+SearchCandidate row(const PreparedWorkflow& prepared, WorkflowMatchRow match)
+{
+    SearchCandidate made;
+    made.id = prepared.candidateID;
+    made.title = prepared.command.name;
+    made.subtitle = std::move(match.subtitle);
+    made.kind = CandidateKind::workflow;
+    made.action = CandidateActions::RunWorkflow{prepared.command, std::move(match.input)};
+    made.searchableText = match.byTrigger ? prepared.phrases : prepared.searchable;
+    made.score = match.score;
+    return made;
+}
+
+QList<SearchCandidate> candidates(const QString& query, const QList<PreparedWorkflow>& workflows,
+                                  const SearchSourceContext& context)
+{
+    std::vector<WorkflowMatchRow> matched = matches(query, workflows);
+    QList<SearchCandidate> rows;
+    rows.reserve(qsizetype(matched.size()));
+    for (WorkflowMatchRow& each : matched) {
+        SearchCandidate& made = rows.emplace_back(row(workflows[each.index], std::move(each)));
+        made.score += context.learning(made.id, query);
     }
     return rows;
 }

@@ -13,6 +13,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <vector>
+
 namespace CommandCandidateSources {
 
 namespace {
@@ -84,34 +87,71 @@ QList<WorkflowDefinition> workflowsOf(const QPointer<WorkflowStore>& store)
     return store ? store->workflows() : QList<WorkflowDefinition>();
 }
 
-class WorkflowSource : public CandidateSource {
+// The user's commands, keyed once per change of the store. A short query matches thousands of
+// them and the launcher keeps a few dozen rows, each carrying a whole definition: this source hands
+// the coordinator scores, and makes a row only for what the list keeps.
+class WorkflowSource : public ScoredCandidateSource {
 public:
     WorkflowSource(Context context, QPointer<WorkflowStore> store)
         : m_context(std::move(context)), m_store(std::move(store))
     {}
-    QList<SearchCandidate> candidates(const SearchQuery& query) override
+    void hits(const SearchQuery& query, std::vector<Hit>& out) override
     {
-        return WorkflowCandidates::candidates(query.text, prepared(), *m_context);
+        refresh();
+        m_matched.clear();
+        // The empty launcher lists no commands.
+        if (query.isEmpty()) {
+            return;
+        }
+        m_matched = WorkflowCandidates::matches(query.text, m_prepared);
+        out.reserve(out.size() + m_matched.size());
+        for (const WorkflowCandidates::WorkflowMatchRow& match : m_matched) {
+            const QString& id = m_prepared[match.index].candidateID;
+            out.push_back({match.score + m_context->learning(id, query.text), std::size_t(match.index)});
+        }
+    }
+    quint64 revision() const override { return m_revision; }
+    std::size_t rowCount() const override { return std::size_t(m_prepared.size()); }
+    const QString& identifier(std::size_t row) const override
+    {
+        return m_prepared[qsizetype(row)].candidateID;
+    }
+    const QString& title(std::size_t row) const override { return m_prepared[qsizetype(row)].command.name; }
+    SearchCandidate candidate(const Hit& hit) const override
+    {
+        // The matches of the last query, in the commands' order.
+        const auto found = std::lower_bound(m_matched.cbegin(), m_matched.cend(), qsizetype(hit.row),
+                                            [](const WorkflowCandidates::WorkflowMatchRow& match,
+                                               qsizetype row) { return match.index < row; });
+        if (found == m_matched.cend() || found->index != qsizetype(hit.row)) {
+            return {};
+        }
+        SearchCandidate made = WorkflowCandidates::row(m_prepared[found->index], *found);
+        made.score = hit.score;
+        return made;
     }
     bool appliesLearning() const override { return true; }
 
 private:
-    // The commands keyed once per change of the store, not per keystroke. The list kept here
-    // shares the store's data until the store changes it, so an unchanged list is the same data.
-    const QList<WorkflowCandidates::PreparedWorkflow>& prepared()
+    // The list kept here shares the store's data until the store changes it, so an unchanged list
+    // is the same data; the rows are numbered again only after a change.
+    void refresh()
     {
         const QList<WorkflowDefinition> current = workflowsOf(m_store);
-        if (current.constData() != m_keyedFrom.constData() || current.size() != m_keyedFrom.size()) {
+        if (m_revision == 0 || current.constData() != m_keyedFrom.constData() ||
+            current.size() != m_keyedFrom.size()) {
             m_prepared = WorkflowCandidates::prepare(current);
             m_keyedFrom = current;
+            ++m_revision;
         }
-        return m_prepared;
     }
 
     Context m_context;
     QPointer<WorkflowStore> m_store;
     QList<WorkflowDefinition> m_keyedFrom;
     QList<WorkflowCandidates::PreparedWorkflow> m_prepared;
+    quint64 m_revision = 0;
+    std::vector<WorkflowCandidates::WorkflowMatchRow> m_matched;
 };
 
 class IntentSource : public CandidateSource {

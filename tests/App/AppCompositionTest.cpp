@@ -4,9 +4,12 @@
 #include "Models/AppSettings.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
+#include "Services/UsageActivityStore.h"
+#include "Services/UsageStore.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
 #include "Support/ViewTestHelpers.h"
+#include "Views/Dashboard/DashboardPage.h"
 #include "Views/Launcher/LauncherResultList.h"
 #include "Views/Launcher/LauncherView.h"
 
@@ -103,6 +106,53 @@ TEST_F(AppCompositionTest, EverySettingsPageAndCategoryIsRegistered)
         EXPECT_TRUE(pages.categoryFactory(category)) << toRaw(category).toStdString();
     }
     EXPECT_TRUE(pages.tutorialSheet());
+}
+
+// A page host that goes nowhere.
+class CompositionTestPageHost : public SettingsPageHost {
+public:
+    void selectPage(std::optional<SettingsPage>) override {}
+    void selectCategory(SettingsCategory) override {}
+    void showLifecycleError(const QString&, const QString&) override {}
+};
+
+// The dashboard names applications from the launcher's index: one used and since uninstalled is
+// left out as before, without a walk of the desktop entries at each drawing of the page.
+TEST_F(AppCompositionTest, DashboardNamesApplicationsFromTheLaunchersIndexWithoutScanning)
+{
+    const QString entry = m_home.dataHome() + "/applications/org.example.Tool.desktop";
+    m_fakes.applications->applications = {
+        IndexedApplication("Tool", "org.example.Tool.desktop", QUrl::fromLocalFile(entry))};
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    AppComposition composition(environment);
+    QSignalSpy refreshed(&composition.searchCoordinator(), &SearchCoordinator::applicationsRefreshed);
+    composition.searchCoordinator().refreshApplications();
+    ASSERT_TRUE(refreshed.wait(5000));
+    const int scansOfTheIndex = m_fakes.applications->scans;
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 1; i <= 3; ++i) {
+        for (const QString id : {"app:org.example.Tool.desktop", "app:org.example.Gone.desktop"}) {
+            composition.stores().usage->record(id, QString(), now.addSecs(-60 * i));
+            composition.stores().usageActivity->record(id, now.addSecs(-60 * i));
+        }
+    }
+    SettingsContext context(composition.settings());
+    CompositionTestPageHost host;
+    const SettingsPageFactory* factory = composition.settingsPages().factory(SettingsPage::dashboard);
+    ASSERT_TRUE(factory);
+    std::unique_ptr<QWidget> made((*factory)(context, host));
+    auto* dashboard = qobject_cast<DashboardPage*>(made.get());
+    ASSERT_TRUE(dashboard);
+    for (const UsageDashboardPeriod period : {UsageDashboardPeriod::days7, UsageDashboardPeriod::allTime}) {
+        dashboard->setPeriod(period);
+        QStringList titles;
+        for (const UsageRankingEntry& ranked : dashboard->summary().ranking(UsageItemKind::application)) {
+            titles << ranked.item.title;
+        }
+        EXPECT_EQ(titles, QStringList{"Tool"});
+    }
+    EXPECT_EQ(m_fakes.applications->scans, scansOfTheIndex);
 }
 
 RunningApplication runningApplication(qint32 processId, const QString& name)

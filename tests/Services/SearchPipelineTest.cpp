@@ -1,3 +1,5 @@
+#include "Core/SearchSourceContext.h"
+#include "Core/WorkflowCandidates.h"
 #include "Models/AppSettings.h"
 #include "Services/CallWordStore.h"
 #include "Services/CommandCandidateSources.h"
@@ -157,6 +159,57 @@ TEST_F(SearchPipelineTest, SettingsCommandAndCommandsJoinTheList)
     ASSERT_TRUE(find(rows, "workflow:user.translate"));
     EXPECT_EQ(find(rows, "workflow:user.translate")->score, 1320);
     EXPECT_EQ(find(rows, "workflow:user.translate")->subtitle, "hello");
+}
+
+// Many commands match a short query and the list keeps a few dozen rows: the command rows it keeps
+// are the best of the commands' own rows, field by field, learned scores included.
+TEST_F(SearchPipelineTest, TheCommandRowsKeptAreTheBestOfAllTheCommandsRows)
+{
+    for (int n = 0; n < 120; ++n) {
+        WorkflowDefinition command;
+        command.id = QStringLiteral("user.report-%1").arg(n);
+        command.name = QStringLiteral("Report %1").arg(n % 40); // names shared by three commands
+        command.description = QStringLiteral("週報 %1").arg(n);
+        command.keywords = {QStringLiteral("rep%1").arg(n)};
+        command.triggerPhrases = {QStringLiteral("報告%1").arg(n % 7)};
+        command.isEnabled = n % 11 != 0;
+        command.steps = {WorkflowStep{WorkflowStep::Kind::openURL, "https://example.com/?q={query}"}};
+        ASSERT_FALSE(workflows.add(command).has_value());
+    }
+    for (int n = 0; n < 5; ++n) {
+        usage.record("workflow:user.report-77", "rep", clock.now());
+    }
+    ASSERT_GT(coordinator.learningScore("workflow:user.report-77", "rep"), 0);
+    const SearchSourceContext context{
+        settings, clock.clock(),
+        [this](const QString& id, const QString& query) { return coordinator.learningScore(id, query); }};
+    for (const QString query : {"rep", "Report 3", "rep12 東京", "報告3 です"}) {
+        QList<SearchCandidate> expected =
+            WorkflowCandidates::candidates(query, workflows.workflows(), context);
+        SearchCoordinator::sortByRank(expected);
+        QList<SearchCandidate> kept;
+        for (const SearchCandidate& row : search(query)) {
+            if (row.id.startsWith("workflow:")) {
+                kept << row;
+            }
+        }
+        ASSERT_FALSE(kept.isEmpty()) << query.toStdString();
+        ASSERT_LE(kept.size(), expected.size());
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            const std::string where = query.toStdString() + " / " + expected[i].id.toStdString();
+            EXPECT_EQ(kept[i].id, expected[i].id) << where;
+            EXPECT_EQ(kept[i].title, expected[i].title) << where;
+            EXPECT_EQ(kept[i].subtitle, expected[i].subtitle) << where;
+            EXPECT_EQ(kept[i].score, expected[i].score) << where;
+            EXPECT_EQ(kept[i].searchableText, expected[i].searchableText) << where;
+            EXPECT_EQ(kept[i].kind, CandidateKind::workflow) << where;
+            const auto* run = std::get_if<CandidateActions::RunWorkflow>(&kept[i].action);
+            const auto* wanted = std::get_if<CandidateActions::RunWorkflow>(&expected[i].action);
+            ASSERT_TRUE(run && wanted) << where;
+            EXPECT_EQ(run->input, wanted->input) << where;
+            EXPECT_EQ(run->workflow, wanted->workflow) << where;
+        }
+    }
 }
 
 // The commands are keyed once per change of the store; each change shows at the next keystroke.

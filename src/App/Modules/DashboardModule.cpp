@@ -3,7 +3,6 @@
 #include "App/AppEnvironment.h"
 #include "App/AppStores.h"
 #include "Models/AppSettings.h"
-#include "Platform/InstalledApplications.h"
 #include "Platform/TextClipboard.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/SearchCoordinator.h"
@@ -22,12 +21,14 @@ void DashboardModule::install(FeatureInstallation& installation)
     if (!stores.usage) {
         return;
     }
-    std::shared_ptr<InstalledApplications> applications = installation.environment.applications;
     SearchCoordinator* search = &installation.search;
     const Clock clock = installation.environment.clock;
     installation.settingsPages.add(
         SettingsPage::dashboard,
-        [&stores, applications, search, clock](SettingsContext& context, SettingsPageHost& host) -> QWidget* {
+        [&stores, search, clock](SettingsContext& context, SettingsPageHost& host) -> QWidget* {
+            // Applications are named from the index the launcher holds (scanned off the main
+            // thread). One missing from it is not looked for on disk: that walks every desktop
+            // entry, at each drawing of the page.
             DashboardPage::Inputs inputs{context.settings,
                                          *stores.usage,
                                          stores.usageActivity.get(),
@@ -43,9 +44,6 @@ void DashboardModule::install(FeatureInstallation& installation)
                                          },
                                          [&host] { host.selectPage(SettingsPage::dock); },
                                          {}};
-            if (applications) {
-                inputs.installedApplications = [applications] { return applications->scan(); };
-            }
             return new DashboardPage(std::move(inputs));
         });
     if (stores.activityHistory) {

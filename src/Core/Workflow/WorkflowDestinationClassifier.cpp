@@ -22,10 +22,13 @@ const QString webSearchHost = QStringLiteral("google.com");
 std::optional<WorkflowShortcutProfile>
 matchingAdditionalProfile(Kind kind, const QString& value, const QList<WorkflowShortcutProfile>& profiles)
 {
+    // An address is read once for all the profiles.
+    const QString host =
+        kind == Kind::openURL && !profiles.isEmpty() ? WorkflowShortcutCatalog::hostOf(value) : QString();
     for (const WorkflowShortcutProfile& profile : profiles) {
         const bool fits = kind == Kind::openApplication
                               ? WorkflowShortcutCatalog::applicationScore(profile, value) > 0
-                          : kind == Kind::openURL ? WorkflowShortcutCatalog::webScore(profile, value) > 0
+                          : kind == Kind::openURL ? WorkflowShortcutCatalog::webScoreOfHost(profile, host) > 0
                                                   : false;
         if (fits) {
             return profile;

@@ -48,17 +48,32 @@ QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& work
                                            const QHash<QString, int>& usageCounts,
                                            const WorkflowApplicationNameLookup& applicationName)
 {
+    return visibleWorkflows(
+        workflows, search, sortMode, usageCounts,
+        [&](const WorkflowDefinition& definition) {
+            return WorkflowDestinationClassifier::classify(definition, additionalProfiles, applicationName);
+        },
+        nullptr);
+}
+
+QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& workflows, const QString& search,
+                                           WorkflowListSortMode sortMode,
+                                           const QHash<QString, int>& usageCounts,
+                                           const WorkflowDestinationsOf& destinationsOf,
+                                           QList<WorkflowDestinationSummary>* destinations)
+{
     // Each command is classified once, not once per comparison: naming an application may look
     // through every installed one.
     struct Shown {
         const WorkflowDefinition* definition;
         QString group;
+        qsizetype summary; // in `summaries`
     };
+    QList<WorkflowDestinationSummary> summaries;
     QList<Shown> shown;
     const QString needle = search.trimmed();
     for (const WorkflowDefinition& definition : workflows) {
-        const WorkflowDestinationSummary summary =
-            WorkflowDestinationClassifier::classify(definition, additionalProfiles, applicationName);
+        WorkflowDestinationSummary summary = destinationsOf(definition);
         if (!needle.isEmpty()) {
             const QString material =
                 QStringList{definition.name, definition.description,
@@ -69,7 +84,8 @@ QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& work
                 continue;
             }
         }
-        shown.append({&definition, groupKey(summary)});
+        shown.append({&definition, groupKey(summary), summaries.size()});
+        summaries.append(std::move(summary));
     }
     const auto byName = [](const Shown& a, const Shown& b) {
         return LocalizedStandardOrder::lessThan(a.definition->name, b.definition->name);
@@ -96,8 +112,15 @@ QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& work
     }
     QList<WorkflowDefinition> ordered;
     ordered.reserve(shown.size());
+    if (destinations) {
+        destinations->clear();
+        destinations->reserve(shown.size());
+    }
     for (const Shown& each : shown) {
         ordered.append(*each.definition);
+        if (destinations) {
+            destinations->append(summaries.at(each.summary));
+        }
     }
     return ordered;
 }

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 enum class WorkflowListSortMode { manual, usage, destination, name };
 
 inline constexpr RawTable<WorkflowListSortMode, 4> kWorkflowListSortModeRaw{{
@@ -46,5 +48,13 @@ QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& work
                                            const QList<WorkflowShortcutProfile>& additionalProfiles,
                                            const QHash<QString, int>& usageCounts,
                                            const WorkflowApplicationNameLookup& applicationName = {});
+// The same with each command's destinations from `destinationsOf` (asked once per command), and
+// those of the listed commands, in their order, put in `destinations` when given.
+using WorkflowDestinationsOf = std::function<WorkflowDestinationSummary(const WorkflowDefinition&)>;
+QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& workflows, const QString& search,
+                                           WorkflowListSortMode sortMode,
+                                           const QHash<QString, int>& usageCounts,
+                                           const WorkflowDestinationsOf& destinationsOf,
+                                           QList<WorkflowDestinationSummary>* destinations);
 
 } // namespace WorkflowListPresentation

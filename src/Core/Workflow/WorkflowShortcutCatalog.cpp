@@ -427,41 +427,91 @@ QString hostOf(const QString& address)
     return url.isValid() ? url.host().toLower() : QString();
 }
 
-qsizetype applicationScore(const WorkflowShortcutProfile& profile, const QString& path)
+namespace {
+
+// An application path in the forms its scores compare, made once for any number of profiles.
+struct ShortcutCatalogApplicationPath {
+    QString words;   // lower case, "-" and "_" read as blanks
+    QString entryId; // its desktop-file id
+};
+
+ShortcutCatalogApplicationPath shortcutCatalogApplicationPath(const QString& path)
 {
     QString text = path.toLower();
     text.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
+    return {text, desktopEntryIdOf(path)};
+}
+
+qsizetype shortcutCatalogApplicationScore(const WorkflowShortcutProfile& profile,
+                                          const ShortcutCatalogApplicationPath& path)
+{
     qsizetype best = 0;
     for (const QString& alias : profile.applicationAliases) {
         const QString lowered = alias.toLower();
-        if (!lowered.isEmpty() && text.contains(lowered)) {
+        if (!lowered.isEmpty() && path.words.contains(lowered)) {
             best = std::max(best, Graphemes::count(lowered));
         }
     }
     // A Linux build is known by its desktop-file id, whatever its name says.
-    const QString entryId = desktopEntryIdOf(path);
     for (const QString& id : profile.desktopEntryIds) {
-        if (!id.isEmpty() && id.toLower() == entryId) {
+        if (!id.isEmpty() && id.toLower() == path.entryId) {
             best = std::max(best, Graphemes::count(id));
         }
     }
     return best;
 }
 
-qsizetype webScore(const WorkflowShortcutProfile& profile, const QString& address)
+// The built-in profiles' web hosts in lower case, in catalog order, made once.
+const QList<QStringList>& shortcutCatalogLoweredHosts()
 {
-    const QString host = hostOf(address);
+    static const QList<QStringList> lowered = [] {
+        QList<QStringList> made;
+        for (const WorkflowShortcutProfile& profile : profiles()) {
+            QStringList hosts;
+            for (const QString& host : profile.webHosts) {
+                hosts.append(host.toLower());
+            }
+            made.append(hosts);
+        }
+        return made;
+    }();
+    return lowered;
+}
+
+qsizetype shortcutCatalogHostScore(const QStringList& loweredHosts, const QString& host)
+{
     if (host.isEmpty()) {
         return 0;
     }
     qsizetype best = 0;
-    for (const QString& webHost : profile.webHosts) {
-        const QString lowered = webHost.toLower();
-        if (!lowered.isEmpty() && (host == lowered || host.endsWith(QLatin1Char('.') + lowered))) {
+    for (const QString& lowered : loweredHosts) {
+        if (!lowered.isEmpty() && host.endsWith(lowered) &&
+            (host.size() == lowered.size() || host[host.size() - lowered.size() - 1] == QLatin1Char('.'))) {
             best = std::max(best, Graphemes::count(lowered));
         }
     }
     return best;
+}
+
+} // namespace
+
+qsizetype applicationScore(const WorkflowShortcutProfile& profile, const QString& path)
+{
+    return shortcutCatalogApplicationScore(profile, shortcutCatalogApplicationPath(path));
+}
+
+qsizetype webScore(const WorkflowShortcutProfile& profile, const QString& address)
+{
+    return webScoreOfHost(profile, hostOf(address));
+}
+
+qsizetype webScoreOfHost(const WorkflowShortcutProfile& profile, const QString& host)
+{
+    QStringList lowered;
+    for (const QString& webHost : profile.webHosts) {
+        lowered.append(webHost.toLower());
+    }
+    return shortcutCatalogHostScore(lowered, host);
 }
 
 QList<WorkflowShortcutProfile> matching(WorkflowStep::Kind kind, const QString& value)
@@ -470,12 +520,17 @@ QList<WorkflowShortcutProfile> matching(WorkflowStep::Kind kind, const QString& 
         (kind != WorkflowStep::Kind::openApplication && kind != WorkflowStep::Kind::openURL)) {
         return {};
     }
+    // The step's value is read once, then scored against every profile.
+    const bool application = kind == WorkflowStep::Kind::openApplication;
+    const ShortcutCatalogApplicationPath path =
+        application ? shortcutCatalogApplicationPath(value) : ShortcutCatalogApplicationPath();
+    const QString host = application ? QString() : hostOf(value);
     QList<qsizetype> scores;
     qsizetype best = 0;
-    for (const WorkflowShortcutProfile& candidate : profiles()) {
-        const qsizetype score = kind == WorkflowStep::Kind::openApplication
-                                    ? applicationScore(candidate, value)
-                                    : webScore(candidate, value);
+    for (qsizetype i = 0; i < profiles().size(); ++i) {
+        const qsizetype score = application
+                                    ? shortcutCatalogApplicationScore(profiles()[i], path)
+                                    : shortcutCatalogHostScore(shortcutCatalogLoweredHosts()[i], host);
         scores.append(score);
         best = std::max(best, score);
     }

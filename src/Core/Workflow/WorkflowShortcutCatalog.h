@@ -22,6 +22,8 @@ QList<WorkflowShortcutProfile> matching(WorkflowStep::Kind kind, const QString& 
 // Scores shared with user profiles: 0 means no fit.
 qsizetype applicationScore(const WorkflowShortcutProfile& profile, const QString& path);
 qsizetype webScore(const WorkflowShortcutProfile& profile, const QString& address);
+// `webScore` of an address whose `hostOf` is `host`: for scoring one address against many profiles.
+qsizetype webScoreOfHost(const WorkflowShortcutProfile& profile, const QString& host);
 // The desktop-file id of an application location ("google-chrome" for ".../google-chrome.desktop"),
 // lower-cased.
 QString desktopEntryIdOf(const QString& path);

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
 
 #include <algorithm>
 #include <vector>
@@ -72,16 +73,34 @@ int editDistance(const int* a, qsizetype aLength, const int* b, qsizetype bLengt
     return previous[bLength];
 }
 
-} // namespace
-
 // Characters are compared as whole grapheme clusters, each as one number so the distance tables
 // compare integers: a cluster of one UTF-16 unit is that unit; longer ones are numbered from
-// 0x10000 up.
-std::vector<int> NormalizedInput::codes(const QString& normalizedText) const
+// 0x10000 up, in one numbering for the whole program, so that a phrase keyed once compares with
+// every text typed later.
+int workflowTextClusterCode(const QString& cluster)
+{
+    static QMutex guard;
+    static QHash<QString, int> numbers;
+    const QMutexLocker lock(&guard);
+    auto found = numbers.constFind(cluster);
+    if (found == numbers.constEnd()) {
+        found = numbers.insert(cluster, 0x10000 + int(numbers.size()));
+    }
+    return *found;
+}
+
+std::vector<int> workflowTextCodes(const QString& normalizedText)
 {
     std::vector<int> result;
     if (normalizedText.size() == 1 && !normalizedText[0].isSurrogate()) {
         result.push_back(normalizedText[0].unicode()); // the common case: one raw character at a time
+        return result;
+    }
+    if (Graphemes::isOneUnitPerCluster(normalizedText)) {
+        result.reserve(std::size_t(normalizedText.size()));
+        for (const QChar c : normalizedText) {
+            result.push_back(c.unicode());
+        }
         return result;
     }
     const QList<qsizetype> bounds = Graphemes::boundaries(normalizedText);
@@ -91,15 +110,19 @@ std::vector<int> NormalizedInput::codes(const QString& normalizedText) const
             result.push_back(normalizedText[bounds[i]].unicode());
             continue;
         }
-        const QString cluster = normalizedText.mid(bounds[i], length);
-        auto found = m_longCodes.constFind(cluster);
-        if (found == m_longCodes.constEnd()) {
-            found = m_longCodes.insert(cluster, 0x10000 + int(m_longCodes.size()));
-        }
-        result.push_back(*found);
+        result.push_back(workflowTextClusterCode(normalizedText.mid(bounds[i], length)));
     }
     return result;
 }
+
+std::uint64_t workflowTextCodeBit(int code)
+{
+    return std::uint64_t(1) << (unsigned(code) & 63U);
+}
+
+} // namespace
+
+PhraseKey::PhraseKey(const QString& normalizedPhrase) : m_codes(workflowTextCodes(normalizedPhrase)) {}
 
 NormalizedInput::NormalizedInput(const QString& raw)
 {
@@ -115,10 +138,13 @@ NormalizedInput::NormalizedInput(const QString& raw)
             }
             continue;
         }
-        for (int c : codes(normalized(raw.mid(range.start, range.length())))) {
+        for (int c : workflowTextCodes(normalized(raw.mid(range.start, range.length())))) {
             m_characters.push_back(c);
             m_rawRanges.push_back(range);
         }
+    }
+    for (const int c : m_characters) {
+        m_characterMask |= workflowTextCodeBit(c);
     }
 }
 
@@ -180,11 +206,38 @@ std::optional<Range> NormalizedInput::approximateRange(const QString& phrase) co
 
 std::optional<Range> NormalizedInput::approximateRangeOfKey(const QString& normalizedPhrase) const
 {
-    const std::vector<int> target = codes(normalizedPhrase);
+    return approximateRangeOfCodes(workflowTextCodes(normalizedPhrase));
+}
+
+std::optional<Range> NormalizedInput::approximateRangeOfKey(const PhraseKey& phrase) const
+{
+    return approximateRangeOfCodes(phrase.m_codes);
+}
+
+bool NormalizedInput::mayContain(const std::vector<int>& target, int limit) const
+{
+    // An occurrence within `limit` edits keeps at least all but `limit` of the phrase's characters
+    // as they are, so at least that many of them are in the text (a class's bit standing for any
+    // of its characters can only count too many).
+    const qsizetype needed = qsizetype(target.size()) - limit;
+    qsizetype present = 0;
+    for (const int c : target) {
+        if ((m_characterMask & workflowTextCodeBit(c)) != 0 && ++present >= needed) {
+            return true;
+        }
+    }
+    return present >= needed;
+}
+
+std::optional<Range> NormalizedInput::approximateRangeOfCodes(const std::vector<int>& target) const
+{
     if (target.empty() || m_characters.empty()) {
         return std::nullopt;
     }
     const int limit = allowedEdits(qsizetype(target.size()));
+    if (!mayContain(target, limit)) {
+        return std::nullopt;
+    }
 
     // Approximate substring search: row[j] is the least edit distance between the first j phrase
     // characters and any stretch of the text ending at the current character.
@@ -270,7 +323,7 @@ std::vector<Range> NormalizedInput::cutRanges(const QStringList& phrases) const
     std::vector<Range> cuts;
     std::vector<bool> standing(m_characters.size(), true);
     for (const QString& phrase : phrases) {
-        const std::vector<int> target = codes(normalized(phrase));
+        const std::vector<int> target = workflowTextCodes(normalized(phrase));
         if (target.empty()) {
             continue;
         }

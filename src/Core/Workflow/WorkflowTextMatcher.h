@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,21 @@ QString normalized(const QString& text);
 // Edits a phrase may differ by: none up to 2 characters, 1 up to 7, 2 from 8 on.
 int allowedEdits(qsizetype normalizedLength);
 
+// A phrase in the compared form, made once per phrase and then looked for in any number of texts:
+// its characters as numbers and which classes of them it has.
+class PhraseKey {
+public:
+    PhraseKey() = default;
+    // `normalizedPhrase` is `normalized(phrase)`.
+    explicit PhraseKey(const QString& normalizedPhrase);
+
+    bool isEmpty() const { return m_codes.empty(); }
+
+private:
+    friend class NormalizedInput;
+    std::vector<int> m_codes;
+};
+
 // A raw text in normalised form, kept so that several phrases can be looked for in one text
 // without normalising it again: the normalised characters, and for each the raw character it came
 // from. Raw characters that normalise to nothing (blanks, punctuation) have no entry.
@@ -36,6 +52,7 @@ public:
     std::optional<Range> approximateRange(const QString& phrase) const;
     // The same for a phrase already in normalised form (`normalized(phrase)`).
     std::optional<Range> approximateRangeOfKey(const QString& normalizedPhrase) const;
+    std::optional<Range> approximateRangeOfKey(const PhraseKey& phrase) const;
 
     // The raw ranges to cut so that no occurrence of the phrases is left, the phrases taken in the
     // given order and each cut wherever it occurs, also where an earlier cut brought its pieces
@@ -57,12 +74,15 @@ private:
                                                const std::vector<int>& target, int limit) const;
     bool startsWord(qsizetype position) const;
     bool endsWord(qsizetype position) const;
-    std::vector<int> codes(const QString& normalizedText) const;
+    std::optional<Range> approximateRangeOfCodes(const std::vector<int>& target) const;
+    // Whether enough of the phrase's characters occur in the text for an occurrence with the
+    // allowed edits: most phrases are ruled out here, without the distance tables.
+    bool mayContain(const std::vector<int>& target, int limit) const;
 
     std::vector<int> m_characters;
     std::vector<Range> m_rawRanges;
-    // Numbers for characters longer than one UTF-16 unit, shared by the text and its phrases.
-    mutable QHash<QString, int> m_longCodes;
+    // One bit per class of character number (its low six bits) present in the text.
+    std::uint64_t m_characterMask = 0;
 };
 
 // The raw range of the best approximate occurrence of `phrase` in `text`, or absent.

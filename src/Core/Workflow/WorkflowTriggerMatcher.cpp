@@ -54,7 +54,7 @@ PreparedCommand prepare(const WorkflowDefinition& definition)
         }
     }
     for (const QString& phrase : definition.triggerPhrases) {
-        prepared.triggerKeys.append(WorkflowTextMatcher::normalized(phrase));
+        prepared.triggerKeys.append(WorkflowTextMatcher::PhraseKey(WorkflowTextMatcher::normalized(phrase)));
     }
     for (const QString& phrase : definition.removablePhrases) {
         if (!phrase.isEmpty()) {
@@ -93,7 +93,7 @@ std::optional<WorkflowMatch> match(const WorkflowDefinition& definition, const P
     }
 
     int hits = 0;
-    for (const QString& phrase : command.triggerKeys) {
+    for (const WorkflowTextMatcher::PhraseKey& phrase : command.triggerKeys) {
         if (input.m_normalized.approximateRangeOfKey(phrase)) {
             ++hits;
         }

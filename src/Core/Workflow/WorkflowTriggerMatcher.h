@@ -22,9 +22,9 @@ namespace WorkflowTriggerMatcher {
 // A command's callers and phrases in the compared form, made once per command rather than once
 // per command and keystroke.
 struct PreparedCommand {
-    QStringList callerKeys;       // the keywords, then the name, normalised; blank ones left out
-    QStringList triggerKeys;      // the trigger phrases, normalised
-    QStringList removablePhrases; // as written, blank ones left out, longest first
+    QStringList callerKeys; // the keywords, then the name, normalised; blank ones left out
+    QList<WorkflowTextMatcher::PhraseKey> triggerKeys; // the trigger phrases, normalised
+    QStringList removablePhrases;                      // as written, blank ones left out, longest first
 };
 PreparedCommand prepare(const WorkflowDefinition& definition);
 

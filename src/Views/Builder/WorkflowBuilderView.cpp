@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,9 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -77,15 +81,29 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     options.language = m_services.language;
     options.isTerminal = m_services.isTerminal;
     SearchCoordinator* index = m_services.applications;
-    options.applicationName = [index](const QString& path) -> std::optional<QString> {
-        if (index) {
+    // The installed applications by path, made at the first question after each reading of the
+    // index: the list asks once per command, and there may be thousands of both.
+    auto namesByPath = std::make_shared<std::optional<QHash<QString, QString>>>();
+    if (index) {
+        connect(index, &SearchCoordinator::applicationsRefreshed, this,
+                [namesByPath] { namesByPath->reset(); });
+    }
+    options.applicationName = [index, namesByPath](const QString& path) -> std::optional<QString> {
+        if (!index) {
+            return std::nullopt;
+        }
+        if (!*namesByPath) {
+            QHash<QString, QString>& names = namesByPath->emplace();
             for (const IndexedApplication& application : index->applications()) {
-                if (application.url.toLocalFile() == path) {
-                    return application.name;
+                // The first application at a path names it.
+                const QString at = application.url.toLocalFile();
+                if (!names.contains(at)) {
+                    names.insert(at, application.name);
                 }
             }
         }
-        return std::nullopt;
+        const auto found = (*namesByPath)->constFind(path);
+        return found != (*namesByPath)->constEnd() ? std::optional<QString>(*found) : std::nullopt;
     };
     options.confirmTerminalSave = [this] {
         const AppLanguage language = m_services.language;

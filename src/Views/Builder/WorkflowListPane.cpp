@@ -201,8 +201,10 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
         connect(m_services.usage, &UsageStore::recordsChanged, this, &WorkflowListPane::changed);
     }
     if (m_services.shortcutLibrary) {
-        connect(m_services.shortcutLibrary, &WorkflowShortcutLibraryStore::profilesChanged, this,
-                &WorkflowListPane::changed);
+        connect(m_services.shortcutLibrary, &WorkflowShortcutLibraryStore::profilesChanged, this, [this] {
+            m_knownDestinations.clear();
+            changed();
+        });
     }
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
@@ -339,7 +341,7 @@ void WorkflowListPane::rebuild()
     for (const WorkflowDefinition& workflow : m_session.store().workflows()) {
         counts.insert(workflow.id, usageCount(workflow.id));
     }
-    const QList<WorkflowShortcutProfile> profiles = destinationProfiles();
+    std::optional<QList<WorkflowShortcutProfile>> profiles;
     // Applications go by their installed names; each path is looked up once per redraw.
     QHash<QString, QString> names;
     const WorkflowApplicationNameLookup applicationName = [this, &names](const QString& path) {
@@ -349,12 +351,22 @@ void WorkflowListPane::rebuild()
         }
         return std::optional<QString>(*found);
     };
-    const QList<WorkflowDefinition> visible = WorkflowListPresentation::visibleWorkflows(
-        m_session.visibleWorkflows(), m_search->text(), mode, profiles, counts, applicationName);
+    const auto destinationsOf = [&](const WorkflowDefinition& workflow) {
+        auto known = m_knownDestinations.find(workflow.id);
+        if (known != m_knownDestinations.end() && known->steps == workflow.steps) {
+            return known->summary;
+        }
+        if (!profiles) {
+            profiles = destinationProfiles();
+        }
+        WorkflowDestinationSummary summary =
+            WorkflowDestinationClassifier::classify(workflow, *profiles, applicationName);
+        m_knownDestinations.insert(workflow.id, {workflow.steps, summary});
+        return summary;
+    };
     QList<WorkflowDestinationSummary> destinations;
-    for (const WorkflowDefinition& workflow : visible) {
-        destinations.append(WorkflowDestinationClassifier::classify(workflow, profiles, applicationName));
-    }
+    const QList<WorkflowDefinition> visible = WorkflowListPresentation::visibleWorkflows(
+        m_session.visibleWorkflows(), m_search->text(), mode, counts, destinationsOf, &destinations);
 
     QList<WorkflowListModel::Row> rows;
     rows.reserve(visible.size());

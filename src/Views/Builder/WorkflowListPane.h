@@ -2,6 +2,7 @@
 
 #include "Core/Workflow/WorkflowListPresentation.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPoint>
 #include <QSet>
@@ -66,7 +67,11 @@ public:
     bool dropOnto(const QString& dragged, const QString& target);
     QPushButton* addButton() const { return m_add; }
     // The installed applications were read again: destinations are renamed and regrouped.
-    void applicationsChanged() { changed(); }
+    void applicationsChanged()
+    {
+        m_knownDestinations.clear();
+        changed();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,4 +108,13 @@ private:
     QPoint m_lastPress;
     bool m_rebuilding = false;
     bool m_rebuildQueued = false;
+    // Each command's destinations as last worked out, with the steps they came from: a redraw
+    // works them out again only for commands whose steps changed (or all, when the library's
+    // profiles or the installed applications change), not for the whole list at every change of
+    // a draft.
+    struct KnownDestinations {
+        QList<WorkflowStep> steps;
+        WorkflowDestinationSummary summary;
+    };
+    QHash<QString, KnownDestinations> m_knownDestinations;
 };

@@ -229,15 +229,41 @@ void DashboardPage::changeEvent(QEvent* event)
 UsageItemResolver DashboardPage::makeResolver() const
 {
     WebsiteStore* websites = m_inputs.websites;
+    const QList<IndexedApplication> applications =
+        m_inputs.applications ? m_inputs.applications() : QList<IndexedApplication>();
+    if (!m_applicationTable || applications.constData() != m_tabledApplications.constData() ||
+        applications.size() != m_tabledApplications.size()) {
+        auto table = std::make_shared<QHash<QString, IndexedApplication>>();
+        table->reserve(applications.size());
+        for (const IndexedApplication& application : applications) {
+            if (!table->contains(application.bundleIdentifier)) {
+                table->insert(application.bundleIdentifier, application);
+            }
+        }
+        m_applicationTable = std::move(table);
+        m_tabledApplications = applications;
+    }
+    // The resolver asks its lookup for every application: the table first, then the installed
+    // applications for one the list lacks.
+    UsageItemResolver::ApplicationLookup installed =
+        m_inputs.installedApplications ? UsageItemResolver::lookupFromOneScan(m_inputs.installedApplications)
+                                       : UsageItemResolver::ApplicationLookup();
+    UsageItemResolver::ApplicationLookup lookup =
+        [table = m_applicationTable, installed = std::move(installed)](
+            const QString& bundleIdentifier) -> std::optional<IndexedApplication> {
+        const auto found = table->constFind(bundleIdentifier);
+        if (found != table->cend()) {
+            return *found;
+        }
+        return installed ? installed(bundleIdentifier) : std::nullopt;
+    };
     return UsageItemResolver(
-        m_inputs.applications ? m_inputs.applications() : QList<IndexedApplication>(),
-        websites ? websites->websites() : QList<RegisteredWebsite>(),
+        {}, websites ? websites->websites() : QList<RegisteredWebsite>(),
         [websites](const RegisteredWebsite& website) -> std::optional<QUrl> {
             return websites ? websites->resolvedIconURL(website) : std::nullopt;
         },
         m_inputs.workflows ? m_inputs.workflows->workflows() : QList<WorkflowDefinition>(),
-        m_inputs.installedApplications ? UsageItemResolver::lookupFromOneScan(m_inputs.installedApplications)
-                                       : UsageItemResolver::ApplicationLookup());
+        std::move(lookup));
 }
 
 void DashboardPage::setPeriod(UsageDashboardPeriod period)

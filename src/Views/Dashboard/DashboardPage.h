@@ -6,6 +6,7 @@
 #include "Models/AppLanguage.h"
 #include "Views/Shared/SettingsSaveBar.h"
 
+#include <QHash>
 #include <QSet>
 #include <QWidget>
 
@@ -111,6 +112,11 @@ private:
     std::optional<SettingsSaveBarStatus> m_status;
     UsageDashboardSummary m_summary;
     bool m_renderQueued = false;
+    // The applications by bundle identifier (the first of each wins), made once per list the
+    // `applications` input hands out rather than at every drawing: the list may hold tens of
+    // thousands, and an unchanged list shares its data with the one the table was made from.
+    mutable QList<IndexedApplication> m_tabledApplications;
+    mutable std::shared_ptr<const QHash<QString, IndexedApplication>> m_applicationTable;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
     QPushButton* m_share = nullptr;

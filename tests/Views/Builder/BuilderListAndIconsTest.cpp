@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -325,6 +326,53 @@ TEST_F(BuilderListAndIconsTest, ApplicationsAreGroupedAndNamedAsInstalled)
     EXPECT_EQ(tips, QStringList({"unlisted", "テキストエディター"}));
     list.searchField()->setText("エディター");
     EXPECT_EQ(list.shownIDs(), QStringList({"user.a"}));
+}
+
+// Each command's destinations are worked out once and kept while its steps stay the same: the
+// list is redrawn at every change of a draft, and with thousands of commands working them all out
+// again (an application named by a walk of the installed ones) froze the page each time.
+TEST_F(BuilderListAndIconsTest, DestinationsAreWorkedOutAgainOnlyForCommandsWhoseStepsChanged)
+{
+    for (const char* name : {"a", "b", "c"}) {
+        add(QStringLiteral("user.%1").arg(name), QStringLiteral("Command %1").arg(name),
+            {{Kind::openApplication,
+              m_home.dataHome() + QStringLiteral("/applications/%1.desktop").arg(name)}});
+    }
+    QStringList asked;
+    WorkflowBuilderSession::Options options;
+    options.applicationName = [&asked](const QString& path) -> std::optional<QString> {
+        asked << QFileInfo(path).completeBaseName();
+        return std::nullopt;
+    };
+    WorkflowBuilderSession session(*m_store, options);
+    WorkflowListPane::Services services;
+    services.usage = m_usage.get();
+    services.defaults = &m_defaults;
+    WorkflowListPane list(session, services);
+    list.resize(300, 600);
+    list.show();
+    session.loadInitialWorkflow();
+    settle();
+    asked.sort();
+    EXPECT_EQ(asked, QStringList({"a", "b", "c"}));
+
+    asked.clear();
+    WorkflowBuilderDraft draft = *session.draft();
+    draft.name = "Renamed";
+    session.edit(draft);
+    settle();
+    EXPECT_EQ(list.listModel()->rows().at(list.listModel()->rowOf(draft.id)).name, "Renamed");
+    EXPECT_TRUE(asked.isEmpty());
+
+    draft.steps.first().value = m_home.dataHome() + "/applications/d.desktop";
+    session.edit(draft);
+    settle();
+    EXPECT_EQ(asked, QStringList{"d"});
+
+    asked.clear();
+    list.applicationsChanged();
+    asked.sort();
+    EXPECT_EQ(asked, QStringList({"b", "c", "d"}));
 }
 
 TEST_F(BuilderListAndIconsTest, DestinationIconsFallBackFromApplicationToPictureToSymbol)
