@@ -196,7 +196,8 @@ TEST_F(BuilderEndToEndTest, ADisabledCommandOpenedInTheBuilderIsOfferedAgain)
     const QString data = m_home.dataFolder();
     ASSERT_TRUE(storeOnlyCommand(data, "user.off", "Zebra Lookup", {{WorkflowStep::Kind::copyText, "z"}}));
     const auto storedEnabled = [&data]() -> std::optional<bool> {
-        for (const WorkflowDefinition& workflow : WorkflowStore(data).workflows()) {
+        const WorkflowStore store(data);
+        for (const WorkflowDefinition& workflow : store.workflows()) {
             if (workflow.id == "user.off") {
                 return workflow.isEnabled;
             }
