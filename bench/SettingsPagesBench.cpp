@@ -3,7 +3,7 @@
 // shown on an X server of its own (Xvfb, with openbox), the request made through XTest (a click,
 // a key), until the page has been laid out and painted and the X server reports the window's new
 // pixels (DAMAGE):
-//   BM_HotkeysSheetOpens      the shortcut library sheet shown over N mirrored websites;
+//   BM_HotkeysSheetOpens      the shortcut library sheet made and shown over N mirrored websites;
 //   BM_WebsitesPageOpens      the websites page chosen in the sidebar, over N websites;
 //   BM_WebsitesPageSearchKey  one letter typed into its search field, or taken back;
 //   BM_WebsitesPageSelect     the next (or previous) website chosen in its list with ↓ (↑);
@@ -102,6 +102,20 @@ void settleSettingsPages()
     }
 }
 
+// Milliseconds from `clock`'s start until the watched widget has been painted and the X server
+// has new pixels of the window after that; negative when not seen within a second.
+double waitUntilDrawn(SettingsPagesPaintWatch& paint, BenchDesktop::DamageWatch& damage,
+                      const QElapsedTimer& clock)
+{
+    while (clock.elapsed() < kSettingsPagesTimeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (paint.painted() && damage.damaged()) {
+            return double(clock.nsecsElapsed()) / 1e6;
+        }
+    }
+    return -1;
+}
+
 // Milliseconds from `request` until the watched widget is painted and the X server has new
 // pixels of the window after that; negative when not seen within a second.
 double timeUntilDrawn(SettingsPagesPaintWatch& paint, BenchDesktop::DamageWatch& damage,
@@ -113,13 +127,7 @@ double timeUntilDrawn(SettingsPagesPaintWatch& paint, BenchDesktop::DamageWatch&
     QElapsedTimer clock;
     clock.start();
     request();
-    while (clock.elapsed() < kSettingsPagesTimeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (paint.painted() && damage.damaged()) {
-            return double(clock.nsecsElapsed()) / 1e6;
-        }
-    }
-    return -1;
+    return waitUntilDrawn(paint, damage, clock);
 }
 
 // Requests as a user makes them: through XTest, to whatever window the pointer or focus is on.
@@ -290,17 +298,20 @@ void BM_HotkeysSheetOpens(benchmark::State& state)
     environment.scanApplications = [] { return QList<IndexedApplication>(); };
     int missed = 0;
     for (auto _ : state) {
+        settleSettingsPages();
+        // Made and shown, as when the user asks for it; its window is watched from when it exists.
+        QElapsedTimer clock;
+        clock.start();
         ShortcutLibraryEditorSheet sheet(library, environment, std::nullopt, false, AppLanguage::japanese);
         sheet.resize(1000, 640);
-        // The window exists (unmapped) before the clock starts, so its pixels can be watched.
-        sheet.winId();
         BenchDesktop::DamageWatch damage(qgetenv("DISPLAY"));
         if (!damage.watch(quint32(sheet.winId()))) {
             state.SkipWithError("the X server has no DAMAGE extension");
             return;
         }
         SettingsPagesPaintWatch paint([&sheet]() -> QWidget* { return &sheet; });
-        record(state, timeUntilDrawn(paint, damage, [&sheet] { sheet.show(); }), missed);
+        sheet.show();
+        record(state, waitUntilDrawn(paint, damage, clock), missed);
     }
     state.counters["sites"] = double(library.profiles().size());
     state.counters["missed"] = missed;
