@@ -23,6 +23,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <numeric>
 
@@ -280,6 +281,7 @@ void SearchCoordinator::updateSlots() const
         registered.slotOfRow.resize(source.rowCount());
         registered.titleKeys.clear();
         registered.titleKeys.resize(source.rowCount());
+        registered.titleEmptiness.assign(source.rowCount(), 0);
         for (std::size_t row = 0; row < source.rowCount(); ++row) {
             const QString& id = source.identifier(row);
             auto found = m_slotByID.constFind(id);
@@ -291,6 +293,59 @@ void SearchCoordinator::updateSlots() const
         registered.revision = source.revision();
         registered.hasSlots = true;
     }
+    m_rowsOfSlot.assign(std::size_t(m_slotByID.size()), 0);
+    for (const Registered& registered : m_sources) {
+        if (registered.scored) {
+            for (const std::size_t slot : registered.slotOfRow) {
+                ++m_rowsOfSlot[slot];
+            }
+        }
+    }
+}
+
+void SearchCoordinator::dropUnrankableHits(std::vector<Hit>& hits, Scratch& scratch, qsizetype limit) const
+{
+    // A hit whose identifier no other row of this search has keeps its own score through the
+    // merge. Among a source's sole hits, one below the `limit`-th best score therefore has at
+    // least `limit` rows strictly above it and is not kept, nor tied with the last one kept:
+    // dropping it changes neither the list nor the order of the rest. A short query matches
+    // thousands of applications, of which only these few go on to the merge and the ranking.
+    if (limit <= 0) {
+        return;
+    }
+    const auto sole = [this, &scratch](const Hit& hit) {
+        const std::size_t slot = m_sources[hit.source].slotOfRow[hit.row];
+        return m_rowsOfSlot[slot] == 1 && scratch.listedSlot[slot] == 0;
+    };
+    std::size_t kept = 0;
+    for (std::size_t start = 0; start < hits.size();) {
+        std::size_t end = start + 1;
+        while (end < hits.size() && hits[end].source == hits[start].source) {
+            ++end;
+        }
+        double cut = -std::numeric_limits<double>::infinity();
+        if (end - start > std::size_t(limit)) {
+            std::vector<double>& scores = scratch.soleScores;
+            scores.clear();
+            for (std::size_t i = start; i < end; ++i) {
+                if (sole(hits[i])) {
+                    scores.push_back(hits[i].score);
+                }
+            }
+            if (scores.size() >= std::size_t(limit)) {
+                const auto nth = scores.begin() + (limit - 1);
+                std::nth_element(scores.begin(), nth, scores.end(), std::greater<>());
+                cut = *nth;
+            }
+        }
+        for (std::size_t i = start; i < end; ++i) {
+            if (!(hits[i].score < cut && sole(hits[i]))) {
+                hits[kept++] = hits[i];
+            }
+        }
+        start = end;
+    }
+    hits.resize(kept);
 }
 
 SearchCandidate SearchCoordinator::candidateOf(const Hit& hit) const
@@ -347,6 +402,25 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     }
     updateSlots();
     DuplicateRowRules::apply(DuplicateRowRules::launcher(), query, sourced);
+    const qsizetype limit = resultLimit();
+    // The slots the listed rows share with keyed ones; their keyed hits are all kept.
+    std::vector<std::uint8_t>& listedSlot = scratch.listedSlot;
+    std::vector<std::size_t>& listedSlots = scratch.listedSlots;
+    if (listedSlot.size() != std::size_t(m_slotByID.size())) {
+        listedSlot.assign(std::size_t(m_slotByID.size()), 0);
+    }
+    for (const SearchCandidate& row : std::as_const(sourced)) {
+        if (const auto slot = m_slotByID.constFind(row.id); slot != m_slotByID.cend() && !listedSlot[*slot]) {
+            listedSlot[*slot] = 1;
+            listedSlots.push_back(*slot);
+        }
+    }
+    dropUnrankableHits(leadingHits, scratch, limit);
+    dropUnrankableHits(trailingHits, scratch, limit);
+    for (const std::size_t slot : listedSlots) {
+        listedSlot[slot] = 0;
+    }
+    listedSlots.clear();
 
     // Merge by identifier in source order: a later row replaces an earlier one only with a
     // strictly higher score. Rows keep the place their identifier first took, so equal rows never
@@ -354,6 +428,8 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     using Entry = MergeEntry;
     std::vector<Entry>& merged = scratch.merged;
     merged.clear();
+    std::vector<double>& mergedScores = scratch.mergedScores;
+    mergedScores.clear();
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     // Every slot's place in `merged`, none until its identifier comes; the places taken are
     // cleared again afterwards, so the list is filled once per change of the slots.
@@ -369,12 +445,14 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         takenSlots.clear();
     });
     QHash<QString, std::size_t> positionOfOtherID; // identifiers of no keyed source's row
-    const auto merge = [&merged](std::size_t& position, const Entry& entry) {
+    const auto merge = [&merged, &mergedScores](std::size_t& position, const Entry& entry) {
         if (position == none) {
             position = merged.size();
             merged.push_back(entry);
-        } else if (entry.score > merged[position].score) {
+            mergedScores.push_back(entry.score);
+        } else if (entry.score > mergedScores[position]) {
             merged[position] = entry;
+            mergedScores[position] = entry.score;
         }
     };
     const auto mergeSlot = [&](std::size_t slot, const Entry& entry) {
@@ -428,15 +506,24 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         }
         return *key;
     };
+    const auto titleIsEmpty = [&](const Entry& entry) {
+        if (!entry.hit) {
+            return entry.title->isEmpty();
+        }
+        std::uint8_t& emptiness = m_sources[entry.hit->source].titleEmptiness[entry.hit->row];
+        if (emptiness == 0) {
+            emptiness = title(entry).isEmpty() ? 1 : 2;
+        }
+        return emptiness == 1;
+    };
     const std::vector<qsizetype> order = rankedOrder(
-        qsizetype(merged.size()), resultLimit(),
-        [&merged](qsizetype i) { return merged[std::size_t(i)].score; },
+        qsizetype(merged.size()), limit, [scores = mergedScores.data()](qsizetype i) { return scores[i]; },
         [&](qsizetype a, qsizetype b) {
             const Entry& x = merged[std::size_t(a)];
             const Entry& y = merged[std::size_t(b)];
             // The collator puts an empty title before any other, even one its keys find equal.
-            const bool xEmpty = title(x).isEmpty();
-            const bool yEmpty = title(y).isEmpty();
+            const bool xEmpty = titleIsEmpty(x);
+            const bool yEmpty = titleIsEmpty(y);
             if (xEmpty || yEmpty) {
                 return xEmpty == yEmpty ? 0 : (xEmpty ? -1 : 1);
             }
