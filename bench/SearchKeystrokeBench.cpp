@@ -12,8 +12,9 @@
 //   SearchKeystrokeBench --write-corpus DIR   write corpus-N.txt and queries.txt for other tools
 //   SearchKeystrokeBench --serve SIZE         the launcher over SIZE names, searching once per line
 //                                             of its input (a query, UTF-8) and answering each with
-//                                             "<CPU ms> <rows>", so that another program can time
-//                                             single searches between other work (bench/compare-fzy)
+//                                             "<CPU ms> <rows> <digest of the rows>", so that
+//                                             another program can time single searches between
+//                                             other work (bench/compare-fzy)
 #include "Core/LauncherQueryVariants.h"
 #include "Core/SearchKey.h"
 #include "Core/SearchNameKeys.h"
@@ -311,9 +312,15 @@ int serve(int size)
         }
         const QString query = QString::fromUtf8(line.data(), qsizetype(line.size()));
         const double start = BenchSupport::processCpuMs();
-        const qsizetype rows = launcher.coordinator->localCandidates(query).size();
+        const QList<SearchCandidate> rows = launcher.coordinator->localCandidates(query);
         const double cpu = BenchSupport::processCpuMs() - start;
-        std::printf("%.6f %lld\n", cpu, static_cast<long long>(rows));
+        // The rows in their order, as one number: two builds that rank alike answer alike (titles,
+        // not identifiers, which the default stores make afresh in each process).
+        size_t digest = 0;
+        for (const SearchCandidate& row : rows) {
+            digest = qHashMulti(digest, row.title, row.subtitle, row.score);
+        }
+        std::printf("%.6f %lld %zx\n", cpu, static_cast<long long>(rows.size()), digest);
         std::fflush(stdout);
     }
     return 0;
