@@ -210,7 +210,11 @@ void ApplicationCandidateSource::prepare()
         PreparedApplication prepared;
         prepared.index = i;
         prepared.candidateID = CandidateIdentifier::application(application.bundleIdentifier);
-        prepared.searchableText = (QStringList{application.name} + aliases).join(QLatin1Char(' '));
+        // Without aliases the text is the name itself, sharing its characters: a row built from
+        // it then reads one string less.
+        prepared.searchableText = aliases.isEmpty()
+                                      ? application.name
+                                      : (QStringList{application.name} + aliases).join(QLatin1Char(' '));
         const SearchKey& textKey = m_textKeys.emplace_back(prepared.searchableText);
         prepared.aliasKeys = keysOf(aliases);
         prepared.websiteAliasKeys = keysOf(aliasesByFoldedName.value(TextFold::fold(application.name)));

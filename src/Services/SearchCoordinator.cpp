@@ -293,12 +293,16 @@ void SearchCoordinator::updateSlots() const
         registered.revision = source.revision();
         registered.hasSlots = true;
     }
-    m_rowsOfSlot.assign(std::size_t(m_slotByID.size()), 0);
+    std::vector<std::uint32_t> rowsOfSlot(std::size_t(m_slotByID.size()), 0);
     for (const Registered& registered : m_sources) {
-        if (registered.scored) {
-            for (const std::size_t slot : registered.slotOfRow) {
-                ++m_rowsOfSlot[slot];
-            }
+        for (const std::size_t slot : registered.slotOfRow) {
+            ++rowsOfSlot[slot];
+        }
+    }
+    for (Registered& registered : m_sources) {
+        registered.soleRow.resize(registered.slotOfRow.size());
+        for (std::size_t row = 0; row < registered.slotOfRow.size(); ++row) {
+            registered.soleRow[row] = rowsOfSlot[registered.slotOfRow[row]] == 1 ? 1 : 0;
         }
     }
 }
@@ -313,22 +317,22 @@ void SearchCoordinator::dropUnrankableHits(std::vector<Hit>& hits, Scratch& scra
     if (limit <= 0) {
         return;
     }
-    const auto sole = [this, &scratch](const Hit& hit) {
-        const std::size_t slot = m_sources[hit.source].slotOfRow[hit.row];
-        return m_rowsOfSlot[slot] == 1 && scratch.listedSlot[slot] == 0;
-    };
     std::size_t kept = 0;
     for (std::size_t start = 0; start < hits.size();) {
         std::size_t end = start + 1;
         while (end < hits.size() && hits[end].source == hits[start].source) {
             ++end;
         }
+        const Registered& registered = m_sources[hits[start].source];
+        const std::uint8_t* sole = registered.soleRow.data();
+        // The cut: the `limit`-th best score of the hits whose identifier no other keyed row has.
+        // Each of those is an entry of its own after the merge, with at least its own score.
         double cut = -std::numeric_limits<double>::infinity();
         if (end - start > std::size_t(limit)) {
             std::vector<double>& scores = scratch.soleScores;
             scores.clear();
             for (std::size_t i = start; i < end; ++i) {
-                if (sole(hits[i])) {
+                if (sole[hits[i].row]) {
                     scores.push_back(hits[i].score);
                 }
             }
@@ -338,9 +342,11 @@ void SearchCoordinator::dropUnrankableHits(std::vector<Hit>& hits, Scratch& scra
                 cut = *nth;
             }
         }
+        // Below it, a hit goes unless a listed row of this search shares its identifier.
         for (std::size_t i = start; i < end; ++i) {
-            if (!(hits[i].score < cut && sole(hits[i]))) {
-                hits[kept++] = hits[i];
+            const Hit& hit = hits[i];
+            if (hit.score >= cut || !sole[hit.row] || scratch.listedSlot[registered.slotOfRow[hit.row]]) {
+                hits[kept++] = hit;
             }
         }
         start = end;

@@ -134,6 +134,8 @@ private:
         quint64 revision = 0;
         bool hasSlots = false;
         std::vector<std::size_t> slotOfRow;
+        // Whether each row's slot is its alone among the keyed rows (1) or shared (0).
+        std::vector<std::uint8_t> soleRow;
         // Each row's title as a sort key of the localized order, made when first compared.
         std::vector<std::optional<QCollatorSortKey>> titleKeys;
         // Whether each row's title is empty (an empty one sorts first), side by side so that
@@ -190,7 +192,6 @@ private:
     mutable quint64 m_generation = 0;
     ApplicationScanner m_scanner;
     mutable QHash<QString, std::size_t> m_slotByID;
-    mutable std::vector<std::uint32_t> m_rowsOfSlot; // how many keyed rows share each slot
     mutable Scratch m_scratch;
     mutable QLocale m_titleKeysLocale; // the locale the kept title keys were made in
 };
