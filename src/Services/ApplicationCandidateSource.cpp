@@ -520,6 +520,39 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
     }
 }
 
+namespace {
+
+// The shared block of a string's characters, whose count a copy raises.
+void prefetchApplicationText(const QString& text)
+{
+    __builtin_prefetch(const_cast<QString&>(text).data_ptr().d_ptr());
+}
+
+} // namespace
+
+void ApplicationCandidateSource::prefetchCandidate(std::size_t row, bool deep) const
+{
+    if (row >= m_prepared.size()) {
+        return;
+    }
+    const PreparedApplication& prepared = m_prepared[row];
+    if (!deep) {
+        __builtin_prefetch(&prepared);
+        __builtin_prefetch(reinterpret_cast<const char*>(&prepared) + 64);
+        // Prepared rows follow the applications' order, so this is where its application lies.
+        if (row < std::size_t(m_applications.size())) {
+            __builtin_prefetch(m_applications.constData() + row);
+        }
+        return;
+    }
+    prefetchApplicationText(prepared.candidateID);
+    prefetchApplicationText(prepared.searchableText);
+    const IndexedApplication& application = m_applications[prepared.index];
+    prefetchApplicationText(application.name);
+    prefetchApplicationText(application.comment);
+    __builtin_prefetch(const_cast<QUrl&>(application.url).data_ptr());
+}
+
 SearchCandidate ApplicationCandidateSource::candidate(const Hit& hit) const
 {
     const PreparedApplication& prepared = m_prepared[hit.row];

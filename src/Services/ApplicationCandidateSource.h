@@ -47,6 +47,7 @@ public:
         return m_applications[m_prepared[row].index].name;
     }
     SearchCandidate candidate(const Hit& hit) const override;
+    void prefetchCandidate(std::size_t row, bool deep) const override;
 
     QList<SearchCandidate> taggedCandidates(const QString& tagKey) override;
     QList<QStringList> tagLists() override;

@@ -535,10 +535,26 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
             }
             return titleKey(x).compare(titleKey(y));
         });
+    // Each kept row's records are asked for a few rows ahead of building it (see
+    // ScoredCandidateSource::prefetchCandidate).
+    const auto prefetchRow = [&](std::size_t k, bool deep) {
+        if (k < order.size()) {
+            if (const Hit* hit = merged[std::size_t(order[k])].hit) {
+                m_sources[hit->source].scored->prefetchCandidate(hit->row, deep);
+            }
+        }
+    };
+    for (std::size_t k = 0; k < 4; ++k) {
+        prefetchRow(k, false);
+    }
+    prefetchRow(0, true);
+    prefetchRow(1, true);
     QList<SearchCandidate> result;
     result.reserve(qsizetype(order.size()));
-    for (const qsizetype position : order) {
-        const Entry& entry = merged[std::size_t(position)];
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        prefetchRow(k + 4, false);
+        prefetchRow(k + 2, true);
+        const Entry& entry = merged[std::size_t(order[k])];
         result.append(entry.hit ? candidateOf(*entry.hit) : std::move(sourced[entry.row]));
     }
     return result;
