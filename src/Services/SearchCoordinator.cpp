@@ -410,13 +410,21 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     DuplicateRowRules::apply(DuplicateRowRules::launcher(), query, sourced);
     const qsizetype limit = resultLimit();
     // The slots the listed rows share with keyed ones; their keyed hits are all kept.
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     std::vector<std::uint8_t>& listedSlot = scratch.listedSlot;
     std::vector<std::size_t>& listedSlots = scratch.listedSlots;
+    std::vector<std::size_t>& slotOfListed = scratch.slotOfListed;
     if (listedSlot.size() != std::size_t(m_slotByID.size())) {
         listedSlot.assign(std::size_t(m_slotByID.size()), 0);
     }
-    for (const SearchCandidate& row : std::as_const(sourced)) {
-        if (const auto slot = m_slotByID.constFind(row.id); slot != m_slotByID.cend() && !listedSlot[*slot]) {
+    slotOfListed.assign(std::size_t(sourced.size()), none);
+    for (qsizetype i = 0; i < sourced.size(); ++i) {
+        const auto slot = m_slotByID.constFind(std::as_const(sourced)[i].id);
+        if (slot == m_slotByID.cend()) {
+            continue;
+        }
+        slotOfListed[std::size_t(i)] = *slot;
+        if (!listedSlot[*slot]) {
             listedSlot[*slot] = 1;
             listedSlots.push_back(*slot);
         }
@@ -436,7 +444,6 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     merged.clear();
     std::vector<double>& mergedScores = scratch.mergedScores;
     mergedScores.clear();
-    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     // Every slot's place in `merged`, none until its identifier comes; the places taken are
     // cleared again afterwards, so the list is filled once per change of the slots.
     std::vector<std::size_t>& positionOfSlot = scratch.positionOfSlot;
@@ -450,7 +457,26 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         }
         takenSlots.clear();
     });
-    QHash<QString, std::size_t> positionOfOtherID; // identifiers of no keyed source's row
+    // Identifiers of no keyed source's row.
+    std::vector<std::pair<const QString*, std::size_t>>& otherPlaces = scratch.otherPlaces;
+    otherPlaces.clear();
+    constexpr qsizetype kFewListedRows = 64;
+    QHash<QString, std::size_t> positionOfOtherID;
+    const auto otherPlace = [&](const QString& id) -> std::size_t& {
+        if (sourced.size() > kFewListedRows) {
+            auto other = positionOfOtherID.find(id);
+            if (other == positionOfOtherID.end()) {
+                other = positionOfOtherID.insert(id, none);
+            }
+            return *other;
+        }
+        for (auto& [other, place] : otherPlaces) {
+            if (*other == id) {
+                return place;
+            }
+        }
+        return otherPlaces.emplace_back(&id, none).second;
+    };
     const auto merge = [&merged, &mergedScores](std::size_t& position, const Entry& entry) {
         if (position == none) {
             position = merged.size();
@@ -474,18 +500,15 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         }
     };
     mergeHits(leadingHits);
+    otherPlaces.reserve(std::size_t(std::min(sourced.size(), kFewListedRows)));
     for (qsizetype i = 0; i < sourced.size(); ++i) {
-        const Entry entry{sourced[i].score, &sourced[i].title, nullptr, i};
-        const auto slot = m_slotByID.constFind(sourced[i].id);
-        if (slot != m_slotByID.cend()) {
-            mergeSlot(*slot, entry);
+        const SearchCandidate& row = std::as_const(sourced)[i];
+        const Entry entry{row.score, &row.title, nullptr, i};
+        if (const std::size_t slot = slotOfListed[std::size_t(i)]; slot != none) {
+            mergeSlot(slot, entry);
             continue;
         }
-        auto other = positionOfOtherID.find(sourced[i].id);
-        if (other == positionOfOtherID.end()) {
-            other = positionOfOtherID.insert(sourced[i].id, none);
-        }
-        merge(*other, entry);
+        merge(otherPlace(row.id), entry);
     }
     mergeHits(trailingHits);
 

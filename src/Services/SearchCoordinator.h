@@ -166,7 +166,11 @@ private:
         std::vector<std::size_t> takenSlots;     // the slots given a place, cleared after the search
         std::vector<std::uint8_t> listedSlot;    // every slot a listed row of this search also has
         std::vector<std::size_t> listedSlots;    // those slots, cleared after the search
-        std::vector<double> soleScores;          // scores of one source's hits, to find its cut
+        std::vector<std::size_t> slotOfListed;   // each listed row's slot, or none
+        // The identifiers of no slot met so far, with their places in `merged` (a few: looked
+        // up one by one; many go through a hash).
+        std::vector<std::pair<const QString*, std::size_t>> otherPlaces;
+        std::vector<double> soleScores; // scores of one source's hits, to find its cut
         bool inUse = false;
     };
     void registerSource(std::size_t position, std::shared_ptr<CandidateSource> source);
