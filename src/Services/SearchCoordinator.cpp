@@ -317,6 +317,7 @@ void SearchCoordinator::dropUnrankableHits(std::vector<Hit>& hits, Scratch& scra
     if (limit <= 0) {
         return;
     }
+    const bool anyListed = !scratch.listedSlots.empty();
     std::size_t kept = 0;
     for (std::size_t start = 0; start < hits.size();) {
         std::size_t end = start + 1;
@@ -345,7 +346,8 @@ void SearchCoordinator::dropUnrankableHits(std::vector<Hit>& hits, Scratch& scra
         // Below it, a hit goes unless a listed row of this search shares its identifier.
         for (std::size_t i = start; i < end; ++i) {
             const Hit& hit = hits[i];
-            if (hit.score >= cut || !sole[hit.row] || scratch.listedSlot[registered.slotOfRow[hit.row]]) {
+            if (hit.score >= cut || !sole[hit.row] ||
+                (anyListed && scratch.listedSlot[registered.slotOfRow[hit.row]])) {
                 hits[kept++] = hit;
             }
         }
