@@ -67,26 +67,11 @@ private:
         // records (it announces each one), so it never outlives the record.
         const UsageRecord* usage = nullptr;
     };
-    // What decides that an application cannot match a query, kept in arrays of its own, one entry
-    // per application in their order, so that a keystroke reads only the few bytes per name its
-    // query needs, front to back (a keystroke often comes after other work, with nothing of the
-    // search left in the caches): the code units of its keyed text, then the openings of its
-    // readings. Its keyed text lies in one shared buffer.
+    // Where an application's keyed text lies in m_keyTexts.
     struct TextSpan {
-        std::uint32_t offset = 0; // into m_keyTexts
+        std::uint32_t offset = 0;
         std::uint32_t length = 0;
     };
-    std::vector<std::uint64_t> m_unitBits;
-    // The openings of two and of three units of the romaji readings and of the skeletons.
-    std::vector<std::uint64_t> m_romajiOpenings2;
-    std::vector<std::uint64_t> m_romajiOpenings3;
-    std::vector<std::uint64_t> m_skeletonOpenings2;
-    std::vector<std::uint64_t> m_skeletonOpenings3;
-    std::vector<TextSpan> m_textSpans;
-    // The applications with aliases, same-name website aliases or tags, in ascending order.
-    std::vector<std::uint32_t> m_withExtras;
-    // The rows a keystroke's first walk keeps, kept for the next keystroke.
-    std::vector<std::uint32_t> m_candidateScratch;
 
     // Where the words of an application's keyed text start, in m_wordStarts. A plain text has one
     // code unit per character (nearly every name): it is scored right on m_keyTexts; any other
@@ -129,6 +114,22 @@ private:
     bool m_usagePrepared = false;
     quint64 m_revision = 0;
     std::vector<PreparedApplication> m_prepared;
+    // What decides that an application cannot match a query, kept in arrays of its own, one entry
+    // per application in their order, so that a keystroke reads only the few bytes per name its
+    // query needs, front to back (a keystroke often comes after other work, with nothing of the
+    // search left in the caches): the code units of its keyed text, then the openings of its
+    // readings. Its keyed text lies in one shared buffer.
+    std::vector<std::uint64_t> m_unitBits;
+    // The openings of two and of three units of the romaji readings and of the skeletons.
+    std::vector<std::uint64_t> m_romajiOpenings2;
+    std::vector<std::uint64_t> m_romajiOpenings3;
+    std::vector<std::uint64_t> m_skeletonOpenings2;
+    std::vector<std::uint64_t> m_skeletonOpenings3;
+    std::vector<TextSpan> m_textSpans;
+    // The applications with aliases, same-name website aliases or tags, in ascending order.
+    std::vector<std::uint32_t> m_withExtras;
+    // The rows a keystroke's first walk keeps, kept for the next keystroke.
+    std::vector<std::uint32_t> m_candidateScratch;
     // The keyed texts side by side (not inside the prepared applications), for the scorer.
     std::vector<SearchKey> m_textKeys;
     std::vector<char16_t> m_keyTexts;
