@@ -8,6 +8,7 @@
 #include "Models/SearchEngine.h"
 
 #include <QUrl>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <optional>
@@ -166,28 +167,29 @@ QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommand
                                   const QList<WorkflowDefinition>& workflows,
                                   const SearchSourceContext& context)
 {
-    QList<QuickCommandRule> usable;
+    // The rules are pointed at, not copied: this runs on every keystroke.
+    QVarLengthArray<const QuickCommandRule*, 32> usable;
     for (const QuickCommandRule& rule : rules) {
         if (rule.isEnabled && !WorkflowCandidates::isCoveredByUnifiedCommand(rule, workflows)) {
-            usable.append(rule);
+            usable.append(&rule);
         }
     }
 
     const QString trimmed = query.trimmed();
-    QList<QuickCommandRule> selected;
+    QVarLengthArray<const QuickCommandRule*, 32> selected;
     if (!trimmed.isEmpty()) {
-        for (const QuickCommandRule& rule : usable) {
-            if (isKeywordRule(rule) &&
+        for (const QuickCommandRule* rule : usable) {
+            if (isKeywordRule(*rule) &&
                 QuickCommandMatcher::payloadByRemovingKeyword(
-                    rule.keyword, trimmed, rule.placement == QuickCommandRule::Placement::prefix)) {
+                    rule->keyword, trimmed, rule->placement == QuickCommandRule::Placement::prefix)) {
                 selected.append(rule);
             }
         }
     }
     const bool fallback = selected.isEmpty();
     if (fallback) {
-        for (const QuickCommandRule& rule : usable) {
-            if (rule.placement == QuickCommandRule::Placement::fallback) {
+        for (const QuickCommandRule* rule : usable) {
+            if (rule->placement == QuickCommandRule::Placement::fallback) {
                 selected.append(rule);
             }
         }
@@ -195,7 +197,8 @@ QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommand
 
     QList<SearchCandidate> rows;
     int fallbackPosition = 0;
-    for (const QuickCommandRule& rule : selected) {
+    for (const QuickCommandRule* selectedRule : selected) {
+        const QuickCommandRule& rule = *selectedRule;
         // Every usable fallback rule holds its place, whether or not it yields a row.
         const int position = fallbackPosition;
         if (fallback) {
@@ -212,7 +215,7 @@ QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommand
         const bool learns = !fallback || rule.action == Action::sendToApplication;
         candidate->score = (fallback ? kFirstFallbackScore - kFallbackStep * position : kKeywordScore) +
                            (learns ? context.learning(candidate->id, query) : 0.0);
-        rows.append(*candidate);
+        rows.append(std::move(*candidate));
     }
     return rows;
 }
