@@ -54,7 +54,8 @@ struct BulkImportFixture {
         for (int i = 0; i < lines; ++i) {
             text += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i);
         }
-        sheet = std::make_unique<WebsiteBulkImportSheet>(store->websites(), {}, AppLanguage::japanese);
+        sheet = std::make_unique<WebsiteBulkImportSheet>(
+            store->websites(), WebsiteBulkImportSheet::OnImport(), AppLanguage::japanese);
         sheet->show();
         sheet->setText(text);
         sheet->editor()->moveCursor(QTextCursor::End);
