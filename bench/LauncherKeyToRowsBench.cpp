@@ -11,7 +11,8 @@
 // of its own (Xvfb) with a window manager (openbox) that lists the other programs' windows.
 // BM_LaunchThenHotKey: with 4,000 and 40,000 usage records (a year of file and website use), Return
 // on an application's row (the use recorded, the application started, the panel hidden) and then
-// the hot key until the panel shows the empty query's rows again.
+// the hot key until the panel has the empty query's rows again (returnMs and hotKeyMs split it;
+// focusedMs goes on until the panel has the keyboard, a wait for the window manager).
 
 #include "BenchSupport.h"
 
@@ -244,14 +245,14 @@ private:
 };
 
 // The usage file of a year of use: `count` records of files and websites, their last uses spread
-// over the year, and a few applications.
+// over the year, and a few applications since removed.
 QByteArray usageFileOfAYear(int count)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QHash<QString, UsageRecord> records;
     records.reserve(count);
     for (int n = 0; n < count; ++n) {
-        const QString id = n % 20 == 0 ? QStringLiteral("app:org.example.App%1.desktop").arg(n)
+        const QString id = n % 20 == 0 ? QStringLiteral("app:org.example.Removed%1.desktop").arg(n)
                            : n % 3 == 0
                                ? QStringLiteral("website:%1").arg(n)
                                : QStringLiteral("file:///home/user/Documents/year/file-%1.txt").arg(n);
@@ -277,12 +278,14 @@ struct Program {
         qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
         QList<IndexedApplication> applications = syntheticApplications();
         if (usageRecords > 0) {
-            QDir().mkpath(QuorlinPaths::dataFolder());
-            QFile usage(QDir(QuorlinPaths::dataFolder()).filePath(QStringLiteral("usage.json")));
+            QDir().mkpath(QuorlinPaths::applicationSupportDirectory());
+            QFile usage(
+                QDir(QuorlinPaths::applicationSupportDirectory()).filePath(QStringLiteral("usage.json")));
             if (usage.open(QIODevice::WriteOnly)) {
                 usage.write(usageFileOfAYear(usageRecords));
             }
-            const QString entry = home.path() + QStringLiteral("/launch-target.desktop");
+            QDir().mkpath(home.path() + QStringLiteral("/data/applications"));
+            const QString entry = home.path() + QStringLiteral("/data/applications/launch-target.desktop");
             QFile desktop(entry);
             if (desktop.open(QIODevice::WriteOnly)) {
                 desktop.write("[Desktop Entry]\nType=Application\nName=Launch Target\nExec=/bin/true\n");
@@ -409,30 +412,59 @@ void BM_LaunchThenHotKey(benchmark::State& state)
         return;
     }
     int missed = 0;
+    double returnMs = 0;
+    double hotKeyMs = 0;
+    double focusedMs = 0;
+    // The panel answers when the model presents the empty query's rows; the panel then waits for the
+    // window manager to give it the keyboard, which takes as long whatever the data.
+    QElapsedTimer clock;
+    bool armed = false;
+    qint64 answered = 0;
+    QObject::connect(&model, &LauncherModel::presentedResultsChanged, &model, [&] {
+        if (armed && model.query().isEmpty() && !model.presentedResults().isEmpty()) {
+            answered = clock.nsecsElapsed();
+            armed = false;
+        }
+    });
     for (auto _ : state) {
         // Not timed: the panel shown with the application's row first.
         if (!panel.isVisible()) {
             panel.show();
         }
-        model.setQuery(QStringLiteral("launch target"));
+        model.queryEdited(QStringLiteral("launch target"));
         QCoreApplication::processEvents();
-        if (model.results().isEmpty() || model.results().first().title != QStringLiteral("Launch Target")) {
+        const QList<SearchCandidate>& rows = model.presentedResults();
+        if (rows.isEmpty() || rows.first().title != QStringLiteral("Launch Target")) {
             state.SkipWithError("the application's row is not first");
             return;
         }
-        QElapsedTimer clock;
         clock.start();
+        answered = 0;
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(&p.field(), &enter);
         QCoreApplication::processEvents();
+        const qint64 returned = clock.nsecsElapsed();
         // The application started and the panel went; the hot key brings it back.
         missed += panel.isVisible() ? 1 : 0;
+        armed = true;
         panel.handleHotKey();
         QCoreApplication::processEvents();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        missed += panel.isVisible() && model.query().isEmpty() && !model.results().isEmpty() ? 0 : 1;
+        armed = false;
+        const qint64 focused = clock.nsecsElapsed();
+        if (answered == 0) {
+            ++missed;
+            answered = focused;
+        }
+        state.SetIterationTime(double(answered) / 1e9);
+        returnMs += double(returned) / 1e6;
+        hotKeyMs += double(answered - returned) / 1e6;
+        focusedMs += double(focused) / 1e6;
+        missed += panel.isVisible() && model.query().isEmpty() && !model.presentedResults().isEmpty() ? 0 : 1;
     }
     state.counters["records"] = double(records);
+    state.counters["returnMs"] = benchmark::Counter(returnMs, benchmark::Counter::kAvgIterations);
+    state.counters["hotKeyMs"] = benchmark::Counter(hotKeyMs, benchmark::Counter::kAvgIterations);
+    state.counters["focusedMs"] = benchmark::Counter(focusedMs, benchmark::Counter::kAvgIterations);
     state.counters["missed"] = missed;
     // What a later launch leaves behind (the file written, the started programs reaped) stays out of
     // the next benchmark.
