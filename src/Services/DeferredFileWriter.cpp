@@ -85,7 +85,7 @@ void DeferredFileWriter::flush()
     // worker thread (one forked from this one).
     m_writing = true;
     lock.unlock();
-    write(encode);
+    write(std::move(encode));
     lock.lock();
     m_writing = false;
     lock.unlock();
@@ -104,20 +104,23 @@ void DeferredFileWriter::runWorker()
         m_queued = nullptr;
         m_writing = true;
         lock.unlock();
-        write(encode);
         // The snapshot is let go before the lock is taken again: freeing a large one takes a while,
         // and the main thread must not wait for it.
-        encode = nullptr;
+        write(std::move(encode));
         lock.lock();
         m_writing = false;
         m_idle.notify_all();
     }
 }
 
-void DeferredFileWriter::write(const Encode& encode)
+void DeferredFileWriter::write(Encode encode)
 {
+    const QByteArray bytes = encode();
+    // Let the snapshot go before waiting for the disk: while it is held, the main thread's next change
+    // copies the whole state instead of changing it in place.
+    encode = nullptr;
     QString error;
-    if (!m_file.write(encode(), &error)) {
+    if (!m_file.write(bytes, &error)) {
         StoreLog::persistFailed(m_subject, error);
     }
 }

@@ -14,19 +14,20 @@ class DataFile;
 
 // Writes one data file off the main thread, so that a change costs the main thread no encoding and
 // no disk wait however large the file is. Changes asked for within `delayMs` of the first become one
-// write: when the delay ends the main thread takes a snapshot of the state (a cheap, implicitly
-// shared copy) and a worker thread encodes and writes it. Writes happen one at a time, in the order
-// their snapshots were taken, so an older state never replaces a newer one. flush() writes what is
-// still waiting at once and returns when the file holds the latest state; it runs when the
-// application quits (any quit: the tray's, a signal's) and when the writer is destroyed. A process
-// killed outright loses at most the changes of the last delay.
+// write: when the delay ends the main thread asks for the work that makes the file's bytes (cheap to
+// make: it must own or share what it reads, never the main thread's own state) and a worker thread
+// runs it and writes the bytes. Writes happen one at a time, in the order they were asked for, so an
+// older state never replaces a newer one. flush() writes what is still waiting at once and returns
+// when the file holds the latest state; it runs when the application quits (any quit: the tray's,
+// a signal's) and when the writer is destroyed. A process killed outright loses at most the changes
+// of the last delay.
 class DeferredFileWriter : public QObject {
     Q_OBJECT
 
 public:
-    // Turns a snapshot into the file's bytes; runs on the worker thread and must own what it reads.
+    // Makes the file's bytes; runs on the worker thread (or in flush(), on the caller's).
     using Encode = std::function<QByteArray()>;
-    // Runs on the main thread when a write is due: takes the snapshot and gives its encoder.
+    // Runs on the main thread when a write is due and gives the work for it.
     using Snapshot = std::function<Encode()>;
 
     // `file` must outlive the writer; once a write has been asked for, only the writer touches it.
@@ -45,7 +46,7 @@ public:
 private:
     void handOver();
     void runWorker();
-    void write(const Encode& encode);
+    void write(Encode encode);
 
     DataFile& m_file;
     QString m_subject;

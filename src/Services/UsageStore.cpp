@@ -15,13 +15,14 @@ UsageStore::UsageStore(const QString& baseDirectory, Clock clock, QObject* paren
       m_pinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-candidates.json")), clock),
       m_legacyPinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-applications.json")), clock),
       m_writer(m_file, QStringLiteral("usage metadata"), [this] {
-          // An implicitly shared copy: the encoding and the disk are the worker's.
-          return [records = m_records] { return UsageJson::encodedFile(records); };
+          // The changes are handed over as they happen: the worker takes them all when it writes.
+          return [records = m_fileRecords.get()] { return records->encode(); };
       })
 {
     m_records = m_file.readJson<QHash<QString, UsageRecord>>(UsageJson::decodeRecords)
                     .value_or(QHash<QString, UsageRecord>());
     m_recent.rebuild(m_records);
+    m_fileRecords = std::make_unique<UsageFileMirror>(m_records);
     const auto excluded = m_suppressedFile.readJson<QStringList>(UsageJson::decodeIdentifiers);
     if (excluded) {
         m_suppressed = QSet<QString>(excluded->cbegin(), excluded->cend());
@@ -46,6 +47,7 @@ void UsageStore::putRecord(const QString& candidateID, const UsageRecord& record
         it != m_records.cend() ? std::optional<QDateTime>(it.value().lastUsed) : std::nullopt;
     m_records.insert(candidateID, record);
     m_recent.replace(candidateID, before ? &*before : nullptr, &record.lastUsed);
+    m_fileRecords->put(candidateID, record);
 }
 
 void UsageStore::removeRecord(const QString& candidateID)
@@ -57,6 +59,7 @@ void UsageStore::removeRecord(const QString& candidateID)
     const QDateTime before = it.value().lastUsed;
     m_records.remove(candidateID);
     m_recent.replace(candidateID, &before, nullptr);
+    m_fileRecords->remove(candidateID);
 }
 
 void UsageStore::loadPinnedCandidates()
@@ -153,6 +156,7 @@ void UsageStore::resetLearning()
 {
     m_records.clear();
     m_recent.clear();
+    m_fileRecords->clear();
     m_suppressed.clear();
     emit recordsChanged();
     emit suppressedRecommendationIDsChanged();

@@ -5,12 +5,14 @@
 #include "Models/UsageRecord.h"
 #include "Platform/DataFile.h"
 #include "Services/DeferredFileWriter.h"
+#include "Services/UsageFileMirror.h"
 
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // The launcher's learning: per candidate identifier how often, how recently and under which
@@ -74,6 +76,7 @@ private:
     QStringList m_pinned;
     mutable std::optional<QString> m_lastQuery;
     mutable QString m_lastQueryKey;
-    // Last: it reads the records and writes m_file until it is gone.
+    std::unique_ptr<UsageFileMirror> m_fileRecords;
+    // Last: it reads m_fileRecords and writes m_file until it is gone.
     DeferredFileWriter m_writer;
 };

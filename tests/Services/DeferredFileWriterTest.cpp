@@ -128,7 +128,8 @@ TEST_F(DeferredFileWriterTest, AWriteFinishingLateNeverReplacesALaterState)
     QTest::qWait(100);
     EXPECT_EQ(contents(), QByteArray("3"));
     const std::lock_guard lock(m_state.log);
-    EXPECT_EQ(m_state.written, (QList<int>{1, 3})) << "the waiting version 2 was superseded, not written after 3";
+    EXPECT_EQ(m_state.written, (QList<int>{1, 3}))
+        << "the waiting version 2 was superseded, not written after 3";
 }
 
 TEST_F(DeferredFileWriterTest, AFailedWriteIsLoggedAndTheNextOneStoresTheWholeState)

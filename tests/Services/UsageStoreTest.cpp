@@ -208,7 +208,7 @@ TEST_F(UsageStoreTest, WriteFailuresAreLoggedAndTheChangeStaysInMemory)
 
 // The recent list is read from an index kept in step with every change; it must give what ordering
 // all the records gives, ties (equal last uses) by identifier, excluded ones and other kinds left out.
-TEST_F(UsageStoreTest, TheRecentListAlwaysEqualsTheOrderOfAllRecords)
+TEST_F(UsageStoreTest, TheRecentListAndTheFileFollowEveryChange)
 {
     const auto expectSameAsFullOrder = [](const UsageStore& store, const std::string& step) {
         for (const int limit : {-1, 0, 1, 2, 3, 5, 1000}) {
@@ -275,7 +275,15 @@ TEST_F(UsageStoreTest, TheRecentListAlwaysEqualsTheOrderOfAllRecords)
         default:
             store.record(id, "", t.addSecs(qint64(random() % 4)));
         }
+        if (n == 150) {
+            store.resetLearning();
+        }
         expectSameAsFullOrder(store, "random step " + std::to_string(n));
+        // The writer keeps a table of its own, fed with every change: the file is the store's state.
+        if (n % 50 == 49) {
+            store.flushPendingWrites();
+            ASSERT_EQ(readWholeFile(path("usage.json")), UsageJson::encodedFile(store.records())) << n;
+        }
     }
     store.flushPendingWrites();
     expectSameAsFullOrder(UsageStore(m_home.dataFolder()), "reloaded");
