@@ -1,7 +1,8 @@
 // Work done on every launch or keystroke that must grow with its data, not faster, each at one and
 // ten times its size:
-//   BM_UsageRecord                 one launch recorded (and the usage file written) with N records;
-//   BM_UsageFileInOnePass          the usage file's bytes made from N records;
+//   BM_UsageRecord                 one launch recorded with N records, the main thread's part (the
+//                                  usage file is written a second later on a worker thread);
+//   BM_UsageFileInOnePass          the usage file's bytes made from N records (the worker's part);
 //   BM_UsageFileAsWholeObject      the same bytes through one JSON object built key by key (the
 //                                  earlier way, for comparison);
 //   BM_CommandSourceKeystroke      the commands' search source answering one keystroke over N
