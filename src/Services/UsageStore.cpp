@@ -22,6 +22,7 @@ UsageStore::UsageStore(const QString& baseDirectory, Clock clock, QObject* paren
     m_records = m_file.readJson<QHash<QString, UsageRecord>>(UsageJson::decodeRecords)
                     .value_or(QHash<QString, UsageRecord>());
     m_recent.rebuild(m_records);
+    m_allTime.rebuild(m_records);
     m_fileRecords = std::make_unique<UsageFileMirror>(m_records);
     const auto excluded = m_suppressedFile.readJson<QStringList>(UsageJson::decodeIdentifiers);
     if (excluded) {
@@ -45,8 +46,10 @@ void UsageStore::putRecord(const QString& candidateID, const UsageRecord& record
     const auto it = m_records.constFind(candidateID);
     const std::optional<QDateTime> before =
         it != m_records.cend() ? std::optional<QDateTime>(it.value().lastUsed) : std::nullopt;
+    const qint64 countBefore = it != m_records.cend() ? it.value().count : 0;
     m_records.insert(candidateID, record);
     m_recent.replace(candidateID, before ? &*before : nullptr, &record.lastUsed);
+    m_allTime.replace(candidateID, countBefore, record.count);
     m_fileRecords->put(candidateID, record);
 }
 
@@ -57,8 +60,10 @@ void UsageStore::removeRecord(const QString& candidateID)
         return;
     }
     const QDateTime before = it.value().lastUsed;
+    const qint64 countBefore = it.value().count;
     m_records.remove(candidateID);
     m_recent.replace(candidateID, &before, nullptr);
+    m_allTime.replace(candidateID, countBefore, 0);
     m_fileRecords->remove(candidateID);
 }
 
@@ -146,6 +151,11 @@ QStringList UsageStore::recentLaunchableCandidateIDs(int limit) const
     return m_recent.newest(m_suppressed, limit);
 }
 
+void UsageStore::visitByAllTimeCount(const std::function<bool(const QString&)>& visit) const
+{
+    m_allTime.visit(visit);
+}
+
 QDateTime UsageStore::lastUsed(const QString& candidateID) const
 {
     const auto it = m_records.constFind(candidateID);
@@ -156,6 +166,7 @@ void UsageStore::resetLearning()
 {
     m_records.clear();
     m_recent.clear();
+    m_allTime.clear();
     m_fileRecords->clear();
     m_suppressed.clear();
     emit recordsChanged();

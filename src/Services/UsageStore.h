@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/AllTimeUseIndex.h"
 #include "Core/Clock.h"
 #include "Core/RecentUsageIndex.h"
 #include "Models/UsageRecord.h"
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -37,6 +39,9 @@ public:
     double score(const QString& candidateID, const QString& query, const QDateTime& now) const;
     QStringList recentLaunchableCandidateIDs(int limit) const;
     QDateTime lastUsed(const QString& candidateID) const;
+    // The used identifiers the dock can hold, by all-time use count (see AllTimeUseIndex), until
+    // `visit` returns false.
+    void visitByAllTimeCount(const std::function<bool(const QString&)>& visit) const;
     void resetLearning();
     // Writes a waiting change of "usage.json" now and returns once the file holds it.
     void flushPendingWrites();
@@ -62,7 +67,7 @@ private:
     void persistPinnedCandidates();
     // After a change to all three collections: signal each, then write the three files in order.
     void publishAndPersistAll();
-    // Every change of the records goes through these two, which keep the recent index in step.
+    // Every change of the records goes through these two, which keep the indexes in step.
     void putRecord(const QString& candidateID, const UsageRecord& record);
     void removeRecord(const QString& candidateID);
 
@@ -72,6 +77,7 @@ private:
     DataFile m_legacyPinnedFile;
     QHash<QString, UsageRecord> m_records;
     RecentUsageIndex m_recent;
+    AllTimeUseIndex m_allTime;
     QSet<QString> m_suppressed;
     QStringList m_pinned;
     mutable std::optional<QString> m_lastQuery;

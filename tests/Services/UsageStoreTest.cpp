@@ -1,4 +1,5 @@
 #include "Services/UsageStore.h"
+#include "Core/DockAutoRanking.h"
 #include "Core/JsonRead.h"
 #include "Core/UsageJson.h"
 #include "Core/UsageScoring.h"
@@ -206,8 +207,9 @@ TEST_F(UsageStoreTest, WriteFailuresAreLoggedAndTheChangeStaysInMemory)
     EXPECT_EQ(store.records().value("app:a").count, 1);
 }
 
-// The recent list is read from an index kept in step with every change; it must give what ordering
-// all the records gives, ties (equal last uses) by identifier, excluded ones and other kinds left out.
+// The recent list and the dock's all-time order are read from indexes kept in step with every change;
+// they must give what ordering all the records gives, ties by identifier, excluded ones and other
+// kinds left out. The usage file, written from a table of the writer's own, must hold the same.
 TEST_F(UsageStoreTest, TheRecentListAndTheFileFollowEveryChange)
 {
     const auto expectSameAsFullOrder = [](const UsageStore& store, const std::string& step) {
@@ -217,6 +219,14 @@ TEST_F(UsageStoreTest, TheRecentListAndTheFileFollowEveryChange)
                                                                  store.suppressedRecommendationIDs(), limit))
                 << step << ", limit " << limit;
         }
+        // The dock's all-time order: every used identifier it can hold, by count, then identifier.
+        QStringList byCount;
+        store.visitByAllTimeCount([&byCount](const QString& id) {
+            byCount.append(id);
+            return true;
+        });
+        ASSERT_EQ(byCount, DockAutoRanking::rankedIDs({}, DockAutoRanking::allTimeCounts(store.records()), t))
+            << step;
     };
     // A file written by hand: an excluded identifier that still has a record, equal times, all kinds.
     m_home.writeFile(".local/share/Quorlin Public/usage.json", R"({
