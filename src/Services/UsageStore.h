@@ -65,7 +65,8 @@ private:
     void persist();
     void persistSuppressedRecommendations();
     void persistPinnedCandidates();
-    // After a change to all three collections: signal each, then write the three files in order.
+    // After a change to all three collections: signal each, then write the three files (the usage
+    // file through its writer, within a second).
     void publishAndPersistAll();
     // Every change of the records goes through these two, which keep the indexes in step.
     void putRecord(const QString& candidateID, const UsageRecord& record);
