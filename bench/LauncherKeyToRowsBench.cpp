@@ -9,6 +9,10 @@
 // Both run with no other windows and with the windows of 20 other programs, and so does a key of
 // the quit query ("終了"), which lists every running application. The program runs on an X server
 // of its own (Xvfb) with a window manager (openbox) that lists the other programs' windows.
+// BM_LaunchThenHotKey: with 4,000 and 40,000 usage records (a year of file and website use), Return
+// on an application's row (the use recorded, the application started, the panel hidden) and then
+// the hot key until the panel has the empty query's rows again (returnMs and hotKeyMs split it;
+// focusedMs goes on until the panel has the keyboard, a wait for the window manager).
 
 #include "BenchSupport.h"
 #include "PrivateDesktop.h"
@@ -17,6 +21,8 @@
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "App/LinuxAppEnvironment.h"
+#include "Core/QuorlinPaths.h"
+#include "Core/UsageJson.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
 #include "Views/Launcher/LauncherSearchField.h"
@@ -25,7 +31,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -165,20 +173,59 @@ private:
     QList<QProcess*> m_clients;
 };
 
+// The usage file of a year of use: `count` records of files and websites, their last uses spread
+// over the year, and a few applications since removed.
+QByteArray usageFileOfAYear(int count)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QHash<QString, UsageRecord> records;
+    records.reserve(count);
+    for (int n = 0; n < count; ++n) {
+        const QString id = n % 20 == 0 ? QStringLiteral("app:org.example.Removed%1.desktop").arg(n)
+                           : n % 3 == 0
+                               ? QStringLiteral("website:%1").arg(n)
+                               : QStringLiteral("file:///home/user/Documents/year/file-%1.txt").arg(n);
+        records.insert(id, UsageRecord{n % 40 + 1,
+                                       now.addSecs(-qint64(n) * 787),
+                                       {{QStringLiteral("q%1").arg(n % 9), n % 5 + 1}}});
+    }
+    return UsageJson::encodedFile(records);
+}
+
 struct Program {
     QTemporaryDir home;
     AppEnvironment environment;
     std::unique_ptr<AppComposition> composition;
 
-    Program()
+    // `usageRecords`: the size of the usage file the program starts with; application 0 is then an
+    // entry that starts a program that ends at once, named "Launch Target".
+    explicit Program(int usageRecords = 0)
     {
         // Nothing of the user's own data is read or written.
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        QList<IndexedApplication> applications = syntheticApplications();
+        if (usageRecords > 0) {
+            QDir().mkpath(QuorlinPaths::applicationSupportDirectory());
+            QFile usage(
+                QDir(QuorlinPaths::applicationSupportDirectory()).filePath(QStringLiteral("usage.json")));
+            if (usage.open(QIODevice::WriteOnly)) {
+                usage.write(usageFileOfAYear(usageRecords));
+            }
+            QDir().mkpath(home.path() + QStringLiteral("/data/applications"));
+            const QString entry = home.path() + QStringLiteral("/data/applications/launch-target.desktop");
+            QFile desktop(entry);
+            if (desktop.open(QIODevice::WriteOnly)) {
+                desktop.write("[Desktop Entry]\nType=Application\nName=Launch Target\nExec=/bin/true\n");
+            }
+            applications[0] =
+                IndexedApplication(QStringLiteral("Launch Target"), QStringLiteral("launch-target.desktop"),
+                                   QUrl::fromLocalFile(entry));
+        }
         environment = LinuxAppEnvironment::make();
         composition = std::make_unique<AppComposition>(environment);
-        composition->searchCoordinator().setApplications(syntheticApplications());
+        composition->searchCoordinator().setApplications(applications);
         composition->launcherPanel().show();
         composition->launcherModel().setQuery(QStringLiteral("te"));
         QCoreApplication::processEvents();
@@ -280,6 +327,84 @@ void BM_KeyToRepaintedRows(benchmark::State& state)
     state.counters["missed"] = missed;
 }
 BENCHMARK(BM_KeyToRepaintedRows)->Arg(0)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LaunchThenHotKey(benchmark::State& state)
+{
+    // One program at a time: the key benchmarks' program goes, this one has a usage file of its own.
+    running.reset();
+    Program p(int(state.range(0)));
+    LauncherPanelController& panel = p.composition->launcherPanel();
+    LauncherModel& model = p.composition->launcherModel();
+    const qsizetype records = p.composition->stores().usage->records().size();
+    if (records < state.range(0)) {
+        state.SkipWithError("the generated usage file was not read");
+        return;
+    }
+    int missed = 0;
+    double returnMs = 0;
+    double hotKeyMs = 0;
+    double focusedMs = 0;
+    // The panel answers when the model presents the empty query's rows; the panel then waits for the
+    // window manager to give it the keyboard, which takes as long whatever the data.
+    QElapsedTimer clock;
+    bool armed = false;
+    qint64 answered = 0;
+    QObject::connect(&model, &LauncherModel::presentedResultsChanged, &model, [&] {
+        if (armed && model.query().isEmpty() && !model.presentedResults().isEmpty()) {
+            answered = clock.nsecsElapsed();
+            armed = false;
+        }
+    });
+    for (auto _ : state) {
+        // Not timed: the panel shown with the application's row first.
+        if (!panel.isVisible()) {
+            panel.show();
+        }
+        model.queryEdited(QStringLiteral("launch target"));
+        QCoreApplication::processEvents();
+        const QList<SearchCandidate>& rows = model.presentedResults();
+        if (rows.isEmpty() || rows.first().title != QStringLiteral("Launch Target")) {
+            state.SkipWithError("the application's row is not first");
+            return;
+        }
+        clock.start();
+        answered = 0;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(&p.field(), &enter);
+        QCoreApplication::processEvents();
+        const qint64 returned = clock.nsecsElapsed();
+        // The application started and the panel went; the hot key brings it back.
+        missed += panel.isVisible() ? 1 : 0;
+        armed = true;
+        panel.handleHotKey();
+        QCoreApplication::processEvents();
+        armed = false;
+        const qint64 focused = clock.nsecsElapsed();
+        if (answered == 0) {
+            ++missed;
+            answered = focused;
+        }
+        state.SetIterationTime(double(answered) / 1e9);
+        returnMs += double(returned) / 1e6;
+        hotKeyMs += double(answered - returned) / 1e6;
+        focusedMs += double(focused) / 1e6;
+        missed += panel.isVisible() && model.query().isEmpty() && !model.presentedResults().isEmpty() ? 0 : 1;
+    }
+    state.counters["records"] = double(records);
+    state.counters["returnMs"] = benchmark::Counter(returnMs, benchmark::Counter::kAvgIterations);
+    state.counters["hotKeyMs"] = benchmark::Counter(hotKeyMs, benchmark::Counter::kAvgIterations);
+    state.counters["focusedMs"] = benchmark::Counter(focusedMs, benchmark::Counter::kAvgIterations);
+    state.counters["missed"] = missed;
+    // What a later launch leaves behind (the file written, the started programs reaped) stays out of
+    // the next benchmark.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1500) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+BENCHMARK(BM_LaunchThenHotKey)->Arg(4000)->Arg(40000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One of the other programs: a window with what a desktop program sets on it, kept until its
 // input ends.
