@@ -163,6 +163,25 @@ void BM_AutomaticDockRankingAll(benchmark::State& state)
 }
 BENCHMARK(BM_AutomaticDockRankingAll)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
+// Times `search` once for each keystroke of `queries` and reports each keystroke's median and p99.
+template <typename Search>
+void timeCommandKeystrokes(benchmark::State& state, const QStringList& queries, Search search)
+{
+    std::vector<double> samples;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        for (const QString& text : queries) {
+            const auto start = std::chrono::steady_clock::now();
+            rows += std::size_t(search(text));
+            samples.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    benchmark::DoNotOptimize(rows);
+    state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
+    state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
+}
+
 void BM_CommandSourceKeystroke(benchmark::State& state)
 {
     QTemporaryDir folder;
@@ -182,20 +201,10 @@ void BM_CommandSourceKeystroke(benchmark::State& state)
     commands.candidates(SearchQuery::make(
         QString(), false, QDateTime::currentDateTimeUtc())); // whatever is kept, kept once as after start-up
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    std::vector<double> samples;
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        for (const QString& text : queries) {
-            const auto start = std::chrono::steady_clock::now();
-            rows += std::size_t(commands.candidates(SearchQuery::make(text, false, now)).size());
-            samples.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        }
-    }
-    benchmark::DoNotOptimize(rows);
+    timeCommandKeystrokes(state, queries, [&](const QString& text) {
+        return commands.candidates(SearchQuery::make(text, false, now)).size();
+    });
     state.counters["commands"] = double(workflows.workflows().size());
-    state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
-    state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
 }
 BENCHMARK(BM_CommandSourceKeystroke)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
@@ -209,19 +218,9 @@ void BM_CommandsKeyedPerKeystroke(benchmark::State& state)
     const SearchSourceContext context{settings, systemClock(), LearningScore()};
     static const char* const typed[] = {"charlie", "天気", "会議で調べて", "k120 東京"};
     const QStringList queries = BenchSupport::keystrokesOf(typed);
-    std::vector<double> samples;
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        for (const QString& text : queries) {
-            const auto start = std::chrono::steady_clock::now();
-            rows += std::size_t(WorkflowCandidates::candidates(text, workflows.workflows(), context).size());
-            samples.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        }
-    }
-    benchmark::DoNotOptimize(rows);
-    state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
-    state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
+    timeCommandKeystrokes(state, queries, [&](const QString& text) {
+        return WorkflowCandidates::candidates(text, workflows.workflows(), context).size();
+    });
 }
 BENCHMARK(BM_CommandsKeyedPerKeystroke)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
@@ -240,20 +239,9 @@ void BM_CommandsThroughTheSearch(benchmark::State& state)
     static const char* const typed[] = {"charlie", "天気", "会議で調べて", "k120 東京"};
     const QStringList queries = BenchSupport::keystrokesOf(typed);
     coordinator.localCandidates(queries.first()); // whatever is kept, kept once as after start-up
-    std::vector<double> samples;
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        for (const QString& text : queries) {
-            const auto start = std::chrono::steady_clock::now();
-            rows += std::size_t(coordinator.localCandidates(text).size());
-            samples.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        }
-    }
-    benchmark::DoNotOptimize(rows);
+    timeCommandKeystrokes(state, queries,
+                          [&](const QString& text) { return coordinator.localCandidates(text).size(); });
     state.counters["commands"] = double(workflows.workflows().size());
-    state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
-    state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
 }
 BENCHMARK(BM_CommandsThroughTheSearch)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 

@@ -39,8 +39,11 @@ QDateTime windowStart(const QDateTime& now, const QByteArray& timeZoneID)
     return QDateTime::fromMSecsSinceEpoch(qint64(start), QTimeZone::utc());
 }
 
-QStringList rankedIDs(const QList<UsageActivityBucket>& buckets, const QHash<QString, qint64>& allTimeCounts,
-                      const QDateTime& now, const QByteArray& timeZoneID)
+namespace {
+
+// Each supported identifier's uses within the window that ends now.
+QHash<QString, qint64> dockRecentCounts(const QList<UsageActivityBucket>& buckets, const QDateTime& now,
+                                        const QByteArray& timeZoneID)
 {
     const QDateTime start = windowStart(now, timeZoneID);
     QHash<QString, qint64> recent;
@@ -50,6 +53,15 @@ QStringList rankedIDs(const QList<UsageActivityBucket>& buckets, const QHash<QSt
             recent[bucket.id] += bucket.count;
         }
     }
+    return recent;
+}
+
+} // namespace
+
+QStringList rankedIDs(const QList<UsageActivityBucket>& buckets, const QHash<QString, qint64>& allTimeCounts,
+                      const QDateTime& now, const QByteArray& timeZoneID)
+{
+    const QHash<QString, qint64> recent = dockRecentCounts(buckets, now, timeZoneID);
     QStringList candidates = recent.keys();
     for (auto it = allTimeCounts.cbegin(); it != allTimeCounts.cend(); ++it) {
         if (it.value() >= 1 && DockPolicy::isSupported(it.key()) && !recent.contains(it.key())) {
@@ -105,14 +117,7 @@ QStringList firstResolvableRanked(const QList<UsageActivityBucket>& buckets,
                                   const QByteArray& timeZoneID)
 {
     limit = std::clamp(limit, 1, DockPolicy::capacity);
-    const QDateTime start = windowStart(now, timeZoneID);
-    QHash<QString, qint64> recent;
-    for (const UsageActivityBucket& bucket : buckets) {
-        if (bucket.count >= 1 && bucket.hour >= start && bucket.hour <= now &&
-            DockPolicy::isSupported(bucket.id)) {
-            recent[bucket.id] += bucket.count;
-        }
-    }
+    const QHash<QString, qint64> recent = dockRecentCounts(buckets, now, timeZoneID);
     // Those used within the window, in rankedIDs()'s order: every one of them comes before the rest.
     struct RecentCandidate {
         qint64 recent;

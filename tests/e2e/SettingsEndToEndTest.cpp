@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -63,23 +64,43 @@ TEST_F(SettingsEndToEndTest, EveryPageIsPicturedInBothLanguages)
     EXPECT_TRUE(windowNamed("Quorlin 設定"));
 }
 
+// The settings window opened at start on a screen of the given size under a window manager, every
+// page pictured in both languages into the screenshots folder `folderName`.
+struct SmallScreenSettings {
+    SmallScreenSettings(const QString& screen, const QString& folderName)
+        : x({}, screen), windowManager(x, home), folder(screenshotsFolder() + "/" + folderName)
+    {}
+
+    void start()
+    {
+        ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+        ASSERT_TRUE(windowManager.waitUntilRunning()) << "openbox is installed by scripts/setup";
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        qputenv("QUORLIN_SETTINGS_PICTURES", folder.toUtf8());
+        quorlin = std::make_unique<RunningQuorlin>(x, home, QStringList{"--ui-testing-show-settings"});
+        qunsetenv("QUORLIN_SETTINGS_PICTURES");
+        ASSERT_TRUE(quorlin->process().waitForStarted(5000));
+        ASSERT_TRUE(quorlin->waitForText("settings pictures saved", 60000))
+            << quorlin->output().toStdString();
+    }
+
+    XvfbSession x;
+    TemporaryHome home;
+    e2e::WindowManagerSession windowManager;
+    QString folder;
+    std::unique_ptr<RunningQuorlin> quorlin;
+};
+
 // A screen smaller than the window's usual size: the window shrinks to fit it, whole and centred,
 // under a window manager, and every page is pictured at that size in both languages.
 TEST(SettingsSmallScreenEndToEndTest, TheWindowFitsTheScreenCentred)
 {
-    XvfbSession x({}, QStringLiteral("1000x600x24"));
-    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
-    TemporaryHome home;
-    e2e::WindowManagerSession windowManager(x, home);
-    ASSERT_TRUE(windowManager.waitUntilRunning()) << "openbox is installed by scripts/setup";
-    const QString folder = screenshotsFolder() + "/small-screen";
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    qputenv("QUORLIN_SETTINGS_PICTURES", folder.toUtf8());
-    RunningQuorlin quorlin(x, home, {"--ui-testing-show-settings"});
-    qunsetenv("QUORLIN_SETTINGS_PICTURES");
-    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
-    ASSERT_TRUE(quorlin.waitForText("settings pictures saved", 60000)) << quorlin.output().toStdString();
+    SmallScreenSettings screen(QStringLiteral("1000x600x24"), QStringLiteral("small-screen"));
+    ASSERT_NO_FATAL_FAILURE(screen.start());
+    XvfbSession& x = screen.x;
+    RunningQuorlin& quorlin = *screen.quorlin;
+    const QString& folder = screen.folder;
 
     // xwininfo, not xdotool: under a window manager xdotool counts the frame's offset twice.
     const QStringList ids =
@@ -114,19 +135,11 @@ TEST(SettingsSmallScreenEndToEndTest, TheWindowFitsTheScreenCentred)
 // none is cut on the right. Pictured in both languages.
 TEST(SettingsSmallScreenEndToEndTest, OnAnEightHundredScreenNoPageIsCut)
 {
-    XvfbSession x({}, QStringLiteral("800x600x24"));
-    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
-    TemporaryHome home;
-    e2e::WindowManagerSession windowManager(x, home);
-    ASSERT_TRUE(windowManager.waitUntilRunning()) << "openbox is installed by scripts/setup";
-    const QString folder = screenshotsFolder() + "/screen-800x600";
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    qputenv("QUORLIN_SETTINGS_PICTURES", folder.toUtf8());
-    RunningQuorlin quorlin(x, home, {"--ui-testing-show-settings"});
-    qunsetenv("QUORLIN_SETTINGS_PICTURES");
-    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
-    ASSERT_TRUE(quorlin.waitForText("settings pictures saved", 60000)) << quorlin.output().toStdString();
+    SmallScreenSettings screen(QStringLiteral("800x600x24"), QStringLiteral("screen-800x600"));
+    ASSERT_NO_FATAL_FAILURE(screen.start());
+    XvfbSession& x = screen.x;
+    RunningQuorlin& quorlin = *screen.quorlin;
+    const QString& folder = screen.folder;
 
     const QRegularExpression area(
         QStringLiteral("settings page area (\\d+) wide, page needs (\\d+), scrolls across (yes|no)"));
