@@ -4,7 +4,8 @@
 //   BM_DockPageOpens   the page made, shown and drawn;
 //   BM_DockPageRedraw  the page drawn again after a use is recorded (any store's change does it).
 // Each with the applications missing from the launcher's index looked up on disk, one walk of the
-// desktop entries per item and lookup (the earlier wiring), or named from the index alone.
+// desktop entries per item and lookup (the earlier wiring); named from a table of the index's list
+// made by the page; or by the index's own lookup, whose table is made once per scan and shared.
 #include "BenchSupport.h"
 #include "MemoryDefaults.h"
 
@@ -40,7 +41,8 @@ void dockBenchSettle()
 struct DockDesktop {
     QTemporaryDir folder;
     DesktopEntryApplications desktop;
-    QList<IndexedApplication> index; // the launcher's scan
+    QList<IndexedApplication> index;                      // the launcher's scan
+    QHash<QString, IndexedApplication> indexByIdentifier; // the index's own table, made once per scan
     QStringList dockItems;
     QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(15, 0), QTimeZone("Asia/Tokyo"));
     MemoryDefaults defaults;
@@ -67,6 +69,9 @@ struct DockDesktop {
         qputenv("XDG_DATA_HOME", folder.path().toUtf8());
         qputenv("XDG_DATA_DIRS", (folder.path() + "/none").toUtf8());
         index = desktop.scan();
+        for (const IndexedApplication& application : std::as_const(index)) {
+            indexByIdentifier.insert(application.bundleIdentifier, application);
+        }
         for (int i = 0; i < 20; ++i) {
             dockItems << (i % 3 == 1 && i < 18 ? QStringLiteral("app:removed%1.desktop").arg(i)
                                                : QStringLiteral("app:tool%1.desktop").arg(i * 11));
@@ -88,7 +93,7 @@ struct DockDesktop {
 };
 
 // Argument 2: how an application missing from the index is named.
-enum DockLookup { oneWalkPerLookup = 1, indexOnly = 2 };
+enum DockLookup { oneWalkPerLookup = 1, indexOnly = 2, indexLookup = 3 };
 
 DockSettingsModel::Inputs dockBenchInputs(DockDesktop& desktop, DockLookup lookup)
 {
@@ -103,14 +108,26 @@ DockSettingsModel::Inputs dockBenchInputs(DockDesktop& desktop, DockLookup looku
                                      {}};
     if (lookup == oneWalkPerLookup) {
         inputs.lookupApplication = [&desktop](const QString& id) { return desktop.desktop.find(id); };
+    } else if (lookup == indexLookup) {
+        inputs.applicationByIdentifier = [&desktop](const QString& id) -> std::optional<IndexedApplication> {
+            const auto found = desktop.indexByIdentifier.constFind(id);
+            return found == desktop.indexByIdentifier.cend() ? std::nullopt : std::optional(*found);
+        };
     }
     return inputs;
 }
 
 const char* dockLookupLabel(DockLookup lookup)
 {
-    return lookup == oneWalkPerLookup ? "one walk of the desktop entries per missing item"
-                                      : "the launcher's index alone";
+    switch (lookup) {
+    case oneWalkPerLookup:
+        return "one walk of the desktop entries per missing item";
+    case indexOnly:
+        return "a table of the index's list made by the page";
+    case indexLookup:
+        break;
+    }
+    return "the index's own lookup";
 }
 
 void BM_DockPageOpens(benchmark::State& state)
@@ -132,7 +149,7 @@ void BM_DockPageOpens(benchmark::State& state)
     state.SetLabel(dockLookupLabel(lookup));
 }
 BENCHMARK(BM_DockPageOpens)
-    ->ArgsProduct({{5000, 20000}, {oneWalkPerLookup, indexOnly}})
+    ->ArgsProduct({{5000, 20000}, {oneWalkPerLookup, indexOnly, indexLookup}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_DockPageRedraw(benchmark::State& state)
@@ -157,7 +174,7 @@ void BM_DockPageRedraw(benchmark::State& state)
     state.SetLabel(dockLookupLabel(lookup));
 }
 BENCHMARK(BM_DockPageRedraw)
-    ->ArgsProduct({{5000, 20000}, {oneWalkPerLookup, indexOnly}})
+    ->ArgsProduct({{5000, 20000}, {oneWalkPerLookup, indexOnly, indexLookup}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

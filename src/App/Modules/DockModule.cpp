@@ -19,14 +19,17 @@ void DockModule::install(FeatureInstallation& installation)
             // Applications are named from the index the launcher holds (scanned off the main
             // thread). A dock item missing from it is shown as missing, not looked for on disk:
             // that walks every desktop entry, once per such item at each drawing of the page.
-            return new DockSettingsPage({context.settings,
-                                         *stores.dock,
-                                         *stores.usage,
-                                         stores.usageActivity.get(),
-                                         stores.websites.get(),
-                                         stores.workflows.get(),
-                                         clock,
-                                         [search] { return search->applications(); },
-                                         {}});
+            DockSettingsModel::Inputs inputs{
+                context.settings,
+                *stores.dock,
+                *stores.usage,
+                stores.usageActivity.get(),
+                stores.websites.get(),
+                stores.workflows.get(),
+                clock,
+                [search] { return search->applications(); },
+                {},
+                [search](const QString& bundleIdentifier) { return search->application(bundleIdentifier); }};
+            return new DockSettingsPage(std::move(inputs));
         });
 }

@@ -186,9 +186,13 @@ DashboardPage::DashboardPage(Inputs inputs, QWidget* parent) : QWidget(parent), 
 
     // Made before the connections below, so that a store's change reaches the tables before the
     // page draws again.
-    m_resolvers = new UsageItemResolverCache(
-        {m_inputs.applications, m_inputs.websites, m_inputs.workflows, {}, m_inputs.installedApplications},
-        this);
+    m_resolvers = new UsageItemResolverCache({m_inputs.applications,
+                                              m_inputs.applicationByIdentifier,
+                                              m_inputs.websites,
+                                              m_inputs.workflows,
+                                              {},
+                                              m_inputs.installedApplications},
+                                             this);
     // Any change the stores publish redraws the page once, after the change is complete.
     const auto redraw = [this] { scheduleRender(); };
     connect(&m_inputs.usage, &UsageStore::recordsChanged, this, redraw);

@@ -49,6 +49,9 @@ public:
         std::function<void()> openDockSettings;
         // The time zone of days and hours (empty: the system's); tests fix it.
         QByteArray timeZoneID;
+        // The launcher's index's own lookup by identifier, whose table every page shares: when
+        // given, applications are named by it and `applications` is not read.
+        UsageItemResolver::ApplicationLookup applicationByIdentifier = {};
     };
 
     explicit DashboardPage(Inputs inputs, QWidget* parent = nullptr);

@@ -22,8 +22,13 @@ DockSettingsModel::DockSettingsModel(Inputs inputs, QObject* parent)
 {
     // Made before the connections below: a store's change is to reach the tables before the page
     // draws again.
-    m_resolvers = new UsageItemResolverCache(
-        {m_inputs.applications, m_inputs.websites, m_inputs.workflows, m_inputs.lookupApplication, {}}, this);
+    m_resolvers = new UsageItemResolverCache({m_inputs.applications,
+                                              m_inputs.applicationByIdentifier,
+                                              m_inputs.websites,
+                                              m_inputs.workflows,
+                                              m_inputs.lookupApplication,
+                                              {}},
+                                             this);
     // The page keeps its draft when the stores change; only what is derived from them is redrawn.
     connect(&m_inputs.dock, &DockStore::itemIDsChanged, this, &DockSettingsModel::changed);
     connect(&m_inputs.dock, &DockStore::modeChanged, this, &DockSettingsModel::changed);

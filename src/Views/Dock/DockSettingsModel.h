@@ -42,6 +42,9 @@ public:
         // Applications the list lacks, by identifier. Asked once per such item at each drawing:
         // never a walk of the desktop entries.
         UsageItemResolver::ApplicationLookup lookupApplication;
+        // The launcher's index's own lookup by identifier, whose table every page shares: when
+        // given, applications are named by it alone and `applications` is read only by the picker.
+        UsageItemResolver::ApplicationLookup applicationByIdentifier = {};
     };
 
     // One row of the manual list.

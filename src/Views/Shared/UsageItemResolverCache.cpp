@@ -18,7 +18,8 @@ UsageItemResolverCache::UsageItemResolverCache(Sources sources, QObject* parent)
 UsageItemResolver UsageItemResolverCache::resolver() const
 {
     const QList<IndexedApplication> applications =
-        m_sources.applications ? m_sources.applications() : QList<IndexedApplication>();
+        m_sources.applications && !m_sources.applicationByIdentifier ? m_sources.applications()
+                                                                     : QList<IndexedApplication>();
     // A list with other data is another scan of the index, even of the same length.
     if (m_resolver && (applications.constData() != m_tabledApplications.constData() ||
                        applications.size() != m_tabledApplications.size())) {
@@ -32,7 +33,8 @@ UsageItemResolver UsageItemResolverCache::resolver() const
                 return websites ? websites->resolvedIconURL(website) : std::nullopt;
             },
             m_sources.workflows ? m_sources.workflows->workflows() : QList<WorkflowDefinition>(),
-            m_sources.lookupApplication);
+            m_sources.applicationByIdentifier ? m_sources.applicationByIdentifier
+                                              : m_sources.lookupApplication);
         m_tabledApplications = applications;
     }
     if (m_sources.installedApplications) {

@@ -14,16 +14,20 @@ class WorkflowStore;
 // The resolver of a page that names usage items, made once per change of the lists behind it
 // rather than at each drawing: the applications may number tens of thousands and the websites
 // and commands hundreds. The websites' and commands' tables are made again when their stores say
-// they changed; the applications' when the list handed out is another one (the launcher's index
-// hands out the same shared list until it is scanned again). Handing out a resolver copies no
-// table: its tables share their data. Main thread only.
+// they changed. Applications are named by the index's own lookup when there is one (its table is
+// made once per scan and shared by every page, so opening a page costs nothing per application);
+// else from a table of the list, made again when the list handed out is another one. Handing out
+// a resolver copies no table: its tables share their data. Main thread only.
 class UsageItemResolverCache : public QObject {
     Q_OBJECT
 
 public:
     struct Sources {
-        // The installed applications as the launcher's index holds them; never a scan.
+        // The installed applications as the launcher's index holds them; never a scan. Not read
+        // when `applicationByIdentifier` is given.
         std::function<QList<IndexedApplication>()> applications;
+        // The index's lookup of an application by identifier.
+        UsageItemResolver::ApplicationLookup applicationByIdentifier;
         WebsiteStore* websites = nullptr;
         WorkflowStore* workflows = nullptr;
         // Applications the list lacks, by identifier; asked only for those.
