@@ -14,6 +14,7 @@
 #include "Views/Dock/DockSettingsPage.h"
 #include "Views/Launcher/LauncherResultList.h"
 #include "Views/Launcher/LauncherView.h"
+#include "Views/ShortcutLibrary/ShortcutLibraryText.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QToolButton>
 
 namespace {
 
@@ -244,6 +246,18 @@ TEST_F(AppCompositionTest, PagesNamingApplicationsOpenWithoutScanning)
     hotkeysPage->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(m_fakes.applications->scans, scansOfTheIndex);
+
+    // Its reload button asks the launcher's index to scan again, off the main thread.
+    QToolButton* reload = nullptr;
+    for (QToolButton* button : hotkeysPage->findChildren<QToolButton*>()) {
+        if (button->toolTip() == libraryText(LibraryText::reloadHelp, composition.settings().appLanguage())) {
+            reload = button;
+        }
+    }
+    ASSERT_TRUE(reload);
+    reload->click();
+    ASSERT_TRUE(refreshed.wait(5000));
+    EXPECT_EQ(m_fakes.applications->scans, scansOfTheIndex + 1);
 }
 
 RunningApplication runningApplication(qint32 processId, const QString& name)

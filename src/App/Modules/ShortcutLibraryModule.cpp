@@ -48,14 +48,18 @@ void ShortcutLibraryModule::install(FeatureInstallation& installation)
             // The launcher's index, as the command builder's library sheet has it: a scan here
             // would walk every desktop entry on the main thread each time the page opens.
             environment.scanApplications = [search] { return search->applications(); };
+            environment.rescanApplications = [search] { search->refreshApplications(); };
             environment.applicationIcon = [applications](const QString& path) {
                 return applicationIcon(applications, path);
             };
             environment.dialogs = ShortcutLibrarySheetDialogs::standard(page, language);
             auto* layout = new QVBoxLayout(page);
             layout->setContentsMargins(0, 0, 0, 0);
-            layout->addWidget(new ShortcutLibraryEditorSheet(*store, std::move(environment), std::nullopt,
-                                                             false, language));
+            auto* sheet =
+                new ShortcutLibraryEditorSheet(*store, std::move(environment), std::nullopt, false, language);
+            layout->addWidget(sheet);
+            QObject::connect(search, &SearchCoordinator::applicationsRefreshed, sheet,
+                             &ShortcutLibraryEditorSheet::applicationsChanged);
             return page;
         });
 }
