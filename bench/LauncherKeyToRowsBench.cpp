@@ -9,13 +9,20 @@
 // Both run with no other windows and with the windows of 20 other programs, and so does a key of
 // the quit query ("終了"), which lists every running application. The program runs on an X server
 // of its own (Xvfb) with a window manager (openbox) that lists the other programs' windows.
+// BM_LaunchThenHotKey: with 4,000 and 40,000 usage records (a year of file and website use), Return
+// on an application's row (the use recorded, the application started, the panel hidden) and then
+// the hot key until the panel has the empty query's rows again (returnMs and hotKeyMs split it;
+// focusedMs goes on until the panel has the keyboard, a wait for the window manager).
 
 #include "BenchSupport.h"
+#include "PrivateDesktop.h"
 
 #include "App/AppComposition.h"
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "App/LinuxAppEnvironment.h"
+#include "Core/QuorlinPaths.h"
+#include "Core/UsageJson.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
 #include "Views/Launcher/LauncherSearchField.h"
@@ -24,7 +31,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -33,20 +42,12 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <sys/uio.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-
-extern char** environ;
 
 // Xlib's event names would shadow Qt's.
 #undef KeyPress
@@ -75,70 +76,6 @@ QList<IndexedApplication> syntheticApplications()
     }
     return applications;
 }
-
-// The DAMAGE extension spoken directly: the headers of its library are not installed here, and
-// two requests are all this needs.
-class DamageWatch {
-public:
-    explicit DamageWatch(const QByteArray& display) : m_connection(xcb_connect(display.constData(), nullptr))
-    {}
-    ~DamageWatch() { xcb_disconnect(m_connection); }
-
-    bool watch(quint32 window)
-    {
-        xcb_query_extension_reply_t* extension =
-            xcb_query_extension_reply(m_connection, xcb_query_extension(m_connection, 6, "DAMAGE"), nullptr);
-        if (!extension || !extension->present) {
-            std::free(extension);
-            return false;
-        }
-        m_majorOpcode = extension->major_opcode;
-        m_firstEvent = extension->first_event;
-        std::free(extension);
-        // QueryVersion (minor 0), which must come first.
-        quint32 version[3] = {0, 1, 1};
-        void* reply = xcb_wait_for_reply(m_connection, send(version, sizeof version, 0, false), nullptr);
-        std::free(reply);
-        // Create (minor 1): a report for every rectangle drawn.
-        quint32 create[4] = {0, xcb_generate_id(m_connection), window, 0};
-        send(create, sizeof create, 1, true);
-        xcb_flush(m_connection);
-        return true;
-    }
-
-    void drain()
-    {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-            std::free(event);
-        }
-    }
-
-    bool damaged()
-    {
-        bool seen = false;
-        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-            seen = seen || (event->response_type & 0x7f) == m_firstEvent;
-            std::free(event);
-        }
-        return seen;
-    }
-
-private:
-    unsigned int send(void* request, size_t size, quint8 minor, bool isVoid)
-    {
-        auto* bytes = static_cast<quint8*>(request);
-        bytes[1] = minor;
-        struct iovec parts[4] = {};
-        parts[2].iov_base = request;
-        parts[2].iov_len = size;
-        xcb_protocol_request_t protocol{2, nullptr, m_majorOpcode, quint8(isVoid ? 1 : 0)};
-        return xcb_send_request(m_connection, isVoid ? 0 : XCB_REQUEST_CHECKED, parts + 2, &protocol);
-    }
-
-    xcb_connection_t* m_connection;
-    quint8 m_majorOpcode = 0;
-    quint8 m_firstEvent = 0;
-};
 
 // Windows of other programs: each one a process of its own (this program started again with
 // --client-window), so that the window manager lists them as it lists a desktop's programs, each
@@ -236,20 +173,59 @@ private:
     QList<QProcess*> m_clients;
 };
 
+// The usage file of a year of use: `count` records of files and websites, their last uses spread
+// over the year, and a few applications since removed.
+QByteArray usageFileOfAYear(int count)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QHash<QString, UsageRecord> records;
+    records.reserve(count);
+    for (int n = 0; n < count; ++n) {
+        const QString id = n % 20 == 0 ? QStringLiteral("app:org.example.Removed%1.desktop").arg(n)
+                           : n % 3 == 0
+                               ? QStringLiteral("website:%1").arg(n)
+                               : QStringLiteral("file:///home/user/Documents/year/file-%1.txt").arg(n);
+        records.insert(id, UsageRecord{n % 40 + 1,
+                                       now.addSecs(-qint64(n) * 787),
+                                       {{QStringLiteral("q%1").arg(n % 9), n % 5 + 1}}});
+    }
+    return UsageJson::encodedFile(records);
+}
+
 struct Program {
     QTemporaryDir home;
     AppEnvironment environment;
     std::unique_ptr<AppComposition> composition;
 
-    Program()
+    // `usageRecords`: the size of the usage file the program starts with; application 0 is then an
+    // entry that starts a program that ends at once, named "Launch Target".
+    explicit Program(int usageRecords = 0)
     {
         // Nothing of the user's own data is read or written.
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        QList<IndexedApplication> applications = syntheticApplications();
+        if (usageRecords > 0) {
+            QDir().mkpath(QuorlinPaths::applicationSupportDirectory());
+            QFile usage(
+                QDir(QuorlinPaths::applicationSupportDirectory()).filePath(QStringLiteral("usage.json")));
+            if (usage.open(QIODevice::WriteOnly)) {
+                usage.write(usageFileOfAYear(usageRecords));
+            }
+            QDir().mkpath(home.path() + QStringLiteral("/data/applications"));
+            const QString entry = home.path() + QStringLiteral("/data/applications/launch-target.desktop");
+            QFile desktop(entry);
+            if (desktop.open(QIODevice::WriteOnly)) {
+                desktop.write("[Desktop Entry]\nType=Application\nName=Launch Target\nExec=/bin/true\n");
+            }
+            applications[0] =
+                IndexedApplication(QStringLiteral("Launch Target"), QStringLiteral("launch-target.desktop"),
+                                   QUrl::fromLocalFile(entry));
+        }
         environment = LinuxAppEnvironment::make();
         composition = std::make_unique<AppComposition>(environment);
-        composition->searchCoordinator().setApplications(syntheticApplications());
+        composition->searchCoordinator().setApplications(applications);
         composition->launcherPanel().show();
         composition->launcherModel().setQuery(QStringLiteral("te"));
         QCoreApplication::processEvents();
@@ -318,7 +294,7 @@ void BM_KeyToRepaintedRows(benchmark::State& state)
         state.SkipWithError("the window manager did not list the other programs' windows");
         return;
     }
-    DamageWatch damage(qgetenv("DISPLAY"));
+    BenchDesktop::DamageWatch damage(qgetenv("DISPLAY"));
     if (!damage.watch(p.window())) {
         state.SkipWithError("the X server has no DAMAGE extension");
         return;
@@ -351,6 +327,84 @@ void BM_KeyToRepaintedRows(benchmark::State& state)
     state.counters["missed"] = missed;
 }
 BENCHMARK(BM_KeyToRepaintedRows)->Arg(0)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LaunchThenHotKey(benchmark::State& state)
+{
+    // One program at a time: the key benchmarks' program goes, this one has a usage file of its own.
+    running.reset();
+    Program p(int(state.range(0)));
+    LauncherPanelController& panel = p.composition->launcherPanel();
+    LauncherModel& model = p.composition->launcherModel();
+    const qsizetype records = p.composition->stores().usage->records().size();
+    if (records < state.range(0)) {
+        state.SkipWithError("the generated usage file was not read");
+        return;
+    }
+    int missed = 0;
+    double returnMs = 0;
+    double hotKeyMs = 0;
+    double focusedMs = 0;
+    // The panel answers when the model presents the empty query's rows; the panel then waits for the
+    // window manager to give it the keyboard, which takes as long whatever the data.
+    QElapsedTimer clock;
+    bool armed = false;
+    qint64 answered = 0;
+    QObject::connect(&model, &LauncherModel::presentedResultsChanged, &model, [&] {
+        if (armed && model.query().isEmpty() && !model.presentedResults().isEmpty()) {
+            answered = clock.nsecsElapsed();
+            armed = false;
+        }
+    });
+    for (auto _ : state) {
+        // Not timed: the panel shown with the application's row first.
+        if (!panel.isVisible()) {
+            panel.show();
+        }
+        model.queryEdited(QStringLiteral("launch target"));
+        QCoreApplication::processEvents();
+        const QList<SearchCandidate>& rows = model.presentedResults();
+        if (rows.isEmpty() || rows.first().title != QStringLiteral("Launch Target")) {
+            state.SkipWithError("the application's row is not first");
+            return;
+        }
+        clock.start();
+        answered = 0;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(&p.field(), &enter);
+        QCoreApplication::processEvents();
+        const qint64 returned = clock.nsecsElapsed();
+        // The application started and the panel went; the hot key brings it back.
+        missed += panel.isVisible() ? 1 : 0;
+        armed = true;
+        panel.handleHotKey();
+        QCoreApplication::processEvents();
+        armed = false;
+        const qint64 focused = clock.nsecsElapsed();
+        if (answered == 0) {
+            ++missed;
+            answered = focused;
+        }
+        state.SetIterationTime(double(answered) / 1e9);
+        returnMs += double(returned) / 1e6;
+        hotKeyMs += double(answered - returned) / 1e6;
+        focusedMs += double(focused) / 1e6;
+        missed += panel.isVisible() && model.query().isEmpty() && !model.presentedResults().isEmpty() ? 0 : 1;
+    }
+    state.counters["records"] = double(records);
+    state.counters["returnMs"] = benchmark::Counter(returnMs, benchmark::Counter::kAvgIterations);
+    state.counters["hotKeyMs"] = benchmark::Counter(hotKeyMs, benchmark::Counter::kAvgIterations);
+    state.counters["focusedMs"] = benchmark::Counter(focusedMs, benchmark::Counter::kAvgIterations);
+    state.counters["missed"] = missed;
+    // What a later launch leaves behind (the file written, the started programs reaped) stays out of
+    // the next benchmark.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 1500) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+}
+BENCHMARK(BM_LaunchThenHotKey)->Arg(4000)->Arg(40000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One of the other programs: a window with what a desktop program sets on it, kept until its
 // input ends.
@@ -394,83 +448,6 @@ int runClientWindow(const char* number)
     return 0;
 }
 
-// The benchmark's own X server with a window manager, so that nothing else draws or lists windows.
-class PrivateDesktop {
-public:
-    PrivateDesktop()
-    {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        const std::string writeEnd = std::to_string(fds[1]);
-        const char* xvfb[] = {"Xvfb",      "-displayfd", writeEnd.c_str(), "-screen", "0", "1280x1024x24",
-                              "-nolisten", "tcp",        nullptr};
-        if (posix_spawnp(&m_xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(xvfb), environ) != 0) {
-            m_xvfb = 0;
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (m_xvfb && read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) {
-            return;
-        }
-        m_display = ":" + number;
-        setenv("DISPLAY", m_display.c_str(), 1);
-        // openbox reads and writes nothing of the user's.
-        setenv("HOME", m_home.path().toLocal8Bit().constData(), 1);
-        const char* openbox[] = {"openbox", "--sm-disable", nullptr};
-        if (posix_spawnp(&m_openbox, "openbox", nullptr, nullptr, const_cast<char**>(openbox), environ) !=
-            0) {
-            m_openbox = 0;
-        }
-    }
-    ~PrivateDesktop()
-    {
-        for (const pid_t pid : {m_openbox, m_xvfb}) {
-            if (pid > 0) {
-                kill(pid, SIGTERM);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-    }
-
-    // True once the window manager has announced itself on the root window.
-    bool waitUntilReady()
-    {
-        if (m_display.empty() || m_openbox == 0) {
-            return false;
-        }
-        xcb_connection_t* c = xcb_connect(m_display.c_str(), nullptr);
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_intern_atom_reply_t* check =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 24, "_NET_SUPPORTING_WM_CHECK"), nullptr);
-        bool announced = false;
-        for (int tries = 0; check && !announced && tries < 250; ++tries) {
-            xcb_get_property_reply_t* reply = xcb_get_property_reply(
-                c, xcb_get_property(c, 0, root, check->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-            announced = reply && xcb_get_property_value_length(reply) == 4;
-            std::free(reply);
-            if (!announced) {
-                usleep(20000);
-            }
-        }
-        std::free(check);
-        xcb_disconnect(c);
-        return announced;
-    }
-
-private:
-    QTemporaryDir m_home;
-    pid_t m_xvfb = 0;
-    pid_t m_openbox = 0;
-    std::string m_display;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -478,7 +455,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--client-window") == 0) {
         return runClientWindow(argv[2]);
     }
-    PrivateDesktop desktop;
+    BenchDesktop::PrivateDesktop desktop;
     if (!desktop.waitUntilReady()) {
         fprintf(stderr,
                 "LauncherKeyToRowsBench needs Xvfb and openbox (bash scripts/setup installs them).\n");

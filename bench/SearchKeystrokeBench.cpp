@@ -10,6 +10,11 @@
 //
 //   SearchKeystrokeBench                      run the benchmarks (median and p99 per keystroke)
 //   SearchKeystrokeBench --write-corpus DIR   write corpus-N.txt and queries.txt for other tools
+//   SearchKeystrokeBench --serve SIZE         the launcher over SIZE names, searching once per line
+//                                             of its input (a query, UTF-8) and answering each with
+//                                             "<CPU ms> <rows> <digest of the rows>", so that
+//                                             another program can time single searches between
+//                                             other work (bench/compare-fzy)
 #include "Core/LauncherQueryVariants.h"
 #include "Core/SearchKey.h"
 #include "Core/SearchNameKeys.h"
@@ -38,9 +43,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -288,6 +296,36 @@ bool writeCorpus(const QString& folder)
     return write(QStringLiteral("queries.txt"), keystrokes());
 }
 
+// One search per line read, each answered with its CPU time: the searches are as far apart as
+// the caller makes them, so nothing keeps the launcher's data in the caches between two of them.
+int serve(int size)
+{
+    Launcher launcher(size);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string line;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, stdin)) {
+        line = buffer;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+            line.pop_back();
+        }
+        const QString query = QString::fromUtf8(line.data(), qsizetype(line.size()));
+        const double start = BenchSupport::processCpuMs();
+        const QList<SearchCandidate> rows = launcher.coordinator->localCandidates(query);
+        const double cpu = BenchSupport::processCpuMs() - start;
+        // The rows in their order, as one number: two builds that rank alike answer alike (titles,
+        // not identifiers, which the default stores make afresh in each process).
+        size_t digest = 0;
+        for (const SearchCandidate& row : rows) {
+            digest = qHashMulti(digest, row.title, row.subtitle, row.score);
+        }
+        std::printf("%.6f %lld %zx\n", cpu, static_cast<long long>(rows.size()), digest);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -295,6 +333,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--write-corpus") == 0) {
         return writeCorpus(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--serve") == 0) {
+        return serve(std::atoi(argv[2]));
     }
     return BenchSupport::runBenchmarks(argc, argv);
 }

@@ -1,63 +1,292 @@
-// The settings pages with many items, each at one and ten times its size (the window frozen
-// meanwhile, so these are what a user waits for):
-//   BM_HotkeysSheetOpens      the shortcut library sheet shown over N mirrored websites;
-//   BM_WebsitesPageOpens      the websites page shown over N websites;
-//   BM_WebsitesPageSearchKey  one letter typed into its search field and taken back;
-//   BM_WebsitesPageSelect     another website chosen in its list;
-//   BM_CommandsPageOpens      the command builder (its list of commands) shown over N commands;
-//   BM_CommandsPageSearchKey  one letter typed into the command list's search and taken back.
-//   BM_BulkImportSheetKey     one letter typed at the end of N pasted lines in the bulk website
-//                             import sheet: the key event handled and what it posted answered.
-//   BM_BulkImportSheetPlan    the same letter until the plan of the text is shown (the pause in
-//                             typing included), and the longest the window stopped answering.
+// The settings pages with many items, each at one and ten times its size, timed as a user waits
+// for them: the real program's composition over a data folder with N items, its settings window
+// shown on an X server of its own (Xvfb, with openbox), the request made through XTest (a click,
+// a key), until the page has been laid out and painted and the X server reports the window's new
+// pixels (DAMAGE):
+//   BM_HotkeysSheetOpens      the shortcut library sheet made and shown over N mirrored websites;
+//   BM_WebsitesPageOpens      the websites page chosen in the sidebar, over N websites;
+//   BM_WebsitesPageSearchKey  one letter typed into its search field, or taken back;
+//   BM_WebsitesPageSelect     the next (or previous) website chosen in its list with ↓ (↑);
+//   BM_CommandsPageOpens      the commands page chosen in the sidebar, over N commands;
+//   BM_CommandsPageSearchKey  one letter typed into the command list's search, or taken back.
+// A request that was not seen drawn within a second counts as `missed`.
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
-#include "MemoryDefaults.h"
+#include "PrivateDesktop.h"
 
+#include "App/AppComposition.h"
+#include "App/LinuxAppEnvironment.h"
+#include "App/SettingsWindowController.h"
 #include "Models/AppSettings.h"
-#include "Services/ApplicationAliasStore.h"
-#include "Services/UsageStore.h"
+#include "Platform/UserDefaults.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Services/WorkflowStore.h"
-#include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowListPane.h"
-#include "Views/Settings/WebsiteBulkImportSheet.h"
-#include "Views/Settings/WebsiteSettingsModel.h"
+#include "Views/Settings/SettingsSidebar.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QListView>
+#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QThread>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+// Xlib's event names would shadow Qt's.
+#undef KeyPress
+#undef KeyRelease
 
 namespace {
 
-void settle()
+constexpr qint64 kSettingsPagesTimeoutMs = 1000;
+
+// Whether a widget (`target()`, asked at each paint, since a page is made by the request) or
+// one inside it has been painted since the last reset.
+class SettingsPagesPaintWatch : public QObject {
+public:
+    explicit SettingsPagesPaintWatch(std::function<QWidget*()> target) : m_target(std::move(target))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~SettingsPagesPaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    void reset() { m_painted = false; }
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted && watched->isWidgetType()) {
+            QWidget* target = m_target();
+            auto* widget = static_cast<QWidget*>(watched);
+            m_painted = target && (widget == target || target->isAncestorOf(widget));
+        }
+        return false;
+    }
+
+private:
+    std::function<QWidget*()> m_target;
+    bool m_painted = false;
+};
+
+// Events handled until nothing has been painted for a while (at most two seconds), so that a
+// request's time holds only its own drawing.
+void settleSettingsPages()
 {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 60 && clock.elapsed() < 2000) {
+        if (QCoreApplication::instance()->eventDispatcher()->processEvents(QEventLoop::AllEvents)) {
+            quiet.restart();
+        }
+        QThread::msleep(2);
     }
 }
 
-// One letter typed into a search field and taken back, each answered in full.
-void typeAndTakeBack(benchmark::State& state, QLineEdit* field)
+// Milliseconds from `clock`'s start until the watched widget has been painted and the X server
+// has new pixels of the window after that; negative when not seen within a second.
+double waitUntilDrawn(SettingsPagesPaintWatch& paint, BenchDesktop::DamageWatch& damage,
+                      const QElapsedTimer& clock)
 {
-    for (auto _ : state) {
-        field->setText(QStringLiteral("c"));
-        settle();
-        field->clear();
-        settle();
+    while (clock.elapsed() < kSettingsPagesTimeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (paint.painted() && damage.damaged()) {
+            return double(clock.nsecsElapsed()) / 1e6;
+        }
     }
+    return -1;
+}
+
+// Milliseconds from `request` until the watched widget is painted and the X server has new
+// pixels of the window after that; negative when not seen within a second.
+double timeUntilDrawn(SettingsPagesPaintWatch& paint, BenchDesktop::DamageWatch& damage,
+                      const std::function<void()>& request)
+{
+    settleSettingsPages();
+    damage.drain();
+    paint.reset();
+    QElapsedTimer clock;
+    clock.start();
+    request();
+    return waitUntilDrawn(paint, damage, clock);
+}
+
+// Requests as a user makes them: through XTest, to whatever window the pointer or focus is on.
+class SettingsPagesInput {
+public:
+    SettingsPagesInput() : m_display(XOpenDisplay(nullptr)) {}
+    ~SettingsPagesInput() { XCloseDisplay(m_display); }
+
+    void moveTo(const QWidget& widget, QPoint at)
+    {
+        const QPoint global = widget.mapToGlobal(at);
+        XTestFakeMotionEvent(m_display, -1, global.x(), global.y(), CurrentTime);
+        XFlush(m_display);
+    }
+    void click()
+    {
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XFlush(m_display);
+    }
+    void key(KeySym symbol)
+    {
+        const KeyCode code = XKeysymToKeycode(m_display, symbol);
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        XFlush(m_display);
+    }
+
+private:
+    Display* m_display;
+};
+
+// The real program's composition with a home of its own holding `websites` websites and
+// `commands` commands (none: the stores' own first contents), its settings window shown.
+struct SettingsProgram {
+    QTemporaryDir home;
+    AppEnvironment environment;
+    std::unique_ptr<AppComposition> composition;
+
+    SettingsProgram(int websites, int commands)
+    {
+        // Nothing of the user's own data is read or written.
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        environment = LinuxAppEnvironment::make();
+        if (websites > 0) {
+            GeneratedStores::writeWebsites(
+                QDir(environment.dataFolder).filePath(QStringLiteral("websites.json")),
+                GeneratedStores::websites(websites));
+        }
+        if (commands > 0) {
+            GeneratedStores::writeCommands(environment.dataFolder, commands);
+        }
+        // A set-up program: no first-run tutorial over the window.
+        environment.defaults->setObject(AppSettings::initialSetupCompletedKey, true);
+        composition = std::make_unique<AppComposition>(environment);
+        SettingsWindowController& settings = composition->settingsWindow();
+        settings.show();
+        settings.window()->activateWindow();
+        settleSettingsPages();
+    }
+    ~SettingsProgram()
+    {
+        composition.reset();
+        QCoreApplication::processEvents();
+    }
+
+    SettingsView& view() const { return *composition->settingsWindow().view(); }
+    quint32 window() const { return quint32(composition->settingsWindow().window()->winId()); }
+    template <typename Page> Page* page() const
+    {
+        QWidget* shown = view().currentPage();
+        if (!shown) {
+            return nullptr;
+        }
+        if (auto* page = qobject_cast<Page*>(shown)) {
+            return page;
+        }
+        return shown->findChild<Page*>();
+    }
+};
+
+// One program at a time, made again when a benchmark asks for other contents.
+std::unique_ptr<SettingsProgram> settingsProgram;
+std::pair<int, int> settingsProgramContents{-1, -1};
+
+SettingsProgram& programWith(int websites, int commands)
+{
+    if (!settingsProgram || settingsProgramContents != std::pair(websites, commands)) {
+        settingsProgram.reset();
+        settingsProgram = std::make_unique<SettingsProgram>(websites, commands);
+        settingsProgramContents = {websites, commands};
+    }
+    return *settingsProgram;
+}
+
+// Records each request's time; a missed one is counted, not timed.
+void record(benchmark::State& state, double ms, int& missed)
+{
+    if (ms < 0) {
+        ++missed;
+        state.SetIterationTime(double(kSettingsPagesTimeoutMs) / 1e3);
+    } else {
+        state.SetIterationTime(ms / 1e3);
+    }
+}
+
+// The page chosen by a click on its sidebar row, from the "settings" page.
+void choosePage(benchmark::State& state, SettingsProgram& program, SettingsPage page,
+                const std::function<QWidget*()>& drawn)
+{
+    BenchDesktop::DamageWatch damage(qgetenv("DISPLAY"));
+    if (!damage.watch(program.window())) {
+        state.SkipWithError("the X server has no DAMAGE extension");
+        return;
+    }
+    SettingsPagesPaintWatch paint([&program, page, &drawn]() -> QWidget* {
+        return program.view().selectedPage() == page ? drawn() : nullptr;
+    });
+    SettingsPagesInput input;
+    int missed = 0;
+    for (auto _ : state) {
+        program.view().selectPage(SettingsPage::settings);
+        SettingsSidebarRow* row = program.view().sidebar()->row(page);
+        // The pointer rests on the row first, so its hover drawing is not counted.
+        input.moveTo(*row, row->rect().center());
+        record(state, timeUntilDrawn(paint, damage, [&input] { input.click(); }), missed);
+    }
+    state.counters["missed"] = missed;
+}
+
+// Keys typed into `field`, each until `drawn` has been painted: a letter, then its erasure.
+void typeAndTakeBack(benchmark::State& state, SettingsProgram& program, QWidget& field,
+                     const std::function<QWidget*()>& drawn, KeySym letter = XK_c, KeySym back = XK_BackSpace)
+{
+    BenchDesktop::DamageWatch damage(qgetenv("DISPLAY"));
+    if (!damage.watch(program.window())) {
+        state.SkipWithError("the X server has no DAMAGE extension");
+        return;
+    }
+    SettingsPagesPaintWatch paint(drawn);
+    SettingsPagesInput input;
+    // A click puts the keyboard focus in the field, as a user does.
+    input.moveTo(field, QPoint(field.width() / 2, field.height() / 2));
+    input.click();
+    settleSettingsPages();
+    if (!field.hasFocus()) {
+        state.SkipWithError("the field did not take the keyboard focus");
+        return;
+    }
+    bool add = true;
+    int missed = 0;
+    for (auto _ : state) {
+        const KeySym key = add ? letter : back;
+        record(state, timeUntilDrawn(paint, damage, [&input, key] { input.key(key); }), missed);
+        add = !add;
+    }
+    state.counters["missed"] = missed;
 }
 
 void BM_HotkeysSheetOpens(benchmark::State& state)
@@ -67,195 +296,137 @@ void BM_HotkeysSheetOpens(benchmark::State& state)
     WorkflowShortcutLibraryStore library(folder.path());
     ShortcutLibraryEditorSheet::Environment environment;
     environment.scanApplications = [] { return QList<IndexedApplication>(); };
+    int missed = 0;
     for (auto _ : state) {
+        settleSettingsPages();
+        // Made and shown, as when the user asks for it; its window is watched from when it exists.
+        QElapsedTimer clock;
+        clock.start();
         ShortcutLibraryEditorSheet sheet(library, environment, std::nullopt, false, AppLanguage::japanese);
         sheet.resize(1000, 640);
+        BenchDesktop::DamageWatch damage(qgetenv("DISPLAY"));
+        if (!damage.watch(quint32(sheet.winId()))) {
+            state.SkipWithError("the X server has no DAMAGE extension");
+            return;
+        }
+        SettingsPagesPaintWatch paint([&sheet]() -> QWidget* { return &sheet; });
         sheet.show();
-        settle();
+        record(state, waitUntilDrawn(paint, damage, clock), missed);
     }
     state.counters["sites"] = double(library.profiles().size());
+    state.counters["missed"] = missed;
 }
-BENCHMARK(BM_HotkeysSheetOpens)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotkeysSheetOpens)->Arg(200)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-struct Websites {
-    QTemporaryDir folder;
-    MemoryDefaults defaults;
-    AppSettings settings{defaults};
-    std::unique_ptr<WebsiteStore> store;
-    WorkflowStore workflows{folder.path()};
-    ApplicationAliasStore applications{folder.path()};
-    UsageStore usage{folder.path()};
-
-    explicit Websites(int size)
-    {
-        const QString path = folder.filePath(QStringLiteral("websites.json"));
-        GeneratedStores::writeWebsites(path, GeneratedStores::websites(size));
-        store = std::make_unique<WebsiteStore>(path);
-    }
-    std::unique_ptr<WebsiteSettingsPage> page()
-    {
-        auto made = std::make_unique<WebsiteSettingsPage>(
-            WebsiteSettingsModel::Inputs{*store, settings, &workflows, &applications, nullptr, {}}, &usage);
-        made->resize(980, 700);
-        made->show();
-        settle();
-        return made;
-    }
-};
+QWidget* websiteList(const SettingsProgram& program)
+{
+    WebsiteSettingsPage* page = program.page<WebsiteSettingsPage>();
+    return page ? page->list()->viewport() : nullptr;
+}
 
 void BM_WebsitesPageOpens(benchmark::State& state)
 {
-    Websites websites(int(state.range(0)));
-    for (auto _ : state) {
-        websites.page();
-    }
+    SettingsProgram& program = programWith(int(state.range(0)), 0);
+    choosePage(state, program, SettingsPage::websites, [&program] { return websiteList(program); });
+    state.counters["sites"] = double(program.composition->stores().websites->websites().size());
 }
-BENCHMARK(BM_WebsitesPageOpens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebsitesPageOpens)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The websites page shown; null when it could not be.
+WebsiteSettingsPage* websitesPage(benchmark::State& state, SettingsProgram& program)
+{
+    program.view().selectPage(SettingsPage::websites);
+    settleSettingsPages();
+    WebsiteSettingsPage* page = program.page<WebsiteSettingsPage>();
+    if (!page) {
+        state.SkipWithError("the websites page was not shown");
+    }
+    return page;
+}
 
 void BM_WebsitesPageSearchKey(benchmark::State& state)
 {
-    Websites websites(int(state.range(0)));
-    auto page = websites.page();
-    typeAndTakeBack(state, page->searchField());
+    SettingsProgram& program = programWith(int(state.range(0)), 0);
+    if (WebsiteSettingsPage* page = websitesPage(state, program)) {
+        typeAndTakeBack(state, program, *page->searchField(), [&program] { return websiteList(program); });
+    }
 }
-BENCHMARK(BM_WebsitesPageSearchKey)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebsitesPageSearchKey)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_WebsitesPageSelect(benchmark::State& state)
 {
-    Websites websites(int(state.range(0)));
-    auto page = websites.page();
-    const QList<RegisteredWebsite>& sites = websites.store->websites();
-    int n = 0;
+    SettingsProgram& program = programWith(int(state.range(0)), 0);
+    WebsiteSettingsPage* page = websitesPage(state, program);
+    if (!page) {
+        return;
+    }
+    // The first row clicked, then ↓ and ↑ in turn: each shows another website's details, which
+    // fill the rest of the page.
+    QListView& list = *page->list();
+    const QRect first = list.visualRect(list.model()->index(0, 0));
+    BenchDesktop::DamageWatch damage(qgetenv("DISPLAY"));
+    if (!damage.watch(program.window())) {
+        state.SkipWithError("the X server has no DAMAGE extension");
+        return;
+    }
+    SettingsPagesInput input;
+    input.moveTo(*list.viewport(), first.center());
+    input.click();
+    settleSettingsPages();
+    SettingsPagesPaintWatch paint([&program]() -> QWidget* { return program.page<WebsiteSettingsPage>(); });
+    bool down = true;
+    int missed = 0;
     for (auto _ : state) {
-        page->model().select(sites.at(n++ % 20).id);
-        settle();
+        const KeySym key = down ? XK_Down : XK_Up;
+        record(state, timeUntilDrawn(paint, damage, [&input, key] { input.key(key); }), missed);
+        down = !down;
     }
+    state.counters["missed"] = missed;
 }
-BENCHMARK(BM_WebsitesPageSelect)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebsitesPageSelect)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-struct Commands {
-    QTemporaryDir folder;
-    MemoryDefaults defaults;
-    std::unique_ptr<WorkflowStore> store;
-    UsageStore usage{folder.path()};
-
-    explicit Commands(int size)
-    {
-        GeneratedStores::writeCommands(folder.path(), size);
-        store = std::make_unique<WorkflowStore>(folder.path());
-    }
-    std::unique_ptr<WorkflowBuilderView> view()
-    {
-        WorkflowBuilderView::Services services(*store);
-        services.usage = &usage;
-        services.defaults = &defaults;
-        auto made = std::make_unique<WorkflowBuilderView>(std::move(services));
-        made->resize(1100, 700);
-        made->show();
-        settle();
-        return made;
-    }
-};
+QWidget* commandList(const SettingsProgram& program)
+{
+    WorkflowBuilderView* view = program.page<WorkflowBuilderView>();
+    return view ? view->listPane().list()->viewport() : nullptr;
+}
 
 void BM_CommandsPageOpens(benchmark::State& state)
 {
-    Commands commands(int(state.range(0)));
-    for (auto _ : state) {
-        commands.view();
-    }
-    state.counters["commands"] = double(commands.store->workflows().size());
+    SettingsProgram& program = programWith(0, int(state.range(0)));
+    choosePage(state, program, SettingsPage::commands, [&program] { return commandList(program); });
+    state.counters["commands"] = double(program.composition->stores().workflows->workflows().size());
 }
-BENCHMARK(BM_CommandsPageOpens)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandsPageOpens)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CommandsPageSearchKey(benchmark::State& state)
 {
-    Commands commands(int(state.range(0)));
-    auto view = commands.view();
-    typeAndTakeBack(state, view->listPane().searchField());
-}
-BENCHMARK(BM_CommandsPageSearchKey)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-
-void sendKey(QWidget* target, int key, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
-
-void BM_BulkImportSheetKey(benchmark::State& state)
-{
-    Websites websites(100);
-    QString text;
-    for (int i = 0; i < state.range(0); ++i) {
-        text += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i);
+    SettingsProgram& program = programWith(0, int(state.range(0)));
+    program.view().selectPage(SettingsPage::commands);
+    settleSettingsPages();
+    WorkflowBuilderView* view = program.page<WorkflowBuilderView>();
+    if (!view) {
+        state.SkipWithError("the commands page was not shown");
+        return;
     }
-    WebsiteBulkImportSheet sheet(websites.store->websites(), {}, AppLanguage::japanese);
-    sheet.show();
-    sheet.setText(text);
-    sheet.editor()->moveCursor(QTextCursor::End);
-    sheet.editor()->setFocus();
-    settle();
-    for (auto _ : state) {
-        sendKey(sheet.editor(), Qt::Key_X, QStringLiteral("x"));
-        settle();
-        state.PauseTiming();
-        sendKey(sheet.editor(), Qt::Key_Backspace, QString());
-        settle();
-        state.ResumeTiming();
-    }
-    state.counters["lines"] = double(state.range(0));
+    typeAndTakeBack(state, program, *view->listPane().searchField(),
+                    [&program] { return commandList(program); });
 }
-BENCHMARK(BM_BulkImportSheetKey)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-void BM_BulkImportSheetPlan(benchmark::State& state)
-{
-    Websites websites(100);
-    QString text;
-    for (int i = 0; i < state.range(0); ++i) {
-        text += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i);
-    }
-    WebsiteBulkImportSheet sheet(websites.store->websites(), {}, AppLanguage::japanese);
-    sheet.show();
-    sheet.setText(text);
-    sheet.editor()->moveCursor(QTextCursor::End);
-    const auto waitForPlan = [&sheet] {
-        QEventLoop loop;
-        QObject::connect(&sheet, &WebsiteBulkImportSheet::planShown, &loop, &QEventLoop::quit);
-        if (!sheet.currentPlan()) {
-            loop.exec();
-        }
-    };
-    waitForPlan();
-    // The longest the window's thread went without answering a timer meanwhile.
-    QElapsedTimer sinceTick;
-    double longestStallMs = 0;
-    QTimer ticks;
-    ticks.setInterval(1);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        longestStallMs = std::max(longestStallMs, double(sinceTick.nsecsElapsed()) / 1e6);
-        sinceTick.start();
-    });
-    sinceTick.start();
-    ticks.start();
-    for (auto _ : state) {
-        sendKey(sheet.editor(), Qt::Key_X, QStringLiteral("x"));
-        waitForPlan();
-        state.PauseTiming();
-        sendKey(sheet.editor(), Qt::Key_Backspace, QString());
-        waitForPlan();
-        state.ResumeTiming();
-    }
-    state.counters["lines"] = double(state.range(0));
-    state.counters["longest_stall_ms"] = longestStallMs;
-}
-BENCHMARK(BM_BulkImportSheetPlan)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandsPageSearchKey)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchDesktop::PrivateDesktop desktop;
+    if (!desktop.waitUntilReady()) {
+        std::fprintf(stderr,
+                     "SettingsPagesBench needs Xvfb and openbox (bash scripts/setup installs them).\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    return BenchSupport::runBenchmarks(argc, argv);
+    const int status = BenchSupport::runBenchmarks(argc, argv);
+    settingsProgram.reset();
+    return status;
 }

@@ -15,6 +15,7 @@
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
 
+#include "Models/AppSettings.h"
 #include "Models/BundleInfo.h"
 #include "Services/UpdateDataBackupService.h"
 
@@ -177,7 +178,9 @@ public:
         const QString version = olderVersion
                                     ? QStringLiteral("0.1-1")
                                     : UpdateDataBackupService::versionIdentity(BundleInfo::dictionary());
-        const QByteArray values = R"("initialSetupCompleted": {"bool": true}, )"
+        // The key is the program's own, so the bench cannot drift from what the program reads.
+        const QByteArray values = '"' + AppSettings::initialSetupCompletedKey.toUtf8() +
+                                  R"(": {"bool": true}, )"
                                   R"("updateDataBackup.lastPreparedVersion": {"string": ")" +
                                   version.toUtf8() + R"("})";
         GeneratedStores::writeFile(m_dir.filePath(QStringLiteral(".config/Quorlin/preferences.json")),

@@ -1,9 +1,15 @@
 // Work done on every launch or keystroke that must grow with its data, not faster, each at one and
 // ten times its size:
-//   BM_UsageRecord                 one launch recorded (and the usage file written) with N records;
-//   BM_UsageFileInOnePass          the usage file's bytes made from N records;
+//   BM_UsageRecord                 one launch recorded with N records, the main thread's part (the
+//                                  usage file is written a second later on a worker thread);
+//   BM_UsageFileInOnePass          the usage file's bytes made from N records (the worker's part);
 //   BM_UsageFileAsWholeObject      the same bytes through one JSON object built key by key (the
 //                                  earlier way, for comparison);
+//   BM_AutomaticDockAfterALaunch   the automatic dock's places after a launch with N records (a
+//                                  fifth of them applications and websites, the rest
+//                                  files), read from the usage store's all-time index;
+//   BM_AutomaticDockRankingAll     the same places from every record ranked (the earlier way, for
+//                                  comparison);
 //   BM_CommandSourceKeystroke      the commands' search source answering one keystroke over N
 //                                  commands (median and p99 over typed queries);
 //   BM_CommandsKeyedPerKeystroke   the same rows with every command keyed again on each keystroke
@@ -19,6 +25,7 @@
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
 
+#include "Core/DockAutoRanking.h"
 #include "Core/SearchQuery.h"
 #include "Core/UsageJson.h"
 #include "Core/Workflow/ShortcutLibraryMerging.h"
@@ -87,6 +94,74 @@ void BM_UsageFileAsWholeObject(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UsageFileAsWholeObject)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// Records of a year of use for the dock: one in five an application or a website, the others files.
+QHash<QString, UsageRecord> dockUsageRecords(int size, const QDateTime& now)
+{
+    QHash<QString, UsageRecord> records;
+    records.reserve(size);
+    for (int n = 0; n < size; ++n) {
+        const QString id = n % 10 == 0   ? QStringLiteral("website:%1").arg(n)
+                           : n % 10 == 1 ? QStringLiteral("app:org.example.App%1.desktop").arg(n)
+                                         : QStringLiteral("file:///home/user/year/file-%1.txt").arg(n);
+        records.insert(id, UsageRecord{n % 40 + 1, now.addSecs(-n), {}});
+    }
+    return records;
+}
+
+// One use a minute over the last day: the window's buckets.
+QList<UsageActivityBucket> dockBuckets(const QDateTime& now)
+{
+    QList<UsageActivityBucket> buckets;
+    for (int hour = 0; hour < 24; ++hour) {
+        buckets.append({QStringLiteral("app:org.example.App%1.desktop").arg(hour * 10 + 1),
+                        now.addSecs(-3600 * (hour + 1)), 60});
+    }
+    return buckets;
+}
+
+bool dockResolves(const QString& id)
+{
+    // One in ten applications and websites has since been removed (those whose number has a 7 in
+    // the tens).
+    const qsizetype end = id.endsWith(QLatin1String(".desktop")) ? id.size() - 8 : id.size();
+    return end < 2 || id.at(end - 2) != QLatin1Char('7');
+}
+
+void BM_AutomaticDockAfterALaunch(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const int size = int(state.range(0));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    GeneratedStores::writeFile(folder.filePath(QStringLiteral("usage.json")),
+                               UsageJson::encodedFile(dockUsageRecords(size, now)));
+    UsageStore usage(folder.path());
+    const QList<UsageActivityBucket> buckets = dockBuckets(now);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DockAutoRanking::firstResolvableRanked(
+            buckets,
+            [&usage](const QString& id) {
+                const auto found = usage.records().constFind(id);
+                return found != usage.records().cend() ? found->count : qint64(0);
+            },
+            [&usage](const std::function<bool(const QString&)>& visit) { usage.visitByAllTimeCount(visit); },
+            now, 12, dockResolves));
+    }
+}
+BENCHMARK(BM_AutomaticDockAfterALaunch)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_AutomaticDockRankingAll(benchmark::State& state)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QHash<QString, UsageRecord> records = dockUsageRecords(int(state.range(0)), now);
+    const QList<UsageActivityBucket> buckets = dockBuckets(now);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DockAutoRanking::firstResolvable(
+            DockAutoRanking::rankedIDs(buckets, DockAutoRanking::allTimeCounts(records), now), 12,
+            dockResolves));
+    }
+}
+BENCHMARK(BM_AutomaticDockRankingAll)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_CommandSourceKeystroke(benchmark::State& state)
 {

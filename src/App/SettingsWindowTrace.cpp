@@ -2,6 +2,7 @@
 
 #include "App/SettingsWindowController.h"
 #include "Models/AppSettings.h"
+#include "Services/WorkflowStore.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowListPane.h"
@@ -312,6 +313,9 @@ void install(SettingsWindowController& window, AppSettings& settings)
             QObject::connect(&builder->session(), &WorkflowBuilderSession::messagesChanged, builder,
                              [pending] { pending->start(); });
             QObject::connect(&builder->session(), &WorkflowBuilderSession::draftChanged, builder,
+                             [pending] { pending->start(); });
+            // A quiet save changes neither the draft nor the lines, only what is left unsaved.
+            QObject::connect(&builder->session().store(), &WorkflowStore::workflowsChanged, builder,
                              [pending] { pending->start(); });
         }
         if (auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("settings-page-scroll"))) {

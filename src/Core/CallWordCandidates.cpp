@@ -25,6 +25,7 @@ std::optional<SearchCandidate> candidate(const CallWordMatch& match, bool noteWo
         }
         row.id = CandidateIdentifier::callWordNote;
         row.title = LauncherRowTexts::text(LauncherRowText::saveToNotes, language);
+        row.historyTitle = LauncherRowTexts::text(LauncherRowText::saveToNotes, AppLanguage::japanese);
         row.subtitle = match.text;
         row.kind = CandidateKind::note;
         row.action = CandidateActions::CreateAppleNote{match.text};
@@ -37,6 +38,8 @@ std::optional<SearchCandidate> candidate(const CallWordMatch& match, bool noteWo
         }
         row.id = CandidateIdentifier::callWordCalendar;
         row.title = LauncherRowTexts::text(LauncherRowText::createEvent, language, {draft->title});
+        row.historyTitle =
+            LauncherRowTexts::text(LauncherRowText::createEvent, AppLanguage::japanese, {draft->title});
         row.subtitle = EventRangeFormatter::rangeText(
             draft->startDate, draft->isAllDay ? draft->startDate : draft->endDate, draft->isAllDay,
             context.zone,
@@ -53,6 +56,8 @@ std::optional<SearchCandidate> candidate(const CallWordMatch& match, bool noteWo
         }
         row.id = CandidateIdentifier::callWordReminder;
         row.title = LauncherRowTexts::text(LauncherRowText::createReminder, language, {draft->title});
+        row.historyTitle =
+            LauncherRowTexts::text(LauncherRowText::createReminder, AppLanguage::japanese, {draft->title});
         row.subtitle = ScheduleDrafting::reminderSubtitle(*draft, context.zone, language);
         row.action = CandidateActions::CreateReminder{*draft};
         return row;
@@ -79,6 +84,7 @@ QList<SearchCandidate> settingsCommandCandidates(const QString& query, const Sea
     SearchCandidate row;
     row.id = CandidateIdentifier::settingsCommand;
     row.title = LauncherRowTexts::text(LauncherRowText::settingsTitle, language);
+    row.historyTitle = LauncherRowTexts::text(LauncherRowText::settingsTitle, AppLanguage::japanese);
     row.subtitle = LauncherRowTexts::text(LauncherRowText::settingsSubtitle, language);
     row.kind = CandidateKind::command;
     row.action = CandidateActions::ShowSettings{};

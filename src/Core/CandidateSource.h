@@ -83,6 +83,15 @@ public:
     virtual const QString& identifier(std::size_t row) const = 0;
     virtual const QString& title(std::size_t row) const = 0;
     virtual SearchCandidate candidate(const Hit& hit) const = 0;
+    // Asks the memory for what building `row` reads, a little before it is built: first (`deep`
+    // false) the row's own records, then (`deep` true) what they point to. A keystroke often
+    // comes after other work, so the rows kept are read from far away; asked ahead, those waits
+    // overlap. Nothing by default.
+    virtual void prefetchCandidate(std::size_t row, bool deep) const
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(deep);
+    }
 
     QList<SearchCandidate> candidates(const SearchQuery& query) override
     {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace DockAutoRanking {
 
@@ -94,6 +95,64 @@ QStringList firstResolvable(const QStringList& ranked, int limit,
             kept.append(identifier);
         }
     }
+    return kept;
+}
+
+QStringList firstResolvableRanked(const QList<UsageActivityBucket>& buckets,
+                                  const std::function<qint64(const QString&)>& allTimeCount,
+                                  const AllTimeVisitor& byAllTimeCount, const QDateTime& now, int limit,
+                                  const std::function<bool(const QString&)>& resolves,
+                                  const QByteArray& timeZoneID)
+{
+    limit = std::clamp(limit, 1, DockPolicy::capacity);
+    const QDateTime start = windowStart(now, timeZoneID);
+    QHash<QString, qint64> recent;
+    for (const UsageActivityBucket& bucket : buckets) {
+        if (bucket.count >= 1 && bucket.hour >= start && bucket.hour <= now &&
+            DockPolicy::isSupported(bucket.id)) {
+            recent[bucket.id] += bucket.count;
+        }
+    }
+    // Those used within the window, in rankedIDs()'s order: every one of them comes before the rest.
+    struct RecentCandidate {
+        qint64 recent;
+        qint64 allTime;
+        QList<uint> scalars;
+        QString id;
+    };
+    std::vector<RecentCandidate> recentFirst;
+    recentFirst.reserve(std::size_t(recent.size()));
+    for (auto it = recent.cbegin(); it != recent.cend(); ++it) {
+        recentFirst.push_back({it.value(), allTimeCount(it.key()), it.key().toUcs4(), it.key()});
+    }
+    std::sort(recentFirst.begin(), recentFirst.end(), [](const RecentCandidate& a, const RecentCandidate& b) {
+        if (a.recent != b.recent) {
+            return a.recent > b.recent;
+        }
+        if (a.allTime != b.allTime) {
+            return a.allTime > b.allTime;
+        }
+        return a.scalars < b.scalars;
+    });
+    QStringList kept;
+    for (const RecentCandidate& candidate : recentFirst) {
+        if (kept.size() >= limit) {
+            return kept;
+        }
+        if (resolves(candidate.id)) {
+            kept.append(candidate.id);
+        }
+    }
+    // Then the others by all-time use, read from the index only as far as needed.
+    byAllTimeCount([&](const QString& id) {
+        if (kept.size() >= limit) {
+            return false;
+        }
+        if (!recent.contains(id) && resolves(id)) {
+            kept.append(id);
+        }
+        return kept.size() < limit;
+    });
     return kept;
 }
 

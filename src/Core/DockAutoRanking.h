@@ -32,4 +32,15 @@ QHash<QString, qint64> allTimeCounts(const QHash<QString, UsageRecord>& records)
 QStringList firstResolvable(const QStringList& ranked, int limit,
                             const std::function<bool(const QString&)>& resolves);
 
+// firstResolvable(rankedIDs(...)) without ranking every record: `allTimeCount` gives one
+// identifier's count, and `byAllTimeCount` gives the used identifiers the dock can hold in the
+// all-time order (count, highest first, then Unicode scalar order) until its visitor returns false
+// (an AllTimeUseIndex). Identifiers used within the window come first, as in rankedIDs().
+using AllTimeVisitor = std::function<void(const std::function<bool(const QString&)>&)>;
+QStringList firstResolvableRanked(const QList<UsageActivityBucket>& buckets,
+                                  const std::function<qint64(const QString&)>& allTimeCount,
+                                  const AllTimeVisitor& byAllTimeCount, const QDateTime& now, int limit,
+                                  const std::function<bool(const QString&)>& resolves,
+                                  const QByteArray& timeZoneID = {});
+
 } // namespace DockAutoRanking

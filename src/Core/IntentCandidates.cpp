@@ -114,12 +114,14 @@ QList<SearchCandidate> candidates(const QString& query, const SearchSourceContex
         return LauncherRowTexts::text(key, AppLanguage::japanese, arguments);
     };
     QList<SearchCandidate> rows;
-    const auto add = [&rows](const QString& id, const QString& title, const QString& subtitle,
-                             CandidateKind kind, CandidateAction action, const QString& searchable,
-                             double score) {
+    // `historyTitle`: the title in Japanese, which the activity history keeps.
+    const auto add = [&rows](const QString& id, const QString& title, const QString& historyTitle,
+                             const QString& subtitle, CandidateKind kind, CandidateAction action,
+                             const QString& searchable, double score) {
         SearchCandidate row;
         row.id = id;
         row.title = title;
+        row.historyTitle = historyTitle;
         row.subtitle = subtitle;
         row.kind = kind;
         row.action = std::move(action);
@@ -130,9 +132,9 @@ QList<SearchCandidate> candidates(const QString& query, const SearchSourceContex
 
     if (const auto note = NaturalLanguageParser::snippet(query); note && note->keyword.isEmpty()) {
         add(CandidateIdentifier::intent(QStringLiteral("create-apple-note")),
-            text(LauncherRowText::saveToNotes), note->body, CandidateKind::note,
-            CandidateActions::CreateAppleNote{note->body}, japanese(LauncherRowText::saveToNotes),
-            kNoteScore);
+            text(LauncherRowText::saveToNotes), japanese(LauncherRowText::saveToNotes), note->body,
+            CandidateKind::note, CandidateActions::CreateAppleNote{note->body},
+            japanese(LauncherRowText::saveToNotes), kNoteScore);
     }
 
     const QString trimmed = query.trimmed();
@@ -140,6 +142,7 @@ QList<SearchCandidate> candidates(const QString& query, const SearchSourceContex
         if (const auto draft = ScheduleDrafting::reminderDraft(trimmed, context.clock(), context.zone,
                                                                context.scheduleDefaults())) {
             add(reminderID, text(LauncherRowText::addToReminders, {draft->title}),
+                japanese(LauncherRowText::addToReminders, {draft->title}),
                 ScheduleDrafting::reminderSubtitle(*draft, context.zone, language), CandidateKind::command,
                 CandidateActions::CreateReminder{*draft},
                 japanese(LauncherRowText::addToReminders, {draft->title}), kReminderScore);
@@ -151,15 +154,17 @@ QList<SearchCandidate> candidates(const QString& query, const SearchSourceContex
             const QString subtitle = SearchDateFormat::dateText(draft->startDate, context.zone, language) +
                                      QStringLiteral(" – ") +
                                      SearchDateFormat::timeText(draft->endDate, context.zone);
-            add(eventID, text(LauncherRowText::addToCalendar, {draft->title}), subtitle,
-                CandidateKind::command, CandidateActions::CreateCalendarEvent{*draft},
+            add(eventID, text(LauncherRowText::addToCalendar, {draft->title}),
+                japanese(LauncherRowText::addToCalendar, {draft->title}), subtitle, CandidateKind::command,
+                CandidateActions::CreateCalendarEvent{*draft},
                 japanese(LauncherRowText::addToCalendar, {draft->title}), kEventScore);
         }
     }
 
     if (const auto command = NaturalLanguageParser::workflow(query)) {
         add(CandidateIdentifier::intent(QStringLiteral("create-workflow")),
-            text(LauncherRowText::createCommand, {command->name}), command->description,
+            text(LauncherRowText::createCommand, {command->name}),
+            japanese(LauncherRowText::createCommand, {command->name}), command->description,
             CandidateKind::workflow, CandidateActions::CreateWorkflow{*command},
             japanese(LauncherRowText::createCommand, {command->name}), kWorkflowScore);
     }
@@ -167,9 +172,9 @@ QList<SearchCandidate> candidates(const QString& query, const SearchSourceContex
     if (const auto relay = NaturalLanguageParser::applicationRelay(query)) {
         const QString label = relayLabel(relay->target.preset);
         add(CandidateIdentifier::intent(QStringLiteral("relay:") + toRaw(relay->target.preset)),
-            text(LauncherRowText::sendTo, {relayLabel(relay->target.preset, language)}), relay->text,
-            CandidateKind::integration, CandidateActions::RelayToApplication{*relay},
-            label + QLatin1Char(' ') + label, kRelayScore);
+            text(LauncherRowText::sendTo, {relayLabel(relay->target.preset, language)}),
+            japanese(LauncherRowText::sendTo, {label}), relay->text, CandidateKind::integration,
+            CandidateActions::RelayToApplication{*relay}, label + QLatin1Char(' ') + label, kRelayScore);
     }
     return rows;
 }

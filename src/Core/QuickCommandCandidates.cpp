@@ -8,6 +8,7 @@
 #include "Models/SearchEngine.h"
 
 #include <QUrl>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <optional>
@@ -34,12 +35,19 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         return LauncherRowTexts::text(key, language, arguments);
     };
     SearchCandidate row;
+    // The title as shown, and in Japanese as the activity history keeps it.
+    const auto setTitle = [&row, &text](LauncherRowText key, const QStringList& arguments,
+                                        const QStringList& japaneseArguments) {
+        row.title = text(key, arguments);
+        row.historyTitle = LauncherRowTexts::text(key, AppLanguage::japanese, japaneseArguments);
+    };
     row.id = CandidateIdentifier::quickCommand(rule.id);
     row.searchableText = rule.name + QLatin1Char(' ') + rule.keyword;
     row.kind = CandidateKind::command;
     // Search rows: "<label>で「<payload>」を検索" ("Search <label> for “<payload>”"), opened in the browser.
-    const auto searchRow = [&row, &payload, &text](const QString& label, CandidateAction action) {
-        row.title = text(LauncherRowText::searchFor, {label, payload});
+    const auto searchRow = [&row, &payload, &text, &setTitle](
+                               const QString& label, const QString& japaneseLabel, CandidateAction action) {
+        setTitle(LauncherRowText::searchFor, {label, payload}, {japaneseLabel, payload});
         row.subtitle = text(LauncherRowText::openInBrowser);
         row.kind = CandidateKind::webSearch;
         row.action = std::move(action);
@@ -48,13 +56,14 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
 
     switch (rule.action) {
     case Action::memo:
-        row.title = text(LauncherRowText::saveToNotes);
+        setTitle(LauncherRowText::saveToNotes, {}, {});
         row.subtitle = payload;
         row.kind = CandidateKind::note;
         row.action = CandidateActions::CreateAppleNote{payload};
         return row;
     case Action::google:
         return searchRow(SearchEngines::displayName(context.settings.searchEngine()),
+                         SearchEngines::displayName(context.settings.searchEngine()),
                          CandidateActions::Google{payload});
     case Action::localAI:
         return std::nullopt;
@@ -63,10 +72,10 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         if (!url) {
             return std::nullopt;
         }
-        return searchRow(rule.name, CandidateActions::OpenWeb{*url});
+        return searchRow(rule.name, rule.name, CandidateActions::OpenWeb{*url});
     }
     case Action::copy:
-        row.title = text(LauncherRowText::copyToClipboard);
+        setTitle(LauncherRowText::copyToClipboard, {}, {});
         row.subtitle = payload;
         row.action = CandidateActions::CopyText{payload};
         return row;
@@ -78,7 +87,7 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
             draft.dueDate = context.clock().toTimeZone(context.zone).date().startOfDay(context.zone);
             draft.isAllDay = defaults.reminderAllDay;
         }
-        row.title = text(LauncherRowText::addToReminders, {payload});
+        setTitle(LauncherRowText::addToReminders, {payload}, {payload});
         row.subtitle = text(draft.dueDate ? LauncherRowText::todayAllDay : LauncherRowText::noDueDate);
         row.action = CandidateActions::CreateReminder{draft};
         return row;
@@ -90,7 +99,7 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         if (!draft) {
             return std::nullopt;
         }
-        row.title = text(LauncherRowText::createEvent, {draft->title});
+        setTitle(LauncherRowText::createEvent, {draft->title}, {draft->title});
         row.subtitle = SearchDateFormat::dateText(draft->startDate, context.zone, language);
         row.action = CandidateActions::CreateCalendarEvent{*draft};
         return row;
@@ -121,7 +130,7 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         if (path.isEmpty()) {
             return std::nullopt;
         }
-        row.title = text(LauncherRowText::openApplication, {rule.name});
+        setTitle(LauncherRowText::openApplication, {rule.name}, {rule.name});
         row.subtitle = path;
         row.kind = CandidateKind::application;
         row.action = CandidateActions::OpenApplication{QUrl::fromLocalFile(path)};
@@ -134,7 +143,7 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         QString name = rule.name;
         name.remove(QStringLiteral("（末尾）"));
         name.remove(QStringLiteral(" (末尾)"));
-        row.title = text(LauncherRowText::sendTo, {name});
+        setTitle(LauncherRowText::sendTo, {name}, {name});
         row.subtitle = payload;
         row.kind = CandidateKind::integration;
         row.action =
@@ -144,8 +153,10 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         return row;
     }
     case Action::aiSearch:
-        return searchRow(AISearchEngines::displayName(context.settings.aiSearchEngine(), language),
-                         CandidateActions::AISearch{payload});
+        return searchRow(
+            AISearchEngines::displayName(context.settings.aiSearchEngine(), language),
+            AISearchEngines::displayName(context.settings.aiSearchEngine(), AppLanguage::japanese),
+            CandidateActions::AISearch{payload});
     }
     return std::nullopt;
 }
@@ -156,28 +167,29 @@ QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommand
                                   const QList<WorkflowDefinition>& workflows,
                                   const SearchSourceContext& context)
 {
-    QList<QuickCommandRule> usable;
+    // The rules are pointed at, not copied: this runs on every keystroke.
+    QVarLengthArray<const QuickCommandRule*, 32> usable;
     for (const QuickCommandRule& rule : rules) {
         if (rule.isEnabled && !WorkflowCandidates::isCoveredByUnifiedCommand(rule, workflows)) {
-            usable.append(rule);
+            usable.append(&rule);
         }
     }
 
     const QString trimmed = query.trimmed();
-    QList<QuickCommandRule> selected;
+    QVarLengthArray<const QuickCommandRule*, 32> selected;
     if (!trimmed.isEmpty()) {
-        for (const QuickCommandRule& rule : usable) {
-            if (isKeywordRule(rule) &&
+        for (const QuickCommandRule* rule : usable) {
+            if (isKeywordRule(*rule) &&
                 QuickCommandMatcher::payloadByRemovingKeyword(
-                    rule.keyword, trimmed, rule.placement == QuickCommandRule::Placement::prefix)) {
+                    rule->keyword, trimmed, rule->placement == QuickCommandRule::Placement::prefix)) {
                 selected.append(rule);
             }
         }
     }
     const bool fallback = selected.isEmpty();
     if (fallback) {
-        for (const QuickCommandRule& rule : usable) {
-            if (rule.placement == QuickCommandRule::Placement::fallback) {
+        for (const QuickCommandRule* rule : usable) {
+            if (rule->placement == QuickCommandRule::Placement::fallback) {
                 selected.append(rule);
             }
         }
@@ -185,7 +197,8 @@ QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommand
 
     QList<SearchCandidate> rows;
     int fallbackPosition = 0;
-    for (const QuickCommandRule& rule : selected) {
+    for (const QuickCommandRule* selectedRule : selected) {
+        const QuickCommandRule& rule = *selectedRule;
         // Every usable fallback rule holds its place, whether or not it yields a row.
         const int position = fallbackPosition;
         if (fallback) {
@@ -202,7 +215,7 @@ QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommand
         const bool learns = !fallback || rule.action == Action::sendToApplication;
         candidate->score = (fallback ? kFirstFallbackScore - kFallbackStep * position : kKeywordScore) +
                            (learns ? context.learning(candidate->id, query) : 0.0);
-        rows.append(*candidate);
+        rows.append(std::move(*candidate));
     }
     return rows;
 }

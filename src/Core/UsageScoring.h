@@ -27,7 +27,8 @@ double score(const UsageRecord* record, const QString& query, const QDateTime& n
 // The same with the query's key already built, for callers that score many candidates at once.
 double scoreForKey(const UsageRecord* record, const QString& queryKey, const QDateTime& now);
 
-// "app:" and "website:" identifiers not excluded, newest first, ties by identifier.
+// "app:" and "website:" identifiers not excluded, newest first, ties by identifier. This sorts every
+// record; the usage store reads the same list from a RecentUsageIndex it keeps in step.
 QStringList recentLaunchableCandidateIDs(const QHash<QString, UsageRecord>& records,
                                          const QSet<QString>& suppressed, int limit);
 

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -233,7 +234,10 @@ bool isLocalHostName(const QString& host)
     return false;
 }
 
-std::optional<Rejection> rejection(const QUrl& url)
+namespace {
+
+// The checks in their order; `hostText` is the host to judge, before normalisation.
+std::optional<Rejection> rejectionOfHost(const QUrl& url, const QString& hostText)
 {
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
@@ -249,7 +253,7 @@ std::optional<Rejection> rejection(const QUrl& url)
     if (url.port() != -1 && url.port() != 80 && url.port() != 443) {
         return Rejection::nonDefaultPort;
     }
-    const QString host = normalizedHost(url.host());
+    const QString host = normalizedHost(hostText);
     if (host.isEmpty()) {
         return Rejection::missingHost;
     }
@@ -257,6 +261,52 @@ std::optional<Rejection> rejection(const QUrl& url)
         return isPublic(*literal) ? std::nullopt : std::optional(Rejection::nonPublicAddress);
     }
     return isLocalHostName(host) ? std::optional(Rejection::localHostName) : std::nullopt;
+}
+
+// The host between "//" and the path as the address writes it (user information and port left
+// out, percent escapes decoded), or Qt's host when the address has no such part or the written
+// host is not plain ASCII.
+QString writtenHost(const QString& address, const QUrl& url)
+{
+    const qsizetype colon = address.indexOf(QLatin1Char(':'));
+    if (colon < 0 || QStringView(address).mid(colon + 1, 2) != QLatin1String("//")) {
+        return url.host();
+    }
+    const qsizetype start = colon + 3;
+    qsizetype end = address.size();
+    for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+        const qsizetype at = address.indexOf(stop, start);
+        if (at >= 0 && at < end) {
+            end = at;
+        }
+    }
+    QString host = address.mid(start, end - start);
+    if (const qsizetype at = host.lastIndexOf(QLatin1Char('@')); at >= 0) {
+        host = host.mid(at + 1);
+    }
+    if (host.startsWith(QLatin1Char('['))) {
+        if (const qsizetype close = host.indexOf(QLatin1Char(']')); close >= 0) {
+            host.truncate(close + 1);
+        }
+    } else if (const qsizetype port = host.lastIndexOf(QLatin1Char(':')); port >= 0) {
+        host.truncate(port);
+    }
+    host = QUrl::fromPercentEncoding(host.toUtf8());
+    const bool ascii = std::all_of(host.cbegin(), host.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    return ascii ? host : url.host();
+}
+
+} // namespace
+
+std::optional<Rejection> rejection(const QUrl& url)
+{
+    return rejectionOfHost(url, url.host());
+}
+
+std::optional<Rejection> rejection(const QString& address)
+{
+    const QUrl url(address);
+    return rejectionOfHost(url, writtenHost(address, url));
 }
 
 } // namespace WebsiteIconNetworkPolicy

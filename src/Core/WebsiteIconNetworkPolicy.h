@@ -33,7 +33,13 @@ enum class Rejection {
     nonPublicAddress
 };
 
+// An address that is already parsed: its host is judged as Qt holds it, and Qt has already
+// rewritten a host that reads as an IPv4 number into dotted decimal ("0000000000001" to "0.0.0.1").
 std::optional<Rejection> rejection(const QUrl& url);
+// An address as written: its host is judged as written, before Qt reads numbers into it, so
+// "0000000000001" is a (local) name, not the literal 0.0.0.1. A host written with other than ASCII
+// characters is judged in the form Qt looks it up by.
+std::optional<Rejection> rejection(const QString& address);
 // Lower case, without the brackets of an IPv6 literal and without trailing dots.
 QString normalizedHost(const QString& host);
 // Every numbers-and-dots form the classic resolver accepts (octal, hexadecimal, 1 to 4 parts).

@@ -40,9 +40,12 @@ QStringList applicationFolders()
     return folders;
 }
 
-bool isApplication(const QString& path)
+namespace {
+
+bool isApplicationLocation(const QString& path, Qt::CaseSensitivity extensionCase)
 {
-    if (!path.endsWith(QLatin1String(".desktop"))) {
+    const QLatin1String extension(".desktop");
+    if (!path.endsWith(extension, extensionCase)) {
         return false;
     }
     QString absolute = path;
@@ -53,8 +56,8 @@ bool isApplication(const QString& path)
         return false;
     }
     const QString cleaned = QDir::cleanPath(absolute);
-    if (!cleaned.endsWith(QLatin1String(".desktop")) ||
-        cleaned.section(QLatin1Char('/'), -1) == QLatin1String(".desktop")) {
+    if (!cleaned.endsWith(extension, extensionCase) ||
+        cleaned.section(QLatin1Char('/'), -1).compare(extension, extensionCase) == 0) {
         return false;
     }
     for (const QString& folder : applicationFolders()) {
@@ -63,6 +66,18 @@ bool isApplication(const QString& path)
         }
     }
     return false;
+}
+
+} // namespace
+
+bool isApplication(const QString& path)
+{
+    return isApplicationLocation(path, Qt::CaseSensitive);
+}
+
+bool isApplicationInAnyCase(const QString& path)
+{
+    return isApplicationLocation(path, Qt::CaseInsensitive);
 }
 
 } // namespace ApplicationLocation

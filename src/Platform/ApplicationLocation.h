@@ -16,5 +16,9 @@ QStringList applicationFolders();
 // applications folders, after "." and ".." are resolved. Whether the file exists is not asked:
 // a command that names an uninstalled application stays a valid command.
 bool isApplication(const QString& path);
+// The same with the extension in any letter case (".DESKTOP"): for the places that take an
+// application the user picked, such as its aliases and shortcut, and for starting one. A command's
+// steps keep the exact ".desktop".
+bool isApplicationInAnyCase(const QString& path);
 
 } // namespace ApplicationLocation

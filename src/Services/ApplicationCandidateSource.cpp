@@ -22,10 +22,11 @@ using SearchSourceKeys::tagKeysOf;
 
 namespace {
 
-// One of 64 bits for the first `n` code units of a reading key; a key starts with another of
-// at least `n` units only if both have the same bit. Query readings have at least two
+// Two of 64 bits for the first `n` code units of a reading key; a key starts with another of at
+// least `n` units only if it has both of the other's bits. Two bits per opening (from two
+// hashes) let far fewer names through by chance than one. Query readings have at least two
 // characters, and a shorter name reading cannot start with one.
-std::uint64_t openingBit(QStringView text, qsizetype n)
+std::uint64_t openingBits(QStringView text, qsizetype n)
 {
     if (text.size() < n) {
         return 0;
@@ -34,7 +35,8 @@ std::uint64_t openingBit(QStringView text, qsizetype n)
     for (qsizetype i = 0; i < n; ++i) {
         hash = hash * 31u + text[i].unicode();
     }
-    return std::uint64_t(1) << (hash % 64u);
+    const std::uint32_t mixed = hash * 0x9e3779b1u;
+    return (std::uint64_t(1) << (hash % 64u)) | (std::uint64_t(1) << (mixed >> 26));
 }
 
 // The openings of two and of three units of every text.
@@ -42,30 +44,54 @@ std::pair<std::uint64_t, std::uint64_t> openingsOf(const QStringList& texts)
 {
     std::pair<std::uint64_t, std::uint64_t> bits{0, 0};
     for (const QString& text : texts) {
-        bits.first |= openingBit(text, 2);
-        bits.second |= openingBit(text, 3);
+        bits.first |= openingBits(text, 2);
+        bits.second |= openingBits(text, 3);
     }
     return bits;
 }
 
-// The opening a query reading asks for, with the filter bits it is compared with: three units
-// where it has them (fewer names share them), else two.
+// The opening a query reading asks for, with the openings it is compared with: three units
+// where it has them (fewer names share them), else two. No reading: nothing to compare.
 struct Opening {
-    std::uint64_t bit = 0;
-    bool long3 = false;
-    bool matches(std::pair<std::uint64_t, std::uint64_t> openings) const
-    {
-        return (bit & (long3 ? openings.second : openings.first)) != 0;
-    }
+    std::uint64_t bits = 0;
+    const std::uint64_t* openings = nullptr; // one per application
+    bool matches(std::size_t application) const { return openings && (openings[application] & bits) == bits; }
 };
 
-Opening openingOf(const std::optional<QString>& reading)
+Opening openingOf(const std::optional<QString>& reading, const std::vector<std::uint64_t>& two,
+                  const std::vector<std::uint64_t>& three)
 {
     if (!reading) {
         return {};
     }
-    return reading->size() >= 3 ? Opening{openingBit(*reading, 3), true}
-                                : Opening{openingBit(*reading, 2), false};
+    return reading->size() >= 3 ? Opening{openingBits(*reading, 3), three.data()}
+                                : Opening{openingBits(*reading, 2), two.data()};
+}
+
+// One of 64 bits for a code unit of a keyed text: its own bit for each lower-case letter and
+// digit (keys are folded to lower case), shared bits for the rest. A text whose bits are not all
+// among a name's cannot occur in it, even unit by unit.
+std::uint64_t applicationUnitBit(char16_t unit)
+{
+    if (unit >= u'a' && unit <= u'z') {
+        return std::uint64_t(1) << (unit - u'a');
+    }
+    if (unit >= u'0' && unit <= u'9') {
+        return std::uint64_t(1) << (26 + unit - u'0');
+    }
+    if (unit < 0x80) {
+        return std::uint64_t(1) << (36 + unit % 6);
+    }
+    return std::uint64_t(1) << (42 + unit % 22);
+}
+
+std::uint64_t applicationUnitBits(QStringView text)
+{
+    std::uint64_t bits = 0;
+    for (const QChar c : text) {
+        bits |= applicationUnitBit(c.unicode());
+    }
+    return bits;
 }
 
 // Whether the code units of `part` occur in `text` in their order, not necessarily side by side.
@@ -84,6 +110,12 @@ bool occursInOrder(QStringView text, QStringView part)
     }
     return true;
 }
+
+// A candidate of a keystroke's first walk: its row, with what it may match in the top bits.
+constexpr std::uint32_t kMayMatchText = 1u << 31;
+constexpr std::uint32_t kMayMatchReading = 1u << 30;
+constexpr std::uint32_t kHasExtras = 1u << 29;
+constexpr std::uint32_t kRowMask = kHasExtras - 1;
 
 bool isWordSeparator(char16_t c)
 {
@@ -150,10 +182,17 @@ void ApplicationCandidateSource::prepare()
             aliasesByFoldedName[TextFold::fold(site.name)].append(site.aliases);
         }
     }
+    const auto count = std::size_t(m_applications.size());
     m_prepared.clear();
-    m_prepared.reserve(std::size_t(m_applications.size()));
-    m_filters.clear();
-    m_filters.reserve(std::size_t(m_applications.size()));
+    m_prepared.reserve(count);
+    for (std::vector<std::uint64_t>* bits :
+         {&m_unitBits, &m_romajiOpenings2, &m_romajiOpenings3, &m_skeletonOpenings2, &m_skeletonOpenings3}) {
+        bits->clear();
+        bits->reserve(count);
+    }
+    m_textSpans.clear();
+    m_textSpans.reserve(count);
+    m_withExtras.clear();
     m_keyTexts.clear();
     m_textKeys.clear();
     m_textKeys.reserve(std::size_t(m_applications.size()));
@@ -171,7 +210,11 @@ void ApplicationCandidateSource::prepare()
         PreparedApplication prepared;
         prepared.index = i;
         prepared.candidateID = CandidateIdentifier::application(application.bundleIdentifier);
-        prepared.searchableText = (QStringList{application.name} + aliases).join(QLatin1Char(' '));
+        // Without aliases the text is the name itself, sharing its characters: a row built from
+        // it then reads one string less.
+        prepared.searchableText = aliases.isEmpty()
+                                      ? application.name
+                                      : (QStringList{application.name} + aliases).join(QLatin1Char(' '));
         const SearchKey& textKey = m_textKeys.emplace_back(prepared.searchableText);
         prepared.aliasKeys = keysOf(aliases);
         prepared.websiteAliasKeys = keysOf(aliasesByFoldedName.value(TextFold::fold(application.name)));
@@ -180,11 +223,18 @@ void ApplicationCandidateSource::prepare()
             prepared.tagKeys = tagKeysOf(registered->tags);
         }
         const QString& keyText = textKey.text();
-        m_filters.push_back({textKey.unitMask(), openingsOf(application.searchKeys.romajiReadings),
-                             openingsOf(application.searchKeys.latinSkeletons),
-                             std::uint32_t(m_keyTexts.size()), std::uint32_t(keyText.size()),
-                             !prepared.aliasKeys.isEmpty() || !prepared.websiteAliasKeys.isEmpty() ||
-                                 !prepared.tagKeys.isEmpty()});
+        m_unitBits.push_back(applicationUnitBits(keyText));
+        const auto romaji = openingsOf(application.searchKeys.romajiReadings);
+        m_romajiOpenings2.push_back(romaji.first);
+        m_romajiOpenings3.push_back(romaji.second);
+        const auto skeletons = openingsOf(application.searchKeys.latinSkeletons);
+        m_skeletonOpenings2.push_back(skeletons.first);
+        m_skeletonOpenings3.push_back(skeletons.second);
+        m_textSpans.push_back({std::uint32_t(m_keyTexts.size()), std::uint32_t(keyText.size())});
+        if (!prepared.aliasKeys.isEmpty() || !prepared.websiteAliasKeys.isEmpty() ||
+            !prepared.tagKeys.isEmpty()) {
+            m_withExtras.push_back(std::uint32_t(i));
+        }
         m_keyTexts.insert(m_keyTexts.end(), keyText.utf16(), keyText.utf16() + keyText.size());
         Words words{std::uint32_t(m_wordStarts.size()), 0, false};
         if (textKey.boundaries().isEmpty() && keyText.size() <= 0xffff && textKey.words().size() <= 0xffff) {
@@ -264,9 +314,9 @@ std::optional<double> ApplicationCandidateSource::readingScore(const SearchQuery
 std::optional<double> ApplicationCandidateSource::plainTextScore(QStringView query, bool queryHasSeparator,
                                                                  std::size_t application) const
 {
-    const Filter& filter = m_filters[application];
-    const char16_t* c = m_keyTexts.data() + filter.textOffset;
-    const qsizetype cn = filter.textLength;
+    const TextSpan span = m_textSpans[application];
+    const char16_t* c = m_keyTexts.data() + span.offset;
+    const qsizetype cn = span.length;
     const char16_t* q = query.utf16();
     const qsizetype qn = query.size();
     const bool prefix = cn >= qn && unitsEqual(c, q, qn);
@@ -324,42 +374,110 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
     const bool tagged = !query.tagKey.isEmpty();
     // What a name must have for each scorer to be worth asking; most names have none of it.
     struct Variant {
-        std::uint64_t mask; // 0 for the empty text, which matches all
+        std::uint64_t bits; // 0 for the empty text, which matches all
         QStringView text;
         const SearchKey* key;
         bool plain; // one code unit per character, and not empty
         bool hasSeparator;
     };
-    std::vector<Variant> variants;
-    for (const SearchKey& variant : query.variantKeys) {
-        const QStringView text(variant.text());
-        variants.push_back(
-            {variant.unitMask(), text, &variant, !text.isEmpty() && variant.boundaries().isEmpty(),
-             std::any_of(text.begin(), text.end(), [](QChar c) { return isWordSeparator(c.unicode()); })});
+    // A query has one or two variants (the typed text, the transcription of kana): no allocation.
+    constexpr qsizetype kInlineVariants = 4;
+    Variant inlineVariants[kInlineVariants];
+    std::vector<Variant> moreVariants;
+    const qsizetype variantCount = query.variantKeys.size();
+    if (variantCount > kInlineVariants) {
+        moreVariants.resize(std::size_t(variantCount));
     }
+    Variant* const variants = variantCount > kInlineVariants ? moreVariants.data() : inlineVariants;
+    for (qsizetype v = 0; v < variantCount; ++v) {
+        const SearchKey& variant = query.variantKeys[v];
+        const QStringView text(variant.text());
+        variants[v] = {
+            applicationUnitBits(text), text, &variant, !text.isEmpty() && variant.boundaries().isEmpty(),
+            std::any_of(text.begin(), text.end(), [](QChar c) { return isWordSeparator(c.unicode()); })};
+    }
+    const Variant* const variantsEnd = variants + variantCount;
     const char16_t* keyTexts = m_keyTexts.data();
+    const std::uint64_t* unitBits = m_unitBits.data();
+    const TextSpan* spans = m_textSpans.data();
     Opening romaji;
     Opening skeleton;
     if (query.reading) {
-        romaji = openingOf(query.reading->romaji);
-        skeleton = openingOf(query.reading->skeleton);
+        romaji = openingOf(query.reading->romaji, m_romajiOpenings2, m_romajiOpenings3);
+        skeleton = openingOf(query.reading->skeleton, m_skeletonOpenings2, m_skeletonOpenings3);
     }
-    for (std::size_t i = 0; i < m_prepared.size(); ++i) {
-        const Filter& filter = m_filters[i];
-        // Every rule of the text score needs the query's code units in the text in order (the
-        // empty text matches all); a reading needs a name reading that opens with the same two
-        // characters.
-        bool text = false;
-        for (const Variant& variant : variants) {
-            if ((variant.mask & ~filter.textMask) == 0 &&
-                occursInOrder(QStringView(keyTexts + filter.textOffset, filter.textLength), variant.text)) {
-                text = true;
+    // First the names that may match, from the filters alone: a walk over small arrays, front to
+    // back. Then only those are read further, each one's text and readings asked for from memory a
+    // few names ahead, so that the waits for them overlap (after other work, little of it is
+    // still in the caches).
+    const std::uint32_t* nextExtras = m_withExtras.data();
+    const std::uint32_t* const extrasEnd = nextExtras + m_withExtras.size();
+    const std::size_t count = m_prepared.size();
+    std::vector<std::uint32_t>& candidates = m_candidateScratch;
+    candidates.clear();
+    candidates.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        // Every rule of the text score needs the query's code units in the name (the empty text
+        // matches all); a reading needs a name reading that opens alike.
+        const std::uint64_t bits = unitBits[i];
+        std::uint32_t flags = 0;
+        for (const Variant* variant = variants; variant != variantsEnd; ++variant) {
+            if ((variant->bits & ~bits) == 0) {
+                flags = kMayMatchText;
                 break;
             }
         }
-        const bool reading =
-            romaji.matches(filter.romajiOpenings) || skeleton.matches(filter.skeletonOpenings);
-        if (!text && !reading && !filter.hasExtras) {
+        if (romaji.matches(i) || skeleton.matches(i)) {
+            flags |= kMayMatchReading;
+        }
+        if (nextExtras != extrasEnd && *nextExtras == i) {
+            flags |= kHasExtras;
+            ++nextExtras;
+        }
+        if (flags != 0) {
+            candidates.push_back(std::uint32_t(i) | flags);
+        }
+    }
+    const std::size_t candidateCount = candidates.size();
+    constexpr std::size_t kSpanAhead = 8;
+    constexpr std::size_t kTextAhead = 4;
+    for (std::size_t k = 0; k < candidateCount; ++k) {
+        if (k + kSpanAhead < candidateCount) {
+            const std::uint32_t ahead = candidates[k + kSpanAhead];
+            __builtin_prefetch(spans + (ahead & kRowMask));
+            __builtin_prefetch(m_usageOf.data() + (ahead & kRowMask));
+            if (ahead & kMayMatchText) {
+                __builtin_prefetch(m_words.data() + (ahead & kRowMask));
+            }
+            if (ahead & kMayMatchReading) {
+                __builtin_prefetch(m_readingsOf.data() + (ahead & kRowMask));
+            }
+        }
+        if (k + kTextAhead < candidateCount) {
+            const std::uint32_t ahead = candidates[k + kTextAhead];
+            if (ahead & kMayMatchText) {
+                __builtin_prefetch(keyTexts + spans[ahead & kRowMask].offset);
+            }
+            if (ahead & kMayMatchReading) {
+                __builtin_prefetch(m_readings.data() + m_readingsOf[ahead & kRowMask].first);
+            }
+        }
+        const std::size_t i = candidates[k] & kRowMask;
+        const std::uint64_t bits = unitBits[i];
+        // The text scores need the query's code units in the text in order.
+        bool text = false;
+        if (candidates[k] & kMayMatchText) {
+            for (const Variant* variant = variants; variant != variantsEnd; ++variant) {
+                if ((variant->bits & ~bits) == 0 &&
+                    occursInOrder(QStringView(keyTexts + spans[i].offset, spans[i].length), variant->text)) {
+                    text = true;
+                    break;
+                }
+            }
+        }
+        const bool reading = (candidates[k] & kMayMatchReading) != 0;
+        const bool extras = (candidates[k] & kHasExtras) != 0;
+        if (!text && !reading && !extras) {
             continue;
         }
         if (suppressed && suppressed->contains(m_prepared[i].candidateID)) {
@@ -368,8 +486,9 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         std::optional<double> score;
         if (text) {
             const bool plainName = m_words[i].plain;
-            for (const Variant& variant : variants) {
-                if ((variant.mask & ~filter.textMask) != 0) {
+            for (const Variant* each = variants; each != variantsEnd; ++each) {
+                const Variant& variant = *each;
+                if ((variant.bits & ~bits) != 0) {
                     continue; // a code unit of the query is missing from the name
                 }
                 offer(score, plainName && variant.plain
@@ -377,7 +496,7 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
                                  : SearchScorer::textScore(*variant.key, m_textKeys[i]));
             }
         }
-        if (filter.hasExtras) {
+        if (extras) {
             const PreparedApplication& prepared = m_prepared[i];
             if (!prepared.aliasKeys.isEmpty()) {
                 offer(score, SearchScorer::containedAliasScore(query.key, prepared.aliasKeys));
@@ -399,6 +518,39 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
             out.push_back({*score + bonus, i});
         }
     }
+}
+
+namespace {
+
+// The shared block of a string's characters, whose count a copy raises.
+void prefetchApplicationText(const QString& text)
+{
+    __builtin_prefetch(const_cast<QString&>(text).data_ptr().d_ptr());
+}
+
+} // namespace
+
+void ApplicationCandidateSource::prefetchCandidate(std::size_t row, bool deep) const
+{
+    if (row >= m_prepared.size()) {
+        return;
+    }
+    const PreparedApplication& prepared = m_prepared[row];
+    if (!deep) {
+        __builtin_prefetch(&prepared);
+        __builtin_prefetch(reinterpret_cast<const char*>(&prepared) + 64);
+        // Prepared rows follow the applications' order, so this is where its application lies.
+        if (row < std::size_t(m_applications.size())) {
+            __builtin_prefetch(m_applications.constData() + row);
+        }
+        return;
+    }
+    prefetchApplicationText(prepared.candidateID);
+    prefetchApplicationText(prepared.searchableText);
+    const IndexedApplication& application = m_applications[prepared.index];
+    prefetchApplicationText(application.name);
+    prefetchApplicationText(application.comment);
+    __builtin_prefetch(const_cast<QUrl&>(application.url).data_ptr());
 }
 
 SearchCandidate ApplicationCandidateSource::candidate(const Hit& hit) const

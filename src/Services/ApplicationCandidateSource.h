@@ -47,6 +47,7 @@ public:
         return m_applications[m_prepared[row].index].name;
     }
     SearchCandidate candidate(const Hit& hit) const override;
+    void prefetchCandidate(std::size_t row, bool deep) const override;
 
     QList<SearchCandidate> taggedCandidates(const QString& tagKey) override;
     QList<QStringList> tagLists() override;
@@ -66,17 +67,10 @@ private:
         // records (it announces each one), so it never outlives the record.
         const UsageRecord* usage = nullptr;
     };
-    // What decides, without leaving one cache line, that an application cannot match a query:
-    // the code units of its text and the openings of its readings; its keyed text lies in one
-    // shared buffer, in the order of the applications. Kept apart from the prepared applications
-    // so that a keystroke walks small arrays front to back.
-    struct Filter {
-        std::uint64_t textMask = 0;
-        std::pair<std::uint64_t, std::uint64_t> romajiOpenings{0, 0}; // of two and of three units
-        std::pair<std::uint64_t, std::uint64_t> skeletonOpenings{0, 0};
-        std::uint32_t textOffset = 0; // into m_keyTexts
-        std::uint32_t textLength = 0;
-        bool hasExtras = false; // aliases, same-name website aliases or tags
+    // Where an application's keyed text lies in m_keyTexts.
+    struct TextSpan {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
     };
 
     // Where the words of an application's keyed text start, in m_wordStarts. A plain text has one
@@ -120,7 +114,22 @@ private:
     bool m_usagePrepared = false;
     quint64 m_revision = 0;
     std::vector<PreparedApplication> m_prepared;
-    std::vector<Filter> m_filters; // one per prepared application
+    // What decides that an application cannot match a query, kept in arrays of its own, one entry
+    // per application in their order, so that a keystroke reads only the few bytes per name its
+    // query needs, front to back (a keystroke often comes after other work, with nothing of the
+    // search left in the caches): the code units of its keyed text, then the openings of its
+    // readings. Its keyed text lies in one shared buffer.
+    std::vector<std::uint64_t> m_unitBits;
+    // The openings of two and of three units of the romaji readings and of the skeletons.
+    std::vector<std::uint64_t> m_romajiOpenings2;
+    std::vector<std::uint64_t> m_romajiOpenings3;
+    std::vector<std::uint64_t> m_skeletonOpenings2;
+    std::vector<std::uint64_t> m_skeletonOpenings3;
+    std::vector<TextSpan> m_textSpans;
+    // The applications with aliases, same-name website aliases or tags, in ascending order.
+    std::vector<std::uint32_t> m_withExtras;
+    // The rows a keystroke's first walk keeps, kept for the next keystroke.
+    std::vector<std::uint32_t> m_candidateScratch;
     // The keyed texts side by side (not inside the prepared applications), for the scorer.
     std::vector<SearchKey> m_textKeys;
     std::vector<char16_t> m_keyTexts;

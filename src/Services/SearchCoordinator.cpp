@@ -23,6 +23,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <numeric>
 
@@ -302,6 +303,7 @@ void SearchCoordinator::updateSlots() const
         registered.slotOfRow.resize(source.rowCount());
         registered.titleKeys.clear();
         registered.titleKeys.resize(source.rowCount());
+        registered.titleEmptiness.assign(source.rowCount(), 0);
         for (std::size_t row = 0; row < source.rowCount(); ++row) {
             const QString& id = source.identifier(row);
             auto found = m_slotByID.constFind(id);
@@ -313,6 +315,67 @@ void SearchCoordinator::updateSlots() const
         registered.revision = source.revision();
         registered.hasSlots = true;
     }
+    std::vector<std::uint32_t> rowsOfSlot(std::size_t(m_slotByID.size()), 0);
+    for (const Registered& registered : m_sources) {
+        for (const std::size_t slot : registered.slotOfRow) {
+            ++rowsOfSlot[slot];
+        }
+    }
+    for (Registered& registered : m_sources) {
+        registered.soleRow.resize(registered.slotOfRow.size());
+        for (std::size_t row = 0; row < registered.slotOfRow.size(); ++row) {
+            registered.soleRow[row] = rowsOfSlot[registered.slotOfRow[row]] == 1 ? 1 : 0;
+        }
+    }
+}
+
+void SearchCoordinator::dropUnrankableHits(std::vector<Hit>& hits, Scratch& scratch, qsizetype limit) const
+{
+    // A hit whose identifier no other row of this search has keeps its own score through the
+    // merge. Among a source's sole hits, one below the `limit`-th best score therefore has at
+    // least `limit` rows strictly above it and is not kept, nor tied with the last one kept:
+    // dropping it changes neither the list nor the order of the rest. A short query matches
+    // thousands of applications, of which only these few go on to the merge and the ranking.
+    if (limit <= 0) {
+        return;
+    }
+    const bool anyListed = !scratch.listedSlots.empty();
+    std::size_t kept = 0;
+    for (std::size_t start = 0; start < hits.size();) {
+        std::size_t end = start + 1;
+        while (end < hits.size() && hits[end].source == hits[start].source) {
+            ++end;
+        }
+        const Registered& registered = m_sources[hits[start].source];
+        const std::uint8_t* sole = registered.soleRow.data();
+        // The cut: the `limit`-th best score of the hits whose identifier no other keyed row has.
+        // Each of those is an entry of its own after the merge, with at least its own score.
+        double cut = -std::numeric_limits<double>::infinity();
+        if (end - start > std::size_t(limit)) {
+            std::vector<double>& scores = scratch.soleScores;
+            scores.clear();
+            for (std::size_t i = start; i < end; ++i) {
+                if (sole[hits[i].row]) {
+                    scores.push_back(hits[i].score);
+                }
+            }
+            if (scores.size() >= std::size_t(limit)) {
+                const auto nth = scores.begin() + (limit - 1);
+                std::nth_element(scores.begin(), nth, scores.end(), std::greater<>());
+                cut = *nth;
+            }
+        }
+        // Below it, a hit goes unless a listed row of this search shares its identifier.
+        for (std::size_t i = start; i < end; ++i) {
+            const Hit& hit = hits[i];
+            if (hit.score >= cut || !sole[hit.row] ||
+                (anyListed && scratch.listedSlot[registered.slotOfRow[hit.row]])) {
+                hits[kept++] = hit;
+            }
+        }
+        start = end;
+    }
+    hits.resize(kept);
 }
 
 SearchCandidate SearchCoordinator::candidateOf(const Hit& hit) const
@@ -369,6 +432,33 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     }
     updateSlots();
     DuplicateRowRules::apply(DuplicateRowRules::launcher(), query, sourced);
+    const qsizetype limit = resultLimit();
+    // The slots the listed rows share with keyed ones; their keyed hits are all kept.
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::vector<std::uint8_t>& listedSlot = scratch.listedSlot;
+    std::vector<std::size_t>& listedSlots = scratch.listedSlots;
+    std::vector<std::size_t>& slotOfListed = scratch.slotOfListed;
+    if (listedSlot.size() != std::size_t(m_slotByID.size())) {
+        listedSlot.assign(std::size_t(m_slotByID.size()), 0);
+    }
+    slotOfListed.assign(std::size_t(sourced.size()), none);
+    for (qsizetype i = 0; i < sourced.size(); ++i) {
+        const auto slot = m_slotByID.constFind(std::as_const(sourced)[i].id);
+        if (slot == m_slotByID.cend()) {
+            continue;
+        }
+        slotOfListed[std::size_t(i)] = *slot;
+        if (!listedSlot[*slot]) {
+            listedSlot[*slot] = 1;
+            listedSlots.push_back(*slot);
+        }
+    }
+    dropUnrankableHits(leadingHits, scratch, limit);
+    dropUnrankableHits(trailingHits, scratch, limit);
+    for (const std::size_t slot : listedSlots) {
+        listedSlot[slot] = 0;
+    }
+    listedSlots.clear();
 
     // Merge by identifier in source order: a later row replaces an earlier one only with a
     // strictly higher score. Rows keep the place their identifier first took, so equal rows never
@@ -376,7 +466,8 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     using Entry = MergeEntry;
     std::vector<Entry>& merged = scratch.merged;
     merged.clear();
-    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::vector<double>& mergedScores = scratch.mergedScores;
+    mergedScores.clear();
     // Every slot's place in `merged`, none until its identifier comes; the places taken are
     // cleared again afterwards, so the list is filled once per change of the slots.
     std::vector<std::size_t>& positionOfSlot = scratch.positionOfSlot;
@@ -390,13 +481,34 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         }
         takenSlots.clear();
     });
-    QHash<QString, std::size_t> positionOfOtherID; // identifiers of no keyed source's row
-    const auto merge = [&merged](std::size_t& position, const Entry& entry) {
+    // Identifiers of no keyed source's row.
+    std::vector<std::pair<const QString*, std::size_t>>& otherPlaces = scratch.otherPlaces;
+    otherPlaces.clear();
+    constexpr qsizetype kFewListedRows = 64;
+    QHash<QString, std::size_t> positionOfOtherID;
+    const auto otherPlace = [&](const QString& id) -> std::size_t& {
+        if (sourced.size() > kFewListedRows) {
+            auto other = positionOfOtherID.find(id);
+            if (other == positionOfOtherID.end()) {
+                other = positionOfOtherID.insert(id, none);
+            }
+            return *other;
+        }
+        for (auto& [other, place] : otherPlaces) {
+            if (*other == id) {
+                return place;
+            }
+        }
+        return otherPlaces.emplace_back(&id, none).second;
+    };
+    const auto merge = [&merged, &mergedScores](std::size_t& position, const Entry& entry) {
         if (position == none) {
             position = merged.size();
             merged.push_back(entry);
-        } else if (entry.score > merged[position].score) {
+            mergedScores.push_back(entry.score);
+        } else if (entry.score > mergedScores[position]) {
             merged[position] = entry;
+            mergedScores[position] = entry.score;
         }
     };
     const auto mergeSlot = [&](std::size_t slot, const Entry& entry) {
@@ -412,18 +524,15 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         }
     };
     mergeHits(leadingHits);
+    otherPlaces.reserve(std::size_t(std::min(sourced.size(), kFewListedRows)));
     for (qsizetype i = 0; i < sourced.size(); ++i) {
-        const Entry entry{sourced[i].score, &sourced[i].title, nullptr, i};
-        const auto slot = m_slotByID.constFind(sourced[i].id);
-        if (slot != m_slotByID.cend()) {
-            mergeSlot(*slot, entry);
+        const SearchCandidate& row = std::as_const(sourced)[i];
+        const Entry entry{row.score, &row.title, nullptr, i};
+        if (const std::size_t slot = slotOfListed[std::size_t(i)]; slot != none) {
+            mergeSlot(slot, entry);
             continue;
         }
-        auto other = positionOfOtherID.find(sourced[i].id);
-        if (other == positionOfOtherID.end()) {
-            other = positionOfOtherID.insert(sourced[i].id, none);
-        }
-        merge(*other, entry);
+        merge(otherPlace(row.id), entry);
     }
     mergeHits(trailingHits);
 
@@ -450,24 +559,49 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         }
         return *key;
     };
+    const auto titleIsEmpty = [&](const Entry& entry) {
+        if (!entry.hit) {
+            return entry.title->isEmpty();
+        }
+        std::uint8_t& emptiness = m_sources[entry.hit->source].titleEmptiness[entry.hit->row];
+        if (emptiness == 0) {
+            emptiness = title(entry).isEmpty() ? 1 : 2;
+        }
+        return emptiness == 1;
+    };
     const std::vector<qsizetype> order = rankedOrder(
-        qsizetype(merged.size()), resultLimit(),
-        [&merged](qsizetype i) { return merged[std::size_t(i)].score; },
+        qsizetype(merged.size()), limit, [scores = mergedScores.data()](qsizetype i) { return scores[i]; },
         [&](qsizetype a, qsizetype b) {
             const Entry& x = merged[std::size_t(a)];
             const Entry& y = merged[std::size_t(b)];
             // The collator puts an empty title before any other, even one its keys find equal.
-            const bool xEmpty = title(x).isEmpty();
-            const bool yEmpty = title(y).isEmpty();
+            const bool xEmpty = titleIsEmpty(x);
+            const bool yEmpty = titleIsEmpty(y);
             if (xEmpty || yEmpty) {
                 return xEmpty == yEmpty ? 0 : (xEmpty ? -1 : 1);
             }
             return titleKey(x).compare(titleKey(y));
         });
+    // Each kept row's records are asked for a few rows ahead of building it (see
+    // ScoredCandidateSource::prefetchCandidate).
+    const auto prefetchRow = [&](std::size_t k, bool deep) {
+        if (k < order.size()) {
+            if (const Hit* hit = merged[std::size_t(order[k])].hit) {
+                m_sources[hit->source].scored->prefetchCandidate(hit->row, deep);
+            }
+        }
+    };
+    for (std::size_t k = 0; k < 4; ++k) {
+        prefetchRow(k, false);
+    }
+    prefetchRow(0, true);
+    prefetchRow(1, true);
     QList<SearchCandidate> result;
     result.reserve(qsizetype(order.size()));
-    for (const qsizetype position : order) {
-        const Entry& entry = merged[std::size_t(position)];
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        prefetchRow(k + 4, false);
+        prefetchRow(k + 2, true);
+        const Entry& entry = merged[std::size_t(order[k])];
         result.append(entry.hit ? candidateOf(*entry.hit) : std::move(sourced[entry.row]));
     }
     return result;

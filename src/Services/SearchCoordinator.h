@@ -137,8 +137,13 @@ private:
         quint64 revision = 0;
         bool hasSlots = false;
         std::vector<std::size_t> slotOfRow;
+        // Whether each row's slot is its alone among the keyed rows (1) or shared (0).
+        std::vector<std::uint8_t> soleRow;
         // Each row's title as a sort key of the localized order, made when first compared.
         std::vector<std::optional<QCollatorSortKey>> titleKeys;
+        // Whether each row's title is empty (an empty one sorts first), side by side so that
+        // comparing does not read the row: 0 not known yet, 1 empty, 2 not empty.
+        std::vector<std::uint8_t> titleEmptiness;
     };
     // A matching row of a keyed source: its final score, its source and its row there.
     struct Hit {
@@ -159,13 +164,23 @@ private:
         std::vector<Hit> leadingHits;
         std::vector<Hit> trailingHits;
         std::vector<MergeEntry> merged;
+        std::vector<double> mergedScores;        // each merged entry's score, side by side for the ranking
         std::vector<std::size_t> positionOfSlot; // every slot's place in `merged`
         std::vector<std::size_t> takenSlots;     // the slots given a place, cleared after the search
+        std::vector<std::uint8_t> listedSlot;    // every slot a listed row of this search also has
+        std::vector<std::size_t> listedSlots;    // those slots, cleared after the search
+        std::vector<std::size_t> slotOfListed;   // each listed row's slot, or none
+        // The identifiers of no slot met so far, with their places in `merged` (a few: looked
+        // up one by one; many go through a hash).
+        std::vector<std::pair<const QString*, std::size_t>> otherPlaces;
+        std::vector<double> soleScores; // scores of one source's hits, to find its cut
         bool inUse = false;
     };
     void registerSource(std::size_t position, std::shared_ptr<CandidateSource> source);
     // Every identifier of a keyed source's rows gets one merge slot, shared by copies.
     void updateSlots() const;
+    // Drops the hits that cannot make a list of `limit` rows, keeping the order of the rest.
+    void dropUnrankableHits(std::vector<Hit>& hits, Scratch& scratch, qsizetype limit) const;
     double learningScoreAt(const QString& candidateID, const QString& query, const QDateTime& now) const;
     QList<SearchCandidate> emptyLauncherCandidates(const SearchQuery& query) const;
     SearchCandidate candidateOf(const Hit& hit) const;

@@ -13,15 +13,58 @@ UsageStore::UsageStore(const QString& baseDirectory, Clock clock, QObject* paren
     : QObject(parent), m_file(QDir(baseDirectory).filePath(QStringLiteral("usage.json")), clock),
       m_suppressedFile(QDir(baseDirectory).filePath(QStringLiteral("recommendation-exclusions.json")), clock),
       m_pinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-candidates.json")), clock),
-      m_legacyPinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-applications.json")), clock)
+      m_legacyPinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-applications.json")), clock),
+      m_writer(m_file, QStringLiteral("usage metadata"), [this] {
+          // The changes are handed over as they happen: the worker takes them all when it writes.
+          return [records = m_fileRecords.get()] { return records->encode(); };
+      })
 {
     m_records = m_file.readJson<QHash<QString, UsageRecord>>(UsageJson::decodeRecords)
                     .value_or(QHash<QString, UsageRecord>());
+    m_recent.rebuild(m_records);
+    m_allTime.rebuild(m_records);
+    m_fileRecords = std::make_unique<UsageFileMirror>(m_records);
     const auto excluded = m_suppressedFile.readJson<QStringList>(UsageJson::decodeIdentifiers);
     if (excluded) {
         m_suppressed = QSet<QString>(excluded->cbegin(), excluded->cend());
     }
     loadPinnedCandidates();
+}
+
+UsageStore::~UsageStore()
+{
+    m_writer.flush();
+}
+
+void UsageStore::flushPendingWrites()
+{
+    m_writer.flush();
+}
+
+void UsageStore::putRecord(const QString& candidateID, const UsageRecord& record)
+{
+    const auto it = m_records.constFind(candidateID);
+    const std::optional<QDateTime> before =
+        it != m_records.cend() ? std::optional<QDateTime>(it.value().lastUsed) : std::nullopt;
+    const qint64 countBefore = it != m_records.cend() ? it.value().count : 0;
+    m_records.insert(candidateID, record);
+    m_recent.replace(candidateID, before ? &*before : nullptr, &record.lastUsed);
+    m_allTime.replace(candidateID, countBefore, record.count);
+    m_fileRecords->put(candidateID, record);
+}
+
+void UsageStore::removeRecord(const QString& candidateID)
+{
+    const auto it = m_records.constFind(candidateID);
+    if (it == m_records.cend()) {
+        return;
+    }
+    const QDateTime before = it.value().lastUsed;
+    const qint64 countBefore = it.value().count;
+    m_records.remove(candidateID);
+    m_recent.replace(candidateID, &before, nullptr);
+    m_allTime.replace(candidateID, countBefore, 0);
+    m_fileRecords->remove(candidateID);
 }
 
 void UsageStore::loadPinnedCandidates()
@@ -44,10 +87,7 @@ void UsageStore::loadPinnedCandidates()
 
 void UsageStore::persist()
 {
-    QString error;
-    if (!m_file.write(UsageJson::encodedFile(m_records), &error)) {
-        StoreLog::persistFailed(QStringLiteral("usage metadata"), error);
-    }
+    m_writer.schedule();
 }
 
 void UsageStore::persistSuppressedRecommendations()
@@ -80,7 +120,7 @@ void UsageStore::record(const QString& candidateID, const QString& query, const 
 {
     UsageRecord updated = m_records.value(candidateID, UsageRecord{0, UsageScoring::distantPast(), {}});
     UsageScoring::recordUse(updated, query, now);
-    m_records.insert(candidateID, updated);
+    putRecord(candidateID, updated);
     emit recordsChanged();
     const bool wasExcluded = m_suppressed.remove(candidateID);
     if (wasExcluded) {
@@ -108,7 +148,12 @@ double UsageStore::score(const QString& candidateID, const QString& query, const
 
 QStringList UsageStore::recentLaunchableCandidateIDs(int limit) const
 {
-    return UsageScoring::recentLaunchableCandidateIDs(m_records, m_suppressed, limit);
+    return m_recent.newest(m_suppressed, limit);
+}
+
+void UsageStore::visitByAllTimeCount(const std::function<bool(const QString&)>& visit) const
+{
+    m_allTime.visit(visit);
 }
 
 QDateTime UsageStore::lastUsed(const QString& candidateID) const
@@ -120,6 +165,9 @@ QDateTime UsageStore::lastUsed(const QString& candidateID) const
 void UsageStore::resetLearning()
 {
     m_records.clear();
+    m_recent.clear();
+    m_allTime.clear();
+    m_fileRecords->clear();
     m_suppressed.clear();
     emit recordsChanged();
     emit suppressedRecommendationIDsChanged();
@@ -194,7 +242,7 @@ RecommendationDismissal UsageStore::forget(const QString& candidateID)
     if (const qsizetype index = m_pinned.indexOf(candidateID); index >= 0) {
         dismissal.pinIndex = index;
     }
-    m_records.remove(candidateID);
+    removeRecord(candidateID);
     m_suppressed.insert(candidateID);
     m_pinned.removeAll(candidateID);
     publishAndPersistAll();
@@ -204,7 +252,7 @@ RecommendationDismissal UsageStore::forget(const QString& candidateID)
 void UsageStore::undo(const RecommendationDismissal& dismissal)
 {
     if (dismissal.record) {
-        m_records.insert(dismissal.candidateID, *dismissal.record);
+        putRecord(dismissal.candidateID, *dismissal.record);
     }
     m_suppressed.remove(dismissal.candidateID);
     if (dismissal.pinIndex && !m_pinned.contains(dismissal.candidateID)) {

@@ -1,4 +1,5 @@
 #include "Core/DockPolicy.h"
+#include "Core/AllTimeUseIndex.h"
 #include "Core/DockAutoRanking.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,63 @@ TEST(DockAutoRankingTest, RecentUseFirstThenAllTimeThenIdentifier)
                                          {"file:/x", 90},   {"app:B", 4},    {"website:A", 4}};
     EXPECT_EQ(DockAutoRanking::rankedIDs(buckets, allTime, now, tokyo),
               QStringList({"app:recent", "app:B", "website:A", "website:onlyRecent", "app:old"}));
+}
+
+// The dock after a launch reads the all-time index only as far as it fills; it must show what ranking
+// every record shows, whatever the window, the ties, the unresolvable entries and the size.
+TEST(DockAutoRankingTest, TheIndexedRankingKeepsWhatRankingEveryRecordKeeps)
+{
+    const QDateTime now = tokyoTime(6, 30, 15);
+    const QDateTime old = now.addDays(-90);
+    QHash<QString, UsageRecord> records;
+    const auto use = [&](const QString& id, qint64 count) {
+        records.insert(id, UsageRecord{count, old, {}});
+    };
+    for (int n = 0; n < 40; ++n) {
+        use(QStringLiteral("website:%1").arg(n), n % 4 + 1); // many equal counts
+    }
+    use("app:recent", 2);
+    use("app:old", 50);
+    use("app:never", 0);
+    use("file:/x", 90);
+    use("workflow:w", 7);
+    use("app:B", 4);
+    use(QString::fromUtf8("app:\xf0\x9f\x98\x80"), 3); // above the basic plane: scalar order, not UTF-16
+    use(QString::fromUtf8("app:\xef\xbd\x81"), 3);
+    const QList<UsageActivityBucket> buckets{
+        {"app:recent", now.addDays(-1), 2}, {"website:onlyRecent", now.addDays(-2), 1},
+        {"app:B", now.addDays(-3), 1},      {"website:3", now.addDays(-3), 1},
+        {"file:/x", now.addDays(-1), 9},    {"app:gone", now.addDays(-1), 5},
+        {"website:7", now.addDays(-40), 9}, // before the window
+    };
+    AllTimeUseIndex index;
+    index.rebuild(records);
+    const auto allTime = DockAutoRanking::allTimeCounts(records);
+
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> resolves;
+        QList<UsageActivityBucket> buckets;
+    };
+    const Case cases[] = {
+        {"everything resolves", [](const QString&) { return true; }, buckets},
+        {"gone and some websites do not",
+         [](const QString& id) { return id != "app:gone" && !id.endsWith('1') && !id.endsWith('5'); },
+         buckets},
+        {"nothing used in the window", [](const QString& id) { return !id.endsWith('2'); }, {}},
+        {"nothing resolves", [](const QString&) { return false; }, buckets},
+    };
+    for (const Case& c : cases) {
+        for (const int limit : {0, 1, 3, 8, 20, 40}) {
+            const QStringList expected = DockAutoRanking::firstResolvable(
+                DockAutoRanking::rankedIDs(c.buckets, allTime, now, tokyo), limit, c.resolves);
+            const QStringList indexed = DockAutoRanking::firstResolvableRanked(
+                c.buckets, [&](const QString& id) { return records.value(id).count; },
+                [&](const std::function<bool(const QString&)>& visit) { index.visit(visit); }, now, limit,
+                c.resolves, tokyo);
+            EXPECT_EQ(indexed, expected) << c.name << ", limit " << limit;
+        }
+    }
 }
 
 } // namespace

@@ -23,7 +23,7 @@ QuickCommandRule rule(const QString& name, const QString& keyword, Action action
 }
 
 // The rows the launcher makes up from what was typed read in the interface language; what the user
-// typed stays as typed.
+// typed stays as typed, and the activity history keeps their Japanese names.
 class LauncherRowLanguageTest : public SearchSourceTest {
 protected:
     enum class Source { quickCommand, intent, callWord, settings };
@@ -135,6 +135,8 @@ TEST_F(LauncherRowLanguageTest, GeneratedRowsReadInTheInterfaceLanguage)
             EXPECT_EQ(row->title, english ? c.englishTitle : c.japaneseTitle) << c.query.toStdString();
             EXPECT_EQ(row->subtitle, english ? c.englishSubtitle : c.japaneseSubtitle)
                 << c.query.toStdString();
+            // The activity history keeps the Japanese name in both interfaces.
+            EXPECT_EQ(row->recordedTitle(), c.japaneseTitle) << c.query.toStdString();
         }
     }
 }

@@ -131,24 +131,31 @@ TEST(ShortcutSuggestionPolicyTest, KeyStepsLookBackToTheNearestOpeningSteps)
               "新しいサービス");
 }
 
-TEST(ShortcutLibraryStartPolicyTest, AContextOpensTheProfileOfTheLongestAlias)
+TEST(ShortcutLibraryStartPolicyTest, AContextOpensOnlyTheFirstCatalogProfileThatFits)
 {
     using Selection = ShortcutLibraryInitialState::Selection;
-    const QList<IndexedApplication> installed{
-        {"Notion", "notion.desktop", QUrl::fromLocalFile("/a/notion.desktop")},
-        {"Notion Calendar", "notion-calendar.desktop", QUrl::fromLocalFile("/a/notion-calendar.desktop")},
-    };
+    const IndexedApplication notion{"Notion", "notion.desktop", QUrl::fromLocalFile("/a/notion.desktop")};
+    const IndexedApplication notionCalendar{"Notion Calendar", "notion-calendar.desktop",
+                                            QUrl::fromLocalFile("/a/notion-calendar.desktop")};
     ShortcutLibraryContext calendar{"Notion Calendar", QString("Notion Calendar"), std::nullopt,
                                     QString("/x")};
+    // "notion calendar" holds "notion", and the profile of Notion comes first in the catalog.
     const ShortcutLibraryInitialState opened =
-        ShortcutLibraryStartPolicy::initialState({}, calendar, installed);
-    // The longer alias names the program: never the shortcuts of plain Notion.
+        ShortcutLibraryStartPolicy::initialState({}, calendar, {notion, notionCalendar});
     EXPECT_EQ(opened.selection, Selection::builtIn);
-    EXPECT_EQ(opened.selectedId, "notion-calendar");
+    EXPECT_EQ(opened.selectedId, "notion");
     EXPECT_EQ(opened.targetValue, "/x");
 
-    // Not installed: a new service is prepared from the context.
-    const ShortcutLibraryInitialState draft = ShortcutLibraryStartPolicy::initialState({}, calendar, {});
+    // Without Notion installed no later profile is tried: a stored service that fits, else a new
+    // service prepared from the context.
+    CustomShortcutProfile mine = CustomShortcutProfile::make("Mine");
+    mine.applicationAliases = {"notion calendar"};
+    const ShortcutLibraryInitialState own =
+        ShortcutLibraryStartPolicy::initialState({mine}, calendar, {notionCalendar});
+    EXPECT_EQ(own.selection, Selection::custom);
+    EXPECT_EQ(own.selectedId, mine.id);
+    const ShortcutLibraryInitialState draft =
+        ShortcutLibraryStartPolicy::initialState({}, calendar, {notionCalendar});
     ASSERT_EQ(draft.selection, Selection::draft);
     EXPECT_EQ(draft.draft->applicationAliases, QStringList{"notion calendar"});
     EXPECT_EQ(draft.draft->applicationPath, "/x");

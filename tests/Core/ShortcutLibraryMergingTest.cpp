@@ -97,12 +97,18 @@ TEST(ShortcutLibraryMergingTest, AllVersionsOfBuiltInProfilesAreFoundInOnePassAs
     EXPECT_EQ(M::additionalProfileIds(libraries[4], builtIns), QSet<QString>({"website.2", "user.f"}));
 }
 
-TEST(ShortcutLibraryMergingTest, RowsWithoutAKeyCombinationDoNotHideEachOther)
+TEST(ShortcutLibraryMergingTest, RowsWithoutAKeyCombinationShareOneKey)
 {
-    const QList<CustomShortcutEntry> merged = M::merging(
-        {row("a", "A", "command+a")}, {row("x", "X", "???"), row("y", "Y", ""), row("x", "X2", "bad")});
-    EXPECT_EQ(mergedIdsOf(merged), (QStringList{"a", "x", "y"}));
-    EXPECT_EQ(merged[1].title, "X2");
+    // Every row whose shortcut does not parse has the same (missing) key: each takes the place of
+    // the one before, in the place of the first.
+    const QList<CustomShortcutEntry> merged =
+        M::merging({row("a", "A", "command+a")}, {row("x", "X", "???"), row("c", "C", "command+c"),
+                                                  row("y", "Y", ""), row("z", "Z", "bad")});
+    EXPECT_EQ(mergedIdsOf(merged), (QStringList{"a", "z", "c"}));
+    EXPECT_EQ(merged[1].title, "Z");
+    // A row that parses is still matched by its combination, whatever its spelling.
+    EXPECT_EQ(mergedIdsOf(M::merging({row("a", "A", "command+a")}, {row("b", "B", "Command+A")})),
+              QStringList{"b"});
 }
 
 TEST(ShortcutLibraryMergingTest, SavingMakesOrUpdatesTheExtension)

@@ -40,8 +40,13 @@ TEST(WebsiteIconNetworkPolicyTest, RefusesEveryUnsafeAddress)
         {"http://2130706433/", R::nonPublicAddress},
         {"http://0x7f000001/", R::nonPublicAddress},
         {"http://127.0.0.1./", R::nonPublicAddress},
-        {"http://1.2.3.4.5/", std::nullopt},            // not a literal: left to the lookup
-        {"http://0000000000001/", R::nonPublicAddress}, // the URL reader already makes it 0.0.0.1
+        {"http://1.2.3.4.5/", std::nullopt},           // not a literal: left to the lookup
+        {"http://0000000000001/", R::localHostName},   // 13 characters: no number, a name without dots
+        {"http://000000000001/", R::nonPublicAddress}, // 12: octal 1, that is 0.0.0.1
+        {"http://0x0000000007f.1/", std::nullopt},     // a part over 12 characters: a name with a dot
+        {"http://user@0000000000001:8443/", R::credentials},
+        {"https://0000000000001:443/", R::localHostName},
+        {"http://%6c%6fcalhost/", R::localHostName},
         {"http://[::1]/", R::nonPublicAddress},
         {"http://[::ffff:127.0.0.1]/", R::nonPublicAddress},
         {"http://[fe80::1%25en0]/", R::nonPublicAddress},
@@ -49,9 +54,13 @@ TEST(WebsiteIconNetworkPolicyTest, RefusesEveryUnsafeAddress)
         {"http://8.8.8.8/", std::nullopt},
     };
     for (const auto& c : cases) {
-        const QUrl url(QString::fromUtf8(c.url));
-        EXPECT_EQ(rejection(url), c.expected) << c.url << " host=" << url.host().toStdString();
+        const QString address = QString::fromUtf8(c.url);
+        EXPECT_EQ(rejection(address), c.expected) << c.url;
     }
+    // Parsed first, the number has become 0.0.0.1: still refused, for the other reason.
+    EXPECT_EQ(rejection(QUrl("http://0000000000001/")), R::nonPublicAddress);
+    EXPECT_EQ(rejection(QUrl("http://[::1]/")), R::nonPublicAddress);
+    EXPECT_EQ(rejection(QUrl("https://example.com/")), std::nullopt);
 }
 
 struct HostCase {

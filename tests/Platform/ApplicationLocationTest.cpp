@@ -52,7 +52,12 @@ TEST_F(ApplicationLocationTest, OnlyDesktopEntriesInTheApplicationsFoldersCount)
     };
     for (const auto& [path, expected] : cases) {
         EXPECT_EQ(ApplicationLocation::isApplication(path), expected) << path.toStdString();
+        // Only the letter case of the extension is let through by the lenient form.
+        const bool anyCase = expected || path.endsWith(".Desktop");
+        EXPECT_EQ(ApplicationLocation::isApplicationInAnyCase(path), anyCase) << path.toStdString();
     }
+    EXPECT_TRUE(ApplicationLocation::isApplicationInAnyCase("/usr/share/applications/CALC.DESKTOP"));
+    EXPECT_FALSE(ApplicationLocation::isApplicationInAnyCase("/usr/share/applications/.DESKTOP"));
 }
 
 TEST_F(ApplicationLocationTest, TildeMeansTheHomeFolder)

@@ -93,6 +93,12 @@ TEST_F(ApplicationAliasStoreTest, OnlyDesktopEntriesWithAnIdentifierAreApplicati
     }
     EXPECT_TRUE(store.registrations().isEmpty());
     EXPECT_FALSE(QFile::exists(filePath()));
+
+    // The extension may be written in capitals.
+    const IndexedApplication capitals = application("org.example.Editor.DESKTOP");
+    EXPECT_FALSE(store.save(capitals, {"x"}, std::nullopt, std::nullopt));
+    ASSERT_TRUE(store.registration(capitals));
+    EXPECT_EQ(onDisk().size(), 1);
 }
 
 TEST_F(ApplicationAliasStoreTest, RegistrationsBelongByIdentifierOrStandardizedPath)

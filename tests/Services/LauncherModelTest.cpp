@@ -689,6 +689,31 @@ TEST_F(LauncherCommandRunTest, SharedCommandsAreHeldToTheirRules)
     EXPECT_EQ(m_system.log, QStringList{"open https://example.com/"});
 }
 
+TEST_F(LauncherCommandRunTest, InTheEnglishInterfaceTheHistoryKeepsASharedCommandsDetailInJapanese)
+{
+    m_settings.setAppLanguage(AppLanguage::english);
+    const auto isTerminal = [](const QString& path) { return path.contains("terminal"); };
+    WorkflowDefinition script = command({{WorkflowStep::Kind::runApprovedScript, "tool.sh"}}, true);
+    script.importApprovedDigest = SharedCommandPolicy::approvalDigest(script);
+    run(script);
+    const SharedCommandPolicy::Violation violation =
+        SharedCommandPolicy::violations(script, isTerminal).first();
+    EXPECT_EQ(model().statusMessage(),
+              SharedCommandPolicy::blockedRunDetail(violation, AppLanguage::english));
+    EXPECT_EQ(summary()->detail, SharedCommandPolicy::blockedRunDetail(violation, AppLanguage::japanese));
+
+    // Stopped before its paste step: the line speaks English, the history keeps Japanese.
+    WorkflowDefinition paste = command(
+        {{WorkflowStep::Kind::openURL, "https://example.com/"}, {WorkflowStep::Kind::pasteText, "{query}"}},
+        true);
+    paste.importApprovedDigest = SharedCommandPolicy::approvalDigest(paste);
+    run(paste);
+    EXPECT_EQ(model().statusMessage(),
+              SharedCommandPolicy::stoppedBeforeInputMessage(2, true, AppLanguage::english));
+    EXPECT_EQ(summary()->detail,
+              SharedCommandPolicy::stoppedBeforeInputMessage(2, true, AppLanguage::japanese));
+}
+
 } // namespace
 
 namespace {

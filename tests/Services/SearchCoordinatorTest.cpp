@@ -608,6 +608,28 @@ TEST_F(SearchCoordinatorTest, AKeyedSourceHandsOverScoresAndBuildsOnlyTheKeptRow
     EXPECT_EQ(m_coordinator->dockCandidate("k:3", {})->title, "Docked");
 }
 
+// Only the best applications reach the merge, but every hit a listed row shares its identifier
+// with is kept: the listed row takes that application's place, ahead of equal rows after it.
+TEST_F(SearchCoordinatorTest, HitsBelowTheCutGoButThoseListedRowsShareStay)
+{
+    build({}, {app("Alpha", "a1.desktop"), app("Alpha x", "a2.desktop"), app("Alpha yy", "a3.desktop"),
+               app("Alpha x", "a4.desktop"), app("Alpha zzz", "a5.desktop")});
+    // As high as "Alpha x" scores, under the same title.
+    m_coordinator->setSources({fixedSource({scoredRow("app:a3.desktop", 760.0 - 0.2 * 2.0, "Alpha x")})});
+    m_settings.setResultLimit(3);
+    const auto result = m_coordinator->localCandidates("alpha");
+    EXPECT_EQ(candidateIdsOf(result), QStringList({"app:a1.desktop", "app:a2.desktop", "app:a3.desktop"}));
+
+    // Without the listed row, the applications rank by score alone, ties in their order.
+    m_coordinator->setSources({});
+    EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("alpha")),
+              QStringList({"app:a1.desktop", "app:a2.desktop", "app:a4.desktop"}));
+    m_settings.setResultLimit(5);
+    EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("alpha")),
+              QStringList({"app:a1.desktop", "app:a2.desktop", "app:a4.desktop", "app:a3.desktop",
+                           "app:a5.desktop"}));
+}
+
 TEST_F(SearchCoordinatorTest, EachQueryIsANewerGenerationAndLateAnswersAreStale)
 {
     build({}, {app("Alpha", "a.desktop")});

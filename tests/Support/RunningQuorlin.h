@@ -275,14 +275,14 @@ private:
     QProcess m_process;
 };
 
-inline bool waitForFile(const QString& path, int timeoutMs = 5000)
+inline bool waitForFile(const QString& path, int timeoutMs = 5000, int pollMs = 50)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!QFileInfo::exists(path)) {
         if (deadline.hasExpired()) {
             return false;
         }
-        QThread::msleep(50);
+        QThread::msleep(pollMs);
     }
     return true;
 }

@@ -202,4 +202,45 @@ TEST_F(BuilderEndToEndTest, ASignalRightAfterAValidEditStoresTheCommandAndTheSes
     }
 }
 
+// A command stored as disabled is opened as an ordinary one, stored enabled again, and from then on
+// the launcher offers it.
+TEST_F(BuilderEndToEndTest, ADisabledCommandOpenedInTheBuilderIsOfferedAgain)
+{
+    const QString data = m_home.dataFolder();
+    ASSERT_TRUE(storeOnlyCommand(data, "user.off", "Zebra Lookup", {{WorkflowStep::Kind::copyText, "z"}}));
+    const auto storedEnabled = [&data]() -> std::optional<bool> {
+        const WorkflowStore store(data);
+        for (const WorkflowDefinition& workflow : store.workflows()) {
+            if (workflow.id == "user.off") {
+                return workflow.isEnabled;
+            }
+        }
+        return std::nullopt;
+    };
+    {
+        WorkflowStore store(data);
+        WorkflowDefinition off = store.workflows().first();
+        off.isEnabled = false;
+        ASSERT_EQ(store.add(off), std::nullopt);
+    }
+    ASSERT_EQ(storedEnabled(), false);
+
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(openCommandsPage(quorlin)) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("builder shows \"Zebra Lookup\"")) << quorlin.output().toStdString();
+    QDeadlineTimer deadline(5000);
+    while (storedEnabled() != true && !deadline.hasExpired()) {
+        QThread::msleep(100);
+    }
+    ASSERT_EQ(storedEnabled(), true) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("builder shows \"Zebra Lookup\" unsaved 0"))
+        << quorlin.output().toStdString();
+
+    ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--name", "Quorlin 設定", "windowunmap"}));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "Zebra Lookup"}));
+    EXPECT_EQ(quorlin.firstRowFor("Zebra Lookup"), "Zebra Lookup") << quorlin.output().toStdString();
+}
+
 } // namespace

@@ -7,6 +7,9 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -99,6 +102,36 @@ TEST_F(LanguageEndToEndTest, PanelRowsReadInTheInterfaceLanguage)
             QStringLiteral("launcher-rows-application-file-%1").arg(QLatin1String(c.language)));
         EXPECT_EQ(quorlin.process().state(), QProcess::Running);
     }
+}
+
+// A row the launcher words itself is shown in English and goes into the activity history under its
+// Japanese name, as the history keeps its texts.
+TEST_F(LanguageEndToEndTest, TheHistoryKeepsTheJapaneseNameOfARowShownInEnglish)
+{
+    m_home.writeFile(".config/Quorlin/preferences.json",
+                     R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "en"}}})");
+    RunningQuorlin quorlin(m_x, m_home);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "Quorlin Settings"}));
+    ASSERT_EQ(quorlin.firstRowFor("Quorlin Settings"), "Quorlin Settings") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+
+    const QString history = m_home.dataFolder() + "/activity-history.json";
+    QJsonArray items;
+    QDeadlineTimer deadline(10000);
+    while (items.isEmpty() && !deadline.hasExpired()) {
+        QFile file(history);
+        if (file.open(QIODevice::ReadOnly)) {
+            items = QJsonDocument::fromJson(file.readAll()).array();
+        }
+        quorlin.process().waitForReadyRead(100);
+    }
+    ASSERT_EQ(items.size(), 1) << quorlin.output().toStdString();
+    EXPECT_EQ(items.at(0)["actionTitle"].toString(), "Quorlinの設定");
+    EXPECT_EQ(items.at(0)["input"].toString(), "Quorlin Settings");
 }
 
 } // namespace

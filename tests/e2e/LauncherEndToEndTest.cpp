@@ -1,3 +1,5 @@
+#include "Core/JsonRead.h"
+#include "Core/UsageJson.h"
 #include "Support/RunningQuorlin.h"
 #include "Support/TemporaryHome.h"
 #include "Support/X11TestClient.h"
@@ -16,6 +18,9 @@
 #include <QThread>
 
 #include <xcb/xcb.h>
+
+#include <csignal>
+#include <iostream>
 
 #include <functional>
 #include <optional>
@@ -114,6 +119,46 @@ TEST_F(LauncherEndToEndTest, HotKeyThenTypingRanksTheApplicationFirstAndReturnSt
     }
     EXPECT_TRUE(hidden);
     EXPECT_EQ(quorlin.process().state(), QProcess::Running);
+}
+
+// The usage file is written a moment after a launch, off the main thread; a termination signal that
+// comes before that still leaves the launch in the file: the program writes it on its way out.
+TEST_F(LauncherEndToEndTest, ASignalRightAfterALaunchLeavesTheUseInTheUsageFile)
+{
+    const QString usageFile = m_home.dataFolder() + "/usage.json";
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        const QString marker = installApplication("zephyr-marker", "Zephyr Marker");
+        QFile::remove(marker);
+        QFile::remove(usageFile);
+        RunningQuorlin quorlin(m_x, m_home);
+        start(quorlin);
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space", "type", "zeph"}));
+        ASSERT_EQ(quorlin.firstRowFor("zeph"), "Zephyr Marker") << quorlin.output().toStdString();
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+        ASSERT_TRUE(waitForFile(marker, 5000, 5)) << quorlin.output().toStdString();
+        const bool writtenBeforeTheSignal = QFileInfo::exists(usageFile);
+        ::kill(pid_t(quorlin.process().processId()), signal);
+
+        ASSERT_TRUE(quorlin.process().waitForFinished(10000));
+        EXPECT_EQ(quorlin.process().exitStatus(), QProcess::NormalExit) << quorlin.output().toStdString();
+        EXPECT_EQ(quorlin.process().exitCode(), 0);
+        QFile file(usageFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << quorlin.output().toStdString();
+        const QHash<QString, UsageRecord> records = UsageJson::decodeRecords(JsonRead::parse(file.readAll()));
+        QStringList launched;
+        for (auto it = records.cbegin(); it != records.cend(); ++it) {
+            if (it.key().startsWith("app:") && it.key().contains("zephyr-marker") && it.value().count == 1) {
+                launched.append(it.key());
+            }
+        }
+        EXPECT_EQ(launched.size(), 1) << QStringList(records.keys()).join(' ').toStdString();
+        // On a machine slow enough to take a second from the launch to the signal the file was
+        // already written; the signal's own write is then not what this saw.
+        if (writtenBeforeTheSignal) {
+            std::cerr << "note: the usage file was written before the signal\n";
+        }
+    }
 }
 
 TEST_F(LauncherEndToEndTest, HiraganaFindsAKatakanaNamedApplicationAndThePanelIsPictured)

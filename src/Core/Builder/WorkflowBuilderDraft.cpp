@@ -31,8 +31,7 @@ WorkflowBuilderStepDraft newStep(WorkflowStep::Kind kind, const QString& value)
 WorkflowBuilderDraft::WorkflowBuilderDraft(const WorkflowDefinition& workflow)
     : id(workflow.id), name(workflow.name), description(workflow.description), keywords(workflow.keywords),
       triggerPhrases(workflow.triggerPhrases), removablePhrases(workflow.removablePhrases),
-      acceptsAnyInput(workflow.acceptsAnyInput), globalShortcut(workflow.globalShortcut),
-      isEnabled(workflow.isEnabled)
+      acceptsAnyInput(workflow.acceptsAnyInput), globalShortcut(workflow.globalShortcut), isEnabled(true)
 {
     for (const WorkflowStep& step : workflow.steps) {
         steps.append(newStep(step.kind, step.value));
@@ -51,7 +50,7 @@ WorkflowDefinition WorkflowBuilderDraft::definition() const
     result.removablePhrases = cleaned(removablePhrases);
     result.acceptsAnyInput = acceptsAnyInput;
     result.globalShortcut = globalShortcut;
-    result.isEnabled = isEnabled;
+    result.isEnabled = true;
     for (const WorkflowBuilderStepDraft& step : steps) {
         result.steps.append(WorkflowStep{step.kind, step.value});
     }

@@ -37,7 +37,9 @@ struct WorkflowBuilderDraft {
     QStringList removablePhrases;
     bool acceptsAnyInput = false;
     std::optional<QString> globalShortcut;
-    // Carried as stored: merely opening a disabled command must never switch it back on.
+    // True for a draft made from a command; a draft read back from the session file keeps what it
+    // held. The builder only edits commands that run: its record is always enabled, so a disabled
+    // command opened here is switched back on by the next save.
     bool isEnabled = true;
     QList<WorkflowBuilderStepDraft> steps;
 
@@ -46,8 +48,8 @@ struct WorkflowBuilderDraft {
     // store keeps the markers of the stored command on save).
     explicit WorkflowBuilderDraft(const WorkflowDefinition& workflow);
 
-    // The command this draft stands for: texts trimmed, empty list entries dropped, schema 3, no
-    // import markers. Step values are kept exactly.
+    // The command this draft stands for: texts trimmed, empty list entries dropped, schema 3,
+    // enabled, no import markers. Step values are kept exactly.
     WorkflowDefinition definition() const;
     // True when a step value holds "{query}" (case-sensitive).
     bool requiresInputText() const;

@@ -153,12 +153,10 @@ QList<CustomShortcutEntry> merging(const QList<CustomShortcutEntry>& base,
     for (const CustomShortcutEntry& addition : additions) {
         const std::optional<QString> key = keyOf(addition);
         qsizetype found = -1;
+        // Rows whose shortcut does not parse share the empty key: a later one takes the place of
+        // an earlier one.
         for (qsizetype i = 0; i < result.size() && found < 0; ++i) {
-            // Rows without a combination are told apart by id: otherwise a second one would hide
-            // the first.
-            const bool same =
-                key ? keyOf(result[i]) == key : (!keyOf(result[i]) && result[i].id == addition.id);
-            if (same) {
+            if (keyOf(result[i]) == key) {
                 found = i;
             }
         }

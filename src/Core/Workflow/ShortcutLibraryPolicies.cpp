@@ -1,6 +1,5 @@
 #include "Core/Workflow/ShortcutLibraryPolicies.h"
 
-#include "Core/Graphemes.h"
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
 
 #include <QFileInfo>
@@ -176,22 +175,16 @@ std::optional<WorkflowShortcutProfile> builtInForAlias(const QString& alias)
     if (lowered.isEmpty()) {
         return std::nullopt;
     }
-    std::optional<WorkflowShortcutProfile> best;
-    qsizetype bestLength = 0;
+    // The catalog's order decides, not how well an alias fits: "Notion Calendar" holds "notion",
+    // and the profile of Notion comes first.
     for (const WorkflowShortcutProfile& profile : WorkflowShortcutCatalog::profiles()) {
         for (const QString& own : profile.applicationAliases) {
-            if (own.isEmpty() || !(lowered.contains(own) || own.contains(lowered))) {
-                continue;
-            }
-            // The longest alias names the program most precisely ("notion calendar" over "notion").
-            const qsizetype length = Graphemes::count(own);
-            if (length > bestLength) {
-                best = profile;
-                bestLength = length;
+            if (!own.isEmpty() && (lowered.contains(own) || own.contains(lowered))) {
+                return profile;
             }
         }
     }
-    return best;
+    return std::nullopt;
 }
 
 ShortcutLibraryInitialState initialState(const QList<CustomShortcutProfile>& library,

@@ -66,8 +66,9 @@ namespace ShortcutLibraryStartPolicy {
 
 // The text the service editor shows as its target: path, address, first alias or first host.
 QString targetValue(const CustomShortcutProfile& profile);
-// The built-in profile whose alias fits the context's application best (the longest alias found
-// in it, or that holds it), skipping empty aliases.
+// The first built-in profile, in catalog order, with an alias found in the context's application
+// alias or holding it (lower-cased; empty aliases skipped). Only that profile is a candidate: the
+// caller does not go on to a later one when its application is not installed.
 std::optional<WorkflowShortcutProfile> builtInForAlias(const QString& alias);
 ShortcutLibraryInitialState initialState(const QList<CustomShortcutProfile>& library,
                                          const std::optional<ShortcutLibraryContext>& context,

@@ -32,7 +32,7 @@ bool launch(const QString& path)
 
 bool launch(const QString& path, const QList<QUrl>& urls)
 {
-    if (!ApplicationLocation::isApplication(path)) {
+    if (!ApplicationLocation::isApplicationInAnyCase(path)) {
         return false;
     }
     QString location = path;

@@ -55,11 +55,18 @@ void LauncherDock::recomputeAutomaticDock(const QDateTime& now)
     }
     const QList<UsageActivityBucket> buckets =
         m_services.usageActivity ? m_services.usageActivity->buckets() : QList<UsageActivityBucket>();
-    const QStringList ranked =
-        DockAutoRanking::rankedIDs(buckets, DockAutoRanking::allTimeCounts(m_services.usage.records()), now);
+    const UsageStore& usage = m_services.usage;
     const UsageItemResolver items = resolver();
-    const QStringList kept = DockAutoRanking::firstResolvable(
-        ranked, dock.effectiveAutomaticCount(),
+    // After every launch: the usage store's all-time index is read only as far as the dock fills,
+    // rather than every record ranked.
+    const QStringList kept = DockAutoRanking::firstResolvableRanked(
+        buckets,
+        [&usage](const QString& identifier) {
+            const auto found = usage.records().constFind(identifier);
+            return found != usage.records().cend() ? found->count : qint64(0);
+        },
+        [&usage](const std::function<bool(const QString&)>& visit) { usage.visitByAllTimeCount(visit); }, now,
+        dock.effectiveAutomaticCount(),
         [&items](const QString& identifier) { return items.resolve(identifier).has_value(); });
     dock.setAutomaticItems(kept);
 }
@@ -92,7 +99,7 @@ void LauncherDock::observeDockChanges()
     connect(dock, &DockStore::modeChanged, this, recomputeNow, Qt::QueuedConnection);
     connect(dock, &DockStore::automaticCountChanged, this, recomputeNow, Qt::QueuedConnection);
 
-    // Use changes on every launch: ranking reads every record and bucket, so a burst ranks once.
+    // Use changes on every launch: ranking reads every bucket of the window, so a burst ranks once.
     const auto later = [this] { m_recomputeTimer.start(); };
     connect(&m_services.usage, &UsageStore::recordsChanged, this, later);
     connect(&m_services.workflows, &WorkflowStore::workflowsChanged, this, later);

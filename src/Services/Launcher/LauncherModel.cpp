@@ -485,9 +485,10 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
     if (m_services.usageActivityStore) {
         m_services.usageActivityStore->record(candidate.id, now);
     }
-    // The history store trims the text and leaves out empty, over-long and secret-looking input.
+    // The history store trims the text and leaves out empty, over-long and secret-looking input. It
+    // keeps the action's name in Japanese, whichever language the row was shown in.
     const std::optional<QUuid> historyID = m_services.activityHistoryStore.record(
-        recorded, candidate.title, CandidateKinds::label(candidate.kind));
+        recorded, candidate.recordedTitle(), CandidateKinds::label(candidate.kind));
 
     const AppSettings& settings = m_services.settings;
     std::visit(Overloaded{
@@ -756,8 +757,10 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
             m_sideEffects->presentFailure(language.text(UiText::sharedCommandBlockedTitle), detail,
                                           std::nullopt);
             history.updateWorkflowSummary(
-                historyID, failedSummary(0, steps, std::nullopt,
-                                         storedText(UiText::summarySharedCommandCheck), detail, 0));
+                historyID,
+                failedSummary(
+                    0, steps, std::nullopt, storedText(UiText::summarySharedCommandCheck),
+                    SharedCommandPolicy::blockedRunDetail(violations.first(), AppLanguage::japanese), 0));
             return;
         }
         if (command.importApprovedDigest != SharedCommandPolicy::approvalDigest(command)) {
@@ -804,9 +807,12 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
             if (const auto& stop = outcome->stoppedBeforeInput) {
                 const QString message =
                     SharedCommandPolicy::stoppedBeforeInputMessage(stop->step, stop->copiedText, language);
-                history.updateWorkflowSummary(historyID, {WorkflowExecutionSummary::Outcome::succeeded,
-                                                          qMax(0, stop->step - 1), steps, std::nullopt,
-                                                          std::nullopt, message, 0});
+                history.updateWorkflowSummary(
+                    historyID, {WorkflowExecutionSummary::Outcome::succeeded, qMax(0, stop->step - 1), steps,
+                                std::nullopt, std::nullopt,
+                                SharedCommandPolicy::stoppedBeforeInputMessage(stop->step, stop->copiedText,
+                                                                               AppLanguage::japanese),
+                                0});
                 self->setStatusMessage(message);
                 self->m_sideEffects->presentNotice(language.text(stop->copiedText
                                                                      ? UiText::stoppedTextCopiedTitle

@@ -29,10 +29,9 @@ QString WorkflowBuilderSession::applicationName(const QString& path) const
 
 bool WorkflowBuilderSession::isDirty() const
 {
-    // Compared with the original as a draft of it converts back, so that merely showing an older
-    // or untrimmed command is no change and writes nothing.
-    return m_draft &&
-           (!m_original || m_draft->definition() != WorkflowBuilderDraft(*m_original).definition());
+    // Compared with the stored record itself: a command stored disabled, in an older form,
+    // untrimmed or with import markers differs from what its draft saves, and is saved.
+    return m_draft && (!m_original || m_draft->definition() != *m_original);
 }
 
 bool WorkflowBuilderSession::sendsInputToTerminal() const
@@ -122,15 +121,16 @@ void WorkflowBuilderSession::preserveBuilderSession()
 
 void WorkflowBuilderSession::load(const WorkflowDefinition& workflow)
 {
-    // Showing a command is not an edit: nothing is saved until the user changes something.
     m_autoSave.stop();
     const auto cached = m_cachedDrafts.constFind(workflow.id);
     const bool fromCache = cached != m_cachedDrafts.constEnd();
     m_draft = cached != m_cachedDrafts.constEnd() ? *cached : WorkflowBuilderDraft(workflow);
     m_original = workflow;
     startAfresh();
-    if (fromCache) {
-        // A cached draft is still unsaved: try again after the usual pause.
+    // Loading writes nothing itself; like any change of the draft it schedules the quiet save,
+    // which happens when the draft differs from the stored command: a cached draft still unsaved,
+    // or a command whose record the draft changes (stored disabled, say).
+    if (fromCache || isDirty()) {
         scheduleAutoSave();
     }
 }

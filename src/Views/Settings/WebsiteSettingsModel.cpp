@@ -232,13 +232,23 @@ QString WebsiteSettingsModel::text(SiteText key, const QStringList& arguments) c
 
 bool WebsiteSettingsModel::isErrorMessage(const QString& text, AppLanguage language)
 {
-    for (SiteText confirmation : {SiteText::websiteSaved, SiteText::defaultsRestored, SiteText::iconFetched,
-                                  SiteText::noMissingIcons}) {
-        if (text == siteText(confirmation, language)) {
-            return false;
+    // The line reads as a confirmation only when it reports a save, which in Japanese is a line
+    // beginning with "保存"; every other line, an icon fetched but not saved yet included, is drawn
+    // as an error.
+    const auto reportsASave = [](const QString& japanese) {
+        return japanese.startsWith(QStringLiteral("保存"));
+    };
+    if (language == AppLanguage::japanese) {
+        return !reportsASave(text);
+    }
+    // An English line takes the tone of its Japanese twin.
+    for (SiteText key : {SiteText::websiteSaved, SiteText::defaultsRestored, SiteText::iconFetched,
+                         SiteText::noMissingIcons}) {
+        if (text == siteText(key, language)) {
+            return !reportsASave(siteText(key, AppLanguage::japanese));
         }
     }
-    // The counted confirmations, whatever the count.
+    // The counted lines, whatever the count.
     for (SiteText counted : {SiteText::bulkImported, SiteText::missingIconsFetched}) {
         const QStringList parts = siteText(counted, language).split(QStringLiteral("%1"));
         if (parts.size() == 2 && text.startsWith(parts.at(0)) && text.endsWith(parts.at(1)) &&
@@ -246,7 +256,7 @@ bool WebsiteSettingsModel::isErrorMessage(const QString& text, AppLanguage langu
             const QString count =
                 text.mid(parts.at(0).size(), text.size() - parts.at(0).size() - parts.at(1).size());
             if (std::all_of(count.cbegin(), count.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-                return false;
+                return !reportsASave(siteText(counted, AppLanguage::japanese, {count}));
             }
         }
     }

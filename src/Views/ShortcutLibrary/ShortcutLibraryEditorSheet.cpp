@@ -814,7 +814,8 @@ void ShortcutLibraryEditorSheet::saveService()
         copy.webHosts = {url.host().toLower()};
         copy.applicationAliases.clear();
         copy.applicationPath.reset();
-        copy.webURL = url.toString();
+        // The address is kept as the user wrote it; Qt's form would have the host lower-cased.
+        copy.webURL = text;
     } else {
         if (value.isEmpty()) {
             m_errorMessage = libraryText(LibraryText::chooseAnApplication, m_language);

@@ -29,14 +29,19 @@ QStringList values(const WorkflowBuilderDraft& draft)
     return result;
 }
 
-TEST(WorkflowBuilderDraftTest, ADisabledCommandStaysDisabledThroughTheDraft)
+TEST(WorkflowBuilderDraftTest, TheDraftOfADisabledCommandStandsForAnEnabledOne)
 {
     WorkflowDefinition workflow = stored(1);
     workflow.isEnabled = false;
-    const WorkflowBuilderDraft draft(workflow);
-    EXPECT_FALSE(draft.isEnabled);
-    // A freshly opened command converts back to itself, so opening it is no edit.
-    EXPECT_EQ(draft.definition(), workflow);
+    WorkflowBuilderDraft draft(workflow);
+    EXPECT_TRUE(draft.isEnabled);
+    EXPECT_TRUE(draft.definition().isEnabled);
+    // Opening it is therefore a change that the builder saves.
+    EXPECT_NE(draft.definition(), workflow);
+
+    // Whatever a draft read back from the session holds, its record is enabled.
+    draft.isEnabled = false;
+    EXPECT_TRUE(draft.definition().isEnabled);
 }
 
 TEST(WorkflowBuilderDraftTest, DefinitionTrimsTextsAndDropsMarkers)

@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<WorkflowStore> m_store;
 };
 
-TEST_F(WorkflowBuilderSessionTest, ViewingADisabledCommandNeitherSavesNorEnablesIt)
+TEST_F(WorkflowBuilderSessionTest, OpeningADisabledCommandSavesItEnabled)
 {
     WorkflowDefinition disabled = sessionCommand("user.a", "Off");
     disabled.isEnabled = false;
@@ -60,13 +60,12 @@ TEST_F(WorkflowBuilderSessionTest, ViewingADisabledCommandNeitherSavesNorEnables
     add(disabled);
     auto builder = session();
     builder->loadInitialWorkflow();
+    EXPECT_TRUE(builder->isDirty());
+    EXPECT_EQ(savesDuring(600), 1);
+    EXPECT_TRUE(m_store->workflows().first().isEnabled);
+    EXPECT_EQ(m_store->workflows().first().schemaVersion, 3);
     EXPECT_FALSE(builder->isDirty());
     EXPECT_EQ(savesDuring(600), 0);
-
-    builder->insertStep(Kind::wait, 1);
-    EXPECT_EQ(savesDuring(600), 1);
-    EXPECT_FALSE(m_store->workflows().first().isEnabled);
-    EXPECT_EQ(m_store->workflows().first().steps.size(), 2);
 }
 
 TEST_F(WorkflowBuilderSessionTest, SavesOnceAfterTheLastEditAndNotWhenEditedBack)

@@ -2,9 +2,11 @@
 #include "Services/ApplicationAliasStore.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageStore.h"
+#include "Services/WebsiteIconWork.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/FakeUserDefaults.h"
+#include "Support/TestImages.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/ApplicationSettingsPage.h"
@@ -139,6 +141,20 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             QTRY_VERIFY_WITH_TIMEOUT(!page.model().isLoading(), 5000);
             QTest::qWait(20);
             saveScreenshot(page, QStringLiteral("sites-applications-empty-%1").arg(raw));
+        }
+        {
+            // A fetched icon waits for saving: the editor shows it, its line reads as an error.
+            WebsiteIconWork work(websites, [](const QUrl&) {
+                return WebsiteIconFetcher::Result(filledPng(64, 64, Qt::darkCyan));
+            });
+            WebsiteSettingsPage page({websites, settings, &workflows, &aliases, &work, {}}, &usage);
+            page.resize(940, 720);
+            page.show();
+            QTest::qWait(50);
+            page.model().fetchDraftIcon();
+            QTRY_VERIFY_WITH_TIMEOUT(page.model().message().has_value(), 5000);
+            QTest::qWait(50);
+            saveScreenshot(page, QStringLiteral("sites-websites-icon-fetched-%1").arg(raw));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteIconFetcher.h"
+#include "Services/WebsiteIconWork.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/FakeUserDefaults.h"
@@ -144,8 +145,10 @@ TEST_F(WebsiteSettingsTest, AFirstSaveKeepsItsConfirmationAndAFailedOneKeepsTheE
     EXPECT_EQ(mirrored, 2);
 }
 
-TEST_F(WebsiteSettingsTest, OneFunctionTellsConfirmationsFromFailures)
+TEST_F(WebsiteSettingsTest, OnlyLinesThatReportASaveAreConfirmations)
 {
+    // In Japanese a line is a confirmation when it begins with "保存"; an English line has the tone
+    // of its Japanese twin.
     for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
         const auto isError = [language](const QString& text) {
             return WebsiteSettingsModel::isErrorMessage(text, language);
@@ -153,18 +156,37 @@ TEST_F(WebsiteSettingsTest, OneFunctionTellsConfirmationsFromFailures)
         EXPECT_FALSE(isError(siteText(SiteText::websiteSaved, language)));
         EXPECT_FALSE(isError(siteText(SiteText::defaultsRestored, language)));
         EXPECT_FALSE(isError(siteText(SiteText::bulkImported, language, {"3"})));
-        // The icon confirmations do not begin like the saves, and are no failures either.
-        EXPECT_FALSE(isError(siteText(SiteText::iconFetched, language)));
-        EXPECT_FALSE(isError(siteText(SiteText::noMissingIcons, language)));
-        EXPECT_FALSE(isError(siteText(SiteText::missingIconsFetched, language, {"12"})));
-        EXPECT_TRUE(isError(siteText(SiteText::missingIconsFetched, language, {"x"})));
+        // The icon lines do not report a save: the fetched icon waits for "保存".
+        EXPECT_TRUE(isError(siteText(SiteText::iconFetched, language)));
+        EXPECT_TRUE(isError(siteText(SiteText::noMissingIcons, language)));
+        EXPECT_TRUE(isError(siteText(SiteText::missingIconsFetched, language, {"12"})));
         EXPECT_TRUE(
             isError(description(WebsiteStoreError{WebsiteStoreError::Kind::emptyName, {}}, language)));
         EXPECT_TRUE(isError(description(WebsiteIconFetchError::notFound)));
     }
-    // A failure that happens to begin with the word of the saves is still one.
-    EXPECT_TRUE(WebsiteSettingsModel::isErrorMessage("保存できませんでした：ディスクがいっぱいです。",
-                                                     AppLanguage::japanese));
+    EXPECT_FALSE(WebsiteSettingsModel::isErrorMessage("保存しました。", AppLanguage::japanese));
+    EXPECT_TRUE(WebsiteSettingsModel::isErrorMessage("Saved.", AppLanguage::japanese));
+}
+
+TEST_F(WebsiteSettingsTest, AFetchedIconThatWaitsForSavingIsShownAsAnError)
+{
+    add("Site", "https://site.example");
+    WebsiteIconWork work(store,
+                         [](const QUrl&) { return WebsiteIconFetcher::Result(filledPng(8, 8, Qt::red)); });
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        settings.setAppLanguage(language);
+        WebsiteSettingsModel::Inputs withWork = inputs();
+        withWork.iconWork = &work;
+        WebsiteSettingsModel model(withWork);
+        model.appear();
+        model.fetchDraftIcon();
+        for (int waited = 0; waited < 5000 && !model.message(); waited += 20) {
+            QTest::qWait(20);
+        }
+        EXPECT_EQ(model.message(), siteText(SiteText::iconFetched, language));
+        ASSERT_TRUE(model.status());
+        EXPECT_TRUE(model.status()->isError);
+    }
 }
 
 TEST_F(WebsiteSettingsTest, ShortcutsNeedAModifierAndAreNotTakenFromTheirHolder)

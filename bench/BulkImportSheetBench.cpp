@@ -1,0 +1,126 @@
+// The bulk website import sheet with N pasted lines, at one and ten times its size:
+//   BM_BulkImportSheetKey   one letter typed at the end of the text: the key event handled and what
+//                           it posted answered (what typing waits for);
+//   BM_BulkImportSheetPlan  the same letter until the plan of the text is shown (the pause in typing
+//                           included), and the longest the window stopped answering meanwhile.
+
+#include "BenchSupport.h"
+#include "GeneratedStores.h"
+
+#include "Services/WebsiteStore.h"
+#include "Views/Settings/WebsiteBulkImportSheet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+void bulkImportSettle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+void bulkImportSendKey(QWidget* target, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// A sheet over 100 registered websites with `lines` pasted lines, the cursor at their end.
+struct BulkImportFixture {
+    QTemporaryDir folder;
+    std::unique_ptr<WebsiteStore> store;
+    std::unique_ptr<WebsiteBulkImportSheet> sheet;
+
+    explicit BulkImportFixture(int lines)
+    {
+        const QString path = folder.filePath(QStringLiteral("websites.json"));
+        GeneratedStores::writeWebsites(path, GeneratedStores::websites(100));
+        store = std::make_unique<WebsiteStore>(path);
+        QString text;
+        for (int i = 0; i < lines; ++i) {
+            text += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i);
+        }
+        sheet = std::make_unique<WebsiteBulkImportSheet>(
+            store->websites(), WebsiteBulkImportSheet::OnImport(), AppLanguage::japanese);
+        sheet->show();
+        sheet->setText(text);
+        sheet->editor()->moveCursor(QTextCursor::End);
+        sheet->editor()->setFocus();
+        bulkImportSettle();
+    }
+
+    void waitForPlan()
+    {
+        QEventLoop loop;
+        QObject::connect(sheet.get(), &WebsiteBulkImportSheet::planShown, &loop, &QEventLoop::quit);
+        if (!sheet->currentPlan()) {
+            loop.exec();
+        }
+    }
+};
+
+void BM_BulkImportSheetKey(benchmark::State& state)
+{
+    BulkImportFixture fixture(int(state.range(0)));
+    for (auto _ : state) {
+        bulkImportSendKey(fixture.sheet->editor(), Qt::Key_X, QStringLiteral("x"));
+        bulkImportSettle();
+        state.PauseTiming();
+        bulkImportSendKey(fixture.sheet->editor(), Qt::Key_Backspace, QString());
+        bulkImportSettle();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(state.range(0));
+}
+BENCHMARK(BM_BulkImportSheetKey)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_BulkImportSheetPlan(benchmark::State& state)
+{
+    BulkImportFixture fixture(int(state.range(0)));
+    fixture.waitForPlan();
+    // The longest the window's thread went without answering a timer meanwhile.
+    QElapsedTimer sinceTick;
+    double longestStallMs = 0;
+    QTimer ticks;
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestStallMs = std::max(longestStallMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.start();
+    });
+    sinceTick.start();
+    ticks.start();
+    for (auto _ : state) {
+        bulkImportSendKey(fixture.sheet->editor(), Qt::Key_X, QStringLiteral("x"));
+        fixture.waitForPlan();
+        state.PauseTiming();
+        bulkImportSendKey(fixture.sheet->editor(), Qt::Key_Backspace, QString());
+        fixture.waitForPlan();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(state.range(0));
+    state.counters["longest_stall_ms"] = longestStallMs;
+}
+BENCHMARK(BM_BulkImportSheetPlan)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return BenchSupport::runBenchmarks(argc, argv);
+}

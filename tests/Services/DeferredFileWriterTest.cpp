@@ -1,0 +1,152 @@
+#include "Services/DeferredFileWriter.h"
+#include "Platform/DataFile.h"
+#include "Support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The state a store would keep, its encodings counted and, on request, held back on the worker
+// until released.
+struct DeferredWriterState {
+    int version = 0;
+    std::atomic<int> encodings{0};
+    std::mutex log;
+    QList<int> written; // versions in the order they were encoded
+    std::atomic<bool> holdFirst{false};
+    std::atomic<bool> firstStarted{false};
+    std::atomic<bool> released{false};
+
+    DeferredFileWriter::Snapshot snapshot()
+    {
+        return [this] {
+            const int taken = version;
+            return [this, taken] {
+                if (holdFirst.exchange(false)) {
+                    firstStarted = true;
+                    while (!released) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    }
+                }
+                ++encodings;
+                const std::lock_guard lock(log);
+                written.append(taken);
+                return QByteArray::number(taken);
+            };
+        };
+    }
+};
+
+class DeferredFileWriterTest : public TemporaryHomeTest {
+protected:
+    QString path() const { return m_home.dataFolder() + "/state.json"; }
+    QByteArray contents() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    DataFile m_file{m_home.dataFolder() + "/state.json"};
+    DeferredWriterState m_state;
+};
+
+TEST_F(DeferredFileWriterTest, ChangesWithinTheDelayBecomeOneWriteOfTheLatestState)
+{
+    DeferredFileWriter writer(m_file, "state", m_state.snapshot(), 150);
+    for (int change = 1; change <= 5; ++change) {
+        m_state.version = change;
+        writer.schedule();
+    }
+    EXPECT_TRUE(writer.isPending());
+    EXPECT_FALSE(QFile::exists(path())) << "nothing is written on the main thread at the change";
+    QTRY_COMPARE_WITH_TIMEOUT(contents(), QByteArray("5"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!writer.isPending(), 5000);
+    EXPECT_EQ(m_state.encodings, 1);
+
+    // Steady changes do not put the write off for ever: the delay runs from the first of them.
+    for (int change = 6; change <= 20; ++change) {
+        m_state.version = change;
+        writer.schedule();
+        QTest::qWait(40);
+    }
+    EXPECT_GE(m_state.encodings, 3) << "a change every 40 ms, yet written every 150 ms";
+    writer.flush();
+    EXPECT_EQ(contents(), QByteArray("20"));
+}
+
+TEST_F(DeferredFileWriterTest, WhatIsWaitingIsWrittenWhenTheWriterGoesAndWhenTheApplicationQuits)
+{
+    {
+        DeferredFileWriter writer(m_file, "state", m_state.snapshot(), 60'000);
+        m_state.version = 1;
+        writer.schedule();
+    }
+    EXPECT_EQ(contents(), QByteArray("1"));
+
+    DeferredFileWriter writer(m_file, "state", m_state.snapshot(), 60'000);
+    m_state.version = 2;
+    writer.schedule();
+    // Leaving the event loop (the tray's Quit, a termination signal) announces the quit.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    EXPECT_EQ(contents(), QByteArray("2"));
+    EXPECT_FALSE(writer.isPending());
+    EXPECT_EQ(m_state.encodings, 2) << "nothing written twice, nothing left for the destructor";
+}
+
+TEST_F(DeferredFileWriterTest, AWriteFinishingLateNeverReplacesALaterState)
+{
+    DeferredFileWriter writer(m_file, "state", m_state.snapshot(), 10);
+    m_state.holdFirst = true;
+    m_state.version = 1;
+    writer.schedule();
+    // The worker takes version 1 and is held in its encoding.
+    QTRY_VERIFY_WITH_TIMEOUT(m_state.firstStarted.load(), 5000);
+    m_state.version = 2;
+    writer.schedule();
+    QTest::qWait(50); // version 2 is handed over and waits behind version 1
+    m_state.version = 3;
+    writer.schedule();
+    std::thread release([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        m_state.released = true;
+    });
+    writer.flush();
+    release.join();
+    EXPECT_EQ(contents(), QByteArray("3"));
+    QTest::qWait(100);
+    EXPECT_EQ(contents(), QByteArray("3"));
+    const std::lock_guard lock(m_state.log);
+    EXPECT_EQ(m_state.written, (QList<int>{1, 3}))
+        << "the waiting version 2 was superseded, not written after 3";
+}
+
+TEST_F(DeferredFileWriterTest, AFailedWriteIsLoggedAndTheNextOneStoresTheWholeState)
+{
+    DeferredFileWriter writer(m_file, "state", m_state.snapshot(), 60'000);
+    QDir().mkpath(path()); // a folder where the file should be
+    m_state.version = 1;
+    writer.schedule();
+    testing::internal::CaptureStderr();
+    writer.flush();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Quorlin: unable to persist state: "), std::string::npos) << log;
+    QDir().rmdir(path());
+    m_state.version = 2;
+    writer.schedule();
+    writer.flush();
+    EXPECT_EQ(contents(), QByteArray("2"));
+}
+
+} // namespace
