@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // Turns candidate identifiers ("app:", "website:", "workflow:") into titled items with icons, for
 // the dock, its settings page and the usage dashboard. Each screen builds one from its current
@@ -30,6 +31,11 @@ public:
                       ApplicationLookup lookupApplication = {});
 
     std::optional<UsageItemInfo> resolve(const QString& identifier) const;
+    // Replaces the lookup asked for applications the list lacks; the tables stay as they are.
+    void setApplicationLookup(ApplicationLookup lookupApplication)
+    {
+        m_lookupApplication = std::move(lookupApplication);
+    }
     // A lookup that runs `scan` once, at its first call, and answers that call and every later one
     // (of it or its copies) from the scan's result: a scan of the desktop entries takes a tenth of a
     // second, so a screen with many uninstalled items must not scan once per item.

@@ -162,6 +162,28 @@ const QList<IndexedApplication>& SearchCoordinator::applications() const
     return m_applicationSource->applications();
 }
 
+std::optional<IndexedApplication> SearchCoordinator::application(const QString& bundleIdentifier) const
+{
+    const QList<IndexedApplication>& current = applications();
+    // A list with other data is another scan, even of the same length.
+    if (current.constData() != m_tabledApplications.constData() ||
+        current.size() != m_tabledApplications.size()) {
+        m_applicationByIdentifier.clear();
+        m_applicationByIdentifier.reserve(current.size());
+        for (const IndexedApplication& indexed : current) {
+            if (!m_applicationByIdentifier.contains(indexed.bundleIdentifier)) {
+                m_applicationByIdentifier.insert(indexed.bundleIdentifier, indexed);
+            }
+        }
+        m_tabledApplications = current;
+    }
+    const auto found = m_applicationByIdentifier.constFind(bundleIdentifier);
+    if (found == m_applicationByIdentifier.cend()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
 void SearchCoordinator::setApplications(QList<IndexedApplication> applications)
 {
     m_applicationSource->setApplications(std::move(applications));

@@ -80,6 +80,9 @@ public:
     // Installed applications; `refreshApplications` rescans them off the main thread and replaces
     // the list on the main thread (signal `applicationsRefreshed`). The scan that finishes last wins.
     const QList<IndexedApplication>& applications() const;
+    // The application of the list with this identifier (the first of it), if any: what a screen
+    // names an application by, from a table made once per list rather than a walk of it per item.
+    std::optional<IndexedApplication> application(const QString& bundleIdentifier) const;
     void setApplications(QList<IndexedApplication> applications);
     void refreshApplications();
     // The scan `refreshApplications` runs, set by whoever builds the coordinator; until then a
@@ -196,6 +199,9 @@ private:
     mutable quint64 m_generation = 0;
     ApplicationScanner m_scanner;
     mutable QHash<QString, std::size_t> m_slotByID;
+    // `application`'s table and the list it was made from.
+    mutable QList<IndexedApplication> m_tabledApplications;
+    mutable QHash<QString, IndexedApplication> m_applicationByIdentifier;
     mutable Scratch m_scratch;
     mutable QLocale m_titleKeysLocale; // the locale the kept title keys were made in
 };

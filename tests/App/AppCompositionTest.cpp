@@ -2,6 +2,7 @@
 #include "App/LauncherPanelController.h"
 #include "App/StatusMenuController.h"
 #include "Models/AppSettings.h"
+#include "Services/Dock/DockStore.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
@@ -10,16 +11,20 @@
 #include "Support/TemporaryHome.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Dashboard/DashboardPage.h"
+#include "Views/Dock/DockSettingsPage.h"
 #include "Views/Launcher/LauncherResultList.h"
 #include "Views/Launcher/LauncherView.h"
+#include "Views/ShortcutLibrary/ShortcutLibraryText.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QToolButton>
 
 namespace {
 
@@ -153,6 +158,106 @@ TEST_F(AppCompositionTest, DashboardNamesApplicationsFromTheLaunchersIndexWithou
         EXPECT_EQ(titles, QStringList{"Tool"});
     }
     EXPECT_EQ(m_fakes.applications->scans, scansOfTheIndex);
+}
+
+// The dock page names its items from the launcher's index too: an uninstalled dock item is shown
+// as missing without a walk of the desktop entries, neither when the page opens nor when it draws
+// again after a store's change or a switch of mode.
+TEST_F(AppCompositionTest, DockPageNamesItsItemsFromTheLaunchersIndexWithoutScanning)
+{
+    const QString entry = m_home.dataHome() + "/applications/org.example.Tool.desktop";
+    m_fakes.applications->applications = {
+        IndexedApplication("Tool", "org.example.Tool.desktop", QUrl::fromLocalFile(entry))};
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    AppComposition composition(environment);
+    QSignalSpy refreshed(&composition.searchCoordinator(), &SearchCoordinator::applicationsRefreshed);
+    composition.searchCoordinator().refreshApplications();
+    ASSERT_TRUE(refreshed.wait(5000));
+    const int scansOfTheIndex = m_fakes.applications->scans;
+
+    const QStringList items{"app:org.example.Gone.desktop", "app:org.example.Tool.desktop",
+                            "app:org.example.Removed.desktop"};
+    ASSERT_FALSE(composition.stores().dock->apply(DockMode::manual, 5, items));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QString& id : items) {
+        composition.stores().usage->record(id, QString(), now.addSecs(-60));
+    }
+    SettingsContext context(composition.settings());
+    CompositionTestPageHost host;
+    const SettingsPageFactory* factory = composition.settingsPages().factory(SettingsPage::dock);
+    ASSERT_TRUE(factory);
+    std::unique_ptr<QWidget> made((*factory)(context, host));
+    auto* page = qobject_cast<DockSettingsPage*>(made.get());
+    ASSERT_TRUE(page);
+    page->resize(900, 700);
+    page->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->shownRows(), (QStringList{"1 ?", "2 Tool ⌘1", "3 ?"}));
+    EXPECT_EQ(page->model().missingCount(), 2);
+
+    // A use recorded and a switch to the automatic preview and back: each draws the page again.
+    composition.stores().usage->record("app:org.example.Tool.desktop", QString(), now);
+    QCoreApplication::processEvents();
+    page->model().setMode(DockMode::automatic);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->shownRows(), QStringList{"1 Tool ⌘1"});
+    page->model().setMode(DockMode::manual);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_fakes.applications->scans, scansOfTheIndex);
+}
+
+// The other pages that name installed applications take them from the launcher's index as well:
+// the general page's recommendation exclusions (an uninstalled one among them) and the hotkeys page.
+TEST_F(AppCompositionTest, PagesNamingApplicationsOpenWithoutScanning)
+{
+    const QString entry = m_home.dataHome() + "/applications/org.example.Tool.desktop";
+    m_fakes.applications->applications = {
+        IndexedApplication("Tool", "org.example.Tool.desktop", QUrl::fromLocalFile(entry))};
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    AppComposition composition(environment);
+    QSignalSpy refreshed(&composition.searchCoordinator(), &SearchCoordinator::applicationsRefreshed);
+    composition.searchCoordinator().refreshApplications();
+    ASSERT_TRUE(refreshed.wait(5000));
+    const int scansOfTheIndex = m_fakes.applications->scans;
+    for (const QString id : {"app:org.example.Tool.desktop", "app:org.example.Gone.desktop"}) {
+        composition.stores().usage->record(id, QString(), QDateTime::currentDateTimeUtc());
+        composition.stores().usage->forget(id);
+    }
+    ASSERT_EQ(composition.stores().usage->excludedRecommendationIDs().size(), 2);
+
+    SettingsContext context(composition.settings());
+    context.usage = composition.stores().usage.get();
+    context.applications = environment.applications.get();
+    context.dataFolder = m_home.dataFolder();
+    CompositionTestPageHost host;
+    const SettingsPageFactory* general = composition.settingsPages().categoryFactory(SettingsCategory::basic);
+    ASSERT_TRUE(general);
+    std::unique_ptr<QWidget> generalPage((*general)(context, host));
+    QStringList texts;
+    for (const QLabel* label : generalPage->findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    EXPECT_TRUE(texts.contains("Tool"));
+    EXPECT_TRUE(texts.contains("org.example.Gone.desktop"));
+
+    const SettingsPageFactory* hotkeys = composition.settingsPages().factory(SettingsPage::hotkeys);
+    ASSERT_TRUE(hotkeys);
+    std::unique_ptr<QWidget> hotkeysPage((*hotkeys)(context, host));
+    hotkeysPage->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_fakes.applications->scans, scansOfTheIndex);
+
+    // Its reload button asks the launcher's index to scan again, off the main thread.
+    QToolButton* reload = nullptr;
+    for (QToolButton* button : hotkeysPage->findChildren<QToolButton*>()) {
+        if (button->toolTip() == libraryText(LibraryText::reloadHelp, composition.settings().appLanguage())) {
+            reload = button;
+        }
+    }
+    ASSERT_TRUE(reload);
+    reload->click();
+    ASSERT_TRUE(refreshed.wait(5000));
+    EXPECT_EQ(m_fakes.applications->scans, scansOfTheIndex + 1);
 }
 
 RunningApplication runningApplication(qint32 processId, const QString& name)

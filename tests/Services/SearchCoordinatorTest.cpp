@@ -127,6 +127,22 @@ protected:
     std::unique_ptr<SearchCoordinator> m_coordinator;
 };
 
+// The pages name applications by the index's lookup: the first of an identifier, and after a new
+// scan the new list's, never the table of the list before.
+TEST_F(SearchCoordinatorTest, ApplicationsAreLookedUpInTheLatestList)
+{
+    build({}, {app("Editor", "editor.desktop"), app("Other editor", "editor.desktop", "other")});
+    ASSERT_TRUE(m_coordinator->application("editor.desktop"));
+    EXPECT_EQ(m_coordinator->application("editor.desktop")->name, "Editor");
+    EXPECT_FALSE(m_coordinator->application("player.desktop"));
+    m_coordinator->setApplications({app("Player", "player.desktop")});
+    EXPECT_FALSE(m_coordinator->application("editor.desktop"));
+    ASSERT_TRUE(m_coordinator->application("player.desktop"));
+    EXPECT_EQ(m_coordinator->application("player.desktop")->name, "Player");
+    m_coordinator->setApplications({});
+    EXPECT_FALSE(m_coordinator->application("player.desktop"));
+}
+
 TEST_F(SearchCoordinatorTest, SourcesAreAskedInOrderAndDuplicateReminderRowsGo)
 {
     build({coordinatorSite("Docs", "https://docs.example.com")});

@@ -23,8 +23,10 @@ public:
         ++scans;
         return applications;
     }
+    // Counted as a scan: the real lookup walks every desktop entry.
     std::optional<IndexedApplication> find(const QString& bundleIdentifier) override
     {
+        ++scans;
         for (const IndexedApplication& application : std::as_const(applications)) {
             if (application.bundleIdentifier == bundleIdentifier) {
                 return application;

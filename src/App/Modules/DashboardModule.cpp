@@ -44,6 +44,9 @@ void DashboardModule::install(FeatureInstallation& installation)
                                          },
                                          [&host] { host.selectPage(SettingsPage::dock); },
                                          {}};
+            inputs.applicationByIdentifier = [search](const QString& bundleIdentifier) {
+                return search->application(bundleIdentifier);
+            };
             return new DashboardPage(std::move(inputs));
         });
     if (stores.activityHistory) {

@@ -2,7 +2,6 @@
 
 #include "App/AppEnvironment.h"
 #include "App/AppStores.h"
-#include "Platform/InstalledApplications.h"
 #include "Services/SearchCoordinator.h"
 #include "Views/Dock/DockSettingsPage.h"
 
@@ -12,27 +11,25 @@ void DockModule::install(FeatureInstallation& installation)
     if (!stores.dock || !stores.usage) {
         return;
     }
-    std::shared_ptr<InstalledApplications> applications = installation.environment.applications;
     SearchCoordinator* search = &installation.search;
     const Clock clock = installation.environment.clock;
     installation.settingsPages.add(
         SettingsPage::dock,
-        [&stores, applications, search, clock](SettingsContext& context, SettingsPageHost&) -> QWidget* {
-            DockSettingsModel::Inputs inputs{context.settings,
-                                             *stores.dock,
-                                             *stores.usage,
-                                             stores.usageActivity.get(),
-                                             stores.websites.get(),
-                                             stores.workflows.get(),
-                                             clock,
-                                             // The launcher's scan of the installed applications.
-                                             [search] { return search->applications(); },
-                                             {}};
-            if (applications) {
-                inputs.lookupApplication = [applications](const QString& id) {
-                    return applications->find(id);
-                };
-            }
+        [&stores, search, clock](SettingsContext& context, SettingsPageHost&) -> QWidget* {
+            // Applications are named from the index the launcher holds (scanned off the main
+            // thread). A dock item missing from it is shown as missing, not looked for on disk:
+            // that walks every desktop entry, once per such item at each drawing of the page.
+            DockSettingsModel::Inputs inputs{
+                context.settings,
+                *stores.dock,
+                *stores.usage,
+                stores.usageActivity.get(),
+                stores.websites.get(),
+                stores.workflows.get(),
+                clock,
+                [search] { return search->applications(); },
+                {},
+                [search](const QString& bundleIdentifier) { return search->application(bundleIdentifier); }};
             return new DockSettingsPage(std::move(inputs));
         });
 }

@@ -1,7 +1,6 @@
 #include "App/Modules/SettingsPagesModule.h"
 
-#include "Platform/InstalledApplications.h"
-#include "Services/RecommendationExclusionLabel.h"
+#include "Services/SearchCoordinator.h"
 #include "Views/Settings/CandidateOrderSection.h"
 #include "Views/Settings/CrossAppKeysSection.h"
 #include "Views/Settings/DisplaySettingsSection.h"
@@ -12,17 +11,19 @@
 void SettingsPagesModule::install(FeatureInstallation& installation)
 {
     SettingsPageRegistry& pages = installation.settingsPages;
+    SearchCoordinator* search = &installation.search;
     pages.addCategory(
-        SettingsCategory::basic, [](SettingsContext& context, SettingsPageHost& host) -> QWidget* {
+        SettingsCategory::basic, [search](SettingsContext& context, SettingsPageHost& host) -> QWidget* {
             QList<QWidget*> afterLauncher{new DisplaySettingsSection(context.settings)};
             if (context.usage) {
-                InstalledApplications* applications = context.applications;
+                // Excluded applications are named from the launcher's index: a lookup on disk
+                // walks every desktop entry, once per excluded application at each drawing.
                 afterLauncher.append(new CandidateOrderSection(
                     context.settings, *context.usage, context.websites,
-                    [applications](const QString& bundleIdentifier) -> std::optional<QString> {
-                        return applications ? RecommendationExclusionLabel::installedApplicationName(
-                                                  *applications, bundleIdentifier)
-                                            : std::nullopt;
+                    [search](const QString& bundleIdentifier) -> std::optional<QString> {
+                        const std::optional<IndexedApplication> application =
+                            search->application(bundleIdentifier);
+                        return application ? std::optional<QString>(application->name) : std::nullopt;
                     }));
             }
             if (context.quickCommands) {

@@ -3,6 +3,7 @@
 #include "App/AppEnvironment.h"
 #include "Models/AppSettings.h"
 #include "Platform/InstalledApplications.h"
+#include "Services/SearchCoordinator.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
@@ -32,8 +33,9 @@ void ShortcutLibraryModule::install(FeatureInstallation& installation)
                      [] { KeyCombinationRecorder::setKeyboardHoldFactory({}); });
     installation.keep(std::move(guard));
 
+    SearchCoordinator* search = &installation.search;
     installation.settingsPages.add(
-        SettingsPage::hotkeys, [](SettingsContext& context, SettingsPageHost&) -> QWidget* {
+        SettingsPage::hotkeys, [search](SettingsContext& context, SettingsPageHost&) -> QWidget* {
             if (context.dataFolder.isEmpty()) {
                 return new QWidget; // no data folder, no library to show
             }
@@ -43,17 +45,21 @@ void ShortcutLibraryModule::install(FeatureInstallation& installation)
             InstalledApplications* applications = context.applications;
             const AppLanguage language = context.settings.appLanguage();
             ShortcutLibraryEditorSheet::Environment environment;
-            environment.scanApplications = [applications] {
-                return applications ? applications->scan() : QList<IndexedApplication>{};
-            };
+            // The launcher's index, as the command builder's library sheet has it: a scan here
+            // would walk every desktop entry on the main thread each time the page opens.
+            environment.scanApplications = [search] { return search->applications(); };
+            environment.rescanApplications = [search] { search->refreshApplications(); };
             environment.applicationIcon = [applications](const QString& path) {
                 return applicationIcon(applications, path);
             };
             environment.dialogs = ShortcutLibrarySheetDialogs::standard(page, language);
             auto* layout = new QVBoxLayout(page);
             layout->setContentsMargins(0, 0, 0, 0);
-            layout->addWidget(new ShortcutLibraryEditorSheet(*store, std::move(environment), std::nullopt,
-                                                             false, language));
+            auto* sheet =
+                new ShortcutLibraryEditorSheet(*store, std::move(environment), std::nullopt, false, language);
+            layout->addWidget(sheet);
+            QObject::connect(search, &SearchCoordinator::applicationsRefreshed, sheet,
+                             &ShortcutLibraryEditorSheet::applicationsChanged);
             return page;
         });
 }

@@ -21,6 +21,7 @@
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/UsageItemResolverCache.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -183,6 +184,15 @@ DashboardPage::DashboardPage(Inputs inputs, QWidget* parent) : QWidget(parent), 
     connect(m_bar, &BulkDockPinBar::addToDockRequested, this, [this] { addToDock(chosenIDs()); });
     outer->addWidget(m_bar);
 
+    // Made before the connections below, so that a store's change reaches the tables before the
+    // page draws again.
+    m_resolvers = new UsageItemResolverCache({m_inputs.applications,
+                                              m_inputs.applicationByIdentifier,
+                                              m_inputs.websites,
+                                              m_inputs.workflows,
+                                              {},
+                                              m_inputs.installedApplications},
+                                             this);
     // Any change the stores publish redraws the page once, after the change is complete.
     const auto redraw = [this] { scheduleRender(); };
     connect(&m_inputs.usage, &UsageStore::recordsChanged, this, redraw);
@@ -228,42 +238,7 @@ void DashboardPage::changeEvent(QEvent* event)
 
 UsageItemResolver DashboardPage::makeResolver() const
 {
-    WebsiteStore* websites = m_inputs.websites;
-    const QList<IndexedApplication> applications =
-        m_inputs.applications ? m_inputs.applications() : QList<IndexedApplication>();
-    if (!m_applicationTable || applications.constData() != m_tabledApplications.constData() ||
-        applications.size() != m_tabledApplications.size()) {
-        auto table = std::make_shared<QHash<QString, IndexedApplication>>();
-        table->reserve(applications.size());
-        for (const IndexedApplication& application : applications) {
-            if (!table->contains(application.bundleIdentifier)) {
-                table->insert(application.bundleIdentifier, application);
-            }
-        }
-        m_applicationTable = std::move(table);
-        m_tabledApplications = applications;
-    }
-    // The resolver asks its lookup for every application: the table first, then the installed
-    // applications for one the list lacks.
-    UsageItemResolver::ApplicationLookup installed =
-        m_inputs.installedApplications ? UsageItemResolver::lookupFromOneScan(m_inputs.installedApplications)
-                                       : UsageItemResolver::ApplicationLookup();
-    UsageItemResolver::ApplicationLookup lookup =
-        [table = m_applicationTable, installed = std::move(installed)](
-            const QString& bundleIdentifier) -> std::optional<IndexedApplication> {
-        const auto found = table->constFind(bundleIdentifier);
-        if (found != table->cend()) {
-            return *found;
-        }
-        return installed ? installed(bundleIdentifier) : std::nullopt;
-    };
-    return UsageItemResolver(
-        {}, websites ? websites->websites() : QList<RegisteredWebsite>(),
-        [websites](const RegisteredWebsite& website) -> std::optional<QUrl> {
-            return websites ? websites->resolvedIconURL(website) : std::nullopt;
-        },
-        m_inputs.workflows ? m_inputs.workflows->workflows() : QList<WorkflowDefinition>(),
-        std::move(lookup));
+    return m_resolvers->resolver();
 }
 
 void DashboardPage::setPeriod(UsageDashboardPeriod period)

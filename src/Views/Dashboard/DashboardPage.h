@@ -6,7 +6,6 @@
 #include "Models/AppLanguage.h"
 #include "Views/Shared/SettingsSaveBar.h"
 
-#include <QHash>
 #include <QSet>
 #include <QWidget>
 
@@ -21,6 +20,7 @@ class QPushButton;
 class QVBoxLayout;
 class ShareCardSheet;
 class UsageActivityStore;
+class UsageItemResolverCache;
 class UsageStore;
 class WebsiteStore;
 class WorkflowStore;
@@ -49,6 +49,9 @@ public:
         std::function<void()> openDockSettings;
         // The time zone of days and hours (empty: the system's); tests fix it.
         QByteArray timeZoneID;
+        // The launcher's index's own lookup by identifier, whose table every page shares: when
+        // given, applications are named by it and `applications` is not read.
+        UsageItemResolver::ApplicationLookup applicationByIdentifier = {};
     };
 
     explicit DashboardPage(Inputs inputs, QWidget* parent = nullptr);
@@ -112,11 +115,9 @@ private:
     std::optional<SettingsSaveBarStatus> m_status;
     UsageDashboardSummary m_summary;
     bool m_renderQueued = false;
-    // The applications by bundle identifier (the first of each wins), made once per list the
-    // `applications` input hands out rather than at every drawing: the list may hold tens of
-    // thousands, and an unchanged list shares its data with the one the table was made from.
-    mutable QList<IndexedApplication> m_tabledApplications;
-    mutable std::shared_ptr<const QHash<QString, IndexedApplication>> m_applicationTable;
+    // The applications', websites' and commands' tables, made once per change of the index or a
+    // store rather than at every drawing.
+    UsageItemResolverCache* m_resolvers = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
     QPushButton* m_share = nullptr;

@@ -11,6 +11,7 @@
 #include "Services/WorkflowStore.h"
 #include "Views/Dock/DockPinBulkActions.h"
 #include "Views/Dock/DockText.h"
+#include "Views/Shared/UsageItemResolverCache.h"
 
 #include <QSet>
 
@@ -19,6 +20,15 @@
 DockSettingsModel::DockSettingsModel(Inputs inputs, QObject* parent)
     : QObject(parent), m_inputs(std::move(inputs))
 {
+    // Made before the connections below: a store's change is to reach the tables before the page
+    // draws again.
+    m_resolvers = new UsageItemResolverCache({m_inputs.applications,
+                                              m_inputs.applicationByIdentifier,
+                                              m_inputs.websites,
+                                              m_inputs.workflows,
+                                              m_inputs.lookupApplication,
+                                              {}},
+                                             this);
     // The page keeps its draft when the stores change; only what is derived from them is redrawn.
     connect(&m_inputs.dock, &DockStore::itemIDsChanged, this, &DockSettingsModel::changed);
     connect(&m_inputs.dock, &DockStore::modeChanged, this, &DockSettingsModel::changed);
@@ -39,15 +49,7 @@ DockSettingsModel::DockSettingsModel(Inputs inputs, QObject* parent)
 
 UsageItemResolver DockSettingsModel::makeResolver() const
 {
-    WebsiteStore* websites = m_inputs.websites;
-    return UsageItemResolver(
-        m_inputs.applications ? m_inputs.applications() : QList<IndexedApplication>(),
-        websites ? websites->websites() : QList<RegisteredWebsite>(),
-        [websites](const RegisteredWebsite& website) -> std::optional<QUrl> {
-            return websites ? websites->resolvedIconURL(website) : std::nullopt;
-        },
-        m_inputs.workflows ? m_inputs.workflows->workflows() : QList<WorkflowDefinition>(),
-        m_inputs.lookupApplication);
+    return m_resolvers->resolver();
 }
 
 QStringList DockSettingsModel::rankedIDs() const

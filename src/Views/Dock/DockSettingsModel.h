@@ -13,6 +13,7 @@
 #include <optional>
 
 class AppSettings;
+class UsageItemResolverCache;
 class DockStore;
 class UsageActivityStore;
 class UsageStore;
@@ -22,7 +23,8 @@ class WorkflowStore;
 // The dock settings page's draft and everything it does with it: the mode, the automatic count
 // and the hand-made list are edited here and reach the dock only on save, in one call. The
 // resolver and the ranking are made afresh whenever they are asked for, so the page always shows
-// the stores as they are. Main thread only.
+// the stores as they are; the resolver's tables are made again only when a store or the
+// launcher's index has changed. Main thread only.
 class DockSettingsModel : public QObject {
     Q_OBJECT
 
@@ -35,10 +37,14 @@ public:
         WebsiteStore* websites = nullptr;
         WorkflowStore* workflows = nullptr;
         Clock now = systemClock();
-        // The installed applications (the launcher's scan); empty until it has run.
+        // The installed applications (the launcher's index); empty until its first scan.
         std::function<QList<IndexedApplication>()> applications;
-        // Applications the list lacks (installed since the scan), by identifier.
+        // Applications the list lacks, by identifier. Asked once per such item at each drawing:
+        // never a walk of the desktop entries.
         UsageItemResolver::ApplicationLookup lookupApplication;
+        // The launcher's index's own lookup by identifier, whose table every page shares: when
+        // given, applications are named by it alone and `applications` is read only by the picker.
+        UsageItemResolver::ApplicationLookup applicationByIdentifier = {};
     };
 
     // One row of the manual list.
@@ -96,6 +102,7 @@ private:
     void setStatus(std::optional<SettingsSaveBarStatus> status);
 
     Inputs m_inputs;
+    UsageItemResolverCache* m_resolvers = nullptr;
     DockMode m_draftMode = DockMode::manual;
     int m_draftCount = 5;
     QStringList m_draftItems;

@@ -228,8 +228,11 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     reload->setToolTip(libraryText(LibraryText::reloadHelp, m_language));
     reload->setAccessibleName(reload->toolTip());
     connect(reload, &QToolButton::clicked, this, [this] {
-        reloadApplications();
-        rebuildSidebar();
+        if (m_environment.rescanApplications) {
+            m_environment.rescanApplications();
+        } else {
+            applicationsChanged();
+        }
     });
     bottom->addWidget(bulk);
     bottom->addStretch(1);
@@ -257,6 +260,12 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
 ColorScheme ShortcutLibraryEditorSheet::scheme() const
 {
     return palette().color(QPalette::Window).lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
+}
+
+void ShortcutLibraryEditorSheet::applicationsChanged()
+{
+    reloadApplications();
+    rebuildSidebar();
 }
 
 void ShortcutLibraryEditorSheet::reloadApplications()

@@ -41,6 +41,9 @@ class ShortcutLibraryEditorSheet : public QWidget {
 public:
     struct Environment {
         std::function<QList<IndexedApplication>()> scanApplications;
+        // When set, the reload button asks for a new scan here (off the main thread) and the
+        // sheet reads the applications again at `applicationsChanged`; else it reads them at once.
+        std::function<void()> rescanApplications;
         ShortcutLibraryTargetIcon::ApplicationIcon applicationIcon;
         ShortcutLibrarySheetDialogs dialogs;
     };
@@ -58,6 +61,8 @@ public:
     // The sidebar's rows: (item kind, id) in display order, without section titles.
     QList<std::pair<Selection, QString>> sidebarItems() const;
     void select(Selection selection, const QString& id = {});
+    // The installed applications changed: the sidebar shows them as they are now.
+    void applicationsChanged();
     void setSearchText(const QString& text);
     void beginNewWebService();
     void beginNewApplication(const IndexedApplication& application);

@@ -393,6 +393,29 @@ TEST_F(DashboardPageTest, SavingTheShareCardAsksBeforeReplacingTheFileReallyWrit
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"card.png", "card.v2.png", "pic.jpg.png"}));
 }
 
+// The names are kept between drawings: a command renamed or removed shows at the next drawing.
+TEST_F(DashboardPageTest, ACommandsChangeReachesTheNextDrawing)
+{
+    generateMonthOfUse();
+    auto dashboard = page();
+    const auto commandTitles = [&dashboard] {
+        QStringList titles;
+        for (const UsageRankingEntry& entry : dashboard->summary().ranking(UsageItemKind::command)) {
+            titles << entry.item.title;
+        }
+        return titles;
+    };
+    EXPECT_EQ(commandTitles(), QStringList{"Daily Report"});
+    WorkflowDefinition command = m_workflows.workflows().constFirst();
+    command.name = "Weekly Report";
+    ASSERT_FALSE(m_workflows.add(command));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commandTitles(), QStringList{"Weekly Report"});
+    ASSERT_FALSE(m_workflows.remove("user.report"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commandTitles(), QStringList());
+}
+
 TEST_F(DashboardPageTest, ApplicationsMissingFromTheListCostOneScanPerDrawing)
 {
     const QDateTime now = m_clock.now();

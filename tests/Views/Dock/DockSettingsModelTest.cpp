@@ -147,6 +147,35 @@ TEST_F(DockSettingsModelTest, MissingItemsKeepTheirRowButGiveUpTheirShortcut)
     EXPECT_EQ(DockSettingsModel::shortcutBadge(9), "");
 }
 
+// The page's names are kept between drawings, so each change behind them must reach the next one:
+// a new scan of the launcher's index, a command added, renamed or removed.
+TEST_F(DockSettingsModelTest, NamesFollowTheIndexAndTheCommandsAsTheyChange)
+{
+    m_dock->apply(DockMode::manual, 5, {"app:1.desktop", "app:new.desktop", "workflow:user.tool"});
+    const auto titles = [this] {
+        QStringList shown;
+        for (const DockSettingsModel::ManualRow& row : model().manualRows()) {
+            shown << (row.item ? row.item->title : QStringLiteral("?"));
+        }
+        return shown;
+    };
+    EXPECT_EQ(titles(), (QStringList{"App 1", "?", "?"}));
+    m_applications << IndexedApplication("New", "new.desktop", QUrl::fromLocalFile("/apps/new.desktop"));
+    WorkflowDefinition tool;
+    tool.id = "user.tool";
+    tool.name = "Tool";
+    tool.steps = {WorkflowStep{WorkflowStep::Kind::openURL, "https://example.com"}};
+    ASSERT_FALSE(m_workflows.add(tool));
+    EXPECT_EQ(titles(), (QStringList{"App 1", "New", "Tool"}));
+    tool.name = "Renamed tool";
+    ASSERT_FALSE(m_workflows.add(tool));
+    EXPECT_EQ(titles(), (QStringList{"App 1", "New", "Renamed tool"}));
+    m_applications.removeLast();
+    ASSERT_FALSE(m_workflows.remove("user.tool"));
+    EXPECT_EQ(titles(), (QStringList{"App 1", "?", "?"}));
+    EXPECT_EQ(model().missingCount(), 2);
+}
+
 TEST_F(DockSettingsModelTest, ALongStoredListLoadsWholeAndSavesTwenty)
 {
     QDir().mkpath(m_home.dataFolder());

@@ -356,6 +356,10 @@ TEST_F(DockViewsTest, PicturesOfTheBarAndTheSettingsPage)
         QCoreApplication::processEvents();
         EXPECT_TRUE(page->missingNoticeLabel()->isVisibleTo(page.get()));
         saveScreenshot(*page, "dock-settings-manual-" + suffix);
+        // The row of the uninstalled item, further down the list.
+        page->manualList()->scrollToBottom();
+        QCoreApplication::processEvents();
+        saveScreenshot(*page, "dock-settings-manual-missing-" + suffix);
         page->model().setMode(DockMode::automatic);
         QCoreApplication::processEvents(); // the page draws,
         QCoreApplication::processEvents(); // then lays out again
