@@ -50,7 +50,7 @@ public:
     explicit SettingsCommandSource(Context context) : m_context(std::move(context)) {}
     QList<SearchCandidate> candidates(const SearchQuery& query) override
     {
-        return CallWordCandidates::settingsCommandCandidates(query.text, *m_context);
+        return CallWordCandidates::settingsCommandCandidates(query.text, query.key, *m_context);
     }
     bool appliesLearning() const override { return true; }
 
