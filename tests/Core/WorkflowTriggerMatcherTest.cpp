@@ -84,7 +84,7 @@ TEST(WorkflowTriggerMatcherTest, WordsSplitAtExactlyTheUnicodeBlanks)
     const auto tr = triggerCommand({"tr"});
     for (const auto& [first, last] : {std::pair{0x01, 0x7F}, {0x3000, 0x9FFF}, {0xFF01, 0xFFEF}}) {
         for (int unit = first; unit <= last; ++unit) {
-            const QString separator(QChar(char16_t(unit)));
+            const QString separator{QChar(char16_t(unit))};
             const auto expected =
                 blank.match(separator).hasMatch() ? std::optional(keyword("hello")) : std::nullopt;
             EXPECT_EQ(WorkflowTriggerMatcher::match(tr, "tr" + separator + "hello"), expected) << unit;
