@@ -219,7 +219,8 @@ QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommand
 
     const QString trimmed = query.trimmed();
     QVarLengthArray<const QuickCommandRule*, 32> selected;
-    if (!trimmed.isEmpty()) {
+    // A keyword is set off from the text by a space: without one, no keyword rule applies.
+    if (std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isSpace(); })) {
         for (const QuickCommandRule* rule : usable) {
             if (isKeywordRule(*rule) &&
                 QuickCommandMatcher::payloadByRemovingKeyword(

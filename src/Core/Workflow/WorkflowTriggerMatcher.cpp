@@ -99,7 +99,7 @@ PreparedInput::PreparedInput(const QString& input)
 {
     if (!m_words.isEmpty()) {
         m_firstKey = WorkflowTextMatcher::normalized(m_words.first());
-        m_lastKey = WorkflowTextMatcher::normalized(m_words.last());
+        m_lastKey = m_words.size() == 1 ? m_firstKey : WorkflowTextMatcher::normalized(m_words.last());
     }
 }
 
