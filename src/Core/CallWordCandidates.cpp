@@ -68,6 +68,12 @@ std::optional<SearchCandidate> candidate(const CallWordMatch& match, bool noteWo
 
 QList<SearchCandidate> settingsCommandCandidates(const QString& query, const SearchSourceContext& context)
 {
+    return settingsCommandCandidates(query, SearchKey(query), context);
+}
+
+QList<SearchCandidate> settingsCommandCandidates(const QString& query, const SearchKey& queryKey,
+                                                 const SearchSourceContext& context)
+{
     const AppLanguage language = context.settings.appLanguage();
     // The Japanese words find it in both interfaces; the English title too in the English interface
     // (its subtitle's many letters would let loose typing such as "kare" find it).
@@ -77,7 +83,15 @@ QList<SearchCandidate> settingsCommandCandidates(const QString& query, const Sea
     if (language == AppLanguage::english) {
         searchable += QLatin1Char(' ') + LauncherRowTexts::text(LauncherRowText::settingsTitle, language);
     }
-    const auto score = SearchScorer::textScore(query, searchable);
+    // The searchable text changes only with the language: its key is made once per text, not per
+    // keystroke.
+    thread_local QString keyedSearchable;
+    thread_local SearchKey searchableKey;
+    if (searchable != keyedSearchable) {
+        searchableKey = SearchKey(searchable);
+        keyedSearchable = searchable;
+    }
+    const auto score = SearchScorer::textScore(queryKey, searchableKey);
     if (!score) {
         return {};
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/SearchKey.h"
 #include "Core/SearchSourceContext.h"
 #include "Models/CallWordSettings.h"
 #include "Models/SearchCandidate.h"
@@ -22,5 +23,8 @@ std::optional<SearchCandidate> candidate(const CallWordMatch& match, bool noteWo
 
 // The command that opens the settings, when the query matches its texts.
 QList<SearchCandidate> settingsCommandCandidates(const QString& query, const SearchSourceContext& context);
+// The same with the query's key already made (a keystroke's query carries it).
+QList<SearchCandidate> settingsCommandCandidates(const QString& query, const SearchKey& queryKey,
+                                                 const SearchSourceContext& context);
 
 } // namespace CallWordCandidates

@@ -122,7 +122,9 @@ ConflictRemoval removingConflicts(const CallWordSettings& settings, const QList<
 std::optional<CallWordMatch> match(const QString& query, const CallWordSettings& settings)
 {
     const QString trimmed = query.trimmed();
-    if (trimmed.isEmpty()) {
+    // A call word is followed by a space and the text it acts on: without a space inside, no word
+    // can start the query (most keystrokes; nothing is listed or sorted for them).
+    if (std::none_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isSpace(); })) {
         return std::nullopt;
     }
     struct Candidate {

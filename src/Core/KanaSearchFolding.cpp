@@ -1,5 +1,7 @@
 #include "Core/KanaSearchFolding.h"
 
+#include <algorithm>
+
 #include "Core/Graphemes.h"
 #include "Core/LatinTransliteration.h"
 #include "Core/TextFold.h"
@@ -240,6 +242,11 @@ bool isRomajiLike(const QString& text)
     s.remove(u'-');
     s.remove(u'\'');
     if (Graphemes::count(s) < 3) {
+        return false;
+    }
+    // The pattern is made of the letters a to z alone: any other text (kana, kanji, digits) fails
+    // it without being matched.
+    if (!std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'a' && c <= u'z'; })) {
         return false;
     }
     // Syllables with an optional onset, a syllabic "n", or the first half of a doubled consonant;

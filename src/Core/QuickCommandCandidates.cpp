@@ -7,6 +7,7 @@
 #include "Models/LauncherRowText.h"
 #include "Models/SearchEngine.h"
 
+#include <QHash>
 #include <QUrl>
 #include <QVarLengthArray>
 
@@ -25,6 +26,47 @@ bool isKeywordRule(const QuickCommandRule& rule)
            rule.placement == QuickCommandRule::Placement::suffix;
 }
 
+// A rule's identifier, spelled once per rule rather than once per keystroke.
+const QString& quickCommandIdentifier(const QUuid& ruleId)
+{
+    thread_local QHash<QUuid, QString> identifiers;
+    auto found = identifiers.constFind(ruleId);
+    if (found == identifiers.cend()) {
+        if (identifiers.size() >= 1024) {
+            identifiers.clear();
+        }
+        found = identifiers.insert(ruleId, CandidateIdentifier::quickCommand(ruleId));
+    }
+    return *found;
+}
+
+// The start of the day `now` falls on in `zone`, converted again only when `now` leaves that
+// day. Only days of exactly 24 hours are kept: on a day a clock change shortens or lengthens,
+// instants of it may belong to another date.
+QDateTime quickCommandDayStart(const QDateTime& now, const QTimeZone& zone)
+{
+    constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+    thread_local QTimeZone keptZone;
+    thread_local qint64 keptFrom = 0;
+    thread_local qint64 keptTo = 0;
+    thread_local QDateTime keptStart;
+    const qint64 instant = now.toMSecsSinceEpoch();
+    if (instant >= keptFrom && instant < keptTo && zone == keptZone) {
+        return keptStart;
+    }
+    const QDate day = now.toTimeZone(zone).date();
+    const QDateTime start = day.startOfDay(zone);
+    const qint64 from = start.toMSecsSinceEpoch();
+    const qint64 to = day.addDays(1).startOfDay(zone).toMSecsSinceEpoch();
+    if (to - from == kDayMs && instant >= from && instant < to) {
+        keptZone = zone;
+        keptFrom = from;
+        keptTo = to;
+        keptStart = start;
+    }
+    return start;
+}
+
 // The row of one rule for the payload, without its score; absent when the rule cannot act.
 std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& payload,
                                    const QList<WorkflowDefinition>& workflows,
@@ -41,7 +83,7 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         row.title = text(key, arguments);
         row.historyTitle = LauncherRowTexts::text(key, AppLanguage::japanese, japaneseArguments);
     };
-    row.id = CandidateIdentifier::quickCommand(rule.id);
+    row.id = quickCommandIdentifier(rule.id);
     row.searchableText = rule.name + QLatin1Char(' ') + rule.keyword;
     row.kind = CandidateKind::command;
     // Search rows: "<label>で「<payload>」を検索" ("Search <label> for “<payload>”"), opened in the browser.
@@ -84,7 +126,7 @@ std::optional<SearchCandidate> row(const QuickCommandRule& rule, const QString& 
         ReminderDraft draft;
         draft.title = payload;
         if (defaults.reminderDueToday) {
-            draft.dueDate = context.clock().toTimeZone(context.zone).date().startOfDay(context.zone);
+            draft.dueDate = quickCommandDayStart(context.clock(), context.zone);
             draft.isAllDay = defaults.reminderAllDay;
         }
         setTitle(LauncherRowText::addToReminders, {payload}, {payload});
@@ -177,7 +219,8 @@ QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommand
 
     const QString trimmed = query.trimmed();
     QVarLengthArray<const QuickCommandRule*, 32> selected;
-    if (!trimmed.isEmpty()) {
+    // A keyword is set off from the text by a space: without one, no keyword rule applies.
+    if (std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isSpace(); })) {
         for (const QuickCommandRule* rule : usable) {
             if (isKeywordRule(*rule) &&
                 QuickCommandMatcher::payloadByRemovingKeyword(

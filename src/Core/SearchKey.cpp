@@ -20,7 +20,14 @@ QString SearchKey::keyText(const QString& text)
     return KanaSearchFolding::katakana(TextFold::fold(text));
 }
 
-SearchKey::SearchKey(const QString& text) : m_text(keyText(text))
+SearchKey::SearchKey(const QString& text) : SearchKey(FoldedText{}, TextFold::fold(text)) {}
+
+SearchKey SearchKey::ofFolded(const QString& folded)
+{
+    return SearchKey(FoldedText{}, folded);
+}
+
+SearchKey::SearchKey(FoldedText, const QString& folded) : m_text(KanaSearchFolding::katakana(folded))
 {
     if (Graphemes::isOneUnitPerCluster(m_text)) {
         m_length = m_text.size();

@@ -14,6 +14,10 @@ public:
     SearchKey() = default;
     explicit SearchKey(const QString& text);
 
+    // The key of a text already folded (TextFold::fold): the same as SearchKey(text), without
+    // folding it again.
+    static SearchKey ofFolded(const QString& folded);
+
     // The keyed text alone, for callers that compare keys.
     static QString keyText(const QString& text);
 
@@ -33,6 +37,9 @@ public:
     const QList<qsizetype>& boundaries() const { return m_bounds; }
 
 private:
+    struct FoldedText {};
+    SearchKey(FoldedText, const QString& folded);
+
     QString m_text;
     qsizetype m_length = 0;
     QList<qsizetype> m_bounds;

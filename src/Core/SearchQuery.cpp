@@ -11,7 +11,8 @@ SearchQuery SearchQuery::make(const QString& text, bool readingMatching, const Q
     SearchQuery query;
     query.text = text;
     query.folded = TextFold::fold(text);
-    query.key = SearchKey(text);
+    // The key, the tag key and the usage key are folds of the text: it is folded once.
+    query.key = SearchKey::ofFolded(query.folded);
     query.variantKeys.append(query.key);
     if (readingMatching) {
         if (const auto romanized = LauncherQueryVariants::romanizedKanaQuery(text)) {
@@ -22,10 +23,11 @@ SearchQuery SearchQuery::make(const QString& text, bool readingMatching, const Q
             query.reading = std::move(reading);
         }
     }
-    query.tagKey = LauncherTagPolicy::tagKey(text);
+    const QString tagText = LauncherTagPolicy::clean(text);
+    query.tagKey = tagText == text ? query.folded : TextFold::fold(tagText);
     // Usage ages are differences of instants: one conversion per keystroke, not per candidate.
     query.now = now.toUTC();
-    query.usageKey = UsageScoring::queryKey(text);
+    query.usageKey = query.folded; // the fold UsageScoring::queryKey makes
     query.generation = generation;
     return query;
 }

@@ -29,8 +29,13 @@ QList<PreparedWorkflow> prepare(const QList<WorkflowDefinition>& workflows)
 
 std::vector<WorkflowMatchRow> matches(const QString& query, const QList<PreparedWorkflow>& workflows)
 {
+    return matches(query, SearchKey(query), workflows);
+}
+
+std::vector<WorkflowMatchRow> matches(const QString& query, const SearchKey& queryKey,
+                                      const QList<PreparedWorkflow>& workflows)
+{
     const WorkflowTriggerMatcher::PreparedInput input(query);
-    const SearchKey queryKey(query);
     std::vector<WorkflowMatchRow> matched;
     for (qsizetype i = 0; i < workflows.size(); ++i) {
         const PreparedWorkflow& prepared = workflows[i];

@@ -45,6 +45,9 @@ struct WorkflowMatchRow {
 // The commands of `workflows` that match `query`, in order, matched on their prepared keys alone:
 // a row carries the whole definition, so rows are made afterwards, only for what is kept.
 std::vector<WorkflowMatchRow> matches(const QString& query, const QList<PreparedWorkflow>& workflows);
+// The same with the query's key already made (a keystroke's query carries it).
+std::vector<WorkflowMatchRow> matches(const QString& query, const SearchKey& queryKey,
+                                      const QList<PreparedWorkflow>& workflows);
 // The row of a matched command, scored without the learned score.
 SearchCandidate row(const PreparedWorkflow& prepared, WorkflowMatchRow match);
 

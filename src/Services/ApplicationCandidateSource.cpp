@@ -117,6 +117,53 @@ constexpr std::uint32_t kMayMatchReading = 1u << 30;
 constexpr std::uint32_t kHasExtras = 1u << 29;
 constexpr std::uint32_t kRowMask = kHasExtras - 1;
 
+// A keystroke's first walk over every name: its filters alone, front to back and without
+// branches, each name that may match written out with its flags. Made for one or two variants of
+// the typed text, with or without readings to look for.
+struct ApplicationFilterWalk {
+    const std::uint64_t* unitBits;
+    std::size_t count;
+    const std::uint32_t* extras; // the names with aliases or tags, ascending
+    const std::uint32_t* extrasEnd;
+    Opening romaji;
+    Opening skeleton;
+    std::uint32_t* out; // room for `count`
+
+    template <int kVariants, bool kReadings> std::size_t run(std::uint64_t first, std::uint64_t second) const
+    {
+        // An absent reading asks for bits no name has.
+        constexpr std::uint64_t kNever = ~std::uint64_t(0);
+        static const std::uint64_t noOpenings = 0;
+        const std::uint64_t* romajiOpenings = romaji.openings ? romaji.openings : &noOpenings;
+        const std::uint64_t romajiBits = romaji.openings ? romaji.bits : kNever;
+        const std::size_t romajiStep = romaji.openings ? 1 : 0;
+        const std::uint64_t* skeletonOpenings = skeleton.openings ? skeleton.openings : &noOpenings;
+        const std::uint64_t skeletonBits = skeleton.openings ? skeleton.bits : kNever;
+        const std::size_t skeletonStep = skeleton.openings ? 1 : 0;
+        const std::uint32_t* nextExtras = extras;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint64_t bits = unitBits[i];
+            bool text = (first & ~bits) == 0;
+            if constexpr (kVariants > 1) {
+                text = text || (second & ~bits) == 0;
+            }
+            bool reading = false;
+            if constexpr (kReadings) {
+                reading = (romajiOpenings[i * romajiStep] & romajiBits) == romajiBits ||
+                          (skeletonOpenings[i * skeletonStep] & skeletonBits) == skeletonBits;
+            }
+            const bool extra = nextExtras != extrasEnd && *nextExtras == i;
+            nextExtras += extra ? 1 : 0;
+            const std::uint32_t flags =
+                (text ? kMayMatchText : 0u) | (reading ? kMayMatchReading : 0u) | (extra ? kHasExtras : 0u);
+            out[n] = std::uint32_t(i) | flags;
+            n += flags != 0 ? 1 : 0;
+        }
+        return n;
+    }
+};
+
 bool isWordSeparator(char16_t c)
 {
     return QChar(c).isSpace() || c == u'-' || c == u'_';
@@ -410,35 +457,48 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
     // back. Then only those are read further, each one's text and readings asked for from memory a
     // few names ahead, so that the waits for them overlap (after other work, little of it is
     // still in the caches).
-    const std::uint32_t* nextExtras = m_withExtras.data();
-    const std::uint32_t* const extrasEnd = nextExtras + m_withExtras.size();
     const std::size_t count = m_prepared.size();
     std::vector<std::uint32_t>& candidates = m_candidateScratch;
-    candidates.clear();
-    candidates.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        // Every rule of the text score needs the query's code units in the name (the empty text
-        // matches all); a reading needs a name reading that opens alike.
-        const std::uint64_t bits = unitBits[i];
-        std::uint32_t flags = 0;
-        for (const Variant* variant = variants; variant != variantsEnd; ++variant) {
-            if ((variant->bits & ~bits) == 0) {
-                flags = kMayMatchText;
-                break;
+    if (candidates.size() != count) {
+        candidates.resize(count);
+    }
+    const ApplicationFilterWalk walk{
+        unitBits, count,    m_withExtras.data(), m_withExtras.data() + m_withExtras.size(),
+        romaji,   skeleton, candidates.data()};
+    std::size_t candidateCount = 0;
+    if (variantCount == 1 || variantCount == 2) {
+        // The usual query: one or two variants, their bits in registers for the whole walk.
+        const std::uint64_t first = variants[0].bits;
+        const std::uint64_t second = variants[variantCount - 1].bits;
+        const bool reads = romaji.openings || skeleton.openings;
+        candidateCount = variantCount == 1
+                             ? (reads ? walk.run<1, true>(first, second) : walk.run<1, false>(first, second))
+                             : (reads ? walk.run<2, true>(first, second) : walk.run<2, false>(first, second));
+    } else {
+        const std::uint32_t* nextExtras = walk.extras;
+        for (std::size_t i = 0; i < count; ++i) {
+            // Every rule of the text score needs the query's code units in the name (the empty
+            // text matches all); a reading needs a name reading that opens alike.
+            const std::uint64_t bits = unitBits[i];
+            std::uint32_t flags = 0;
+            for (const Variant* variant = variants; variant != variantsEnd; ++variant) {
+                if ((variant->bits & ~bits) == 0) {
+                    flags = kMayMatchText;
+                    break;
+                }
+            }
+            if (romaji.matches(i) || skeleton.matches(i)) {
+                flags |= kMayMatchReading;
+            }
+            if (nextExtras != walk.extrasEnd && *nextExtras == i) {
+                flags |= kHasExtras;
+                ++nextExtras;
+            }
+            if (flags != 0) {
+                candidates[candidateCount++] = std::uint32_t(i) | flags;
             }
         }
-        if (romaji.matches(i) || skeleton.matches(i)) {
-            flags |= kMayMatchReading;
-        }
-        if (nextExtras != extrasEnd && *nextExtras == i) {
-            flags |= kHasExtras;
-            ++nextExtras;
-        }
-        if (flags != 0) {
-            candidates.push_back(std::uint32_t(i) | flags);
-        }
     }
-    const std::size_t candidateCount = candidates.size();
     constexpr std::size_t kSpanAhead = 8;
     constexpr std::size_t kTextAhead = 4;
     for (std::size_t k = 0; k < candidateCount; ++k) {

@@ -50,7 +50,7 @@ public:
     explicit SettingsCommandSource(Context context) : m_context(std::move(context)) {}
     QList<SearchCandidate> candidates(const SearchQuery& query) override
     {
-        return CallWordCandidates::settingsCommandCandidates(query.text, *m_context);
+        return CallWordCandidates::settingsCommandCandidates(query.text, query.key, *m_context);
     }
     bool appliesLearning() const override { return true; }
 
@@ -103,7 +103,7 @@ public:
         if (query.isEmpty()) {
             return;
         }
-        m_matched = WorkflowCandidates::matches(query.text, m_prepared);
+        m_matched = WorkflowCandidates::matches(query.text, query.key, m_prepared);
         out.reserve(out.size() + m_matched.size());
         for (const WorkflowCandidates::WorkflowMatchRow& match : m_matched) {
             const QString& id = m_prepared[match.index].candidateID;

@@ -86,9 +86,18 @@ std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, Co
         while (end < n && score(order[std::size_t(end)]) == score(order[std::size_t(start)])) {
             ++end;
         }
+        // The order of a run is the same whichever sort puts it there (no two entries compare
+        // equal), so the one with the fewest comparisons for the share kept is used.
+        const qsizetype keep = std::min(end, limit);
         if (end - start > 1) {
-            std::partial_sort(order.begin() + start, order.begin() + std::min(end, limit),
-                              order.begin() + end, byTitle);
+            if (keep == end) {
+                std::sort(order.begin() + start, order.begin() + end, byTitle);
+            } else if (keep - start >= 16) {
+                std::nth_element(order.begin() + start, order.begin() + keep, order.begin() + end, byTitle);
+                std::sort(order.begin() + start, order.begin() + keep, byTitle);
+            } else {
+                std::partial_sort(order.begin() + start, order.begin() + keep, order.begin() + end, byTitle);
+            }
         }
         start = end;
     }
@@ -569,18 +578,34 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         }
         return emptiness == 1;
     };
+    std::vector<const QCollatorSortKey*>& titleKeyOf = scratch.titleKeyOf;
+    std::vector<std::uint8_t>& titleState = scratch.titleState;
+    titleKeyOf.resize(merged.size());
+    titleState.assign(merged.size(), 0);
+    // An entry's title key, null for an empty title; found once per entry.
+    const auto entryTitleKey = [&](qsizetype i) -> const QCollatorSortKey* {
+        std::uint8_t& state = titleState[std::size_t(i)];
+        if (state == 0) {
+            const Entry& entry = merged[std::size_t(i)];
+            if (titleIsEmpty(entry)) {
+                state = 1;
+            } else {
+                titleKeyOf[std::size_t(i)] = &titleKey(entry);
+                state = 2;
+            }
+        }
+        return state == 2 ? titleKeyOf[std::size_t(i)] : nullptr;
+    };
     const std::vector<qsizetype> order = rankedOrder(
         qsizetype(merged.size()), limit, [scores = mergedScores.data()](qsizetype i) { return scores[i]; },
         [&](qsizetype a, qsizetype b) {
-            const Entry& x = merged[std::size_t(a)];
-            const Entry& y = merged[std::size_t(b)];
+            const QCollatorSortKey* x = entryTitleKey(a);
+            const QCollatorSortKey* y = entryTitleKey(b);
             // The collator puts an empty title before any other, even one its keys find equal.
-            const bool xEmpty = titleIsEmpty(x);
-            const bool yEmpty = titleIsEmpty(y);
-            if (xEmpty || yEmpty) {
-                return xEmpty == yEmpty ? 0 : (xEmpty ? -1 : 1);
+            if (!x || !y) {
+                return !x == !y ? 0 : (!x ? -1 : 1);
             }
-            return titleKey(x).compare(titleKey(y));
+            return x->compare(*y);
         });
     // Each kept row's records are asked for a few rows ahead of building it (see
     // ScoredCandidateSource::prefetchCandidate).

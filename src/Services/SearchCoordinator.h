@@ -174,6 +174,10 @@ private:
         // up one by one; many go through a hash).
         std::vector<std::pair<const QString*, std::size_t>> otherPlaces;
         std::vector<double> soleScores; // scores of one source's hits, to find its cut
+        // Each merged entry's title key once its title is compared (state 0: not yet, 1: an empty
+        // title, 2: `titleKeyOf` holds it), so that comparisons read no entry again.
+        std::vector<const QCollatorSortKey*> titleKeyOf;
+        std::vector<std::uint8_t> titleState;
         bool inUse = false;
     };
     void registerSource(std::size_t position, std::shared_ptr<CandidateSource> source);

@@ -147,6 +147,44 @@ TEST_F(QuickCommandCandidatesTest, RemindersUseTheTextAsTitleAndTheDefaults)
     }
 }
 
+// Today's start is worked out once a day: keystrokes on either side of midnight, in the hour a
+// clock change skips and after a change of zone each get their own day.
+TEST_F(QuickCommandCandidatesTest, RemindersDueTodayFollowTheClockAcrossDaysAndZones)
+{
+    const QuickCommandRule r = quickRule("Reminder", "r", Placement::prefix, Action::reminder);
+    settings.setDefaultReminderDueToday(true);
+    const QTimeZone tokyo("Asia/Tokyo");
+    const QTimeZone newYork("America/New_York");
+    const auto dueAt = [&](const QDateTime& now, const QTimeZone& zone) {
+        clock.set(now);
+        context.zone = zone;
+        const auto found = rows("r 牛乳", {r});
+        return found.size() == 1 ? actionAs<CandidateActions::CreateReminder>(found[0].action).draft.dueDate
+                                 : std::nullopt;
+    };
+    const struct {
+        QDateTime now;
+        QTimeZone zone;
+        QDateTime due;
+    } cases[] = {
+        {QDateTime(QDate(2026, 6, 11), QTime(23, 59), tokyo), tokyo, at(2026, 6, 11)},
+        {QDateTime(QDate(2026, 6, 12), QTime(0, 0), tokyo), tokyo, at(2026, 6, 12)},
+        {QDateTime(QDate(2026, 6, 11), QTime(23, 59, 59), tokyo), tokyo, at(2026, 6, 11)},
+        {QDateTime(QDate(2026, 6, 12), QTime(10, 0), tokyo), newYork,
+         QDateTime(QDate(2026, 6, 11), QTime(0, 0), newYork)},
+        {QDateTime(QDate(2026, 3, 8), QTime(1, 59), newYork), newYork,
+         QDateTime(QDate(2026, 3, 8), QTime(0, 0), newYork)},
+        {QDateTime(QDate(2026, 3, 8), QTime(3, 1), newYork), newYork,
+         QDateTime(QDate(2026, 3, 8), QTime(0, 0), newYork)},
+        {QDateTime(QDate(2026, 3, 9), QTime(0, 1), newYork), newYork,
+         QDateTime(QDate(2026, 3, 9), QTime(0, 0), newYork)},
+        {QDateTime(QDate(2026, 3, 9), QTime(0, 1), newYork), tokyo, at(2026, 3, 9)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dueAt(c.now, c.zone), c.due) << c.now.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST_F(QuickCommandCandidatesTest, CommandAndApplicationRules)
 {
     WorkflowDefinition translate;

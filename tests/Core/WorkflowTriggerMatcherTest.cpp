@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <ostream>
 
 void PrintTo(const WorkflowMatch& match, std::ostream* out)
@@ -71,6 +73,26 @@ TEST(WorkflowTriggerMatcherTest, KeywordsAndNameAsFirstOrLastWord)
     // Keywords come before the name: the last word is a keyword, the first the name.
     EXPECT_EQ(WorkflowTriggerMatcher::match(triggerCommand({"go"}, {}, {}, "Run"), "run this go"),
               keyword("run this"));
+}
+
+// Words are split at the blanks of Unicode; texts of ASCII, kana, ideographs and width forms are
+// split without the regular expression, and must split where it would.
+TEST(WorkflowTriggerMatcherTest, WordsSplitAtExactlyTheUnicodeBlanks)
+{
+    static const QRegularExpression blank(QStringLiteral("^\\s$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    const auto tr = triggerCommand({"tr"});
+    for (const auto& [first, last] : {std::pair{0x01, 0x7F}, {0x3000, 0x9FFF}, {0xFF01, 0xFFEF}}) {
+        for (int unit = first; unit <= last; ++unit) {
+            const QString separator{QChar(char16_t(unit))};
+            const auto expected =
+                blank.match(separator).hasMatch() ? std::optional(keyword("hello")) : std::nullopt;
+            EXPECT_EQ(WorkflowTriggerMatcher::match(tr, "tr" + separator + "hello"), expected) << unit;
+        }
+    }
+    // Other blanks still split.
+    EXPECT_EQ(WorkflowTriggerMatcher::match(tr, QString::fromUtf8("tr\u2003hello")), keyword("hello"));
+    EXPECT_EQ(WorkflowTriggerMatcher::match(tr, QString::fromUtf8("tr\u00A0é")), keyword("é"));
 }
 
 TEST(WorkflowTriggerMatcherTest, TriggerPhrasesCutRemovablePhrases)

@@ -30,8 +30,35 @@ QString trimEdges(const QString& text)
     return text.mid(start, end - start);
 }
 
+// Code units whose status as a blank is plain: ASCII, the CJK punctuation, kana and ideographs,
+// and the full- and half-width forms. Among them only the ASCII blanks and the ideographic space
+// are blanks, so a text of nothing else is split without the expression.
+bool triggerWordUnitIsPlain(char16_t u)
+{
+    return u < 0x80 || (u >= 0x3000 && u <= 0x9FFF) || (u >= 0xFF01 && u <= 0xFFEF);
+}
+
+bool isPlainTriggerBlank(char16_t u)
+{
+    return u == u' ' || (u >= 0x09 && u <= 0x0D) || u == 0x3000;
+}
+
 QStringList wordsOf(const QString& query)
 {
+    if (std::all_of(query.cbegin(), query.cend(),
+                    [](QChar c) { return triggerWordUnitIsPlain(c.unicode()); })) {
+        QStringList words;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= query.size(); ++i) {
+            if (i == query.size() || isPlainTriggerBlank(query[i].unicode())) {
+                if (i > start) {
+                    words.append(query.mid(start, i - start));
+                }
+                start = i + 1;
+            }
+        }
+        return words;
+    }
     static const QRegularExpression blanks(QStringLiteral("\\s+"),
                                            QRegularExpression::UseUnicodePropertiesOption);
     return query.split(blanks, Qt::SkipEmptyParts);
@@ -72,7 +99,7 @@ PreparedInput::PreparedInput(const QString& input)
 {
     if (!m_words.isEmpty()) {
         m_firstKey = WorkflowTextMatcher::normalized(m_words.first());
-        m_lastKey = WorkflowTextMatcher::normalized(m_words.last());
+        m_lastKey = m_words.size() == 1 ? m_firstKey : WorkflowTextMatcher::normalized(m_words.last());
     }
 }
 
