@@ -214,7 +214,11 @@ void AppComposition::buildSettingsWindow()
 {
     AppEnvironment& env = m_environment;
     SettingsActions actions;
-    actions.browserApplications = env.browserApplications;
+    // The browsers of the launcher's index, made off the main thread with each scan: a walk of
+    // the desktop entries here would freeze the window each time the general page opens.
+    SearchCoordinator* index = m_searchCoordinator.get();
+    actions.browserApplications = [index] { return index->browserApplications(); };
+    actions.rescanApplications = [index] { index->refreshApplications(); };
     actions.loginItemState = [] { return LaunchAtLoginService::state(); };
     actions.setLaunchAtLogin = [](bool enabled) {
         return LaunchAtLoginService::setEnabled(enabled, QCoreApplication::applicationFilePath());
