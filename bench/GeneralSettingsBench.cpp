@@ -71,8 +71,8 @@ struct GeneralDesktop {
         const QString data = folder.filePath("data");
         QDir().mkpath(data);
         usage = std::make_unique<UsageStore>(data);
-        index = std::make_unique<SearchCoordinator>(settings, *usage, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                    ApplicationIndex::scan());
+        index = std::make_unique<SearchCoordinator>(settings, *usage, nullptr, nullptr, nullptr, nullptr,
+                                                    nullptr, ApplicationIndex::scan());
     }
 };
 

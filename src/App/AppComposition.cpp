@@ -164,7 +164,11 @@ void AppComposition::buildLauncher()
     InstalledApplications* applications = env.applications.get();
     LauncherServiceComposition composition = LauncherServiceComposition::personal(
         {*env.desktop, *env.clipboard, *env.defaults, *env.runningApplications, *env.alerts, *env.trust,
-         *env.keys, *env.applications, env.fileSearch});
+         *env.keys, *env.applications, env.fileSearch,
+         // The relay names assistants from the index's table, made once per scan.
+         [search = m_searchCoordinator.get()](const QString& bundleIdentifier) {
+             return search->application(bundleIdentifier);
+         }});
     composition.appleNotes = m_stores.appleNotes.get();
     composition.notion = m_stores.notion.get();
     composition.eventKit = m_stores.eventKit.get();
