@@ -75,8 +75,16 @@ void BM_KeystrokeRefillsTheList(benchmark::State& state)
     LauncherModel model(LauncherModel::Services{
         settings, usage, workflows, clipboard, history, draft, nullptr,
         std::make_shared<RowsSearch>(int(state.range(0))),
-        LauncherServiceComposition::personal({desktop, textClipboard, defaults, running, alerts, trust, keys,
-                                              applications, std::make_shared<FileSystemSearchBackend>()}),
+        LauncherServiceComposition::personal({desktop,
+                                              textClipboard,
+                                              defaults,
+                                              running,
+                                              alerts,
+                                              trust,
+                                              keys,
+                                              applications,
+                                              std::make_shared<FileSystemSearchBackend>(),
+                                              {}}),
         systemClock(), nullptr, nullptr});
     LauncherView view(model, settings);
     view.show();

@@ -164,7 +164,11 @@ void AppComposition::buildLauncher()
     InstalledApplications* applications = env.applications.get();
     LauncherServiceComposition composition = LauncherServiceComposition::personal(
         {*env.desktop, *env.clipboard, *env.defaults, *env.runningApplications, *env.alerts, *env.trust,
-         *env.keys, *env.applications, env.fileSearch});
+         *env.keys, *env.applications, env.fileSearch,
+         // The relay names assistants from the index's table, made once per scan.
+         [search = m_searchCoordinator.get()](const QString& bundleIdentifier) {
+             return search->application(bundleIdentifier);
+         }});
     composition.appleNotes = m_stores.appleNotes.get();
     composition.notion = m_stores.notion.get();
     composition.eventKit = m_stores.eventKit.get();
@@ -214,7 +218,11 @@ void AppComposition::buildSettingsWindow()
 {
     AppEnvironment& env = m_environment;
     SettingsActions actions;
-    actions.browserApplications = env.browserApplications;
+    // The browsers of the launcher's index, made off the main thread with each scan: a walk of
+    // the desktop entries here would freeze the window each time the general page opens.
+    SearchCoordinator* index = m_searchCoordinator.get();
+    actions.browserApplications = [index] { return index->browserApplications(); };
+    actions.rescanApplications = [index] { index->refreshApplications(); };
     actions.loginItemState = [] { return LaunchAtLoginService::state(); };
     actions.setLaunchAtLogin = [](bool enabled) {
         return LaunchAtLoginService::setEnabled(enabled, QCoreApplication::applicationFilePath());

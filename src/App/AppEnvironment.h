@@ -69,8 +69,6 @@ struct AppEnvironment {
     // Runs one of the program's own alerts modally.
     std::function<AlertAnswer(const HotKeyAlertTexts::Alert&)> runAlert;
     std::function<void()> openKeyboardSettings;
-    // The installed applications that open https addresses, sorted by name (the browser choice).
-    std::function<QList<IndexedApplication>()> browserApplications;
     Clock clock = systemClock();
     QString dataFolder; // the folder every store keeps its files in
     bool trayIcon = true;

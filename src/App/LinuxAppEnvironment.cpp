@@ -1,11 +1,7 @@
 #include "App/LinuxAppEnvironment.h"
 
-#include "Core/BrowserApplicationCatalog.h"
-
 #include "Core/QuorlinPaths.h"
 #include "Models/AppSettings.h"
-#include "Platform/Linux/ApplicationIndex.h"
-#include "Platform/Linux/DesktopEntry.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
 #include "Platform/Linux/DesktopMotionPreference.h"
 #include "Platform/Linux/FileSystemSearchBackend.h"
@@ -83,20 +79,6 @@ void openDesktopKeyboardSettings()
     qInfo("Quorlin: no keyboard settings of this desktop were found to open");
 }
 
-// The applications whose desktop entries say they open https addresses.
-QList<IndexedApplication> installedBrowsers()
-{
-    QList<IndexedApplication> browsers;
-    for (const IndexedApplication& application : ApplicationIndex::scan()) {
-        const auto entry = DesktopEntry::read(application.url.toLocalFile());
-        if (entry &&
-            entry->list(QStringLiteral("MimeType")).contains(QStringLiteral("x-scheme-handler/https"))) {
-            browsers.append(application);
-        }
-    }
-    return BrowserApplicationCatalog::catalog(browsers);
-}
-
 } // namespace
 
 namespace LinuxAppEnvironment {
@@ -136,7 +118,6 @@ AppEnvironment make()
     environment.symbolicHotKeys = [] { return SystemShortcutReader::symbolicHotKeys(); };
     environment.runAlert = runMessageBox;
     environment.openKeyboardSettings = openDesktopKeyboardSettings;
-    environment.browserApplications = installedBrowsers;
     environment.clock = systemClock();
     environment.dataFolder = QuorlinPaths::applicationSupportDirectory();
     // Calendars may live in a vdir the user already has (khal's, for example).

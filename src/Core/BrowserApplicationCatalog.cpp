@@ -66,4 +66,15 @@ QList<IndexedApplication> catalog(const QList<IndexedApplication>& httpsHandlers
     return kept;
 }
 
+QList<IndexedApplication> browsersOf(const QList<IndexedApplication>& applications)
+{
+    QList<IndexedApplication> handlers;
+    for (const IndexedApplication& application : applications) {
+        if (application.opensWebAddresses) {
+            handlers.append(application);
+        }
+    }
+    return catalog(handlers);
+}
+
 } // namespace BrowserApplicationCatalog

@@ -15,4 +15,6 @@ bool shouldInclude(const QString& name, const QString& bundleIdentifier, const Q
 // The first of each location (after cleaning the path) that `shouldInclude`, sorted by name
 // (numbers by value, case ignored); equal names keep their order.
 QList<IndexedApplication> catalog(const QList<IndexedApplication>& httpsHandlers);
+// The catalog of the applications of an index scan that open https addresses.
+QList<IndexedApplication> browsersOf(const QList<IndexedApplication>& applications);
 } // namespace BrowserApplicationCatalog

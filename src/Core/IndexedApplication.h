@@ -15,6 +15,9 @@ struct IndexedApplication {
     SearchNameKeys searchKeys;
     // What the entry says the application is for (its Comment in the session's language); may be empty.
     QString comment;
+    // Whether the entry says it opens https addresses (its MimeType lists x-scheme-handler/https):
+    // read with the rest of the entry at the scan, so the browser choice is a filter of the index.
+    bool opensWebAddresses = false;
 
     IndexedApplication() = default;
     IndexedApplication(QString name, QString bundleIdentifier, QUrl url)

@@ -72,7 +72,14 @@ QString ApplicationRelayService::desktopEntryFor(const QString& location)
     // The assistants' macOS locations name their desktop entries here.
     if (location.endsWith(QLatin1String(".app"))) {
         const QString id = QFileInfo(location).completeBaseName().toLower() + QStringLiteral(".desktop");
-        if (const std::optional<IndexedApplication> found = m_parts.applications.find(id)) {
+        std::optional<IndexedApplication> found;
+        if (m_parts.applicationByIdentifier) {
+            found = m_parts.applicationByIdentifier(id);
+        }
+        if (!found) {
+            found = m_parts.applications.find(id);
+        }
+        if (found) {
             return found->url.toLocalFile();
         }
     }

@@ -2,6 +2,8 @@
 
 #include "Models/FailureReason.h"
 
+#include "Core/IndexedApplication.h"
+
 #include "Models/ApplicationRelayRequest.h"
 #include "Platform/KeyChord.h"
 #include "Platform/RunningApplications.h"
@@ -54,6 +56,12 @@ public:
         std::function<bool(const QUrl&)> openWithDefaultBrowser;
         // Milliseconds per wait of the relay; tests shorten them.
         double timeScale = 1.0;
+        // The launcher's index's lookup by desktop-file id, asked first for an assistant named by
+        // its macOS location: the installed applications' own lookup walks every desktop entry on
+        // the main thread, so it is only asked for an application the index does not list (one
+        // installed since its last scan). Unset: that walk each time.
+        std::function<std::optional<IndexedApplication>(const QString& bundleIdentifier)>
+            applicationByIdentifier;
     };
 
     static constexpr int kWindowWaitMilliseconds = 15000;

@@ -1,5 +1,6 @@
 #include "Services/SearchCoordinator.h"
 
+#include "Core/BrowserApplicationCatalog.h"
 #include "Core/CandidateIdentifier.h"
 #include "Core/DuplicateRowRules.h"
 #include "Core/EmptyLauncherSectionPolicy.h"
@@ -129,6 +130,7 @@ SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageSto
       m_scanner([] { return QList<IndexedApplication>(); })
 {
     Q_UNUSED(quickCommandStore);
+    m_browserApplications = BrowserApplicationCatalog::browsersOf(m_applicationSource->applications());
     registerSource(0, m_applicationSource);
     registerSource(1, m_fileSource);
     registerSource(2, m_websiteSource);
@@ -195,6 +197,7 @@ std::optional<IndexedApplication> SearchCoordinator::application(const QString& 
 
 void SearchCoordinator::setApplications(QList<IndexedApplication> applications)
 {
+    m_browserApplications = BrowserApplicationCatalog::browsersOf(applications);
     m_applicationSource->setApplications(std::move(applications));
 }
 
@@ -205,9 +208,13 @@ void SearchCoordinator::setApplicationScanner(ApplicationScanner scanner)
 
 void SearchCoordinator::refreshApplications()
 {
-    auto* watcher = new QFutureWatcher<QList<IndexedApplication>>(this);
+    // The scan and its browsers, both made off the main thread.
+    using Scanned = std::pair<QList<IndexedApplication>, QList<IndexedApplication>>;
+    auto* watcher = new QFutureWatcher<Scanned>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        setApplications(watcher->result());
+        Scanned scanned = watcher->result();
+        m_browserApplications = std::move(scanned.second);
+        m_applicationSource->setApplications(std::move(scanned.first));
         watcher->deleteLater();
         emit applicationsRefreshed();
     });
@@ -220,8 +227,9 @@ void SearchCoordinator::refreshApplications()
         }
         thread->setPriority(QThread::LowPriority);
         QList<IndexedApplication> applications = scanner();
+        QList<IndexedApplication> browsers = BrowserApplicationCatalog::browsersOf(applications);
         thread->setPriority(previous);
-        return applications;
+        return Scanned(std::move(applications), std::move(browsers));
     }));
 }
 

@@ -83,6 +83,9 @@ public:
     // The application of the list with this identifier (the first of it), if any: what a screen
     // names an application by, from a table made once per list rather than a walk of it per item.
     std::optional<IndexedApplication> application(const QString& bundleIdentifier) const;
+    // The browsers of the list (the applications that open https addresses and are known as
+    // browsers), made with each list: off the main thread for a scan.
+    const QList<IndexedApplication>& browserApplications() const { return m_browserApplications; }
     void setApplications(QList<IndexedApplication> applications);
     void refreshApplications();
     // The scan `refreshApplications` runs, set by whoever builds the coordinator; until then a
@@ -206,6 +209,7 @@ private:
     // `application`'s table and the list it was made from.
     mutable QList<IndexedApplication> m_tabledApplications;
     mutable QHash<QString, IndexedApplication> m_applicationByIdentifier;
+    QList<IndexedApplication> m_browserApplications;
     mutable Scratch m_scratch;
     mutable QLocale m_titleKeysLocale; // the locale the kept title keys were made in
 };

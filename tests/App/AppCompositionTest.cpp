@@ -1,5 +1,6 @@
 #include "App/AppComposition.h"
 #include "App/LauncherPanelController.h"
+#include "App/SettingsWindowController.h"
 #include "App/StatusMenuController.h"
 #include "Models/AppSettings.h"
 #include "Services/Dock/DockStore.h"
@@ -14,15 +15,20 @@
 #include "Views/Dock/DockSettingsPage.h"
 #include "Views/Launcher/LauncherResultList.h"
 #include "Views/Launcher/LauncherView.h"
+#include "Views/Settings/GeneralSettingsPage.h"
+#include "Views/Settings/SettingsText.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryText.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QBuffer>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -258,6 +264,57 @@ TEST_F(AppCompositionTest, PagesNamingApplicationsOpenWithoutScanning)
     reload->click();
     ASSERT_TRUE(refreshed.wait(5000));
     EXPECT_EQ(m_fakes.applications->scans, scansOfTheIndex + 1);
+}
+
+// The browser choice is the launcher's index's, made off the main thread with each scan: the page
+// opens without a walk of the desktop entries, and its refresh button asks for a new scan whose
+// browsers the open page shows when it lands.
+TEST_F(AppCompositionTest, GeneralPageListsTheIndexsBrowsersWithoutScanning)
+{
+    const auto application = [this](const QString& name, const QString& id, bool opensWebAddresses) {
+        IndexedApplication indexed(name, id, QUrl::fromLocalFile(m_home.dataHome() + "/applications/" + id));
+        indexed.opensWebAddresses = opensWebAddresses;
+        return indexed;
+    };
+    m_fakes.applications->applications = {application("Firefox", "firefox.desktop", true),
+                                          application("Editor", "editor.desktop", true),
+                                          application("Chrome", "chrome.desktop", false)};
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    AppComposition composition(environment);
+    QSignalSpy refreshed(&composition.searchCoordinator(), &SearchCoordinator::applicationsRefreshed);
+    composition.searchCoordinator().refreshApplications();
+    ASSERT_TRUE(refreshed.wait(5000));
+    const int scansOfTheIndex = m_fakes.applications->scans;
+
+    composition.settingsWindow().show();
+    composition.settingsWindow().view()->selectPage(SettingsPage::settings);
+    composition.settingsWindow().view()->selectCategory(SettingsCategory::basic);
+    QCoreApplication::processEvents();
+    auto* page = composition.settingsWindow().view()->findChild<GeneralSettingsPage*>();
+    ASSERT_TRUE(page);
+    const auto pickerTexts = [page] {
+        QStringList texts;
+        for (int i = 1; i < page->browserPicker()->count(); ++i) {
+            texts << page->browserPicker()->itemText(i);
+        }
+        return texts;
+    };
+    EXPECT_EQ(pickerTexts(), QStringList{"Firefox"});
+    EXPECT_EQ(m_fakes.applications->scans, scansOfTheIndex);
+
+    m_fakes.applications->applications.append(application("Chromium", "chromium.desktop", true));
+    QPushButton* refresh = nullptr;
+    for (QPushButton* button : page->findChildren<QPushButton*>()) {
+        if (button->text() ==
+            settingsText(SettingsText::refreshBrowsers, composition.settings().appLanguage())) {
+            refresh = button;
+        }
+    }
+    ASSERT_TRUE(refresh);
+    refresh->click();
+    ASSERT_TRUE(refreshed.wait(5000));
+    EXPECT_EQ(m_fakes.applications->scans, scansOfTheIndex + 1);
+    EXPECT_EQ(pickerTexts(), (QStringList{"Chromium", "Firefox"}));
 }
 
 RunningApplication runningApplication(qint32 processId, const QString& name)

@@ -1,4 +1,5 @@
 #include "Platform/Linux/ApplicationIndex.h"
+#include "Core/BrowserApplicationCatalog.h"
 #include "Services/RecommendationExclusionLabel.h"
 
 #include "Platform/Linux/DesktopEntry.h"
@@ -120,6 +121,39 @@ TEST_F(ApplicationIndexTest, ExcludedRecommendationsAreLabelledWithInstalledName
         "Test Tool");
     EXPECT_FALSE(
         RecommendationExclusionLabel::installedApplicationName(applications, "quorlin-no-such-tool.desktop"));
+}
+
+// The browser choice is a filter of the index's own scan; it lists what a walk reading each entry's
+// MimeType listed: the entries that open https addresses and are known browsers, sorted by name.
+TEST_F(ApplicationIndexTest, BrowsersOfTheScanAreTheEntriesThatOpenHttpsAddresses)
+{
+    const QByteArray https = "MimeType=text/html;x-scheme-handler/http;x-scheme-handler/https;\n";
+    write(system(), "firefox.desktop", entry("Firefox", https));
+    write(system(), "chromium.desktop", entry("Chromium", "MimeType=x-scheme-handler/https\n"));
+    write(user(), "org.mozilla.firefox.Nightly.desktop", entry("Nightly", https));
+    write(system(), "brave-http-only.desktop", entry("Brave", "MimeType=x-scheme-handler/http;\n"));
+    write(system(), "vivaldi.desktop", entry("Vivaldi"));
+    write(system(), "mailer.desktop", entry("Mailer", https));
+    write(system(), "opera-backup.desktop", entry("Opera backup", https));
+    write(system(), "edge.desktop", entry("Edge", https + "NoDisplay=true\n"));
+    write(system(), "masked.desktop", entry("Chrome", https));
+    write(user(), "masked.desktop", entry("Chrome", https + "Hidden=true\n"));
+
+    const QList<IndexedApplication> index = scan();
+    const QList<IndexedApplication> browsers = BrowserApplicationCatalog::browsersOf(index);
+    EXPECT_EQ(names(browsers), (QStringList{"Chromium=chromium.desktop", "Firefox=firefox.desktop",
+                                            "Nightly=org.mozilla.firefox.Nightly.desktop"}));
+    EXPECT_EQ(browsers.first().url, QUrl::fromLocalFile(system() + "/chromium.desktop"));
+
+    // The same as reading each listed entry's MimeType again.
+    QList<IndexedApplication> handlers;
+    for (const IndexedApplication& application : index) {
+        const auto read = DesktopEntry::read(application.url.toLocalFile());
+        if (read && read->list("MimeType").contains("x-scheme-handler/https")) {
+            handlers.append(application);
+        }
+    }
+    EXPECT_EQ(browsers, BrowserApplicationCatalog::catalog(handlers));
 }
 
 } // namespace

@@ -55,9 +55,16 @@ protected:
     // The desktop's own application starter; every other layer is a fake.
     LauncherServiceComposition composition()
     {
-        return LauncherServiceComposition::personal({m_desktop, m_clipboard, m_defaults, m_running, m_alerts,
-                                                     m_trust, m_keys, m_applications,
-                                                     std::make_shared<FakeFileSearchBackend>()});
+        return LauncherServiceComposition::personal({m_desktop,
+                                                     m_clipboard,
+                                                     m_defaults,
+                                                     m_running,
+                                                     m_alerts,
+                                                     m_trust,
+                                                     m_keys,
+                                                     m_applications,
+                                                     std::make_shared<FakeFileSearchBackend>(),
+                                                     {}});
     }
 
     QString m_recorder;

@@ -63,12 +63,17 @@ protected:
     FakeKeyEventPoster m_keys;
     FakeInstalledApplications m_applications;
     QList<QUrl> m_opened;
-    ApplicationRelayService m_service{{m_clipboard, m_trust, m_running, m_keys, m_applications,
+    ApplicationRelayService m_service{{m_clipboard,
+                                       m_trust,
+                                       m_running,
+                                       m_keys,
+                                       m_applications,
                                        [this](const QUrl& url) {
                                            m_opened.append(url);
                                            return true;
                                        },
-                                       0.01}};
+                                       0.01,
+                                       {}}};
 };
 
 TEST_F(ApplicationRelayServiceTest, TheTextIsPastedAndSentOnlyIntoTheTargetsWindow)
@@ -149,6 +154,45 @@ TEST_F(ApplicationRelayServiceTest, MissingAssistantsAndBadAddressesSayWhyAfterC
     m_service.relay(web, true, false, [&outcome](ApplicationRelayService::Outcome o) { outcome = o; });
     EXPECT_EQ(outcome, ApplicationRelayService::Outcome(RelayResult::manualPasteNeeded));
     EXPECT_EQ(m_opened, QList<QUrl>{QUrl("https://chatgpt.com/")});
+}
+
+// With the launcher's index's lookup, an assistant named by its macOS location is found without a
+// walk of the desktop entries; one the index does not list (installed since its scan) still is.
+TEST_F(ApplicationRelayServiceTest, AssistantsAreNamedFromTheIndexWithoutAWalk)
+{
+    QList<IndexedApplication> index = m_applications.applications;
+    ApplicationRelayService service{{m_clipboard, m_trust, m_running, m_keys, m_applications,
+                                     [](const QUrl&) { return true; }, 0.01,
+                                     [&index](const QString& id) -> std::optional<IndexedApplication> {
+                                         for (const IndexedApplication& application : std::as_const(index)) {
+                                             if (application.bundleIdentifier == id) {
+                                                 return application;
+                                             }
+                                         }
+                                         return std::nullopt;
+                                     }}};
+    ApplicationRelayRequest request;
+    request.target.preset = Preset::chatGPT;
+    request.text = "質問";
+    const auto relayed = [&] {
+        std::optional<ApplicationRelayService::Outcome> outcome;
+        service.relay(request, false, false,
+                      [&outcome](ApplicationRelayService::Outcome o) { outcome = std::move(o); });
+        const QDeadlineTimer deadline(5000);
+        while (!outcome && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return outcome.value_or(FailureReason("no answer"));
+    };
+    EXPECT_EQ(relayed(), ApplicationRelayService::Outcome(RelayResult::manualPasteNeeded));
+    ASSERT_EQ(m_applications.launched.size(), 1);
+    EXPECT_EQ(m_applications.launched.at(0).first, m_entry);
+    EXPECT_EQ(m_applications.scans, 0);
+
+    index.clear();
+    EXPECT_EQ(relayed(), ApplicationRelayService::Outcome(RelayResult::manualPasteNeeded));
+    EXPECT_EQ(m_applications.launched.size(), 2);
+    EXPECT_EQ(m_applications.scans, 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Views/Settings/CandidateOrderSection.h"
 #include "Views/Settings/CrossAppKeysSection.h"
 #include "Views/Settings/DisplaySettingsSection.h"
+#include "Views/Settings/GeneralSettingsModel.h"
 #include "Views/Settings/GeneralSettingsPage.h"
 #include "Views/Settings/PlainTextCandidateSection.h"
 #include "Views/Settings/SearchSettingsPage.h"
@@ -30,7 +31,11 @@ void SettingsPagesModule::install(FeatureInstallation& installation)
                 afterLauncher.append(new PlainTextCandidateSection(context.settings, *context.quickCommands));
             }
             QList<QWidget*> beforePermissions{new CrossAppKeysSection(context.settings, context.actions)};
-            return new GeneralSettingsPage(context, host, afterLauncher, beforePermissions);
+            auto* page = new GeneralSettingsPage(context, host, afterLauncher, beforePermissions);
+            // The browser choice is the index's, made with each scan: a new scan shows at once.
+            QObject::connect(search, &SearchCoordinator::applicationsRefreshed, page->model(),
+                             &GeneralSettingsModel::refresh);
+            return page;
         });
     pages.add(SettingsPage::files, [](SettingsContext& context, SettingsPageHost&) -> QWidget* {
         return new SearchSettingsPage(context.settings, context.actions.chooseFolder);

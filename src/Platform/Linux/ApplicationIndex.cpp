@@ -103,6 +103,8 @@ struct Walk {
         }
         IndexedApplication application(name, id, QUrl::fromLocalFile(path));
         application.comment = localizedValue(*entry, QStringLiteral("Comment"), localeName).simplified();
+        application.opensWebAddresses =
+            entry->list(QStringLiteral("MimeType")).contains(QStringLiteral("x-scheme-handler/https"));
         found.append(application);
     }
 };

@@ -21,6 +21,6 @@ LauncherServiceComposition LauncherServiceComposition::personal(const Platform& 
     DesktopServices* desktop = &platform.desktop;
     composition.applicationRelay = std::make_shared<ApplicationRelayService>(ApplicationRelayService::Parts{
         platform.clipboard, platform.trust, platform.running, platform.keys, platform.applications,
-        [desktop](const QUrl& url) { return desktop->openUrl(url); }});
+        [desktop](const QUrl& url) { return desktop->openUrl(url); }, 1.0, platform.applicationByIdentifier});
     return composition;
 }

@@ -2,7 +2,11 @@
 
 #include "Services/Launcher/LauncherSideEffecting.h"
 
+#include "Core/IndexedApplication.h"
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 class AccessibilityTrust;
 class AlertPresenter;
@@ -47,6 +51,9 @@ struct LauncherServiceComposition {
         KeyEventPoster& keys;
         InstalledApplications& applications; // starts applications, also with locations
         std::shared_ptr<FileSearchBackend> fileSearch;
+        // The launcher's index's lookup by desktop-file id (unset: the installed applications' own).
+        std::function<std::optional<IndexedApplication>(const QString& bundleIdentifier)>
+            applicationByIdentifier;
     };
 
     // The side effects on this desktop, made of the given layers, and the file search over its backend.

@@ -32,6 +32,15 @@ QString GeneralSettingsModel::loginItemFailureMessage(const QString& error, AppL
     return settingsText(SettingsText::loginItemFailed, language, {error});
 }
 
+void GeneralSettingsModel::rescan()
+{
+    if (m_context.actions.rescanApplications) {
+        m_context.actions.rescanApplications();
+    } else {
+        refresh();
+    }
+}
+
 void GeneralSettingsModel::refresh()
 {
     const SettingsActions& actions = m_context.actions;

@@ -27,7 +27,11 @@ public:
                                                AppLanguage language);
     static QString loginItemFailureMessage(const QString& error, AppLanguage language);
 
+    // Reads the browsers and the login item again.
     void refresh();
+    // The user's refresh: asks for a new scan of the installed applications, which calls `refresh`
+    // when it lands (or reads again at once where no scan can be asked for).
+    void rescan();
     QList<BrowserOption> browserOptions() const;
     LaunchAtLoginService::State loginItemState() const { return m_loginState; }
     bool loginToggleIsOn() const { return m_loginState != LaunchAtLoginService::State::disabled; }

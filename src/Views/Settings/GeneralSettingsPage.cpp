@@ -205,7 +205,7 @@ QWidget* GeneralSettingsPage::webSearchGroup()
     row->addWidget(m_browser);
     row->addStretch(1);
     auto* refresh = new QuorlinSecondaryButton(settingsText(SettingsText::refreshBrowsers, language));
-    connect(refresh, &QPushButton::clicked, m_model, &GeneralSettingsModel::refresh);
+    connect(refresh, &QPushButton::clicked, m_model, &GeneralSettingsModel::rescan);
     row->addWidget(refresh);
     content->addLayout(row);
     content->addWidget(SettingsWidgets::divider());

@@ -26,8 +26,12 @@ class WorkflowStore;
 // What the settings pages do to the program and the desktop beyond the settings and the stores.
 // The composition root fills these; tests give their own.
 struct SettingsActions {
-    // The installed browsers (applications that open https addresses), sorted by name.
+    // The installed browsers (applications that open https addresses), sorted by name, as the
+    // latest scan found them: cheap, called each time the page is shown.
     std::function<QList<IndexedApplication>()> browserApplications;
+    // Asks for the installed applications to be scanned again, off the main thread; the pages
+    // showing them are told when the scan lands. Unset: the list is simply read again.
+    std::function<void()> rescanApplications;
     std::function<LaunchAtLoginService::State()> loginItemState;
     // Registers or removes the login item; the error's text when that fails.
     std::function<std::optional<QString>(bool)> setLaunchAtLogin;
