@@ -7,6 +7,7 @@
 // desktop entries per item and lookup (the earlier wiring); named from a table of the index's list
 // made by the page; or by the index's own lookup, whose table is made once per scan and shared.
 #include "BenchSupport.h"
+#include "GeneratedStores.h"
 #include "MemoryDefaults.h"
 
 #include "Models/AppSettings.h"
@@ -54,20 +55,7 @@ struct DockDesktop {
 
     explicit DockDesktop(int entries)
     {
-        const QString applications = folder.path() + "/applications";
-        QDir().mkpath(applications);
-        for (int i = 0; i < entries; ++i) {
-            QFile entry(applications + QStringLiteral("/tool%1.desktop").arg(i));
-            entry.open(QIODevice::WriteOnly);
-            entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Tool %1\nName[ja]=ツール %1\n"
-                                       "Comment=A tool\nExec=/bin/true %u\nIcon=utilities-terminal\n"
-                                       "Categories=Utility;\n")
-                            .arg(i)
-                            .toUtf8());
-        }
-        // Only this desktop's folders, whatever the machine has installed.
-        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
-        qputenv("XDG_DATA_DIRS", (folder.path() + "/none").toUtf8());
+        GeneratedStores::writeDesktop(folder.path(), entries);
         index = desktop.scan();
         for (const IndexedApplication& application : std::as_const(index)) {
             indexByIdentifier.insert(application.bundleIdentifier, application);

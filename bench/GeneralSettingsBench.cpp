@@ -4,6 +4,7 @@
 // With the browser choice made by a walk of the desktop entries reading each one's MimeType again
 // (the earlier wiring), or taken from the launcher's index, whose browsers are made with each scan.
 #include "BenchSupport.h"
+#include "GeneratedStores.h"
 #include "MemoryDefaults.h"
 
 #include "Core/BrowserApplicationCatalog.h"
@@ -50,24 +51,7 @@ struct GeneralDesktop {
 
     explicit GeneralDesktop(int entries)
     {
-        const QString applications = folder.path() + "/applications";
-        QDir().mkpath(applications);
-        for (int i = 0; i < entries; ++i) {
-            QFile entry(applications + QStringLiteral("/tool%1.desktop").arg(i));
-            entry.open(QIODevice::WriteOnly);
-            const bool browser = i % 500 == 0;
-            entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1 %2\nComment=A tool\n"
-                                       "Exec=/bin/true %u\nIcon=utilities-terminal\nCategories=Utility;\n"
-                                       "MimeType=%3\n")
-                            .arg(browser ? QStringLiteral("Chromium") : QStringLiteral("Tool"))
-                            .arg(i)
-                            .arg(browser ? QStringLiteral("text/html;x-scheme-handler/https;")
-                                         : QStringLiteral("text/plain;"))
-                            .toUtf8());
-        }
-        // Only this desktop's folders, whatever the machine has installed.
-        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
-        qputenv("XDG_DATA_DIRS", (folder.path() + "/none").toUtf8());
+        GeneratedStores::writeDesktop(folder.path(), entries, 500);
         const QString data = folder.filePath("data");
         QDir().mkpath(data);
         usage = std::make_unique<UsageStore>(data);

@@ -97,4 +97,29 @@ inline void writeCommands(const QString& dataFolder, int count)
     writeFile(folder.filePath(QStringLiteral(".initial-commands-v1")), QByteArray());
 }
 
+// A desktop of `entries` applications in `folder`/applications: "Tool N" ("ツール N" in Japanese),
+// and when `browserEvery` is above 0, every such entry a browser ("Chromium N", opening https
+// addresses). The XDG variables then name this desktop's folders alone, whatever the machine has
+// installed.
+inline void writeDesktop(const QString& folder, int entries, int browserEvery = 0)
+{
+    const QString applications = folder + "/applications";
+    QDir().mkpath(applications);
+    for (int i = 0; i < entries; ++i) {
+        const bool browser = browserEvery > 0 && i % browserEvery == 0;
+        writeFile(applications + QStringLiteral("/tool%1.desktop").arg(i),
+                  QStringLiteral("[Desktop Entry]\nType=Application\nName=%1 %2\nName[ja]=%3 %2\n"
+                                 "Comment=A tool\nExec=/bin/true %u\nIcon=utilities-terminal\n"
+                                 "Categories=Utility;\nMimeType=%4\n")
+                      .arg(browser ? QStringLiteral("Chromium") : QStringLiteral("Tool"))
+                      .arg(i)
+                      .arg(browser ? QStringLiteral("Chromium") : QStringLiteral("ツール"))
+                      .arg(browser ? QStringLiteral("text/html;x-scheme-handler/https;")
+                                   : QStringLiteral("text/plain;"))
+                      .toUtf8());
+    }
+    qputenv("XDG_DATA_HOME", folder.toUtf8());
+    qputenv("XDG_DATA_DIRS", (folder + "/none").toUtf8());
+}
+
 } // namespace GeneratedStores

@@ -6,6 +6,7 @@
 // Each with the missing applications looked up in one walk of the desktop entries per redraw (the
 // earlier wiring), or named from the launcher's index alone.
 #include "BenchSupport.h"
+#include "GeneratedStores.h"
 #include "MemoryDefaults.h"
 
 #include "Core/UsageDashboardAggregator.h"
@@ -105,20 +106,7 @@ struct Uninstalled {
 
     Uninstalled(int entries, int uninstalled)
     {
-        const QString applications = folder.path() + "/applications";
-        QDir().mkpath(applications);
-        for (int i = 0; i < entries; ++i) {
-            QFile entry(applications + QStringLiteral("/tool%1.desktop").arg(i));
-            entry.open(QIODevice::WriteOnly);
-            entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Tool %1\nName[ja]=ツール %1\n"
-                                       "Comment=A tool\nExec=/bin/true %u\nIcon=utilities-terminal\n"
-                                       "Categories=Utility;\n")
-                            .arg(i)
-                            .toUtf8());
-        }
-        // Only this desktop's folders, whatever the machine has installed.
-        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
-        qputenv("XDG_DATA_DIRS", (folder.path() + "/none").toUtf8());
+        GeneratedStores::writeDesktop(folder.path(), entries);
         index = desktop.scan();
         now = QDateTime(QDate(2026, 12, 13), QTime(15, 0), QTimeZone("Asia/Tokyo"));
         for (int i = 0; i < 20; ++i) {

@@ -50,6 +50,22 @@ private:
 
 class AppCompositionTest : public TemporaryHomeTest {
 protected:
+    // One installed application, "Tool", as the scan finds it.
+    void installTool()
+    {
+        const QString entry = m_home.dataHome() + "/applications/org.example.Tool.desktop";
+        m_fakes.applications->applications = {
+            IndexedApplication("Tool", "org.example.Tool.desktop", QUrl::fromLocalFile(entry))};
+    }
+
+    // The launcher's index made, as after start-up.
+    static void indexApplications(AppComposition& composition)
+    {
+        QSignalSpy refreshed(&composition.searchCoordinator(), &SearchCoordinator::applicationsRefreshed);
+        composition.searchCoordinator().refreshApplications();
+        ASSERT_TRUE(refreshed.wait(5000));
+    }
+
     FakeAppEnvironment m_fakes;
 };
 
@@ -131,14 +147,10 @@ public:
 // left out as before, without a walk of the desktop entries at each drawing of the page.
 TEST_F(AppCompositionTest, DashboardNamesApplicationsFromTheLaunchersIndexWithoutScanning)
 {
-    const QString entry = m_home.dataHome() + "/applications/org.example.Tool.desktop";
-    m_fakes.applications->applications = {
-        IndexedApplication("Tool", "org.example.Tool.desktop", QUrl::fromLocalFile(entry))};
+    installTool();
     AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
     AppComposition composition(environment);
-    QSignalSpy refreshed(&composition.searchCoordinator(), &SearchCoordinator::applicationsRefreshed);
-    composition.searchCoordinator().refreshApplications();
-    ASSERT_TRUE(refreshed.wait(5000));
+    ASSERT_NO_FATAL_FAILURE(indexApplications(composition));
     const int scansOfTheIndex = m_fakes.applications->scans;
 
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -171,14 +183,10 @@ TEST_F(AppCompositionTest, DashboardNamesApplicationsFromTheLaunchersIndexWithou
 // again after a store's change or a switch of mode.
 TEST_F(AppCompositionTest, DockPageNamesItsItemsFromTheLaunchersIndexWithoutScanning)
 {
-    const QString entry = m_home.dataHome() + "/applications/org.example.Tool.desktop";
-    m_fakes.applications->applications = {
-        IndexedApplication("Tool", "org.example.Tool.desktop", QUrl::fromLocalFile(entry))};
+    installTool();
     AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
     AppComposition composition(environment);
-    QSignalSpy refreshed(&composition.searchCoordinator(), &SearchCoordinator::applicationsRefreshed);
-    composition.searchCoordinator().refreshApplications();
-    ASSERT_TRUE(refreshed.wait(5000));
+    ASSERT_NO_FATAL_FAILURE(indexApplications(composition));
     const int scansOfTheIndex = m_fakes.applications->scans;
 
     const QStringList items{"app:org.example.Gone.desktop", "app:org.example.Tool.desktop",
@@ -216,9 +224,7 @@ TEST_F(AppCompositionTest, DockPageNamesItsItemsFromTheLaunchersIndexWithoutScan
 // the general page's recommendation exclusions (an uninstalled one among them) and the hotkeys page.
 TEST_F(AppCompositionTest, PagesNamingApplicationsOpenWithoutScanning)
 {
-    const QString entry = m_home.dataHome() + "/applications/org.example.Tool.desktop";
-    m_fakes.applications->applications = {
-        IndexedApplication("Tool", "org.example.Tool.desktop", QUrl::fromLocalFile(entry))};
+    installTool();
     AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
     AppComposition composition(environment);
     QSignalSpy refreshed(&composition.searchCoordinator(), &SearchCoordinator::applicationsRefreshed);
