@@ -55,7 +55,6 @@ std::pair<std::uint64_t, std::uint64_t> openingsOf(const QStringList& texts)
 struct Opening {
     std::uint64_t bits = 0;
     const std::uint64_t* openings = nullptr; // one per application
-    bool matches(std::size_t application) const { return openings && (openings[application] & bits) == bits; }
 };
 
 Opening openingOf(const std::optional<QString>& reading, const std::vector<std::uint64_t>& two,
@@ -118,8 +117,8 @@ constexpr std::uint32_t kHasExtras = 1u << 29;
 constexpr std::uint32_t kRowMask = kHasExtras - 1;
 
 // A keystroke's first walk over every name: its filters alone, front to back and without
-// branches, each name that may match written out with its flags. Made for one or two variants of
-// the typed text, with or without readings to look for.
+// branches, each name that may match written out with its flags. Made for the test of the typed
+// text's variants (`mayMatchText`, given a name's unit bits), with or without readings to look for.
 struct ApplicationFilterWalk {
     const std::uint64_t* unitBits;
     std::size_t count;
@@ -129,7 +128,7 @@ struct ApplicationFilterWalk {
     Opening skeleton;
     std::uint32_t* out; // room for `count`
 
-    template <int kVariants, bool kReadings> std::size_t run(std::uint64_t first, std::uint64_t second) const
+    template <bool kReadings, typename MayMatchText> std::size_t run(MayMatchText mayMatchText) const
     {
         // An absent reading asks for bits no name has.
         constexpr std::uint64_t kNever = ~std::uint64_t(0);
@@ -144,10 +143,7 @@ struct ApplicationFilterWalk {
         std::size_t n = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint64_t bits = unitBits[i];
-            bool text = (first & ~bits) == 0;
-            if constexpr (kVariants > 1) {
-                text = text || (second & ~bits) == 0;
-            }
+            const bool text = mayMatchText(bits);
             bool reading = false;
             if constexpr (kReadings) {
                 reading = (romajiOpenings[i * romajiStep] & romajiBits) == romajiBits ||
@@ -465,39 +461,26 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
     const ApplicationFilterWalk walk{
         unitBits, count,    m_withExtras.data(), m_withExtras.data() + m_withExtras.size(),
         romaji,   skeleton, candidates.data()};
+    // Every rule of the text score needs the query's code units in the name (the empty text
+    // matches all); a reading needs a name reading that opens alike.
+    const bool reads = romaji.openings || skeleton.openings;
+    const auto walkWith = [&walk, reads](auto mayMatchText) {
+        return reads ? walk.run<true>(mayMatchText) : walk.run<false>(mayMatchText);
+    };
     std::size_t candidateCount = 0;
-    if (variantCount == 1 || variantCount == 2) {
+    if (variantCount == 1) {
         // The usual query: one or two variants, their bits in registers for the whole walk.
-        const std::uint64_t first = variants[0].bits;
-        const std::uint64_t second = variants[variantCount - 1].bits;
-        const bool reads = romaji.openings || skeleton.openings;
-        candidateCount = variantCount == 1
-                             ? (reads ? walk.run<1, true>(first, second) : walk.run<1, false>(first, second))
-                             : (reads ? walk.run<2, true>(first, second) : walk.run<2, false>(first, second));
+        candidateCount =
+            walkWith([first = variants[0].bits](std::uint64_t bits) { return (first & ~bits) == 0; });
+    } else if (variantCount == 2) {
+        candidateCount = walkWith([first = variants[0].bits, second = variants[1].bits](std::uint64_t bits) {
+            return (first & ~bits) == 0 || (second & ~bits) == 0;
+        });
     } else {
-        const std::uint32_t* nextExtras = walk.extras;
-        for (std::size_t i = 0; i < count; ++i) {
-            // Every rule of the text score needs the query's code units in the name (the empty
-            // text matches all); a reading needs a name reading that opens alike.
-            const std::uint64_t bits = unitBits[i];
-            std::uint32_t flags = 0;
-            for (const Variant* variant = variants; variant != variantsEnd; ++variant) {
-                if ((variant->bits & ~bits) == 0) {
-                    flags = kMayMatchText;
-                    break;
-                }
-            }
-            if (romaji.matches(i) || skeleton.matches(i)) {
-                flags |= kMayMatchReading;
-            }
-            if (nextExtras != walk.extrasEnd && *nextExtras == i) {
-                flags |= kHasExtras;
-                ++nextExtras;
-            }
-            if (flags != 0) {
-                candidates[candidateCount++] = std::uint32_t(i) | flags;
-            }
-        }
+        candidateCount = walkWith([all = static_cast<const Variant*>(variants),
+                                   variantsEnd](std::uint64_t bits) {
+            return std::any_of(all, variantsEnd, [bits](const Variant& v) { return (v.bits & ~bits) == 0; });
+        });
     }
     constexpr std::size_t kSpanAhead = 8;
     constexpr std::size_t kTextAhead = 4;

@@ -87,18 +87,9 @@ std::vector<qsizetype> rankedOrder(qsizetype n, qsizetype limit, Score score, Co
         while (end < n && score(order[std::size_t(end)]) == score(order[std::size_t(start)])) {
             ++end;
         }
-        // The order of a run is the same whichever sort puts it there (no two entries compare
-        // equal), so the one with the fewest comparisons for the share kept is used.
-        const qsizetype keep = std::min(end, limit);
         if (end - start > 1) {
-            if (keep == end) {
-                std::sort(order.begin() + start, order.begin() + end, byTitle);
-            } else if (keep - start >= 16) {
-                std::nth_element(order.begin() + start, order.begin() + keep, order.begin() + end, byTitle);
-                std::sort(order.begin() + start, order.begin() + keep, byTitle);
-            } else {
-                std::partial_sort(order.begin() + start, order.begin() + keep, order.begin() + end, byTitle);
-            }
+            std::partial_sort(order.begin() + start, order.begin() + std::min(end, limit),
+                              order.begin() + end, byTitle);
         }
         start = end;
     }
