@@ -128,6 +128,9 @@ struct ApplicationFilterWalk {
     Opening skeleton;
     std::uint32_t* out; // room for `count`
 
+    // Only these names (ascending) instead of all of them: null for every name.
+    const std::uint32_t* rows = nullptr;
+
     template <bool kReadings, typename MayMatchText> std::size_t run(MayMatchText mayMatchText) const
     {
         // An absent reading asks for bits no name has.
@@ -141,7 +144,13 @@ struct ApplicationFilterWalk {
         const std::size_t skeletonStep = skeleton.openings ? 1 : 0;
         const std::uint32_t* nextExtras = extras;
         std::size_t n = 0;
-        for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = rows ? rows[k] : k;
+            if (rows) {
+                while (nextExtras != extrasEnd && *nextExtras < i) {
+                    ++nextExtras;
+                }
+            }
             const std::uint64_t bits = unitBits[i];
             const bool text = mayMatchText(bits);
             bool reading = false;
@@ -159,6 +168,27 @@ struct ApplicationFilterWalk {
         return n;
     }
 };
+
+// Whether every name that matches `query` is among those the last query kept: each of the
+// query's texts holds one of the last query's texts in order, and each reading it looks for
+// starts with the last query's reading of its kind.
+template <typename Last> bool narrows(const Last& last, const SearchQuery& query)
+{
+    if (!last.valid) {
+        return false;
+    }
+    for (const SearchKey& variant : query.variantKeys) {
+        if (std::none_of(last.texts.begin(), last.texts.end(),
+                         [&variant](const QString& text) { return occursInOrder(variant.text(), text); })) {
+            return false;
+        }
+    }
+    const auto extends = [](const std::optional<QString>& now, const std::optional<QString>& before) {
+        return !now || (before && now->startsWith(*before));
+    };
+    return !query.reading ||
+           (extends(query.reading->romaji, last.romaji) && extends(query.reading->skeleton, last.skeleton));
+}
 
 bool isWordSeparator(char16_t c)
 {
@@ -292,6 +322,7 @@ void ApplicationCandidateSource::prepare()
         m_prepared.push_back(std::move(prepared));
     }
     m_isPrepared = true;
+    m_lastQuery = {};
     ++m_revision;
     prepareUsage();
 }
@@ -458,9 +489,16 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
     if (candidates.size() != count) {
         candidates.resize(count);
     }
-    const ApplicationFilterWalk walk{
-        unitBits, count,    m_withExtras.data(), m_withExtras.data() + m_withExtras.size(),
-        romaji,   skeleton, candidates.data()};
+    // Typing on: only the names the last keystroke kept can match.
+    const bool narrowed = narrows(m_lastQuery, query);
+    const ApplicationFilterWalk walk{unitBits,
+                                     narrowed ? m_lastQuery.rows.size() : count,
+                                     m_withExtras.data(),
+                                     m_withExtras.data() + m_withExtras.size(),
+                                     romaji,
+                                     skeleton,
+                                     candidates.data(),
+                                     narrowed ? m_lastQuery.rows.data() : nullptr};
     // Every rule of the text score needs the query's code units in the name (the empty text
     // matches all); a reading needs a name reading that opens alike.
     const bool reads = romaji.openings || skeleton.openings;
@@ -482,6 +520,8 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
             return std::any_of(all, variantsEnd, [bits](const Variant& v) { return (v.bits & ~bits) == 0; });
         });
     }
+    std::vector<std::uint32_t>& kept = m_rowsScratch;
+    kept.clear();
     constexpr std::size_t kSpanAhead = 8;
     constexpr std::size_t kTextAhead = 4;
     for (std::size_t k = 0; k < candidateCount; ++k) {
@@ -523,6 +563,7 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         if (!text && !reading && !extras) {
             continue;
         }
+        kept.push_back(std::uint32_t(i));
         if (suppressed && suppressed->contains(m_prepared[i].candidateID)) {
             continue;
         }
@@ -561,6 +602,14 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
             out.push_back({*score + bonus, i});
         }
     }
+    m_lastQuery.valid = true;
+    m_lastQuery.texts.clear();
+    for (const Variant* variant = variants; variant != variantsEnd; ++variant) {
+        m_lastQuery.texts.push_back(variant->key->text());
+    }
+    m_lastQuery.romaji = query.reading ? query.reading->romaji : std::nullopt;
+    m_lastQuery.skeleton = query.reading ? query.reading->skeleton : std::nullopt;
+    m_lastQuery.rows.swap(kept);
 }
 
 namespace {

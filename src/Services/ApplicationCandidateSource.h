@@ -130,6 +130,20 @@ private:
     std::vector<std::uint32_t> m_withExtras;
     // The rows a keystroke's first walk keeps, kept for the next keystroke.
     std::vector<std::uint32_t> m_candidateScratch;
+    // What the last keystroke asked for, and the names it could not rule out: every name whose
+    // keyed text holds one of its texts in order, whose reading filters let it through, or that
+    // has aliases or tags. A name that matches a longer query (each of its texts holding one of
+    // these in order, its readings starting with these) is among them, so such a keystroke reads
+    // only these names. Forgotten when the keys are made again.
+    struct NarrowedQuery {
+        bool valid = false;
+        std::vector<QString> texts;
+        std::optional<QString> romaji;
+        std::optional<QString> skeleton;
+        std::vector<std::uint32_t> rows; // ascending
+    };
+    NarrowedQuery m_lastQuery;
+    std::vector<std::uint32_t> m_rowsScratch;
     // The keyed texts side by side (not inside the prepared applications), for the scorer.
     std::vector<SearchKey> m_textKeys;
     std::vector<char16_t> m_keyTexts;

@@ -516,6 +516,80 @@ TEST_F(SearchCoordinatorTest, EveryNameTheScorersMatchIsFound)
     }
 }
 
+// A keystroke that lengthens the last query searches only the names that query could not rule
+// out; typing on, deleting, switching scripts and changing aliases, websites or the list between
+// keystrokes must answer exactly as a search made afresh.
+TEST_F(SearchCoordinatorTest, TypingOnAnswersAsAFreshSearch)
+{
+    QList<IndexedApplication> applications;
+    for (const char* name :
+         {"Safari", "さふぁり", "Sfr Tool", "スラック", "Slack", "ファイル管理", "report_2024.pdf",
+          "Repo Viewer", "tokyo-kaigi", "東京", "Kaigi Notes", "x", "Visual Studio Code"}) {
+        applications.append(app(QString::fromUtf8(name), QString::fromUtf8(name) + ".desktop"));
+    }
+    build({coordinatorSite("Slack", "https://slack.example.com", {"chat"})}, applications);
+    m_settings.setResultLimit(1000);
+    const auto answer = [](const QList<SearchCandidate>& rows) {
+        QStringList lines;
+        for (const SearchCandidate& row : rows) {
+            lines.append(row.id + ' ' + QString::number(row.score));
+        }
+        return lines.join('\n').toStdString();
+    };
+    const auto freshAnswer = [&](const QString& query) {
+        SearchCoordinator fresh(m_settings, *m_usage, m_workflows.get(), nullptr, m_websites.get(),
+                                m_aliases.get(), m_callWords.get(), m_coordinator->applications(),
+                                m_clock.clock());
+        return answer(fresh.localCandidates(query));
+    };
+    // Each step: what happens before the keystroke, then the text in the field.
+    const struct {
+        std::function<void()> before;
+        const char* text;
+    } steps[] = {
+        {{}, "s"},
+        {{}, "sa"},
+        {{}, "saf"},
+        {[&] {
+             ASSERT_FALSE(m_aliases->save(applications[11], {"safe"}, std::nullopt, QStringList{"work"}));
+         },
+         "safe"},
+        {{}, "saf"},
+        {{}, "safari"},
+        {{}, "ふ"},
+        {{}, "ふぁ"},
+        {{}, "ふぁい"},
+        {{}, "sura"},
+        {{}, "surakku"},
+        {[&] { m_settings.setQuorlinPlusOneEnabled(false); }, "surakkux"},
+        {[&] { m_settings.setQuorlinPlusOneEnabled(true); }, "surakkuxy"},
+        {{}, "c"},
+        {[&] {
+             ASSERT_FALSE(
+                 m_websites->upsert(coordinatorSite("Repo Viewer", "https://repo.example.com", {"cha"})));
+         },
+         "ch"},
+        {{}, "cha"},
+        {{}, "chat"},
+        {{}, "t"},
+        {{}, "to"},
+        {{}, "tok"},
+        {[&] { m_coordinator->setApplications(applications.mid(0, 9)); }, "toky"},
+        {{}, "tokyo"},
+        {{}, "kaigi"},
+        {{}, "kaigin"},
+        {{}, "v s"},
+        {{}, "v sc"},
+    };
+    for (const auto& step : steps) {
+        if (step.before) {
+            step.before();
+        }
+        const QString query = QString::fromUtf8(step.text);
+        EXPECT_EQ(answer(m_coordinator->localCandidates(query)), freshAnswer(query)) << step.text;
+    }
+}
+
 TEST_F(SearchCoordinatorTest, SourcesAddRowsToTheEmptyLauncherUnderTheirSection)
 {
     build({}, {app("Alpha", "a.desktop")});
