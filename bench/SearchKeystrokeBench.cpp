@@ -21,6 +21,7 @@
 #include "Core/SearchQueryReading.h"
 #include "Core/SearchScorer.h"
 #include "Models/AppSettings.h"
+#include "Platform/Linux/HugePageHeap.h"
 #include "Platform/Linux/JsonFileUserDefaults.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/CallWordStore.h"
@@ -330,6 +331,8 @@ int serve(int size)
 
 int main(int argc, char** argv)
 {
+    // The heap as the program sets it up at start (see src/main.cpp).
+    HugePageHeap::adviseHeap();
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--write-corpus") == 0) {
         return writeCorpus(QString::fromLocal8Bit(argv[2])) ? 0 : 1;

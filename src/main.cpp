@@ -2,11 +2,14 @@
 #include "App/InterfaceFont.h"
 #include "App/UnixSignalQuit.h"
 #include "Models/BundleInfo.h"
+#include "Platform/Linux/HugePageHeap.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    // Before anything fills the heap: the search index built at start-up then lies in huge pages.
+    HugePageHeap::adviseHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorlin"));
     QApplication::setApplicationVersion(BundleInfo::shortVersion());

@@ -20,6 +20,7 @@
 #include "Platform/DesktopServices.h"
 #include "Platform/HostResolver.h"
 #include "Platform/InstalledApplications.h"
+#include "Platform/Linux/HugePageHeap.h"
 #include "Platform/PanelWindowSystem.h"
 #include "Platform/UserDefaults.h"
 #include "Services/Dock/LauncherDock.h"
@@ -153,9 +154,13 @@ void AppComposition::buildSearch()
     SearchCoordinator* coordinator = m_searchCoordinator.get();
     std::shared_ptr<DesktopEntryResolver> names = m_environment.runningApplicationNames;
     *names = RunningApplicationNaming::resolver({});
-    QObject::connect(
-        coordinator, &SearchCoordinator::applicationsRefreshed, coordinator,
-        [names, coordinator] { *names = RunningApplicationNaming::resolver(coordinator->applications()); });
+    QObject::connect(coordinator, &SearchCoordinator::applicationsRefreshed, coordinator,
+                     [names, coordinator] {
+                         *names = RunningApplicationNaming::resolver(coordinator->applications());
+                         // The heap has grown with the new list; the keys made from it at the next keystroke
+                         // lie there.
+                         HugePageHeap::adviseHeap();
+                     });
 }
 
 void AppComposition::buildLauncher()

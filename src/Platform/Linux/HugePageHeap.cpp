@@ -1,0 +1,83 @@
+#include "Platform/Linux/HugePageHeap.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <QtGlobal>
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// Blocks below this stay in the heap; larger ones (rare) get mappings of their own.
+constexpr int kMappedBlock = 32 << 20;
+// Room the heap takes each time it grows; what is never touched costs no memory.
+constexpr int kHeapGrowth = 32 << 20;
+
+// "always" or "madvise" is selected in the kernel's setting; "never" (or no setting) turns it off.
+bool hugePagesOnRequest()
+{
+    std::FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (!file) {
+        return false;
+    }
+    char setting[128] = {};
+    const std::size_t read = std::fread(setting, 1, sizeof setting - 1, file);
+    std::fclose(file);
+    setting[read] = '\0';
+    return std::strstr(setting, "[always]") || std::strstr(setting, "[madvise]");
+}
+
+} // namespace
+
+namespace HugePageHeap {
+
+std::size_t adviseHeap()
+{
+    if (!hugePagesOnRequest()) {
+        return 0;
+    }
+    static const bool configured = [] {
+        mallopt(M_MMAP_THRESHOLD, kMappedBlock);
+        mallopt(M_TOP_PAD, kHeapGrowth);
+        // A block larger than the heap's free top makes it grow now, by the block and a step
+        // (through a volatile pointer, or the compiler drops the pair).
+        void* volatile block = std::malloc(std::size_t(4) << 20);
+        std::free(block);
+        return true;
+    }();
+    Q_UNUSED(configured);
+    // The heap is the mapping sbrk grows; its line in the maps ends with "[heap]".
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) {
+        return 0;
+    }
+    std::uintptr_t low = 0;
+    std::uintptr_t high = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        if (std::strstr(line, "[heap]")) {
+            unsigned long long first = 0;
+            unsigned long long last = 0;
+            if (std::sscanf(line, "%llx-%llx", &first, &last) == 2) {
+                low = std::uintptr_t(first);
+                high = std::uintptr_t(last);
+            }
+            break;
+        }
+    }
+    std::fclose(maps);
+    const std::uintptr_t from = (low + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t to = high & ~(kHugePage - 1);
+    if (to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) {
+        return 0;
+    }
+    return to - from;
+}
+
+} // namespace HugePageHeap
