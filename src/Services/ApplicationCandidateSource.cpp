@@ -84,6 +84,11 @@ std::uint64_t applicationUnitBit(char16_t unit)
     return std::uint64_t(1) << (42 + unit % 22);
 }
 
+bool hasOwnUnitBit(char16_t unit)
+{
+    return (unit >= u'a' && unit <= u'z') || (unit >= u'0' && unit <= u'9');
+}
+
 std::uint64_t applicationUnitBits(QStringView text)
 {
     std::uint64_t bits = 0;
@@ -263,17 +268,12 @@ void ApplicationCandidateSource::prepare()
         bits->clear();
         bits->reserve(count);
     }
-    m_textSpans.clear();
-    m_textSpans.reserve(count);
     m_withExtras.clear();
     m_keyTexts.clear();
     m_textKeys.clear();
     m_textKeys.reserve(std::size_t(m_applications.size()));
-    m_words.clear();
-    m_words.reserve(std::size_t(m_applications.size()));
-    m_wordStarts.clear();
-    m_readingsOf.clear();
-    m_readingsOf.reserve(std::size_t(m_applications.size()));
+    m_records.clear();
+    m_records.reserve(count);
     m_readings.clear();
     m_readingTexts.clear();
     for (qsizetype i = 0; i < m_applications.size(); ++i) {
@@ -303,22 +303,23 @@ void ApplicationCandidateSource::prepare()
         const auto skeletons = openingsOf(application.searchKeys.latinSkeletons);
         m_skeletonOpenings2.push_back(skeletons.first);
         m_skeletonOpenings3.push_back(skeletons.second);
-        m_textSpans.push_back({std::uint32_t(m_keyTexts.size()), std::uint32_t(keyText.size())});
         if (!prepared.aliasKeys.isEmpty() || !prepared.websiteAliasKeys.isEmpty() ||
             !prepared.tagKeys.isEmpty()) {
             m_withExtras.push_back(std::uint32_t(i));
         }
-        m_keyTexts.insert(m_keyTexts.end(), keyText.utf16(), keyText.utf16() + keyText.size());
-        Words words{std::uint32_t(m_wordStarts.size()), 0, false};
+        NameRecord& record = m_records.emplace_back();
+        // A plain text's word starts go right before its characters: scoring it reads one place.
         if (textKey.boundaries().isEmpty() && keyText.size() <= 0xffff && textKey.words().size() <= 0xffff) {
-            words.plain = true;
-            words.count = std::uint16_t(textKey.words().size());
+            record.plain = true;
+            record.wordCount = std::uint16_t(textKey.words().size());
             for (const auto& [start, end] : textKey.words()) {
-                m_wordStarts.push_back(std::uint16_t(start));
+                m_keyTexts.push_back(char16_t(start));
             }
         }
-        m_words.push_back(words);
-        addReadings(application.searchKeys);
+        record.textOffset = std::uint32_t(m_keyTexts.size());
+        record.textLength = std::uint32_t(keyText.size());
+        m_keyTexts.insert(m_keyTexts.end(), keyText.utf16(), keyText.utf16() + keyText.size());
+        addReadings(application.searchKeys, record);
         m_prepared.push_back(std::move(prepared));
     }
     m_isPrepared = true;
@@ -327,22 +328,24 @@ void ApplicationCandidateSource::prepare()
     prepareUsage();
 }
 
-void ApplicationCandidateSource::addReadings(const SearchNameKeys& keys)
+void ApplicationCandidateSource::addReadings(const SearchNameKeys& keys, NameRecord& record)
 {
     const auto add = [this](const QString& text) {
         m_readings.push_back({std::uint32_t(m_readingTexts.size()), std::uint32_t(text.size()),
                               std::uint32_t(Graphemes::count(text))});
         m_readingTexts.insert(m_readingTexts.end(), text.utf16(), text.utf16() + text.size());
     };
-    Readings readings{std::uint32_t(m_readings.size()), std::uint32_t(keys.romajiReadings.size()),
-                      std::uint32_t(keys.latinSkeletons.size())};
-    for (const QString& reading : keys.romajiReadings) {
-        add(reading);
+    // A name has a handful of readings; more than a record counts are left out.
+    constexpr qsizetype kMostReadings = 0xffff;
+    record.readingFirst = std::uint32_t(m_readings.size());
+    record.romajiReadings = std::uint16_t(std::min(keys.romajiReadings.size(), kMostReadings));
+    record.skeletons = std::uint16_t(std::min(keys.latinSkeletons.size(), kMostReadings));
+    for (qsizetype i = 0; i < record.romajiReadings; ++i) {
+        add(keys.romajiReadings[i]);
     }
-    for (const QString& skeleton : keys.latinSkeletons) {
-        add(skeleton);
+    for (qsizetype i = 0; i < record.skeletons; ++i) {
+        add(keys.latinSkeletons[i]);
     }
-    m_readingsOf.push_back(readings);
 }
 
 // The reading score of SearchQueryReading::score, on the laid-out readings.
@@ -351,12 +354,12 @@ std::optional<double> ApplicationCandidateSource::readingScore(const SearchQuery
 {
     std::optional<double> best;
     const auto offer = [&best](double score) { best = best ? std::max(*best, score) : score; };
-    const Readings& readings = m_readingsOf[application];
-    const Reading* reading = m_readings.data() + readings.first;
+    const NameRecord& record = m_records[application];
+    const Reading* reading = m_readings.data() + record.readingFirst;
     const char16_t* texts = m_readingTexts.data();
     if (query.romaji) {
         const QStringView key(*query.romaji);
-        for (std::uint32_t i = 0; i < readings.romaji; ++i) {
+        for (std::uint32_t i = 0; i < record.romajiReadings; ++i) {
             const Reading& r = reading[i];
             if (!PlainText::startsWith(QStringView(texts + r.offset, r.size), key)) {
                 continue;
@@ -370,7 +373,8 @@ std::optional<double> ApplicationCandidateSource::readingScore(const SearchQuery
         // Skeletons hold only the letters a to z, so their sizes are their lengths in characters.
         const QStringView key(*query.skeleton);
         const qsizetype length = key.size();
-        for (std::uint32_t i = readings.romaji; i < readings.romaji + readings.skeletons; ++i) {
+        for (std::uint32_t i = record.romajiReadings;
+             i < std::uint32_t(record.romajiReadings + record.skeletons); ++i) {
             const Reading& r = reading[i];
             const qsizetype nameLength = r.size;
             if (nameLength > 2 * length ||
@@ -388,9 +392,9 @@ std::optional<double> ApplicationCandidateSource::readingScore(const SearchQuery
 std::optional<double> ApplicationCandidateSource::plainTextScore(QStringView query, bool queryHasSeparator,
                                                                  std::size_t application) const
 {
-    const TextSpan span = m_textSpans[application];
-    const char16_t* c = m_keyTexts.data() + span.offset;
-    const qsizetype cn = span.length;
+    const NameRecord& record = m_records[application];
+    const char16_t* c = m_keyTexts.data() + record.textOffset;
+    const qsizetype cn = record.textLength;
     const char16_t* q = query.utf16();
     const qsizetype qn = query.size();
     const bool prefix = cn >= qn && unitsEqual(c, q, qn);
@@ -399,9 +403,8 @@ std::optional<double> ApplicationCandidateSource::plainTextScore(QStringView que
     }
     // A word that starts with the query holds all of it, so a query with a separator starts none.
     if (!queryHasSeparator) {
-        const Words& words = m_words[application];
-        const std::uint16_t* start = m_wordStarts.data() + words.first;
-        for (std::uint16_t w = 0; w < words.count; ++w) {
+        const char16_t* start = c - record.wordCount;
+        for (std::uint16_t w = 0; w < record.wordCount; ++w) {
             if (start[w] + qn <= cn && unitsEqual(c + start[w], q, qn)) {
                 return 620.0;
             }
@@ -433,9 +436,8 @@ std::optional<double> ApplicationCandidateSource::plainTextScore(QStringView que
 void ApplicationCandidateSource::prepareUsage()
 {
     SearchSourceKeys::linkUsage(m_prepared, m_usageStore.records());
-    m_usageOf.resize(m_prepared.size());
     for (std::size_t i = 0; i < m_prepared.size(); ++i) {
-        m_usageOf[i] = m_prepared[i].usage;
+        m_records[i].usage = m_prepared[i].usage;
     }
     m_usagePrepared = true;
 }
@@ -453,6 +455,8 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         const SearchKey* key;
         bool plain; // one code unit per character, and not empty
         bool hasSeparator;
+        // A single letter or digit has a bit of its own: a name with the bit holds it.
+        bool bitsSuffice;
     };
     // A query has one or two variants (the typed text, the transcription of kana): no allocation.
     constexpr qsizetype kInlineVariants = 4;
@@ -467,13 +471,17 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         const SearchKey& variant = query.variantKeys[v];
         const QStringView text(variant.text());
         variants[v] = {
-            applicationUnitBits(text), text, &variant, !text.isEmpty() && variant.boundaries().isEmpty(),
-            std::any_of(text.begin(), text.end(), [](QChar c) { return isWordSeparator(c.unicode()); })};
+            applicationUnitBits(text),
+            text,
+            &variant,
+            !text.isEmpty() && variant.boundaries().isEmpty(),
+            std::any_of(text.begin(), text.end(), [](QChar c) { return isWordSeparator(c.unicode()); }),
+            text.isEmpty() || (text.size() == 1 && hasOwnUnitBit(text[0].unicode()))};
     }
     const Variant* const variantsEnd = variants + variantCount;
     const char16_t* keyTexts = m_keyTexts.data();
     const std::uint64_t* unitBits = m_unitBits.data();
-    const TextSpan* spans = m_textSpans.data();
+    const NameRecord* records = m_records.data();
     Opening romaji;
     Opening skeleton;
     if (query.reading) {
@@ -527,22 +535,16 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
     for (std::size_t k = 0; k < candidateCount; ++k) {
         if (k + kSpanAhead < candidateCount) {
             const std::uint32_t ahead = candidates[k + kSpanAhead];
-            __builtin_prefetch(spans + (ahead & kRowMask));
-            __builtin_prefetch(m_usageOf.data() + (ahead & kRowMask));
-            if (ahead & kMayMatchText) {
-                __builtin_prefetch(m_words.data() + (ahead & kRowMask));
-            }
-            if (ahead & kMayMatchReading) {
-                __builtin_prefetch(m_readingsOf.data() + (ahead & kRowMask));
-            }
+            __builtin_prefetch(records + (ahead & kRowMask));
         }
         if (k + kTextAhead < candidateCount) {
             const std::uint32_t ahead = candidates[k + kTextAhead];
+            const NameRecord& record = records[ahead & kRowMask];
             if (ahead & kMayMatchText) {
-                __builtin_prefetch(keyTexts + spans[ahead & kRowMask].offset);
+                __builtin_prefetch(keyTexts + record.textOffset - record.wordCount);
             }
             if (ahead & kMayMatchReading) {
-                __builtin_prefetch(m_readings.data() + m_readingsOf[ahead & kRowMask].first);
+                __builtin_prefetch(m_readings.data() + record.readingFirst);
             }
         }
         const std::size_t i = candidates[k] & kRowMask;
@@ -552,7 +554,9 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         if (candidates[k] & kMayMatchText) {
             for (const Variant* variant = variants; variant != variantsEnd; ++variant) {
                 if ((variant->bits & ~bits) == 0 &&
-                    occursInOrder(QStringView(keyTexts + spans[i].offset, spans[i].length), variant->text)) {
+                    (variant->bitsSuffice ||
+                     occursInOrder(QStringView(keyTexts + records[i].textOffset, records[i].textLength),
+                                   variant->text))) {
                     text = true;
                     break;
                 }
@@ -569,7 +573,7 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         }
         std::optional<double> score;
         if (text) {
-            const bool plainName = m_words[i].plain;
+            const bool plainName = records[i].plain;
             for (const Variant* each = variants; each != variantsEnd; ++each) {
                 const Variant& variant = *each;
                 if ((variant.bits & ~bits) != 0) {
@@ -596,7 +600,7 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
             offer(score, readingScore(*query.reading, i));
         }
         if (score) {
-            const UsageRecord* usage = m_usageOf[i];
+            const UsageRecord* usage = records[i].usage;
             const double bonus =
                 learning && usage ? UsageScoring::scoreForKey(usage, query.usageKey, query.now) : 0.0;
             out.push_back({*score + bonus, i});

@@ -67,20 +67,23 @@ private:
         // records (it announces each one), so it never outlives the record.
         const UsageRecord* usage = nullptr;
     };
-    // Where an application's keyed text lies in m_keyTexts.
-    struct TextSpan {
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-    };
-
-    // Where the words of an application's keyed text start, in m_wordStarts. A plain text has one
-    // code unit per character (nearly every name): it is scored right on m_keyTexts; any other
-    // goes through its SearchKey.
-    struct Words {
-        std::uint32_t first = 0;
-        std::uint16_t count = 0;
+    // What the scoring walk reads of an application, in one record (two per cache line): where
+    // its keyed text lies in m_keyTexts, with the starts of its words just before it (a plain text
+    // has one code unit per character, as nearly every name: it is scored right there; any other
+    // goes through its SearchKey), where its readings lie in m_readings (its romaji readings,
+    // then its skeletons), and its usage record, if any (looked up again after every change of
+    // the usage store's records, which it announces, so it never outlives the record).
+    struct NameRecord {
+        std::uint32_t textOffset = 0;
+        std::uint32_t textLength = 0;
+        std::uint16_t wordCount = 0; // word starts at m_keyTexts[textOffset - wordCount ...]
         bool plain = false;
+        std::uint32_t readingFirst = 0;
+        std::uint16_t romajiReadings = 0;
+        std::uint16_t skeletons = 0;
+        const UsageRecord* usage = nullptr;
     };
+    static_assert(sizeof(NameRecord) <= 32, "two records to a cache line");
 
     // A name reading in m_readingTexts, with its length in characters counted once.
     struct Reading {
@@ -88,15 +91,9 @@ private:
         std::uint32_t size = 0; // code units
         std::uint32_t characters = 0;
     };
-    // An application's readings in m_readings: its romaji readings, then its skeletons.
-    struct Readings {
-        std::uint32_t first = 0;
-        std::uint32_t romaji = 0;
-        std::uint32_t skeletons = 0;
-    };
     void prepare();
     void prepareUsage();
-    void addReadings(const SearchNameKeys& keys);
+    void addReadings(const SearchNameKeys& keys, NameRecord& record);
     std::optional<double> readingScore(const SearchQueryReading& query, std::size_t application) const;
     std::optional<double> plainTextScore(QStringView query, bool queryHasSeparator,
                                          std::size_t application) const;
@@ -125,7 +122,6 @@ private:
     std::vector<std::uint64_t> m_romajiOpenings3;
     std::vector<std::uint64_t> m_skeletonOpenings2;
     std::vector<std::uint64_t> m_skeletonOpenings3;
-    std::vector<TextSpan> m_textSpans;
     // The applications with aliases, same-name website aliases or tags, in ascending order.
     std::vector<std::uint32_t> m_withExtras;
     // The rows a keystroke's first walk keeps, kept for the next keystroke.
@@ -146,14 +142,10 @@ private:
     std::vector<std::uint32_t> m_rowsScratch;
     // The keyed texts side by side (not inside the prepared applications), for the scorer.
     std::vector<SearchKey> m_textKeys;
+    std::vector<NameRecord> m_records; // one per prepared application
     std::vector<char16_t> m_keyTexts;
-    std::vector<Words> m_words; // one per prepared application
-    // Each prepared application's usage record, side by side for the scoring walk.
-    std::vector<const UsageRecord*> m_usageOf;
-    std::vector<std::uint16_t> m_wordStarts;
     // Every application's readings laid out in one buffer, in the order of the applications, so
     // that scoring a reading reads neither the application nor its lists.
-    std::vector<Readings> m_readingsOf; // one per prepared application
     std::vector<Reading> m_readings;
     std::vector<char16_t> m_readingTexts;
 };
