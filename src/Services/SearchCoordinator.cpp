@@ -426,6 +426,14 @@ void SearchCoordinator::updateSlots() const
             registered.soleRow[row] = rowsOfSlot[registered.slotOfRow[row]] == 1 ? 1 : 0;
         }
     }
+    // The order of titles is asked for as soon as the rows change (the empty launcher comes first),
+    // so that it is likely made by the first keystroke.
+    const QLocale titleLocale = LocalizedStandardOrder::threadCollator().locale();
+    for (Registered& registered : m_sources) {
+        if (registered.scored) {
+            titleRanks(registered, titleLocale);
+        }
+    }
 }
 
 void SearchCoordinator::dropUnrankableHits(std::vector<Hit>& hits, Scratch& scratch, qsizetype limit) const
