@@ -338,10 +338,7 @@ const std::uint32_t* SearchCoordinator::titleRanks(Registered& registered, const
     registered.titleOrderLocale = locale;
     registered.titleOrderWork = QtConcurrent::run(
         [titles = std::move(titles), revision, locale]() -> std::shared_ptr<const TitleOrder> {
-            QCollator collator = LocalizedStandardOrder::collator();
-            if (collator.locale() != locale) {
-                collator.setLocale(locale);
-            }
+            const QCollator collator = LocalizedStandardOrder::collator(locale);
             auto order = std::make_shared<TitleOrder>();
             order->revision = revision;
             order->locale = locale;
