@@ -42,7 +42,12 @@ int compare(const QString& a, const QString& b)
 
 QCollator collator()
 {
-    QCollator c(collationLocale());
+    return collator(collationLocale());
+}
+
+QCollator collator(const QLocale& locale)
+{
+    QCollator c(locale);
     c.setNumericMode(true);
     c.setCaseSensitivity(Qt::CaseInsensitive);
     return c;

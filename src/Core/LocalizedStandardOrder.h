@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCollator>
+#include <QLocale>
 #include <QString>
 
 // The order of names the way a file manager sorts them: case ignored, numbers by value
@@ -10,6 +11,9 @@ int compare(const QString& a, const QString& b);
 // A collator that orders exactly as `compare`, for callers that sort many names at once and
 // should not pay the locale check per comparison. Not to be shared between threads.
 QCollator collator();
+// The same in a given collation locale (one a collator above was made in), for a worker thread
+// that must not read the current locale while the main thread may change it.
+QCollator collator(const QLocale& locale);
 // This thread's collator of `compare`, set up once per thread and locale: for callers that sort
 // many times (every keystroke) and compare a few names each time.
 const QCollator& threadCollator();

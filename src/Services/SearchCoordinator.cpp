@@ -294,6 +294,94 @@ SearchQuery SearchCoordinator::makeQuery(const QString& text) const
     return query;
 }
 
+// Below this many rows a source's titles are compared through their keys: ordering them all would
+// cost more than the few comparisons a keystroke makes among them.
+constexpr std::size_t kSearchTitleOrderRows = 512;
+
+const std::uint32_t* SearchCoordinator::titleRanks(Registered& registered, const QLocale& locale) const
+{
+    const ScoredCandidateSource& source = *registered.scored;
+    const std::size_t rows = source.rowCount();
+    if (rows < kSearchTitleOrderRows) {
+        return nullptr;
+    }
+    const quint64 revision = source.revision();
+    const auto fits = [&](const TitleOrder& order) {
+        return order.revision == revision && order.locale == locale && order.rankOfRow.size() == rows;
+    };
+    if (registered.titleOrder && fits(*registered.titleOrder)) {
+        return registered.titleOrder->rankOfRow.data();
+    }
+    if (registered.titleOrderAsked && registered.titleOrderRevision == revision &&
+        registered.titleOrderLocale == locale) {
+        if (!registered.titleOrderWork.isFinished()) {
+            return nullptr;
+        }
+        std::shared_ptr<const TitleOrder> made = registered.titleOrderWork.result();
+        registered.titleOrderWork = {};
+        registered.titleOrderAsked = false;
+        if (made && fits(*made)) {
+            registered.titleOrder = std::move(made);
+            return registered.titleOrder->rankOfRow.data();
+        }
+        return nullptr;
+    }
+    // Ordering thousands of titles takes milliseconds: a worker does it, with a collator of its
+    // own, from a copy of the titles (shared strings); the keystrokes until then compare keys.
+    QStringList titles;
+    titles.reserve(qsizetype(rows));
+    for (std::size_t row = 0; row < rows; ++row) {
+        titles.append(source.title(row));
+    }
+    registered.titleOrderAsked = true;
+    registered.titleOrderRevision = revision;
+    registered.titleOrderLocale = locale;
+    registered.titleOrderWork = QtConcurrent::run(
+        [titles = std::move(titles), revision, locale]() -> std::shared_ptr<const TitleOrder> {
+            const QCollator collator = LocalizedStandardOrder::collator(locale);
+            auto order = std::make_shared<TitleOrder>();
+            order->revision = revision;
+            order->locale = locale;
+            order->rankOfRow.assign(std::size_t(titles.size()), 0);
+            std::vector<QCollatorSortKey> keys;
+            std::vector<std::uint32_t> named; // the rows with a title, then in title order
+            keys.reserve(std::size_t(titles.size()));
+            named.reserve(std::size_t(titles.size()));
+            for (qsizetype row = 0; row < titles.size(); ++row) {
+                if (!titles[row].isEmpty()) {
+                    named.push_back(std::uint32_t(row));
+                    keys.push_back(collator.sortKey(titles[row]));
+                }
+            }
+            std::vector<std::uint32_t> byTitle(named.size());
+            std::iota(byTitle.begin(), byTitle.end(), 0);
+            std::sort(byTitle.begin(), byTitle.end(),
+                      [&keys](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]) < 0; });
+            // Empty titles keep place 0; equal keys share a place.
+            std::uint32_t rank = 0;
+            for (std::size_t k = 0; k < byTitle.size(); ++k) {
+                if (k == 0 || keys[byTitle[k - 1]].compare(keys[byTitle[k]]) != 0) {
+                    ++rank;
+                }
+                order->rankOfRow[named[byTitle[k]]] = rank;
+            }
+            return order;
+        });
+    return nullptr;
+}
+
+bool SearchCoordinator::waitForTitleOrder() const
+{
+    bool made = false;
+    for (Registered& registered : m_sources) {
+        if (registered.titleOrderAsked) {
+            registered.titleOrderWork.waitForFinished();
+        }
+        made = made || registered.titleOrderAsked || registered.titleOrder;
+    }
+    return made;
+}
+
 void SearchCoordinator::updateSlots() const
 {
     const bool current = std::all_of(m_sources.cbegin(), m_sources.cend(), [](const Registered& r) {
@@ -333,6 +421,14 @@ void SearchCoordinator::updateSlots() const
         registered.soleRow.resize(registered.slotOfRow.size());
         for (std::size_t row = 0; row < registered.slotOfRow.size(); ++row) {
             registered.soleRow[row] = rowsOfSlot[registered.slotOfRow[row]] == 1 ? 1 : 0;
+        }
+    }
+    // The order of titles is asked for as soon as the rows change (the empty launcher comes first),
+    // so that it is likely made by the first keystroke.
+    const QLocale titleLocale = LocalizedStandardOrder::threadCollator().locale();
+    for (Registered& registered : m_sources) {
+        if (registered.scored) {
+            titleRanks(registered, titleLocale);
         }
     }
 }
@@ -577,6 +673,43 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         }
         return emptiness == 1;
     };
+    // Two rows of one source whose titles are ordered already compare as their places there.
+    std::vector<const std::uint32_t*>& titleRanksOfSource = scratch.titleRanksOfSource;
+    titleRanksOfSource.assign(m_sources.size(), nullptr);
+    const QLocale titleLocale = collator.locale();
+    for (std::size_t source = 0; source < m_sources.size(); ++source) {
+        if (m_sources[source].scored) {
+            titleRanksOfSource[source] = titleRanks(m_sources[source], titleLocale);
+        }
+    }
+    // The places of rows far apart are read: asked for all at once, ahead of the comparisons, their
+    // waits overlap with the ranking by score.
+    if (std::any_of(titleRanksOfSource.cbegin(), titleRanksOfSource.cend(),
+                    [](auto ranks) { return ranks; })) {
+        for (const Entry& entry : merged) {
+            if (entry.hit) {
+                if (const std::uint32_t* ranks = titleRanksOfSource[entry.hit->source]) {
+                    __builtin_prefetch(ranks + entry.hit->row);
+                }
+            }
+        }
+    }
+    constexpr std::uint64_t kNoTitleRank = std::numeric_limits<std::uint64_t>::max();
+    std::vector<std::uint64_t>& titleRankOf = scratch.titleRankOf;
+    titleRankOf.assign(merged.size(), 0);
+    // An entry's source (plus one) in the high half and its place in the low half, found once.
+    const auto entryTitleRank = [&](qsizetype i) {
+        std::uint64_t& rank = titleRankOf[std::size_t(i)];
+        if (rank == 0) {
+            rank = kNoTitleRank;
+            if (const Hit* hit = merged[std::size_t(i)].hit) {
+                if (const std::uint32_t* ranks = titleRanksOfSource[hit->source]) {
+                    rank = (std::uint64_t(hit->source + 1) << 32) | ranks[hit->row];
+                }
+            }
+        }
+        return rank;
+    };
     std::vector<const QCollatorSortKey*>& titleKeyOf = scratch.titleKeyOf;
     std::vector<std::uint8_t>& titleState = scratch.titleState;
     titleKeyOf.resize(merged.size());
@@ -598,6 +731,10 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     const std::vector<qsizetype> order = rankedOrder(
         qsizetype(merged.size()), limit, [scores = mergedScores.data()](qsizetype i) { return scores[i]; },
         [&](qsizetype a, qsizetype b) {
+            if (const std::uint64_t p = entryTitleRank(a), q = entryTitleRank(b);
+                p != kNoTitleRank && q != kNoTitleRank && (p >> 32) == (q >> 32)) {
+                return p == q ? 0 : (p < q ? -1 : 1);
+            }
             const QCollatorSortKey* x = entryTitleKey(a);
             const QCollatorSortKey* y = entryTitleKey(b);
             // The collator puts an empty title before any other, even one its keys find equal.

@@ -12,6 +12,7 @@
 #include "Models/SearchCandidate.h"
 
 #include <QCollator>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QLocale>
@@ -92,6 +93,10 @@ public:
     // refresh finds no applications.
     void setApplicationScanner(ApplicationScanner scanner);
 
+    // Waits for the orders of titles being made off the main thread (for the keyed sources with
+    // many rows); true when a source has one. The searches after it use them.
+    bool waitForTitleOrder() const;
+
     // Higher score first; equal scores by the localized standard order of titles. Every sorted
     // list of the search uses it, with a stable sort.
     static bool isRankedBefore(const SearchCandidate& a, const SearchCandidate& b);
@@ -132,6 +137,15 @@ signals:
     void applicationsRefreshed();
 
 private:
+    // A keyed source's titles in the localized order, made off the main thread for the rows of one
+    // revision in one locale: each row's place among the distinct titles (0 for an empty title,
+    // which sorts before any other; equal titles share a place), so that two of its rows compare
+    // as two integers read from one array.
+    struct TitleOrder {
+        quint64 revision = 0;
+        QLocale locale;
+        std::vector<std::uint32_t> rankOfRow;
+    };
     // A source with what the merge keeps of it: for a keyed source, the merge slot of each of its
     // rows, made again when its rows change.
     struct Registered {
@@ -147,6 +161,13 @@ private:
         // Whether each row's title is empty (an empty one sorts first), side by side so that
         // comparing does not read the row: 0 not known yet, 1 empty, 2 not empty.
         std::vector<std::uint8_t> titleEmptiness;
+        // The order of its titles once made, and the one being made (owned by the work too, so
+        // that the coordinator may go first), with the revision and locale it was asked for.
+        std::shared_ptr<const TitleOrder> titleOrder;
+        QFuture<std::shared_ptr<const TitleOrder>> titleOrderWork;
+        bool titleOrderAsked = false;
+        quint64 titleOrderRevision = 0;
+        QLocale titleOrderLocale;
     };
     // A matching row of a keyed source: its final score, its source and its row there.
     struct Hit {
@@ -181,11 +202,19 @@ private:
         // title, 2: `titleKeyOf` holds it), so that comparisons read no entry again.
         std::vector<const QCollatorSortKey*> titleKeyOf;
         std::vector<std::uint8_t> titleState;
+        // Each keyed source's order of titles if made for its rows and the locale (else null), and
+        // each merged entry's source and place in it (0: not looked up yet, `kNoTitleRank`: none).
+        std::vector<const std::uint32_t*> titleRanksOfSource;
+        std::vector<std::uint64_t> titleRankOf;
         bool inUse = false;
     };
     void registerSource(std::size_t position, std::shared_ptr<CandidateSource> source);
     // Every identifier of a keyed source's rows gets one merge slot, shared by copies.
     void updateSlots() const;
+    // The place of each of the source's rows in the order of its titles in `locale`, or null when
+    // not made yet (the first call for a revision and locale asks a worker to make it) or when the
+    // source has too few rows for it to pay.
+    const std::uint32_t* titleRanks(Registered& registered, const QLocale& locale) const;
     // Drops the hits that cannot make a list of `limit` rows, keeping the order of the rest.
     void dropUnrankableHits(std::vector<Hit>& hits, Scratch& scratch, qsizetype limit) const;
     double learningScoreAt(const QString& candidateID, const QString& query, const QDateTime& now) const;

@@ -4,6 +4,7 @@
 #include "Core/EmptyLauncherSectionPolicy.h"
 #include "Core/FileSearchQuery.h"
 #include "Core/LauncherQueryVariants.h"
+#include "Core/LocalizedStandardOrder.h"
 #include "Core/QuorlinJson.h"
 #include "Core/SearchScorer.h"
 #include "Core/WebsiteJson.h"
@@ -23,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace {
 
@@ -702,6 +705,94 @@ TEST_F(SearchCoordinatorTest, HitsBelowTheCutGoButThoseListedRowsShareStay)
     EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("alpha")),
               QStringList({"app:a1.desktop", "app:a2.desktop", "app:a4.desktop", "app:a3.desktop",
                            "app:a5.desktop"}));
+}
+
+// Ties among the many rows of a keyed source are settled by the order of its titles made off the
+// main thread, and must come out as the localized order of the titles does: before that order is
+// made, once it is, against a listed row or another source's row, and after a locale change.
+TEST_F(SearchCoordinatorTest, TiesAmongManyKeyedRowsFollowTheLocalizedOrderOfTitles)
+{
+    // 600 rows: the named ones tie at score 50, scattered among fillers that tie at score 10.
+    class ManyRows : public ScoredCandidateSource {
+    public:
+        ManyRows(const QString& prefix, const QStringList& named)
+        {
+            for (int row = 0; row < 600; ++row) {
+                ids.append(QStringLiteral("%1:%2").arg(prefix).arg(row));
+                const bool isNamed = row % 50 == 7 && row / 50 < named.size();
+                titles.append(isNamed ? named[row / 50] : QStringLiteral("Filler %1").arg(row % 13));
+                scores.push_back(isNamed ? 50 : 10);
+            }
+        }
+        void hits(const SearchQuery&, std::vector<Hit>& out) override
+        {
+            for (std::size_t row = 0; row < 600; ++row) {
+                out.push_back({scores[row], row});
+            }
+        }
+        quint64 revision() const override { return 1; }
+        std::size_t rowCount() const override { return 600; }
+        const QString& identifier(std::size_t row) const override { return ids[qsizetype(row)]; }
+        const QString& title(std::size_t row) const override { return titles[qsizetype(row)]; }
+        SearchCandidate candidate(const Hit& hit) const override
+        {
+            SearchCandidate row = scoredRow(ids[qsizetype(hit.row)], hit.score);
+            row.title = titles[qsizetype(hit.row)];
+            return row;
+        }
+        QStringList ids;
+        QStringList titles;
+        std::vector<double> scores;
+    };
+    build();
+    const auto first =
+        std::make_shared<ManyRows>("m", QStringList{"Item 10", "Same", "Zeta", "item 2", "", "Äpple", "Same",
+                                                    "Item 2", "apple", "ITEM 10"});
+    const auto second = std::make_shared<ManyRows>("n", QStringList{"Item 3", "Same", "Äpple", ""});
+    SearchCandidate listed = scoredRow("listed", 50);
+    listed.title = "Item 2";
+    m_coordinator->setSources({first, fixedSource({listed}), second});
+    m_settings.setResultLimit(2000);
+
+    // The expected order: stable by score, then by the localized order of titles (an empty one
+    // first), then in merge order.
+    const auto expected = [&](qsizetype limit) {
+        // Listed rows (the files come before the added sources) merge before keyed rows after them.
+        QList<SearchCandidate> rows{listed};
+        for (const auto* source : {first.get(), second.get()}) {
+            for (std::size_t row = 0; row < source->rowCount(); ++row) {
+                rows.append(source->candidate({source->scores[row], row}));
+            }
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const SearchCandidate& a, const SearchCandidate& b) {
+            if (a.score != b.score) {
+                return a.score > b.score;
+            }
+            if (a.title.isEmpty() != b.title.isEmpty()) {
+                return a.title.isEmpty();
+            }
+            return LocalizedStandardOrder::compare(a.title, b.title) < 0;
+        });
+        return candidateIdsOf(rows.mid(0, limit)).join(' ');
+    };
+    const auto expectSearches = [&](const char* stage) {
+        SCOPED_TRACE(stage);
+        m_settings.setResultLimit(2000);
+        EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("it")).join(' '), expected(2000));
+        m_settings.setResultLimit(9); // a cut inside the tie at 50
+        EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("ite")).join(' '), expected(9));
+    };
+
+    const QLocale sessionLocale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    expectSearches("English, before the order is made");
+    ASSERT_TRUE(m_coordinator->waitForTitleOrder());
+    expectSearches("English, with the order made");
+    QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    expectSearches("Swedish, before its order is made");
+    ASSERT_TRUE(m_coordinator->waitForTitleOrder());
+    expectSearches("Swedish, with its order made");
+    QLocale::setDefault(sessionLocale);
 }
 
 TEST_F(SearchCoordinatorTest, EachQueryIsANewerGenerationAndLateAnswersAreStale)
