@@ -4,6 +4,7 @@
 #include "Core/Identifiers.h"
 #include "Core/QuickCommandMatcher.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <array>
@@ -276,7 +277,17 @@ std::optional<qint64> integer(int group, const QRegularExpressionMatch& match)
 
 std::optional<qint64> firstInteger(const QString& patternText, const QString& text)
 {
-    const QRegularExpression re = pattern(patternText);
+    // Asked with the same few patterns on every keystroke that names an event: each is compiled
+    // once per thread, not once per call.
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.constFind(patternText);
+    if (found == compiled.cend()) {
+        if (compiled.size() >= 16) {
+            compiled.clear();
+        }
+        found = compiled.insert(patternText, pattern(patternText));
+    }
+    const QRegularExpression& re = *found;
     if (!re.isValid()) {
         return std::nullopt;
     }
