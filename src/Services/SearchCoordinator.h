@@ -176,7 +176,7 @@ private:
         // The identifiers of no slot met so far, with their places in `merged` (a few: looked
         // up one by one; many go through a hash).
         std::vector<std::pair<const QString*, std::size_t>> otherPlaces;
-        std::vector<double> soleScores; // scores of one source's hits, to find its cut
+        std::vector<double> soleScores; // the best scores of one source's sole hits, to find its cut
         // Each merged entry's title key once its title is compared (state 0: not yet, 1: an empty
         // title, 2: `titleKeyOf` holds it), so that comparisons read no entry again.
         std::vector<const QCollatorSortKey*> titleKeyOf;
