@@ -444,7 +444,7 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         registered.scored->hits(query, found);
         std::vector<Hit>& hits = listed ? trailingHits : leadingHits;
         for (const ScoredCandidateSource::Hit& hit : found) {
-            hits.push_back({hit.score, s, hit.row});
+            hits.push_back({hit.score, std::uint32_t(s), std::uint32_t(hit.row)});
         }
     }
     updateSlots();
@@ -673,7 +673,7 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQu
             found.clear();
             registered.scored->hits(query, found);
             for (const ScoredCandidateSource::Hit& hit : found) {
-                hits.push_back({hit.score, s, hit.row});
+                hits.push_back({hit.score, std::uint32_t(s), std::uint32_t(hit.row)});
             }
             continue;
         }

@@ -149,10 +149,12 @@ private:
         std::vector<std::uint8_t> titleEmptiness;
     };
     // A matching row of a keyed source: its final score, its source and its row there.
+    // Narrow fields: a short query has thousands of hits, each written once and read again, so
+    // their size is memory traffic on every keystroke.
     struct Hit {
         double score = 0;
-        std::size_t source = 0;
-        std::size_t row = 0;
+        std::uint32_t source = 0;
+        std::uint32_t row = 0;
     };
     // A row of the merge: a listed row (its title and place in the listed rows) or a keyed one.
     struct MergeEntry {
