@@ -636,21 +636,16 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
             }
         }
     };
-    // After other work every record is cold, and a row's strings are found only through its
-    // record: records are asked for well ahead, their strings about half as far.
-    constexpr std::size_t kRecordsAhead = 8;
-    constexpr std::size_t kTextsAhead = 4;
-    for (std::size_t k = 0; k < kRecordsAhead; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         prefetchRow(k, false);
     }
-    for (std::size_t k = 0; k < kTextsAhead; ++k) {
-        prefetchRow(k, true);
-    }
+    prefetchRow(0, true);
+    prefetchRow(1, true);
     QList<SearchCandidate> result;
     result.reserve(qsizetype(order.size()));
     for (std::size_t k = 0; k < order.size(); ++k) {
-        prefetchRow(k + kRecordsAhead, false);
-        prefetchRow(k + kTextsAhead, true);
+        prefetchRow(k + 4, false);
+        prefetchRow(k + 2, true);
         const Entry& entry = merged[std::size_t(order[k])];
         result.append(entry.hit ? candidateOf(*entry.hit) : std::move(sourced[entry.row]));
     }
