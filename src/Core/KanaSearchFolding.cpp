@@ -6,7 +6,7 @@
 #include "Core/LatinTransliteration.h"
 #include "Core/TextFold.h"
 
-#include <QRegularExpression>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -84,6 +84,105 @@ void appendUnique(QStringList& list, const QString& value)
     if (!value.isEmpty() && !list.contains(value)) {
         list.append(value);
     }
+}
+
+// Every occurrence of `from` (not empty), left to right and without overlaps, replaced by `to`,
+// as QString::replace does. The spellings rewritten here are a few ASCII letters long and the
+// texts short: a plain scan, without building a matcher for each rewrite.
+void kanaFoldingReplaceAll(QString& text, QLatin1StringView from, QLatin1StringView to)
+{
+    const qsizetype length = from.size();
+    const auto matchesAt = [&text, from, length](qsizetype at) {
+        for (qsizetype j = 0; j < length; ++j) {
+            if (text[at + j] != from[j]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    qsizetype at = 0;
+    while (at + length <= text.size() && !matchesAt(at)) {
+        ++at;
+    }
+    if (at + length > text.size()) {
+        return;
+    }
+    QString out;
+    out.reserve(text.size() + std::max<qsizetype>(0, to.size() - length) * (text.size() / length));
+    qsizetype copied = 0;
+    while (at + length <= text.size()) {
+        if (matchesAt(at)) {
+            out.append(QStringView(text).mid(copied, at - copied));
+            out.append(to);
+            at += length;
+            copied = at;
+        } else {
+            ++at;
+        }
+    }
+    out.append(QStringView(text).mid(copied));
+    text = std::move(out);
+}
+
+bool isRomajiVowel(char16_t u)
+{
+    return u == u'a' || u == u'i' || u == u'u' || u == u'e' || u == u'o';
+}
+
+// The consonants that start a syllable, alone or before "y".
+bool isRomajiOnset(char16_t u)
+{
+    return QLatin1StringView("kgsztdnhbpmrwfjvl").contains(QChar(u));
+}
+
+// The consonants whose doubling marks a geminate ("tt" in "kitte").
+bool isRomajiGeminate(char16_t u)
+{
+    return QLatin1StringView("kgsztdhbpmrfjcl").contains(QChar(u));
+}
+
+// Whether letters a to z read as romaji syllables: one or more of (an onset "sh", "ch", "ts" or
+// one consonant with an optional "y", then a vowel), a syllabic "n" not before a vowel or "y", or
+// the first of a doubled consonant; then at most one more letter. Which ends are reachable is
+// followed from the start, so every way of cutting the text into syllables is tried.
+bool readsAsRomajiSyllables(QStringView s)
+{
+    const qsizetype n = s.size();
+    if (n == 0) {
+        return false;
+    }
+    QVarLengthArray<bool, 64> reached(n + 1, false); // after one syllable or more
+    const auto at = [s, n](qsizetype i) -> char16_t { return i < n ? s[i].unicode() : char16_t(0); };
+    for (qsizetype p = 0; p < n; ++p) {
+        if (p > 0 && !reached[p]) {
+            continue;
+        }
+        const char16_t c = at(p);
+        const char16_t next = at(p + 1);
+        if (isRomajiVowel(c)) {
+            reached[p + 1] = true;
+        }
+        if (((c == u's' || c == u'c') && next == u'h') || (c == u't' && next == u's')) {
+            if (isRomajiVowel(at(p + 2))) {
+                reached[p + 3] = true;
+            }
+        }
+        if (isRomajiOnset(c)) {
+            if (isRomajiVowel(next)) {
+                reached[p + 2] = true;
+            }
+            if (next == u'y' && isRomajiVowel(at(p + 2))) {
+                reached[p + 3] = true;
+            }
+        }
+        if (c == u'n' && !isRomajiVowel(next) && next != u'y') {
+            reached[p + 1] = true;
+        }
+        if (isRomajiGeminate(c) && next == c) {
+            reached[p + 1] = true;
+        }
+    }
+    return reached[n] || (n >= 2 && reached[n - 1]);
 }
 
 } // namespace
@@ -164,7 +263,7 @@ QString romajiKey(const QString& text)
         {QLatin1StringView("nn"), QLatin1StringView("n")},
     };
     for (const auto& [from, to] : rewrites) {
-        out.replace(from, to);
+        kanaFoldingReplaceAll(out, from, to);
     }
     return out;
 }
@@ -196,7 +295,7 @@ QString consonantSkeleton(const QString& text)
         {QLatin1StringView("gh"), QLatin1StringView("")},
     };
     for (const auto& [from, to] : rewrites) {
-        s.replace(from, to);
+        kanaFoldingReplaceAll(s, from, to);
     }
     // An "r" only sounds before a vowel ("park" loses it, "safari" keeps it); "l" is read as "r"
     // only afterwards, so an "l" never disappears.
@@ -208,9 +307,9 @@ QString consonantSkeleton(const QString& text)
         }
         sounded.append(s[i] == u'l' ? QChar(u'r') : s[i]);
     }
-    sounded.replace(QLatin1StringView("ch"), QLatin1StringView("C"));
-    sounded.replace(QLatin1StringView("sh"), QLatin1StringView("s"));
-    sounded.replace(QLatin1StringView("ts"), QLatin1StringView("t"));
+    kanaFoldingReplaceAll(sounded, QLatin1StringView("ch"), QLatin1StringView("C"));
+    kanaFoldingReplaceAll(sounded, QLatin1StringView("sh"), QLatin1StringView("s"));
+    kanaFoldingReplaceAll(sounded, QLatin1StringView("ts"), QLatin1StringView("t"));
     for (qsizetype i = 0; i < sounded.size(); ++i) {
         QChar& c = sounded[i];
         if (c == u'c') {
@@ -249,11 +348,7 @@ bool isRomajiLike(const QString& text)
     if (!std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'a' && c <= u'z'; })) {
         return false;
     }
-    // Syllables with an optional onset, a syllabic "n", or the first half of a doubled consonant;
-    // one trailing letter is allowed. Patterns are not shared between threads.
-    thread_local const QRegularExpression pattern(QStringLiteral(
-        "^(?:(?:sh|ch|ts|[kgsztdnhbpmrwfjvl]y?)?[aiueo]|n(?![aiueoy])|([kgsztdhbpmrfjcl])(?=\\1))+[a-z]?$"));
-    return pattern.match(s).hasMatch();
+    return readsAsRomajiSyllables(s);
 }
 
 bool isKanaReadable(const QString& text)

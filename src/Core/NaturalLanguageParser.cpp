@@ -4,8 +4,10 @@
 #include "Core/Identifiers.h"
 #include "Core/QuickCommandMatcher.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
@@ -55,28 +57,37 @@ struct DayWord {
 };
 constexpr std::array<DayWord, 3> kDayWords{{{"明後日", 2}, {"明日", 1}, {"今日", 0}}};
 
+struct TitleCleaningPattern {
+    QRegularExpression re;
+    bool needsDigit; // matches nothing without a digit
+};
+
 // Each occurrence becomes one space, in this order.
-const QList<QRegularExpression>& titleCleaningPatterns()
+const QList<TitleCleaningPattern>& titleCleaningPatterns()
 {
-    static const QList<QRegularExpression> patterns = [] {
-        const char* const texts[] = {
-            "(?i)^\\s*(calendar|cal|todo|remind(?:er)?)\\s*(?:へ|に|で|の)?\\s*",
-            "(?:\\d{4}年)?(?:1[0-2]|0?[1-9])月(?:3[01]|[12]?\\d)日(?:の|に|で)?",
-            "(?<!\\d)(?:1[0-2]|0?[1-9])/(?:3[01]|[12]?\\d)(?:の|に|で)?",
-            "今日(?:の|に|で)?|明日(?:の|に|で)?|明後日(?:の|に|で)?",
-            "\\d+\\s*(時間|分)",
-            "(?:(?:午前|午後)\\s*)?(?:[01]?\\d|2[0-3])(?::[0-5]?\\d|時(?:\\s*[0-5]?\\d\\s*分?)?)",
-            "(?i)(リマインダー|リマインド|カレンダー|スケジュール|todo化|todo)(?:へ|に|で|の)?",
-            "^\\s*(?:の|に|で)\\s*",
-            "\\s*(?:という(?:内容|もの|の))?\\s*(?:と|を)?(?:登録|追加|作成)(?:して|する)?(?:ください|下さい)"
-            "?[。！!]*$",
-            "\\s*(?:を)?(?:予定に入れて|カレンダーに入れて|todoにして|Todoにして)(?:ください|下さい)?[。！!]*"
-            "$",
-            "[。！!]$",
+    static const QList<TitleCleaningPattern> patterns = [] {
+        const std::pair<const char*, bool> texts[] = {
+            {"(?i)^\\s*(calendar|cal|todo|remind(?:er)?)\\s*(?:へ|に|で|の)?\\s*", false},
+            {"(?:\\d{4}年)?(?:1[0-2]|0?[1-9])月(?:3[01]|[12]?\\d)日(?:の|に|で)?", true},
+            {"(?<!\\d)(?:1[0-2]|0?[1-9])/(?:3[01]|[12]?\\d)(?:の|に|で)?", true},
+            {"今日(?:の|に|で)?|明日(?:の|に|で)?|明後日(?:の|に|で)?", false},
+            {"\\d+\\s*(時間|分)", true},
+            {"(?:(?:午前|午後)\\s*)?(?:[01]?\\d|2[0-3])(?::[0-5]?\\d|時(?:\\s*[0-5]?\\d\\s*分?)?)", true},
+            {"(?i)(リマインダー|リマインド|カレンダー|スケジュール|todo化|todo)(?:へ|に|で|の)?", false},
+            {"^\\s*(?:の|に|で)\\s*", false},
+            {"\\s*(?:という(?:内容|もの|の))?\\s*(?:と|を)?(?:登録|追加|作成)(?:して|する)?(?:ください|"
+             "下さい)"
+             "?[。！!]*$",
+             false},
+            {"\\s*(?:を)?(?:予定に入れて|カレンダーに入れて|todoにして|Todoにして)(?:ください|下さい)?[。！!]"
+             "*"
+             "$",
+             false},
+            {"[。！!]$", false},
         };
-        QList<QRegularExpression> list;
-        for (const char* text : texts) {
-            list.append(pattern(QString::fromUtf8(text)));
+        QList<TitleCleaningPattern> list;
+        for (const auto& [text, needsDigit] : texts) {
+            list.append({pattern(QString::fromUtf8(text)), needsDigit});
         }
         return list;
     }();
@@ -266,6 +277,16 @@ QString dropCharacters(const QString& text, qsizetype count)
 
 } // namespace
 
+bool mayHoldDigit(const QString& text)
+{
+    // The patterns' "\\d" is a decimal digit of any script. Outside ASCII only the block of
+    // ideographic symbols, kana and ideographs is known to hold none; the rest is left to them.
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x80 ? (u >= u'0' && u <= u'9') : (u < 0x3000 || u > 0x9FFF);
+    });
+}
+
 std::optional<qint64> integer(int group, const QRegularExpressionMatch& match)
 {
     if (!match.hasCaptured(group)) {
@@ -276,7 +297,17 @@ std::optional<qint64> integer(int group, const QRegularExpressionMatch& match)
 
 std::optional<qint64> firstInteger(const QString& patternText, const QString& text)
 {
-    const QRegularExpression re = pattern(patternText);
+    // Asked with the same few patterns on every keystroke that names an event: each is compiled
+    // once per thread, not once per call.
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.constFind(patternText);
+    if (found == compiled.cend()) {
+        if (compiled.size() >= 16) {
+            compiled.clear();
+        }
+        found = compiled.insert(patternText, pattern(patternText));
+    }
+    const QRegularExpression& re = *found;
     if (!re.isValid()) {
         return std::nullopt;
     }
@@ -314,6 +345,18 @@ std::optional<ClockTime> explicitTime(const QString& text)
 
 std::optional<ParsedTemporal> parsedTemporal(const QString& text, const QDateTime& now, const QTimeZone& zone)
 {
+    std::optional<int> daysAhead;
+    for (const DayWord& word : kDayWords) {
+        if (text.contains(QString::fromUtf8(word.word))) {
+            daysAhead = word.daysAhead;
+            break;
+        }
+    }
+    // Dates and times are written with digits: without a digit or a day word there is nothing
+    // to read, and the patterns and the time zone are left alone.
+    if (!daysAhead && !mayHoldDigit(text)) {
+        return std::nullopt;
+    }
     const QDate today = now.toTimeZone(zone).date();
 
     std::optional<qint64> writtenYear;
@@ -340,13 +383,6 @@ std::optional<ParsedTemporal> parsedTemporal(const QString& text, const QDateTim
         }
     }
 
-    std::optional<int> daysAhead;
-    for (const DayWord& word : kDayWords) {
-        if (text.contains(QString::fromUtf8(word.word))) {
-            daysAhead = word.daysAhead;
-            break;
-        }
-    }
     const std::optional<ClockTime> time = explicitTime(text);
 
     QDate baseDay;
@@ -418,10 +454,15 @@ QString cleanedTitle(const QString& text)
     // ("会議" and 100,000 blanks took seconds). Every pattern reads any run of blanks as it reads
     // one blank, and the result collapses them anyway, so runs are collapsed before each pattern:
     // the matches are the same, and runs left by removed words ("明日明日…") stay short too.
+    // Removing words only leaves spaces: a text without digits never gets one.
+    const bool digits = mayHoldDigit(text);
     QString title = text;
-    for (const QRegularExpression& re : titleCleaningPatterns()) {
+    for (const TitleCleaningPattern& cleaning : titleCleaningPatterns()) {
+        if (cleaning.needsDigit && !digits) {
+            continue;
+        }
         collapseBlanks(title);
-        title.replace(re, QStringLiteral(" "));
+        title.replace(cleaning.re, QStringLiteral(" "));
     }
     static const QRegularExpression brackets = pattern(QStringLiteral("[「」『』]"));
     title.remove(brackets);

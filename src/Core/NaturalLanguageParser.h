@@ -45,6 +45,9 @@ std::optional<qint64> integer(int group, const QRegularExpressionMatch& match);
 // 09:00 on another day than today; today, the next full hour after now (00:00 of the next day
 // late in the evening).
 QDateTime nextAvailableTime(const QDateTime& day, const QDateTime& now, const QTimeZone& zone);
+// False only for text in which no decimal digit of any script can occur, so that no date, time
+// or duration is written in it.
+bool mayHoldDigit(const QString& text);
 // The first match of `pattern` in the text, its first group read as an integer.
 std::optional<qint64> firstInteger(const QString& pattern, const QString& text);
 // The text without its dates, times, durations, command words and request endings; may be empty.

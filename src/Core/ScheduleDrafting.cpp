@@ -34,6 +34,9 @@ qint64 durationSeconds(const QString& text, const QDateTime& start, int defaultM
         }
         return seconds;
     };
+    if (!NaturalLanguageParser::mayHoldDigit(text)) {
+        return qint64(std::max(defaultMinutes, 5)) * 60;
+    }
     if (const auto hours = NaturalLanguageParser::firstInteger(QStringLiteral("(\\d+)\\s*時間"), text)) {
         if (const auto seconds = fits(*hours, 3600)) {
             return *seconds;

@@ -454,19 +454,28 @@ void SearchCoordinator::dropUnrankableHits(std::vector<Hit>& hits, Scratch& scra
         const std::uint8_t* sole = registered.soleRow.data();
         // The cut: the `limit`-th best score of the hits whose identifier no other keyed row has.
         // Each of those is an entry of its own after the merge, with at least its own score.
+        // The best `limit` of them are kept in a heap with the worst on top, so a hit below them
+        // all costs one comparison: a short query has thousands of hits and only a few dozen count.
         double cut = -std::numeric_limits<double>::infinity();
         if (end - start > std::size_t(limit)) {
-            std::vector<double>& scores = scratch.soleScores;
-            scores.clear();
+            std::vector<double>& best = scratch.soleScores;
+            best.clear();
             for (std::size_t i = start; i < end; ++i) {
-                if (sole[hits[i].row]) {
-                    scores.push_back(hits[i].score);
+                if (!sole[hits[i].row]) {
+                    continue;
+                }
+                const double score = hits[i].score;
+                if (best.size() < std::size_t(limit)) {
+                    best.push_back(score);
+                    std::push_heap(best.begin(), best.end(), std::greater<>());
+                } else if (score > best.front()) {
+                    std::pop_heap(best.begin(), best.end(), std::greater<>());
+                    best.back() = score;
+                    std::push_heap(best.begin(), best.end(), std::greater<>());
                 }
             }
-            if (scores.size() >= std::size_t(limit)) {
-                const auto nth = scores.begin() + (limit - 1);
-                std::nth_element(scores.begin(), nth, scores.end(), std::greater<>());
-                cut = *nth;
+            if (best.size() == std::size_t(limit)) {
+                cut = best.front();
             }
         }
         // Below it, a hit goes unless a listed row of this search shares its identifier.
@@ -531,7 +540,7 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         registered.scored->hits(query, found);
         std::vector<Hit>& hits = listed ? trailingHits : leadingHits;
         for (const ScoredCandidateSource::Hit& hit : found) {
-            hits.push_back({hit.score, s, hit.row});
+            hits.push_back({hit.score, std::uint32_t(s), std::uint32_t(hit.row)});
         }
     }
     updateSlots();
@@ -621,10 +630,22 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
         }
         merge(positionOfSlot[slot], entry);
     };
+    // A hit's slot and that slot's place sit at scattered spots of tables as long as the sources'
+    // rows: both are asked for a few hits ahead, the place once the slot is known.
     const auto mergeHits = [&](const std::vector<Hit>& hits) {
-        for (const Hit& hit : hits) {
-            const Registered& registered = m_sources[hit.source];
-            mergeSlot(registered.slotOfRow[hit.row], {hit.score, nullptr, &hit, 0});
+        constexpr std::size_t kSlotsAhead = 8;
+        constexpr std::size_t kPlacesAhead = 4;
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            if (i + kSlotsAhead < hits.size()) {
+                const Hit& later = hits[i + kSlotsAhead];
+                __builtin_prefetch(m_sources[later.source].slotOfRow.data() + later.row);
+            }
+            if (i + kPlacesAhead < hits.size()) {
+                const Hit& later = hits[i + kPlacesAhead];
+                __builtin_prefetch(positionOfSlot.data() + m_sources[later.source].slotOfRow[later.row]);
+            }
+            const Hit& hit = hits[i];
+            mergeSlot(m_sources[hit.source].slotOfRow[hit.row], {hit.score, nullptr, &hit, 0});
         }
     };
     mergeHits(leadingHits);
@@ -784,7 +805,7 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQu
             found.clear();
             registered.scored->hits(query, found);
             for (const ScoredCandidateSource::Hit& hit : found) {
-                hits.push_back({hit.score, s, hit.row});
+                hits.push_back({hit.score, std::uint32_t(s), std::uint32_t(hit.row)});
             }
             continue;
         }

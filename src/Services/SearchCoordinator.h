@@ -170,10 +170,12 @@ private:
         QLocale titleOrderLocale;
     };
     // A matching row of a keyed source: its final score, its source and its row there.
+    // Narrow fields: a short query has thousands of hits, each written once and read again, so
+    // their size is memory traffic on every keystroke.
     struct Hit {
         double score = 0;
-        std::size_t source = 0;
-        std::size_t row = 0;
+        std::uint32_t source = 0;
+        std::uint32_t row = 0;
     };
     // A row of the merge: a listed row (its title and place in the listed rows) or a keyed one.
     struct MergeEntry {
@@ -197,7 +199,7 @@ private:
         // The identifiers of no slot met so far, with their places in `merged` (a few: looked
         // up one by one; many go through a hash).
         std::vector<std::pair<const QString*, std::size_t>> otherPlaces;
-        std::vector<double> soleScores; // scores of one source's hits, to find its cut
+        std::vector<double> soleScores; // the best scores of one source's sole hits, to find its cut
         // Each merged entry's title key once its title is compared (state 0: not yet, 1: an empty
         // title, 2: `titleKeyOf` holds it), so that comparisons read no entry again.
         std::vector<const QCollatorSortKey*> titleKeyOf;

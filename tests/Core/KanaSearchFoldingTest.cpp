@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QtConcurrent>
 
 namespace {
@@ -48,6 +49,7 @@ TEST(KanaSearchFoldingTest, RomajiKeys)
         {"Shinkansen", "sinkansen"}, {"konnichiwa", "konitiwa"},    {"Fuji san", "huzisan"},
         {"ra-men", "ra-men"},        {"raーmen", "ra-men"},         {"LAN", "ran"},
         {"ｔｓｕｋｉ", "tuki"},      {"o'hara・san~", "oharasan-"}, {"ra—men", "ra-men"},
+        {"sannnin", "sannin"},
     };
     for (const auto& [text, key] : cases) {
         EXPECT_EQ(KanaSearchFolding::romajiKey(u8(text)), u8(key)) << text;
@@ -85,6 +87,27 @@ TEST(KanaSearchFoldingTest, RomajiLikeAndKanaReadable)
     for (const char* text : {"srack", "chrome", "abc", "ka", "", "sa fa"}) {
         EXPECT_FALSE(KanaSearchFolding::isRomajiLike(u8(text))) << text;
     }
+    // Every way of cutting the text into syllables counts: the same grammar as a pattern, which
+    // tries each one by backtracking, agrees on every text of three letters and on every text of
+    // five built from the letters the grammar tells apart.
+    const QRegularExpression syllables(QStringLiteral(
+        "^(?:(?:sh|ch|ts|[kgsztdnhbpmrwfjvl]y?)?[aiueo]|n(?![aiueoy])|([kgsztdhbpmrfjcl])(?=\\1))+[a-z]?$"));
+    const auto agreeOnAll = [&syllables](QLatin1StringView letters, int length) {
+        int total = 1;
+        for (int i = 0; i < length; ++i) {
+            total *= int(letters.size());
+        }
+        QString text(length, QLatin1Char('a'));
+        for (int number = 0; number < total; ++number) {
+            for (int i = 0, rest = number; i < length; ++i, rest /= int(letters.size())) {
+                text[i] = letters[rest % letters.size()];
+            }
+            ASSERT_EQ(KanaSearchFolding::isRomajiLike(text), syllables.match(text).hasMatch())
+                << text.toStdString();
+        }
+    };
+    agreeOnAll(QLatin1StringView("abcdefghijklmnopqrstuvwxyz"), 3);
+    agreeOnAll(QLatin1StringView("anyoshtc"), 5);
     EXPECT_TRUE(KanaSearchFolding::isKanaReadable(u8("カレンダー 2")));
     EXPECT_TRUE(KanaSearchFolding::isKanaReadable(u8("ｶﾚﾝﾀﾞｰ")));
     EXPECT_FALSE(KanaSearchFolding::isKanaReadable(u8("Safari")));

@@ -145,6 +145,7 @@ TEST(NaturalLanguageParserTest, TitlesLoseDatesTimesAndCommandWords)
         {"「企画書」を作成して", "企画書"},
         {"明日", ""},
         {"１５時 会議", "１ 会議"},
+        {"会議 \u0969分", "会議"}, // a digit of any script writes a duration
         {"会議 2時間", "会議"},
         {"Remind 明日の資料提出！", "資料提出"},
         {"予定 会議 15時", "予定 会議"},
