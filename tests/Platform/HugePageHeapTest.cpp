@@ -26,7 +26,8 @@ std::optional<bool> hugePageEligible(const void* address)
     for (const QByteArray& line : smaps.readAll().split('\n')) {
         const QString text = QString::fromLatin1(line);
         if (const auto match = range.match(text); match.hasMatch()) {
-            inside = match.captured(1).toULongLong(nullptr, 16) <= at && at < match.captured(2).toULongLong(nullptr, 16);
+            inside = match.captured(1).toULongLong(nullptr, 16) <= at &&
+                     at < match.captured(2).toULongLong(nullptr, 16);
         } else if (inside && text.startsWith(QStringLiteral("THPeligible:"))) {
             return text.trimmed().endsWith(u'1');
         }
