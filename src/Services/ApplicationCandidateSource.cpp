@@ -397,7 +397,27 @@ std::optional<double> ApplicationCandidateSource::plainTextScore(QStringView que
     const qsizetype cn = record.textLength;
     const char16_t* q = query.utf16();
     const qsizetype qn = query.size();
-    const bool prefix = cn >= qn && unitsEqual(c, q, qn);
+    // Every rule needs the query's units in the text in their order: looked at first, in one pass
+    // that also measures the gaps of the loosest rule and finds where the first unit first occurs.
+    qsizetype cursor = 0;
+    qsizetype previous = -1;
+    qsizetype first = -1;
+    qsizetype gap = 0;
+    for (qsizetype i = 0; i < cn && cursor < qn; ++i) {
+        if (c[i] == q[cursor]) {
+            if (previous >= 0) {
+                gap += i - previous - 1;
+            } else {
+                first = i;
+            }
+            previous = i;
+            ++cursor;
+        }
+    }
+    if (cursor != qn) {
+        return std::nullopt;
+    }
+    const bool prefix = first == 0 && cn >= qn && unitsEqual(c, q, qn);
     if (prefix) {
         return cn == qn ? 1000.0 : 760.0 - 0.2 * double(cn - qn);
     }
@@ -410,25 +430,11 @@ std::optional<double> ApplicationCandidateSource::plainTextScore(QStringView que
             }
         }
     }
-    for (qsizetype at = 0; at + qn <= cn; ++at) {
+    // No unit before the first one's first place starts the query.
+    for (qsizetype at = first; at + qn <= cn; ++at) {
         if (c[at] == q[0] && unitsEqual(c + at, q, qn)) {
             return 470.0 - double(at);
         }
-    }
-    qsizetype cursor = 0;
-    qsizetype previous = -1;
-    qsizetype gap = 0;
-    for (qsizetype i = 0; i < cn && cursor < qn; ++i) {
-        if (c[i] == q[cursor]) {
-            if (previous >= 0) {
-                gap += i - previous - 1;
-            }
-            previous = i;
-            ++cursor;
-        }
-    }
-    if (cursor != qn) {
-        return std::nullopt;
     }
     return std::max(300.0 - 8.0 * double(gap), 80.0);
 }
@@ -549,16 +555,27 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         }
         const std::size_t i = candidates[k] & kRowMask;
         const std::uint64_t bits = unitBits[i];
-        // The text scores need the query's code units in the text in order.
+        // The text scores need the query's code units in the text in order. A plain text's score
+        // says so itself (it has none otherwise); any other text is looked at first.
         bool text = false;
+        std::optional<double> score;
         if (candidates[k] & kMayMatchText) {
-            for (const Variant* variant = variants; variant != variantsEnd; ++variant) {
-                if ((variant->bits & ~bits) == 0 &&
-                    (variant->bitsSuffice ||
-                     occursInOrder(QStringView(keyTexts + records[i].textOffset, records[i].textLength),
-                                   variant->text))) {
+            const bool plainName = records[i].plain;
+            for (const Variant* each = variants; each != variantsEnd; ++each) {
+                const Variant& variant = *each;
+                if ((variant.bits & ~bits) != 0) {
+                    continue; // a code unit of the query is missing from the name
+                }
+                if (plainName && variant.plain) {
+                    if (const auto plainScore = plainTextScore(variant.text, variant.hasSeparator, i)) {
+                        text = true;
+                        offer(score, plainScore);
+                    }
+                } else if (variant.bitsSuffice ||
+                           occursInOrder(QStringView(keyTexts + records[i].textOffset, records[i].textLength),
+                                         variant.text)) {
                     text = true;
-                    break;
+                    offer(score, SearchScorer::textScore(*variant.key, m_textKeys[i]));
                 }
             }
         }
@@ -570,19 +587,6 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         kept.push_back(std::uint32_t(i));
         if (suppressed && suppressed->contains(m_prepared[i].candidateID)) {
             continue;
-        }
-        std::optional<double> score;
-        if (text) {
-            const bool plainName = records[i].plain;
-            for (const Variant* each = variants; each != variantsEnd; ++each) {
-                const Variant& variant = *each;
-                if ((variant.bits & ~bits) != 0) {
-                    continue; // a code unit of the query is missing from the name
-                }
-                offer(score, plainName && variant.plain
-                                 ? plainTextScore(variant.text, variant.hasSeparator, i)
-                                 : SearchScorer::textScore(*variant.key, m_textKeys[i]));
-            }
         }
         if (extras) {
             const PreparedApplication& prepared = m_prepared[i];
