@@ -40,6 +40,9 @@ std::optional<bool> hugePageEligible(const void* address)
 // What the program allocates after start-up lies in memory advised for huge pages.
 TEST(HugePageHeapTest, BlocksAllocatedAfterTheAdviceMayLieInHugePages)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer allocates from memory of its own, not the C library's heap";
+#endif
     const std::size_t advised = HugePageHeap::adviseHeap();
     if (advised == 0) {
         GTEST_SKIP() << "this system gives no huge pages on request";
