@@ -112,6 +112,13 @@ void LauncherDockBar::setLanguage(AppLanguage language)
     }
 }
 
+void LauncherDockBar::wheelEvent(QWheelEvent* event)
+{
+    // The row only moves sideways, and most mouse wheels turn up and down: every turn moves it
+    // along (the scroll bar takes either direction), so that items past the edge can be reached.
+    QCoreApplication::sendEvent(horizontalScrollBar(), event);
+}
+
 void LauncherDockBar::rebuild()
 {
     // A small row (at most 20 buttons) is rebuilt whole when the dock changes.

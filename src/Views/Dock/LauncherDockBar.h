@@ -55,6 +55,9 @@ public:
 signals:
     void itemsChanged();
 
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
     void rebuild();
 

@@ -28,11 +28,13 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -152,6 +154,47 @@ TEST_F(DockViewsTest, TheBarShowsTheDockAndCtrlDigitOpensAPlace)
     QSignalSpy settings(&model(), &LauncherModel::settingsRequested);
     view->footerControls()->settingsButton()->click();
     EXPECT_EQ(settings.count(), 1);
+}
+
+// Twenty items are wider than the panel: a mouse wheel turning up and down brings the last ones in.
+TEST_F(DockViewsTest, AWheelTurnMovesAFullRowSideways)
+{
+    // The twelve installed applications and eight commands.
+    QStringList items = ids(12);
+    for (int i = 0; i < 8; ++i) {
+        const QString id = QStringLiteral("command%1").arg(i);
+        ASSERT_EQ(m_workflows.add(makeCommand(id, id, {{WorkflowStep::Kind::saveAppleNote, "{input}"}})),
+                  std::nullopt);
+        items << QStringLiteral("workflow:") + id;
+    }
+    m_dockStore.apply(DockMode::manual, 5, items);
+    for (AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        m_dock.reset();
+        auto view = launcherView();
+        view->show();
+        QCoreApplication::processEvents();
+        LauncherDockBar* bar = view->dockBar();
+        ASSERT_EQ(bar->buttons().size(), 20);
+        QScrollBar* along = bar->horizontalScrollBar();
+        ASSERT_GT(along->maximum(), 0) << "the row is wider than the panel";
+        const auto turn = [bar](int steps) {
+            const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+            QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(bar->viewport(), &wheel);
+        };
+        turn(1);
+        EXPECT_GT(along->value(), 0);
+        turn(100);
+        EXPECT_EQ(along->value(), along->maximum());
+        const LauncherDockButton* last = bar->buttons().last();
+        const QRect shown = QRect(last->mapTo(bar->viewport(), QPoint()), last->size());
+        EXPECT_TRUE(bar->viewport()->rect().contains(shown)) << "the last item is shown whole";
+        saveScreenshot(*view, "dock-bar-turned-to-the-end-" + language.rawValue());
+        turn(-100);
+        EXPECT_EQ(along->value(), 0);
+    }
 }
 
 TEST_F(DockViewsTest, PickingThreeItemsAndSavingPutsThemInTheLauncherInOrder)
