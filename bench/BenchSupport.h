@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Linux/HugePageHeap.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -67,6 +69,8 @@ private:
 // Runs the benchmarks the command line selects; 1 when it holds an argument no benchmark knows.
 inline int runBenchmarks(int& argc, char** argv)
 {
+    // The heap as the program sets it up (src/main.cpp), for what is allocated from here on.
+    HugePageHeap::adviseHeap();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

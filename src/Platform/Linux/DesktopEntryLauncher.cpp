@@ -2,12 +2,15 @@
 
 #include "Platform/ApplicationLocation.h"
 #include "Platform/Linux/DesktopEntry.h"
+#include "Platform/Linux/DetachedProcess.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
 
 namespace DesktopEntryLauncher {
 
@@ -64,8 +67,9 @@ bool launch(const QString& path, const QList<QUrl>& urls)
     if (workingDirectory.isEmpty() || !QFileInfo(workingDirectory).isDir()) {
         workingDirectory = QDir::homePath();
     }
-    if (!QProcess::startDetached(program, *arguments, workingDirectory)) {
-        qWarning().noquote() << QStringLiteral("Quorlin: unable to start %1").arg(location);
+    if (!DetachedProcess::start(program, *arguments, workingDirectory)) {
+        qWarning().noquote() << QStringLiteral("Quorlin: unable to start %1 (%2)")
+                                    .arg(location, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     return true;
