@@ -48,9 +48,10 @@ TEST(DetachedProcessTest, AProgramStartsInItsFolderAndSessionWithDefaultSignalsA
     const QString report = folder.filePath("report.txt");
     QFile file(script);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n"
-               "{ pwd; cut -d' ' -f6 /proc/$$/stat; grep SigIgn /proc/$$/status; echo \"$1|$2\"; } > \"$3.part\"\n"
-               "mv \"$3.part\" \"$3\"\n");
+    file.write(
+        "#!/bin/sh\n"
+        "{ pwd; cut -d' ' -f6 /proc/$$/stat; grep SigIgn /proc/$$/status; echo \"$1|$2\"; } > \"$3.part\"\n"
+        "mv \"$3.part\" \"$3\"\n");
     file.close();
     ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString work = folder.filePath("work folder");

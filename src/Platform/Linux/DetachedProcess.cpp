@@ -24,8 +24,9 @@ namespace {
 void reapWhenDone(pid_t pid)
 {
     QCoreApplication* application = QCoreApplication::instance();
-    const int descriptor =
-        application && QThread::currentThread() == application->thread() ? int(syscall(SYS_pidfd_open, pid, 0)) : -1;
+    const int descriptor = application && QThread::currentThread() == application->thread()
+                               ? int(syscall(SYS_pidfd_open, pid, 0))
+                               : -1;
     if (descriptor < 0) {
         std::thread([pid] {
             while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
@@ -48,7 +49,8 @@ void reapWhenDone(pid_t pid)
 
 namespace DetachedProcess {
 
-std::optional<qint64> start(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+std::optional<qint64> start(const QString& program, const QStringList& arguments,
+                            const QString& workingDirectory)
 {
     std::vector<QByteArray> texts;
     texts.reserve(std::size_t(arguments.size()) + 1);
@@ -80,7 +82,8 @@ std::optional<qint64> start(const QString& program, const QStringList& arguments
     sigset_t unblocked;
     sigemptyset(&unblocked);
     posix_spawnattr_setsigmask(&attributes, &unblocked);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
     pid_t pid = 0;
     const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
