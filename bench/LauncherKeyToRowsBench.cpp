@@ -9,12 +9,15 @@
 // Both run with no other windows and with the windows of 20 other programs, and so does a key of
 // the quit query ("終了"), which lists every running application. The program runs on an X server
 // of its own (Xvfb) with a window manager (openbox) that lists the other programs' windows.
-// BM_LaunchThenHotKey: with 4,000 and 40,000 usage records (a year of file and website use), Return
-// on an application's row (the use recorded, the application started, the panel hidden) and then
-// the hot key until the panel has the empty query's rows again (returnMs and hotKeyMs split it;
-// focusedMs goes on until the panel has the keyboard, a wait for the window manager).
+// BM_LaunchThenHotKey/records/website: with 4,000 and 40,000 usage records (a year of file and
+// website use), Return on an application's row (website 0: the use recorded, the application
+// started, the panel hidden) or a website's (website 1: opened through xdg-open, a stand-in that
+// ends at once first on the PATH) and then the hot key until the panel has the empty query's rows
+// again (returnMs and hotKeyMs split it; focusedMs goes on until the panel has the keyboard, a wait
+// for the window manager).
 
 #include "BenchSupport.h"
+#include "GeneratedStores.h"
 #include "PrivateDesktop.h"
 
 #include "App/AppComposition.h"
@@ -23,6 +26,7 @@
 #include "App/LinuxAppEnvironment.h"
 #include "Core/QuorlinPaths.h"
 #include "Core/UsageJson.h"
+#include "Models/AppSettings.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
 #include "Views/Launcher/LauncherSearchField.h"
@@ -198,7 +202,8 @@ struct Program {
     std::unique_ptr<AppComposition> composition;
 
     // `usageRecords`: the size of the usage file the program starts with; application 0 is then an
-    // entry that starts a program that ends at once, named "Launch Target".
+    // entry that starts a program that ends at once, named "Launch Target", and a website is named
+    // "Launch Target Site", opened by an xdg-open that ends at once.
     explicit Program(int usageRecords = 0)
     {
         // Nothing of the user's own data is read or written.
@@ -222,6 +227,22 @@ struct Program {
             applications[0] =
                 IndexedApplication(QStringLiteral("Launch Target"), QStringLiteral("launch-target.desktop"),
                                    QUrl::fromLocalFile(entry));
+            RegisteredWebsite site;
+            site.id = QUuid::createUuid();
+            site.name = QStringLiteral("Launch Target Site");
+            site.urlString = QStringLiteral("https://launch-target.example.com/");
+            GeneratedStores::writeWebsites(
+                QDir(QuorlinPaths::applicationSupportDirectory()).filePath(QStringLiteral("websites.json")),
+                {site});
+            const QString bin = home.path() + QStringLiteral("/bin");
+            QDir().mkpath(bin);
+            QFile opener(bin + QStringLiteral("/xdg-open"));
+            if (opener.open(QIODevice::WriteOnly)) {
+                opener.write("#!/bin/sh\nexit 0\n");
+                opener.close();
+                opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+            qputenv("PATH", bin.toUtf8() + ':' + qgetenv("PATH"));
         }
         environment = LinuxAppEnvironment::make();
         composition = std::make_unique<AppComposition>(environment);
@@ -333,6 +354,10 @@ void BM_LaunchThenHotKey(benchmark::State& state)
     // One program at a time: the key benchmarks' program goes, this one has a usage file of its own.
     running.reset();
     Program p(int(state.range(0)));
+    const QString target =
+        state.range(1) != 0 ? QStringLiteral("Launch Target Site") : QStringLiteral("Launch Target");
+    // A website opens without the question asked before each one (the user's choice to make).
+    p.composition->settings().setWebExecutionPolicy(AppSettings::ExternalActionPolicy::executeDirectly);
     LauncherPanelController& panel = p.composition->launcherPanel();
     LauncherModel& model = p.composition->launcherModel();
     const qsizetype records = p.composition->stores().usage->records().size();
@@ -360,11 +385,11 @@ void BM_LaunchThenHotKey(benchmark::State& state)
         if (!panel.isVisible()) {
             panel.show();
         }
-        model.queryEdited(QStringLiteral("launch target"));
+        model.queryEdited(target.toLower());
         QCoreApplication::processEvents();
         const QList<SearchCandidate>& rows = model.presentedResults();
-        if (rows.isEmpty() || rows.first().title != QStringLiteral("Launch Target")) {
-            state.SkipWithError("the application's row is not first");
+        if (rows.isEmpty() || rows.first().title != target) {
+            state.SkipWithError("the row to open is not first");
             return;
         }
         clock.start();
@@ -404,7 +429,13 @@ void BM_LaunchThenHotKey(benchmark::State& state)
         QThread::msleep(10);
     }
 }
-BENCHMARK(BM_LaunchThenHotKey)->Arg(4000)->Arg(40000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchThenHotKey)
+    ->Args({4000, 0})
+    ->Args({40000, 0})
+    ->Args({4000, 1})
+    ->Args({40000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One of the other programs: a window with what a desktop program sets on it, kept until its
 // input ends.

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -144,6 +145,37 @@ TEST_F(LinuxDesktopServicesTest, PrivacyPaneAddressesOpenNothing)
         desktop.openUrl(QUrl("x-apple.systempreferences:com.apple.preference.security?Privacy_Calendars")));
     EXPECT_TRUE(desktop.openUrl(QUrl("https://example.com/")));
     EXPECT_EQ(m_openedWithDesktop, QList<QUrl>{QUrl("https://example.com/")});
+}
+
+// An address goes to xdg-open as Qt's desktop services would send it, encoded; without xdg-open
+// (or any other program Qt knows to open addresses), nothing is opened and the answer says so.
+TEST_F(LinuxDesktopServicesTest, AnAddressGoesToXdgOpenEncodedAndWithoutItNothingOpens)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString received = bin.filePath("received.txt");
+    QFile script(bin.filePath("xdg-open"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$*\" > '%1.part' && mv '%1.part' '%1'\n")
+                     .arg(received)
+                     .toUtf8());
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
+
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+    LinuxDesktopServices desktop;
+    const QUrl address(QStringLiteral("https://example.com/a b?q=\u00fc#top"));
+    EXPECT_TRUE(desktop.openUrl(address));
+    waitFor([&] { return QFile::exists(received); });
+    QFile answer(received);
+    ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(answer.readAll()), QStringLiteral("https://example.com/a%20b?q=%C3%BC#top"));
+
+    QTemporaryDir empty;
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    EXPECT_FALSE(desktop.openUrl(address));
 }
 
 } // namespace

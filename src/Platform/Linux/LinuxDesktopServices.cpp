@@ -1,6 +1,7 @@
 #include "Platform/Linux/LinuxDesktopServices.h"
 
 #include "Platform/Linux/DesktopEntry.h"
+#include "Platform/Linux/DetachedProcess.h"
 #include "Platform/RegularFile.h"
 
 #include <QDBusConnection>
@@ -20,6 +21,26 @@
 #include <memory>
 
 namespace {
+
+// An address opened as Qt's desktop services open it outside a sandbox, "xdg-open <address>",
+// but started without copying this program's memory (see DetachedProcess). In a sandbox, where
+// Qt asks the desktop through a portal, or without xdg-open, Qt's own way.
+bool openThroughXdgOpen(const QUrl& url)
+{
+    static const bool sandboxed =
+        QFileInfo::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP");
+    const QString xdgOpen =
+        sandboxed ? QString() : QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty()) {
+        return QDesktopServices::openUrl(url);
+    }
+    if (!DetachedProcess::start(xdgOpen, {url.toString(QUrl::FullyEncoded)})) {
+        qInfo().noquote()
+            << QStringLiteral("Quorlin: xdg-open could not be started for %1").arg(url.toDisplayString());
+        return false;
+    }
+    return true;
+}
 QUrl parentFolderOf(const QUrl& url)
 {
     return QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath());
@@ -92,7 +113,7 @@ LinuxDesktopServices::LinuxDesktopServices() : LinuxDesktopServices(Options()) {
 LinuxDesktopServices::LinuxDesktopServices(Options options) : m_options(std::move(options))
 {
     if (!m_options.openWithDesktop) {
-        m_options.openWithDesktop = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+        m_options.openWithDesktop = openThroughXdgOpen;
     }
     if (!m_options.openFolder) {
         m_options.openFolder = [](const QUrl& folder, std::function<void(bool)> finished) {
