@@ -174,27 +174,6 @@ struct ApplicationFilterWalk {
     }
 };
 
-// Whether every name that matches `query` is among those the last query kept: each of the
-// query's texts holds one of the last query's texts in order, and each reading it looks for
-// starts with the last query's reading of its kind.
-template <typename Last> bool narrows(const Last& last, const SearchQuery& query)
-{
-    if (!last.valid) {
-        return false;
-    }
-    for (const SearchKey& variant : query.variantKeys) {
-        if (std::none_of(last.texts.begin(), last.texts.end(),
-                         [&variant](const QString& text) { return occursInOrder(variant.text(), text); })) {
-            return false;
-        }
-    }
-    const auto extends = [](const std::optional<QString>& now, const std::optional<QString>& before) {
-        return !now || (before && now->startsWith(*before));
-    };
-    return !query.reading ||
-           (extends(query.reading->romaji, last.romaji) && extends(query.reading->skeleton, last.skeleton));
-}
-
 bool isWordSeparator(char16_t c)
 {
     return QChar(c).isSpace() || c == u'-' || c == u'_';
@@ -211,6 +190,26 @@ bool unitsEqual(const char16_t* a, const char16_t* b, qsizetype n)
 }
 
 } // namespace
+
+// Each of the query's texts holds one of the last query's texts in order, and each reading it looks
+// for starts with the last query's reading of its kind.
+bool ApplicationCandidateSource::NarrowedQuery::holdsEveryMatchOf(const SearchQuery& query) const
+{
+    if (!valid) {
+        return false;
+    }
+    for (const SearchKey& variant : query.variantKeys) {
+        if (std::none_of(texts.begin(), texts.end(),
+                         [&variant](const QString& text) { return occursInOrder(variant.text(), text); })) {
+            return false;
+        }
+    }
+    const auto extends = [](const std::optional<QString>& now, const std::optional<QString>& before) {
+        return !now || (before && now->startsWith(*before));
+    };
+    return !query.reading ||
+           (extends(query.reading->romaji, romaji) && extends(query.reading->skeleton, skeleton));
+}
 
 ApplicationCandidateSource::ApplicationCandidateSource(AppSettings& settings, UsageStore& usageStore,
                                                        ApplicationAliasStore* applicationAliasStore,
@@ -504,7 +503,7 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         candidates.resize(count);
     }
     // Typing on: only the names the last keystroke kept can match.
-    const bool narrowed = narrows(m_lastQuery, query);
+    const bool narrowed = m_lastQuery.holdsEveryMatchOf(query);
     const ApplicationFilterWalk walk{unitBits,
                                      narrowed ? m_lastQuery.rows.size() : count,
                                      m_withExtras.data(),

@@ -137,6 +137,9 @@ private:
         std::optional<QString> romaji;
         std::optional<QString> skeleton;
         std::vector<std::uint32_t> rows; // ascending
+
+        // Whether every name that matches `query` is among `rows`.
+        bool holdsEveryMatchOf(const SearchQuery& query) const;
     };
     NarrowedQuery m_lastQuery;
     std::vector<std::uint32_t> m_rowsScratch;
