@@ -182,66 +182,74 @@ void timeCommandKeystrokes(benchmark::State& state, const QStringList& queries, 
     state.counters["p99_ms"] = BenchSupport::percentile(samples, 0.99);
 }
 
+// A data folder with `count` generated commands, the stores over it and a search with the real
+// command sources; the texts typed, one character at a time.
+struct CommandsBench {
+    QTemporaryDir folder;
+    JsonFileUserDefaults defaults;
+    AppSettings settings;
+    UsageStore usage;
+    WorkflowStore workflows;
+    SearchCoordinator coordinator;
+    QStringList queries;
+
+    explicit CommandsBench(int count)
+        : defaults(preferencesBesideCommands(folder, count)), settings(defaults), usage(folder.path()),
+          workflows(folder.path()),
+          coordinator(settings, usage, &workflows, nullptr, nullptr, nullptr, nullptr)
+    {
+        static const char* const typed[] = {"charlie", "天気", "会議で調べて", "k120 東京"};
+        queries = BenchSupport::keystrokesOf(typed);
+    }
+    // The commands are written before any store reads the folder.
+    static QString preferencesBesideCommands(const QTemporaryDir& folder, int count)
+    {
+        GeneratedStores::writeCommands(folder.path(), count);
+        return folder.filePath(QStringLiteral("preferences.json"));
+    }
+    std::vector<std::shared_ptr<CandidateSource>> sources()
+    {
+        return CommandCandidateSources::make(coordinator, {settings, &workflows, nullptr, nullptr,
+                                                           [] { return QList<RunningApplication>(); },
+                                                           QStringLiteral("quorlin.desktop")});
+    }
+};
+
 void BM_CommandSourceKeystroke(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    GeneratedStores::writeCommands(folder.path(), int(state.range(0)));
-    JsonFileUserDefaults defaults(folder.filePath(QStringLiteral("preferences.json")));
-    AppSettings settings(defaults);
-    UsageStore usage(folder.path());
-    WorkflowStore workflows(folder.path());
-    SearchCoordinator coordinator(settings, usage, &workflows, nullptr, nullptr, nullptr, nullptr);
-    const auto sources = CommandCandidateSources::make(
-        coordinator, {settings, &workflows, nullptr, nullptr, [] { return QList<RunningApplication>(); },
-                      QStringLiteral("quorlin.desktop")});
+    CommandsBench bench(int(state.range(0)));
+    const auto sources = bench.sources();
     // The commands' own source, fourth in the merge order.
     CandidateSource& commands = *sources.at(3);
-    static const char* const typed[] = {"charlie", "天気", "会議で調べて", "k120 東京"};
-    const QStringList queries = BenchSupport::keystrokesOf(typed);
     commands.candidates(SearchQuery::make(
         QString(), false, QDateTime::currentDateTimeUtc())); // whatever is kept, kept once as after start-up
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    timeCommandKeystrokes(state, queries, [&](const QString& text) {
+    timeCommandKeystrokes(state, bench.queries, [&](const QString& text) {
         return commands.candidates(SearchQuery::make(text, false, now)).size();
     });
-    state.counters["commands"] = double(workflows.workflows().size());
+    state.counters["commands"] = double(bench.workflows.workflows().size());
 }
 BENCHMARK(BM_CommandSourceKeystroke)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_CommandsKeyedPerKeystroke(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    GeneratedStores::writeCommands(folder.path(), int(state.range(0)));
-    JsonFileUserDefaults defaults(folder.filePath(QStringLiteral("preferences.json")));
-    AppSettings settings(defaults);
-    WorkflowStore workflows(folder.path());
-    const SearchSourceContext context{settings, systemClock(), LearningScore()};
-    static const char* const typed[] = {"charlie", "天気", "会議で調べて", "k120 東京"};
-    const QStringList queries = BenchSupport::keystrokesOf(typed);
-    timeCommandKeystrokes(state, queries, [&](const QString& text) {
-        return WorkflowCandidates::candidates(text, workflows.workflows(), context).size();
+    CommandsBench bench(int(state.range(0)));
+    const SearchSourceContext context{bench.settings, systemClock(), LearningScore()};
+    timeCommandKeystrokes(state, bench.queries, [&](const QString& text) {
+        return WorkflowCandidates::candidates(text, bench.workflows.workflows(), context).size();
     });
 }
 BENCHMARK(BM_CommandsKeyedPerKeystroke)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_CommandsThroughTheSearch(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    GeneratedStores::writeCommands(folder.path(), int(state.range(0)));
-    JsonFileUserDefaults defaults(folder.filePath(QStringLiteral("preferences.json")));
-    AppSettings settings(defaults);
-    UsageStore usage(folder.path());
-    WorkflowStore workflows(folder.path());
-    SearchCoordinator coordinator(settings, usage, &workflows, nullptr, nullptr, nullptr, nullptr);
-    coordinator.setSources(CommandCandidateSources::make(
-        coordinator, {settings, &workflows, nullptr, nullptr, [] { return QList<RunningApplication>(); },
-                      QStringLiteral("quorlin.desktop")}));
-    static const char* const typed[] = {"charlie", "天気", "会議で調べて", "k120 東京"};
-    const QStringList queries = BenchSupport::keystrokesOf(typed);
-    coordinator.localCandidates(queries.first()); // whatever is kept, kept once as after start-up
-    timeCommandKeystrokes(state, queries,
-                          [&](const QString& text) { return coordinator.localCandidates(text).size(); });
-    state.counters["commands"] = double(workflows.workflows().size());
+    CommandsBench bench(int(state.range(0)));
+    bench.coordinator.setSources(bench.sources());
+    bench.coordinator.localCandidates(bench.queries.first()); // whatever is kept, kept once as after start-up
+    timeCommandKeystrokes(state, bench.queries, [&](const QString& text) {
+        return bench.coordinator.localCandidates(text).size();
+    });
+    state.counters["commands"] = double(bench.workflows.workflows().size());
 }
 BENCHMARK(BM_CommandsThroughTheSearch)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
