@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <vector>
 
@@ -33,6 +34,12 @@ inline double percentile(std::vector<double> samples, double fraction)
     std::sort(samples.begin(), samples.end());
     const auto index = std::size_t(fraction * double(samples.size() - 1) + 0.5);
     return samples[std::min(index, samples.size() - 1)];
+}
+
+// Milliseconds of the steady clock since `start`.
+inline double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // CPU time of the process (every thread), in milliseconds: what a search costs, whatever else

@@ -129,8 +129,7 @@ void BM_DockPageOpens(benchmark::State& state)
         page.resize(900, 760);
         page.show();
         dockBenchSettle();
-        samples.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        samples.push_back(BenchSupport::msSince(start));
     }
     state.counters["entries"] = double(desktop.index.size());
     state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
@@ -154,8 +153,7 @@ void BM_DockPageRedraw(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         desktop.usage->record(desktop.dockItems[n++ % 20], QString(), desktop.now);
         dockBenchSettle();
-        samples.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        samples.push_back(BenchSupport::msSince(start));
     }
     state.counters["entries"] = double(desktop.index.size());
     state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);

@@ -95,8 +95,7 @@ void BM_GeneralPageOpens(benchmark::State& state)
         page.resize(900, 760);
         page.show();
         generalBenchSettle();
-        samples.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        samples.push_back(BenchSupport::msSince(start));
         browsers = page.browserPicker()->count() - 1;
     }
     state.counters["entries"] = double(index->applications().size());

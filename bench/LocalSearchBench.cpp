@@ -202,8 +202,7 @@ void BM_LocalCandidatesPerKeystroke(benchmark::State& state)
         for (const QString& query : typed) {
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(p.coordinator->localCandidates(query));
-            samples.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            samples.push_back(BenchSupport::msSince(start));
             if (qEnvironmentVariableIsSet("QUORLIN_BENCH_TRACE") &&
                 samples.size() <= std::size_t(typed.size())) {
                 fprintf(stderr, "%8.3f ms  %s\n", samples.back(), qPrintable(query));

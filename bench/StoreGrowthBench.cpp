@@ -173,8 +173,7 @@ void timeCommandKeystrokes(benchmark::State& state, const QStringList& queries, 
         for (const QString& text : queries) {
             const auto start = std::chrono::steady_clock::now();
             rows += std::size_t(search(text));
-            samples.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            samples.push_back(BenchSupport::msSince(start));
         }
     }
     benchmark::DoNotOptimize(rows);

@@ -199,8 +199,7 @@ void BM_DashboardPeriodSwitch(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         page.setPeriod(n++ % 2 == 0 ? UsageDashboardPeriod::days7 : UsageDashboardPeriod::days30);
         QCoreApplication::processEvents();
-        samples.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        samples.push_back(BenchSupport::msSince(start));
     }
     state.counters["entries"] = double(desktop.index.size());
     state.counters["median_ms"] = BenchSupport::percentile(samples, 0.5);
