@@ -20,6 +20,7 @@
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/SidewaysScrollArea.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/UsageItemResolverCache.h"
 
@@ -632,11 +633,7 @@ QWidget* DashboardPage::dockSection(const UsageItemResolver& resolver)
     if (active.isEmpty()) {
         row->addWidget(secondaryLabel(dashboardText(DashboardText::dockEmpty, language())), 1);
     } else {
-        auto* strip = new QScrollArea;
-        strip->setFrameShape(QFrame::NoFrame);
-        strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        strip->setFocusPolicy(Qt::NoFocus);
+        auto* strip = new SidewaysScrollArea;
         strip->setStyleSheet(
             QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         auto* items = new QWidget;

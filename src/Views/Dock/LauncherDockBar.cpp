@@ -78,13 +78,9 @@ void LauncherDockButton::leaveEvent(QEvent* event)
 }
 
 LauncherDockBar::LauncherDockBar(LauncherDock& dock, AppLanguage language, QWidget* parent)
-    : QScrollArea(parent), m_dock(dock), m_language(language)
+    : SidewaysScrollArea(parent), m_dock(dock), m_language(language)
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
-    setFocusPolicy(Qt::NoFocus);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
@@ -110,13 +106,6 @@ void LauncherDockBar::setLanguage(AppLanguage language)
         setAccessibleName(dockText(DockText::dockBar, language));
         rebuild();
     }
-}
-
-void LauncherDockBar::wheelEvent(QWheelEvent* event)
-{
-    // The row only moves sideways, and most mouse wheels turn up and down: every turn moves it
-    // along (the scroll bar takes either direction), so that items past the edge can be reached.
-    QCoreApplication::sendEvent(horizontalScrollBar(), event);
 }
 
 void LauncherDockBar::rebuild()

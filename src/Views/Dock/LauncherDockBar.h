@@ -2,10 +2,10 @@
 
 #include "Models/AppLanguage.h"
 #include "Models/UsageItemInfo.h"
+#include "Views/Shared/SidewaysScrollArea.h"
 
 #include <QAbstractButton>
 #include <QList>
-#include <QScrollArea>
 
 #include <memory>
 
@@ -40,7 +40,7 @@ private:
 
 // The launcher's dock row: the dock's items as buttons from left to right, scrolling sideways when
 // the row is wider than the panel. A click opens the item through the launcher's dock.
-class LauncherDockBar : public QScrollArea {
+class LauncherDockBar : public SidewaysScrollArea {
     Q_OBJECT
 
 public:
@@ -54,9 +54,6 @@ public:
 
 signals:
     void itemsChanged();
-
-protected:
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void rebuild();

@@ -13,6 +13,7 @@
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Launcher/CandidateIconProvider.h"
+#include "Views/Shared/SidewaysScrollArea.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,10 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -202,6 +205,53 @@ TEST_F(DashboardPageTest, CommandsToANoteReminderEventOrNotionShowTheirSymbol)
         EXPECT_EQ(ranked, (QStringList{"Page square.grid.2x2", "Meet calendar", "Remind checklist",
                                        "Memo note.text"}));
         saveScreenshot(*dashboard, "dashboard-command-symbols-" + language.rawValue());
+    }
+}
+
+// A full dock is wider than the page: a mouse wheel turning up and down over its strip brings the
+// last items in; over a strip that fits, the turn is left to the page.
+TEST_F(DashboardPageTest, AWheelTurnMovesAFullDockStripSideways)
+{
+    const QDateTime now = m_clock.now();
+    for (int i = 0; i < 3; ++i) {
+        use(QStringLiteral("app:tool%1.desktop").arg(i), now.addSecs(-3600 * (i + 1)));
+    }
+    const auto turn = [](QWidget* strip) {
+        const QPointF at(strip->width() / 2.0, strip->height() / 2.0);
+        QWheelEvent wheel(at, strip->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(strip, &wheel);
+        return wheel.isAccepted();
+    };
+    m_dockStore.apply(DockMode::manual, 5, {"app:tool0.desktop", "app:tool1.desktop"});
+    {
+        auto dashboard = page();
+        dashboard->show();
+        QCoreApplication::processEvents();
+        auto* strip = dashboard->findChild<SidewaysScrollArea*>();
+        ASSERT_TRUE(strip);
+        EXPECT_FALSE(turn(strip->viewport())) << "a strip that fits leaves the turn to the page";
+    }
+    // The three used applications and seventeen since uninstalled.
+    QStringList full{"app:tool0.desktop", "app:tool1.desktop", "app:tool2.desktop"};
+    for (int i = 0; i < 17; ++i) {
+        full << QStringLiteral("app:gone%1.desktop").arg(i);
+    }
+    m_dockStore.apply(DockMode::manual, 5, full);
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        auto dashboard = page();
+        dashboard->show();
+        QCoreApplication::processEvents();
+        auto* strip = dashboard->findChild<SidewaysScrollArea*>();
+        ASSERT_TRUE(strip);
+        QScrollBar* along = strip->horizontalScrollBar();
+        ASSERT_GT(along->maximum(), 0) << "twenty items are wider than the page";
+        for (int i = 0; i < 100 && along->value() < along->maximum(); ++i) {
+            EXPECT_TRUE(turn(strip->viewport()));
+        }
+        EXPECT_EQ(along->value(), along->maximum());
+        saveScreenshot(*dashboard, "dashboard-dock-strip-turned-to-the-end-" + language.rawValue());
     }
 }
 
