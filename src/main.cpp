@@ -3,6 +3,7 @@
 #include "App/UnixSignalQuit.h"
 #include "Models/BundleInfo.h"
 #include "Platform/Linux/HugePageHeap.h"
+#include "Views/Shared/TextPaste.h"
 
 #include <QApplication>
 
@@ -17,6 +18,9 @@ int main(int argc, char* argv[])
     // A launcher lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     InterfaceFont::apply();
+    // Every line edit pastes as the program's multi-line fields do: one line, never over a
+    // selection with nothing.
+    TextPaste::installApplicationWide();
 
     AppDelegate delegate;
     if (!delegate.applicationDidFinishLaunching(QApplication::arguments())) {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <libical/ical.h>
 
 namespace {
 
@@ -137,6 +138,48 @@ TEST_F(VdirSchedulingBackendTest, SavedItemsReadBackInKhalAndTodoman)
     const QByteArray reminder = readAll(m_root + "/" + reminderFile);
     EXPECT_TRUE(reminder.contains("BEGIN:VALARM")) << reminder.toStdString();
     EXPECT_TRUE(reminder.contains("TRIGGER;VALUE=DATE-TIME:20260306T062000Z")) << reminder.toStdString();
+}
+
+// A title pasted with a NUL, a vertical tab, a line break and the text engine's frame mark is saved
+// whole, as one line of valid iCalendar text: todoman reads it back, and libical parses every item.
+TEST_F(VdirSchedulingBackendTest, ATitleWithControlCharactersIsSavedWholeAsOneValidLine)
+{
+    const QString todoman = QStandardPaths::findExecutable("todoman");
+    if (todoman.isEmpty()) {
+        GTEST_SKIP() << "todoman is installed by scripts/setup";
+    }
+    const QString title = QStringLiteral("牛乳") + QChar(u'\0') + "を" + QChar(u'\v') + "買う" +
+                          QChar(u'\n') + "x" + QChar(0xFDD0) + "y" + QChar(u'\t') + "z";
+    const auto saved = m_service.createReminder(
+        ReminderDraft{title, QDateTime(QDate(2026, 3, 6), QTime(15, 20)), false, std::nullopt, {}}, QString(),
+        true);
+    ASSERT_TRUE(std::holds_alternative<SchedulingSaveOutcome>(saved));
+    const QString expected = QStringLiteral("牛乳 を 買う x y z");
+
+    const QString file = itemFiles().filter("リマインダー/").value(0);
+    const QByteArray text = readAll(m_root + "/" + file);
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        EXPECT_TRUE(u >= 0x20 || c == '\r' || c == '\n') << "control character " << int(u) << " in\n"
+                                                         << text.toStdString();
+    }
+    icalcomponent* calendar = icalparser_parse_string(text.constData());
+    ASSERT_NE(calendar, nullptr);
+    icalcomponent* todo = icalcomponent_get_first_component(calendar, ICAL_VTODO_COMPONENT);
+    ASSERT_NE(todo, nullptr);
+    EXPECT_EQ(QString::fromUtf8(icalcomponent_get_summary(todo)), expected);
+    icalcomponent_free(calendar);
+
+    writeCalendarFile(m_dir.filePath("todoman.py"),
+                      "path = \"" + m_root.toUtf8() +
+                          "/*\"\ndate_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\n"
+                          "cache_path = \"" +
+                          m_dir.filePath("todoman.sqlite").toUtf8() + "\"\n");
+    const QJsonArray todos = QJsonDocument::fromJson(run(todoman, {"--config", m_dir.filePath("todoman.py"),
+                                                                   "--porcelain", "list"}))
+                                 .array();
+    ASSERT_EQ(todos.size(), 1);
+    EXPECT_EQ(todos.first()["summary"].toString(), expected);
 }
 
 TEST_F(VdirSchedulingBackendTest, WritesOnlyIntoListedWritableFoldersAndNeverOverAnItem)

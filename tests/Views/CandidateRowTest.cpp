@@ -1,12 +1,15 @@
 #include "Views/Launcher/CandidateRow.h"
 #include "Views/Launcher/CandidateIconProvider.h"
+#include "Views/Launcher/LauncherLayout.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
@@ -87,6 +90,59 @@ TEST(CandidateRowTest, TextsKeepToTheirLineCountsAndTheRowGrowsWithThem)
     // Lines breaks in a title count as lines.
     EXPECT_EQ(CandidateRow::layOut("一\n二\n三", {}, {}, false, width).titleLines,
               (QStringList{"一", "二 三"}));
+}
+
+// A query of megabytes (a paste into the launcher) in a web search row: the lines are laid out from
+// what can show, each fits the row, and nothing of the text is drawn over the badge.
+TEST(CandidateRowTest, AHugeTitleIsCutToItsLinesAndNeverDrawnOverTheBadge)
+{
+    const int width = 600;
+    QString huge;
+    while (huge.size() < 5'000'000) {
+        huge += QStringLiteral("pasted words 貼り付け ");
+    }
+    const CandidateRow::TextLayout layout = CandidateRow::layOut(huge, {}, huge, false, width);
+    ASSERT_EQ(layout.titleLines.size(), CandidateRow::maximumTitleLines);
+    EXPECT_TRUE(layout.titleLines.last().endsWith(QStringLiteral("…")));
+    const QFontMetrics metrics(LauncherLayout::systemFont(15, QFont::Medium));
+    for (const QString& line : layout.titleLines) {
+        EXPECT_LT(metrics.horizontalAdvance(line), width - CandidateRow::badgeWidth);
+    }
+
+    SearchCandidate candidate;
+    candidate.kind = CandidateKind::webSearch;
+    // The badge's column of a row as tall as the huge one's, drawn with either title.
+    const auto badgeArea = [&](const QString& title) {
+        CandidateRow::Content content =
+            CandidateRow::content(candidate, QIcon(), false, false, AppLanguage::japanese);
+        content.title = title;
+        const CandidateRow::TextLayout text = CandidateRow::layOut(title, {}, {}, false, width);
+        QImage image(width, layout.height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        CandidateRow::paint(painter, image.rect(), content, text, ColorScheme::light);
+        painter.end();
+        return image.copy(width - CandidateRow::badgeWidth - 12, 0, CandidateRow::badgeWidth + 12,
+                          layout.height);
+    };
+    EXPECT_EQ(badgeArea(huge), badgeArea(QStringLiteral("short")));
+
+    // Pictures of the row, in both languages of its badge.
+    const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+    QDir().mkpath(folder);
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        CandidateRow::Content content = CandidateRow::content(candidate, QIcon(), true, false, language);
+        content.title = huge;
+        content.subtitle = huge;
+        const CandidateRow::TextLayout text = CandidateRow::layOut(huge, {}, huge, false, width);
+        QImage image(width, text.height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CandidateRow::paint(painter, image.rect(), content, text, ColorScheme::light);
+        painter.end();
+        image.save(folder + (language == AppLanguage::english ? "/launcher-row-huge-query-en.png"
+                                                              : "/launcher-row-huge-query-ja.png"));
+    }
 }
 
 TEST(CandidateIconProviderTest, PicturesDesktopIconsAndFallbacksAreReadOncePerLocation)

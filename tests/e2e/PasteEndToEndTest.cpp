@@ -6,26 +6,31 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace {
 
 using e2e::RunningQuorlin;
 
-class PasteEndToEndTest;
+class PasteEndToEndBase;
 
 // Every editable multi-line field of the program, reached as a user reaches it, with nobody owning
 // the clipboard on the X server: the paste keys leave the program running and the field editable.
 struct PastedField {
     const char* name;
     // What the home holds before the program starts, and whether the settings window opens with it.
-    void (*prepare)(PasteEndToEndTest& test);
+    void (*prepare)(PasteEndToEndBase& test);
     bool showSettings;
     // Puts the keyboard in the field.
-    void (*reach)(PasteEndToEndTest& test, RunningQuorlin& quorlin);
+    void (*reach)(PasteEndToEndBase& test, RunningQuorlin& quorlin);
     // Typed after the paste keys, then what shows that the typing reached the field.
     const char* typed;
-    bool (*tookTyping)(PasteEndToEndTest& test, RunningQuorlin& quorlin);
+    bool (*tookTyping)(PasteEndToEndBase& test, RunningQuorlin& quorlin);
 };
 
 void PrintTo(const PastedField& field, std::ostream* out)
@@ -33,7 +38,7 @@ void PrintTo(const PastedField& field, std::ostream* out)
     *out << field.name;
 }
 
-class PasteEndToEndTest : public TemporaryHomeTest, public ::testing::WithParamInterface<PastedField> {
+class PasteEndToEndBase : public TemporaryHomeTest {
 public:
     using TemporaryHomeTest::m_home;
 
@@ -80,13 +85,15 @@ public:
     XvfbSession m_x;
 };
 
-void installZephyr(PasteEndToEndTest& test)
+class PasteEndToEndTest : public PasteEndToEndBase, public ::testing::WithParamInterface<PastedField> {};
+
+void installZephyr(PasteEndToEndBase& test)
 {
     test.m_home.writeFile(".local/share/applications/zephyr-marker.desktop",
                           "[Desktop Entry]\nType=Application\nName=Zephyr Marker\nExec=/usr/bin/true\n");
 }
 
-void reachLauncher(PasteEndToEndTest& test, RunningQuorlin& quorlin)
+void reachLauncher(PasteEndToEndBase& test, RunningQuorlin& quorlin)
 {
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
@@ -94,13 +101,13 @@ void reachLauncher(PasteEndToEndTest& test, RunningQuorlin& quorlin)
     ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
 }
 
-bool launcherTookTyping(PasteEndToEndTest&, RunningQuorlin& quorlin)
+bool launcherTookTyping(PasteEndToEndBase&, RunningQuorlin& quorlin)
 {
     return quorlin.firstRowFor("zephyr") == "Zephyr Marker";
 }
 
 // The event sheet a calendar call word opens, its title holding the keyboard.
-void reachSheetTitle(PasteEndToEndTest& test, RunningQuorlin& quorlin)
+void reachSheetTitle(PasteEndToEndBase& test, RunningQuorlin& quorlin)
 {
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
@@ -114,21 +121,21 @@ void reachSheetTitle(PasteEndToEndTest& test, RunningQuorlin& quorlin)
 }
 
 // Return saves the sheet, and the event keeps the typed title.
-bool sheetTitleTookTyping(PasteEndToEndTest& test, RunningQuorlin& quorlin)
+bool sheetTitleTookTyping(PasteEndToEndBase& test, RunningQuorlin& quorlin)
 {
     return test.key("Return") && quorlin.waitForText("launcher status: 「カレンダー」へ予定を登録しました") &&
-           PasteEndToEndTest::waitForFolderText(test.m_home.dataFolder() + "/Calendars/カレンダー",
+           PasteEndToEndBase::waitForFolderText(test.m_home.dataFolder() + "/Calendars/カレンダー",
                                                 "SUMMARY:会議zq");
 }
 
 // The step text of a command's "save as a note" step in the command builder.
-void storeNoteCommand(PasteEndToEndTest& test)
+void storeNoteCommand(PasteEndToEndBase& test)
 {
     ASSERT_TRUE(storeOnlyCommand(test.m_home.dataFolder(), "user.note", "Note",
                                  {{WorkflowStep::Kind::saveAppleNote, "hello"}}));
 }
 
-void reachBuilderStepText(PasteEndToEndTest& test, RunningQuorlin& quorlin)
+void reachBuilderStepText(PasteEndToEndBase& test, RunningQuorlin& quorlin)
 {
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     ASSERT_TRUE(quorlin.clickControl("settings-sidebar-commands")) << quorlin.output().toStdString();
@@ -137,14 +144,14 @@ void reachBuilderStepText(PasteEndToEndTest& test, RunningQuorlin& quorlin)
     ASSERT_TRUE(test.key("ctrl+End"));
 }
 
-bool builderStepTextTookTyping(PasteEndToEndTest& test, RunningQuorlin&)
+bool builderStepTextTookTyping(PasteEndToEndBase& test, RunningQuorlin&)
 {
-    return PasteEndToEndTest::waitForFileText(test.m_home.dataFolder() + "/Workflows/user.note.json",
+    return PasteEndToEndBase::waitForFileText(test.m_home.dataFolder() + "/Workflows/user.note.json",
                                               "hellozq");
 }
 
 // The sheet "一括" opens on the websites page.
-void reachBulkImportSheet(PasteEndToEndTest&, RunningQuorlin& quorlin)
+void reachBulkImportSheet(PasteEndToEndBase&, RunningQuorlin& quorlin)
 {
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
@@ -154,10 +161,10 @@ void reachBulkImportSheet(PasteEndToEndTest&, RunningQuorlin& quorlin)
 }
 
 // The typed line is a site; Ctrl+Return registers it.
-bool bulkImportSheetTookTyping(PasteEndToEndTest& test, RunningQuorlin&)
+bool bulkImportSheetTookTyping(PasteEndToEndBase& test, RunningQuorlin&)
 {
     return test.key("ctrl+Return") &&
-           PasteEndToEndTest::waitForFileText(test.m_home.dataFolder() + "/websites.json", "zq.example");
+           PasteEndToEndBase::waitForFileText(test.m_home.dataFolder() + "/websites.json", "zq.example");
 }
 
 TEST_P(PasteEndToEndTest, PasteKeysWithNoClipboardOwnerLeaveTheProgramRunningAndTheFieldEditable)
@@ -199,5 +206,152 @@ INSTANTIATE_TEST_SUITE_P(
                       PastedField{"BulkImportSheet", nullptr, true, reachBulkImportSheet,
                                   "Zq https://zq.example", bulkImportSheetTookTyping}),
     [](const ::testing::TestParamInfo<PastedField>& info) { return std::string(info.param.name); });
+
+// The one-line fields where a stray paste used to blank a name: with nobody owning the clipboard,
+// the paste keys over the selected name keep it, and the name typed on after it is saved.
+struct SelectedNameField {
+    const char* name;
+    void (*prepare)(PasteEndToEndBase& test);
+    // Puts the keyboard in the field with its whole text selected.
+    void (*reach)(PasteEndToEndBase& test, RunningQuorlin& quorlin);
+    // True once the name ending "zq" after the kept one is saved.
+    bool (*savedKeptName)(PasteEndToEndBase& test, RunningQuorlin& quorlin);
+};
+
+void PrintTo(const SelectedNameField& field, std::ostream* out)
+{
+    *out << field.name;
+}
+
+class PasteOverSelectionEndToEndTest : public PasteEndToEndBase,
+                                       public ::testing::WithParamInterface<SelectedNameField> {};
+class PastedTitleEndToEndTest : public PasteEndToEndBase {};
+
+void reachWebsiteName(PasteEndToEndBase& test, RunningQuorlin& quorlin)
+{
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.clickControl("settings-sidebar-websites")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.clickControl("website-name")) << quorlin.output().toStdString();
+    ASSERT_TRUE(test.key("ctrl+a"));
+}
+
+bool websiteKeptName(PasteEndToEndBase& test, RunningQuorlin&)
+{
+    const QRegularExpression kept(QStringLiteral("\"name\" *: *\"[^\"]+zq\""));
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(100)) {
+        if (kept.match(QString::fromUtf8(readWholeFile(test.m_home.dataFolder() + "/websites.json")))
+                .hasMatch()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A double click on the command's row renames it in place, its name selected.
+void reachBuilderRename(PasteEndToEndBase& test, RunningQuorlin& quorlin)
+{
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.clickControl("settings-sidebar-commands")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("builder shows \"Note\"")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.clickControl("builder-row-0", 0, 2)) << quorlin.output().toStdString();
+    QThread::msleep(500);
+    (void)test;
+}
+
+bool builderKeptName(PasteEndToEndBase& test, RunningQuorlin&)
+{
+    return PasteEndToEndBase::waitForFileText(test.m_home.dataFolder() + "/Workflows/user.note.json",
+                                              "\"Notezq\"");
+}
+
+TEST_P(PasteOverSelectionEndToEndTest, PasteKeysWithNoClipboardOwnerKeepTheSelectedName)
+{
+    const SelectedNameField& field = GetParam();
+    if (field.prepare) {
+        field.prepare(*this);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    field.reach(*this, quorlin);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_FALSE(clipboardOwned());
+    ASSERT_TRUE(key("ctrl+v"));
+    ASSERT_TRUE(key("shift+Insert"));
+    ASSERT_TRUE(key("End"));
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "zq"));
+    ASSERT_TRUE(key("Return"));
+    EXPECT_TRUE(field.savedKeptName(*this, quorlin)) << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneLineFields, PasteOverSelectionEndToEndTest,
+    ::testing::Values(SelectedNameField{"WebsiteName", nullptr, reachWebsiteName, websiteKeptName},
+                      SelectedNameField{"BuilderRename", storeNoteCommand, reachBuilderRename,
+                                        builderKeptName}),
+    [](const ::testing::TestParamInfo<SelectedNameField>& info) { return std::string(info.param.name); });
+
+// A reminder's title pasted with a NUL, a vertical tab and the text engine's frame mark is one line
+// on screen and is saved whole as valid iCalendar text, as todoman reads it back.
+TEST_F(PastedTitleEndToEndTest, AReminderTitlePastedWithControlCharactersIsSavedWholeAndValid)
+{
+    const QString todoman = QStandardPaths::findExecutable("todoman");
+    if (todoman.isEmpty()) {
+        GTEST_SKIP() << "todoman is installed by scripts/setup";
+    }
+    RunningQuorlin quorlin(m_x, m_home);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    ASSERT_TRUE(key("super+space"));
+    ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "r 牛乳 明日"));
+    ASSERT_FALSE(quorlin.firstRowFor("r 牛乳 明日").isEmpty()) << quorlin.output().toStdString();
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(quorlin.waitForText("reminder editor: \"牛乳\"")) << quorlin.output().toStdString();
+    QThread::msleep(500);
+
+    // xclip owns the clipboard until another program takes it.
+    QProcess owner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_x.display());
+    owner.setProcessEnvironment(env);
+    owner.start("xclip", {"-i", "-selection", "clipboard"});
+    ASSERT_TRUE(owner.waitForStarted(5000));
+    owner.write(
+        QByteArray("\xE7\x89\x9B\xE4\xB9\xB3\0\xE3\x82\x92\v\xE8\xB2\xB7\xE3\x81\x86\xEF\xB7\x90x", 21));
+    owner.closeWriteChannel();
+    ASSERT_TRUE(owner.waitForFinished(5000));
+    ASSERT_TRUE(clipboardOwned());
+
+    ASSERT_TRUE(key("ctrl+a"));
+    ASSERT_TRUE(key("ctrl+v"));
+    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(quorlin.waitForText("launcher status: 「リマインダー」へリマインダーを登録しました"))
+        << quorlin.output().toStdString();
+
+    const QString folder = m_home.dataFolder() + "/Calendars/リマインダー";
+    const QStringList files = QDir(folder).entryList({"*.ics"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QByteArray saved = readWholeFile(folder + "/" + files.first());
+    for (const char c : saved) {
+        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\r' || c == '\n')
+            << "control character " << int(c) << " in\n"
+            << saved.toStdString();
+    }
+    const QString config = m_home.writeFile("todoman.py", "path = \"" + m_home.dataFolder().toUtf8() +
+                                                              "/Calendars/*\"\ndate_format = \"%Y-%m-%d\"\n"
+                                                              "time_format = \"%H:%M\"\ncache_path = \"" +
+                                                              m_home.home().toUtf8() + "/todoman.sqlite\"\n");
+    QProcess reader;
+    reader.setProcessEnvironment(env);
+    reader.start(todoman, {"--config", config, "--porcelain", "list"});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    const QJsonArray todos = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+    ASSERT_EQ(todos.size(), 1) << reader.readAllStandardError().toStdString();
+    EXPECT_EQ(todos.first()["summary"].toString(), QStringLiteral("牛乳 を 買う x"));
+}
 
 } // namespace

@@ -15,7 +15,6 @@ namespace WorkflowValidator {
 namespace {
 
 const QString placeholder = QStringLiteral("{query}");
-constexpr qsizetype maximumTemplateLength = 5000;
 constexpr qsizetype maximumPhraseLength = 40;
 
 bool isLowerAlnum(QChar c)

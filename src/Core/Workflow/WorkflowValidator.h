@@ -16,6 +16,8 @@ namespace WorkflowValidator {
 using ApplicationPredicate = std::function<bool(const QString& path)>;
 
 inline constexpr int maximumSteps = 20;
+// The longest text a step copies, pastes or saves, in user-perceived characters.
+inline constexpr qsizetype maximumTemplateLength = 5000;
 inline constexpr double maximumWaitSeconds = 10;
 inline constexpr double maximumTotalWaitSeconds = 30;
 // A bare key is typed into whatever is in front; it needs this long after the last step that

@@ -1,5 +1,7 @@
 #include "Platform/Linux/FullTextReviewView.h"
 
+#include "Core/TextShape.h"
+
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 
@@ -10,7 +12,8 @@ QWidget* make(const QString& text, int width, int height, QWidget* parent)
     auto* view = new QPlainTextEdit(parent);
     view->setReadOnly(true);
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    view->setPlainText(text);
+    // Whole, but a line of megabytes is shown in lines of a length the text engine wraps at once.
+    view->setPlainText(TextShape::brokenLines(text, TextShape::kViewerLineLength));
     view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

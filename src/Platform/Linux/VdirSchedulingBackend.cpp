@@ -1,5 +1,6 @@
 #include "Platform/Linux/VdirSchedulingBackend.h"
 
+#include "Core/TextShape.h"
 #include "Platform/Linux/ExclusiveFileWriter.h"
 #include "Platform/Linux/PathComponent.h"
 #include "Platform/RegularFile.h"
@@ -107,17 +108,25 @@ QByteArray render(icalcomponent* item)
     return bytes;
 }
 
+// A title as a calendar's text: one line, with no control character (a NUL would end the text
+// libical reads, and iCalendar allows none but the tab). Line breaks and tabs become spaces.
+QByteArray titleText(const QString& title)
+{
+    return TextShape::oneLine(title).toUtf8();
+}
+
 void addCommon(icalcomponent* item, const QString& uid, const QString& title, const std::optional<QUrl>& url,
                const std::optional<QString>& notes)
 {
     addText(item, icalproperty_new_uid(uid.toUtf8().constData()));
     addText(item, icalproperty_new_dtstamp(utcTime(QDateTime::currentDateTimeUtc())));
-    addText(item, icalproperty_new_summary(title.toUtf8().constData()));
+    addText(item, icalproperty_new_summary(titleText(title).constData()));
     if (url) {
         addText(item, icalproperty_new_url(url->toString(QUrl::FullyEncoded).toUtf8().constData()));
     }
     if (notes) {
-        addText(item, icalproperty_new_description(notes->toUtf8().constData()));
+        // Notes keep their lines (written escaped) and tabs, and no other control character.
+        addText(item, icalproperty_new_description(TextShape::lines(*notes).toUtf8().constData()));
     }
 }
 
@@ -341,7 +350,7 @@ std::optional<SchedulingBackendError> VdirSchedulingBackend::saveReminder(const 
                     trigger.time = utcTime(*reminder.due);
                     trigger.duration = icaldurationtype_null_duration();
                     addText(alarm, icalproperty_new_trigger(trigger));
-                    addText(alarm, icalproperty_new_description(reminder.title.toUtf8().constData()));
+                    addText(alarm, icalproperty_new_description(titleText(reminder.title).constData()));
                     icalcomponent_add_component(item, alarm);
                 }
             }

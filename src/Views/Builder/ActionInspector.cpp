@@ -5,6 +5,7 @@
 #include "Core/Builder/WaitSeconds.h"
 #include "Core/Builder/WorkflowBuilderFormatting.h"
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
+#include "Core/Workflow/WorkflowValidator.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Views/Builder/InspectorField.h"
@@ -301,7 +302,10 @@ void ActionInspector::rebuild(const WorkflowBuilderStepDraft& step)
             break;
         }
         auto* field = new InspectorField(text(texts->title), text(texts->help));
-        m_text = new SafePasteTextEdit;
+        auto* editor = new SafePasteTextEdit;
+        // A paste fills it to the most a step may hold, never to megabytes.
+        editor->setMaximumLength(WorkflowValidator::maximumTemplateLength, true);
+        m_text = editor;
         m_text->setObjectName(QStringLiteral("templateEditor"));
         m_text->setMinimumHeight(90);
         m_text->setMaximumHeight(140);

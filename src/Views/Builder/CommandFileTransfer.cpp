@@ -2,6 +2,7 @@
 
 #include "Core/Builder/WorkflowBuilderFormatting.h"
 #include "Core/SharedCommandPolicy.h"
+#include "Core/TextShape.h"
 #include "Models/TextTable.h"
 #include "Platform/DataFile.h"
 #include "Services/WorkflowStore.h"
@@ -61,6 +62,9 @@ CommandFileTransfer::Outcome failed(const QString& message)
 {
     return {CommandFileTransfer::Outcome::Kind::failed, {}, message};
 }
+
+// How much of a command's name a one-line message quotes.
+constexpr qsizetype kMessageNameLength = 80;
 
 QLabel* selectableLabel(const QString& content)
 {
@@ -140,8 +144,9 @@ void CommandFileTransfer::apply(const Outcome& outcome, WorkflowBuilderSession& 
         return;
     case Outcome::Kind::imported:
         session.selectWorkflow(outcome.imported.id);
-        session.showMessages(
-            transferText(TransferText::imported, session.language(), {outcome.imported.name}), {});
+        session.showMessages(transferText(TransferText::imported, session.language(),
+                                          {TextShape::abridged(outcome.imported.name, kMessageNameLength)}),
+                             {});
         return;
     }
 }
@@ -169,7 +174,9 @@ QWidget* CommandFileTransfer::makeReviewDialog(QWidget* parent, AppLanguage lang
     texts->addWidget(detail);
     top->addLayout(texts, 1);
     column->addLayout(top);
-    auto* full = new QPlainTextEdit(fullText);
+    // Whole, but a line of megabytes (a one-line description) is shown in lines of a length the
+    // text engine wraps at once.
+    auto* full = new QPlainTextEdit(TextShape::brokenLines(fullText, TextShape::kViewerLineLength));
     full->setObjectName(QStringLiteral("reviewFullText"));
     full->setReadOnly(true);
     full->setFixedSize(460, 240);

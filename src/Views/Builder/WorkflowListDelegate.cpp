@@ -1,6 +1,7 @@
 #include "Views/Builder/WorkflowListDelegate.h"
 
 #include "Core/Builder/BuilderText.h"
+#include "Core/TextShape.h"
 #include "Views/Builder/WorkflowDestinationIcon.h"
 #include "Views/Builder/WorkflowListModel.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -126,9 +127,10 @@ void WorkflowListDelegate::paintHeader(QPainter* painter, const QStyleOptionView
                       Qt::AlignLeft | Qt::AlignVCenter, count);
     const int nameLeft = content.left() + 13 + 7;
     const int nameWidth = std::max(0, content.right() + 1 - countWidth - 7 - nameLeft);
-    painter->drawText(QRect(nameLeft, content.top(), nameWidth, content.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameWidth));
+    painter->drawText(
+        QRect(nameLeft, content.top(), nameWidth, content.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        metrics.elidedText(TextShape::shownPart(index.data(Qt::DisplayRole).toString(), nameWidth),
+                           Qt::ElideRight, nameWidth));
 }
 
 void WorkflowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -176,8 +178,9 @@ void WorkflowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setFont(bold);
     painter->setPen(option.palette.color(QPalette::WindowText));
     painter->drawText(found.name, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(bold).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                    found.name.width()));
+                      QFontMetrics(bold).elidedText(
+                          TextShape::shownPart(index.data(Qt::DisplayRole).toString(), found.name.width()),
+                          Qt::ElideRight, found.name.width()));
     if (!found.count.isNull()) {
         painter->setFont(option.font);
         painter->setPen(option.palette.color(QPalette::PlaceholderText));

@@ -1,5 +1,6 @@
 #include "Views/Dashboard/DashboardRankingCard.h"
 
+#include "Core/TextShape.h"
 #include "Views/Dashboard/DashboardMetrics.h"
 #include "Views/Dashboard/DashboardSummaryTile.h"
 #include "Views/Dashboard/DashboardText.h"
@@ -178,7 +179,7 @@ QString DashboardRankingRow::shownTitle() const
     const QFontMetrics metrics(fontAt(12.5, QFont::Medium));
     const int room = std::max(0, parts().count.left() - 4 - parts().title.left() -
                                      (m_inDock ? 4 + kMarkGlyph : 0) - (m_pinned ? 4 + kMarkGlyph : 0));
-    return metrics.elidedText(m_entry.item.title, Qt::ElideRight, room);
+    return metrics.elidedText(TextShape::shownPart(m_entry.item.title, room), Qt::ElideRight, room);
 }
 
 QSize DashboardRankingRow::sizeHint() const

@@ -1,5 +1,6 @@
 #include "Views/Dashboard/DashboardSummaryTile.h"
 
+#include "Core/TextShape.h"
 #include "Views/Dashboard/DashboardMetrics.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -81,7 +82,8 @@ qreal DashboardTileValue::shownPointSize() const
 
 QString DashboardTileValue::shownText() const
 {
-    return QFontMetrics(fontOfSize(shownPointSize())).elidedText(text(), Qt::ElideRight, width());
+    return QFontMetrics(fontOfSize(shownPointSize()))
+        .elidedText(TextShape::shownPart(text(), width()), Qt::ElideRight, width());
 }
 
 QSize DashboardTileValue::sizeHint() const

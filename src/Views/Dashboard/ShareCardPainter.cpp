@@ -1,5 +1,6 @@
 #include "Views/Dashboard/ShareCardPainter.h"
 
+#include "Core/TextShape.h"
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Dock/UsageItemIconView.h"
@@ -145,7 +146,8 @@ private:
         }
         m_painter->setFont(font);
         m_painter->setPen(color);
-        const QString shown = QFontMetricsF(font).elidedText(value, Qt::ElideRight, rect.width() + 0.5);
+        const QString shown = QFontMetricsF(font).elidedText(
+            TextShape::shownPart(value, int(rect.width()) + 1), Qt::ElideRight, rect.width() + 0.5);
         m_painter->drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
     }
 

@@ -1,5 +1,6 @@
 #include "Views/Dock/DockItemPickerSheet.h"
 
+#include "Core/TextShape.h"
 #include "Views/Dock/DockText.h"
 #include "Views/Dock/UsageItemIconView.h"
 #include "Views/Shared/ColorScheme.h"
@@ -74,7 +75,8 @@ public:
         const int titleRoom = std::max(40, row.right() - 8 - addedWidth - kindWidth - 8 - x);
         const QFontMetrics titleMetrics(option.font);
         const QString title =
-            titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleRoom);
+            titleMetrics.elidedText(TextShape::shownPart(index.data(Qt::DisplayRole).toString(), titleRoom),
+                                    Qt::ElideRight, titleRoom);
         painter->setFont(option.font);
         painter->setPen(existing ? secondary : primary);
         painter->drawText(QRect(x, row.top(), titleRoom, row.height()), Qt::AlignVCenter | Qt::AlignLeft,

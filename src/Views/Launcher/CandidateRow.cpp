@@ -1,5 +1,6 @@
 #include "Views/Launcher/CandidateRow.h"
 
+#include "Core/TextShape.h"
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherStyle.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
@@ -74,7 +75,8 @@ QStringList breakLines(const QString& text, const QFont& font, int width, int ma
     if (text.isEmpty() || width <= 0) {
         return text.isEmpty() ? QStringList() : QStringList{QStringLiteral("…")};
     }
-    QString laidOut = text;
+    // Only what the lines can show is laid out: a query of megabytes would take seconds.
+    QString laidOut = TextShape::shownPart(text, width * maximumLines);
     laidOut.replace(QLatin1Char('\r'), QLatin1Char(' '));
     laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(laidOut, font);
@@ -235,11 +237,12 @@ CandidateRow::Content CandidateRow::content(const SearchCandidate& candidate, co
     return content;
 }
 
-CandidateRow::TextLayout CandidateRow::layOut(const QString& title, const QString& tags,
+CandidateRow::TextLayout CandidateRow::layOut(const QString& wholeTitle, const QString& tags,
                                               const QString& subtitle, bool isCompact, int rowWidth)
 {
     const RowMetrics& metrics = metricsFor(isCompact);
     const int width = textColumnWidth(isCompact, rowWidth);
+    const QString title = TextShape::shownPart(wholeTitle, width * maximumTitleLines);
     TextLayout text;
     // The title keeps its width; the tags take what is left of its first line and give way first.
     const QFontMetrics titleMetrics(titleFont(isCompact));
@@ -299,6 +302,11 @@ void CandidateRow::paint(QPainter& painter, const QRect& rect, const Content& co
         textHeight += lineGap + subtitleMetrics.lineSpacing() * int(text.subtitleLines.size());
     }
     const int left = iconBlock.right() + 1 + metrics.spacing;
+    // The texts stay in their column, clear of the badge, whatever a font makes of them.
+    painter.save();
+    painter.setClipRect(
+        QRect(left, rect.y(), textColumnWidth(content.isCompact, rect.width()), rect.height()),
+        Qt::IntersectClip);
     int y = inner.y() + (inner.height() - textHeight) / 2;
     painter.setPen(LauncherStyle::primaryText(scheme));
     painter.setFont(title);
@@ -324,6 +332,7 @@ void CandidateRow::paint(QPainter& painter, const QRect& rect, const Content& co
             y += subtitleMetrics.lineSpacing();
         }
     }
+    painter.restore();
     const QRect badge(inner.right() + 1 - badgeWidth, inner.y(), badgeWidth, inner.height());
     paintBadge(painter, badge, content, scheme);
     painter.restore();

@@ -1,6 +1,7 @@
 #include "Views/Onboarding/TutorialLauncherDemo.h"
 
 #include "Core/Graphemes.h"
+#include "Core/TextShape.h"
 #include "Core/TutorialTimeline.h"
 #include "Views/Launcher/CandidateRow.h"
 #include "Views/Onboarding/OnboardingStyle.h"
@@ -129,7 +130,7 @@ void TutorialLauncherDemo::paintSearchField(QPainter& painter, const QRectF& rec
     painter.setPen(primaryInk(scheme));
     const QFontMetricsF metrics(textFont);
     const qreal room = rect.right() - 14 - x - 10;
-    const QString shown = metrics.elidedText(text, Qt::ElideLeft, room);
+    const QString shown = metrics.elidedText(TextShape::shownPart(text, room), Qt::ElideLeft, room);
     painter.drawText(QRectF(x, rect.top(), room, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
     x += text.isEmpty() ? 0 : metrics.horizontalAdvance(shown) + 8;
     QColor caret = accent(scheme);

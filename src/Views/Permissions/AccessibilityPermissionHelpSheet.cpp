@@ -1,5 +1,6 @@
 #include "Views/Permissions/AccessibilityPermissionHelpSheet.h"
 
+#include "Core/TextShape.h"
 #include "Views/Permissions/PermissionText.h"
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Shared/ColorScheme.h"
@@ -118,7 +119,7 @@ AccessibilityPermissionHelpSheet::AccessibilityPermissionHelpSheet(Accessibility
     path->setFont(mono);
     path->setForegroundRole(QPalette::PlaceholderText);
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    path->setText(path->fontMetrics().elidedText(appPath, Qt::ElideMiddle, 600));
+    path->setText(path->fontMetrics().elidedText(TextShape::shownPart(appPath, 600), Qt::ElideMiddle, 600));
     path->setToolTip(appPath);
     troubleContent->addWidget(path);
     auto* troubleButtons = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "Views/Scheduling/SheetTitleField.h"
 
+#include "Core/TextShape.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -12,20 +14,13 @@ bool isReturn(const QKeyEvent* event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
-
-// A title is one paragraph: every kind of line break becomes a space.
-QString oneParagraph(QString text)
-{
-    for (const QChar breakChar : {QChar(u'\r'), QChar(u'\n'), QChar(0x2028), QChar(0x2029)}) {
-        text.replace(breakChar, QLatin1Char(' '));
-    }
-    return text;
-}
 } // namespace
 
 SheetTitleField::SheetTitleField(QWidget* parent) : SafePasteTextEdit(parent)
 {
     setTabChangesFocus(true);
+    setSingleLine(true);
+    setMaximumLength(kMaximumLength, true);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -94,11 +89,11 @@ void SheetTitleField::keyPressEvent(QKeyEvent* event)
 void SheetTitleField::inputMethodEvent(QInputMethodEvent* event)
 {
     m_composing = !event->preeditString().isEmpty();
-    if (event->commitString().contains(QLatin1Char('\n')) ||
-        event->commitString().contains(QLatin1Char('\r'))) {
+    // A title is one paragraph: what an input method commits is one line too.
+    const QString commit = TextShape::oneLine(event->commitString());
+    if (commit != event->commitString()) {
         QInputMethodEvent cleaned(event->preeditString(), event->attributes());
-        cleaned.setCommitString(oneParagraph(event->commitString()), event->replacementStart(),
-                                event->replacementLength());
+        cleaned.setCommitString(commit, event->replacementStart(), event->replacementLength());
         QPlainTextEdit::inputMethodEvent(&cleaned);
         return;
     }
@@ -110,11 +105,6 @@ void SheetTitleField::focusOutEvent(QFocusEvent* event)
     // Leaving the field ends any composition (the input method is reset), so Return saves again later.
     m_composing = false;
     QPlainTextEdit::focusOutEvent(event);
-}
-
-QString SheetTitleField::pastedText(const QString& text) const
-{
-    return oneParagraph(text);
 }
 
 void SheetTitleField::resizeEvent(QResizeEvent* event)

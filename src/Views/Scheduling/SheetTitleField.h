@@ -4,13 +4,15 @@
 
 // The title field of the editor sheets: one paragraph that wraps, growing from one line to four with
 // its text and scrolling beyond. Return is left to the sheet (it saves a valid draft) instead of
-// breaking the line; pasted line breaks become spaces. While an input method is composing, Return
-// belongs to the composition and never reaches the sheet.
+// breaking the line; pasted line breaks (and other control characters) become spaces. While an input method
+// is composing, Return belongs to the composition and never reaches the sheet.
 class SheetTitleField : public SafePasteTextEdit {
     Q_OBJECT
 
 public:
     static constexpr int kMaximumLines = 4;
+    // A title longer than this is cut where it is pasted.
+    static constexpr qsizetype kMaximumLength = 5000;
 
     explicit SheetTitleField(QWidget* parent = nullptr);
 
@@ -31,7 +33,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    QString pastedText(const QString& text) const override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

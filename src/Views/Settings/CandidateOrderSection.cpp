@@ -1,5 +1,6 @@
 #include "Views/Settings/CandidateOrderSection.h"
 
+#include "Core/TextShape.h"
 #include "Models/AppSettings.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
@@ -123,7 +124,8 @@ void CandidateOrderSection::rebuildExclusions()
             line->setSpacing(8);
             auto* name = new QLabel(row);
             name->setTextFormat(Qt::PlainText);
-            name->setText(name->fontMetrics().elidedText(label.title, Qt::ElideMiddle, 520));
+            name->setText(
+                name->fontMetrics().elidedText(TextShape::shownPart(label.title, 520), Qt::ElideMiddle, 520));
             name->setToolTip(label.title);
             line->addWidget(name);
             if (!label.kind.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "Views/Settings/SearchSettingsPage.h"
 
 #include "Core/HomeRelativePath.h"
+#include "Core/TextShape.h"
 #include "Models/AppSettings.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsWidgets.h"
@@ -168,7 +169,8 @@ void SearchSettingsPage::rebuildList(QVBoxLayout* list, bool excluded)
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         const QString shown = displayPath(paths.at(i), home);
-        label->setText(label->fontMetrics().elidedText(shown, Qt::ElideMiddle, 640));
+        label->setText(
+            label->fontMetrics().elidedText(TextShape::shownPart(shown, 640), Qt::ElideMiddle, 640));
         label->setToolTip(shown);
         line->addWidget(label, 1);
         auto* remove = new QToolButton(row);

@@ -16,6 +16,12 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace {
+// Tens of thousands of sites; no address comes near a line's limit.
+constexpr qsizetype kMaximumImportLength = 4'000'000;
+constexpr qsizetype kMaximumImportLineLength = 4096;
+} // namespace
+
 WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing, OnImport onImport,
                                                AppLanguage language, QWidget* parent)
     : QDialog(parent), m_existing(std::move(existing)), m_onImport(std::move(onImport)), m_language(language)
@@ -33,7 +39,12 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     connect(header, &QuorlinSheetHeader::closeRequested, this, &QDialog::reject);
     column->addWidget(header);
 
-    m_editor = new SafePasteTextEdit(this);
+    auto* editor = new SafePasteTextEdit(this);
+    // Many sites, each on a line of its own: a pasted line longer than any site's is cut, as one
+    // line of megabytes would hold the text engine for minutes.
+    editor->setMaximumLength(kMaximumImportLength);
+    editor->setMaximumLineLength(kMaximumImportLineLength);
+    m_editor = editor;
     m_editor->setObjectName(QStringLiteral("website-bulk-import-text"));
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_editor->setMinimumHeight(200);

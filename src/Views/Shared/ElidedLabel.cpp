@@ -1,5 +1,7 @@
 #include "Views/Shared/ElidedLabel.h"
 
+#include "Core/TextShape.h"
+
 #include <QEvent>
 #include <QResizeEvent>
 
@@ -15,25 +17,28 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent, Qt::TextElideMode
     setFullText(text);
 }
 
+namespace {
+// Wider than any screen: a label never shows more of its text than this many pixels hold.
+constexpr int kWidestElidedLine = 8192;
+// A tooltip is wrapped text: it shows this much of a longer text.
+constexpr qsizetype kLongestElidedToolTip = 2000;
+} // namespace
+
 void ElidedLabel::setFullText(const QString& text)
 {
     m_full = text;
-    setAccessibleName(oneLine());
+    m_line = TextShape::shownPart(text, kWidestElidedLine);
+    m_line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    setAccessibleName(m_line);
     relayout();
     updateGeometry();
-}
-
-QString ElidedLabel::oneLine() const
-{
-    QString line = m_full;
-    return line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
 }
 
 QSize ElidedLabel::sizeHint() const
 {
     const QMargins margins = contentsMargins();
     const int width =
-        fontMetrics().horizontalAdvance(oneLine()) + 2 * margin() + margins.left() + margins.right() + 1;
+        fontMetrics().horizontalAdvance(m_line) + 2 * margin() + margins.left() + margins.right() + 1;
     return {width, QLabel::sizeHint().height()};
 }
 
@@ -62,11 +67,16 @@ void ElidedLabel::changeEvent(QEvent* event)
 
 void ElidedLabel::relayout()
 {
-    const QString line = oneLine();
     const int room = contentsRect().width() - 2 * margin();
-    const QString shown = fontMetrics().elidedText(line, m_mode, std::max(0, room));
-    m_elided = shown != line;
-    setToolTip(m_elided ? m_full : QString());
+    const QString shown = fontMetrics().elidedText(m_line, m_mode, std::max(0, room));
+    m_elided = shown != m_line || m_line.size() != m_full.size();
+    QString tip;
+    if (m_elided) {
+        tip = m_full.size() <= kLongestElidedToolTip
+                  ? m_full
+                  : TextShape::cutToUnits(m_full, kLongestElidedToolTip) + QChar(0x2026);
+    }
+    setToolTip(tip);
     if (text() != shown) {
         QLabel::setText(shown);
     }

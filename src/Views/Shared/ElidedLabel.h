@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // One line of plain text that ends in "…" when the width it gets is too small; while it is cut, the
-// whole text is its tooltip. Line breaks in the text (a pasted paragraph) show as spaces.
+// whole text is its tooltip (a very long one cut, with its length). Line breaks in the text (a pasted
+// paragraph) show as spaces. A text of megabytes is measured only as far as a line can show it.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 
@@ -24,10 +25,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QString oneLine() const;
     void relayout();
 
     QString m_full;
+    // What of the text one line can show, its line breaks made spaces.
+    QString m_line;
     Qt::TextElideMode m_mode;
     bool m_elided = false;
 };

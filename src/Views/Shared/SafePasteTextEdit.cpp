@@ -1,7 +1,8 @@
 #include "Views/Shared/SafePasteTextEdit.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include "Core/Graphemes.h"
+#include "Views/Shared/TextPaste.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 
@@ -12,7 +13,13 @@ void SafePasteTextEdit::paste()
     if (isReadOnly()) {
         return;
     }
-    insertPasted(QGuiApplication::clipboard()->text());
+    insertPasted(TextPaste::clipboardText());
+}
+
+void SafePasteTextEdit::setMaximumLength(qsizetype length, bool countsCharacters)
+{
+    m_maximumLength = length;
+    m_countsCharacters = countsCharacters;
 }
 
 void SafePasteTextEdit::keyPressEvent(QKeyEvent* event)
@@ -43,6 +50,19 @@ void SafePasteTextEdit::insertPasted(const QString& text)
     if (text.isEmpty() || isReadOnly()) {
         return;
     }
-    insertPlainText(pastedText(text));
+    const QString all = toPlainText();
+    const QString selected = textCursor().selectedText();
+    TextPaste::Shape shape;
+    shape.oneLine = m_singleLine;
+    shape.maximumLength = m_maximumLength;
+    shape.countsCharacters = m_countsCharacters;
+    shape.keptLength = m_countsCharacters ? Graphemes::count(all) - Graphemes::count(selected)
+                                          : all.size() - selected.size();
+    shape.maximumLineLength = m_maximumLineLength;
+    const QString pasted = TextPaste::shaped(text, shape);
+    if (pasted.isEmpty()) {
+        return;
+    }
+    insertPlainText(pasted);
     ensureCursorVisible();
 }

@@ -9,7 +9,9 @@
 // its formats without looking whether there is one. With no clipboard owner on the X server that
 // object has no formats at all, and the program ends with SIGSEGV. Here the keys read the clipboard's
 // text instead, and the mime objects that still arrive (menu, middle click, drop) are only asked for
-// their text, which an empty one answers with nothing.
+// their text, which an empty one answers with nothing. What goes in is shaped by TextPaste, the path
+// every field's pasted text takes: nothing pasted changes nothing, a one-line field takes one line,
+// and a text longer than the field holds is cut to its maximum length.
 class SafePasteTextEdit : public QPlainTextEdit {
     Q_OBJECT
 
@@ -21,15 +23,31 @@ public slots:
     // read-only. Hides the editor's own paste (which takes the unsafe path above).
     void paste();
 
-protected:
-    // The text a paste or a drop inserts, made from the text it brings. A field with rules of its
-    // own (a title is one paragraph) reshapes it here.
-    virtual QString pastedText(const QString& text) const { return text; }
+public:
+    // What most fields hold and still answer every key at once.
+    static constexpr qsizetype kDefaultMaximumLength = 100000;
 
+    // A one-line field (a title wraps, but is one paragraph) takes pasted line breaks as spaces.
+    void setSingleLine(bool singleLine) { m_singleLine = singleLine; }
+    bool isSingleLine() const { return m_singleLine; }
+    // The most a paste fills the field to, in UTF-16 units or, with `countsCharacters`, in
+    // user-perceived characters.
+    void setMaximumLength(qsizetype length, bool countsCharacters = false);
+    qsizetype maximumLength() const { return m_maximumLength; }
+    // The longest line a paste leaves (0: any): a longer pasted line is cut, since one line of
+    // megabytes takes the text engine minutes to lay out.
+    void setMaximumLineLength(qsizetype length) { m_maximumLineLength = length; }
+
+protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void insertPasted(const QString& text);
+
+    bool m_singleLine = false;
+    bool m_countsCharacters = false;
+    qsizetype m_maximumLength = kDefaultMaximumLength;
+    qsizetype m_maximumLineLength = 0;
 };

@@ -1,5 +1,6 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
+#include "Core/TextShape.h"
 #include "Core/Workflow/ShortcutEntryRowsPolicy.h"
 #include "Core/Workflow/ShortcutLibraryMerging.h"
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
@@ -535,7 +536,8 @@ QWidget* ShortcutLibraryEditorSheet::detailHeader(const QString& title, const QS
         QFont caption = line->font();
         caption.setPointSizeF(caption.pointSizeF() * 0.85);
         line->setFont(caption);
-        line->setText(QFontMetrics(caption).elidedText(second, Qt::ElideMiddle, 520));
+        line->setText(
+            QFontMetrics(caption).elidedText(TextShape::shownPart(second, 520), Qt::ElideMiddle, 520));
         line->setToolTip(second);
         column->addWidget(line);
     }

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -567,3 +568,29 @@ TEST(InspectorTextTest, TheTableIsComplete)
 }
 
 } // namespace
+
+// Megabytes pasted into a step's text: the step holds the most a step may (5,000 characters), so the
+// command stays valid and the card and the session file stay small.
+TEST_F(InspectorTest, AHugePasteIntoAStepsTextFillsItToTheMostAStepHolds)
+{
+    add("user.a", "A", {{Kind::copyText, "x"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    session.selectStep(session.draft()->steps[0].id);
+    settleWithDeletes();
+    auto* editor = builder->findChild<QPlainTextEdit*>("templateEditor");
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->selectAll();
+    QString huge;
+    while (huge.size() < 5'000'000) {
+        huge += QStringLiteral("貼り付け text ");
+    }
+    QGuiApplication::clipboard()->setText(huge);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    settleWithDeletes();
+    EXPECT_EQ(session.draft()->steps[0].value, huge.left(5000));
+    EXPECT_TRUE(session.errorMessage().isEmpty()) << session.errorMessage().toStdString();
+    EXPECT_FALSE(builder->grab().isNull());
+    QGuiApplication::clipboard()->clear();
+}

@@ -20,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -524,4 +526,45 @@ TEST_F(WebsiteSettingsTest, AFailedDockWriteIsShownAsAnError)
     ASSERT_TRUE(page.bulkSelection().status());
     EXPECT_TRUE(page.bulkSelection().status()->isError);
     EXPECT_TRUE(page.bulkFooter()->isVisible() || page.bulkBar()->isVisible());
+}
+
+// A name pasted with line breaks is one line in the field and in the editor's title; pasting nothing
+// over the selected name keeps it.
+TEST_F(WebsiteSettingsTest, APastedNameIsOneLineAndPastingNothingKeepsTheName)
+{
+    add("Docs", "https://docs.example");
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        settings.setAppLanguage(language);
+        WebsiteSettingsPage page(inputs(), nullptr);
+        page.resize(900, 640);
+        page.show();
+        QCoreApplication::processEvents();
+        auto* name = page.findChild<QLineEdit*>("website-name");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->selectAll();
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(name->text(), "Docs");
+
+        QString lines;
+        for (int i = 0; i < 470; ++i) {
+            lines += QStringLiteral("社内ドキュメント line %1\n").arg(i);
+        }
+        QGuiApplication::clipboard()->setText(lines);
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_FALSE(name->text().contains('\n'));
+        EXPECT_TRUE(name->text().startsWith("社内ドキュメント line 0 社内ドキュメント line 1 "));
+        auto* title = page.findChild<QLabel*>("website-editor-title");
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(title->text().contains('\n'));
+        EXPECT_LT(title->sizeHint().height(), 2 * title->fontMetrics().lineSpacing());
+        QCoreApplication::processEvents();
+        const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+        QDir().mkpath(folder);
+        page.grab().save(folder + (language == AppLanguage::english ? "/website-editor-pasted-name-en.png"
+                                                                    : "/website-editor-pasted-name-ja.png"));
+        QGuiApplication::clipboard()->clear();
+    }
 }
