@@ -24,8 +24,7 @@ bool isLineBreak(char16_t u)
 }
 
 // Replaces what `keep` refuses: line breaks by `lineBreak`, anything else by a space.
-template <typename Keep>
-QString reshaped(const QString& text, QChar lineBreak, Keep keep)
+template <typename Keep> QString reshaped(const QString& text, QChar lineBreak, Keep keep)
 {
     QString result;
     result.reserve(text.size());

@@ -26,18 +26,23 @@ TEST_P(TextShapeLinesTest, OneLineHasNoBreaksAndLinesKeepOnlyLineFeedsAndTabs)
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, TextShapeLinesTest,
-    ::testing::Values(
-        TextShapeCase{"Plain", "会議 at 3", "会議 at 3", "会議 at 3"},
-        TextShapeCase{"CrLfIsOneBreak", "a\r\nb\rc\nd", "a b c d", "a\nb\nc\nd"},
-        TextShapeCase{"TabStaysInLines", "a\tb", "a b", "a\tb"},
-        TextShapeCase{"NulAndBell", QStringLiteral("a") + QChar(u'\0') + "b\x07" "c", "a b c", "a b c"},
-        TextShapeCase{"VerticalTabAndFormFeedBreak", "a\vb\fc", "a b c", "a\nb\nc"},
-        TextShapeCase{"UnicodeSeparators", QStringLiteral("a") + QChar(0x2028) + "b" + QChar(0x2029) + "c",
-                      "a b c", "a\nb\nc"},
-        TextShapeCase{"TextEngineMarks", QStringLiteral("a") + QChar(0xFDD0) + "b" + QChar(0xFDD1) + "c", "a b c",
-                      "a b c"},
-        TextShapeCase{"C1Controls", QStringLiteral("a") + QChar(0x85) + "b" + QChar(0x9B) + "c", "a b c",
-                      "a\nb c"}),
+    ::testing::Values(TextShapeCase{"Plain", "会議 at 3", "会議 at 3", "会議 at 3"},
+                      TextShapeCase{"CrLfIsOneBreak", "a\r\nb\rc\nd", "a b c d", "a\nb\nc\nd"},
+                      TextShapeCase{"TabStaysInLines", "a\tb", "a b", "a\tb"},
+                      TextShapeCase{"NulAndBell",
+                                    QStringLiteral("a") + QChar(u'\0') +
+                                        "b\x07"
+                                        "c",
+                                    "a b c", "a b c"},
+                      TextShapeCase{"VerticalTabAndFormFeedBreak", "a\vb\fc", "a b c", "a\nb\nc"},
+                      TextShapeCase{"UnicodeSeparators",
+                                    QStringLiteral("a") + QChar(0x2028) + "b" + QChar(0x2029) + "c", "a b c",
+                                    "a\nb\nc"},
+                      TextShapeCase{"TextEngineMarks",
+                                    QStringLiteral("a") + QChar(0xFDD0) + "b" + QChar(0xFDD1) + "c", "a b c",
+                                    "a b c"},
+                      TextShapeCase{"C1Controls", QStringLiteral("a") + QChar(0x85) + "b" + QChar(0x9B) + "c",
+                                    "a b c", "a\nb c"}),
     [](const ::testing::TestParamInfo<TextShapeCase>& info) { return std::string(info.param.name); });
 
 TEST(TextShapeTest, CutsNeverSplitACharacter)

@@ -6,6 +6,7 @@
 #include "Views/Launcher/LauncherResultList.h"
 #include "Views/Launcher/LauncherSearchField.h"
 #include "Views/Launcher/LauncherView.h"
+#include "Views/Shared/SafePasteTextEdit.h"
 
 #include "LauncherTestFixture.h"
 #include "Support/FakePanelWindowSystem.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QInputMethodEvent>
@@ -413,6 +415,42 @@ TEST_F(LauncherPanelTest, LongTextsStayOnTheirOwnRows)
     const QString folder = screenshotFolder();
     EXPECT_TRUE(
         controller().panel()->grab().toImage().save(folder + QStringLiteral("/launcher-long-query.png")));
+}
+
+// Five megabytes pasted into the launcher: the query holds the most the field takes, the panel draws
+// at once, and the web search row's text ends in its column, before the badge.
+TEST_F(LauncherPanelTest, AHugePasteIsCutToTheFieldsLimitAndItsRowsStayInTheirColumns)
+{
+    QString huge;
+    while (huge.size() < 5'000'000) {
+        huge += QStringLiteral("貼り付けた文章 pasted text ");
+    }
+    const QString query = huge.left(SafePasteTextEdit::kDefaultMaximumLength);
+    m_search->byQuery[query] = {
+        launcherRow("web:google", QStringLiteral("「") + query + QStringLiteral("」をGoogleで検索"),
+                    CandidateKind::webSearch, A::Google{query}, query),
+        launcherRow("workflow:user.1", "定型文を貼り付け", CandidateKind::workflow),
+    };
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        m_settings.setAppLanguage(language);
+        controller().show();
+        field().setFocus();
+        QGuiApplication::clipboard()->setText(huge);
+        QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(model().query().size(), query.size());
+        LauncherResultList& list = *view().resultList();
+        ASSERT_EQ(list.entryCount(), 2);
+        EXPECT_LE(list.partRect(0, Part::row).bottom(), list.partRect(1, Part::row).top());
+        QCoreApplication::processEvents();
+        const QImage picture = controller().panel()->grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(screenshotFolder() + (language == AppLanguage::english ? "/launcher-huge-paste-en.png"
+                                                                            : "/launcher-huge-paste-ja.png"));
+        field().selectAll();
+        QTest::keyClick(&field(), Qt::Key_Delete);
+        m_controller.reset();
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(LauncherPanelTest, WithoutACompositorTheWindowIsCutToTheCard)

@@ -182,12 +182,13 @@ TEST(LongTextReviewTest, TheImportReviewShowsAHugeOneLineDescriptionWholeInShort
     while (description.size() < 1'000'000) {
         description += QStringLiteral("説明 description ");
     }
-    const QString fullText = QStringLiteral("名前: Huge\n説明:\n  ") + description + QStringLiteral("\n\n1. コピー");
+    const QString fullText =
+        QStringLiteral("名前: Huge\n説明:\n  ") + description + QStringLiteral("\n\n1. コピー");
     const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
     QDir().mkpath(folder);
     for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
-        std::unique_ptr<QWidget> review(CommandFileTransfer::makeReviewDialog(nullptr, language, "?", "summary",
-                                                                              fullText));
+        std::unique_ptr<QWidget> review(
+            CommandFileTransfer::makeReviewDialog(nullptr, language, "?", "summary", fullText));
         review->show();
         settle();
         auto* full = review->findChild<QPlainTextEdit*>("reviewFullText");
@@ -199,8 +200,9 @@ TEST(LongTextReviewTest, TheImportReviewShowsAHugeOneLineDescriptionWholeInShort
             EXPECT_LE(line.size(), 1000);
         }
         EXPECT_FALSE(review->grab().isNull());
-        review->grab().save(folder + (language == AppLanguage::english ? "/builder-import-review-huge-en.png"
-                                                                        : "/builder-import-review-huge-ja.png"));
+        review->grab().save(folder + (language == AppLanguage::english
+                                          ? "/builder-import-review-huge-en.png"
+                                          : "/builder-import-review-huge-ja.png"));
     }
 }
 

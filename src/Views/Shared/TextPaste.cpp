@@ -148,9 +148,10 @@ QString shaped(const QString& text, const Shape& shape)
     // text of megabytes would itself take a while.
     const qsizetype margin = shape.countsCharacters ? room * 8 + 64 : room * 2 + 2;
     const QString head = TextShape::cutToUnits(text, margin);
-    const QString lines = shape.oneLine ? TextShape::oneLine(head)
-                                        : cutLines(TextShape::lines(head), shape.maximumLineLength);
-    return shape.countsCharacters ? TextShape::cutToCharacters(lines, room) : TextShape::cutToUnits(lines, room);
+    const QString lines =
+        shape.oneLine ? TextShape::oneLine(head) : cutLines(TextShape::lines(head), shape.maximumLineLength);
+    return shape.countsCharacters ? TextShape::cutToCharacters(lines, room)
+                                  : TextShape::cutToUnits(lines, room);
 }
 
 QString clipboardText(QClipboard::Mode mode)
