@@ -61,6 +61,19 @@ protected:
         return process.readAllStandardOutput();
     }
 
+    // The to-dos todoman lists from the vdir.
+    QJsonArray todomanList(const QString& todoman)
+    {
+        writeCalendarFile(m_dir.filePath("todoman.py"),
+                          "path = \"" + m_root.toUtf8() +
+                              "/*\"\ndate_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\n"
+                              "cache_path = \"" +
+                              m_dir.filePath("todoman.sqlite").toUtf8() + "\"\n");
+        return QJsonDocument::fromJson(
+                   run(todoman, {"--config", m_dir.filePath("todoman.py"), "--porcelain", "list"}))
+            .array();
+    }
+
     QTemporaryDir m_dir;
     QString m_root = m_dir.filePath("Calendars");
     VdirSchedulingBackend m_backend{m_root};
@@ -123,14 +136,7 @@ TEST_F(VdirSchedulingBackendTest, SavedItemsReadBackInKhalAndTodoman)
     EXPECT_TRUE(events.contains("合宿|2026-03-02|2026-03-04")) << events.toStdString();
     EXPECT_TRUE(events.contains("打ち合わせ|2026-03-10 14:00|2026-03-10 14:05")) << events.toStdString();
 
-    writeCalendarFile(m_dir.filePath("todoman.py"),
-                      "path = \"" + m_root.toUtf8() +
-                          "/*\"\ndate_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\n"
-                          "cache_path = \"" +
-                          m_dir.filePath("todoman.sqlite").toUtf8() + "\"\n");
-    const QJsonArray todos = QJsonDocument::fromJson(run(todoman, {"--config", m_dir.filePath("todoman.py"),
-                                                                   "--porcelain", "list"}))
-                                 .array();
+    const QJsonArray todos = todomanList(todoman);
     ASSERT_EQ(todos.size(), 1);
     EXPECT_EQ(todos.first()["summary"].toString(), "牛乳を買う");
     EXPECT_EQ(todos.first()["due"].toInteger(), due.toSecsSinceEpoch());
@@ -170,14 +176,7 @@ TEST_F(VdirSchedulingBackendTest, ATitleWithControlCharactersIsSavedWholeAsOneVa
     EXPECT_EQ(QString::fromUtf8(icalcomponent_get_summary(todo)), expected);
     icalcomponent_free(calendar);
 
-    writeCalendarFile(m_dir.filePath("todoman.py"),
-                      "path = \"" + m_root.toUtf8() +
-                          "/*\"\ndate_format = \"%Y-%m-%d\"\ntime_format = \"%H:%M\"\n"
-                          "cache_path = \"" +
-                          m_dir.filePath("todoman.sqlite").toUtf8() + "\"\n");
-    const QJsonArray todos = QJsonDocument::fromJson(run(todoman, {"--config", m_dir.filePath("todoman.py"),
-                                                                   "--porcelain", "list"}))
-                                 .array();
+    const QJsonArray todos = todomanList(todoman);
     ASSERT_EQ(todos.size(), 1);
     EXPECT_EQ(todos.first()["summary"].toString(), expected);
 }
