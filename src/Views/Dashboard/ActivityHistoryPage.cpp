@@ -1,5 +1,6 @@
 #include "Views/Dashboard/ActivityHistoryPage.h"
 
+#include "Core/TextShape.h"
 #include "Models/AppSettings.h"
 #include "Models/TextTable.h"
 #include "Services/ActivityHistoryStore.h"
@@ -26,6 +27,9 @@
 namespace {
 
 constexpr int kRetentionChoices[] = {1, 7, 30, 90};
+
+// The most of one line of an input a history row shows.
+constexpr qsizetype kShownInputLineLength = 300;
 
 QLabel* captionLabel(const QString& text)
 {
@@ -254,10 +258,15 @@ QWidget* ActivityHistoryPage::historyRow(const ActivityHistoryItem& item)
         Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    // At most two lines are shown; the whole input is what gets copied.
-    const QStringList lines = item.input.split(QLatin1Char('\n'));
-    auto* input = new QLabel(lines.mid(0, 2).join(QLatin1Char('\n')) +
-                             (lines.size() > 2 ? QStringLiteral("…") : QString()));
+    // At most two lines are shown, each cut to what two lines can hold (an input can be a hundred
+    // thousand characters on one line); the whole input is what gets copied.
+    QStringList lines = item.input.split(QLatin1Char('\n'));
+    const bool moreLines = lines.size() > 2;
+    lines = lines.mid(0, 2);
+    for (QString& line : lines) {
+        line = TextShape::abridged(line, kShownInputLineLength);
+    }
+    auto* input = new QLabel(lines.join(QLatin1Char('\n')) + (moreLines ? QStringLiteral("…") : QString()));
     input->setObjectName(QStringLiteral("activity-history-input"));
     QFont inputFont = QApplication::font();
     inputFont.setWeight(QFont::Normal); // not the group box title's weight

@@ -173,3 +173,29 @@ TEST_F(ActivityHistoryPageTest, TheClearConfirmationClearsOnReturnAndKeepsOnEsca
 }
 
 } // namespace
+
+// An input of a hundred thousand characters on one line (the most the history keeps): its row shows
+// the start of it cut with "…", not hundreds of wrapped lines, and the copy is still the whole input.
+TEST_F(ActivityHistoryPageTest, AHugeOneLineInputIsShownCutAndCopiedWhole)
+{
+    QString input;
+    while (input.size() < 100'000) {
+        input += QStringLiteral("貼り付け text ");
+    }
+    input.truncate(100'000 - 3);
+    input += QStringLiteral("end");
+    m_history.record(input, "Terminal", "App");
+    auto history = page();
+    history->show();
+    QCoreApplication::processEvents();
+    auto* shown = history->findChild<QLabel*>("activity-history-input");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LT(shown->text().size(), 400);
+    EXPECT_TRUE(shown->text().endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(input.startsWith(shown->text().chopped(1)));
+    EXPECT_LT(shown->height(), 8 * shown->fontMetrics().lineSpacing());
+    const QList<QToolButton*> copies = history->findChildren<QToolButton*>("activity-history-copy");
+    ASSERT_EQ(copies.size(), 1);
+    copies.first()->click();
+    EXPECT_EQ(m_copied, QStringList{input});
+}
