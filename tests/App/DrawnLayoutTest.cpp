@@ -1,0 +1,284 @@
+#include "App/AppComposition.h"
+#include "App/InterfaceFont.h"
+#include "App/SettingsWindowController.h"
+#include "Models/AppSettings.h"
+#include "Services/SearchCoordinator.h"
+#include "Support/FakeAppEnvironment.h"
+#include "Support/TemporaryHome.h"
+#include "Support/ViewTestHelpers.h"
+#include "Services/WebsiteStore.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Builder/WorkflowBuilderView.h"
+#include "Views/Dashboard/DashboardPage.h"
+#include "Views/Dock/DockSettingsPage.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Settings/WebsiteEditorPane.h"
+#include "Views/Settings/SettingsWindowLayout.h"
+#include "Views/Shared/DrawnLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTest>
+
+namespace {
+
+// The screens the settings window meets: a common one, where it has its natural size, and the
+// smallest the program supports.
+struct DrawnScreen {
+    const char* name;
+    QSize visible;
+};
+constexpr DrawnScreen kDrawnScreens[] = {{"1440x900", {1440, 875}}, {"800x600", {800, 575}}};
+
+struct DrawnPageCase {
+    SettingsPage page;
+    AppLanguage language;
+    DrawnScreen screen;
+};
+
+void PrintTo(const DrawnPageCase& c, std::ostream* out)
+{
+    *out << toRaw(c.page).toStdString() << " in " << c.language.rawValue().toStdString() << " on "
+         << c.screen.name;
+}
+
+std::string drawnCaseName(const testing::TestParamInfo<DrawnPageCase>& info)
+{
+    QString name = toRaw(info.param.page) + "_" + info.param.language.rawValue() + "_" + info.param.screen.name;
+    return name.replace(QLatin1Char('x'), QLatin1Char('_')).toStdString();
+}
+
+std::vector<DrawnPageCase> drawnPageCases()
+{
+    std::vector<DrawnPageCase> cases;
+    for (SettingsPage page : SettingsPages::allCases()) {
+        for (AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+            for (const DrawnScreen& screen : kDrawnScreens) {
+                cases.push_back({page, language, screen});
+            }
+        }
+    }
+    return cases;
+}
+
+QStringList drawnFaults(const QWidget* root)
+{
+    QStringList lines;
+    for (const DrawnLayout::Fault& fault : DrawnLayout::faults(root)) {
+        lines << DrawnLayout::describe(fault);
+    }
+    return lines;
+}
+
+// The whole program on fakes, with two applications installed and a default icon by address.
+class DrawnLayoutFixture : public TemporaryHomeTest {
+protected:
+    void SetUp() override
+    {
+        // The program's own font: Japanese lines are taller in it than in the desktop's Latin one.
+        InterfaceFont::apply();
+        const QString folder = m_home.dataHome() + "/applications/";
+        for (const char* name : {"テキストエディタ", "Calculator"}) {
+            m_fakes.applications->applications.append(
+                IndexedApplication(QString::fromUtf8(name), QString::fromUtf8(name) + ".desktop",
+                                   QUrl::fromLocalFile(folder + QString::fromUtf8(name) + ".desktop")));
+        }
+        m_environment = m_fakes.environment(m_home.dataFolder());
+        m_composition = std::make_unique<AppComposition>(m_environment);
+        QSignalSpy scanned(&m_composition->searchCoordinator(), &SearchCoordinator::applicationsRefreshed);
+        m_composition->searchCoordinator().refreshApplications();
+        ASSERT_TRUE(scanned.wait(5000));
+        ASSERT_FALSE(m_composition->stores().websites->upsertIconRule(
+            {QUuid::createUuid(), QStringLiteral("docs.google.com"), QStringLiteral("docs.png")}, false));
+    }
+
+    void TearDown() override
+    {
+        m_composition.reset();
+        QApplication::setFont(m_font);
+    }
+
+    // The window as it is shown on that screen, on the page, in the language.
+    SettingsView& show(const DrawnPageCase& c)
+    {
+        m_composition->settings().setAppLanguage(c.language);
+        SettingsWindowController& controller = m_composition->settingsWindow();
+        controller.show();
+        QWidget* window = controller.window();
+        window->setMinimumSize(SettingsWindowLayout::minimumContentSize(c.screen.visible));
+        window->resize(
+            SettingsWindowLayout::contentSizeForPresentation(SettingsWindowLayout::naturalContentSize,
+                                                             c.screen.visible));
+        controller.view()->selectPage(c.page);
+        settle();
+        QTest::qWait(50);
+        return *controller.view();
+    }
+
+    QFont m_font = QApplication::font();
+    FakeAppEnvironment m_fakes;
+    AppEnvironment m_environment;
+    std::unique_ptr<AppComposition> m_composition;
+};
+
+class DrawnLayoutTest : public DrawnLayoutFixture, public testing::WithParamInterface<DrawnPageCase> {};
+
+// Every page as it is drawn: each control whole inside what holds it or in a pane that scrolls to
+// it, each text whole.
+TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
+{
+    const DrawnPageCase c = GetParam();
+    SettingsView& view = show(c);
+    if (c.page == SettingsPage::commands) {
+        // The command's trigger with rows in its lists, as the inspector shows it.
+        auto* builder = qobject_cast<WorkflowBuilderView*>(view.currentPage());
+        ASSERT_NE(builder, nullptr);
+        WorkflowBuilderSession& session = builder->session();
+        ASSERT_TRUE(session.draft());
+        WorkflowBuilderDraft draft = *session.draft();
+        draft.keywords = {"translate"};
+        draft.triggerPhrases = {"翻訳して"};
+        draft.removablePhrases = {"ください"};
+        session.editFields(draft);
+        session.selectTrigger();
+        settle();
+    }
+    QTest::qWait(50);
+    const QString name = QStringLiteral("drawn-%1-%2-%3")
+                             .arg(toRaw(c.page), c.language.rawValue(), QString::fromLatin1(c.screen.name));
+    saveScreenshot(*m_composition->settingsWindow().window(), name);
+    const QStringList faults = drawnFaults(m_composition->settingsWindow().window());
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();
+}
+
+// A sheet as the user opens it from its page, at its own size, in either language.
+struct DrawnSheetCase {
+    const char* name;
+    SettingsPage page;
+    std::function<void(SettingsView&)> open;
+    // Texts the sheet draws itself (not through a label): each must be in a shown label, so that
+    // the walk judges it whole. [0] Japanese, [1] English.
+    std::array<const char*, 2> shownText = {nullptr, nullptr};
+    AppLanguage language = AppLanguage::japanese;
+};
+
+void PrintTo(const DrawnSheetCase& c, std::ostream* out)
+{
+    *out << c.name << " in " << c.language.rawValue().toStdString();
+}
+
+template <typename Page> Page* drawnPage(SettingsView& view)
+{
+    auto* page = view.currentPage()->findChild<Page*>();
+    return page ? page : qobject_cast<Page*>(view.currentPage());
+}
+
+std::vector<DrawnSheetCase> drawnSheetCases()
+{
+    const std::vector<DrawnSheetCase> sheets = {
+        {"iconRules", SettingsPage::websites,
+         [](SettingsView& view) { emit drawnPage<WebsiteEditorPane>(view)->iconRulesRequested(); },
+         {"またはドロップ", "or drop"}},
+        {"bulkImport", SettingsPage::websites,
+         [](SettingsView& view) {
+             view.currentPage()->findChild<QPushButton*>(QStringLiteral("websites-bulk-import"))->click();
+         }},
+        {"dockPicker", SettingsPage::dock, [](SettingsView& view) { drawnPage<DockSettingsPage>(view)->openPicker(); }},
+        {"shareCard", SettingsPage::dashboard,
+         [](SettingsView& view) { drawnPage<DashboardPage>(view)->openShareCard(); }},
+        {"applicationPicker", SettingsPage::commands,
+         [](SettingsView& view) {
+             drawnPage<WorkflowBuilderView>(view)->pickApplication(ResourcePickerTarget::firstOpen());
+         }},
+        {"websitePicker", SettingsPage::commands,
+         [](SettingsView& view) {
+             drawnPage<WorkflowBuilderView>(view)->pickWebsite(ResourcePickerTarget::firstOpen());
+         }},
+        {"shortcutLibrary", SettingsPage::commands,
+         [](SettingsView& view) {
+             ShortcutLibraryContext chrome;
+             chrome.name = QStringLiteral("Google Chrome");
+             drawnPage<WorkflowBuilderView>(view)->openShortcutLibrary(chrome);
+         }},
+        {"tutorial", SettingsPage::settings, [](SettingsView& view) { view.showFirstRunTutorial(); }},
+        {"permissions", SettingsPage::settings, [](SettingsView& view) { view.showPermissionSetup(); }},
+    };
+    std::vector<DrawnSheetCase> cases;
+    for (const DrawnSheetCase& sheet : sheets) {
+        for (AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+            DrawnSheetCase c = sheet;
+            c.language = language;
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+class DrawnSheetTest : public DrawnLayoutFixture, public testing::WithParamInterface<DrawnSheetCase> {};
+
+// Every sheet as it is drawn, judged as the pages are. A sheet may open modally (its own event
+// loop): it is judged and closed from inside that loop.
+TEST_P(DrawnSheetTest, EveryControlOfTheSheetIsDrawnWhole)
+{
+    const DrawnSheetCase& c = GetParam();
+    SettingsView& view = show({c.page, c.language, kDrawnScreens[0]});
+    const QString name = QStringLiteral("drawn-sheet-%1-%2").arg(QLatin1String(c.name), c.language.rawValue());
+    QSet<QWidget*> before;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            before.insert(window);
+        }
+    }
+    QStringList faults;
+    bool judged = false;
+    bool shown = true;
+    const auto judge = [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || before.contains(window) || judged) {
+                continue;
+            }
+            judged = true;
+            saveScreenshot(*window, name);
+            faults = drawnFaults(window);
+            if (const char* text = c.shownText[c.language == AppLanguage::english ? 1 : 0]) {
+                const QList<QLabel*> labels = window->findChildren<QLabel*>();
+                shown = std::any_of(labels.begin(), labels.end(), [text](const QLabel* label) {
+                    return label->isVisible() && label->text().contains(QString::fromUtf8(text));
+                });
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(window)) {
+                dialog->reject();
+            } else {
+                window->close();
+            }
+        }
+    };
+    QTimer judging;
+    judging.setInterval(300);
+    QObject::connect(&judging, &QTimer::timeout, judge);
+    judging.start();
+    c.open(view);
+    QTRY_VERIFY_WITH_TIMEOUT(judged, 5000);
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();
+    EXPECT_TRUE(shown) << name.toStdString() << " draws its caption where the walk cannot judge it";
+}
+
+INSTANTIATE_TEST_SUITE_P(SheetsLanguages, DrawnSheetTest, testing::ValuesIn(drawnSheetCases()),
+                         [](const testing::TestParamInfo<DrawnSheetCase>& info) {
+                             return std::string(info.param.name) + "_" +
+                                    info.param.language.rawValue().toStdString();
+                         });
+
+INSTANTIATE_TEST_SUITE_P(PagesLanguagesScreens, DrawnLayoutTest, testing::ValuesIn(drawnPageCases()),
+                         drawnCaseName);
+
+} // namespace
