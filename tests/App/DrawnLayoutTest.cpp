@@ -1,20 +1,22 @@
+#include "Views/Shared/DrawnLayout.h"
 #include "App/AppComposition.h"
 #include "App/InterfaceFont.h"
 #include "App/SettingsWindowController.h"
 #include "Models/AppSettings.h"
 #include "Services/SearchCoordinator.h"
+#include "Services/WebsiteStore.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
 #include "Support/ViewTestHelpers.h"
-#include "Services/WebsiteStore.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Dashboard/DashboardPage.h"
 #include "Views/Dock/DockSettingsPage.h"
+#include "Views/Scheduling/CalendarEditorSheet.h"
+#include "Views/Scheduling/ReminderEditorSheet.h"
 #include "Views/Settings/SettingsView.h"
-#include "Views/Settings/WebsiteEditorPane.h"
 #include "Views/Settings/SettingsWindowLayout.h"
-#include "Views/Shared/DrawnLayout.h"
+#include "Views/Settings/WebsiteEditorPane.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +28,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -53,7 +55,8 @@ void PrintTo(const DrawnPageCase& c, std::ostream* out)
 
 std::string drawnCaseName(const testing::TestParamInfo<DrawnPageCase>& info)
 {
-    QString name = toRaw(info.param.page) + "_" + info.param.language.rawValue() + "_" + info.param.screen.name;
+    QString name =
+        toRaw(info.param.page) + "_" + info.param.language.rawValue() + "_" + info.param.screen.name;
     return name.replace(QLatin1Char('x'), QLatin1Char('_')).toStdString();
 }
 
@@ -94,6 +97,8 @@ protected:
         }
         m_environment = m_fakes.environment(m_home.dataFolder());
         m_composition = std::make_unique<AppComposition>(m_environment);
+        // The tutorial is a sheet of its own, judged when it is asked for.
+        m_composition->settings().setInitialSetupCompleted(true);
         QSignalSpy scanned(&m_composition->searchCoordinator(), &SearchCoordinator::applicationsRefreshed);
         m_composition->searchCoordinator().refreshApplications();
         ASSERT_TRUE(scanned.wait(5000));
@@ -115,9 +120,8 @@ protected:
         controller.show();
         QWidget* window = controller.window();
         window->setMinimumSize(SettingsWindowLayout::minimumContentSize(c.screen.visible));
-        window->resize(
-            SettingsWindowLayout::contentSizeForPresentation(SettingsWindowLayout::naturalContentSize,
-                                                             c.screen.visible));
+        window->resize(SettingsWindowLayout::contentSizeForPresentation(
+            SettingsWindowLayout::naturalContentSize, c.screen.visible));
         controller.view()->selectPage(c.page);
         settle();
         QTest::qWait(50);
@@ -138,12 +142,27 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
 {
     const DrawnPageCase c = GetParam();
     SettingsView& view = show(c);
+    const QString name = QStringLiteral("drawn-%1-%2-%3")
+                             .arg(toRaw(c.page), c.language.rawValue(), QString::fromLatin1(c.screen.name));
+    QStringList faults;
     if (c.page == SettingsPage::commands) {
-        // The command's trigger with rows in its lists, as the inspector shows it.
+        // The command's step in each of its kinds, as the inspector shows it.
         auto* builder = qobject_cast<WorkflowBuilderView*>(view.currentPage());
         ASSERT_NE(builder, nullptr);
         WorkflowBuilderSession& session = builder->session();
-        ASSERT_TRUE(session.draft());
+        ASSERT_TRUE(session.draft() && !session.draft()->steps.isEmpty());
+        const QUuid step = session.draft()->steps.first().id;
+        for (WorkflowStep::Kind kind : WorkflowStep::allKinds()) {
+            session.changeStepKind(step, kind);
+            session.selectStep(step);
+            settle();
+            QTest::qWait(20);
+            for (const QString& fault : drawnFaults(m_composition->settingsWindow().window())) {
+                faults << WorkflowStep::title(kind) + QStringLiteral(": ") + fault;
+            }
+        }
+        saveScreenshot(*m_composition->settingsWindow().window(), name + QStringLiteral("-step"));
+        // Then the trigger with rows in its lists.
         WorkflowBuilderDraft draft = *session.draft();
         draft.keywords = {"translate"};
         draft.triggerPhrases = {"翻訳して"};
@@ -153,10 +172,8 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
         settle();
     }
     QTest::qWait(50);
-    const QString name = QStringLiteral("drawn-%1-%2-%3")
-                             .arg(toRaw(c.page), c.language.rawValue(), QString::fromLatin1(c.screen.name));
     saveScreenshot(*m_composition->settingsWindow().window(), name);
-    const QStringList faults = drawnFaults(m_composition->settingsWindow().window());
+    faults << drawnFaults(m_composition->settingsWindow().window());
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();
 }
 
@@ -164,7 +181,7 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
 struct DrawnSheetCase {
     const char* name;
     SettingsPage page;
-    std::function<void(SettingsView&)> open;
+    std::function<void(SettingsView&, AppLanguage)> open;
     // Texts the sheet draws itself (not through a label): each must be in a shown label, so that
     // the walk judges it whole. [0] Japanese, [1] English.
     std::array<const char*, 2> shownText = {nullptr, nullptr};
@@ -176,6 +193,30 @@ void PrintTo(const DrawnSheetCase& c, std::ostream* out)
     *out << c.name << " in " << c.language.rawValue().toStdString();
 }
 
+SchedulingDestinationList drawnDestinations()
+{
+    return {{QStringLiteral("仕事"), QStringLiteral("家族")},
+            QStringLiteral("仕事"),
+            SchedulingPermissionPolicy::guidance(SchedulingPermissionKind::calendar,
+                                                 SchedulingPermissionState::granted)};
+}
+
+QList<QUrl> drawnNoFiles(QWidget*)
+{
+    return {};
+}
+
+QDateTime drawnNow()
+{
+    return QDateTime(QDate(2026, 3, 5), QTime(8, 0));
+}
+
+void openDrawnSheet(QDialog* sheet)
+{
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
 template <typename Page> Page* drawnPage(SettingsView& view)
 {
     auto* page = view.currentPage()->findChild<Page*>();
@@ -185,32 +226,61 @@ template <typename Page> Page* drawnPage(SettingsView& view)
 std::vector<DrawnSheetCase> drawnSheetCases()
 {
     const std::vector<DrawnSheetCase> sheets = {
-        {"iconRules", SettingsPage::websites,
-         [](SettingsView& view) { emit drawnPage<WebsiteEditorPane>(view)->iconRulesRequested(); },
+        {"iconRules",
+         SettingsPage::websites,
+         [](SettingsView& view, AppLanguage) {
+             emit drawnPage<WebsiteEditorPane>(view)->iconRulesRequested();
+         },
          {"またはドロップ", "or drop"}},
         {"bulkImport", SettingsPage::websites,
-         [](SettingsView& view) {
+         [](SettingsView& view, AppLanguage) {
              view.currentPage()->findChild<QPushButton*>(QStringLiteral("websites-bulk-import"))->click();
          }},
-        {"dockPicker", SettingsPage::dock, [](SettingsView& view) { drawnPage<DockSettingsPage>(view)->openPicker(); }},
+        {"dockPicker", SettingsPage::dock,
+         [](SettingsView& view, AppLanguage) { drawnPage<DockSettingsPage>(view)->openPicker(); }},
         {"shareCard", SettingsPage::dashboard,
-         [](SettingsView& view) { drawnPage<DashboardPage>(view)->openShareCard(); }},
+         [](SettingsView& view, AppLanguage) { drawnPage<DashboardPage>(view)->openShareCard(); }},
         {"applicationPicker", SettingsPage::commands,
-         [](SettingsView& view) {
+         [](SettingsView& view, AppLanguage) {
              drawnPage<WorkflowBuilderView>(view)->pickApplication(ResourcePickerTarget::firstOpen());
          }},
         {"websitePicker", SettingsPage::commands,
-         [](SettingsView& view) {
+         [](SettingsView& view, AppLanguage) {
              drawnPage<WorkflowBuilderView>(view)->pickWebsite(ResourcePickerTarget::firstOpen());
          }},
         {"shortcutLibrary", SettingsPage::commands,
-         [](SettingsView& view) {
+         [](SettingsView& view, AppLanguage) {
              ShortcutLibraryContext chrome;
              chrome.name = QStringLiteral("Google Chrome");
              drawnPage<WorkflowBuilderView>(view)->openShortcutLibrary(chrome);
          }},
-        {"tutorial", SettingsPage::settings, [](SettingsView& view) { view.showFirstRunTutorial(); }},
-        {"permissions", SettingsPage::settings, [](SettingsView& view) { view.showPermissionSetup(); }},
+        {"tutorial", SettingsPage::settings,
+         [](SettingsView& view, AppLanguage) { view.showFirstRunTutorial(); }},
+        {"permissions", SettingsPage::settings,
+         [](SettingsView& view, AppLanguage) { view.showPermissionSetup(); }},
+        {"calendarEditor", SettingsPage::scheduling,
+         [](SettingsView& view, AppLanguage language) {
+             CalendarEditDraft draft;
+             draft.title = QStringLiteral("四半期の振り返りミーティング（全体）");
+             draft.startDate = QDateTime(QDate(2026, 3, 6), QTime(15, 0));
+             draft.endDate = draft.startDate.addSecs(3600);
+             draft.calendarTitle = QStringLiteral("仕事");
+             draft.urlString = QStringLiteral("https://chat.example.com/room/42");
+             draft.attachmentURLs = {QUrl::fromLocalFile("/home/user/資料/議事次第.pdf")};
+             openDrawnSheet(new CalendarEditorSheet(
+                 {draft, language, drawnDestinations, drawnNoFiles, drawnNow}, view.window()));
+         }},
+        {"reminderEditor", SettingsPage::scheduling,
+         [](SettingsView& view, AppLanguage language) {
+             ReminderEditDraft draft;
+             draft.title = QStringLiteral("牛乳を買う");
+             draft.dueDate = QDateTime(QDate(2026, 3, 6), QTime(0, 0));
+             draft.hasDueDate = true;
+             draft.addsAlert = true;
+             draft.listTitle = QStringLiteral("仕事");
+             openDrawnSheet(new ReminderEditorSheet(
+                 {draft, 540, language, drawnDestinations, drawnNoFiles, drawnNow}, view.window()));
+         }},
     };
     std::vector<DrawnSheetCase> cases;
     for (const DrawnSheetCase& sheet : sheets) {
@@ -231,7 +301,8 @@ TEST_P(DrawnSheetTest, EveryControlOfTheSheetIsDrawnWhole)
 {
     const DrawnSheetCase& c = GetParam();
     SettingsView& view = show({c.page, c.language, kDrawnScreens[0]});
-    const QString name = QStringLiteral("drawn-sheet-%1-%2").arg(QLatin1String(c.name), c.language.rawValue());
+    const QString name =
+        QStringLiteral("drawn-sheet-%1-%2").arg(QLatin1String(c.name), c.language.rawValue());
     QSet<QWidget*> before;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible()) {
@@ -266,7 +337,7 @@ TEST_P(DrawnSheetTest, EveryControlOfTheSheetIsDrawnWhole)
     judging.setInterval(300);
     QObject::connect(&judging, &QTimer::timeout, judge);
     judging.start();
-    c.open(view);
+    c.open(view, c.language);
     QTRY_VERIFY_WITH_TIMEOUT(judged, 5000);
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();
     EXPECT_TRUE(shown) << name.toStdString() << " draws its caption where the walk cannot judge it";

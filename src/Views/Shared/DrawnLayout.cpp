@@ -109,7 +109,8 @@ std::optional<QString> textFault(const QWidget* widget)
             return std::nullopt;
         }
         const QSize needed = label->sizeHint();
-        if (needed.width() > label->width() + kDrawnSlack || needed.height() > label->height() + kDrawnSlack) {
+        if (needed.width() > label->width() + kDrawnSlack ||
+            needed.height() > label->height() + kDrawnSlack) {
             return QStringLiteral("needs %1x%2 but is %3x%4")
                 .arg(needed.width())
                 .arg(needed.height())
