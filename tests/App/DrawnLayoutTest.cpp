@@ -17,6 +17,11 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsWindowLayout.h"
 #include "Views/Settings/WebsiteEditorPane.h"
+#include "Views/Settings/WebsiteIconCropSheet.h"
+#include "Views/Settings/WebsiteIconRulesSheet.h"
+#include "Views/Settings/WebsiteRuleOverwriteSheet.h"
+#include "Views/Settings/WebsiteSettingsModel.h"
+#include "Views/Settings/WebsiteSettingsPage.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +263,21 @@ std::vector<DrawnSheetCase> drawnSheetCases()
          [](SettingsView& view, AppLanguage) { view.showFirstRunTutorial(); }},
         {"permissions", SettingsPage::settings,
          [](SettingsView& view, AppLanguage) { view.showPermissionSetup(); }},
+        {"iconCrop", SettingsPage::websites,
+         [](SettingsView& view, AppLanguage language) {
+             QImage wide(96, 48, QImage::Format_ARGB32);
+             wide.fill(Qt::darkCyan);
+             openDrawnSheet(new WebsiteIconCropSheet(
+                 wide, [](const QByteArray&) { return std::optional<QString>(); }, language, view.window()));
+         }},
+        {"iconRuleOverwrite", SettingsPage::websites,
+         [](SettingsView& view, AppLanguage language) {
+             WebsiteStore& store = drawnPage<WebsiteSettingsPage>(view)->model().store();
+             WebsiteIconRule incoming = store.iconRules().first();
+             incoming.id = QUuid::createUuid();
+             openDrawnSheet(new WebsiteRuleOverwriteSheet(store, {store.iconRules().first(), incoming},
+                                                          language, view.window()));
+         }},
         {"calendarEditor", SettingsPage::scheduling,
          [](SettingsView& view, AppLanguage language) {
              CalendarEditDraft draft;
