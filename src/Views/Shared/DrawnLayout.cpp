@@ -56,7 +56,7 @@ const QAbstractScrollArea* drawnViewportOwner(const QWidget* parent)
 }
 
 // Where the control lies against what holds it: whole inside, or in a pane that scrolls to it.
-std::optional<QString> placeFault(const QWidget* widget)
+std::optional<QString> drawnPlaceFault(const QWidget* widget)
 {
     const QWidget* parent = widget->parentWidget();
     const QRect place = widget->geometry();
@@ -85,7 +85,7 @@ std::optional<QString> placeFault(const QWidget* widget)
 }
 
 // Whether the control's own text is shown whole.
-std::optional<QString> textFault(const QWidget* widget)
+std::optional<QString> drawnTextFault(const QWidget* widget)
 {
     if (const auto* elided = qobject_cast<const ElidedLabel*>(widget)) {
         // Cut on purpose: the whole text is its tooltip.
@@ -146,7 +146,7 @@ QList<Fault> faults(const QWidget* root)
         if (!widget->isVisible() || widget->window() != root->window() || widget->isWindow()) {
             continue;
         }
-        for (const auto& fault : {placeFault(widget), textFault(widget)}) {
+        for (const auto& fault : {drawnPlaceFault(widget), drawnTextFault(widget)}) {
             if (fault) {
                 found.append({drawnPath(widget, root), *fault});
             }
