@@ -28,10 +28,12 @@
 #include <algorithm>
 #include <array>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -179,6 +181,17 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
     QTest::qWait(50);
     saveScreenshot(*m_composition->settingsWindow().window(), name);
     faults << drawnFaults(m_composition->settingsWindow().window());
+    // At the window's own size everything fits: no pane needs to scroll across.
+    if (c.screen.visible == kDrawnScreens[0].visible) {
+        for (const QAbstractScrollArea* area :
+             m_composition->settingsWindow().window()->findChildren<QAbstractScrollArea*>()) {
+            if (area->isVisible() && area->horizontalScrollBar()->isVisible()) {
+                faults << QStringLiteral("%1 %2 inside %3 scrolls across")
+                              .arg(QString::fromLatin1(area->metaObject()->className()), area->objectName(),
+                                   area->parentWidget()->objectName());
+            }
+        }
+    }
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();
 }
 
