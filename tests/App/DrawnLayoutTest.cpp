@@ -22,6 +22,7 @@
 #include "Views/Settings/WebsiteRuleOverwriteSheet.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
+#include "Views/Shared/KeyCombinationRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,16 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
         draft.removablePhrases = {"ください"};
         session.editFields(draft);
         session.selectTrigger();
+        settle();
+        // The shortcut field while it records: its prompt cut short with the whole of it as its tooltip.
+        auto* recorder =
+            builder->findChild<KeyCombinationRecorder*>(QStringLiteral("builder-shortcut-recorder"));
+        ASSERT_NE(recorder, nullptr);
+        recorder->startRecording();
+        settle();
+        saveScreenshot(*m_composition->settingsWindow().window(), name + QStringLiteral("-recording"));
+        faults << drawnFaults(m_composition->settingsWindow().window());
+        recorder->stopRecording();
         settle();
     }
     QTest::qWait(50);
