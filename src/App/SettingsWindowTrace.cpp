@@ -7,6 +7,7 @@
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowListPane.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Shared/DrawnLayout.h"
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
 
@@ -238,6 +239,12 @@ void takePictures(SettingsWindowController& window, AppSettings& settings, const
             const QString base = QDir(folder).filePath(
                 QStringLiteral("settings-%1-%2").arg(shown.language.rawValue(), toRaw(shown.page)));
             window.window()->grab().save(base + QStringLiteral(".png"));
+            // What is drawn cut on the page: a control outside its pane or a text shown short.
+            for (const DrawnLayout::Fault& fault : DrawnLayout::faults(window.window())) {
+                qInfo().noquote() << QStringLiteral("Quorlin: settings drawn cut on %1 in %2: %3")
+                                         .arg(toRaw(shown.page), shown.language.rawValue(),
+                                              DrawnLayout::describe(fault));
+            }
             // A long page is also taken whole, as if the window were tall enough.
             if (auto* scroll =
                     window.view()->findChild<QScrollArea*>(QStringLiteral("settings-page-scroll"))) {

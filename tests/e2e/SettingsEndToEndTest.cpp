@@ -23,6 +23,18 @@ using e2e::RunningQuorlin;
 using e2e::screenshotsFolder;
 using e2e::waitForFile;
 
+// What the settings window draws cut while it pictures every page in both languages: a control
+// outside the pane that holds it (a pane that does not scroll to it), or a text shown short.
+QStringList drawnCuts(RunningQuorlin& quorlin)
+{
+    QStringList cuts;
+    const QRegularExpression line(QStringLiteral("Quorlin: settings drawn cut [^\n]*"));
+    for (auto matches = line.globalMatch(quorlin.output()); matches.hasNext();) {
+        cuts << matches.next().captured(0);
+    }
+    return cuts;
+}
+
 class SettingsEndToEndTest : public TemporaryHomeTest {
 protected:
     void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
@@ -59,6 +71,8 @@ TEST_F(SettingsEndToEndTest, EveryPageIsPicturedInBothLanguages)
             EXPECT_TRUE(QFileInfo(path).size() > 0) << path.toStdString();
         }
     }
+    // At the window's own size nothing is drawn cut on any page, in either language.
+    EXPECT_EQ(drawnCuts(quorlin).join('\n').toStdString(), "");
     // The walk switched the language and back: the title followed each time.
     EXPECT_TRUE(quorlin.output().contains("settings window \"Quorlin Settings\""));
     EXPECT_TRUE(windowNamed("Quorlin 設定"));
@@ -131,9 +145,10 @@ TEST(SettingsSmallScreenEndToEndTest, TheWindowFitsTheScreenCentred)
     EXPECT_EQ(quorlin.process().state(), QProcess::Running);
 }
 
-// An 800 x 600 screen: the window fits it, and each page either fits its area or scrolls across;
-// none is cut on the right. Pictured in both languages.
-TEST(SettingsSmallScreenEndToEndTest, OnAnEightHundredScreenNoPageIsCut)
+// An 800 x 600 screen: the window fits it, and on every page in either language each control is
+// drawn whole inside its pane, or in one that scrolls to it with a bar; no text is cut short.
+// Pictured in both languages.
+TEST(SettingsSmallScreenEndToEndTest, OnAnEightHundredScreenNothingIsDrawnCut)
 {
     SmallScreenSettings screen(QStringLiteral("800x600x24"), QStringLiteral("screen-800x600"));
     ASSERT_NO_FATAL_FAILURE(screen.start());
@@ -141,16 +156,7 @@ TEST(SettingsSmallScreenEndToEndTest, OnAnEightHundredScreenNoPageIsCut)
     RunningQuorlin& quorlin = *screen.quorlin;
     const QString& folder = screen.folder;
 
-    const QRegularExpression area(
-        QStringLiteral("settings page area (\\d+) wide, page needs (\\d+), scrolls across (yes|no)"));
-    int seen = 0;
-    for (auto matches = area.globalMatch(quorlin.output()); matches.hasNext();) {
-        const QRegularExpressionMatch match = matches.next();
-        ++seen;
-        EXPECT_TRUE(match.captured(2).toInt() <= match.captured(1).toInt() || match.captured(3) == "yes")
-            << match.captured(0).toStdString();
-    }
-    EXPECT_GT(seen, 0) << quorlin.output().toStdString();
+    EXPECT_EQ(drawnCuts(quorlin).join('\n').toStdString(), "");
     const QStringList ids =
         e2e::xdotoolLines(x.display(), {"search", "--onlyvisible", "--name", "Quorlin 設定"});
     ASSERT_EQ(ids.size(), 1);

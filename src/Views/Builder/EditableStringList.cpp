@@ -85,7 +85,9 @@ void EditableStringList::rebuild()
         });
         line->addWidget(field, 1);
         auto* remove = new QToolButton;
-        remove->setIcon(SymbolIcons::icon(QStringLiteral("xmark")));
+        // Secondary, as the other rows' remove buttons: the theme's close symbol is a heavy black cross.
+        remove->setIcon(
+            SymbolIcons::tinted(QStringLiteral("xmark"), remove->palette().color(QPalette::PlaceholderText)));
         remove->setAutoRaise(true);
         remove->setToolTip(inspectorText(InspectorText::removeRow, m_language));
         remove->setAccessibleName(remove->toolTip());

@@ -1,9 +1,42 @@
 #include "Views/Builder/InspectorField.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+namespace {
+
+// The text of a wrapping check row: a click on it toggles the box, as a click on a check box's own
+// text does.
+class InspectorCheckText : public QLabel {
+public:
+    InspectorCheckText(const QString& text, QCheckBox* box) : QLabel(text), m_box(box)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setMinimumWidth(40);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            m_box->isEnabled()) {
+            m_box->click();
+        }
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    QCheckBox* m_box;
+};
+
+} // namespace
 
 InspectorField::InspectorField(const QString& title, const QString& help, QWidget* parent) : QFrame(parent)
 {
@@ -14,6 +47,8 @@ InspectorField::InspectorField(const QString& title, const QString& help, QWidge
     heading->setSpacing(3);
     m_title = new QLabel(title);
     m_title->setTextFormat(Qt::PlainText);
+    // A long title wraps in the narrow pane rather than widening it.
+    m_title->setWordWrap(true);
     QFont font = m_title->font();
     font.setPointSizeF(font.pointSizeF() * 0.95);
     font.setWeight(QFont::DemiBold);
@@ -41,6 +76,19 @@ QLabel* InspectorField::caption(const QString& text)
     font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setFont(font);
     return label;
+}
+
+QWidget* InspectorField::wrappingCheckRow(QCheckBox* box, const QString& text)
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    box->setText(QString());
+    box->setAccessibleName(text);
+    line->addWidget(box, 0, Qt::AlignTop);
+    line->addWidget(new InspectorCheckText(text, box), 1);
+    return row;
 }
 
 QString InspectorField::title() const

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QCheckBox;
 class QLabel;
 class QVBoxLayout;
 
@@ -21,6 +22,9 @@ public:
 
     // The secondary caption style the inspector uses under its controls.
     static QLabel* caption(const QString& text);
+    // A check box whose text wraps in the narrow pane: the box, then its text as a wrapping label
+    // that toggles it when clicked. The box keeps the text as its accessible name.
+    static QWidget* wrappingCheckRow(QCheckBox* box, const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -65,7 +65,8 @@ QScrollArea* InspectorPane::scrolling(QWidget* content)
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The pane is narrow: what still does not fit scrolls across with a bar, never cut off unseen.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // No Tab stop of its own: the pane scrolls to whichever of its fields takes the focus.
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);

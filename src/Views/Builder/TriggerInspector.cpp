@@ -23,14 +23,14 @@ TriggerInspector::TriggerInspector(WorkflowBuilderSession& session, AppLanguage 
         new InspectorHeader(text(InspectorText::settingsTitle), QStringLiteral("slider.horizontal.3")));
 
     auto* shown = new InspectorField(text(InspectorText::fieldShowInResults), QString());
-    m_anyInput = new QCheckBox(text(InspectorText::anyInput));
+    m_anyInput = new QCheckBox;
     connect(m_anyInput, &QCheckBox::toggled, this, [this](bool on) {
         if (auto draft = m_session.draft()) {
             draft->acceptsAnyInput = on;
             m_session.editFields(*draft);
         }
     });
-    shown->addContent(m_anyInput);
+    shown->addContent(InspectorField::wrappingCheckRow(m_anyInput, text(InspectorText::anyInput)));
     shown->addContent(InspectorField::caption(text(InspectorText::anyInputCaption)));
     column->addWidget(shown);
 

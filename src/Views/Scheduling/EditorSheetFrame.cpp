@@ -41,7 +41,8 @@ EditorSheetFrame::EditorSheetFrame(AppLanguage language, const QString& saveTitl
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A sheet made narrower than its fields scrolls across with a bar rather than cutting them off.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* body = new QWidget;
     m_content = new QVBoxLayout(body);
     m_content->setContentsMargins(24, 8, 24, 24);

@@ -16,7 +16,9 @@ ScrollingColumn scrollingColumn(QVBoxLayout* outer, int maxWidth, QWidget* paren
     auto* scroll = new QScrollArea(parent);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On a small screen the editor may be narrower than its fields: it scrolls across with a bar
+    // rather than cutting them off.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // No Tab stop of its own: the editor scrolls to whichever field takes the focus.
     scroll->setFocusPolicy(Qt::NoFocus);
     auto* holder = new QWidget;

@@ -113,23 +113,55 @@ private:
 } // namespace
 
 // The new rule's picture: press to choose a file, or drop one. Shows the chosen icon once saved.
+// Its caption is a wrapping label, so the tile grows to the caption's lines in whatever font draws
+// them (Japanese lines are taller than the Latin font's).
 class WebsiteIconDropTarget : public QAbstractButton {
 public:
-    WebsiteIconDropTarget(QString caption, QWidget* parent)
-        : QAbstractButton(parent), m_caption(std::move(caption))
+    WebsiteIconDropTarget(const QString& caption, QWidget* parent) : QAbstractButton(parent)
     {
-        setFixedSize(110, 82);
+        setFixedWidth(110);
+        setMinimumHeight(82);
         setAcceptDrops(true);
         setCursor(Qt::PointingHandCursor);
+        setAccessibleName(QString(caption).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(6, 8, 6, 8);
+        column->setSpacing(5);
+        column->addStretch(1);
+        m_symbol = new QLabel(this);
+        m_symbol->setAlignment(Qt::AlignHCenter);
+        column->addWidget(m_symbol);
+        m_caption = new QLabel(caption, this);
+        m_caption->setTextFormat(Qt::PlainText);
+        m_caption->setWordWrap(true);
+        m_caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        m_caption->setForegroundRole(QPalette::WindowText);
+        QPalette blue = m_caption->palette();
+        blue.setColor(QPalette::WindowText, kAccentBlue);
+        m_caption->setPalette(blue);
+        column->addWidget(m_caption);
+        column->addStretch(1);
+        for (QLabel* label : {m_symbol, m_caption}) {
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        refreshParts();
     }
     void setImage(const QImage& image)
     {
         m_image = image;
+        refreshParts();
         update();
     }
     std::function<bool(const QList<QUrl>&)> onDrop;
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        QAbstractButton::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            refreshParts();
+        }
+    }
     void dragEnterEvent(QDragEnterEvent* event) override
     {
         if (event->mimeData()->hasUrls()) {
@@ -160,24 +192,25 @@ protected:
             const QSizeF fitted = QSizeF(m_image.size()).scaled(inner.size(), Qt::KeepAspectRatio);
             painter.drawImage(
                 QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), m_image);
-            return;
         }
-        QFont caption = font();
-        caption.setPointSizeF(font().pointSizeF() * 0.85);
-        const QFontMetricsF metrics(caption);
-        const qreal textHeight = metrics.height() * 2;
-        const qreal symbol = 22;
-        const qreal top = (height() - symbol - 5 - textHeight) / 2;
-        SymbolIcons::tinted(QStringLiteral("photo.badge.plus"), kAccentBlue)
-            .paint(&painter, QRectF((width() - symbol) / 2, top, symbol, symbol).toRect());
-        painter.setFont(caption);
-        painter.setPen(kAccentBlue);
-        painter.drawText(QRectF(0, top + symbol + 5, width(), textHeight), Qt::AlignHCenter | Qt::AlignTop,
-                         m_caption);
     }
 
 private:
-    QString m_caption;
+    // The symbol and caption show while no picture is chosen; the caption a little smaller than
+    // the sheet's text.
+    void refreshParts()
+    {
+        QFont small = font();
+        small.setPointSizeF(font().pointSizeF() * 0.85);
+        m_caption->setFont(small);
+        m_symbol->setPixmap(
+            SymbolIcons::tinted(QStringLiteral("photo.badge.plus"), kAccentBlue).pixmap(22, 22));
+        m_symbol->setVisible(m_image.isNull());
+        m_caption->setVisible(m_image.isNull());
+    }
+
+    QLabel* m_symbol;
+    QLabel* m_caption;
     QImage m_image;
 };
 

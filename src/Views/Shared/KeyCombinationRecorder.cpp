@@ -3,6 +3,7 @@
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
 #include "Models/TextTable.h"
 #include "Platform/KeyboardCapture.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QApplication>
@@ -77,8 +78,7 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
     inside->setContentsMargins(12, 0, 12, 0);
     inside->setSpacing(8);
     m_symbol = new QLabel(m_field);
-    m_text = new QLabel(m_field);
-    m_text->setTextFormat(Qt::PlainText);
+    m_text = new ElidedLabel(QString(), m_field);
     QFont valueFont = m_text->font();
     valueFont.setWeight(QFont::Medium);
     m_text->setFont(valueFont);
@@ -91,8 +91,10 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
     inside->addWidget(m_text, 1);
     inside->addWidget(m_hint);
     row->addWidget(m_field, 1);
-    // The prompt ("キーを押してください…") is never cut; its hint shows where there is room for both.
-    m_field->setMinimumWidth(fieldWidth(false));
+    // A narrow place (the builder's inspector) gets the prompt ("キーを押してください…") cut short with
+    // the whole of it as its tooltip, rather than a field wider than the place; the hint shows where
+    // there is room for both.
+    m_field->setMinimumWidth(m_text->minimumSizeHint().width() + kRecorderFieldChrome + kRecorderBorderSlack);
 
     m_clear = new QToolButton(this);
     m_clear->setAutoRaise(true);
@@ -126,18 +128,16 @@ KeyCombinationRecorder::~KeyCombinationRecorder()
 QSize KeyCombinationRecorder::sizeHint() const
 {
     // Asks for room for the prompt with its hint ("Escで中止") in the interface's language.
-    return {std::max(185, fieldWidth(true) + kRecorderRowSpacing + kRecorderClearSide), 42};
+    return {std::max(185, fieldWidth() + kRecorderRowSpacing + kRecorderClearSide), 42};
 }
 
-int KeyCombinationRecorder::fieldWidth(bool withHints) const
+int KeyCombinationRecorder::fieldWidth() const
 {
     const QFontMetrics value(m_text->font());
     const QFontMetrics hint(m_hint->font());
     const auto texts = [&](RecorderText text, RecorderText hintText) {
-        const int alone = value.horizontalAdvance(tableText(kRecorderTexts, text, m_language));
-        return withHints ? alone + kRecorderHintGap +
-                               hint.horizontalAdvance(tableText(kRecorderTexts, hintText, m_language))
-                         : alone;
+        return value.horizontalAdvance(tableText(kRecorderTexts, text, m_language)) + kRecorderHintGap +
+               hint.horizontalAdvance(tableText(kRecorderTexts, hintText, m_language));
     };
     const int widest = std::max(texts(RecorderText::pressKeys, RecorderText::escapeCancels),
                                 texts(RecorderText::notSet, RecorderText::clickToRecord));
@@ -237,9 +237,9 @@ void KeyCombinationRecorder::refresh()
                                                         : QStringLiteral("keyboard"),
                                             symbolColor)
                             .pixmap(18, 18));
-    m_text->setText(m_recording         ? tableText(kRecorderTexts, RecorderText::pressKeys, m_language)
-                    : m_value.isEmpty() ? tableText(kRecorderTexts, RecorderText::notSet, m_language)
-                                        : WorkflowShortcutRecorder::displayText(m_value));
+    m_text->setFullText(m_recording         ? tableText(kRecorderTexts, RecorderText::pressKeys, m_language)
+                        : m_value.isEmpty() ? tableText(kRecorderTexts, RecorderText::notSet, m_language)
+                                            : WorkflowShortcutRecorder::displayText(m_value));
     m_hint->setText(tableText(
         kRecorderTexts, m_recording ? RecorderText::escapeCancels : RecorderText::clickToRecord, m_language));
     QPalette hintPalette = m_hint->palette();

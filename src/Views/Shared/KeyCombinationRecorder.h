@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class ElidedLabel;
 class KeyboardCapture;
 class QLabel;
 class QToolButton;
@@ -69,8 +70,8 @@ private:
     void holdKeyboard();
     void releaseKeyboard();
     void refresh();
-    // The field's width for its longest value text, and with its hint beside it.
-    int fieldWidth(bool withHints) const;
+    // The field's width for its longest value text with its hint beside it.
+    int fieldWidth() const;
 
     KeyRecording::Mode m_mode;
     AppLanguage m_language;
@@ -82,7 +83,7 @@ private:
     QTimer m_idle;
     QWidget* m_field = nullptr;
     QLabel* m_symbol = nullptr;
-    QLabel* m_text = nullptr;
+    ElidedLabel* m_text = nullptr;
     QLabel* m_hint = nullptr;
     QToolButton* m_clear = nullptr;
 };

@@ -1,0 +1,399 @@
+#include "Views/Shared/DrawnLayout.h"
+#include "App/AppComposition.h"
+#include "App/InterfaceFont.h"
+#include "App/SettingsWindowController.h"
+#include "Models/AppSettings.h"
+#include "Services/SearchCoordinator.h"
+#include "Services/WebsiteStore.h"
+#include "Support/FakeAppEnvironment.h"
+#include "Support/TemporaryHome.h"
+#include "Support/ViewTestHelpers.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Builder/WorkflowBuilderView.h"
+#include "Views/Dashboard/DashboardPage.h"
+#include "Views/Dock/DockSettingsPage.h"
+#include "Views/Scheduling/CalendarEditorSheet.h"
+#include "Views/Scheduling/ReminderEditorSheet.h"
+#include "Views/Settings/SettingsView.h"
+#include "Views/Settings/SettingsWindowLayout.h"
+#include "Views/Settings/WebsiteEditorPane.h"
+#include "Views/Settings/WebsiteIconCropSheet.h"
+#include "Views/Settings/WebsiteIconRulesSheet.h"
+#include "Views/Settings/WebsiteRuleOverwriteSheet.h"
+#include "Views/Settings/WebsiteSettingsModel.h"
+#include "Views/Settings/WebsiteSettingsPage.h"
+#include "Views/Shared/KeyCombinationRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The screens the settings window meets: a common one, where it has its natural size, and the
+// smallest the program supports.
+struct DrawnScreen {
+    const char* name;
+    QSize visible;
+};
+constexpr DrawnScreen kDrawnScreens[] = {{"1440x900", {1440, 875}}, {"800x600", {800, 575}}};
+
+struct DrawnPageCase {
+    SettingsPage page;
+    AppLanguage language;
+    DrawnScreen screen;
+};
+
+void PrintTo(const DrawnPageCase& c, std::ostream* out)
+{
+    *out << toRaw(c.page).toStdString() << " in " << c.language.rawValue().toStdString() << " on "
+         << c.screen.name;
+}
+
+std::string drawnCaseName(const testing::TestParamInfo<DrawnPageCase>& info)
+{
+    QString name =
+        toRaw(info.param.page) + "_" + info.param.language.rawValue() + "_" + info.param.screen.name;
+    return name.replace(QLatin1Char('x'), QLatin1Char('_')).toStdString();
+}
+
+std::vector<DrawnPageCase> drawnPageCases()
+{
+    std::vector<DrawnPageCase> cases;
+    for (SettingsPage page : SettingsPages::allCases()) {
+        for (AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+            for (const DrawnScreen& screen : kDrawnScreens) {
+                cases.push_back({page, language, screen});
+            }
+        }
+    }
+    return cases;
+}
+
+QStringList drawnFaults(const QWidget* root)
+{
+    QStringList lines;
+    for (const DrawnLayout::Fault& fault : DrawnLayout::faults(root)) {
+        lines << DrawnLayout::describe(fault);
+    }
+    return lines;
+}
+
+// The whole program on fakes, with two applications installed and a default icon by address.
+class DrawnLayoutFixture : public TemporaryHomeTest {
+protected:
+    void SetUp() override
+    {
+        // The program's own font: Japanese lines are taller in it than in the desktop's Latin one.
+        InterfaceFont::apply();
+        const QString folder = m_home.dataHome() + "/applications/";
+        for (const char* name : {"テキストエディタ", "Calculator"}) {
+            m_fakes.applications->applications.append(
+                IndexedApplication(QString::fromUtf8(name), QString::fromUtf8(name) + ".desktop",
+                                   QUrl::fromLocalFile(folder + QString::fromUtf8(name) + ".desktop")));
+        }
+        m_environment = m_fakes.environment(m_home.dataFolder());
+        m_composition = std::make_unique<AppComposition>(m_environment);
+        // The tutorial is a sheet of its own, judged when it is asked for.
+        m_composition->settings().setInitialSetupCompleted(true);
+        QSignalSpy scanned(&m_composition->searchCoordinator(), &SearchCoordinator::applicationsRefreshed);
+        m_composition->searchCoordinator().refreshApplications();
+        ASSERT_TRUE(scanned.wait(5000));
+        ASSERT_FALSE(m_composition->stores().websites->upsertIconRule(
+            {QUuid::createUuid(), QStringLiteral("docs.google.com"), QStringLiteral("docs.png")}, false));
+    }
+
+    void TearDown() override
+    {
+        m_composition.reset();
+        QApplication::setFont(m_font);
+    }
+
+    // The window as it is shown on that screen, on the page, in the language.
+    SettingsView& show(const DrawnPageCase& c)
+    {
+        m_composition->settings().setAppLanguage(c.language);
+        SettingsWindowController& controller = m_composition->settingsWindow();
+        controller.show();
+        QWidget* window = controller.window();
+        window->setMinimumSize(SettingsWindowLayout::minimumContentSize(c.screen.visible));
+        window->resize(SettingsWindowLayout::contentSizeForPresentation(
+            SettingsWindowLayout::naturalContentSize, c.screen.visible));
+        controller.view()->selectPage(c.page);
+        settle();
+        QTest::qWait(50);
+        return *controller.view();
+    }
+
+    QFont m_font = QApplication::font();
+    FakeAppEnvironment m_fakes;
+    AppEnvironment m_environment;
+    std::unique_ptr<AppComposition> m_composition;
+};
+
+class DrawnLayoutTest : public DrawnLayoutFixture, public testing::WithParamInterface<DrawnPageCase> {};
+
+// Every page as it is drawn: each control whole inside what holds it or in a pane that scrolls to
+// it, each text whole.
+TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
+{
+    const DrawnPageCase c = GetParam();
+    SettingsView& view = show(c);
+    const QString name = QStringLiteral("drawn-%1-%2-%3")
+                             .arg(toRaw(c.page), c.language.rawValue(), QString::fromLatin1(c.screen.name));
+    QStringList faults;
+    if (c.page == SettingsPage::commands) {
+        // The command's step in each of its kinds, as the inspector shows it.
+        auto* builder = qobject_cast<WorkflowBuilderView*>(view.currentPage());
+        ASSERT_NE(builder, nullptr);
+        WorkflowBuilderSession& session = builder->session();
+        ASSERT_TRUE(session.draft() && !session.draft()->steps.isEmpty());
+        const QUuid step = session.draft()->steps.first().id;
+        for (WorkflowStep::Kind kind : WorkflowStep::allKinds()) {
+            session.changeStepKind(step, kind);
+            session.selectStep(step);
+            settle();
+            QTest::qWait(20);
+            for (const QString& fault : drawnFaults(m_composition->settingsWindow().window())) {
+                faults << WorkflowStep::title(kind) + QStringLiteral(": ") + fault;
+            }
+        }
+        saveScreenshot(*m_composition->settingsWindow().window(), name + QStringLiteral("-step"));
+        // Then the trigger with rows in its lists.
+        WorkflowBuilderDraft draft = *session.draft();
+        draft.keywords = {"translate"};
+        draft.triggerPhrases = {"翻訳して"};
+        draft.removablePhrases = {"ください"};
+        session.editFields(draft);
+        session.selectTrigger();
+        settle();
+        // The shortcut field while it records: its prompt cut short with the whole of it as its tooltip.
+        auto* recorder =
+            builder->findChild<KeyCombinationRecorder*>(QStringLiteral("builder-shortcut-recorder"));
+        ASSERT_NE(recorder, nullptr);
+        recorder->startRecording();
+        settle();
+        saveScreenshot(*m_composition->settingsWindow().window(), name + QStringLiteral("-recording"));
+        faults << drawnFaults(m_composition->settingsWindow().window());
+        recorder->stopRecording();
+        settle();
+    }
+    QTest::qWait(50);
+    saveScreenshot(*m_composition->settingsWindow().window(), name);
+    faults << drawnFaults(m_composition->settingsWindow().window());
+    // At the window's own size everything fits: no pane needs to scroll across.
+    if (c.screen.visible == kDrawnScreens[0].visible) {
+        for (const QAbstractScrollArea* area :
+             m_composition->settingsWindow().window()->findChildren<QAbstractScrollArea*>()) {
+            if (area->isVisible() && area->horizontalScrollBar()->isVisible()) {
+                faults << QStringLiteral("%1 %2 inside %3 scrolls across")
+                              .arg(QString::fromLatin1(area->metaObject()->className()), area->objectName(),
+                                   area->parentWidget()->objectName());
+            }
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();
+}
+
+// A sheet as the user opens it from its page, at its own size, in either language.
+struct DrawnSheetCase {
+    const char* name;
+    SettingsPage page;
+    std::function<void(SettingsView&, AppLanguage)> open;
+    // Texts the sheet draws itself (not through a label): each must be in a shown label, so that
+    // the walk judges it whole. [0] Japanese, [1] English.
+    std::array<const char*, 2> shownText = {nullptr, nullptr};
+    AppLanguage language = AppLanguage::japanese;
+};
+
+void PrintTo(const DrawnSheetCase& c, std::ostream* out)
+{
+    *out << c.name << " in " << c.language.rawValue().toStdString();
+}
+
+SchedulingDestinationList drawnDestinations()
+{
+    return {{QStringLiteral("仕事"), QStringLiteral("家族")},
+            QStringLiteral("仕事"),
+            SchedulingPermissionPolicy::guidance(SchedulingPermissionKind::calendar,
+                                                 SchedulingPermissionState::granted)};
+}
+
+QList<QUrl> drawnNoFiles(QWidget*)
+{
+    return {};
+}
+
+QDateTime drawnNow()
+{
+    return QDateTime(QDate(2026, 3, 5), QTime(8, 0));
+}
+
+void openDrawnSheet(QDialog* sheet)
+{
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+template <typename Page> Page* drawnPage(SettingsView& view)
+{
+    auto* page = view.currentPage()->findChild<Page*>();
+    return page ? page : qobject_cast<Page*>(view.currentPage());
+}
+
+std::vector<DrawnSheetCase> drawnSheetCases()
+{
+    const std::vector<DrawnSheetCase> sheets = {
+        {"iconRules",
+         SettingsPage::websites,
+         [](SettingsView& view, AppLanguage) {
+             emit drawnPage<WebsiteEditorPane>(view)->iconRulesRequested();
+         },
+         {"またはドロップ", "or drop"}},
+        {"bulkImport", SettingsPage::websites,
+         [](SettingsView& view, AppLanguage) {
+             view.currentPage()->findChild<QPushButton*>(QStringLiteral("websites-bulk-import"))->click();
+         }},
+        {"dockPicker", SettingsPage::dock,
+         [](SettingsView& view, AppLanguage) { drawnPage<DockSettingsPage>(view)->openPicker(); }},
+        {"shareCard", SettingsPage::dashboard,
+         [](SettingsView& view, AppLanguage) { drawnPage<DashboardPage>(view)->openShareCard(); }},
+        {"applicationPicker", SettingsPage::commands,
+         [](SettingsView& view, AppLanguage) {
+             drawnPage<WorkflowBuilderView>(view)->pickApplication(ResourcePickerTarget::firstOpen());
+         }},
+        {"websitePicker", SettingsPage::commands,
+         [](SettingsView& view, AppLanguage) {
+             drawnPage<WorkflowBuilderView>(view)->pickWebsite(ResourcePickerTarget::firstOpen());
+         }},
+        {"shortcutLibrary", SettingsPage::commands,
+         [](SettingsView& view, AppLanguage) {
+             ShortcutLibraryContext chrome;
+             chrome.name = QStringLiteral("Google Chrome");
+             drawnPage<WorkflowBuilderView>(view)->openShortcutLibrary(chrome);
+         }},
+        {"tutorial", SettingsPage::settings,
+         [](SettingsView& view, AppLanguage) { view.showFirstRunTutorial(); }},
+        {"permissions", SettingsPage::settings,
+         [](SettingsView& view, AppLanguage) { view.showPermissionSetup(); }},
+        {"iconCrop", SettingsPage::websites,
+         [](SettingsView& view, AppLanguage language) {
+             QImage wide(96, 48, QImage::Format_ARGB32);
+             wide.fill(Qt::darkCyan);
+             openDrawnSheet(new WebsiteIconCropSheet(
+                 wide, [](const QByteArray&) { return std::optional<QString>(); }, language, view.window()));
+         }},
+        {"iconRuleOverwrite", SettingsPage::websites,
+         [](SettingsView& view, AppLanguage language) {
+             WebsiteStore& store = drawnPage<WebsiteSettingsPage>(view)->model().store();
+             WebsiteIconRule incoming = store.iconRules().first();
+             incoming.id = QUuid::createUuid();
+             openDrawnSheet(new WebsiteRuleOverwriteSheet(store, {store.iconRules().first(), incoming},
+                                                          language, view.window()));
+         }},
+        {"calendarEditor", SettingsPage::scheduling,
+         [](SettingsView& view, AppLanguage language) {
+             CalendarEditDraft draft;
+             draft.title = QStringLiteral("四半期の振り返りミーティング（全体）");
+             draft.startDate = QDateTime(QDate(2026, 3, 6), QTime(15, 0));
+             draft.endDate = draft.startDate.addSecs(3600);
+             draft.calendarTitle = QStringLiteral("仕事");
+             draft.urlString = QStringLiteral("https://chat.example.com/room/42");
+             draft.attachmentURLs = {QUrl::fromLocalFile("/home/user/資料/議事次第.pdf")};
+             openDrawnSheet(new CalendarEditorSheet(
+                 {draft, language, drawnDestinations, drawnNoFiles, drawnNow}, view.window()));
+         }},
+        {"reminderEditor", SettingsPage::scheduling,
+         [](SettingsView& view, AppLanguage language) {
+             ReminderEditDraft draft;
+             draft.title = QStringLiteral("牛乳を買う");
+             draft.dueDate = QDateTime(QDate(2026, 3, 6), QTime(0, 0));
+             draft.hasDueDate = true;
+             draft.addsAlert = true;
+             draft.listTitle = QStringLiteral("仕事");
+             openDrawnSheet(new ReminderEditorSheet(
+                 {draft, 540, language, drawnDestinations, drawnNoFiles, drawnNow}, view.window()));
+         }},
+    };
+    std::vector<DrawnSheetCase> cases;
+    for (const DrawnSheetCase& sheet : sheets) {
+        for (AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+            DrawnSheetCase c = sheet;
+            c.language = language;
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+class DrawnSheetTest : public DrawnLayoutFixture, public testing::WithParamInterface<DrawnSheetCase> {};
+
+// Every sheet as it is drawn, judged as the pages are. A sheet may open modally (its own event
+// loop): it is judged and closed from inside that loop.
+TEST_P(DrawnSheetTest, EveryControlOfTheSheetIsDrawnWhole)
+{
+    const DrawnSheetCase& c = GetParam();
+    SettingsView& view = show({c.page, c.language, kDrawnScreens[0]});
+    const QString name =
+        QStringLiteral("drawn-sheet-%1-%2").arg(QLatin1String(c.name), c.language.rawValue());
+    QSet<QWidget*> before;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            before.insert(window);
+        }
+    }
+    QStringList faults;
+    bool judged = false;
+    bool shown = true;
+    const auto judge = [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || before.contains(window) || judged) {
+                continue;
+            }
+            judged = true;
+            saveScreenshot(*window, name);
+            faults = drawnFaults(window);
+            if (const char* text = c.shownText[c.language == AppLanguage::english ? 1 : 0]) {
+                const QList<QLabel*> labels = window->findChildren<QLabel*>();
+                shown = std::any_of(labels.begin(), labels.end(), [text](const QLabel* label) {
+                    return label->isVisible() && label->text().contains(QString::fromUtf8(text));
+                });
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(window)) {
+                dialog->reject();
+            } else {
+                window->close();
+            }
+        }
+    };
+    QTimer judging;
+    judging.setInterval(300);
+    QObject::connect(&judging, &QTimer::timeout, judge);
+    judging.start();
+    c.open(view, c.language);
+    QTRY_VERIFY_WITH_TIMEOUT(judged, 5000);
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();
+    EXPECT_TRUE(shown) << name.toStdString() << " draws its caption where the walk cannot judge it";
+}
+
+INSTANTIATE_TEST_SUITE_P(SheetsLanguages, DrawnSheetTest, testing::ValuesIn(drawnSheetCases()),
+                         [](const testing::TestParamInfo<DrawnSheetCase>& info) {
+                             return std::string(info.param.name) + "_" +
+                                    info.param.language.rawValue().toStdString();
+                         });
+
+INSTANTIATE_TEST_SUITE_P(PagesLanguagesScreens, DrawnLayoutTest, testing::ValuesIn(drawnPageCases()),
+                         drawnCaseName);
+
+} // namespace
