@@ -22,7 +22,7 @@ constexpr int kHeapGrowth = 32 << 20;
 // "always" or "madvise" is selected in the kernel's setting; "never" (or no setting) turns it off.
 bool hugePagesOnRequest()
 {
-    std::FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    std::FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "re");
     if (!file) {
         return false;
     }
@@ -53,7 +53,7 @@ std::size_t adviseHeap()
     }();
     Q_UNUSED(configured);
     // The heap is the mapping sbrk grows; its line in the maps ends with "[heap]".
-    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
     if (!maps) {
         return 0;
     }
