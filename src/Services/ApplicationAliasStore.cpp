@@ -63,7 +63,7 @@ ApplicationAliasStore::save(const IndexedApplication& application, const QString
         shortcut = globalShortcut->trimmed();
     }
     const QString path = locationPath(application);
-    if (application.bundleIdentifier.isEmpty() || !ApplicationLocation::isApplicationInAnyCase(path)) {
+    if (application.bundleIdentifier.isEmpty() || !ApplicationLocation::isApplication(path)) {
         return ApplicationAliasStoreError::invalidApplication;
     }
     QStringList newTags;
