@@ -65,13 +65,14 @@ TEST_F(ApplicationLetterCaseTest, EveryPlaceTakesTheExtensionInAnyLetterCase)
         {"the launcher starts it rather than opening it as a document",
          [&](const QString& path) {
              bool launched = false;
-             PersonalLauncherSideEffects effects({m_desktop, m_clipboard, m_defaults, m_running, m_alerts,
-                                                  TextInsertionService(m_clipboard, m_trust, m_running, m_keys),
-                                                  [&launched](const QString&, const QList<QUrl>&) {
-                                                      launched = true;
-                                                      return true;
-                                                  },
-                                                  1});
+             PersonalLauncherSideEffects effects(
+                 {m_desktop, m_clipboard, m_defaults, m_running, m_alerts,
+                  TextInsertionService(m_clipboard, m_trust, m_running, m_keys),
+                  [&launched](const QString&, const QList<QUrl>&) {
+                      launched = true;
+                      return true;
+                  },
+                  1});
              effects.open(QUrl::fromLocalFile(path));
              return launched;
          }},

@@ -9,7 +9,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
@@ -51,7 +50,7 @@ QStringList recordedDescriptors(const QString& report)
     for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
         const qsizetype arrow = line.indexOf(QLatin1String(" -> "));
         // The folder "ls" itself reads.
-        if (arrow > 0 && !QRegularExpression(QStringLiteral("^/proc/\\d+/fd$")).match(line.mid(arrow + 4)).hasMatch()) {
+        if (arrow > 0 && !line.endsWith(QLatin1String("/fd"))) {
             descriptors.append(line.left(arrow).section(' ', -1) + QLatin1Char(' ') + line.mid(arrow + 4));
         }
     }
@@ -98,8 +97,10 @@ TEST(StartedProgramDescriptorsTest, AStartedProgramHoldsOnlyDescriptorsZeroToTwo
                                                          [](bool) {});
          }},
         {"the desktop's key settings (gsettings, a QProcess)", "gsettings",
-         [](const QString&) { SystemShortcutReader::defaultGsettingsRunner()(QStringLiteral("org.gnome.desktop.wm.keybindings"),
-                                                       QStringLiteral("switch-input-source")); }},
+         [](const QString&) {
+             SystemShortcutReader::defaultGsettingsRunner()(
+                 QStringLiteral("org.gnome.desktop.wm.keybindings"), QStringLiteral("switch-input-source"));
+         }},
         {"an approved script (a QProcess)", "script",
          [&folder](const QString&) {
              auto* runner = new ApprovedScriptRunner(folder.path(), QCoreApplication::instance());
