@@ -5,15 +5,8 @@
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowInputEnvironment.h"
 #include "Services/WorkflowStore.h"
-#include "Support/FakeAccessibilityTrust.h"
-#include "Support/FakeAlertPresenter.h"
-#include "Support/FakeDesktopServices.h"
-#include "Support/FakeGlobalHotKeys.h"
+#include "Support/FakeAppEnvironment.h"
 #include "Support/FakeInstalledApplications.h"
-#include "Support/FakeKeyEventPoster.h"
-#include "Support/FakeRunningApplications.h"
-#include "Support/FakeTextClipboard.h"
-#include "Support/FakeUserDefaults.h"
 #include "Support/TemporaryHome.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 
@@ -35,14 +28,7 @@ protected:
                                 "[Desktop Entry]\nType=Application\nName=Editor\nExec=true\n");
     }
 
-    FakeDesktopServices m_desktop;
-    FakeTextClipboard m_clipboard;
-    FakeUserDefaults m_defaults;
-    FakeRunningApplications m_running;
-    FakeAlertPresenter m_alerts;
-    FakeAccessibilityTrust m_trust;
-    FakeKeyEventPoster m_keys;
-    FakeGlobalHotKeys m_hotKeys;
+    FakeAppEnvironment m_fakes;
 };
 
 TEST_F(ApplicationLetterCaseTest, EveryPlaceTakesTheExtensionInAnyLetterCase)
@@ -58,16 +44,17 @@ TEST_F(ApplicationLetterCaseTest, EveryPlaceTakesTheExtensionInAnyLetterCase)
              bool launched = false;
              GlobalShortcutController::Actions actions;
              actions.launchApplication = [&launched](const QString&) { launched = true; };
-             GlobalShortcutController(m_hotKeys, workflows, websites, aliases, actions)
+             GlobalShortcutController(*m_fakes.hotKeys, workflows, websites, aliases, actions)
                  .perform({GlobalShortcutAssignment::Application{path}, "Editor", {}});
              return launched;
          }},
         {"the launcher starts it rather than opening it as a document",
          [&](const QString& path) {
              bool launched = false;
+             FakeAppEnvironment& f = m_fakes;
              PersonalLauncherSideEffects effects(
-                 {m_desktop, m_clipboard, m_defaults, m_running, m_alerts,
-                  TextInsertionService(m_clipboard, m_trust, m_running, m_keys),
+                 {*f.desktop, *f.clipboard, *f.defaults, *f.running, *f.alertPresenter,
+                  TextInsertionService(*f.clipboard, *f.trust, *f.running, *f.keys),
                   [&launched](const QString&, const QList<QUrl>&) {
                       launched = true;
                       return true;
@@ -79,7 +66,7 @@ TEST_F(ApplicationLetterCaseTest, EveryPlaceTakesTheExtensionInAnyLetterCase)
         {"a running command starts it",
          [&](const QString& path) {
              FakeInstalledApplications applications;
-             WorkflowInputEnvironment::live({nullptr, nullptr, nullptr, &applications, &m_desktop})
+             WorkflowInputEnvironment::live({nullptr, nullptr, nullptr, &applications, m_fakes.desktop.get()})
                  .open(QUrl::fromLocalFile(path));
              return !applications.launched.isEmpty();
          }},

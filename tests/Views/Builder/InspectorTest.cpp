@@ -93,6 +93,21 @@ protected:
         return builder;
     }
 
+    // "ホットキーを編集" in the box: the library sheet's editor it opens, or null.
+    static ShortcutLibraryEditorSheet* editHotkeys(WorkflowBuilderView& builder, ShortcutSuggestionBox& box)
+    {
+        box.editButton()->click();
+        settleWithDeletes();
+        auto* sheet = builder.findChild<QDialog*>("shortcutLibrarySheet");
+        return sheet ? sheet->findChild<ShortcutLibraryEditorSheet*>() : nullptr;
+    }
+    static void closeLibrary(WorkflowBuilderView& builder)
+    {
+        if (auto* sheet = builder.findChild<QDialog*>("shortcutLibrarySheet")) {
+            sheet->reject();
+        }
+    }
+
     QTemporaryDir m_folder;
     FakeUserDefaults m_defaults;
     std::unique_ptr<WorkflowStore> m_store;
@@ -486,15 +501,11 @@ TEST_F(InspectorTest, TheBoxShowsLibraryCardsAndOpensTheLibraryOnTheStep)
     box = action->suggestionBox();
     EXPECT_TRUE(box->profiles().isEmpty());
     EXPECT_TRUE(box->editButton()->isVisibleTo(box));
-    box->editButton()->click();
-    settleWithDeletes();
-    auto* sheet = builder->findChild<QDialog*>("shortcutLibrarySheet");
-    ASSERT_NE(sheet, nullptr);
-    auto* editor = sheet->findChild<ShortcutLibraryEditorSheet*>();
+    ShortcutLibraryEditorSheet* editor = editHotkeys(*builder, *box);
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->draft().has_value());
     EXPECT_EQ(editor->draft()->name, "tools.example");
-    sheet->reject();
+    closeLibrary(*builder);
 }
 
 // With only Notion Calendar installed and its hotkeys saved as the user's own (an extension whose
@@ -529,17 +540,13 @@ TEST_F(InspectorTest, EditingHotkeysOfAnApplicationStepOpensItsSavedExtension)
     }
     EXPECT_EQ(shown, QStringList{"Notion Calendar"});
 
-    box->editButton()->click();
-    settleWithDeletes();
-    auto* sheet = builder->findChild<QDialog*>("shortcutLibrarySheet");
-    ASSERT_NE(sheet, nullptr);
-    auto* editor = sheet->findChild<ShortcutLibraryEditorSheet*>();
+    ShortcutLibraryEditorSheet* editor = editHotkeys(*builder, *box);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->selection(), ShortcutLibraryEditorSheet::Selection::custom);
     EXPECT_EQ(editor->selectedId(), saved.id);
     ASSERT_TRUE(editor->draft().has_value());
     EXPECT_EQ(editor->draft()->id, saved.id) << "the saved rows, not a blank new service";
-    sheet->reject();
+    closeLibrary(*builder);
 }
 
 // Pictures of the inspector for a person to look at: the trigger, an address, an application, a key
