@@ -9,6 +9,7 @@
 #include "Core/FileSearchQuery.h"
 #include "Core/QuorlinJson.h"
 #include "Core/SearchKey.h"
+#include "Core/SearchQuery.h"
 #include "Core/SearchScorer.h"
 #include "Core/UsageJson.h"
 #include "Core/UsageScoring.h"
@@ -18,6 +19,7 @@
 #include "Platform/Linux/FileSystemSearchBackend.h"
 #include "Platform/Linux/JsonFileUserDefaults.h"
 #include "Services/ApplicationAliasStore.h"
+#include "Services/ApplicationCandidateSource.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
@@ -311,6 +313,41 @@ void BM_SingleLetterQuery(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SingleLetterQuery)->Unit(benchmark::kMillisecond);
+
+// The first keystroke after the user changes an application's aliases (a save on the
+// applications page): every installed application is prepared again and looks its registration
+// up. 5,000 applications, 370 of them registered.
+void BM_FirstKeystrokeAfterAliasChange(benchmark::State& state)
+{
+    Profile& p = profile();
+    QTemporaryDir folder;
+    ApplicationAliasStore aliases(folder.path());
+    std::mt19937 random(20261214);
+    QList<IndexedApplication> applications;
+    for (int i = 0; i < 5000; ++i) {
+        const QString id = QStringLiteral("org.example.App%1.desktop").arg(i);
+        applications.append({generatedName(random, i), id,
+                             QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/") + id)});
+    }
+    for (int i = 0; i < 5000; i += 13) {
+        (void)aliases.save(applications[i], {pick(random, kWords).toLower()}, std::nullopt, std::nullopt);
+    }
+    ApplicationCandidateSource source(*p.settings, *p.usage, &aliases, p.websites.get(), applications);
+    const SearchQuery query = SearchQuery::make(QStringLiteral("s"), false, QDateTime::currentDateTimeUtc());
+    std::vector<ScoredCandidateSource::Hit> hits;
+    int saved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)aliases.save(applications[13 * (saved++ % 300)], {QStringLiteral("alias%1").arg(saved)},
+                           std::nullopt, std::nullopt);
+        hits.clear();
+        state.ResumeTiming();
+        source.hits(query, hits);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["registrations"] = double(aliases.registrations().size());
+}
+BENCHMARK(BM_FirstKeystrokeAfterAliasChange)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -2,12 +2,12 @@
 
 #include "Models/FailureReason.h"
 
+#include "Platform/Linux/DetachedProcess.h"
 #include "Platform/Linux/SingleInstanceLock.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
-#include <QProcess>
 #include <QWidget>
 
 #include <unistd.h>
@@ -95,7 +95,7 @@ std::optional<ApplicationLifecycleError> restart(const QString& appPath)
         return ApplicationLifecycleError{ApplicationLifecycleError::Kind::invalidAppBundle, appPath};
     }
     const auto plan = ApplicationRestartPlan::make(resolved, ::getpid());
-    if (!QProcess::startDetached(plan.executableURL, plan.arguments)) {
+    if (!DetachedProcess::start(plan.executableURL, plan.arguments)) {
         return ApplicationLifecycleError{ApplicationLifecycleError::Kind::relaunchFailed,
                                          QStringLiteral("%1 could not be started.").arg(plan.executableURL)};
     }

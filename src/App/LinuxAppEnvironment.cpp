@@ -4,6 +4,7 @@
 #include "Models/AppSettings.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
 #include "Platform/Linux/DesktopMotionPreference.h"
+#include "Platform/Linux/DetachedProcess.h"
 #include "Platform/Linux/FileSystemSearchBackend.h"
 #include "Platform/Linux/JsonFileUserDefaults.h"
 #include "Platform/Linux/KeychainSecretStore.h"
@@ -29,7 +30,6 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -72,7 +72,7 @@ void openDesktopKeyboardSettings()
     };
     for (const auto& [program, arguments] : candidates) {
         const QString path = QStandardPaths::findExecutable(program);
-        if (!path.isEmpty() && QProcess::startDetached(path, arguments)) {
+        if (!path.isEmpty() && DetachedProcess::start(path, arguments)) {
             return;
         }
     }

@@ -13,7 +13,7 @@ int g_sockets[2] = {-1, -1};
 
 UnixSignalQuit::UnixSignalQuit(std::function<void()> quit, QObject* parent) : QObject(parent)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_sockets) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_sockets) != 0) {
         qWarning("Quorlin: unable to watch for termination signals");
         return;
     }

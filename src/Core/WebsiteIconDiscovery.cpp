@@ -1,5 +1,7 @@
 #include "Core/WebsiteIconDiscovery.h"
 
+#include "Core/WebsiteIconNetworkPolicy.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -65,6 +67,7 @@ std::optional<QString> attribute(const QString& name, const QString& tag)
 }
 
 struct Candidate {
+    QString address; // as written
     QUrl url;
     int score = 0;
     int order = 0;
@@ -102,6 +105,16 @@ int largestSize(const std::optional<QString>& sizes)
 
 QList<QUrl> candidateURLs(const QString& html, const QUrl& pageURL)
 {
+    QList<QUrl> urls;
+    for (const QString& address : candidateAddresses(html, pageURL.toString(QUrl::FullyEncoded))) {
+        urls << QUrl(address);
+    }
+    return urls;
+}
+
+QStringList candidateAddresses(const QString& html, const QString& pageAddress)
+{
+    const QUrl pageURL(pageAddress);
     static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
     QList<Candidate> candidates;
     const QStringList tags = linkTags(html);
@@ -116,6 +129,7 @@ QList<QUrl> candidateURLs(const QString& html, const QUrl& pageURL)
         if (!reference.isValid()) {
             continue;
         }
+        const QString address = WebsiteIconNetworkPolicy::resolvedAddress(pageAddress, *href);
         const QUrl url = pageURL.resolved(reference);
         if (!isWebAddress(url)) {
             continue;
@@ -140,27 +154,31 @@ QList<QUrl> candidateURLs(const QString& html, const QUrl& pageURL)
         if (svg) {
             score -= 5000;
         }
-        candidates.append({url, score, order});
+        candidates.append({address, url, score, order});
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-    QList<QUrl> combined;
+    QList<std::pair<QString, QUrl>> combined;
     for (const Candidate& candidate : candidates) {
-        combined << candidate.url;
+        combined.append({candidate.address, candidate.url});
     }
     for (const char* fallback : {"/apple-touch-icon.png", "/favicon.ico"}) {
-        const QUrl url = pageURL.resolved(QUrl(QString::fromLatin1(fallback)));
+        const QString reference = QString::fromLatin1(fallback);
+        const QUrl url = pageURL.resolved(QUrl(reference));
         if (url.isValid()) {
-            combined << url;
+            combined.append({WebsiteIconNetworkPolicy::resolvedAddress(pageAddress, reference), url});
         }
     }
-    QList<QUrl> result;
+    QStringList result;
     QSet<QString> seen;
-    for (const QUrl& url : combined) {
-        const QString key = url.toString(QUrl::FullyEncoded);
+    for (const auto& [address, url] : combined) {
+        // One address, however written, unless its host was written differently.
+        const QString key =
+            url.toString(QUrl::FullyEncoded) + QLatin1Char(' ') +
+            WebsiteIconNetworkPolicy::normalizedHost(WebsiteIconNetworkPolicy::writtenHost(address));
         if (!seen.contains(key)) {
             seen.insert(key);
-            result << url;
+            result << address;
         }
     }
     return result;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -13,6 +14,9 @@
 namespace WebsiteIconDiscovery {
 
 QList<QUrl> candidateURLs(const QString& html, const QUrl& pageURL);
+// The same as written: each resolved against the page's address as written, its host as the page
+// (or the page's address) wrote it, for the network policy to read.
+QStringList candidateAddresses(const QString& html, const QString& pageAddress);
 // The largest usable width a "sizes" value announces (1 to 8192), or 0.
 int largestSize(const std::optional<QString>& sizes);
 

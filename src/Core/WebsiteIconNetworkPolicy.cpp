@@ -263,16 +263,33 @@ std::optional<Rejection> rejectionOfHost(const QUrl& url, const QString& hostTex
     return isLocalHostName(host) ? std::optional(Rejection::localHostName) : std::nullopt;
 }
 
-// The host between "//" and the path as the address writes it (user information and port left
-// out, percent escapes decoded), or Qt's host when the address has no such part or the written
-// host is not plain ASCII.
+// Where the authority of an address as written starts: after "scheme://" or a leading "//";
+// -1 when it names none (a relative reference).
+qsizetype authorityStart(const QString& address)
+{
+    if (address.startsWith(QLatin1String("//"))) {
+        return 2;
+    }
+    // A scheme ends at the first ":", before any "/", "?" or "#".
+    const qsizetype colon = address.indexOf(QLatin1Char(':'));
+    for (qsizetype i = 0; i < colon; ++i) {
+        if (address[i] == QLatin1Char('/') || address[i] == QLatin1Char('?') ||
+            address[i] == QLatin1Char('#')) {
+            return -1;
+        }
+    }
+    if (colon <= 0 || QStringView(address).mid(colon + 1, 2) != QLatin1String("//")) {
+        return -1;
+    }
+    return colon + 3;
+}
+
 QString writtenHost(const QString& address, const QUrl& url)
 {
-    const qsizetype colon = address.indexOf(QLatin1Char(':'));
-    if (colon < 0 || QStringView(address).mid(colon + 1, 2) != QLatin1String("//")) {
+    const qsizetype start = authorityStart(address);
+    if (start < 0) {
         return url.host();
     }
-    const qsizetype start = colon + 3;
     qsizetype end = address.size();
     for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
         const qsizetype at = address.indexOf(stop, start);
@@ -298,15 +315,45 @@ QString writtenHost(const QString& address, const QUrl& url)
 
 } // namespace
 
-std::optional<Rejection> rejection(const QUrl& url)
-{
-    return rejectionOfHost(url, url.host());
-}
-
 std::optional<Rejection> rejection(const QString& address)
 {
     const QUrl url(address);
     return rejectionOfHost(url, writtenHost(address, url));
+}
+
+QString writtenHost(const QString& address)
+{
+    return writtenHost(address, QUrl(address));
+}
+
+QString resolvedAddress(const QString& base, const QString& reference)
+{
+    const QUrl resolved = QUrl(base).resolved(QUrl(reference));
+    const QString text = resolved.toString(QUrl::FullyEncoded);
+    // The host comes from the reference when it names one, else from the base.
+    const QString host = authorityStart(reference) >= 0 ? writtenHost(reference) : writtenHost(base);
+    if (resolved.host().isEmpty() || normalizedHost(host) == normalizedHost(resolved.host())) {
+        return text;
+    }
+    // Qt read the host as something else (a number as an IPv4 address): put it back as written.
+    QString written = resolved.scheme() + QStringLiteral("://");
+    if (!resolved.userInfo(QUrl::FullyEncoded).isEmpty()) {
+        written += resolved.userInfo(QUrl::FullyEncoded) + QLatin1Char('@');
+    }
+    written += host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('['))
+                   ? QLatin1Char('[') + host + QLatin1Char(']')
+                   : host;
+    if (resolved.port() != -1) {
+        written += QLatin1Char(':') + QString::number(resolved.port());
+    }
+    written += resolved.path(QUrl::FullyEncoded);
+    if (resolved.hasQuery()) {
+        written += QLatin1Char('?') + resolved.query(QUrl::FullyEncoded);
+    }
+    if (resolved.hasFragment()) {
+        written += QLatin1Char('#') + resolved.fragment(QUrl::FullyEncoded);
+    }
+    return written;
 }
 
 } // namespace WebsiteIconNetworkPolicy

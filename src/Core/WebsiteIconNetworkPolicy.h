@@ -33,13 +33,19 @@ enum class Rejection {
     nonPublicAddress
 };
 
-// An address that is already parsed: its host is judged as Qt holds it, and Qt has already
-// rewritten a host that reads as an IPv4 number into dotted decimal ("0000000000001" to "0.0.0.1").
-std::optional<Rejection> rejection(const QUrl& url);
 // An address as written: its host is judged as written, before Qt reads numbers into it, so
-// "0000000000001" is a (local) name, not the literal 0.0.0.1. A host written with other than ASCII
+// "0000000000001" is a (local) name, not the literal 0.0.0.1. There is no form that takes a QUrl:
+// Qt has already rewritten such a host into dotted decimal. A host written with other than ASCII
 // characters is judged in the form Qt looks it up by.
 std::optional<Rejection> rejection(const QString& address);
+// The host of an address as written (user information and port left out, percent escapes
+// decoded), or the host Qt reads when the address names none or writes it with other than ASCII.
+QString writtenHost(const QString& address);
+// `reference` (as a page, a redirect or a link writes it) resolved against `base`, an address as
+// written, with its host still as written: the reference's own when it names one, else the base's.
+// Every address the icon machinery reaches is carried this way, so that each check reads the host
+// as it was written.
+QString resolvedAddress(const QString& base, const QString& reference);
 // Lower case, without the brackets of an IPv6 literal and without trailing dots.
 QString normalizedHost(const QString& host);
 // Every numbers-and-dots form the classic resolver accepts (octal, hexadecimal, 1 to 4 parts).

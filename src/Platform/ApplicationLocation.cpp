@@ -70,14 +70,19 @@ bool isApplicationLocation(const QString& path, Qt::CaseSensitivity extensionCas
 
 } // namespace
 
-bool isApplication(const QString& path)
+bool hasApplicationExtension(const QString& path)
 {
-    return isApplicationLocation(path, Qt::CaseSensitive);
+    return path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
 }
 
-bool isApplicationInAnyCase(const QString& path)
+bool isApplication(const QString& path)
 {
     return isApplicationLocation(path, Qt::CaseInsensitive);
+}
+
+bool isCommandStepApplication(const QString& path)
+{
+    return isApplicationLocation(path, Qt::CaseSensitive);
 }
 
 } // namespace ApplicationLocation

@@ -21,7 +21,24 @@ ApplicationAliasStore::ApplicationAliasStore(const QString& baseDirectory, Clock
       m_file(QDir(baseDirectory).filePath(QStringLiteral("application-aliases.json")), std::move(clock))
 {
     if (const auto document = m_file.readJson<ApplicationAliasDocument>(ApplicationAliasJson::decode)) {
-        m_registrations = document->applications;
+        setRegistrations(document->applications);
+    }
+}
+
+void ApplicationAliasStore::setRegistrations(QList<RegisteredApplicationAlias> registrations)
+{
+    m_registrations = std::move(registrations);
+    m_firstByIdentifier.clear();
+    m_firstByPath.clear();
+    for (qsizetype i = 0; i < m_registrations.size(); ++i) {
+        // The first of several with one key stays.
+        const QString path = standardizedPath(m_registrations[i].applicationPath);
+        if (!m_firstByIdentifier.contains(m_registrations[i].bundleIdentifier)) {
+            m_firstByIdentifier.insert(m_registrations[i].bundleIdentifier, i);
+        }
+        if (!m_firstByPath.contains(path)) {
+            m_firstByPath.insert(path, i);
+        }
     }
 }
 
@@ -44,12 +61,20 @@ bool ApplicationAliasStore::belongs(const RegisteredApplicationAlias& registrati
 std::optional<RegisteredApplicationAlias>
 ApplicationAliasStore::registration(const IndexedApplication& application) const
 {
-    for (const RegisteredApplicationAlias& entry : m_registrations) {
-        if (belongs(entry, application)) {
-            return entry;
-        }
+    // The earlier of the first by identifier and the first by path, as a walk of `belongs` finds it.
+    const auto byIdentifier = m_firstByIdentifier.constFind(application.bundleIdentifier);
+    const auto byPath = m_firstByPath.constFind(standardizedPath(locationPath(application)));
+    qsizetype first = m_registrations.size();
+    if (byIdentifier != m_firstByIdentifier.cend()) {
+        first = *byIdentifier;
     }
-    return std::nullopt;
+    if (byPath != m_firstByPath.cend()) {
+        first = std::min(first, *byPath);
+    }
+    if (first == m_registrations.size()) {
+        return std::nullopt;
+    }
+    return m_registrations[first];
 }
 
 std::optional<ApplicationAliasStoreFailure>
@@ -63,7 +88,7 @@ ApplicationAliasStore::save(const IndexedApplication& application, const QString
         shortcut = globalShortcut->trimmed();
     }
     const QString path = locationPath(application);
-    if (application.bundleIdentifier.isEmpty() || !ApplicationLocation::isApplicationInAnyCase(path)) {
+    if (application.bundleIdentifier.isEmpty() || !ApplicationLocation::isApplication(path)) {
         return ApplicationAliasStoreError::invalidApplication;
     }
     QStringList newTags;
@@ -106,11 +131,12 @@ std::optional<FileWriteError> ApplicationAliasStore::clearGlobalShortcut(const Q
 
 std::optional<FileWriteError> ApplicationAliasStore::commit(QList<RegisteredApplicationAlias> updated)
 {
-    const QList<RegisteredApplicationAlias> previous = std::exchange(m_registrations, std::move(updated));
+    QList<RegisteredApplicationAlias> previous = m_registrations;
+    setRegistrations(std::move(updated));
     emit registrationsChanged();
     QString error;
     if (!m_file.writeJson(ApplicationAliasJson::encode(m_registrations), &error)) {
-        m_registrations = previous;
+        setRegistrations(std::move(previous));
         emit registrationsChanged();
         return FileWriteError{error};
     }

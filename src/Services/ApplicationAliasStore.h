@@ -6,6 +6,7 @@
 #include "Models/StoreErrors.h"
 #include "Platform/DataFile.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -23,7 +24,8 @@ public:
 
     const QList<RegisteredApplicationAlias>& registrations() const { return m_registrations; }
 
-    // The first registration with the application's identifier or its (standardized) path.
+    // The first registration with the application's identifier or its (standardized) path. Looked
+    // up by key: a search prepares every installed application through it.
     std::optional<RegisteredApplicationAlias> registration(const IndexedApplication& application) const;
 
     // Replaces what is stored for the application; absent tags keep the stored ones. With no
@@ -44,7 +46,12 @@ signals:
 private:
     bool belongs(const RegisteredApplicationAlias& registration, const IndexedApplication& application) const;
     std::optional<FileWriteError> commit(QList<RegisteredApplicationAlias> updated);
+    // Keeps `m_registrations` and the keys that find them in step.
+    void setRegistrations(QList<RegisteredApplicationAlias> registrations);
 
     DataFile m_file;
     QList<RegisteredApplicationAlias> m_registrations;
+    // The first registration (its place in the list) for each identifier and standardized path.
+    QHash<QString, qsizetype> m_firstByIdentifier;
+    QHash<QString, qsizetype> m_firstByPath;
 };

@@ -1,6 +1,7 @@
 #include "Services/ApplicationRelayService.h"
 
 #include "Platform/AccessibilityTrust.h"
+#include "Platform/ApplicationLocation.h"
 #include "Platform/InstalledApplications.h"
 #include "Platform/KeyEventPoster.h"
 #include "Platform/TextClipboard.h"
@@ -66,7 +67,7 @@ QString ApplicationRelayService::desktopEntryFor(const QString& location)
     if (location.isEmpty()) {
         return {};
     }
-    if (location.endsWith(QLatin1String(".desktop"))) {
+    if (ApplicationLocation::hasApplicationExtension(location)) {
         return QFileInfo(location).isFile() ? location : QString();
     }
     // The assistants' macOS locations name their desktop entries here.

@@ -1,6 +1,7 @@
 #include "Services/ApprovedScriptRunner.h"
 
 #include "Models/WorkflowValidationError.h"
+#include "Platform/ChildProcessDescriptors.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,6 +93,7 @@ void ApprovedScriptRunner::run(const QString& relativePath, const QString& query
     state->done = std::move(done);
 
     auto* process = new QProcess(this);
+    ChildProcessDescriptors::keepStandardOnly(*process);
     process->setProgram(*program);
     process->setArguments({query});
     process->setProcessEnvironment(minimalEnvironment());

@@ -22,27 +22,29 @@ QByteArray requestBytes(const QUrl& url, const QString& host)
            "Accept-Encoding: identity\r\n" + "Connection: close\r\n\r\n";
 }
 
-std::variant<PinnedHTTPResult, PinnedHTTPLoadError> load(const QUrl& url, const Configuration& configuration)
+std::variant<PinnedHTTPResult, PinnedHTTPLoadError> load(const QString& address,
+                                                         const Configuration& configuration)
 {
-    QUrl current = url;
+    QString written = address;
     int redirects = 0;
     for (;;) {
         if (configuration.cancelled && configuration.cancelled->load()) {
             return PinnedHTTPLoadError::cancelled;
         }
+        const QUrl current(written);
         const QString scheme = current.scheme().toLower();
         if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
             current.host().isEmpty()) {
             return PinnedHTTPLoadError::blockedDestination;
         }
-        const auto address = configuration.resolve ? configuration.resolve(current) : std::nullopt;
-        if (!address || !configuration.transport) {
+        const auto pinned = configuration.resolve ? configuration.resolve(written) : std::nullopt;
+        if (!pinned || !configuration.transport) {
             return PinnedHTTPLoadError::blockedDestination;
         }
         const bool https = scheme == QLatin1String("https");
         PinnedHTTPExchange exchange;
         exchange.request = requestBytes(current, current.host());
-        exchange.address = *address;
+        exchange.address = *pinned;
         exchange.port = static_cast<quint16>(current.port(https ? 443 : 80));
         if (https) {
             exchange.tlsServerName = WebsiteIconNetworkPolicy::normalizedHost(current.host());
@@ -70,15 +72,15 @@ std::variant<PinnedHTTPResult, PinnedHTTPLoadError> load(const QUrl& url, const 
             if (redirects + 1 > configuration.maximumRedirects) {
                 return PinnedHTTPLoadError::tooManyRedirects;
             }
-            const QUrl location(response.headers.value(QStringLiteral("location")));
-            if (!location.isValid()) {
+            const QString location = response.headers.value(QStringLiteral("location"));
+            if (!QUrl(location).isValid()) {
                 return PinnedHTTPLoadError::tooManyRedirects;
             }
-            current = current.resolved(location);
+            written = WebsiteIconNetworkPolicy::resolvedAddress(written, location);
             ++redirects;
             continue;
         }
-        return PinnedHTTPResult{response.body, {current, response.status, response.originalHeaders}};
+        return PinnedHTTPResult{response.body, {current, written, response.status, response.originalHeaders}};
     }
 }
 

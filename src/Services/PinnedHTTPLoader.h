@@ -18,6 +18,7 @@
 // fields with their names as the server sent them.
 struct PinnedHTTPResponse {
     QUrl url;
+    QString address; // `url` as written: the host as the request or the last redirect wrote it
     int status = 0;
     QMap<QString, QString> headerFields;
 };
@@ -37,7 +38,8 @@ struct Configuration {
     qint64 maximumBytes = 2'000'000;
     int maximumRedirects = 3;
     double timeoutSeconds = 10;
-    std::function<std::optional<WebsiteIconNetworkPolicy::Address>(const QUrl&)> resolve;
+    // Takes each hop's address as written.
+    std::function<std::optional<WebsiteIconNetworkPolicy::Address>(const QString&)> resolve;
     std::shared_ptr<PinnedHTTPTransport> transport;
     std::shared_ptr<const std::atomic_bool> cancelled;
 };
@@ -45,7 +47,9 @@ struct Configuration {
 // Room for the head on top of the body limit.
 constexpr qint64 kHeadAllowance = 98'304;
 
-std::variant<PinnedHTTPResult, PinnedHTTPLoadError> load(const QUrl& url, const Configuration& configuration);
+// `address` as written; each redirect's Location is resolved against it as written too.
+std::variant<PinnedHTTPResult, PinnedHTTPLoadError> load(const QString& address,
+                                                         const Configuration& configuration);
 QByteArray requestBytes(const QUrl& url, const QString& host);
 
 } // namespace PinnedHTTPLoader

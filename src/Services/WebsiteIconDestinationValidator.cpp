@@ -6,12 +6,13 @@ WebsiteIconDestinationValidator::WebsiteIconDestinationValidator(Resolve resolve
     : m_resolveHost(std::move(resolveHost)), m_admits(std::move(admits))
 {}
 
-std::optional<Address> WebsiteIconDestinationValidator::pinnedAddress(const QUrl& url) const
+std::optional<Address> WebsiteIconDestinationValidator::pinnedAddress(const QString& address) const
 {
-    if (WebsiteIconNetworkPolicy::rejection(url)) {
+    if (WebsiteIconNetworkPolicy::rejection(address)) {
         return std::nullopt;
     }
-    const QString host = WebsiteIconNetworkPolicy::normalizedHost(url.host());
+    const QString host =
+        WebsiteIconNetworkPolicy::normalizedHost(WebsiteIconNetworkPolicy::writtenHost(address));
     if (host.isEmpty()) {
         return std::nullopt;
     }

@@ -23,7 +23,9 @@ public:
     explicit WebsiteIconDestinationValidator(Resolve resolveHost,
                                              Admit admits = &WebsiteIconNetworkPolicy::isPublic);
 
-    std::optional<WebsiteIconNetworkPolicy::Address> pinnedAddress(const QUrl& url) const;
+    // `address` as written (by the user, a page or a redirect): its host is judged, and resolved,
+    // as written, never as Qt reads it ("http://0000134744072/" is a local name, not 8.8.8.8).
+    std::optional<WebsiteIconNetworkPolicy::Address> pinnedAddress(const QString& address) const;
 
 private:
     Resolve m_resolveHost;

@@ -54,10 +54,10 @@ WebsiteIconFetcher::networkLoader(std::shared_ptr<const WebsiteIconDestinationVa
     configuration.maximumBytes = kMaximumBodyBytes;
     configuration.maximumRedirects = 3;
     configuration.timeoutSeconds = 10;
-    configuration.resolve = [validator](const QUrl& url) { return validator->pinnedAddress(url); };
+    configuration.resolve = [validator](const QString& address) { return validator->pinnedAddress(address); };
     configuration.transport = std::move(transport);
     configuration.cancelled = std::move(cancelled);
-    return [configuration](const QUrl& url) { return PinnedHTTPLoader::load(url, configuration); };
+    return [configuration](const QString& address) { return PinnedHTTPLoader::load(address, configuration); };
 }
 
 int WebsiteIconFetcher::largestPixelSide(const QImage& image)
@@ -65,15 +65,27 @@ int WebsiteIconFetcher::largestPixelSide(const QImage& image)
     return image.isNull() ? 0 : std::max(image.width(), image.height());
 }
 
-QImage WebsiteIconFetcher::image(const QUrl& candidate) const
+namespace {
+
+// The address a load ended at, as written; the one asked for when the loader names none.
+QString iconFetchFinalAddress(const PinnedHTTPResult& result, const QString& asked)
+{
+    if (!result.response.address.isEmpty()) {
+        return result.response.address;
+    }
+    return result.response.url.isEmpty() ? asked : result.response.url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+QImage WebsiteIconFetcher::image(const QString& candidate) const
 {
     auto loaded = m_load(candidate);
     const auto* result = std::get_if<PinnedHTTPResult>(&loaded);
     if (!result || result->response.status < 200 || result->response.status > 299) {
         return {};
     }
-    const QUrl finalURL = result->response.url.isEmpty() ? candidate : result->response.url;
-    if (WebsiteIconNetworkPolicy::rejection(finalURL)) {
+    if (WebsiteIconNetworkPolicy::rejection(iconFetchFinalAddress(*result, candidate))) {
         return {};
     }
     if (result->body.isEmpty() || result->body.size() > kMaximumBodyBytes ||
@@ -88,35 +100,36 @@ QImage WebsiteIconFetcher::image(const QUrl& candidate) const
     return image;
 }
 
-WebsiteIconFetcher::Result WebsiteIconFetcher::fetchIconPNG(const QUrl& siteURL) const
+WebsiteIconFetcher::Result WebsiteIconFetcher::fetchIconPNG(const QString& siteAddress) const
 {
-    if (WebsiteIconNetworkPolicy::rejection(siteURL)) {
+    if (WebsiteIconNetworkPolicy::rejection(siteAddress)) {
         return WebsiteIconFetchError::blockedDestination;
     }
     const QDateTime deadline = m_now().addSecs(kDeadlineSeconds);
-    QUrl pageURL = siteURL;
+    QString pageAddress = siteAddress;
     QString html;
-    auto page = m_load(siteURL);
+    auto page = m_load(siteAddress);
     if (const auto* error = std::get_if<PinnedHTTPLoadError>(&page)) {
         if (*error == PinnedHTTPLoadError::blockedDestination) {
             return WebsiteIconFetchError::blockedDestination;
         }
     } else {
         const auto& result = std::get<PinnedHTTPResult>(page);
-        const QUrl finalURL = result.response.url.isEmpty() ? siteURL : result.response.url;
+        const QString ended = iconFetchFinalAddress(result, siteAddress);
         if (result.response.status >= 200 && result.response.status <= 299 &&
-            result.body.size() <= kMaximumBodyBytes && !WebsiteIconNetworkPolicy::rejection(finalURL)) {
-            pageURL = finalURL;
+            result.body.size() <= kMaximumBodyBytes && !WebsiteIconNetworkPolicy::rejection(ended)) {
+            pageAddress = ended;
             // Invalid sequences, a character cut at the end included, read as U+FFFD.
             html = QString::fromUtf8(result.body.left(kMaximumPageTextBytes));
         }
     }
-    QList<QUrl> candidates = WebsiteIconDiscovery::candidateURLs(html, pageURL);
-    if (pageURL.host() != siteURL.host()) {
-        candidates += WebsiteIconDiscovery::candidateURLs(QString(), siteURL);
+    QStringList candidates = WebsiteIconDiscovery::candidateAddresses(html, pageAddress);
+    if (WebsiteIconNetworkPolicy::writtenHost(pageAddress) !=
+        WebsiteIconNetworkPolicy::writtenHost(siteAddress)) {
+        candidates += WebsiteIconDiscovery::candidateAddresses(QString(), siteAddress);
     }
-    QList<QUrl> allowed;
-    for (const QUrl& candidate : candidates) {
+    QStringList allowed;
+    for (const QString& candidate : candidates) {
         if (!WebsiteIconNetworkPolicy::rejection(candidate)) {
             allowed << candidate;
         }

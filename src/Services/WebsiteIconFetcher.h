@@ -34,7 +34,8 @@ bool mayDecode(const QByteArray& bytes, int maximumPixels);
 // 25-second deadline between tries. Blocking: run it on a worker thread.
 class WebsiteIconFetcher {
 public:
-    using Load = std::function<std::variant<PinnedHTTPResult, PinnedHTTPLoadError>(const QUrl&)>;
+    // Takes an address as written.
+    using Load = std::function<std::variant<PinnedHTTPResult, PinnedHTTPLoadError>(const QString&)>;
     using Result = std::variant<QByteArray, WebsiteIconFetchError, WebsiteStoreError>;
 
     explicit WebsiteIconFetcher(Load load, Clock now = systemClock());
@@ -45,7 +46,9 @@ public:
                               std::shared_ptr<PinnedHTTPTransport> transport,
                               std::shared_ptr<const std::atomic_bool> cancelled = {});
 
-    Result fetchIconPNG(const QUrl& siteURL) const;
+    // `siteAddress` as the user wrote it: every check reads the host as written, and so on for
+    // each address the page and its redirects write.
+    Result fetchIconPNG(const QString& siteAddress) const;
 
     static int largestPixelSide(const QImage& image);
 
@@ -57,7 +60,7 @@ public:
     static constexpr int kPreferredPixelSide = 64;
 
 private:
-    QImage image(const QUrl& candidate) const;
+    QImage image(const QString& candidate) const;
 
     Load m_load;
     Clock m_now;

@@ -51,7 +51,7 @@ void WebsiteIconWork::setDraftTaker(QObject* page, DraftTaker taker)
     m_taker = std::move(taker);
 }
 
-void WebsiteIconWork::fetchInBackground(const QUrl& address,
+void WebsiteIconWork::fetchInBackground(const QString& address,
                                         std::function<void(const WebsiteIconFetcher::Result&)> done)
 {
     auto* watcher = new QFutureWatcher<WebsiteIconFetcher::Result>(this);
@@ -63,9 +63,10 @@ void WebsiteIconWork::fetchInBackground(const QUrl& address,
     watcher->setFuture(QtConcurrent::run([fetch = m_fetch, address] { return fetch(address); }));
 }
 
-bool WebsiteIconWork::fetchDraftIcon(const QUuid& id, const QUrl& address, AppLanguage language)
+bool WebsiteIconWork::fetchDraftIcon(const QUuid& id, const QString& address, AppLanguage language)
 {
-    if (!address.isValid() || address.host().isEmpty() || m_fetching.contains(id)) {
+    const QUrl url(address);
+    if (!url.isValid() || url.host().isEmpty() || m_fetching.contains(id)) {
         return false;
     }
     m_fetching.insert(id);
@@ -131,38 +132,38 @@ void WebsiteIconWork::continueRun(std::shared_ptr<Run> run)
         const QUuid id = run->ids.front();
         run->ids.pop_front();
         const auto website = registered(m_store, id);
-        const auto address = website ? website->normalizedURL() : std::nullopt;
-        if (!address) {
+        if (!website || !website->normalizedURL()) {
             finishSite(id);
             continue;
         }
-        fetchInBackground(*address, [this, run, id](const WebsiteIconFetcher::Result& result) {
-            if (const auto* png = std::get_if<QByteArray>(&result)) {
-                const auto saved = m_store.saveIcon(*png, iconIdentifier(id));
-                if (const auto* filename = std::get_if<QString>(&saved)) {
-                    auto website = registered(m_store, id);
-                    // A site that got a picture of its own meanwhile keeps it; a name whose file
-                    // is gone is no picture, so that site takes the fetched one.
-                    const bool hasOwnIcon = website && m_store.storedIconURL(website->iconFilename);
-                    bool stored = false;
-                    if (website && !hasOwnIcon) {
-                        website->iconFilename = *filename;
-                        stored = !m_store.upsert(*website);
-                    }
-                    if (stored) {
-                        ++run->count;
-                        if (m_stored) {
-                            m_stored();
+        fetchInBackground(
+            website->urlString.trimmed(), [this, run, id](const WebsiteIconFetcher::Result& result) {
+                if (const auto* png = std::get_if<QByteArray>(&result)) {
+                    const auto saved = m_store.saveIcon(*png, iconIdentifier(id));
+                    if (const auto* filename = std::get_if<QString>(&saved)) {
+                        auto website = registered(m_store, id);
+                        // A site that got a picture of its own meanwhile keeps it; a name whose file
+                        // is gone is no picture, so that site takes the fetched one.
+                        const bool hasOwnIcon = website && m_store.storedIconURL(website->iconFilename);
+                        bool stored = false;
+                        if (website && !hasOwnIcon) {
+                            website->iconFilename = *filename;
+                            stored = !m_store.upsert(*website);
                         }
-                        emit missingIconStored(id, *filename);
-                    } else {
-                        discard(*filename);
+                        if (stored) {
+                            ++run->count;
+                            if (m_stored) {
+                                m_stored();
+                            }
+                            emit missingIconStored(id, *filename);
+                        } else {
+                            discard(*filename);
+                        }
                     }
                 }
-            }
-            finishSite(id);
-            continueRun(run);
-        });
+                finishSite(id);
+                continueRun(run);
+            });
         return;
     }
     if (run->announces) {

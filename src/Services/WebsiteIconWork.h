@@ -24,7 +24,8 @@ class WebsiteIconWork : public QObject {
 
 public:
     // Blocking; runs on a worker thread.
-    using Fetch = std::function<WebsiteIconFetcher::Result(const QUrl&)>;
+    // Takes a site's address as the user wrote it.
+    using Fetch = std::function<WebsiteIconFetcher::Result(const QString&)>;
     // Called on the main thread after a run stored an icon in a website, so that its mirror follows.
     using Stored = std::function<void()>;
     // The page that shows an editor: takes a fetched icon file for the site it edits (true), or
@@ -42,7 +43,8 @@ public:
 
     // Fetches the edited site's icon for its editor; a failure is told in `language`. False when the
     // address is unusable or the site is already being fetched.
-    bool fetchDraftIcon(const QUuid& id, const QUrl& address, AppLanguage language = AppLanguage::japanese);
+    bool fetchDraftIcon(const QUuid& id, const QString& address,
+                        AppLanguage language = AppLanguage::japanese);
     // Fetches, one after another, icons for the listed sites that are registered, have an address
     // and show no icon (their own file is missing too), storing each in the store at once. False
     // when no listed site qualifies.
@@ -65,7 +67,8 @@ private:
         bool announces = false;
         int count = 0;
     };
-    void fetchInBackground(const QUrl& address, std::function<void(const WebsiteIconFetcher::Result&)> done);
+    void fetchInBackground(const QString& address,
+                           std::function<void(const WebsiteIconFetcher::Result&)> done);
     void continueRun(std::shared_ptr<Run> run);
     void finishSite(const QUuid& id);
     // Deletes an icon file written here that nothing took.

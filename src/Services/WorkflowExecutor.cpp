@@ -39,7 +39,8 @@ struct WorkflowExecutor::Run {
 
 WorkflowExecutor::WorkflowExecutor(WorkflowInputEnvironment environment, QObject* parent)
     : QObject(parent), m_environment(std::move(environment)),
-      m_sleeper(std::make_unique<TimerWorkflowSleeper>()), m_isApplication(ApplicationLocation::isApplication)
+      m_sleeper(std::make_unique<TimerWorkflowSleeper>()),
+      m_isApplication(ApplicationLocation::isCommandStepApplication)
 {
     m_builtInHandler = [](WorkflowStep::Kind kind, const QString&, StepCompletion done) {
         done(WorkflowStepError(builtInStepFailedMessage(kind)));

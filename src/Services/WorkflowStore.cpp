@@ -95,7 +95,7 @@ WorkflowStore::sharedCommandPolicy(SharedCommandPolicy::TerminalEntryTest isTerm
 
 std::optional<WorkflowValidationError> WorkflowStore::validate(const WorkflowDefinition& definition)
 {
-    return WorkflowValidator::validate(definition, ApplicationLocation::isApplication);
+    return WorkflowValidator::validate(definition, ApplicationLocation::isCommandStepApplication);
 }
 
 const QList<WorkflowDefinition>& WorkflowStore::initialCommands()

@@ -432,14 +432,16 @@ TEST_F(AppCompositionTest, WebsiteIconsGoThroughTheEnvironmentsNameServiceAndTra
     AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
     AppComposition composition(environment, {});
 
-    const auto fetched = composition.websiteIconFetcher().fetchIconPNG(QUrl("https://example.com/"));
+    const auto fetched =
+        composition.websiteIconFetcher().fetchIconPNG(QStringLiteral("https://example.com/"));
     ASSERT_TRUE(std::holds_alternative<QByteArray>(fetched));
     EXPECT_EQ(QImage::fromData(std::get<QByteArray>(fetched)).size(), QSize(512, 512));
     EXPECT_EQ(m_fakes.hostResolver->lookups("example.com"), 2);
     EXPECT_EQ(m_fakes.iconTransport->exchanges().value(0).address,
               (WebsiteIconNetworkPolicy::Address{{93, 184, 216, 34}}));
 
-    const auto blocked = composition.websiteIconFetcher().fetchIconPNG(QUrl("https://intranet.example.com/"));
+    const auto blocked =
+        composition.websiteIconFetcher().fetchIconPNG(QStringLiteral("https://intranet.example.com/"));
     EXPECT_EQ(std::get<WebsiteIconFetchError>(blocked), WebsiteIconFetchError::blockedDestination);
     EXPECT_EQ(m_fakes.iconTransport->exchanges().size(), 2);
 }

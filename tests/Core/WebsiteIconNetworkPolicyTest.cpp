@@ -57,10 +57,25 @@ TEST(WebsiteIconNetworkPolicyTest, RefusesEveryUnsafeAddress)
         const QString address = QString::fromUtf8(c.url);
         EXPECT_EQ(rejection(address), c.expected) << c.url;
     }
-    // Parsed first, the number has become 0.0.0.1: still refused, for the other reason.
-    EXPECT_EQ(rejection(QUrl("http://0000000000001/")), R::nonPublicAddress);
-    EXPECT_EQ(rejection(QUrl("http://[::1]/")), R::nonPublicAddress);
-    EXPECT_EQ(rejection(QUrl("https://example.com/")), std::nullopt);
+    // Resolved against an address as written, the host stays as written: the reference's own when
+    // it names one, else the base's.
+    const struct {
+        const char* base;
+        const char* reference;
+        const char* resolved;
+    } references[] = {
+        {"https://example.com/a/", "../i.png?x=1", "https://example.com/i.png?x=1"},
+        {"http://0000000000001/a/", "b.png", "http://0000000000001/a/b.png"},
+        {"https://example.com/a/", "//0000134744072/i.png", "https://0000134744072/i.png"},
+        {"https://example.com/", "http://u@0000134744072:80/p#f", "http://u@0000134744072:80/p#f"},
+        {"http://0000134744072/", "https://example.com/i.png", "https://example.com/i.png"},
+    };
+    for (const auto& r : references) {
+        EXPECT_EQ(resolvedAddress(QString::fromLatin1(r.base), QString::fromLatin1(r.reference)),
+                  QString::fromLatin1(r.resolved))
+            << r.base << " + " << r.reference;
+    }
+    EXPECT_EQ(rejection(resolvedAddress("https://example.com/", "//0000134744072/")), R::localHostName);
 }
 
 struct HostCase {

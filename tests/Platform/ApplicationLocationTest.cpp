@@ -51,13 +51,13 @@ TEST_F(ApplicationLocationTest, OnlyDesktopEntriesInTheApplicationsFoldersCount)
         {"", false},
     };
     for (const auto& [path, expected] : cases) {
-        EXPECT_EQ(ApplicationLocation::isApplication(path), expected) << path.toStdString();
-        // Only the letter case of the extension is let through by the lenient form.
+        EXPECT_EQ(ApplicationLocation::isCommandStepApplication(path), expected) << path.toStdString();
+        // Only the letter case of the extension is let through by the one rule of the other places.
         const bool anyCase = expected || path.endsWith(".Desktop");
-        EXPECT_EQ(ApplicationLocation::isApplicationInAnyCase(path), anyCase) << path.toStdString();
+        EXPECT_EQ(ApplicationLocation::isApplication(path), anyCase) << path.toStdString();
     }
-    EXPECT_TRUE(ApplicationLocation::isApplicationInAnyCase("/usr/share/applications/CALC.DESKTOP"));
-    EXPECT_FALSE(ApplicationLocation::isApplicationInAnyCase("/usr/share/applications/.DESKTOP"));
+    EXPECT_TRUE(ApplicationLocation::isApplication("/usr/share/applications/CALC.DESKTOP"));
+    EXPECT_FALSE(ApplicationLocation::isApplication("/usr/share/applications/.DESKTOP"));
 }
 
 TEST_F(ApplicationLocationTest, TildeMeansTheHomeFolder)

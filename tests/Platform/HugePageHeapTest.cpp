@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -52,4 +53,27 @@ TEST(HugePageHeapTest, BlocksAllocatedAfterTheAdviceMayLieInHugePages)
     const std::unique_ptr<char[]> index(new char[size]);
     std::memset(index.get(), 1, size);
     EXPECT_EQ(hugePageEligible(index.get() + size - 1), true);
+}
+
+// The first advice splits the heap's mapping in the maps; a later call, once the heap has grown
+// past what was advised, still advises the newer part.
+TEST(HugePageHeapTest, ALaterCallAdvisesWhatTheHeapGrewBySinceTheFirst)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer allocates from memory of its own, not the C library's heap";
+#endif
+    if (HugePageHeap::adviseHeap() == 0) {
+        GTEST_SKIP() << "this system gives no huge pages on request";
+    }
+    // Blocks below the mapped size, kept, until the heap has grown by well over one growth step.
+    std::vector<std::unique_ptr<char[]>> blocks;
+    const std::size_t block = std::size_t(4) << 20;
+    for (int i = 0; i < 24; ++i) {
+        blocks.emplace_back(new char[block]);
+        std::memset(blocks.back().get(), 1, block);
+    }
+    const char* newest = blocks.back().get() + block - 1;
+    ASSERT_NE(hugePageEligible(newest), std::nullopt) << "the block lies in the heap";
+    EXPECT_GE(HugePageHeap::adviseHeap(), std::size_t(64) << 20);
+    EXPECT_EQ(hugePageEligible(newest), true);
 }

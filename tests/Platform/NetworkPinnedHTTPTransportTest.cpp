@@ -250,7 +250,7 @@ TEST_F(TlsServerTest, FetchesAndStoresASiteIconFromLocalServers)
         secure.port());
     const WebsiteIconFetcher fetcher(WebsiteIconFetcher::networkLoader(validator, transport));
 
-    const auto result = fetcher.fetchIconPNG(QUrl("http://icons.example.com/"));
+    const auto result = fetcher.fetchIconPNG(QStringLiteral("http://icons.example.com/"));
     ASSERT_TRUE(std::holds_alternative<QByteArray>(result));
     EXPECT_EQ(paths, QStringList({"/", "/home", "/a.png", "/touch.png"}));
     EXPECT_EQ(rebindLookups, 1);
@@ -258,7 +258,8 @@ TEST_F(TlsServerTest, FetchesAndStoresASiteIconFromLocalServers)
 
     // The changed answer is checked on the next hop and never connected to.
     paths.clear();
-    ASSERT_TRUE(std::holds_alternative<QByteArray>(fetcher.fetchIconPNG(QUrl("http://icons.example.com/"))));
+    ASSERT_TRUE(std::holds_alternative<QByteArray>(
+        fetcher.fetchIconPNG(QStringLiteral("http://icons.example.com/"))));
     EXPECT_EQ(paths, QStringList({"/", "/home", "/touch.png"}));
     EXPECT_EQ(rebindLookups, 2);
     for (const Address& address : transport->addresses) {

@@ -117,6 +117,46 @@ TEST_F(ApplicationAliasStoreTest, RegistrationsBelongByIdentifierOrStandardizedP
     EXPECT_EQ(store.registrations().first().bundleIdentifier, "org.example.Browser.desktop");
 }
 
+// The first registration in the list that has the application's identifier or, written any way
+// that standardizes alike, its path; an earlier match by either beats a later one by the other.
+TEST_F(ApplicationAliasStoreTest, TheFirstRegistrationByIdentifierOrPathIsFound)
+{
+    m_home.writeFile(".local/share/Quorlin Public/application-aliases.json",
+                     R"({"schemaVersion": 1, "applications": [
+        {"bundleIdentifier": "a.desktop", "applicationName": "A0", "applicationPath": "~/apps/./A.desktop/", "aliases": ["x"]},
+        {"bundleIdentifier": "b.desktop", "applicationName": "B1", "applicationPath": "/opt/x/../apps/B.desktop", "aliases": ["x"]},
+        {"bundleIdentifier": "a.desktop", "applicationName": "A2", "applicationPath": "/elsewhere/A2.desktop", "aliases": ["x"]},
+        {"bundleIdentifier": "c.desktop", "applicationName": "C3", "applicationPath": "/opt/apps//C.desktop", "aliases": ["x"]}]})");
+    ApplicationAliasStore store(m_home.dataFolder());
+    ASSERT_EQ(store.registrations().size(), 4);
+    const QString home = QDir::homePath();
+    const struct {
+        QString id;
+        QString path;
+        QString found; // the registration's name; empty: none
+    } cases[] = {
+        {"a.desktop", home + "/apps/A.desktop", "A0"}, {"other", "/elsewhere/A2.desktop", "A2"},
+        {"a.desktop", "/elsewhere/A2.desktop", "A0"},  {"b.desktop", "/nowhere/B.desktop", "B1"},
+        {"other", "/opt/apps/B.desktop", "B1"},        {"other", "/opt/apps/C.desktop", "C3"},
+        {"c.desktop", home + "/apps/A.desktop", "A0"}, {"other", "/opt/apps/D.desktop", ""},
+        {"other", home + "/apps/B.desktop", ""},
+    };
+    for (const auto& c : cases) {
+        const auto found = store.registration({"App", c.id, QUrl::fromLocalFile(c.path)});
+        EXPECT_EQ(found ? found->applicationName : QString(), c.found)
+            << c.id.toStdString() << " " << c.path.toStdString();
+    }
+    // After a save the keys follow the new list: the saved entry moves last.
+    ASSERT_FALSE(store.save(
+        {"Browser", "b.desktop", QUrl::fromLocalFile(m_home.dataHome() + "/applications/B.desktop")}, {"y"},
+        std::nullopt, std::nullopt));
+    const auto moved = store.registration(
+        {"App", "other", QUrl::fromLocalFile(m_home.dataHome() + "/applications/B.desktop")});
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->aliases, QStringList{"y"});
+    EXPECT_FALSE(store.registration({"App", "other", QUrl::fromLocalFile("/opt/apps/B.desktop")}));
+}
+
 TEST_F(ApplicationAliasStoreTest, ClearingAShortcutKeepsRegistrationsThatHoldMore)
 {
     ApplicationAliasStore store(m_home.dataFolder());

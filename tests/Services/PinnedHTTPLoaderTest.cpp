@@ -36,7 +36,7 @@ TEST(WebsiteIconDestinationValidatorTest, PinsOnePublicAddressPerName)
         looked << host;
         return answers.value(host);
     });
-    const auto pin = [&](const char* url) { return validator.pinnedAddress(QUrl(QString::fromLatin1(url))); };
+    const auto pin = [&](const char* url) { return validator.pinnedAddress(QString::fromLatin1(url)); };
     EXPECT_EQ(pin("https://mixed.example.com/"), std::nullopt);
     EXPECT_EQ(pin("https://v6first.example.com/"), address("93.184.216.34"));
     EXPECT_EQ(pin("https://v6only.example.com/"), address("2001:4860::1"));
@@ -49,6 +49,11 @@ TEST(WebsiteIconDestinationValidatorTest, PinsOnePublicAddressPerName)
     EXPECT_EQ(pin("https://localhost/"), std::nullopt);
     EXPECT_EQ(pin("https://0x7f.1/"), std::nullopt);
     EXPECT_EQ(pin("https://8.8.8.8/"), address("8.8.8.8"));
+    // Hosts as written, not as Qt reads them: 13 digits are a (local) name, where Qt reads the
+    // public 1.115.200.58 (octal); 9 digits are a number.
+    EXPECT_EQ(pin("http://0000134744072/"), std::nullopt);
+    EXPECT_EQ(pin("http://0000000000001/"), std::nullopt);
+    EXPECT_EQ(pin("http://134744072/"), address("8.8.8.8"));
     EXPECT_TRUE(looked.isEmpty());
 }
 
@@ -62,21 +67,22 @@ protected:
         c.maximumRedirects = 3;
         c.timeoutSeconds = 1;
         c.transport = transport;
-        c.resolve = [this](const QUrl& url) -> std::optional<Address> {
-            resolved << url.host();
-            if (url.host() == QLatin1String("private.example.com")) {
+        c.resolve = [this](const QString& written) -> std::optional<Address> {
+            const QString host = QUrl(written).host();
+            resolved << host;
+            if (host == QLatin1String("private.example.com")) {
                 return std::nullopt;
             }
             return WebsiteIconDestinationValidator(
                        [](const QString&) { return std::vector<Address>{address("93.184.216.34")}; })
-                .pinnedAddress(url);
+                .pinnedAddress(written);
         };
         return c;
     }();
 
     std::variant<PinnedHTTPResult, PinnedHTTPLoadError> load(const char* url)
     {
-        return PinnedHTTPLoader::load(QUrl(QString::fromLatin1(url)), configuration);
+        return PinnedHTTPLoader::load(QString::fromLatin1(url), configuration);
     }
 };
 

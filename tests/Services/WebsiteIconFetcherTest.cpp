@@ -38,8 +38,8 @@ protected:
     {
         auto load = WebsiteIconFetcher::networkLoader(validator, transport);
         return WebsiteIconFetcher(
-            [this, load](const QUrl& url) {
-                auto result = load(url);
+            [this, load](const QString& address) {
+                auto result = load(address);
                 if (afterEachLoad) {
                     afterEachLoad();
                 }
@@ -65,7 +65,7 @@ TEST_F(WebsiteIconFetcherTest, RefusedSitesFailWithoutOrAfterTheLookup)
 {
     for (const char* site : {"http://localhost/", "http://192.168.1.1/", "http://u:p@example.com/",
                              "http://example.com:8080/", "http://private.example.com/"}) {
-        const auto result = fetcher().fetchIconPNG(QUrl(QString::fromLatin1(site)));
+        const auto result = fetcher().fetchIconPNG(QString::fromLatin1(site));
         ASSERT_TRUE(std::holds_alternative<WebsiteIconFetchError>(result)) << site;
         EXPECT_EQ(std::get<WebsiteIconFetchError>(result), WebsiteIconFetchError::blockedDestination) << site;
     }
@@ -76,6 +76,48 @@ TEST_F(WebsiteIconFetcherTest, RefusedSitesFailWithoutOrAfterTheLookup)
             "社内・ローカルのアドレスのため、アイコンは自動で取得しません。「画像を選択」で設定できます。"));
 }
 
+// A host that Qt reads as a number ("0000134744072", read in octal, becomes a public address) is
+// judged as written: a name without a dot, so a local one, whether the user, a link on the page or
+// a redirect wrote it.
+TEST_F(WebsiteIconFetcherTest, HostsAreJudgedAsWrittenNotAsQtReadsThem)
+{
+    const QString readByQt = QUrl("http://0000134744072/").host();
+    const auto literal = WebsiteIconNetworkPolicy::parseIPv4(readByQt);
+    ASSERT_TRUE(literal && WebsiteIconNetworkPolicy::isPublic(*literal)) << readByQt.toStdString();
+    const QByteArray moved =
+        "HTTP/1.1 301 Moved\r\nLocation: http://0000134744072/\r\nContent-Length: 0\r\n\r\n";
+    const struct {
+        const char* way;
+        const char* site;
+        QByteArray page; // example.com's answer
+    } cases[] = {
+        {"the site's own address", "http://0000134744072/", {}},
+        {"a link on its page", "https://example.com/",
+         ok(R"(<link rel=icon href="http://0000134744072/i.png">)")},
+        {"a link with a port and a query", "https://example.com/",
+         ok(R"(<link rel=icon href="https://0000134744072:443/a/i.png?s=1">)")},
+        {"a redirect of the page", "https://example.com/", moved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        transport = std::make_shared<FakePinnedHTTPTransport>();
+        // What the public address would answer, were it contacted.
+        transport->answer(readByQt + "/", ok("<link rel=icon href=/i.png>"));
+        for (const char* target : {"/i.png", "/a/i.png?s=1", "/favicon.ico", "/apple-touch-icon.png"}) {
+            transport->answer(readByQt + QString::fromLatin1(target), ok(filledPng(64, 64, Qt::red)));
+        }
+        if (!c.page.isEmpty()) {
+            transport->answer("example.com/", c.page);
+        }
+        const auto result = fetcher().fetchIconPNG(QString::fromLatin1(c.site));
+        EXPECT_FALSE(std::holds_alternative<QByteArray>(result));
+        for (const PinnedHTTPExchange& exchange : transport->exchanges()) {
+            EXPECT_NE(exchange.address, *literal)
+                << FakePinnedHTTPTransport::key(exchange.request).toStdString();
+        }
+    }
+}
+
 TEST_F(WebsiteIconFetcherTest, FirstLargeEnoughPictureWinsElseTheFirstSmallOne)
 {
     transport->answer("example.com/", ok(R"(<link rel="icon" sizes="32x32" href="/small.png">
@@ -84,21 +126,21 @@ TEST_F(WebsiteIconFetcherTest, FirstLargeEnoughPictureWinsElseTheFirstSmallOne)
     transport->answer("example.com/small.png", ok(filledPng(32, 32, Qt::green)));
     transport->answer("example.com/touch.png", ok(filledPng(180, 180, Qt::red)));
     transport->answer("example.com/blue.png", ok(filledPng(16, 16, Qt::blue)));
-    EXPECT_EQ(centre(fetcher().fetchIconPNG(QUrl("https://example.com/"))), QColor(Qt::red));
+    EXPECT_EQ(centre(fetcher().fetchIconPNG(QStringLiteral("https://example.com/"))), QColor(Qt::red));
     EXPECT_EQ(transport->requested(), QStringList({"example.com/", "example.com/touch.png"}));
 
     transport->answer("example.com/touch.png", notFound());
-    EXPECT_EQ(centre(fetcher().fetchIconPNG(QUrl("https://example.com/"))), QColor(Qt::green));
+    EXPECT_EQ(centre(fetcher().fetchIconPNG(QStringLiteral("https://example.com/"))), QColor(Qt::green));
 }
 
 TEST_F(WebsiteIconFetcherTest, BrokenPagesStillTryTheFallbacks)
 {
     transport->answer("example.com/", notFound());
     transport->answer("example.com/favicon.ico", ok(filledPng(16, 16, Qt::red)));
-    EXPECT_EQ(centre(fetcher().fetchIconPNG(QUrl("https://example.com/"))), QColor(Qt::red));
+    EXPECT_EQ(centre(fetcher().fetchIconPNG(QStringLiteral("https://example.com/"))), QColor(Qt::red));
 
     transport->answer("example.com/favicon.ico", ok("not a picture"));
-    const auto result = fetcher().fetchIconPNG(QUrl("https://example.com/"));
+    const auto result = fetcher().fetchIconPNG(QStringLiteral("https://example.com/"));
     EXPECT_EQ(std::get<WebsiteIconFetchError>(result), WebsiteIconFetchError::notFound);
 }
 
@@ -108,7 +150,7 @@ TEST_F(WebsiteIconFetcherTest, RedirectedPageHostComesFirstThenTheSiteFallbacks)
         "example.com/",
         "HTTP/1.1 301 Moved\r\nLocation: https://www.example.org/\r\nContent-Length: 0\r\n\r\n");
     transport->answer("www.example.org/", ok(R"(<link rel=icon href=/i.png>)"));
-    fetcher().fetchIconPNG(QUrl("https://example.com/"));
+    fetcher().fetchIconPNG(QStringLiteral("https://example.com/"));
     EXPECT_EQ(transport->requested(),
               QStringList({"example.com/", "www.example.org/", "www.example.org/i.png",
                            "www.example.org/apple-touch-icon.png", "www.example.org/favicon.ico",
@@ -134,7 +176,7 @@ TEST_F(WebsiteIconFetcherTest, SkipsUnsafeOrOversizedCandidates)
         "example.com/vector.svg",
         ok(R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="96" height="96">)"
            R"(<rect width="96" height="96" fill="#00ff00"/></svg>)"));
-    const auto result = fetcher().fetchIconPNG(QUrl("https://example.com/"));
+    const auto result = fetcher().fetchIconPNG(QStringLiteral("https://example.com/"));
     EXPECT_FALSE(transport->requested().contains("127.0.0.1/p.png"));
     EXPECT_TRUE(WebsiteIconImageInspector::looksLikeSVG("  <SvG"));
     EXPECT_EQ(centre(result), QColor(Qt::green));
@@ -148,7 +190,7 @@ TEST_F(WebsiteIconFetcherTest, DeadlineAndTryLimitBoundTheDownloads)
         transport->answer(QStringLiteral("example.com/%1.png").arg(i), ok(filledPng(8, 8, Qt::red)));
     }
     transport->answer("example.com/", ok(html.toUtf8()));
-    fetcher().fetchIconPNG(QUrl("https://example.com/"));
+    fetcher().fetchIconPNG(QStringLiteral("https://example.com/"));
     EXPECT_EQ(transport->requested().size(), 1 + 8);
 
     int loads = 0;
@@ -158,7 +200,7 @@ TEST_F(WebsiteIconFetcherTest, DeadlineAndTryLimitBoundTheDownloads)
         }
     };
     const auto exchangesBefore = transport->exchanges().size();
-    EXPECT_EQ(centre(fetcher().fetchIconPNG(QUrl("https://example.com/"))), QColor(Qt::red));
+    EXPECT_EQ(centre(fetcher().fetchIconPNG(QStringLiteral("https://example.com/"))), QColor(Qt::red));
     EXPECT_EQ(transport->exchanges().size() - exchangesBefore, 2); // the page and one picture
 }
 

@@ -98,7 +98,7 @@ TEST_F(WebsiteIconWorkTest, AFileNobodyTakesIsDeletedAgain)
         return false;
     });
     QSignalSpy changed(&work, &WebsiteIconWork::fetchingChanged);
-    ASSERT_TRUE(work.fetchDraftIcon(lostFile.id, QUrl("https://lost.example")));
+    ASSERT_TRUE(work.fetchDraftIcon(lostFile.id, QStringLiteral("https://lost.example")));
     QTRY_VERIFY_WITH_TIMEOUT(!work.isFetching(lostFile.id), 5000);
     EXPECT_EQ(offered, QList<QUuid>({lostFile.id}));
     EXPECT_EQ(iconFiles(), QStringList({*plain.iconFilename}));
@@ -114,8 +114,8 @@ TEST_F(WebsiteIconWorkTest, ASingleFetchGoesToTheEditorOrReportsWhyNot)
         taken = filename;
         return true;
     });
-    EXPECT_FALSE(work.fetchDraftIcon(plain.id, QUrl("bare.example")));
-    ASSERT_TRUE(work.fetchDraftIcon(plain.id, QUrl("https://plain.example")));
+    EXPECT_FALSE(work.fetchDraftIcon(plain.id, QStringLiteral("bare.example")));
+    ASSERT_TRUE(work.fetchDraftIcon(plain.id, QStringLiteral("https://plain.example")));
     QTRY_VERIFY_WITH_TIMEOUT(!taken.isEmpty(), 5000);
     EXPECT_TRUE(iconFiles().contains(taken));
     // The site itself changes only when the editor saves.
@@ -123,11 +123,11 @@ TEST_F(WebsiteIconWorkTest, ASingleFetchGoesToTheEditorOrReportsWhyNot)
 
     answer = WebsiteIconFetchError::blockedDestination;
     QSignalSpy failed(&work, &WebsiteIconWork::draftIconFailed);
-    ASSERT_TRUE(work.fetchDraftIcon(plain.id, QUrl("https://plain.example")));
+    ASSERT_TRUE(work.fetchDraftIcon(plain.id, QStringLiteral("https://plain.example")));
     ASSERT_TRUE(failed.wait(5000));
     EXPECT_EQ(failed.first().at(1).toString(), description(WebsiteIconFetchError::blockedDestination));
     // The failure is told in the language the editor asked in.
-    ASSERT_TRUE(work.fetchDraftIcon(plain.id, QUrl("https://plain.example"), AppLanguage::english));
+    ASSERT_TRUE(work.fetchDraftIcon(plain.id, QStringLiteral("https://plain.example"), AppLanguage::english));
     ASSERT_TRUE(failed.wait(5000));
     EXPECT_EQ(failed.last().at(1).toString(),
               description(WebsiteIconFetchError::blockedDestination, AppLanguage::english));
@@ -135,7 +135,7 @@ TEST_F(WebsiteIconWorkTest, ASingleFetchGoesToTheEditorOrReportsWhyNot)
     // With the page gone (rebuilt), a finished fetch leaves no file behind.
     answer = filledPng(8, 8, Qt::yellow);
     const qsizetype before = iconFiles().size();
-    ASSERT_TRUE(work.fetchDraftIcon(plain.id, QUrl("https://plain.example")));
+    ASSERT_TRUE(work.fetchDraftIcon(plain.id, QStringLiteral("https://plain.example")));
     page.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!work.isFetching(plain.id), 5000);
     EXPECT_EQ(iconFiles().size(), before);

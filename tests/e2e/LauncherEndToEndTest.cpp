@@ -161,6 +161,54 @@ TEST_F(LauncherEndToEndTest, ASignalRightAfterALaunchLeavesTheUseInTheUsageFile)
     }
 }
 
+// A program started from the panel holds none of the launcher's files: only its standard input,
+// output and error. One that writes a byte to every other descriptor it holds, as a curious
+// program might, leaves the launcher running and answering its hot key.
+TEST_F(LauncherEndToEndTest, AProgramStartedFromThePanelHoldsOnlyItsStandardDescriptors)
+{
+    const QString report = m_home.home() + "/descriptors.txt";
+    const QString recorder =
+        m_home.writeFile("bin/descriptor-recorder",
+                         QStringLiteral("#!/bin/sh\n"
+                                        "ls -l /proc/self/fd > '%1.part'\n"
+                                        "for fd in $(ls /proc/$$/fd); do\n"
+                                        "    [ \"$fd\" -gt 2 ] && (eval \"printf x >&$fd\") 2>/dev/null\n"
+                                        "done\n"
+                                        "mv '%1.part' '%1'\n")
+                             .arg(report)
+                             .toUtf8());
+    ASSERT_TRUE(QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    m_home.writeFile(".local/share/applications/descriptor-recorder.desktop",
+                     QStringLiteral("[Desktop Entry]\nType=Application\nName=Descriptor Recorder\nExec=%1\n")
+                         .arg(recorder)
+                         .toUtf8());
+    RunningQuorlin quorlin(m_x, m_home);
+    start(quorlin);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space", "type", "descriptor"}));
+    ASSERT_EQ(quorlin.firstRowFor("descriptor"), "Descriptor Recorder") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    ASSERT_TRUE(waitForFile(report)) << quorlin.output().toStdString();
+
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList held;
+    QStringList numbers;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        const qsizetype arrow = line.indexOf(" -> ");
+        // Left out: the folder "ls" reads.
+        if (arrow > 0 && !line.endsWith("/fd")) {
+            numbers << line.left(arrow).section(' ', -1);
+            held << numbers.last() + " " + line.mid(arrow + 4);
+        }
+    }
+    EXPECT_EQ(numbers, (QStringList{"0", "1", "2"})) << held.join(", ").toStdString();
+
+    ASSERT_TRUE(quorlin.waitForPanel(false));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    EXPECT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
+}
+
 TEST_F(LauncherEndToEndTest, HiraganaFindsAKatakanaNamedApplicationAndThePanelIsPictured)
 {
     const QString marker = installApplication("katakana-memo", "カタカナメモ");

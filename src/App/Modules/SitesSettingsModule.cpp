@@ -28,7 +28,8 @@ void SitesSettingsModule::install(FeatureInstallation& installation)
     };
     const WebsiteIconFetcher fetcher = AppComposition::websiteIconFetcher(installation.environment);
     auto work = std::make_unique<WebsiteIconWork>(
-        *websites, [fetcher](const QUrl& address) { return fetcher.fetchIconPNG(address); }, mirrorWebsites);
+        *websites, [fetcher](const QString& address) { return fetcher.fetchIconPNG(address); },
+        mirrorWebsites);
     WebsiteIconWork* iconWork = work.get();
     installation.keep(std::move(work));
 

@@ -131,11 +131,11 @@ ShortcutLibraryInitialState editing(const CustomShortcutProfile& profile)
 bool fits(const CustomShortcutProfile& profile, const ShortcutLibraryContext& context)
 {
     if (context.applicationAlias) {
-        const QString alias = context.applicationAlias->toLower();
+        // The suggestions' rule: a desktop file's "notion-calendar" is the alias "notion calendar".
+        const QString alias = WorkflowShortcutCatalog::applicationWords(*context.applicationAlias);
         for (const QString& own : profile.applicationAliases) {
-            const QString lowered = own.toLower();
-            if (!lowered.isEmpty() && !alias.isEmpty() &&
-                (lowered.contains(alias) || alias.contains(lowered))) {
+            const QString words = WorkflowShortcutCatalog::applicationWords(own);
+            if (!words.isEmpty() && !alias.isEmpty() && (words.contains(alias) || alias.contains(words))) {
                 return true;
             }
         }
@@ -171,15 +171,16 @@ QString targetValue(const CustomShortcutProfile& profile)
 
 std::optional<WorkflowShortcutProfile> builtInForAlias(const QString& alias)
 {
-    const QString lowered = alias.toLower();
-    if (lowered.isEmpty()) {
+    const QString words = WorkflowShortcutCatalog::applicationWords(alias);
+    if (words.isEmpty()) {
         return std::nullopt;
     }
     // The catalog's order decides, not how well an alias fits: "Notion Calendar" holds "notion",
     // and the profile of Notion comes first.
     for (const WorkflowShortcutProfile& profile : WorkflowShortcutCatalog::profiles()) {
         for (const QString& own : profile.applicationAliases) {
-            if (!own.isEmpty() && (lowered.contains(own) || own.contains(lowered))) {
+            const QString ownWords = WorkflowShortcutCatalog::applicationWords(own);
+            if (!ownWords.isEmpty() && (words.contains(ownWords) || ownWords.contains(words))) {
                 return profile;
             }
         }

@@ -394,6 +394,13 @@ QList<WorkflowShortcutProfile> makeProfiles()
 
 } // namespace
 
+QString applicationWords(const QString& text)
+{
+    QString words = text.toLower();
+    words.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
+    return words;
+}
+
 QString desktopEntryIdOf(const QString& path)
 {
     QString name = path.section(QLatin1Char('/'), -1).toLower();
@@ -431,15 +438,13 @@ namespace {
 
 // An application path in the forms its scores compare, made once for any number of profiles.
 struct ShortcutCatalogApplicationPath {
-    QString words;   // lower case, "-" and "_" read as blanks
+    QString words;   // applicationWords
     QString entryId; // its desktop-file id
 };
 
 ShortcutCatalogApplicationPath shortcutCatalogApplicationPath(const QString& path)
 {
-    QString text = path.toLower();
-    text.replace(QLatin1Char('-'), QLatin1Char(' ')).replace(QLatin1Char('_'), QLatin1Char(' '));
-    return {text, desktopEntryIdOf(path)};
+    return {applicationWords(path), desktopEntryIdOf(path)};
 }
 
 qsizetype shortcutCatalogApplicationScore(const WorkflowShortcutProfile& profile,
@@ -447,9 +452,9 @@ qsizetype shortcutCatalogApplicationScore(const WorkflowShortcutProfile& profile
 {
     qsizetype best = 0;
     for (const QString& alias : profile.applicationAliases) {
-        const QString lowered = alias.toLower();
-        if (!lowered.isEmpty() && path.words.contains(lowered)) {
-            best = std::max(best, Graphemes::count(lowered));
+        const QString words = applicationWords(alias);
+        if (!words.isEmpty() && path.words.contains(words)) {
+            best = std::max(best, Graphemes::count(words));
         }
     }
     // A Linux build is known by its desktop-file id, whatever its name says.

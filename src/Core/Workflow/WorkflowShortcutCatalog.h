@@ -19,6 +19,10 @@ std::optional<WorkflowShortcutProfile> profile(const QString& id);
 // found in an application path, or the longest web host an address's host is or ends in.
 QList<WorkflowShortcutProfile> matching(WorkflowStep::Kind kind, const QString& value);
 
+// An application's alias, name or location in the form every test of "is this the profile's
+// application" compares: lower case, "-" and "_" read as blanks, so "notion-calendar" (a desktop
+// file's name) and "Notion Calendar" both read "notion calendar".
+QString applicationWords(const QString& text);
 // Scores shared with user profiles: 0 means no fit.
 qsizetype applicationScore(const WorkflowShortcutProfile& profile, const QString& path);
 qsizetype webScore(const WorkflowShortcutProfile& profile, const QString& address);

@@ -35,7 +35,7 @@ bool launch(const QString& path)
 
 bool launch(const QString& path, const QList<QUrl>& urls)
 {
-    if (!ApplicationLocation::isApplicationInAnyCase(path)) {
+    if (!ApplicationLocation::isApplication(path)) {
         return false;
     }
     QString location = path;

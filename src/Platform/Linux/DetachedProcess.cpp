@@ -71,6 +71,8 @@ std::optional<qint64> start(const QString& program, const QStringList& arguments
     if (!folder.isEmpty()) {
         posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     }
+    // The new program holds none of this one's files: only the standard input, output and error.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Signals this program ignores (a broken pipe, say) would stay ignored in the new one.

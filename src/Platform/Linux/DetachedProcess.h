@@ -6,7 +6,8 @@
 #include <optional>
 
 // Programs started on their own, as a desktop starts an application: in a session of their own,
-// with this process's environment and every signal at its default, and reaped when they end.
+// with this process's environment, every signal at its default and none of its open files but the
+// standard input, output and error, and reaped when they end.
 // Starting one never copies this process's memory: a fork of a program that holds a large index
 // stalls the caller longer the more it holds, where this costs the same whatever it holds.
 namespace DetachedProcess {

@@ -1,5 +1,6 @@
 #include "Platform/Linux/HugePageHeap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,7 @@ constexpr int kHeapGrowth = 32 << 20;
 // "always" or "madvise" is selected in the kernel's setting; "never" (or no setting) turns it off.
 bool hugePagesOnRequest()
 {
-    std::FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    std::FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "re");
     if (!file) {
         return false;
     }
@@ -52,8 +53,10 @@ std::size_t adviseHeap()
         return true;
     }();
     Q_UNUSED(configured);
-    // The heap is the mapping sbrk grows; its line in the maps ends with "[heap]".
-    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    // The heap is the memory sbrk grows; its lines in the maps end with "[heap]". An advice splits
+    // it into several lines (the part advised, the rest before and after it), and the heap grows
+    // at its last one: the whole heap runs from the first line's start to the last one's end.
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
     if (!maps) {
         return 0;
     }
@@ -61,14 +64,11 @@ std::size_t adviseHeap()
     std::uintptr_t high = 0;
     char line[512];
     while (std::fgets(line, sizeof line, maps)) {
-        if (std::strstr(line, "[heap]")) {
-            unsigned long long first = 0;
-            unsigned long long last = 0;
-            if (std::sscanf(line, "%llx-%llx", &first, &last) == 2) {
-                low = std::uintptr_t(first);
-                high = std::uintptr_t(last);
-            }
-            break;
+        unsigned long long first = 0;
+        unsigned long long last = 0;
+        if (std::strstr(line, "[heap]") && std::sscanf(line, "%llx-%llx", &first, &last) == 2) {
+            low = low == 0 ? std::uintptr_t(first) : std::min(low, std::uintptr_t(first));
+            high = std::max(high, std::uintptr_t(last));
         }
     }
     std::fclose(maps);

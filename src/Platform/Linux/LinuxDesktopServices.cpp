@@ -1,5 +1,6 @@
 #include "Platform/Linux/LinuxDesktopServices.h"
 
+#include "Platform/ChildProcessDescriptors.h"
 #include "Platform/Linux/DesktopEntry.h"
 #include "Platform/Linux/DetachedProcess.h"
 #include "Platform/RegularFile.h"
@@ -199,6 +200,7 @@ void LinuxDesktopServices::openFolderWithProgram(const QString& program, const Q
         }
     };
     auto* process = new QProcess;
+    ChildProcessDescriptors::keepStandardOnly(*process);
     process->setProgram(program);
     process->setArguments({folder.toLocalFile()});
     process->setStandardInputFile(QProcess::nullDevice());

@@ -1,5 +1,6 @@
 #include "Platform/Linux/SystemShortcutReader.h"
 
+#include "Platform/ChildProcessDescriptors.h"
 #include "Platform/RegularFile.h"
 
 #include <QDBusConnection>
@@ -153,6 +154,7 @@ GsettingsRunner defaultGsettingsRunner()
             return std::nullopt;
         }
         QProcess process;
+        ChildProcessDescriptors::keepStandardOnly(process);
         process.start(QStringLiteral("gsettings"), {QStringLiteral("get"), schema, key});
         if (!process.waitForFinished(1500) || process.exitCode() != 0) {
             process.kill();

@@ -1,5 +1,6 @@
 #include "Views/Dock/UsageItemIconCache.h"
 
+#include "Platform/ApplicationLocation.h"
 #include "Platform/RegularFile.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 
@@ -111,7 +112,7 @@ QIcon UsageItemIconCache::image(const UsageItemIcon& icon)
 QIcon UsageItemIconCache::desktopFileIcon(const QString& resolvedPath) const
 {
     const QFileInfo info(resolvedPath);
-    if (resolvedPath.endsWith(QLatin1String(".desktop"))) {
+    if (ApplicationLocation::hasApplicationExtension(resolvedPath)) {
         const QString name = m_desktopEntryIconName ? m_desktopEntryIconName(resolvedPath) : QString();
         QIcon icon =
             QFileInfo(name).isAbsolute() ? readImageFile(name) : CandidateIconProvider::themedIcon(name);

@@ -1,5 +1,6 @@
 #include "Views/Launcher/CandidateIconProvider.h"
 
+#include "Platform/ApplicationLocation.h"
 #include "Platform/RegularFile.h"
 
 #include <QBuffer>
@@ -144,7 +145,7 @@ QIcon CandidateIconProvider::lookUp(const QUrl& location) const
             return image;
         }
     }
-    if (path.endsWith(QLatin1String(".desktop"))) {
+    if (ApplicationLocation::hasApplicationExtension(path)) {
         const QString name = m_desktopEntryIconName ? m_desktopEntryIconName(path) : QString();
         QIcon icon;
         if (QFileInfo(name).isAbsolute()) {

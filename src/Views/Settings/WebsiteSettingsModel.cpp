@@ -620,12 +620,13 @@ bool WebsiteSettingsModel::isFetchingMissingIcons() const
 
 void WebsiteSettingsModel::fetchDraftIcon()
 {
-    const auto address = m_draft.normalizedURL();
-    if (!m_inputs.iconWork || !address || m_inputs.iconWork->isFetching(m_draft.id)) {
+    if (!m_inputs.iconWork || !m_draft.normalizedURL() || m_inputs.iconWork->isFetching(m_draft.id)) {
         return;
     }
     setMessage(std::nullopt);
-    m_inputs.iconWork->fetchDraftIcon(m_draft.id, *address, m_inputs.settings.appLanguage());
+    // As the user wrote it: the icon machinery reads its host as written.
+    m_inputs.iconWork->fetchDraftIcon(m_draft.id, m_draft.urlString.trimmed(),
+                                      m_inputs.settings.appLanguage());
 }
 
 void WebsiteSettingsModel::fetchMissingIcons(const QList<QUuid>& ids, bool announces)

@@ -1,4 +1,5 @@
 #include "Core/Builder/WaitSeconds.h"
+#include "Core/Workflow/WorkflowShortcutCatalog.h"
 #include "Models/AppSettings.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageStore.h"
@@ -91,6 +92,21 @@ protected:
         builder->show();
         settleWithDeletes();
         return builder;
+    }
+
+    // "ホットキーを編集" in the box: the library sheet's editor it opens, or null.
+    static ShortcutLibraryEditorSheet* editHotkeys(WorkflowBuilderView& builder, ShortcutSuggestionBox& box)
+    {
+        box.editButton()->click();
+        settleWithDeletes();
+        auto* sheet = builder.findChild<QDialog*>("shortcutLibrarySheet");
+        return sheet ? sheet->findChild<ShortcutLibraryEditorSheet*>() : nullptr;
+    }
+    static void closeLibrary(WorkflowBuilderView& builder)
+    {
+        if (auto* sheet = builder.findChild<QDialog*>("shortcutLibrarySheet")) {
+            sheet->reject();
+        }
     }
 
     QTemporaryDir m_folder;
@@ -486,15 +502,52 @@ TEST_F(InspectorTest, TheBoxShowsLibraryCardsAndOpensTheLibraryOnTheStep)
     box = action->suggestionBox();
     EXPECT_TRUE(box->profiles().isEmpty());
     EXPECT_TRUE(box->editButton()->isVisibleTo(box));
-    box->editButton()->click();
-    settleWithDeletes();
-    auto* sheet = builder->findChild<QDialog*>("shortcutLibrarySheet");
-    ASSERT_NE(sheet, nullptr);
-    auto* editor = sheet->findChild<ShortcutLibraryEditorSheet*>();
+    ShortcutLibraryEditorSheet* editor = editHotkeys(*builder, *box);
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->draft().has_value());
     EXPECT_EQ(editor->draft()->name, "tools.example");
-    sheet->reject();
+    closeLibrary(*builder);
+}
+
+// With only Notion Calendar installed and its hotkeys saved as the user's own (an extension whose
+// alias is "notion calendar"), "ホットキーを編集" on a step that opens notion-calendar.desktop opens
+// that saved extension, the one whose rows the step's suggestions show, not a blank new service.
+TEST_F(InspectorTest, EditingHotkeysOfAnApplicationStepOpensItsSavedExtension)
+{
+    const QString entry = "/usr/share/applications/notion-calendar.desktop";
+    m_search = std::make_unique<SearchCoordinator>(
+        *m_settings, *m_usage, m_store.get(), nullptr, nullptr, nullptr, nullptr,
+        QList<IndexedApplication>{
+            IndexedApplication("Notion Calendar", "notion-calendar.desktop", QUrl::fromLocalFile(entry))});
+    const auto calendar = WorkflowShortcutCatalog::profile("notion-calendar");
+    ASSERT_TRUE(calendar);
+    QList<CustomShortcutEntry> rows = m_library->editableShortcuts(*calendar);
+    ASSERT_FALSE(rows.isEmpty());
+    rows.first().shortcut = "command+shift+k";
+    ASSERT_EQ(m_library->saveEditableShortcuts(rows, *calendar, entry), std::nullopt);
+    ASSERT_EQ(m_library->profiles().size(), 1);
+    const CustomShortcutProfile saved = m_library->profiles().first();
+    ASSERT_EQ(saved.applicationAliases, QStringList{"notion calendar"});
+
+    add("user.calendar", "Calendar", {{Kind::openApplication, entry}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    session.selectStep(session.draft()->steps[0].id);
+    settleWithDeletes();
+    ShortcutSuggestionBox* box = builder->inspectorPane().actionInspector()->suggestionBox();
+    QStringList shown;
+    for (const WorkflowShortcutProfile& profile : box->profiles()) {
+        shown.append(profile.name);
+    }
+    EXPECT_EQ(shown, QStringList{"Notion Calendar"});
+
+    ShortcutLibraryEditorSheet* editor = editHotkeys(*builder, *box);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selection(), ShortcutLibraryEditorSheet::Selection::custom);
+    EXPECT_EQ(editor->selectedId(), saved.id);
+    ASSERT_TRUE(editor->draft().has_value());
+    EXPECT_EQ(editor->draft()->id, saved.id) << "the saved rows, not a blank new service";
+    closeLibrary(*builder);
 }
 
 // Pictures of the inspector for a person to look at: the trigger, an address, an application, a key
