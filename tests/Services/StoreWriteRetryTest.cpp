@@ -29,76 +29,59 @@ protected:
     FixedClock m_clock;
 };
 
+// A change made to the store `Store` the case made.
+template <typename Store> std::function<void(QObject&)> on(std::function<void(Store&)> change)
+{
+    return [change = std::move(change)](QObject& store) { change(static_cast<Store&>(store)); };
+}
+
 TEST_F(StoreWriteRetryTest, AChangeARefusedWriteCouldNotStoreIsWrittenAtQuit)
 {
-    struct Case {
-        const char* file;
-        // Makes the store in `folder`, calls `refuse`, changes the store once and gives it back (kept
-        // alive until the quit).
-        std::function<std::shared_ptr<QObject>(const QString& folder, const std::function<void()>& refuse)>
-            change;
-        const char* written; // what the file holds afterwards
+    using Make = std::function<std::shared_ptr<QObject>(const QString& folder)>;
+    const Make usage = [&](const QString& folder) {
+        return std::make_shared<UsageStore>(folder, m_clock.clock());
     };
+    const QString editor = "app:org.example.Editor.desktop";
     const QDateTime now = m_clock.now();
-    const Case cases[] = {
-        {"usage.json",
-         [&](const QString& folder, const std::function<void()>& refuse) {
-             auto store = std::make_shared<UsageStore>(folder, m_clock.clock());
-             refuse();
-             store->record("app:org.example.Editor.desktop", "editor", now);
-             return store;
-         },
-         "app:org.example.Editor.desktop"},
-        {"recommendation-exclusions.json",
-         [&](const QString& folder, const std::function<void()>& refuse) {
-             auto store = std::make_shared<UsageStore>(folder, m_clock.clock());
-             refuse();
-             store->forget("app:org.example.Editor.desktop");
-             return store;
-         },
-         "app:org.example.Editor.desktop"},
-        {"pinned-candidates.json",
-         [&](const QString& folder, const std::function<void()>& refuse) {
-             auto store = std::make_shared<UsageStore>(folder, m_clock.clock());
-             refuse();
-             store->togglePinned("app:org.example.Editor.desktop");
-             return store;
-         },
-         "app:org.example.Editor.desktop"},
+    const struct {
+        const char* file;
+        Make make;
+        std::function<void(QObject&)> change;
+        const char* written; // what the file holds afterwards
+    } cases[] = {
+        {"usage.json", usage, on<UsageStore>([&](UsageStore& s) { s.record(editor, "editor", now); }),
+         "Editor"},
+        {"recommendation-exclusions.json", usage, on<UsageStore>([&](UsageStore& s) { s.forget(editor); }),
+         "Editor"},
+        {"pinned-candidates.json", usage, on<UsageStore>([&](UsageStore& s) { s.togglePinned(editor); }),
+         "Editor"},
         {"activity-history.json",
-         [&](const QString& folder, const std::function<void()>& refuse) {
-             auto store = std::make_shared<ActivityHistoryStore>(m_settings, folder, m_clock.clock());
-             refuse();
-             store->record("天気", "天気予報", "Web");
-             return store;
+         [&](const QString& folder) {
+             return std::make_shared<ActivityHistoryStore>(m_settings, folder, m_clock.clock());
          },
+         on<ActivityHistoryStore>([](ActivityHistoryStore& s) { s.record("天気", "天気予報", "Web"); }),
          "天気予報"},
         {"usage-activity.json",
-         [&](const QString& folder, const std::function<void()>& refuse) {
-             auto store = std::make_shared<UsageActivityStore>(m_settings, folder, m_clock.clock());
-             refuse();
-             store->record("app:org.example.Editor.desktop", now);
-             return store;
+         [&](const QString& folder) {
+             return std::make_shared<UsageActivityStore>(m_settings, folder, m_clock.clock());
          },
-         "app:org.example.Editor.desktop"},
+         on<UsageActivityStore>([&](UsageActivityStore& s) { s.record(editor, now); }), "Editor"},
         {"clipboard.json",
-         [&](const QString& folder, const std::function<void()>& refuse) {
-             auto store = std::make_shared<ClipboardStore>(m_settings, folder, m_clock.clock());
-             refuse();
-             store->clear();
-             return store;
+         [&](const QString& folder) {
+             return std::make_shared<ClipboardStore>(m_settings, folder, m_clock.clock());
          },
-         "[]"},
+         on<ClipboardStore>([](ClipboardStore& s) { s.clear(); }), "[]"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const QString folder = m_home.dataFolder() + "/" + c.file + "-store";
         const QString path = folder + "/" + c.file;
         testing::internal::CaptureStderr();
+        const std::shared_ptr<QObject> store = c.make(folder);
         // Once the store has read its file, a folder in the file's place refuses every write until
         // it goes.
-        const std::shared_ptr<QObject> store =
-            c.change(folder, [&path] { ASSERT_TRUE(QDir().mkpath(path + "/inside")); });
+        ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+        c.change(*store);
         QTest::qWait(UsageStore::kWriteDelayMs + 150); // the usage file's write is tried and refused
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find("Quorlin: unable to persist"), std::string::npos) << log;
