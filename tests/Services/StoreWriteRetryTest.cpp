@@ -30,7 +30,7 @@ protected:
 };
 
 // A change made to the store `Store` the case made.
-template <typename Store> std::function<void(QObject&)> on(std::function<void(Store&)> change)
+template <typename Store> std::function<void(QObject&)> changeOf(std::function<void(Store&)> change)
 {
     return [change = std::move(change)](QObject& store) { change(static_cast<Store&>(store)); };
 }
@@ -49,28 +49,28 @@ TEST_F(StoreWriteRetryTest, AChangeARefusedWriteCouldNotStoreIsWrittenAtQuit)
         std::function<void(QObject&)> change;
         const char* written; // what the file holds afterwards
     } cases[] = {
-        {"usage.json", usage, on<UsageStore>([&](UsageStore& s) { s.record(editor, "editor", now); }),
+        {"usage.json", usage, changeOf<UsageStore>([&](UsageStore& s) { s.record(editor, "editor", now); }),
          "Editor"},
-        {"recommendation-exclusions.json", usage, on<UsageStore>([&](UsageStore& s) { s.forget(editor); }),
-         "Editor"},
-        {"pinned-candidates.json", usage, on<UsageStore>([&](UsageStore& s) { s.togglePinned(editor); }),
-         "Editor"},
+        {"recommendation-exclusions.json", usage,
+         changeOf<UsageStore>([&](UsageStore& s) { s.forget(editor); }), "Editor"},
+        {"pinned-candidates.json", usage,
+         changeOf<UsageStore>([&](UsageStore& s) { s.togglePinned(editor); }), "Editor"},
         {"activity-history.json",
          [&](const QString& folder) {
              return std::make_shared<ActivityHistoryStore>(m_settings, folder, m_clock.clock());
          },
-         on<ActivityHistoryStore>([](ActivityHistoryStore& s) { s.record("天気", "天気予報", "Web"); }),
+         changeOf<ActivityHistoryStore>([](ActivityHistoryStore& s) { s.record("天気", "天気予報", "Web"); }),
          "天気予報"},
         {"usage-activity.json",
          [&](const QString& folder) {
              return std::make_shared<UsageActivityStore>(m_settings, folder, m_clock.clock());
          },
-         on<UsageActivityStore>([&](UsageActivityStore& s) { s.record(editor, now); }), "Editor"},
+         changeOf<UsageActivityStore>([&](UsageActivityStore& s) { s.record(editor, now); }), "Editor"},
         {"clipboard.json",
          [&](const QString& folder) {
              return std::make_shared<ClipboardStore>(m_settings, folder, m_clock.clock());
          },
-         on<ClipboardStore>([](ClipboardStore& s) { s.clear(); }), "[]"},
+         changeOf<ClipboardStore>([](ClipboardStore& s) { s.clear(); }), "[]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
