@@ -14,7 +14,7 @@
 // started, the panel hidden) or a website's (website 1: opened through xdg-open, a stand-in that
 // ends at once first on the PATH) and then the hot key until the panel has the empty query's rows
 // again (returnMs and hotKeyMs split it; focusedMs goes on until the panel has the keyboard, a wait
-// for the window manager).
+// for the window manager; fileMs from Return until usage.json on disk holds the launch).
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
@@ -46,6 +46,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -369,6 +370,14 @@ void BM_LaunchThenHotKey(benchmark::State& state)
     double returnMs = 0;
     double hotKeyMs = 0;
     double focusedMs = 0;
+    double fileMs = 0;
+    // Every write of the usage file replaces it with a new one (a rename), which changes its inode.
+    const QByteArray usagePath = QFile::encodeName(
+        QDir(QuorlinPaths::applicationSupportDirectory()).filePath(QStringLiteral("usage.json")));
+    const auto usageInode = [&usagePath] {
+        struct stat status {};
+        return ::stat(usagePath.constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
     // The panel answers when the model presents the empty query's rows; the panel then waits for the
     // window manager to give it the keyboard, which takes as long whatever the data.
     QElapsedTimer clock;
@@ -392,6 +401,7 @@ void BM_LaunchThenHotKey(benchmark::State& state)
             state.SkipWithError("the row to open is not first");
             return;
         }
+        const ino_t usageBefore = usageInode();
         clock.start();
         answered = 0;
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -414,11 +424,17 @@ void BM_LaunchThenHotKey(benchmark::State& state)
         hotKeyMs += double(answered - returned) / 1e6;
         focusedMs += double(focused) / 1e6;
         missed += panel.isVisible() && model.query().isEmpty() && !model.presentedResults().isEmpty() ? 0 : 1;
+        while (usageInode() == usageBefore && clock.elapsed() < 20'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QThread::usleep(500);
+        }
+        fileMs += double(clock.nsecsElapsed()) / 1e6;
     }
     state.counters["records"] = double(records);
     state.counters["returnMs"] = benchmark::Counter(returnMs, benchmark::Counter::kAvgIterations);
     state.counters["hotKeyMs"] = benchmark::Counter(hotKeyMs, benchmark::Counter::kAvgIterations);
     state.counters["focusedMs"] = benchmark::Counter(focusedMs, benchmark::Counter::kAvgIterations);
+    state.counters["fileMs"] = benchmark::Counter(fileMs, benchmark::Counter::kAvgIterations);
     state.counters["missed"] = missed;
     // What a later launch leaves behind (the file written, the started programs reaped) stays out of
     // the next benchmark.

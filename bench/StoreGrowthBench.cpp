@@ -1,7 +1,11 @@
 // Work done on every launch or keystroke that must grow with its data, not faster, each at one and
 // ten times its size:
 //   BM_UsageRecord                 one launch recorded with N records, the main thread's part (the
-//                                  usage file is written a second later on a worker thread);
+//                                  usage file is written shortly after on a worker thread);
+//   BM_UsageLaunchReachesTheFile   one launch recorded with N records until "usage.json" on disk
+//                                  holds it (the write's delay, the encoding and the disk): the
+//                                  store started from the file S ms before the launch (0: at once,
+//                                  1000: a launch a second after start);
 //   BM_UsageFileInOnePass          the usage file's bytes made from N records (the worker's part);
 //   BM_UsageFileAsWholeObject      the same bytes through one JSON object built key by key (the
 //                                  earlier way, for comparison);
@@ -41,7 +45,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/stat.h>
 
 #include <chrono>
 
@@ -76,6 +85,51 @@ void BM_UsageRecord(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UsageRecord)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_UsageLaunchReachesTheFile(benchmark::State& state)
+{
+    const int size = int(state.range(0));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QByteArray file = UsageJson::encodedFile(usageRecords(size, now));
+    int n = 0;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("usage.json"));
+        GeneratedStores::writeFile(path, file);
+        UsageStore usage(folder.path());
+        if (usage.records().size() != size) {
+            state.SkipWithError("the generated usage file was not read");
+            return;
+        }
+        QElapsedTimer started;
+        started.start();
+        while (started.elapsed() < state.range(1)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        // Every write replaces the file with a new one (a rename), which changes its inode.
+        const auto inode = [&path] {
+            struct stat status {};
+            return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+        };
+        const ino_t before = inode();
+        QElapsedTimer clock;
+        clock.start();
+        usage.record(QStringLiteral("website:%1").arg(n++ % size), QStringLiteral("query"), now);
+        while (inode() == before && clock.elapsed() < 20'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QThread::usleep(500);
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_UsageLaunchReachesTheFile)
+    ->Args({4000, 0})
+    ->Args({4000, 1000})
+    ->Args({40000, 0})
+    ->Args({40000, 1000})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_UsageFileInOnePass(benchmark::State& state)
 {

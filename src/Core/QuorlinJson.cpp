@@ -12,9 +12,23 @@
 
 namespace {
 
+bool needsEscape(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\' || c == '/';
+}
+
 void appendEscapedUtf8(QByteArray& out, const QByteArray& utf8)
 {
-    for (const char c : utf8) {
+    // Runs of characters written as they are go in at once: most texts have nothing to escape.
+    const char* const end = utf8.cend();
+    const char* run = utf8.cbegin();
+    for (const char* at = run; at != end; ++at) {
+        const char c = *at;
+        if (!needsEscape(c)) {
+            continue;
+        }
+        out.append(run, at - run);
+        run = at + 1;
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
         case '"':
@@ -42,17 +56,14 @@ void appendEscapedUtf8(QByteArray& out, const QByteArray& utf8)
             out += "\\t";
             break;
         default:
-            if (u < 0x20) {
-                out += "\\u00";
-                out += QByteArray::number(u, 16).rightJustified(2, '0');
-            } else {
-                out += c;
-            }
+            out += "\\u00";
+            out += QByteArray::number(u, 16).rightJustified(2, '0');
         }
     }
+    out.append(run, end - run);
 }
 
-void appendString(QByteArray& out, const QString& text)
+void appendStringTo(QByteArray& out, const QString& text)
 {
     out += '"';
     // A lone surrogate (a text cut inside a pair, or one read from a "\ud800" escape) has no UTF-8
@@ -118,7 +129,7 @@ void appendValue(QByteArray& out, const QJsonValue& value, int depth, bool prett
         return;
     }
     case QJsonValue::String:
-        appendString(out, value.toString());
+        appendStringTo(out, value.toString());
         return;
     case QJsonValue::Array: {
         const QJsonArray array = value.toArray();
@@ -179,7 +190,7 @@ void appendObject(QByteArray& out, QList<QuorlinJson::Member> members, int depth
             out += '\n';
             appendIndent(out, depth + 1);
         }
-        appendString(out, key);
+        appendStringTo(out, key);
         out += pretty ? " : " : ":";
         appendValue(out, member, depth + 1, pretty);
     }
@@ -208,8 +219,54 @@ QByteArray encodeObject(QList<Member> members, Layout layout)
     return out;
 }
 
+void appendString(QByteArray& out, const QString& text)
+{
+    appendStringTo(out, text);
+}
+
 QString dateString(const QDateTime& date)
 {
+    // Counted from the moment itself: a launch writes a date for every record it keeps, and Qt's
+    // conversion to UTC and formatting cost microseconds each. Years outside 1 to 9999 and invalid
+    // dates take Qt's way, which the texts below match everywhere else.
+    if (date.isValid()) {
+        const qint64 milliseconds = date.toMSecsSinceEpoch();
+        const qint64 seconds = milliseconds >= 0 ? milliseconds / 1000 : -((999 - milliseconds) / 1000);
+        const qint64 days = seconds >= 0 ? seconds / 86400 : -((86399 - seconds) / 86400);
+        const qint64 ofDay = seconds - days * 86400;
+        // The proleptic Gregorian date of a day count from 1970-01-01 (eras of 400 years).
+        const qint64 shifted = days + 719468;
+        const qint64 era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+        const qint64 dayOfEra = shifted - era * 146097;
+        const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+        const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+        const qint64 monthIndex = (5 * dayOfYear + 2) / 153;
+        const qint64 day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+        const qint64 month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+        const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+        if (year >= 1 && year <= 9999) {
+            char text[21];
+            const auto put = [&text](int at, qint64 value, int digits) {
+                for (int i = digits - 1; i >= 0; --i) {
+                    text[at + i] = char('0' + value % 10);
+                    value /= 10;
+                }
+            };
+            put(0, year, 4);
+            text[4] = '-';
+            put(5, month, 2);
+            text[7] = '-';
+            put(8, day, 2);
+            text[10] = 'T';
+            put(11, ofDay / 3600, 2);
+            text[13] = ':';
+            put(14, ofDay / 60 % 60, 2);
+            text[16] = ':';
+            put(17, ofDay % 60, 2);
+            text[19] = 'Z';
+            return QString::fromLatin1(text, 20);
+        }
+    }
     QDateTime utc = date.toUTC();
     utc.setTime(QTime(utc.time().hour(), utc.time().minute(), utc.time().second()));
     return utc.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));

@@ -23,6 +23,10 @@ QByteArray encode(const QJsonValue& value, Layout layout = Layout::pretty);
 using Member = std::pair<QString, QJsonValue>;
 QByteArray encodeObject(QList<Member> members, Layout layout = Layout::pretty);
 
+// A JSON string as `encode` writes it, appended to `out`: for encoders that write a large file's
+// bytes themselves.
+void appendString(QByteArray& out, const QString& text);
+
 // "2026-06-11T01:20:00Z": UTC, whole seconds.
 QString dateString(const QDateTime& date);
 QJsonValue dateValue(const QDateTime& date);

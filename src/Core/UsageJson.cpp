@@ -3,6 +3,12 @@
 #include "Core/JsonRead.h"
 #include "Core/QuorlinJson.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
 namespace UsageJson {
 
 namespace {
@@ -31,14 +37,75 @@ QJsonObject encode(const QHash<QString, UsageRecord>& records)
     return document;
 }
 
+QByteArray encodedMember(const QString& candidateID, const UsageRecord& record)
+{
+    const auto appendNumber = [](QByteArray& out, qint64 value) {
+        char digits[24];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+        out.append(digits, end - digits);
+    };
+    // The layout QuorlinJson::encode gives a member at the first level of the file.
+    QByteArray out;
+    out.reserve(160);
+    out += "  ";
+    QuorlinJson::appendString(out, candidateID);
+    out += " : {\n    \"count\" : ";
+    appendNumber(out, record.count);
+    out += ",\n    \"lastUsed\" : ";
+    QuorlinJson::appendString(out, QuorlinJson::dateString(record.lastUsed));
+    out += ",\n    \"queryCounts\" : ";
+    if (record.queryCounts.isEmpty()) {
+        out += "{}";
+    } else {
+        using Count = QHash<QString, qint64>::const_iterator;
+        QVarLengthArray<Count, 32> counts;
+        for (auto count = record.queryCounts.cbegin(); count != record.queryCounts.cend(); ++count) {
+            counts.append(count);
+        }
+        std::sort(counts.begin(), counts.end(),
+                  [](const Count& a, const Count& b) { return a.key() < b.key(); });
+        out += '{';
+        for (const Count& count : std::as_const(counts)) {
+            out += count == counts.first() ? "\n      " : ",\n      ";
+            QuorlinJson::appendString(out, count.key());
+            out += " : ";
+            appendNumber(out, count.value());
+        }
+        out += "\n    }";
+    }
+    out += "\n  }";
+    return out;
+}
+
+QByteArray fileOfMembers(const EncodedMembers& members)
+{
+    if (members.empty()) {
+        return QByteArrayLiteral("{}");
+    }
+    qsizetype size = 4;
+    for (const auto& [id, member] : members) {
+        size += member.size() + 2;
+    }
+    QByteArray out;
+    out.reserve(size);
+    out += '{';
+    bool first = true;
+    for (const auto& [id, member] : members) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += member;
+    }
+    out += "\n}";
+    return out;
+}
+
 QByteArray encodedFile(const QHash<QString, UsageRecord>& records)
 {
-    QList<QuorlinJson::Member> members;
-    members.reserve(records.size());
+    EncodedMembers members;
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
-        members.append({it.key(), encodeRecord(it.value())});
+        members.emplace(it.key(), encodedMember(it.key(), it.value()));
     }
-    return QuorlinJson::encodeObject(std::move(members));
+    return fileOfMembers(members);
 }
 
 QHash<QString, UsageRecord> decodeRecords(const QJsonValue& value)

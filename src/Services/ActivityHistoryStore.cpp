@@ -2,9 +2,9 @@
 
 #include "Core/ActivityJson.h"
 #include "Core/Graphemes.h"
+#include "Core/QuorlinJson.h"
 #include "Core/SensitiveTextPolicy.h"
 #include "Models/AppSettings.h"
-#include "Services/StoreLog.h"
 
 #include <QDir>
 
@@ -12,7 +12,10 @@ ActivityHistoryStore::ActivityHistoryStore(const AppSettings& settings, const QS
                                            Clock clock, QObject* parent)
     : QObject(parent), m_settings(settings),
       m_file(QDir(baseDirectory).filePath(QStringLiteral("activity-history.json")), clock),
-      m_clock(std::move(clock))
+      m_clock(std::move(clock)),
+      m_writer(m_file, QStringLiteral("activity history"), DeferredFileWriter::encodedAtOnce([this] {
+                   return QuorlinJson::encode(ActivityJson::encodeHistory(m_items));
+               }))
 {
     if (const auto items = m_file.readJson<QList<ActivityHistoryItem>>(ActivityJson::decodeHistory)) {
         m_items = *items;
@@ -91,8 +94,5 @@ void ActivityHistoryStore::prune()
 
 void ActivityHistoryStore::persist()
 {
-    QString error;
-    if (!m_file.writeJson(ActivityJson::encodeHistory(m_items), &error)) {
-        StoreLog::persistFailed(QStringLiteral("activity history"), error);
-    }
+    m_writer.writeNow();
 }

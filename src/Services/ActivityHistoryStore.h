@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Models/ActivityHistoryItem.h"
 #include "Platform/DataFile.h"
+#include "Services/DeferredFileWriter.h"
 
 #include <QList>
 #include <QObject>
@@ -45,4 +46,6 @@ private:
     DataFile m_file;
     Clock m_clock;
     QList<ActivityHistoryItem> m_items;
+    // Last: it reads m_items until it is gone.
+    DeferredFileWriter m_writer;
 };

@@ -1,15 +1,19 @@
 #include "Services/ClipboardStore.h"
 
+#include "Core/QuorlinJson.h"
 #include "Core/TextStoreJson.h"
 #include "Models/AppSettings.h"
-#include "Services/StoreLog.h"
 
 #include <QDir>
 
 ClipboardStore::ClipboardStore(const AppSettings& settings, const QString& baseDirectory, Clock clock,
                                QObject* parent)
     : QObject(parent), m_settings(settings),
-      m_file(QDir(baseDirectory).filePath(QStringLiteral("clipboard.json")), clock), m_clock(std::move(clock))
+      m_file(QDir(baseDirectory).filePath(QStringLiteral("clipboard.json")), clock),
+      m_clock(std::move(clock)),
+      m_writer(m_file, QStringLiteral("clipboard metadata"), DeferredFileWriter::encodedAtOnce([this] {
+                   return QuorlinJson::encode(TextStoreJson::encode(m_items));
+               }))
 {
     if (const auto items = m_file.readJson<QList<ClipboardItem>>(TextStoreJson::decodeClipboard)) {
         m_items = *items;
@@ -43,8 +47,5 @@ void ClipboardStore::clear()
 
 void ClipboardStore::persist()
 {
-    QString error;
-    if (!m_file.writeJson(TextStoreJson::encode(m_items), &error)) {
-        StoreLog::persistFailed(QStringLiteral("clipboard metadata"), error);
-    }
+    m_writer.writeNow();
 }

@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Models/ClipboardItem.h"
 #include "Platform/DataFile.h"
+#include "Services/DeferredFileWriter.h"
 
 #include <QList>
 #include <QObject>
@@ -34,4 +35,6 @@ private:
     DataFile m_file;
     Clock m_clock;
     QList<ClipboardItem> m_items;
+    // Last: it reads m_items until it is gone.
+    DeferredFileWriter m_writer;
 };

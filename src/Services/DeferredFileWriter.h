@@ -21,14 +21,26 @@ class DataFile;
 // when the file holds the latest state; it runs when the application quits (any quit: the tray's,
 // a signal's) and when the writer is destroyed. A process killed outright loses at most the changes
 // of the last delay.
+//
+// A write that fails (a full disk, a folder in the file's place) leaves the state waiting: it is
+// written again, whole, at the next change, after the retry interval, and at quit, until a write
+// succeeds. A store that writes at each change instead (writeNow()) gets the same retries.
 class DeferredFileWriter : public QObject {
     Q_OBJECT
 
 public:
     // Makes the file's bytes; runs on the worker thread (or in flush(), on the caller's).
     using Encode = std::function<QByteArray()>;
-    // Runs on the main thread when a write is due and gives the work for it.
+    // Runs on the main thread when a write is due and gives the work for it: the whole state.
     using Snapshot = std::function<Encode()>;
+
+    static constexpr int kRetryIntervalMs = 10'000;
+
+    // For a store that writes at each change: the bytes made at once, on the calling thread.
+    static Snapshot encodedAtOnce(std::function<QByteArray()> bytes)
+    {
+        return [bytes = std::move(bytes)]() -> Encode { return [made = bytes()] { return made; }; };
+    }
 
     // `file` must outlive the writer; once a write has been asked for, only the writer touches it.
     // `subject` names the file in the log's "unable to persist" line.
@@ -38,26 +50,47 @@ public:
 
     // The state changed: write it within the delay.
     void schedule();
-    // Writes now whatever is waiting, on the calling thread, after any write in progress has ended.
+    // The state changed: write it now, on the calling thread, after any write in progress has ended.
+    // True when the file holds it.
+    bool writeNow();
+    // Writes now whatever is waiting (a failed write included), on the calling thread, after any
+    // write in progress has ended.
     void flush();
-    // A write is asked for and not yet done.
+    // Runs `work` on the worker thread ahead of the writes asked for later: a start-up preparation
+    // that makes the first write quicker. It must not touch the main thread's state.
+    void prepare(std::function<void()> work);
+    // A write is asked for and not yet done, or the last one failed.
     bool isPending() const;
+    // How long after a failed write the next try comes when nothing changes meanwhile.
+    void setRetryInterval(int ms) { m_retryIntervalMs = ms; }
 
 private:
     void handOver();
+    // Starts the worker thread if it is not running; called with m_mutex held.
+    void startWorker();
     void runWorker();
-    void write(Encode encode);
+    // Runs the work and writes its bytes; false (and logged) when the file could not be written.
+    bool write(Encode encode);
+    // After a failure: the next try within the retry interval unless a change brings it forward.
+    void retryLater();
+    // Writes `encode` on the calling thread once no other write runs; false when it failed.
+    bool writeHere(Encode encode);
 
     DataFile& m_file;
     QString m_subject;
     Snapshot m_snapshot;
+    int m_delayMs;
+    int m_retryIntervalMs = kRetryIntervalMs;
     QTimer m_delay;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
-    Encode m_queued;        // handed over, not yet started
-    bool m_writing = false; // a write is being made (by the worker or by flush())
+    std::function<void()> m_preparation; // asked for, not yet started
+    Encode m_queued;                     // handed over, not yet started
+    bool m_writing = false;              // a write is being made (by the worker or by flush())
+    bool m_failed = false;               // the last write failed: the file is behind the state
+    QString m_lastError;                 // of the failures since the last good write, logged once each
     bool m_stopping = false;
     std::thread m_worker;
 };

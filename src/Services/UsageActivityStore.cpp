@@ -4,7 +4,6 @@
 #include "Core/QuorlinJson.h"
 #include "Models/AppSettings.h"
 #include "Models/UsageItemKind.h"
-#include "Services/StoreLog.h"
 
 #include <QDir>
 #include <QPointer>
@@ -17,7 +16,11 @@ UsageActivityStore::UsageActivityStore(const AppSettings& settings, const QStrin
                                        QObject* parent)
     : QObject(parent), m_settings(settings),
       m_file(QDir(baseDirectory).filePath(QStringLiteral("usage-activity.json")), clock),
-      m_clock(std::move(clock))
+      m_clock(std::move(clock)),
+      m_writer(m_file, QStringLiteral("usage activity"), DeferredFileWriter::encodedAtOnce([this] {
+                   return QuorlinJson::encode(ActivityJson::encodeActivity(m_buckets),
+                                              QuorlinJson::Layout::compact);
+               }))
 {
     load(m_clock());
     // Queued, so that the pruning reads the setting's new value.
@@ -129,10 +132,5 @@ void UsageActivityStore::load(const QDateTime& now)
 
 void UsageActivityStore::persist()
 {
-    QString error;
-    if (!m_file.write(
-            QuorlinJson::encode(ActivityJson::encodeActivity(m_buckets), QuorlinJson::Layout::compact),
-            &error)) {
-        StoreLog::persistFailed(QStringLiteral("usage activity"), error);
-    }
+    m_writer.writeNow();
 }

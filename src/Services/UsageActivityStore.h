@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Models/UsageActivityBucket.h"
 #include "Platform/DataFile.h"
+#include "Services/DeferredFileWriter.h"
 
 #include <QList>
 #include <QObject>
@@ -47,4 +48,6 @@ private:
     DataFile m_file;
     Clock m_clock;
     QList<UsageActivityBucket> m_buckets;
+    // Last: it reads m_buckets until it is gone.
+    DeferredFileWriter m_writer;
 };

@@ -1,15 +1,8 @@
 #include "Services/UsageFileMirror.h"
 
-#include "Core/UsageJson.h"
-
 #include <utility>
 
-UsageFileMirror::UsageFileMirror(const QHash<QString, UsageRecord>& records) : m_records(records)
-{
-    // Its own nodes now: a table still shared with the store would be copied by the store's first
-    // change, on the main thread.
-    m_records.detach();
-}
+UsageFileMirror::UsageFileMirror(const QHash<QString, UsageRecord>& records) : m_startUp(records) {}
 
 void UsageFileMirror::put(const QString& candidateID, const UsageRecord& record)
 {
@@ -30,8 +23,30 @@ void UsageFileMirror::clear()
     m_cleared = true;
 }
 
+void UsageFileMirror::encodeStartUpRecords()
+{
+    if (!m_startUp) {
+        return;
+    }
+    // Only read here: a table shared between threads may be read by both, and the store's first
+    // change after this gives its table back to the store alone.
+    const QHash<QString, UsageRecord>& records = *m_startUp;
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        m_members.emplace(it.key(), UsageJson::encodedMember(it.key(), it.value()));
+    }
+    m_startUp.reset();
+}
+
+void UsageFileMirror::prepare()
+{
+    const std::lock_guard lock(m_writerMutex);
+    encodeStartUpRecords();
+}
+
 QByteArray UsageFileMirror::encode()
 {
+    const std::lock_guard writing(m_writerMutex);
+    encodeStartUpRecords();
     QHash<QString, std::optional<UsageRecord>> changes;
     bool cleared = false;
     {
@@ -40,14 +55,14 @@ QByteArray UsageFileMirror::encode()
         cleared = std::exchange(m_cleared, false);
     }
     if (cleared) {
-        m_records.clear();
+        m_members.clear();
     }
     for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
         if (it.value()) {
-            m_records.insert(it.key(), *it.value());
+            m_members.insert_or_assign(it.key(), UsageJson::encodedMember(it.key(), *it.value()));
         } else {
-            m_records.remove(it.key());
+            m_members.erase(it.key());
         }
     }
-    return UsageJson::encodedFile(m_records);
+    return UsageJson::fileOfMembers(m_members);
 }

@@ -1,9 +1,9 @@
 #include "Services/UsageStore.h"
 
 #include "Core/CandidateIdentifier.h"
+#include "Core/QuorlinJson.h"
 #include "Core/UsageJson.h"
 #include "Core/UsageScoring.h"
-#include "Services/StoreLog.h"
 
 #include <QDir>
 
@@ -14,16 +14,29 @@ UsageStore::UsageStore(const QString& baseDirectory, Clock clock, QObject* paren
       m_suppressedFile(QDir(baseDirectory).filePath(QStringLiteral("recommendation-exclusions.json")), clock),
       m_pinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-candidates.json")), clock),
       m_legacyPinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-applications.json")), clock),
-      m_writer(m_file, QStringLiteral("usage metadata"), [this] {
-          // The changes are handed over as they happen: the worker takes them all when it writes.
-          return [records = m_fileRecords.get()] { return records->encode(); };
-      })
+      m_writer(
+          m_file, QStringLiteral("usage metadata"),
+          [this] {
+              // The changes are handed over as they happen: the worker takes them all when it writes.
+              return [records = m_fileRecords.get()] { return records->encode(); };
+          },
+          kWriteDelayMs),
+      m_suppressedWriter(m_suppressedFile, QStringLiteral("recommendation exclusions"),
+                         DeferredFileWriter::encodedAtOnce([this] {
+                             return QuorlinJson::encode(
+                                 UsageJson::encodeIdentifiers(excludedRecommendationIDs()));
+                         })),
+      m_pinnedWriter(m_pinnedFile, QStringLiteral("pinned candidates"),
+                     DeferredFileWriter::encodedAtOnce(
+                         [this] { return QuorlinJson::encode(UsageJson::encodeIdentifiers(m_pinned)); }))
 {
     m_records = m_file.readJson<QHash<QString, UsageRecord>>(UsageJson::decodeRecords)
                     .value_or(QHash<QString, UsageRecord>());
     m_recent.rebuild(m_records);
     m_allTime.rebuild(m_records);
     m_fileRecords = std::make_unique<UsageFileMirror>(m_records);
+    // The records' texts are made now, in the background, rather than at the first launch's write.
+    m_writer.prepare([records = m_fileRecords.get()] { records->prepare(); });
     const auto excluded = m_suppressedFile.readJson<QStringList>(UsageJson::decodeIdentifiers);
     if (excluded) {
         m_suppressed = QSet<QString>(excluded->cbegin(), excluded->cend());
@@ -92,18 +105,12 @@ void UsageStore::persist()
 
 void UsageStore::persistSuppressedRecommendations()
 {
-    QString error;
-    if (!m_suppressedFile.writeJson(UsageJson::encodeIdentifiers(excludedRecommendationIDs()), &error)) {
-        StoreLog::persistFailed(QStringLiteral("recommendation exclusions"), error);
-    }
+    m_suppressedWriter.writeNow();
 }
 
 void UsageStore::persistPinnedCandidates()
 {
-    QString error;
-    if (!m_pinnedFile.writeJson(UsageJson::encodeIdentifiers(m_pinned), &error)) {
-        StoreLog::persistFailed(QStringLiteral("pinned candidates"), error);
-    }
+    m_pinnedWriter.writeNow();
 }
 
 void UsageStore::publishAndPersistAll()

@@ -28,6 +28,11 @@ class UsageStore : public QObject {
     Q_OBJECT
 
 public:
+    // How long "usage.json" waits after a change for the changes that follow it: long enough to make
+    // a launch's changes one write, short enough that with the encoding and the disk's wait the
+    // file holds a launch within a second.
+    static constexpr int kWriteDelayMs = 250;
+
     explicit UsageStore(const QString& baseDirectory, Clock clock = systemClock(), QObject* parent = nullptr);
     ~UsageStore() override;
 
@@ -84,6 +89,8 @@ private:
     mutable std::optional<QString> m_lastQuery;
     mutable QString m_lastQueryKey;
     std::unique_ptr<UsageFileMirror> m_fileRecords;
-    // Last: it reads m_fileRecords and writes m_file until it is gone.
+    // Last: they read the store's state and write its files until they are gone.
     DeferredFileWriter m_writer;
+    DeferredFileWriter m_suppressedWriter;
+    DeferredFileWriter m_pinnedWriter;
 };

@@ -24,7 +24,8 @@ TEST(EventTimeInputParserTest, ReadsTypedTimes)
     const Case cases[] = {
         {"９：３０", Time{9, 30}},  {" 9 時 半 ", Time{9, 30}}, {"午後3時", Time{15, 0}},
         {"3時午後", Time{15, 0}},   {"12am", Time{0, 0}},       {"12pm", Time{12, 0}},
-        {"0pm", Time{12, 0}},       {"13pm", std::nullopt},     {"pm9", Time{21, 0}},
+        {"0pm", Time{12, 0}},       {"13pm", std::nullopt},     {"13am", std::nullopt},
+        {"午前13時", std::nullopt}, {"0am", Time{0, 0}},        {"pm9", Time{21, 0}},
         {"9p.m.", Time{21, 0}},     {"7PM", Time{19, 0}},       {"930", Time{9, 30}},
         {"0930", Time{9, 30}},      {"2130", Time{21, 30}},     {"2400", std::nullopt},
         {"960", std::nullopt},      {"12345", std::nullopt},    {"9時", Time{9, 0}},

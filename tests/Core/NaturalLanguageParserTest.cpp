@@ -31,6 +31,7 @@ TEST(NaturalLanguageParserTest, ReadsDatesAndTimesAgainstThursdayElevenJune)
         {"午前12時", ParsedTemporal{expectedAt(2026, 6, 11, 0), true}},
         {"午後12時", ParsedTemporal{expectedAt(2026, 6, 11, 12), true}},
         {"午後13時", ParsedTemporal{expectedAt(2026, 6, 11, 13), true}},
+        {"午前13時", ParsedTemporal{expectedAt(2026, 6, 11, 13), true}}, // an hour past noon stays
         {"9時半", ParsedTemporal{expectedAt(2026, 6, 11, 9), true}},
         {"9時30分", ParsedTemporal{expectedAt(2026, 6, 11, 9, 30), true}},
         {"25時", ParsedTemporal{expectedAt(2026, 6, 11, 5), true}},

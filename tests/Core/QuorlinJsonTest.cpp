@@ -39,6 +39,41 @@ TEST(QuorlinJsonTest, PrettyLayoutSortsKeysAndEscapesSlashes)
               QByteArray("{\"a\":\"\\/\",\"b\":2}"));
 }
 
+// The date text is counted from the moment itself: it must read as Qt's own UTC text, whole
+// seconds, for every moment (before 1970, leap days, the ends of the years 1 to 9999, other zones).
+TEST(QuorlinJsonTest, DateTextsAreQtsUtcTextsWithTheFractionDropped)
+{
+    const auto qtText = [](const QDateTime& date) {
+        QDateTime utc = date.toUTC();
+        utc.setTime(QTime(utc.time().hour(), utc.time().minute(), utc.time().second()));
+        return utc.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    };
+    const QDateTime epoch(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC);
+    const QList<QDateTime> dates = {
+        epoch,
+        epoch.addMSecs(-1),
+        epoch.addMSecs(-500),
+        epoch.addMSecs(-86'400'001),
+        QDateTime(QDate(2000, 2, 29), QTime(23, 59, 59, 999), Qt::UTC),
+        QDateTime(QDate(1900, 2, 28), QTime(12, 0), Qt::UTC),
+        QDateTime(QDate(2100, 3, 1), QTime(0, 0, 1), Qt::UTC),
+        QDateTime(QDate(1600, 2, 29), QTime(6, 30), Qt::UTC),
+        QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC),
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC),
+        QDateTime(QDate(2026, 1, 1), QTime(8, 59, 59), QTimeZone("Asia/Tokyo")),
+        QDateTime(QDate(2026, 3, 8), QTime(3, 30), QTimeZone("America/New_York")),
+    };
+    for (const QDateTime& date : dates) {
+        EXPECT_EQ(QuorlinJson::dateString(date), qtText(date))
+            << date.toString(Qt::ISODateWithMs).toStdString();
+    }
+    // Outside the years 1 to 9999, and for no date at all, Qt's text is the one given.
+    for (const QDateTime& date : {QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC),
+                                  QDateTime(QDate(-1, 12, 31), QTime(0, 0), Qt::UTC), QDateTime()}) {
+        EXPECT_EQ(QuorlinJson::dateString(date), qtText(date));
+    }
+}
+
 TEST(QuorlinJsonTest, DatesAreUtcWholeSecondsAndOnlyWritableOnesAreRead)
 {
     const QDateTime tokyo(QDate(2026, 6, 11), QTime(10, 20, 30, 750), QTimeZone("Asia/Tokyo"));

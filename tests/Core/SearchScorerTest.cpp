@@ -1,4 +1,5 @@
 #include "Core/SearchScorer.h"
+#include "Support/AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ struct ScoreCase {
 
 void PrintTo(const ScoreCase& c, std::ostream* os)
 {
-    *os << c.query << " / " << c.candidate;
+    *os << '"' << asciiText(c.query) << "\" / \"" << asciiText(c.candidate) << '"';
 }
 
 class TextScoreTest : public ::testing::TestWithParam<ScoreCase> {};

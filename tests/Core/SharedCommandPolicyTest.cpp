@@ -1,4 +1,5 @@
 #include "Core/SharedCommandPolicy.h"
+#include "Support/AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,11 @@ struct ViolationCase {
     QList<WorkflowStep> steps;
     QList<Violation> expected;
 };
+
+void PrintTo(const ViolationCase& c, std::ostream* os)
+{
+    *os << asciiText(c.label);
+}
 
 class SharedCommandViolations : public ::testing::TestWithParam<ViolationCase> {};
 

@@ -1,6 +1,7 @@
 #include "Core/Workflow/ShortcutLibraryPolicies.h"
 #include "Core/Workflow/WorkflowShortcut.h"
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
+#include "Support/AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,11 @@ struct MatchCase {
     const char* value;
     QStringList expected;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os)
+{
+    *os << asciiText(c.value);
+}
 
 class CatalogMatchingTest : public ::testing::TestWithParam<MatchCase> {};
 

@@ -1,6 +1,7 @@
 #include "Core/Workflow/ShortcutLibraryImport.h"
 #include "Core/JsonRead.h"
 #include "Core/QuorlinJson.h"
+#include "Support/AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,11 @@ struct RefusalCase {
     std::function<ShortcutLibraryImportDocument()> make;
     ShortcutLibraryImportError expected;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << asciiText(c.what);
+}
 
 class ImportRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 

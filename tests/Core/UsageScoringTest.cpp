@@ -138,8 +138,14 @@ TEST(UsageScoringTest, TheUsageFileKeepsItsBytes)
     // Many records in hash order come out as the object writer sorts them.
     QHash<QString, UsageRecord> many;
     for (int n = 0; n < 500; ++n) {
-        many.insert(QStringLiteral("%1:%2").arg(n % 3 ? "app" : "website").arg(n * 7919 % 1000),
-                    {n + 1, t.addSecs(n), {{QStringLiteral("q%1").arg(n % 5), n}}});
+        // Up to 30 query keys each, escapes and lone surrogates among them, and dates back to the year 1.
+        QHash<QString, qint64> queries;
+        for (int k = 0; k < n % 31; ++k) {
+            queries.insert(QStringLiteral("q%1/\"%2\t").arg(k).arg(QChar(0xD800 + n % 2)), k * 7 - 3);
+        }
+        many.insert(
+            QStringLiteral("%1:%2").arg(n % 3 ? "app" : "website").arg(n * 7919 % 1000),
+            {n + 1, n % 11 ? t.addSecs(-qint64(n) * 9'876'543) : UsageScoring::distantPast(), queries});
     }
     EXPECT_EQ(UsageJson::encodedFile(many), QuorlinJson::encode(UsageJson::encode(many)));
 }

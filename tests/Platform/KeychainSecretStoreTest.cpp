@@ -6,9 +6,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +94,31 @@ TEST(KeychainSecretStoreTest, WithoutASecretServiceThereIsNoToken)
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
     if (bus.isEmpty()) {
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+}
+
+// The run of the tests above inside their own Secret Service: without the programs it needs it
+// fails and names the missing one, where running the tests anyway would only have skipped them.
+TEST(SecretServiceHarnessTest, AMissingProgramFailsTheRunAndIsNamed)
+{
+    QTemporaryDir tools;
+    ASSERT_TRUE(
+        QFile::link(QStandardPaths::findExecutable("dbus-run-session"), tools.filePath("dbus-run-session")));
+    const struct {
+        QString path;
+        const char* missing;
+    } cases[] = {{"/nonexistent", "dbus-run-session"}, {tools.path(), "gnome-keyring-daemon"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", c.path);
+        run.setProcessEnvironment(environment);
+        run.start("/bin/sh",
+                  {QStringLiteral(QT_TESTCASE_SOURCEDIR "/Platform/with-secret-service"), "/bin/true"});
+        ASSERT_TRUE(run.waitForFinished(20000));
+        EXPECT_NE(run.exitCode(), 0);
+        EXPECT_TRUE(run.readAllStandardError().contains(QByteArray(c.missing) + " is missing"));
     }
 }
 

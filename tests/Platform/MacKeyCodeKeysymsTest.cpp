@@ -13,6 +13,11 @@ struct Case {
     quint32 keysym;
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << "key code " << c.macKeyCode << " to keysym 0x" << std::hex << c.keysym << std::dec;
+}
+
 class MacKeyCodeKeysymsTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MacKeyCodeKeysymsTest, MapsTheKeyAtThatPosition)

@@ -1,5 +1,6 @@
 #include "Services/DeferredFileWriter.h"
 #include "Platform/DataFile.h"
+#include "Support/Eventually.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +71,8 @@ TEST_F(DeferredFileWriterTest, ChangesWithinTheDelayBecomeOneWriteOfTheLatestSta
     }
     EXPECT_TRUE(writer.isPending());
     EXPECT_FALSE(QFile::exists(path())) << "nothing is written on the main thread at the change";
-    QTRY_COMPARE_WITH_TIMEOUT(contents(), QByteArray("5"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!writer.isPending(), 5000);
+    ASSERT_TRUE(eventually([&] { return contents() == QByteArray("5"); }, 5000)) << contents().toStdString();
+    ASSERT_TRUE(eventually([&] { return !writer.isPending(); }, 5000));
     EXPECT_EQ(m_state.encodings, 1);
 
     // Steady changes do not put the write off for ever: the delay runs from the first of them.
@@ -112,7 +113,7 @@ TEST_F(DeferredFileWriterTest, AWriteFinishingLateNeverReplacesALaterState)
     m_state.version = 1;
     writer.schedule();
     // The worker takes version 1 and is held in its encoding.
-    QTRY_VERIFY_WITH_TIMEOUT(m_state.firstStarted.load(), 5000);
+    ASSERT_TRUE(eventually([&] { return m_state.firstStarted.load(); }, 5000));
     m_state.version = 2;
     writer.schedule();
     QTest::qWait(50); // version 2 is handed over and waits behind version 1
@@ -132,21 +133,50 @@ TEST_F(DeferredFileWriterTest, AWriteFinishingLateNeverReplacesALaterState)
         << "the waiting version 2 was superseded, not written after 3";
 }
 
-TEST_F(DeferredFileWriterTest, AFailedWriteIsLoggedAndTheNextOneStoresTheWholeState)
+// A write the disk refuses (here a folder in the file's place) leaves the state waiting: once the
+// cause is gone, the next change, the retry timer or the quit writes it, whichever comes first.
+TEST_F(DeferredFileWriterTest, AFailedWriteWaitsUntilTheNextChangeTheRetryOrTheQuitStoresIt)
 {
-    DeferredFileWriter writer(m_file, "state", m_state.snapshot(), 60'000);
-    QDir().mkpath(path()); // a folder where the file should be
-    m_state.version = 1;
-    writer.schedule();
-    testing::internal::CaptureStderr();
-    writer.flush();
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Quorlin: unable to persist state: "), std::string::npos) << log;
-    QDir().rmdir(path());
-    m_state.version = 2;
-    writer.schedule();
-    writer.flush();
-    EXPECT_EQ(contents(), QByteArray("2"));
+    enum class Then { nextChange, retryTimer, quit };
+    for (const Then then : {Then::nextChange, Then::retryTimer, Then::quit}) {
+        SCOPED_TRACE(int(then));
+        QDir(path()).removeRecursively();
+        QFile::remove(path());
+        m_state.encodings = 0;
+        DeferredFileWriter writer(m_file, "state", m_state.snapshot(), 10);
+        writer.setRetryInterval(then == Then::retryTimer ? 100 : 60'000);
+        ASSERT_TRUE(QDir().mkpath(path() + "/inside")); // a folder where the file should be
+        m_state.version = 1;
+        writer.schedule();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(eventually([&] { return m_state.encodings >= 1; }, 5000));
+        QTest::qWait(then == Then::retryTimer ? 450 : 50); // the retries fail as long as the folder is there
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("Quorlin: unable to persist state: "), std::string::npos) << log;
+        EXPECT_EQ(log.find("unable to persist", log.find("unable to persist") + 1), std::string::npos)
+            << "a retry failing the same way is not logged again: " << log;
+        EXPECT_TRUE(writer.isPending());
+        ASSERT_TRUE(QDir(path()).removeRecursively());
+
+        switch (then) {
+        case Then::nextChange:
+            m_state.version = 2;
+            writer.schedule();
+            EXPECT_TRUE(eventually([&] { return contents() == QByteArray("2"); }, 5000))
+                << contents().toStdString();
+            break;
+        case Then::retryTimer:
+            EXPECT_TRUE(eventually([&] { return contents() == QByteArray("1"); }, 5000))
+                << contents().toStdString();
+            break;
+        case Then::quit:
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+            EXPECT_EQ(contents(), QByteArray("1"));
+            break;
+        }
+        EXPECT_TRUE(eventually([&] { return !writer.isPending(); }, 5000));
+    }
 }
 
 } // namespace

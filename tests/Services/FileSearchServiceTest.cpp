@@ -1,6 +1,7 @@
 #include "Services/FileSearchService.h"
 
 #include "Core/FileSearchQuery.h"
+#include "Support/Eventually.h"
 #include "Support/FakeFileSearchBackend.h"
 #include "Support/TemporaryHome.h"
 
@@ -182,7 +183,7 @@ TEST_F(FileSearchServiceTest, OnlyTheNewestRequestIsAnswered)
     const auto record = [&answers](const QList<QUrl>& urls) { answers.append(pathsOf(urls)); };
     service.search({"alpha", {scope}, {}, {}, true, true, std::nullopt, 10}, record);
     service.search({"beta", {scope}, {}, {}, true, true, std::nullopt, 10}, record);
-    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 5000);
+    ASSERT_TRUE(eventually([&] { return answers.size() == 1; }, 5000)) << answers.size();
     QTest::qWait(50);
     EXPECT_EQ(answers, QList<QStringList>({{second}}));
     // The first may have been skipped as stale before it started; the newest always ran, last.

@@ -4,6 +4,7 @@
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
+#include "Support/Eventually.h"
 #include "Support/LauncherStoresTest.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,12 @@ TEST_F(LauncherDockTest, TheAutomaticDockRanksUseAndFollowsItAfterAPause)
 
     use("app:c.desktop", 5);
     EXPECT_EQ(rowTitles(), QStringList({"Beta", "Alpha"})) << "use ranks again only after a pause";
-    QTRY_COMPARE_WITH_TIMEOUT(rowTitles(), QStringList({"Gamma", "Beta"}), 5000);
+    ASSERT_TRUE(eventually(
+        [&] {
+            return rowTitles() == QStringList({"Gamma", "Beta"});
+        },
+        5000))
+        << rowTitles().join(", ").toStdString();
 
     // Counts outside 1 … 20 are held to it.
     m_dockStore.apply(DockMode::automatic, 0, {});

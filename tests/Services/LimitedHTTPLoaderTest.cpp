@@ -1,5 +1,6 @@
 #include "Services/LimitedHTTPLoader.h"
 
+#include "Support/Eventually.h"
 #include "Support/LocalHttpServer.h"
 #include "Support/TestCertificate.h"
 
@@ -221,17 +222,25 @@ TEST_F(LimitedHTTPLoaderTest, TimeOutsUntrustedServersAndClosedPortsFail)
 
 TEST_F(LimitedHTTPLoaderTest, NoAnswerAfterTheCallerIsGone)
 {
-    bool called = false;
-    {
-        QObject context;
-        LimitedHTTPLoader::load(server->baseUrl().resolved(QUrl("/hop/0")), limits(), &context,
-                                [&](Result) { called = true; });
-    }
-    ASSERT_TRUE(server->waitForRequests(0));
+    // Two loads the server holds unanswered until they time out; the caller of the second goes once
+    // its request has reached the server. Only the first caller hears of the time-out.
+    Configuration quick = limits();
+    quick.requestTimeout = 0.3;
+    bool keptCalled = false;
+    bool goneCalled = false;
+    QObject kept;
+    auto gone = std::make_unique<QObject>();
+    LimitedHTTPLoader::load(server->baseUrl().resolved(QUrl("/silent")), quick, &kept,
+                            [&](Result) { keptCalled = true; });
+    LimitedHTTPLoader::load(server->baseUrl().resolved(QUrl("/silent")), quick, gone.get(),
+                            [&](Result) { goneCalled = true; });
+    ASSERT_TRUE(server->waitForRequests(2));
+    gone.reset();
+    ASSERT_TRUE(eventually([&] { return keptCalled; }, 10'000)) << "the kept caller is answered";
     QEventLoop loop;
     QTimer::singleShot(300, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_FALSE(called);
+    EXPECT_FALSE(goneCalled);
 }
 
 } // namespace

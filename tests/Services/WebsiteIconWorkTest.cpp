@@ -1,5 +1,6 @@
 #include "Services/WebsiteIconWork.h"
 #include "Services/WebsiteStore.h"
+#include "Support/Eventually.h"
 #include "Support/TestImages.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST_F(WebsiteIconWorkTest, AFileNobodyTakesIsDeletedAgain)
     });
     QSignalSpy changed(&work, &WebsiteIconWork::fetchingChanged);
     ASSERT_TRUE(work.fetchDraftIcon(lostFile.id, QStringLiteral("https://lost.example")));
-    QTRY_VERIFY_WITH_TIMEOUT(!work.isFetching(lostFile.id), 5000);
+    ASSERT_TRUE(eventually([&] { return !work.isFetching(lostFile.id); }, 5000));
     EXPECT_EQ(offered, QList<QUuid>({lostFile.id}));
     EXPECT_EQ(iconFiles(), QStringList({*plain.iconFilename}));
 }
@@ -116,7 +117,7 @@ TEST_F(WebsiteIconWorkTest, ASingleFetchGoesToTheEditorOrReportsWhyNot)
     });
     EXPECT_FALSE(work.fetchDraftIcon(plain.id, QStringLiteral("bare.example")));
     ASSERT_TRUE(work.fetchDraftIcon(plain.id, QStringLiteral("https://plain.example")));
-    QTRY_VERIFY_WITH_TIMEOUT(!taken.isEmpty(), 5000);
+    ASSERT_TRUE(eventually([&] { return !taken.isEmpty(); }, 5000));
     EXPECT_TRUE(iconFiles().contains(taken));
     // The site itself changes only when the editor saves.
     EXPECT_FALSE(store.websites().first().iconFilename);
@@ -137,7 +138,7 @@ TEST_F(WebsiteIconWorkTest, ASingleFetchGoesToTheEditorOrReportsWhyNot)
     const qsizetype before = iconFiles().size();
     ASSERT_TRUE(work.fetchDraftIcon(plain.id, QStringLiteral("https://plain.example")));
     page.reset();
-    QTRY_VERIFY_WITH_TIMEOUT(!work.isFetching(plain.id), 5000);
+    ASSERT_TRUE(eventually([&] { return !work.isFetching(plain.id); }, 5000));
     EXPECT_EQ(iconFiles().size(), before);
 }
 

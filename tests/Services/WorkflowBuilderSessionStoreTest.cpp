@@ -1,4 +1,6 @@
 #include "Services/WorkflowBuilderSessionStore.h"
+#include "Platform/ChildProcess.h"
+#include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +45,26 @@ TEST(WorkflowBuilderSessionStoreTest, AFailedWriteIsLoggedAndKeepsTheOldFile)
     QTemporaryDir folder;
     const WorkflowBuilderSessionStore store(folder.filePath("session.json"));
     ASSERT_TRUE(store.save(snapshotNamed("old")));
-    // A folder where the file's temporary sibling must go makes the atomic write fail.
-    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    s_log.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(capture);
-    const bool saved = store.save(snapshotNamed("new"));
-    qInstallMessageHandler(previous);
-    QFile::setPermissions(folder.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (saved) {
-        GTEST_SKIP() << "the folder stayed writable (running as root)";
-    }
-    ASSERT_EQ(s_log.size(), 1);
-    EXPECT_TRUE(s_log.first().startsWith("Quorlin: unable to preserve workflow builder draft: "));
+    const QByteArray old = readWholeFile(store.filePath());
+    // A disk that refuses the new, longer session's bytes (a file-size limit, which holds for root
+    // too; set in a copy of this process): the write fails, says so, and the old file stays whole.
+    const int code = runInChild([&] {
+        limitFileSize(rlim_t(old.size()));
+        s_log.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(capture);
+        const bool saved = store.save(snapshotNamed("new, and longer than the old one"));
+        qInstallMessageHandler(previous);
+        if (saved) {
+            return 1;
+        }
+        if (s_log.size() != 1 ||
+            !s_log.first().startsWith("Quorlin: unable to preserve workflow builder draft: ")) {
+            return 2;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "1: saved beyond the limit, 2: not logged once";
+    EXPECT_EQ(readWholeFile(store.filePath()), old);
     EXPECT_EQ(store.load(), snapshotNamed("old"));
 }
 

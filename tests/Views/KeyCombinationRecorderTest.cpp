@@ -2,6 +2,7 @@
 #include "Platform/KeyRecording.h"
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11KeyboardCapture.h"
+#include "Support/AsciiText.h"
 #include "Support/X11TestClient.h"
 #include "Support/XcbInnerTestRun.h"
 #include "Support/XvfbSession.h"
@@ -28,6 +29,11 @@ struct RecorderKeyCase {
     const char* forPrograms; // nullptr: refused
     const char* forGlobalShortcut;
 };
+
+void PrintTo(const RecorderKeyCase& c, std::ostream* os)
+{
+    *os << asciiText(c.forPrograms ? c.forPrograms : "refused") << " / " << asciiText(c.forGlobalShortcut);
+}
 
 class KeyRecordingTest : public ::testing::TestWithParam<RecorderKeyCase> {};
 

@@ -76,6 +76,11 @@ struct KeyCase {
     QString text; // the field's committed text afterwards (it starts as "ab")
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LauncherSearchFieldKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(LauncherSearchFieldKeyTest, KeyTable)

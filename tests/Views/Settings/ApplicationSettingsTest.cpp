@@ -4,6 +4,7 @@
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/ApplicationEditorPane.h"
@@ -79,7 +80,7 @@ TEST_F(ApplicationSettingsTest, TheScanRunsOffTheMainThreadAndSearchCoversNamesA
     ApplicationSettingsModel& model = page.model();
     EXPECT_TRUE(model.isLoading());
     EXPECT_EQ(page.listState()->text(), siteText(SiteText::loadingApps, AppLanguage::japanese));
-    QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 5000);
+    ASSERT_TRUE(eventually([&] { return !model.isLoading(); }, 5000));
     EXPECT_EQ(model.selectedPath(), installed.first().url.path()); // the index's first, not the shown first
     EXPECT_EQ(page.listModel()->rowCount(), 4);
     EXPECT_EQ(model.rowCaption(installed.at(2)), "メール");
@@ -101,7 +102,7 @@ TEST_F(ApplicationSettingsTest, TheScanRunsOffTheMainThreadAndSearchCoversNamesA
     model.select(installed.at(3).url.path());
     installed.removeLast();
     model.reloadApplications();
-    QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 5000);
+    ASSERT_TRUE(eventually([&] { return !model.isLoading(); }, 5000));
     EXPECT_EQ(model.selectedPath(), installed.first().url.path());
 }
 
@@ -114,7 +115,7 @@ TEST_F(ApplicationSettingsTest, OnlyRowsInViewLookUpTheirPictures)
     ApplicationSettingsPage page(inputs(), nullptr);
     page.resize(900, 600);
     page.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!page.model().isLoading(), 5000);
+    ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
     QTest::qWait(50);
     page.grab();
     EXPECT_GT(page.listModel()->iconLookups(), 0);
@@ -178,7 +179,7 @@ TEST_F(ApplicationSettingsTest, TheEditorAsksBeforeTakingOverAndBeforeRemoving)
     ASSERT_EQ(aliases.save(installed.at(0), {}, QStringLiteral("control+option+e"), std::nullopt),
               std::nullopt);
     ApplicationSettingsPage page(inputs(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.model().isLoading(), 5000);
+    ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
     page.model().select(installed.at(1).url.path());
     ApplicationEditorPane& editor = *page.editor();
     QStringList asked;
@@ -208,7 +209,7 @@ TEST_F(ApplicationSettingsTest, TickedApplicationsGoToTheDockAndShowItsMarker)
 {
     DockStore dock(dir.path());
     ApplicationSettingsPage page(inputs(), nullptr, &dock);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.model().isLoading(), 5000);
+    ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
     ASSERT_EQ(page.listModel()->rowCount(), 4);
     const QModelIndex mail = page.listModel()->index(2);
     EXPECT_TRUE(mail.data(ApplicationListModel::tickableRole).toBool());

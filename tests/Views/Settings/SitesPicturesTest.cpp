@@ -5,6 +5,7 @@
 #include "Services/WebsiteIconWork.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/TestImages.h"
 #include "Support/ViewTestHelpers.h"
@@ -111,7 +112,7 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
                 nullptr);
             page.resize(940, 720);
             page.show();
-            QTRY_VERIFY_WITH_TIMEOUT(!page.model().isLoading(), 5000);
+            ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
             page.model().select(installed.at(1).url.path());
             QTest::qWait(50);
             saveScreenshot(page, QStringLiteral("sites-applications-%1").arg(raw));
@@ -122,7 +123,7 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
                 nullptr, &dock);
             ticking.resize(940, 720);
             ticking.show();
-            QTRY_VERIFY_WITH_TIMEOUT(!ticking.model().isLoading(), 5000);
+            ASSERT_TRUE(eventually([&] { return !ticking.model().isLoading(); }, 5000));
             ticking.model().select(installed.at(1).url.path());
             ticking.toggleTick(0);
             ticking.toggleTick(3);
@@ -138,7 +139,7 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
                                          nullptr);
             page.resize(940, 720);
             page.show();
-            QTRY_VERIFY_WITH_TIMEOUT(!page.model().isLoading(), 5000);
+            ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
             QTest::qWait(20);
             saveScreenshot(page, QStringLiteral("sites-applications-empty-%1").arg(raw));
         }
@@ -152,7 +153,7 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             page.show();
             QTest::qWait(50);
             page.model().fetchDraftIcon();
-            QTRY_VERIFY_WITH_TIMEOUT(page.model().message().has_value(), 5000);
+            ASSERT_TRUE(eventually([&] { return page.model().message().has_value(); }, 5000));
             QTest::qWait(50);
             saveScreenshot(page, QStringLiteral("sites-websites-icon-fetched-%1").arg(raw));
         }
