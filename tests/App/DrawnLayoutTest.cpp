@@ -192,8 +192,12 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
     QTest::qWait(50);
     saveScreenshot(*m_composition->settingsWindow().window(), name);
     faults << drawnFaults(m_composition->settingsWindow().window());
-    // At the window's own size everything fits: no pane needs to scroll across.
-    if (c.screen.visible == kDrawnScreens[0].visible) {
+    // At the window's own size everything fits: no pane needs to scroll across. On the smallest
+    // screen the application and website editors fit beside their lists too (the list gives way,
+    // the editor's rows stack).
+    const bool fitsAcross = c.screen.visible == kDrawnScreens[0].visible ||
+                            c.page == SettingsPage::websites || c.page == SettingsPage::applications;
+    if (fitsAcross) {
         for (const QAbstractScrollArea* area :
              m_composition->settingsWindow().window()->findChildren<QAbstractScrollArea*>()) {
             if (area->isVisible() && area->horizontalScrollBar()->isVisible()) {
