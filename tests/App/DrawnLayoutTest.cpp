@@ -191,6 +191,16 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
     }
     QTest::qWait(50);
     saveScreenshot(*m_composition->settingsWindow().window(), name);
+    // The editor's lower groups too, scrolled to its foot.
+    for (QAbstractScrollArea* area : view.currentPage()->findChildren<QAbstractScrollArea*>()) {
+        if (area->isVisible() && area->objectName().endsWith(QStringLiteral("-editor-scroll"))) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            settle();
+            saveScreenshot(*m_composition->settingsWindow().window(), name + QStringLiteral("-foot"));
+            faults << drawnFaults(m_composition->settingsWindow().window());
+            area->verticalScrollBar()->setValue(0);
+        }
+    }
     faults << drawnFaults(m_composition->settingsWindow().window());
     // At the window's own size everything fits: no pane needs to scroll across. On the smallest
     // screen the application and website editors fit beside their lists too (the list gives way,

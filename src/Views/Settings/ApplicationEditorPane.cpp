@@ -63,6 +63,7 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     const auto [scroll, content, column, narrow] = SiteEditorParts::scrollingColumn(outer, 760, m_editor);
+    scroll->setObjectName(QStringLiteral("application-editor-scroll"));
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
     m_icon = new QLabel(content);

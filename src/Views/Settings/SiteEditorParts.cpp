@@ -22,14 +22,25 @@ namespace {
 constexpr int kSiteColumnMargin = 28;
 constexpr int kSiteNarrowColumnMargin = 12;
 
-// The text on two lines, broken where a line may break nearest its middle.
+bool siteIsHiragana(QChar c)
+{
+    return c.unicode() >= 0x3041 && c.unicode() <= 0x309F;
+}
+
+// The text on two lines, broken where a line may break nearest its middle: at a space, or in
+// Japanese where a particle ends a word ("無い|サイト"), else at any place a line may break.
 QString siteTwoLineText(const QString& text)
 {
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     qsizetype best = -1;
+    bool bestAtWord = false;
     for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < text.size(); at = breaks.toNextBoundary()) {
-        if (best < 0 || std::abs(2 * at - text.size()) < std::abs(2 * best - text.size())) {
+        const bool atWord =
+            text.at(at - 1).isSpace() || (siteIsHiragana(text.at(at - 1)) && !siteIsHiragana(text.at(at)));
+        const bool nearer = std::abs(2 * at - text.size()) < std::abs(2 * best - text.size());
+        if (best < 0 || (atWord && !bestAtWord) || (atWord == bestAtWord && nearer)) {
             best = at;
+            bestAtWord = atWord;
         }
     }
     if (best < 0) {
