@@ -342,7 +342,7 @@ void WorkflowBuilderView::openShortcutLibrary(const ShortcutLibraryContext& cont
     layout->addWidget(editor);
     // On a screen smaller than the library's least size the sheet takes the screen's room.
     editor->setMinimumSize(editor->minimumSize().boundedTo(ScreenFittedSheet::room(sheet)));
-    ScreenFittedSheet::fit(sheet, {820, 600}, {}, false);
+    ScreenFittedSheet::fit(sheet, {820, 600}, false);
     sheet->open();
 }
 

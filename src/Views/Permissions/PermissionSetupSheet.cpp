@@ -90,7 +90,7 @@ PermissionSetupSheet::PermissionSetupSheet(AppleNotesService& notes, EventKitSer
 {
     const auto text = [language](PermissionText key) { return permissionText(key, language); };
     setWindowTitle(text(PermissionText::setupTitle));
-    ScreenFittedSheet::fit(this, {700, 680}, {}, true);
+    ScreenFittedSheet::fit(this, {700, 680}, true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -226,7 +226,7 @@ WebsiteIconCropSheet::WebsiteIconCropSheet(QImage sourceImage, OnUse onUse, AppL
 {
     const CropTexts t = texts(language);
     setWindowTitle(t.title);
-    ScreenFittedSheet::fit(this, {700, 680}, {}, true);
+    ScreenFittedSheet::fit(this, {700, 680}, true);
     setModal(true);
 
     auto* outer = new QVBoxLayout(this);

@@ -220,7 +220,7 @@ WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage la
 {
     const RulesTexts t = rulesTexts(language);
     setWindowTitle(t.title);
-    ScreenFittedSheet::fit(this, {900, 680}, {}, false);
+    ScreenFittedSheet::fit(this, {900, 680}, false);
     m_chooseImageFile = [this, title = t.chooseTitle]() -> std::optional<QString> {
         const QString path = QFileDialog::getOpenFileName(
             this, title, QString(),

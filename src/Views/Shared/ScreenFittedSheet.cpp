@@ -62,7 +62,7 @@ QSize room(const QWidget* sheet)
     return {std::max(1, free.width() - kSheetFrameRoom), std::max(1, free.height() - kSheetFrameRoom)};
 }
 
-void fit(QWidget* sheet, QSize natural, QSize least, bool fixed)
+void fit(QWidget* sheet, QSize natural, bool fixed)
 {
     const QSize bounds = room(sheet);
     const QSize size = natural.boundedTo(bounds);
@@ -70,7 +70,6 @@ void fit(QWidget* sheet, QSize natural, QSize least, bool fixed)
         sheet->setFixedSize(size);
         return;
     }
-    sheet->setMinimumSize(least.isValid() ? least.boundedTo(bounds) : QSize(0, 0));
     sheet->resize(size);
 }
 

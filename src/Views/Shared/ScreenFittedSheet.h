@@ -25,9 +25,9 @@ struct Body {
 Body scrollingBody(QVBoxLayout* outer, const QMargins& margins, int spacing);
 
 // The size for a sheet: `natural` bounded by the free area of `sheet`'s screen (less room for the
-// window frame). With `fixed` the sheet keeps that size; otherwise it opens at it and may shrink
-// to `least` where the screen allows.
-void fit(QWidget* sheet, QSize natural, QSize least, bool fixed);
+// window frame). With `fixed` the sheet keeps that size; otherwise it opens at it and may be
+// resized down to what its layout needs.
+void fit(QWidget* sheet, QSize natural, bool fixed);
 // What of the screen a sheet of `sheet`'s may cover.
 QSize room(const QWidget* sheet);
 
