@@ -23,6 +23,7 @@
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
+#include "Views/Shared/ScreenFittedSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -191,9 +192,23 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
     }
     QTest::qWait(50);
     saveScreenshot(*m_composition->settingsWindow().window(), name);
+    // The editor's lower groups too, scrolled to its foot.
+    for (QAbstractScrollArea* area : view.currentPage()->findChildren<QAbstractScrollArea*>()) {
+        if (area->isVisible() && area->objectName().endsWith(QStringLiteral("-editor-scroll"))) {
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            settle();
+            saveScreenshot(*m_composition->settingsWindow().window(), name + QStringLiteral("-foot"));
+            faults << drawnFaults(m_composition->settingsWindow().window());
+            area->verticalScrollBar()->setValue(0);
+        }
+    }
     faults << drawnFaults(m_composition->settingsWindow().window());
-    // At the window's own size everything fits: no pane needs to scroll across.
-    if (c.screen.visible == kDrawnScreens[0].visible) {
+    // At the window's own size everything fits: no pane needs to scroll across. On the smallest
+    // screen the application and website editors fit beside their lists too (the list gives way,
+    // the editor's rows stack).
+    const bool fitsAcross = c.screen.visible == kDrawnScreens[0].visible ||
+                            c.page == SettingsPage::websites || c.page == SettingsPage::applications;
+    if (fitsAcross) {
         for (const QAbstractScrollArea* area :
              m_composition->settingsWindow().window()->findChildren<QAbstractScrollArea*>()) {
             if (area->isVisible() && area->horizontalScrollBar()->isVisible()) {
@@ -214,12 +229,15 @@ struct DrawnSheetCase {
     // Texts the sheet draws itself (not through a label): each must be in a shown label, so that
     // the walk judges it whole. [0] Japanese, [1] English.
     std::array<const char*, 2> shownText = {nullptr, nullptr};
+    // Whether it is judged on the smallest screen too: a sheet larger than that screen.
+    bool onSmallScreen = false;
     AppLanguage language = AppLanguage::japanese;
+    DrawnScreen screen = kDrawnScreens[0];
 };
 
 void PrintTo(const DrawnSheetCase& c, std::ostream* out)
 {
-    *out << c.name << " in " << c.language.rawValue().toStdString();
+    *out << c.name << " in " << c.language.rawValue().toStdString() << " on " << c.screen.name;
 }
 
 SchedulingDestinationList drawnDestinations()
@@ -260,7 +278,8 @@ std::vector<DrawnSheetCase> drawnSheetCases()
          [](SettingsView& view, AppLanguage) {
              emit drawnPage<WebsiteEditorPane>(view)->iconRulesRequested();
          },
-         {"またはドロップ", "or drop"}},
+         {"またはドロップ", "or drop"},
+         true},
         {"bulkImport", SettingsPage::websites,
          [](SettingsView& view, AppLanguage) {
              view.currentPage()->findChild<QPushButton*>(QStringLiteral("websites-bulk-import"))->click();
@@ -277,23 +296,39 @@ std::vector<DrawnSheetCase> drawnSheetCases()
          [](SettingsView& view, AppLanguage) {
              drawnPage<WorkflowBuilderView>(view)->pickWebsite(ResourcePickerTarget::firstOpen());
          }},
-        {"shortcutLibrary", SettingsPage::commands,
+        {"shortcutLibrary",
+         SettingsPage::commands,
          [](SettingsView& view, AppLanguage) {
              ShortcutLibraryContext chrome;
              chrome.name = QStringLiteral("Google Chrome");
              drawnPage<WorkflowBuilderView>(view)->openShortcutLibrary(chrome);
-         }},
+         },
+         {},
+         true},
         {"tutorial", SettingsPage::settings,
          [](SettingsView& view, AppLanguage) { view.showFirstRunTutorial(); }},
-        {"permissions", SettingsPage::settings,
-         [](SettingsView& view, AppLanguage) { view.showPermissionSetup(); }},
-        {"iconCrop", SettingsPage::websites,
+        {"permissions",
+         SettingsPage::settings,
+         [](SettingsView& view, AppLanguage) { view.showPermissionSetup(); },
+         {},
+         true},
+        {"accessibilityHelp",
+         SettingsPage::settings,
+         [](SettingsView& view, AppLanguage) {
+             view.currentPage()->findChild<QPushButton*>(QStringLiteral("settings-permission-help"))->click();
+         },
+         {},
+         true},
+        {"iconCrop",
+         SettingsPage::websites,
          [](SettingsView& view, AppLanguage language) {
              QImage wide(96, 48, QImage::Format_ARGB32);
              wide.fill(Qt::darkCyan);
              openDrawnSheet(new WebsiteIconCropSheet(
                  wide, [](const QByteArray&) { return std::optional<QString>(); }, language, view.window()));
-         }},
+         },
+         {},
+         true},
         {"iconRuleOverwrite", SettingsPage::websites,
          [](SettingsView& view, AppLanguage language) {
              WebsiteStore& store = drawnPage<WebsiteSettingsPage>(view)->model().store();
@@ -329,24 +364,41 @@ std::vector<DrawnSheetCase> drawnSheetCases()
     std::vector<DrawnSheetCase> cases;
     for (const DrawnSheetCase& sheet : sheets) {
         for (AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
-            DrawnSheetCase c = sheet;
-            c.language = language;
-            cases.push_back(c);
+            for (const DrawnScreen& screen : kDrawnScreens) {
+                if (screen.visible != kDrawnScreens[0].visible && !sheet.onSmallScreen) {
+                    continue;
+                }
+                DrawnSheetCase c = sheet;
+                c.language = language;
+                c.screen = screen;
+                cases.push_back(c);
+            }
         }
     }
     return cases;
 }
 
-class DrawnSheetTest : public DrawnLayoutFixture, public testing::WithParamInterface<DrawnSheetCase> {};
+class DrawnSheetTest : public DrawnLayoutFixture, public testing::WithParamInterface<DrawnSheetCase> {
+protected:
+    void TearDown() override
+    {
+        ScreenFittedSheet::setFreeAreaForTests(std::nullopt);
+        DrawnLayoutFixture::TearDown();
+    }
+};
 
-// Every sheet as it is drawn, judged as the pages are. A sheet may open modally (its own event
-// loop): it is judged and closed from inside that loop.
+// Every sheet as it is drawn, judged as the pages are, on a common screen and (a sheet larger than
+// it) on the smallest: there it fits the screen whole, its body scrolling inside. A sheet may open
+// modally (its own event loop): it is judged and closed from inside that loop.
 TEST_P(DrawnSheetTest, EveryControlOfTheSheetIsDrawnWhole)
 {
     const DrawnSheetCase& c = GetParam();
-    SettingsView& view = show({c.page, c.language, kDrawnScreens[0]});
-    const QString name =
-        QStringLiteral("drawn-sheet-%1-%2").arg(QLatin1String(c.name), c.language.rawValue());
+    ScreenFittedSheet::setFreeAreaForTests(c.screen.visible);
+    SettingsView& view = show({c.page, c.language, c.screen});
+    QString name = QStringLiteral("drawn-sheet-%1-%2").arg(QLatin1String(c.name), c.language.rawValue());
+    if (c.screen.visible != kDrawnScreens[0].visible) {
+        name += QStringLiteral("-") + QLatin1String(c.screen.name);
+    }
     QSet<QWidget*> before;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible()) {
@@ -364,6 +416,14 @@ TEST_P(DrawnSheetTest, EveryControlOfTheSheetIsDrawnWhole)
             judged = true;
             saveScreenshot(*window, name);
             faults = drawnFaults(window);
+            const QSize frame = window->frameGeometry().size().expandedTo(window->size());
+            if (frame.width() > c.screen.visible.width() || frame.height() > c.screen.visible.height()) {
+                faults << QStringLiteral("%1x%2 does not fit the screen's %3x%4")
+                              .arg(frame.width())
+                              .arg(frame.height())
+                              .arg(c.screen.visible.width())
+                              .arg(c.screen.visible.height());
+            }
             if (const char* text = c.shownText[c.language == AppLanguage::english ? 1 : 0]) {
                 const QList<QLabel*> labels = window->findChildren<QLabel*>();
                 shown = std::any_of(labels.begin(), labels.end(), [text](const QLabel* label) {
@@ -389,8 +449,12 @@ TEST_P(DrawnSheetTest, EveryControlOfTheSheetIsDrawnWhole)
 
 INSTANTIATE_TEST_SUITE_P(SheetsLanguages, DrawnSheetTest, testing::ValuesIn(drawnSheetCases()),
                          [](const testing::TestParamInfo<DrawnSheetCase>& info) {
-                             return std::string(info.param.name) + "_" +
-                                    info.param.language.rawValue().toStdString();
+                             std::string name = std::string(info.param.name) + "_" +
+                                                info.param.language.rawValue().toStdString();
+                             if (info.param.screen.visible != kDrawnScreens[0].visible) {
+                                 name += "_small_screen";
+                             }
+                             return name;
                          });
 
 INSTANTIATE_TEST_SUITE_P(PagesLanguagesScreens, DrawnLayoutTest, testing::ValuesIn(drawnPageCases()),

@@ -22,6 +22,7 @@
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Shared/FocusRing.h"
+#include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
@@ -339,7 +340,9 @@ void WorkflowBuilderView::openShortcutLibrary(const ShortcutLibraryContext& cont
                                                   context, true, m_services.language);
     connect(editor, &ShortcutLibraryEditorSheet::closeRequested, sheet, &QDialog::reject);
     layout->addWidget(editor);
-    sheet->resize(820, 600);
+    // On a screen smaller than the library's least size the sheet takes the screen's room.
+    editor->setMinimumSize(editor->minimumSize().boundedTo(ScreenFittedSheet::room(sheet)));
+    ScreenFittedSheet::fit(sheet, {820, 600}, false);
     sheet->open();
 }
 

@@ -7,6 +7,7 @@
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/QuorlinProductIcon.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
+#include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/SettingsStatusBadge.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -89,10 +90,11 @@ PermissionSetupSheet::PermissionSetupSheet(AppleNotesService& notes, EventKitSer
 {
     const auto text = [language](PermissionText key) { return permissionText(key, language); };
     setWindowTitle(text(PermissionText::setupTitle));
-    setFixedSize(700, 680);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(14);
+    ScreenFittedSheet::fit(this, {700, 680}, true);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    QVBoxLayout* column = ScreenFittedSheet::scrollingBody(outer, {24, 24, 24, 14}, 14).column;
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(7);
@@ -171,7 +173,10 @@ PermissionSetupSheet::PermissionSetupSheet(AppleNotesService& notes, EventKitSer
 
     auto* close = new QuorlinPrimaryButton(text(PermissionText::closeSheet), this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    column->addWidget(close, 0, Qt::AlignHCenter);
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(24, 10, 24, 24);
+    footer->addWidget(close, 0, Qt::AlignHCenter);
+    outer->addLayout(footer);
 
     connect(&m_monitor, &AccessibilityPermissionMonitor::isTrustedChanged, this,
             &PermissionSetupSheet::render);

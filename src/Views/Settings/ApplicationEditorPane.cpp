@@ -9,6 +9,7 @@
 #include "Views/Settings/SiteEditorParts.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/TagEditorField.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -61,7 +62,8 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     auto* outer = new QVBoxLayout(m_editor);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    const auto [scroll, content, column] = SiteEditorParts::scrollingColumn(outer, 760, m_editor);
+    const auto [scroll, content, column, narrow] = SiteEditorParts::scrollingColumn(outer, 760, m_editor);
+    scroll->setObjectName(QStringLiteral("application-editor-scroll"));
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
     m_icon = new QLabel(content);
@@ -100,6 +102,7 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     column->addWidget(SettingsWidgets::groupBox(siteText(SiteText::tagsGroup, language), 8, group, content));
     m_tags = new TagEditorField(language, content);
     group->addWidget(m_tags);
+    narrow->stacksInNarrowPane(m_tags->inputRow());
     column->addStretch(1);
     m_saveBar = SiteEditorParts::saveBar(QStringLiteral("application"), language, m_editor);
     outer->addWidget(m_saveBar);
@@ -146,7 +149,7 @@ void ApplicationEditorPane::refreshFrame()
     m_icon->setPixmap(
         (icon.isNull() ? SymbolIcons::tinted(QStringLiteral("app.generic"), QColor(0x8E, 0x8E, 0x93)) : icon)
             .pixmap(54, 54));
-    m_title->setText(application->name);
+    m_title->setFullText(application->name);
 }
 
 void ApplicationEditorPane::reload()

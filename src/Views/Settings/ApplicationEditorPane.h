@@ -9,6 +9,7 @@
 class AliasRowsField;
 class ApplicationSettingsModel;
 class CandidateIconProvider;
+class ElidedLabel;
 class KeyCombinationRecorder;
 class QLabel;
 class QStackedLayout;
@@ -50,7 +51,7 @@ private:
     QWidget* m_empty;
     QWidget* m_editor;
     QLabel* m_icon;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     KeyCombinationRecorder* m_shortcut;
     QToolButton* m_removeShortcut;
     AliasRowsField* m_aliases;

@@ -36,6 +36,7 @@ CrossAppKeysSection::CrossAppKeysSection(AppSettings& settings, const SettingsAc
     row->addStretch(1);
     if (actions.showAccessibilityHelp) {
         auto* help = new QuorlinSecondaryButton(settingsText(SettingsText::permissionHelp, language));
+        help->setObjectName(QStringLiteral("settings-permission-help"));
         connect(help, &QPushButton::clicked, this,
                 [this, showHelp = actions.showAccessibilityHelp] { showHelp(window()); });
         row->addWidget(help);

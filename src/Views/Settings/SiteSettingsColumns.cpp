@@ -2,11 +2,53 @@
 
 #include "Views/Settings/SettingsColumnBackground.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The width below which the editor column would have to scroll across: the list column gives way
+// down to its own least width before the editor does.
+constexpr int kSiteEditorLeastWidth = 300;
+
+// Keeps the list column at its width while the page has room for the editor beside it, and
+// narrower (never below what its own rows need) when the page is small.
+class SiteListWidthKeeper : public QObject {
+public:
+    SiteListWidthKeeper(QWidget* page, QWidget* list, QWidget* divider, int width)
+        : QObject(page), m_page(page), m_list(list), m_divider(divider), m_width(width)
+    {
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_page && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+            const int least = std::min(m_width, m_list->layout()->minimumSize().width());
+            const int room = m_page->width() - m_divider->sizeHint().width() - kSiteEditorLeastWidth;
+            const int width = std::clamp(room, least, m_width);
+            if (m_list->width() != width || m_list->minimumWidth() != width) {
+                m_list->setFixedWidth(width);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_page;
+    QWidget* m_list;
+    QWidget* m_divider;
+    int m_width;
+};
+
+} // namespace
 
 SiteSettingsColumns::SiteSettingsColumns(QWidget* page, const QString& title, int listWidth)
 {
@@ -37,6 +79,7 @@ SiteSettingsColumns::SiteSettingsColumns(QWidget* page, const QString& title, in
     divider->setFrameShadow(QFrame::Plain);
     divider->setForegroundRole(QPalette::Mid);
     row->addWidget(divider);
+    new SiteListWidthKeeper(page, m_list, divider, listWidth);
     m_editorHolder = new SettingsColumnBackground(SettingsColumnBackground::Column::editor, page);
     auto* editorColumn = new QVBoxLayout(m_editorHolder);
     editorColumn->setContentsMargins(0, 0, 0, 0);

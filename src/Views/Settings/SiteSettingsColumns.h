@@ -8,7 +8,8 @@ class QVBoxLayout;
 class QWidget;
 class SettingsColumnBackground;
 
-// The two columns of the applications and websites pages: the list column at a fixed width on the
+// The two columns of the applications and websites pages: the list column at its width (narrower, down
+// to what its rows need, on a small page, so the editor fits) on the
 // left (its title row on top), a divider, and the editor column taking the rest. The page fills the
 // list column through `column()` and places its editor with `editorHolder()` as the parent.
 class SiteSettingsColumns {

@@ -92,6 +92,7 @@ TagEditorField::TagEditorField(AppLanguage language, QWidget* parent) : QWidget(
     column->addWidget(m_chips);
 
     auto* row = new QHBoxLayout;
+    m_inputRow = row;
     row->setSpacing(8);
     m_field = new QLineEdit(this);
     m_field->setPlaceholderText(settingsText(SettingsText::tagPlaceholder, language));

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class FlowLayout;
+class QBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QMenu;
@@ -43,6 +44,8 @@ public:
 
     QLineEdit* field() const { return m_field; }
     QMenu* suggestionMenu() const { return m_menu; }
+    // The row of the field and its suggestions button, for an editor that stacks it when narrow.
+    QBoxLayout* inputRow() const { return m_inputRow; }
 
 signals:
     void tagsEdited(const QStringList& tags);
@@ -61,4 +64,5 @@ private:
     QLineEdit* m_field;
     QPushButton* m_menuButton;
     QMenu* m_menu;
+    QBoxLayout* m_inputRow = nullptr;
 };

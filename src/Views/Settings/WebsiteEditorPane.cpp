@@ -8,6 +8,7 @@
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/TagEditorField.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -74,7 +75,7 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    const auto [scroll, content, column] = SiteEditorParts::scrollingColumn(outer, 860, this);
+    const auto [scroll, content, column, narrow] = SiteEditorParts::scrollingColumn(outer, 860, this);
     scroll->setObjectName(QStringLiteral("website-editor-scroll"));
     WebsiteStore& store = model.store();
 
@@ -116,6 +117,7 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
     column->addWidget(SettingsWidgets::groupBox(siteText(SiteText::tagsGroup, language), 8, group, content));
     m_tags = new TagEditorField(language, content);
     group->addWidget(m_tags);
+    narrow->stacksInNarrowPane(m_tags->inputRow());
 
     // Icon
     column->addWidget(SettingsWidgets::groupBox(siteText(SiteText::iconGroup, language), 8, group, content));
@@ -153,6 +155,7 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
     imageRow->addWidget(rules);
     imageRow->addStretch(1);
     iconColumn->addLayout(imageRow);
+    narrow->stacksInNarrowPane(imageRow);
     iconColumn->addWidget(SettingsWidgets::caption(siteText(SiteText::iconDropCaption, language), content));
     iconColumn->addWidget(
         SettingsWidgets::caption(siteText(SiteText::iconPrivacyCaption, language), content));
@@ -168,6 +171,8 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
     iconColumn->addLayout(fetchAllRow);
     iconRow->addLayout(iconColumn, 1);
     group->addLayout(iconRow);
+    narrow->stacksInNarrowPane(iconRow);
+    m_narrow = narrow;
     column->addStretch(1);
 
     m_saveBar = SiteEditorParts::saveBar(QStringLiteral("website"), language, this);
@@ -179,7 +184,7 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
 
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_model.setDraftName(text);
-        m_title->setText(text.isEmpty() ? siteText(SiteText::newWebsite, m_language) : text);
+        m_title->setFullText(text.isEmpty() ? siteText(SiteText::newWebsite, m_language) : text);
     });
     connect(m_address, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.setDraftAddress(text); });
@@ -216,7 +221,7 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
 void WebsiteEditorPane::reload()
 {
     const RegisteredWebsite& draft = m_model.draft();
-    m_title->setText(draft.name.isEmpty() ? siteText(SiteText::newWebsite, m_language) : draft.name);
+    m_title->setFullText(draft.name.isEmpty() ? siteText(SiteText::newWebsite, m_language) : draft.name);
     m_name->setText(draft.name);
     m_address->setText(draft.urlString);
     m_shortcut->setValue(draft.globalShortcut.value_or(QString()));
@@ -243,7 +248,8 @@ void WebsiteEditorPane::refreshIconWork()
     m_fetch->setEnabled(m_model.draft().normalizedURL().has_value() && !fetching);
     m_fetchProgress->setVisible(fetching);
     const bool all = m_model.isFetchingMissingIcons();
-    m_fetchAll->setText(siteText(all ? SiteText::fetchingAll : SiteText::fetchAllMissing, m_language));
+    m_narrow->setButtonText(m_fetchAll,
+                            siteText(all ? SiteText::fetchingAll : SiteText::fetchAllMissing, m_language));
     m_fetchAll->setEnabled(!all);
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class AliasRowsField;
+class ElidedLabel;
 class KeyCombinationRecorder;
 class QLabel;
 class QLineEdit;
@@ -14,6 +15,9 @@ class SettingsSaveBar;
 class TagEditorField;
 class WebsiteIconView;
 class WebsiteSettingsModel;
+namespace SiteEditorParts {
+class NarrowColumn;
+}
 
 // The right half of the websites page: the edited site's name, address, shortcut, aliases, tags and
 // icon, and the save bar with "保存" and "削除". It forwards every edit to the page's model and asks
@@ -50,7 +54,8 @@ private:
     WebsiteSettingsModel& m_model;
     AppLanguage m_language;
     WebsiteIconView* m_headerIcon;
-    QLabel* m_title;
+    ElidedLabel* m_title;
+    SiteEditorParts::NarrowColumn* m_narrow;
     QLineEdit* m_name;
     QLineEdit* m_address;
     KeyCombinationRecorder* m_shortcut;

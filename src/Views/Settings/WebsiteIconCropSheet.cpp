@@ -3,6 +3,7 @@
 #include "Core/TextShape.h"
 #include "Views/Settings/SheetParts.h"
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QAbstractButton>
@@ -225,15 +226,16 @@ WebsiteIconCropSheet::WebsiteIconCropSheet(QImage sourceImage, OnUse onUse, AppL
 {
     const CropTexts t = texts(language);
     setWindowTitle(t.title);
-    setFixedSize(700, 680);
+    ScreenFittedSheet::fit(this, {700, 680}, true);
     setModal(true);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(18);
-
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     auto* header = SheetParts::header(*this, t.title, t.subtitle, t.close);
-    column->addLayout(header);
+    header->setContentsMargins(24, 24, 24, 6);
+    outer->addLayout(header);
+    QVBoxLayout* column = ScreenFittedSheet::scrollingBody(outer, {24, 12, 24, 12}, 18).column;
 
     auto* modes = new QHBoxLayout;
     modes->setSpacing(12);
@@ -314,7 +316,9 @@ WebsiteIconCropSheet::WebsiteIconCropSheet(QImage sourceImage, OnUse onUse, AppL
 
     auto* use = new QuorlinPrimaryButton(QStringLiteral("✓  ") + t.use);
     connect(use, &QPushButton::clicked, this, &WebsiteIconCropSheet::useImage);
-    column->addLayout(SheetParts::footer(*this, t.cancel, use));
+    QHBoxLayout* footer = SheetParts::footer(*this, t.cancel, use);
+    footer->setContentsMargins(24, 6, 24, 24);
+    outer->addLayout(footer);
 
     refresh();
 }

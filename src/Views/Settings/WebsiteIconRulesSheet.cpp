@@ -9,6 +9,7 @@
 #include "Views/Settings/WebsiteIconCropSheet.h"
 #include "Views/Settings/WebsiteRuleOverwriteSheet.h"
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -219,7 +220,7 @@ WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage la
 {
     const RulesTexts t = rulesTexts(language);
     setWindowTitle(t.title);
-    resize(900, 680);
+    ScreenFittedSheet::fit(this, {900, 680}, false);
     m_chooseImageFile = [this, title = t.chooseTitle]() -> std::optional<QString> {
         const QString path = QFileDialog::getOpenFileName(
             this, title, QString(),
