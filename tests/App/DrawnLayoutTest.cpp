@@ -5,6 +5,7 @@
 #include "Models/AppSettings.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/WebsiteStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
 #include "Support/ViewTestHelpers.h"
@@ -442,7 +443,7 @@ TEST_P(DrawnSheetTest, EveryControlOfTheSheetIsDrawnWhole)
     QObject::connect(&judging, &QTimer::timeout, judge);
     judging.start();
     c.open(view, c.language);
-    QTRY_VERIFY_WITH_TIMEOUT(judged, 5000);
+    ASSERT_TRUE(eventually([&] { return judged; }, 5000));
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();
     EXPECT_TRUE(shown) << name.toStdString() << " draws its caption where the walk cannot judge it";
 }
