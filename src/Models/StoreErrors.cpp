@@ -23,6 +23,8 @@ QString description(const WebsiteStoreError& error, AppLanguage language)
         return language.text(UiText::iconRuleTextMissing);
     case Kind::duplicateRule:
         return language.text(UiText::iconRuleAlreadyRegistered, {error.text});
+    case Kind::urlWithCredentials:
+        return language.text(UiText::webAddressWithCredentials, {error.text});
     }
     return {};
 }

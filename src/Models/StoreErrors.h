@@ -15,10 +15,18 @@ struct FileWriteError {
 
 // Why the website store refused a change.
 struct WebsiteStoreError {
-    enum class Kind { emptyName, invalidURL, invalidImage, imageTooLarge, emptyRule, duplicateRule };
+    enum class Kind {
+        emptyName,
+        invalidURL,
+        invalidImage,
+        imageTooLarge,
+        emptyRule,
+        duplicateRule,
+        urlWithCredentials
+    };
 
     Kind kind = Kind::emptyName;
-    QString text; // duplicateRule: the existing rule's text as stored
+    QString text; // duplicateRule: the existing rule's text as stored; urlWithCredentials: the site's name
 
     bool operator==(const WebsiteStoreError&) const = default;
 };

@@ -83,6 +83,8 @@ constexpr TextEntry<SiteText> kSiteTexts[] = {
     {SiteText::bulkSummarySkipped, "登録できるサイト：%1件（登録済み%2件は飛ばします）", "Sites to add: %1 (%2 already registered, skipped)"},
     {SiteText::registerSites, "登録", "Add"},
     {SiteText::bulkShortcutHint, "⌃Return で登録", "⌃Return adds them"},
+    {SiteText::bulkProgress, "登録しています：%1 / %2件", "Adding websites: %1 of %2"},
+    {SiteText::bulkStopped, "%1件を登録して止まりました。%2", "Stopped after adding %1. %2"},
     {SiteText::websiteSaved, "保存しました。ランチャーとコマンド候補へ反映されています。", "Saved. The launcher and command suggestions use it now."},
     {SiteText::defaultsRestored, "保存しました。初期サイトを復元しました。", "Saved. The default sites are back."},
     {SiteText::bulkImported, "保存しました。%1件のWebサイトを一括登録しました。", "Saved. %1 websites were added at once."},

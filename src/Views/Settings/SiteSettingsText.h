@@ -84,6 +84,8 @@ enum class SiteText {
     bulkSummarySkipped,
     registerSites,
     bulkShortcutHint,
+    bulkProgress,
+    bulkStopped,
     websiteSaved,
     defaultsRestored,
     bulkImported,
