@@ -2,9 +2,9 @@
 
 #include "Models/InterfaceText.h"
 
-QString description(const FileWriteError& error, AppLanguage)
+QString description(const FileWriteError& error, AppLanguage language)
 {
-    return error.message;
+    return error.problem.isSet() ? error.problem.text(language) : error.message;
 }
 
 QString description(const WebsiteStoreError& error, AppLanguage language)

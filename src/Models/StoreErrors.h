@@ -1,14 +1,22 @@
 #pragma once
 
 #include "Models/AppLanguage.h"
+#include "Models/FileProblem.h"
 
 #include <QString>
 
 #include <variant>
 
-// A file the store could not write: the message says what failed (folder, encoding or write).
+// A file the store could not write: the message says what failed (folder, encoding or write), for
+// logs; the problem says it to the user in the interface's language.
 struct FileWriteError {
+    FileWriteError() = default;
+    explicit FileWriteError(QString message, FileProblem problem = {})
+        : message(std::move(message)), problem(std::move(problem))
+    {}
+
     QString message;
+    FileProblem problem;
 
     bool operator==(const FileWriteError&) const = default;
 };

@@ -112,7 +112,7 @@ std::optional<FileWriteError> ApplicationAliasStore::commit(QList<RegisteredAppl
     if (!m_file.writeJson(ApplicationAliasJson::encode(m_registrations), &error)) {
         m_registrations = previous;
         emit registrationsChanged();
-        return FileWriteError{error};
+        return FileWriteError{error, m_file.writeProblem()};
     }
     return std::nullopt;
 }

@@ -185,7 +185,7 @@ std::optional<FileWriteError> CallWordStore::write(const CallWordSettings& setti
 {
     QString error;
     if (!m_file.writeJson(CallWordJson::encode(settings), &error)) {
-        return FileWriteError{error};
+        return FileWriteError{error, m_file.writeProblem()};
     }
     setLastError(std::nullopt);
     return std::nullopt;

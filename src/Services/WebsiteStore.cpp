@@ -65,9 +65,14 @@ WebsiteStore::~WebsiteStore()
     }
 }
 
+FileProblem WebsiteStore::unreadableFile() const
+{
+    return m_file.isMarkedUnreadable() ? m_file.readProblem() : FileProblem();
+}
+
 void WebsiteStore::load()
 {
-    if (!m_file.exists()) {
+    if (m_file.isAbsent()) {
         m_websites = DefaultWebsites::values();
         if (const auto error = persist()) {
             StoreLog::persistFailed(QStringLiteral("websites"), error->message);
@@ -121,7 +126,7 @@ std::optional<FileWriteError> WebsiteStore::writeNow(const QList<RegisteredWebsi
     const std::lock_guard lock(m_fileLock);
     QString error;
     if (!m_file.write(bytes, &error)) {
-        return FileWriteError{error};
+        return FileWriteError{error, m_file.writeProblem()};
     }
     return std::nullopt;
 }
@@ -161,7 +166,7 @@ std::optional<FileWriteError> WebsiteStore::persistRules()
 {
     QString error;
     if (!m_rulesFile.writeJson(WebsiteJson::encodeRules(m_iconRules), &error)) {
-        return FileWriteError{error};
+        return FileWriteError{error, m_rulesFile.writeProblem()};
     }
     return std::nullopt;
 }
@@ -350,7 +355,7 @@ std::variant<QString, WebsiteStoreFailure> WebsiteStore::saveIcon(const QByteArr
     DataFile file(QDir(m_iconsDirectory).filePath(name), m_clock);
     QString error;
     if (!file.write(pngData, &error)) {
-        return FileWriteError{error};
+        return FileWriteError{error, file.writeProblem()};
     }
     return name;
 }

@@ -34,6 +34,9 @@ public:
     const QList<WebsiteIconRule>& iconRules() const { return m_iconRules; }
     QString iconsDirectory() const { return m_iconsDirectory; }
     QString filePath() const { return m_file.path(); }
+    // Why the websites file could not be read, while the built-in sites stand in for it and it
+    // waits to be kept aside at the next write; unset otherwise.
+    FileProblem unreadableFile() const;
 
     std::optional<WebsiteStoreFailure> upsert(const RegisteredWebsite& website);
     // A website as upsert stores it (name and address trimmed, aliases and tags tidied), or why it

@@ -36,7 +36,7 @@ constexpr int kIconAllocationLimitMB = 80;
 
 ShortcutLibraryFailure failure(Kind kind, const QString& detail = {})
 {
-    return {kind, detail, std::nullopt};
+    return {kind, detail, std::nullopt, {}};
 }
 
 bool hasValidRow(const CustomShortcutProfile& profile)
@@ -68,6 +68,9 @@ QString ShortcutLibraryFailure::description(AppLanguage language) const
 {
     if (kind == Kind::importRefused && importError) {
         return importError->description(language);
+    }
+    if (kind == Kind::unreadableDocument && problem.isSet()) {
+        return problem.text(language);
     }
     return tableText(kLibraryFailureTexts, kind, language, {detail});
 }
@@ -242,7 +245,7 @@ WorkflowShortcutLibraryStore::importDocument(const ShortcutLibraryImportDocument
 {
     const auto validated = document.validatedProfiles();
     if (const auto* error = std::get_if<ShortcutLibraryImportError>(&validated)) {
-        return ShortcutLibraryFailure{Kind::importRefused, {}, *error};
+        return ShortcutLibraryFailure{Kind::importRefused, {}, *error, {}};
     }
     ShortcutLibraryImportResult result;
     const QList<CustomShortcutProfile> merged = ShortcutLibraryMerging::mergingImport(
@@ -261,15 +264,17 @@ WorkflowShortcutLibraryStore::importFile(const QString& path)
         return ShortcutLibraryFailure{
             Kind::importRefused,
             {},
-            ShortcutLibraryImportError{ShortcutLibraryImportError::Kind::fileTooLarge, {}, {}}};
+            ShortcutLibraryImportError{ShortcutLibraryImportError::Kind::fileTooLarge, {}, {}},
+            {}};
     }
     if (!read.ok()) {
-        return failure(Kind::unreadableDocument, read.error);
+        return ShortcutLibraryFailure{Kind::unreadableDocument, read.error, std::nullopt, read.problem};
     }
     try {
         return importDocument(ShortcutLibraryImportDocument::decode(read.bytes));
     } catch (const JsonReadError& error) {
-        return failure(Kind::unreadableDocument, error.message());
+        return ShortcutLibraryFailure{Kind::unreadableDocument, error.message(), std::nullopt,
+                                      error.problem(path)};
     }
 }
 

@@ -512,7 +512,7 @@ std::variant<QByteArray, WorkflowStoreError> WorkflowStore::readSharedFile(const
         return WorkflowStoreError(WorkflowTransferError::fileTooLarge);
     }
     if (!file.ok()) {
-        return fileError(file.error);
+        return WorkflowStoreError(WorkflowStoreError::FileFailure::fileSystem, file.error, file.problem);
     }
     return std::move(file.bytes);
 }

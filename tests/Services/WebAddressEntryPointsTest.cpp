@@ -36,7 +36,8 @@ AddressRefusal bulkImportRefusal(const QString& address, AppLanguage language)
 {
     QTemporaryDir folder;
     WebsiteStore store(folder.filePath(QStringLiteral("websites.json")));
-    const QList<RegisteredWebsite> parsed = WebsiteBulkImportParser::parse(QStringLiteral("Wiki\t") + address);
+    const QList<RegisteredWebsite> parsed =
+        WebsiteBulkImportParser::parse(QStringLiteral("Wiki\t") + address);
     if (parsed.isEmpty()) {
         return {true, {}};
     }
@@ -57,7 +58,10 @@ AddressRefusal libraryImportRefusal(const QString& address, AppLanguage language
     ShortcutLibraryImportDocument document;
     document.format = QStringLiteral("quorlin-hotkeys");
     document.version = 1;
-    document.services = {{QStringLiteral("Wiki"), std::nullopt, std::nullopt, address,
+    document.services = {{QStringLiteral("Wiki"),
+                          std::nullopt,
+                          std::nullopt,
+                          address,
                           {{QStringLiteral("k"), QStringLiteral("command+k"), std::nullopt, std::nullopt}}}};
     const auto validated = document.validatedProfiles();
     if (const auto* error = std::get_if<ShortcutLibraryImportError>(&validated)) {
@@ -96,7 +100,8 @@ TEST(WebAddressEntryPointsTest, EveryPlaceRefusesAnAddressWithANameOrPasswordInO
                 const AddressRefusal refusal = entry.check(address, language);
                 EXPECT_TRUE(refusal.refused) << entry.name << " took " << address.toStdString();
                 if (entry.namesTheSite) {
-                    EXPECT_EQ(refusal.text, WebAddressRule::credentialsRefusal(QStringLiteral("Wiki"), language))
+                    EXPECT_EQ(refusal.text,
+                              WebAddressRule::credentialsRefusal(QStringLiteral("Wiki"), language))
                         << entry.name << " " << address.toStdString();
                 }
             }

@@ -86,6 +86,7 @@ enum class SiteText {
     bulkShortcutHint,
     bulkProgress,
     bulkStopped,
+    listUnreadable,
     websiteSaved,
     defaultsRestored,
     bulkImported,

@@ -295,6 +295,9 @@ void WebsiteSettingsModel::appear()
     }
     loadSelection();
     emit listChanged();
+    if (const FileProblem problem = m_inputs.store.unreadableFile(); problem.isSet()) {
+        setMessage(text(SiteText::listUnreadable, {problem.text(m_inputs.settings.appLanguage())}));
+    }
 }
 
 void WebsiteSettingsModel::select(const std::optional<QUuid>& id)
@@ -565,7 +568,7 @@ std::optional<PendingWebsiteIconCrop> WebsiteSettingsModel::prepareWebsiteIcon(c
         return std::nullopt;
     }
     if (const auto* error = std::get_if<IconFileReadError>(&image)) {
-        setMessage(error->message);
+        setMessage(error->problem.text(m_inputs.settings.appLanguage()));
         return std::nullopt;
     }
     setMessage(std::nullopt);

@@ -61,9 +61,10 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
             WebsiteSettingsPage page({websites, settings, &workflows, &aliases, nullptr, {}}, &usage);
             page.resize(940, 720);
             page.show();
-            const QString picture = QStringLiteral("sites-bulk-%1-%2")
-                                        .arg(refusedAt < 0 ? QStringLiteral("progress") : QStringLiteral("stopped"),
-                                             language.rawValue());
+            const QString picture =
+                QStringLiteral("sites-bulk-%1-%2")
+                    .arg(refusedAt < 0 ? QStringLiteral("progress") : QStringLiteral("stopped"),
+                         language.rawValue());
 
             BulkProgressSeen seen;
             QString stoppedText;
@@ -78,23 +79,26 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
                 ASSERT_TRUE(sheet);
                 sheet->setText(bulkProgressLines(kLines, refusedAt));
                 ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->registerButton()->isEnabled(); }, 10000));
-                QObject::connect(sheet, &WebsiteBulkImportSheet::importProgressed, [&, sheet](int done, int total) {
-                    if (done > 0 && done < total && !seen.midway) {
-                        seen.midway = true;
-                        EXPECT_TRUE(sheet->progressBar()->isVisible());
-                        EXPECT_FALSE(sheet->registerButton()->isEnabled());
-                        EXPECT_TRUE(sheet->editor()->isReadOnly());
-                        saveScreenshot(*sheet, picture + QStringLiteral("-midway"));
-                    }
-                    if (done == total) {
-                        seen.complete = true;
-                        saveScreenshot(*sheet, picture + QStringLiteral("-complete"));
-                    }
-                });
+                QObject::connect(sheet, &WebsiteBulkImportSheet::importProgressed,
+                                 [&, sheet](int done, int total) {
+                                     if (done > 0 && done < total && !seen.midway) {
+                                         seen.midway = true;
+                                         EXPECT_TRUE(sheet->progressBar()->isVisible());
+                                         EXPECT_FALSE(sheet->registerButton()->isEnabled());
+                                         EXPECT_TRUE(sheet->editor()->isReadOnly());
+                                         saveScreenshot(*sheet, picture + QStringLiteral("-midway"));
+                                     }
+                                     if (done == total) {
+                                         seen.complete = true;
+                                         saveScreenshot(*sheet, picture + QStringLiteral("-complete"));
+                                     }
+                                 });
                 QTest::keyClick(sheet->editor(), Qt::Key_Return, Qt::ControlModifier);
                 if (refusedAt >= 0) {
                     ASSERT_TRUE(QTest::qWaitFor(
-                        [sheet] { return sheet->isVisible() && sheet->progressText().contains("Secret 2500"); },
+                        [sheet] {
+                            return sheet->isVisible() && sheet->progressText().contains("Secret 2500");
+                        },
                         30000));
                     stoppedText = sheet->progressText();
                     saveScreenshot(*sheet, picture);
