@@ -7,6 +7,7 @@
 //                            so it runs at 1,000 and 3,000 only).
 
 #include "BenchSupport.h"
+#include "GeneratedStores.h"
 
 #include "Services/WebsiteBulkImport.h"
 #include "Services/WebsiteStore.h"
@@ -22,23 +23,9 @@
 
 namespace {
 
-QList<RegisteredWebsite> bulkBenchSites(int count)
-{
-    QList<RegisteredWebsite> sites;
-    sites.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        RegisteredWebsite website;
-        website.id = QUuid::createUuid();
-        website.name = QStringLiteral("Site %1").arg(i);
-        website.urlString = QStringLiteral("https://site%1.example/page").arg(i);
-        sites.append(website);
-    }
-    return sites;
-}
-
 void BM_BulkImportInBatches(benchmark::State& state)
 {
-    const QList<RegisteredWebsite> sites = bulkBenchSites(int(state.range(0)));
+    const QList<RegisteredWebsite> sites = GeneratedStores::websites(int(state.range(0)));
     double writes = 0;
     double longestStall = 0;
     for (auto _ : state) {
@@ -67,11 +54,16 @@ void BM_BulkImportInBatches(benchmark::State& state)
     state.counters["writes"] = writes;
     state.counters["longest_stall_ms"] = longestStall;
 }
-BENCHMARK(BM_BulkImportInBatches)->Arg(1000)->Arg(3000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BulkImportInBatches)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_BulkImportPerSite(benchmark::State& state)
 {
-    const QList<RegisteredWebsite> sites = bulkBenchSites(int(state.range(0)));
+    const QList<RegisteredWebsite> sites = GeneratedStores::websites(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;

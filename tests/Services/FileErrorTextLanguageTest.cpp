@@ -73,7 +73,8 @@ const FileErrorCase kFileErrorCases[] = {
      }},
     {"library import that is not JSON",
      [](const QString& folder, AppLanguage language) {
-         return libraryImportError(folder, fileErrorFile(folder, "hotkeys.json", "{\"services\": [1,"), language);
+         return libraryImportError(folder, fileErrorFile(folder, "hotkeys.json", "{\"services\": [1,"),
+                                   language);
      }},
     {"library import of a named pipe",
      [](const QString& folder, AppLanguage language) {
@@ -130,7 +131,8 @@ TEST(FileErrorTextLanguageTest, FileErrorsReadInTheInterfaceLanguageWholly)
                 QString words = text;
                 // The path the text names, then the names the Japanese texts keep.
                 words.remove(folder);
-                words.remove(QRegularExpression(QStringLiteral("/[A-Za-z0-9_.-]+\\.(json|png|quorlin-command)")));
+                words.remove(
+                    QRegularExpression(QStringLiteral("/[A-Za-z0-9_.-]+\\.(json|png|quorlin-command)")));
                 words.remove(QStringLiteral("/blocked"));
                 words.remove(QStringLiteral("JSON"));
                 EXPECT_FALSE(words.contains(latin)) << text.toStdString();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -20,6 +22,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +39,37 @@ QString bulkProgressLines(int count, int refusedAt)
     }
     return text;
 }
+
+// The websites page over a fresh data folder, in one language, its stores alive as long as it.
+struct WebsitesPageAtHand {
+    explicit WebsitesPageAtHand(AppLanguage language, const std::function<void(const QString&)>& prepare = {})
+        : path(dir.filePath("websites.json")), settings(defaults)
+    {
+        settings.setAppLanguage(language);
+        settings.setWebsiteIconAutoFetch(false);
+        if (prepare) {
+            prepare(path);
+        }
+        websites.emplace(path);
+        aliases.emplace(dir.path());
+        usage.emplace(dir.path());
+        workflows.emplace(dir.path());
+        page.emplace(WebsiteSettingsModel::Inputs{*websites, settings, &*workflows, &*aliases, nullptr, {}},
+                     &*usage);
+        page->resize(940, 720);
+        page->show();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    FakeUserDefaults defaults;
+    AppSettings settings;
+    std::optional<WebsiteStore> websites;
+    std::optional<ApplicationAliasStore> aliases;
+    std::optional<UsageStore> usage;
+    std::optional<WorkflowStore> workflows;
+    std::optional<WebsiteSettingsPage> page;
+};
 
 struct BulkProgressSeen {
     bool midway = false;
@@ -47,20 +85,11 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
     constexpr int kLines = 3200;
     for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
         for (const int refusedAt : {-1, 2500}) {
-            QTemporaryDir dir;
-            FakeUserDefaults defaults;
-            AppSettings settings{defaults};
-            settings.setAppLanguage(language);
-            settings.setWebsiteIconAutoFetch(false);
-            const QString path = dir.filePath("websites.json");
-            WebsiteStore websites(path);
+            WebsitesPageAtHand at(language);
+            WebsiteSettingsPage& page = *at.page;
+            WebsiteStore& websites = *at.websites;
+            const QString& path = at.path;
             const qsizetype before = websites.websites().size();
-            ApplicationAliasStore aliases(dir.path());
-            UsageStore usage(dir.path());
-            WorkflowStore workflows(dir.path());
-            WebsiteSettingsPage page({websites, settings, &workflows, &aliases, nullptr, {}}, &usage);
-            page.resize(940, 720);
-            page.show();
             const QString picture =
                 QStringLiteral("sites-bulk-%1-%2")
                     .arg(refusedAt < 0 ? QStringLiteral("progress") : QStringLiteral("stopped"),
@@ -127,6 +156,48 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
                     << stoppedText.toStdString();
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A websites.json that links to itself: the page shows the built-in sites and says, in the
+// interface's language, that the file could not be read and will be kept aside; the first save
+// keeps the link aside as it was.
+TEST(WebsitesFileUnreadableTest, ThePageSaysItsFileCouldNotBeReadAndKeepsItAside)
+{
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        WebsitesPageAtHand at(language, [](const QString& path) {
+            ASSERT_EQ(::symlink("websites.json", QFile::encodeName(path).constData()), 0);
+        });
+        WebsiteSettingsPage& page = *at.page;
+        const QString& path = at.path;
+        QTest::qWait(50);
+        const QString message = page.model().message().value_or(QString());
+        const bool japanese = language == AppLanguage::japanese;
+        EXPECT_EQ(message,
+                  japanese
+                      ? path + " を読めませんでした（たどれないリンクです（自分自身を指すリンクなど））。"
+                               "初期サイトを表示しています。元のファイルは、次に保存する前に別名で残します。"
+                      : path + " could not be read (a link that cannot be followed, such as one to "
+                               "itself). The default sites are shown; the file is kept aside under "
+                               "another name before the next save.");
+        ASSERT_TRUE(page.model().status());
+        EXPECT_TRUE(page.model().status()->isError);
+        saveScreenshot(page, QStringLiteral("sites-websites-unreadable-%1").arg(language.rawValue()));
+
+        RegisteredWebsite mine;
+        mine.id = QUuid::createUuid();
+        mine.name = "Mine";
+        mine.urlString = "https://mine.example";
+        EXPECT_FALSE(at.websites->upsert(mine));
+        EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        const QStringList aside =
+            QDir(at.dir.path()).entryList({"websites.json.unreadable-*"}, QDir::AllEntries | QDir::System);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(QFileInfo(at.dir.filePath(aside.first())).isSymLink());
     }
 }
 
