@@ -72,7 +72,9 @@ QString ShortcutLibraryFailure::description(AppLanguage language) const
     if (kind == Kind::unreadableDocument && problem.isSet()) {
         return problem.text(language);
     }
-    return tableText(kLibraryFailureTexts, kind, language, {detail});
+    // A write's problem in the interface's words; the detail (the log's) otherwise.
+    return tableText(kLibraryFailureTexts, kind, language,
+                     {problem.isSet() ? problem.text(language) : detail});
 }
 
 WorkflowShortcutLibraryStore::WorkflowShortcutLibraryStore(const QString& dataFolder, Clock clock,
@@ -101,7 +103,7 @@ WorkflowShortcutLibraryStore::store(QList<CustomShortcutProfile> profiles)
     if (!persist(&error)) {
         m_profiles = previous;
         StoreLog::persistFailed(QStringLiteral("shortcut library"), error);
-        return failure(Kind::writeFailed, error);
+        return ShortcutLibraryFailure{Kind::writeFailed, error, std::nullopt, m_file.writeProblem()};
     }
     emit profilesChanged();
     return std::nullopt;
@@ -173,7 +175,7 @@ WorkflowShortcutLibraryStore::saveCustomIcon(const QString& sourcePath, const QS
     DataFile file(path);
     QString error;
     if (!file.write(png, &error)) {
-        return failure(Kind::writeFailed, error);
+        return ShortcutLibraryFailure{Kind::writeFailed, error, std::nullopt, file.writeProblem()};
     }
     return path;
 }

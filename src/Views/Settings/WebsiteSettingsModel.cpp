@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
+
 QString WebsiteSettingsModel::hotKeyCanonical(AppSettings::HotKeyChoice choice)
 {
     switch (choice) {
@@ -508,8 +510,11 @@ void WebsiteSettingsModel::restoreDefaults()
     const QString path = m_inputs.store.filePath();
     if (QFileInfo(path).isFile()) {
         QFile file(path);
-        if (!file.copy(replacedCopyPath(path))) {
-            setMessage(text(SiteText::backupFailed, {file.errorString()}));
+        const QString copy = replacedCopyPath(path);
+        errno = 0;
+        if (!file.copy(copy)) {
+            const FileProblem problem{FileProblem::Kind::notWritten, copy, errno != 0 ? errno : EIO, -1, {}};
+            setMessage(text(SiteText::backupFailed, {problem.text(m_inputs.settings.appLanguage())}));
             return;
         }
     }
