@@ -23,9 +23,19 @@
 
 namespace {
 
+// The generated sites, with addresses the store takes (theirs are search templates).
+QList<RegisteredWebsite> bulkImportedSites(int count)
+{
+    QList<RegisteredWebsite> sites = GeneratedStores::websites(count);
+    for (RegisteredWebsite& site : sites) {
+        site.urlString.remove(QStringLiteral("?q={query}"));
+    }
+    return sites;
+}
+
 void BM_BulkImportInBatches(benchmark::State& state)
 {
-    const QList<RegisteredWebsite> sites = GeneratedStores::websites(int(state.range(0)));
+    const QList<RegisteredWebsite> sites = bulkImportedSites(int(state.range(0)));
     double writes = 0;
     double longestStall = 0;
     for (auto _ : state) {
@@ -63,7 +73,7 @@ BENCHMARK(BM_BulkImportInBatches)
 
 void BM_BulkImportPerSite(benchmark::State& state)
 {
-    const QList<RegisteredWebsite> sites = GeneratedStores::websites(int(state.range(0)));
+    const QList<RegisteredWebsite> sites = bulkImportedSites(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
