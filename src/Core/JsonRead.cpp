@@ -103,7 +103,8 @@ QJsonValue parse(const QByteArray& bytes)
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         throw JsonReadError(
-            QStringLiteral("not JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset));
+            QStringLiteral("not JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset),
+            error.offset);
     }
     if (document.isArray()) {
         return document.array();

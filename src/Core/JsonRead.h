@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/FileProblem.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,13 +19,24 @@
 // and treats the whole file as unreadable.
 class JsonReadError : public std::runtime_error {
 public:
-    explicit JsonReadError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
+    explicit JsonReadError(const QString& message, qint64 syntaxOffset = -1)
+        : std::runtime_error(message.toStdString()), m_message(message), m_syntaxOffset(syntaxOffset)
     {}
+    // The reader's own words, for logs and the English interface.
     QString message() const { return m_message; }
+    // Where reading stopped when the text is not JSON at all; -1 when it is JSON of the wrong shape.
+    qint64 syntaxOffset() const { return m_syntaxOffset; }
+    // What the user reads about the file at `path`.
+    FileProblem problem(const QString& path) const
+    {
+        return m_syntaxOffset >= 0
+                   ? FileProblem{FileProblem::Kind::notJSON, path, 0, m_syntaxOffset, {}}
+                   : FileProblem{FileProblem::Kind::unexpectedContent, path, 0, -1, m_message};
+    }
 
 private:
     QString m_message;
+    qint64 m_syntaxOffset = -1;
 };
 
 namespace JsonRead {

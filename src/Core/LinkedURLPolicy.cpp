@@ -1,5 +1,7 @@
 #include "Core/LinkedURLPolicy.h"
 
+#include "Core/WebAddressRule.h"
+
 namespace LinkedURLPolicy {
 
 LinkedURLValidation validate(const QString& text)
@@ -19,7 +21,7 @@ LinkedURLValidation validate(const QString& text)
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
         return invalid;
     }
-    if (url.host().isEmpty() || !url.userName().isEmpty() || !url.password().isEmpty()) {
+    if (url.host().isEmpty() || WebAddressRule::carriesCredentials(url)) {
         return invalid;
     }
     url.setScheme(scheme);

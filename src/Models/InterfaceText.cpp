@@ -323,11 +323,12 @@ constexpr Entry kTexts[] = {
      "them (%1). Changes to them aren’t saved until a backup is made."},
     {UiText::updateBackupTryAgain, Use::keyOnly, "もう一度試す", "Try Again"},
     {UiText::updateBackupSaveWithout, Use::keyOnly, "バックアップなしで保存する", "Save Without a Backup"},
+    {UiText::webAddressWithCredentials, Use::keyOnly, "%1 のURLは認証情報を含まない http/https を指定してください。", "Give %1 an http/https URL without credentials."},
 };
 // clang-format on
 
 constexpr int kKeyCount = int(std::size(kTexts));
-static_assert(kKeyCount == int(UiText::updateBackupSaveWithout) + 1, "every key has one entry");
+static_assert(kKeyCount == int(UiText::webAddressWithCredentials) + 1, "every key has one entry");
 
 struct Tables {
     std::array<const Entry*, kKeyCount> byKey{};

@@ -220,6 +220,7 @@ enum class UiText : int {
     updateBackupFailedDetail,
     updateBackupTryAgain,
     updateBackupSaveWithout,
+    webAddressWithCredentials,
 };
 
 namespace InterfaceText {

@@ -2,9 +2,9 @@
 
 #include "Models/InterfaceText.h"
 
-QString description(const FileWriteError& error, AppLanguage)
+QString description(const FileWriteError& error, AppLanguage language)
 {
-    return error.message;
+    return error.problem.isSet() ? error.problem.text(language) : error.message;
 }
 
 QString description(const WebsiteStoreError& error, AppLanguage language)
@@ -23,6 +23,8 @@ QString description(const WebsiteStoreError& error, AppLanguage language)
         return language.text(UiText::iconRuleTextMissing);
     case Kind::duplicateRule:
         return language.text(UiText::iconRuleAlreadyRegistered, {error.text});
+    case Kind::urlWithCredentials:
+        return language.text(UiText::webAddressWithCredentials, {error.text});
     }
     return {};
 }

@@ -1,24 +1,40 @@
 #pragma once
 
 #include "Models/AppLanguage.h"
+#include "Models/FileProblem.h"
 
 #include <QString>
 
 #include <variant>
 
-// A file the store could not write: the message says what failed (folder, encoding or write).
+// A file the store could not write: the message says what failed (folder, encoding or write), for
+// logs; the problem says it to the user in the interface's language.
 struct FileWriteError {
+    FileWriteError() = default;
+    explicit FileWriteError(QString message, FileProblem problem = {})
+        : message(std::move(message)), problem(std::move(problem))
+    {}
+
     QString message;
+    FileProblem problem;
 
     bool operator==(const FileWriteError&) const = default;
 };
 
 // Why the website store refused a change.
 struct WebsiteStoreError {
-    enum class Kind { emptyName, invalidURL, invalidImage, imageTooLarge, emptyRule, duplicateRule };
+    enum class Kind {
+        emptyName,
+        invalidURL,
+        invalidImage,
+        imageTooLarge,
+        emptyRule,
+        duplicateRule,
+        urlWithCredentials
+    };
 
     Kind kind = Kind::emptyName;
-    QString text; // duplicateRule: the existing rule's text as stored
+    QString text; // duplicateRule: the existing rule's text as stored; urlWithCredentials: the site's name
 
     bool operator==(const WebsiteStoreError&) const = default;
 };

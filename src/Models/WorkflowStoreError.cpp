@@ -29,7 +29,7 @@ QString WorkflowStoreError::errorDescription(AppLanguage language) const
     const File& file = std::get<File>(m_value);
     switch (file.failure) {
     case FileFailure::fileSystem:
-        return file.detail;
+        return file.problem.isSet() ? file.problem.text(language) : file.detail;
     case FileFailure::orderNotKept:
         return WorkflowErrorTexts::text(WorkflowErrorText::storeOrderNotKept, language, {file.detail});
     case FileFailure::notDeleted:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/FileProblem.h"
 #include "Models/WorkflowTransferError.h"
 #include "Models/WorkflowValidationError.h"
 
@@ -21,7 +22,9 @@ public:
 
     WorkflowStoreError(WorkflowValidationError error) : m_value(error) {}
     WorkflowStoreError(WorkflowTransferError error) : m_value(error) {}
-    WorkflowStoreError(FileFailure failure, QString detail) : m_value(File{failure, std::move(detail)}) {}
+    WorkflowStoreError(FileFailure failure, QString detail, FileProblem problem = {})
+        : m_value(File{failure, std::move(detail), std::move(problem)})
+    {}
 
     const WorkflowValidationError* validationError() const
     {
@@ -44,6 +47,7 @@ private:
     struct File {
         FileFailure failure;
         QString detail;
+        FileProblem problem; // said in the interface's language when set
     };
     std::variant<WorkflowValidationError, WorkflowTransferError, File> m_value;
 };

@@ -20,9 +20,11 @@
 
 DataFile::DataFile(QString path, Clock clock) : m_path(std::move(path)), m_clock(std::move(clock)) {}
 
-bool DataFile::exists() const
+bool DataFile::isAbsent() const
 {
-    return QFileInfo::exists(m_path);
+    struct stat found {};
+    return ::stat(QFile::encodeName(m_path).constData(), &found) != 0 &&
+           (errno == ENOENT || errno == ENOTDIR);
 }
 
 std::optional<QByteArray> DataFile::readBytes()
@@ -32,15 +34,18 @@ std::optional<QByteArray> DataFile::readBytes()
         return std::nullopt;
     }
     if (!file.ok()) {
-        markUnreadable(file.error);
+        markUnreadable(file.error, file.problem);
         return std::nullopt;
     }
     return std::move(file.bytes);
 }
 
-void DataFile::markUnreadable(const QString& reason)
+void DataFile::markUnreadable(const QString& reason, FileProblem problem)
 {
     m_unreadable = true;
+    m_readProblem = problem.isSet()
+                        ? std::move(problem)
+                        : FileProblem{FileProblem::Kind::unexpectedContent, m_path, 0, -1, reason};
     qWarning().noquote() << QStringLiteral("Quorlin: %1 is unreadable (%2); using defaults and keeping the "
                                            "file aside before the next save")
                                 .arg(QFileInfo(m_path).fileName(), reason);
@@ -109,14 +114,12 @@ bool DataFile::moveAside(QString* error)
         target = base + QStringLiteral("-%1").arg(n);
     }
     if (!moved) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const int code = errno;
+        const QString reason = QString::fromLocal8Bit(std::strerror(code));
         const QString message =
             QStringLiteral("could not keep the unreadable %1 aside (%2)").arg(m_path, reason);
         qWarning().noquote() << QStringLiteral("Quorlin: %1; not writing over it").arg(message);
-        if (error) {
-            *error = message;
-        }
-        return false;
+        return failWrite(error, message, FileProblem{FileProblem::Kind::notKeptAside, m_path, code, -1, {}});
     }
     qWarning().noquote() << QStringLiteral("Quorlin: kept the unreadable %1 %2 as %3")
                                 .arg(isLink ? QStringLiteral("symbolic link") : QStringLiteral("file"),
@@ -126,27 +129,40 @@ bool DataFile::moveAside(QString* error)
     return true;
 }
 
+bool DataFile::failWrite(QString* error, const QString& message, FileProblem problem)
+{
+    if (error) {
+        *error = message;
+    }
+    m_writeProblem = std::move(problem);
+    return false;
+}
+
 bool DataFile::write(const QByteArray& bytes, QString* error)
 {
-    if (!DataWriteGate::shared().admit(m_path, error)) {
-        return false;
+    m_writeProblem = {};
+    QString refusal;
+    if (!DataWriteGate::shared().admit(m_path, &refusal)) {
+        return failWrite(
+            error, refusal,
+            FileProblem{FileProblem::Kind::notWritten, m_path, FileProblem::kHeldForBackup, -1, {}});
     }
     if (m_unreadable && !moveAside(error)) {
         return false;
     }
     const QString folder = QFileInfo(m_path).absolutePath();
+    errno = 0;
     if (!QDir().mkpath(folder)) {
-        if (error) {
-            *error = QStringLiteral("could not create %1").arg(folder);
-        }
-        return false;
+        const int code = errno != 0 ? errno : EACCES;
+        return failWrite(error, QStringLiteral("could not create %1").arg(folder),
+                         FileProblem{FileProblem::Kind::folderNotMade, folder, code, -1, {}});
     }
     QSaveFile file(m_path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error) {
-            *error = file.errorString();
-        }
-        return false;
+        const int code = errno != 0 ? errno : EACCES;
+        return failWrite(error, file.errorString(),
+                         FileProblem{FileProblem::Kind::notWritten, m_path, code, -1, {}});
     }
     // QSaveFile::commit() renames the temporary file over the old one even when its last flush
     // failed, so a full disk or a file-size limit would leave a cut file in place of a whole one.
@@ -154,22 +170,22 @@ bool DataFile::write(const QByteArray& bytes, QString* error)
     // and the old file stays as it was. Qt reports a refused flush as "Unknown error", so the
     // system's reason is given instead.
     QString failure;
+    int code = 0;
     errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() || ::fdatasync(file.handle()) != 0) {
+        code = errno != 0 ? errno : EIO;
         failure = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
     }
     if (!failure.isEmpty()) {
-        if (error) {
-            *error = QStringLiteral("could not write %1: %2").arg(m_path, failure);
-        }
         file.cancelWriting();
-        return false;
+        return failWrite(error, QStringLiteral("could not write %1: %2").arg(m_path, failure),
+                         FileProblem{FileProblem::Kind::notWritten, m_path, code, -1, {}});
     }
+    errno = 0;
     if (!file.commit()) {
-        if (error) {
-            *error = file.errorString();
-        }
-        return false;
+        code = errno != 0 ? errno : EIO;
+        return failWrite(error, file.errorString(),
+                         FileProblem{FileProblem::Kind::notWritten, m_path, code, -1, {}});
     }
     return true;
 }

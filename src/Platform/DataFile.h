@@ -29,7 +29,11 @@ public:
     static constexpr qint64 kMaximumReadBytes = qint64(512) * 1024 * 1024;
 
     QString path() const { return m_path; }
-    bool exists() const;
+    // Nothing is there, or a link there leads to nothing (a write then makes the file it names).
+    // Anything else is there, even when it cannot be read (a link to itself, a FIFO, a folder, a
+    // file without permission): the store reads it, finds it unreadable, keeps its defaults for the
+    // run and moves the entry aside before its first write, as for a damaged file.
+    bool isAbsent() const;
 
     // The whole content, or absent when there is no file. A file that exists but cannot be read,
     // is not a regular file (a FIFO would block the read for ever) or holds more than
@@ -47,18 +51,22 @@ public:
         try {
             return decode(JsonRead::parse(*bytes));
         } catch (const JsonReadError& error) {
-            markUnreadable(error.message());
+            markUnreadable(error.message(), error.problem(m_path));
             return std::nullopt;
         }
     }
 
-    void markUnreadable(const QString& reason);
+    void markUnreadable(const QString& reason, FileProblem problem = {});
     // Some values of the file could not be read and take their defaults while the rest is used;
     // the file is kept aside before the next write all the same.
     void markPartlyUnreadable(const QString& reason);
     bool isMarkedUnreadable() const { return m_unreadable; }
     // Where the unreadable file was moved, once it has been.
     QString keptAsidePath() const { return m_keptAside; }
+    // Why the file was found unreadable, for the user; unset when it was read.
+    const FileProblem& readProblem() const { return m_readProblem; }
+    // Why the last write failed, for the user; unset after a write that succeeded.
+    const FileProblem& writeProblem() const { return m_writeProblem; }
 
     // Creates the folder (with its parents) and replaces the file atomically with `bytes`. When the
     // disk refuses any byte (full, or over a size limit) it fails and the old file is untouched.
@@ -73,9 +81,12 @@ public:
 
 private:
     bool moveAside(QString* error);
+    bool failWrite(QString* error, const QString& message, FileProblem problem);
 
     QString m_path;
     Clock m_clock;
     bool m_unreadable = false;
     QString m_keptAside;
+    FileProblem m_readProblem;
+    FileProblem m_writeProblem;
 };

@@ -13,27 +13,32 @@ namespace RegularFile {
 
 namespace {
 
-Result failure(Status status, const QString& error)
+Result failure(Status status, const QString& error, FileProblem problem)
 {
     Result result;
     result.status = status;
     result.error = error;
+    result.problem = std::move(problem);
     return result;
 }
 
-QString systemError(int code)
+Result systemFailure(const QString& path, int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return failure(code == ENOENT || code == ENOTDIR ? Status::missing : Status::failed,
+                   QString::fromLocal8Bit(std::strerror(code)),
+                   FileProblem{FileProblem::Kind::notReadable, path, code, -1, {}});
 }
 
 Result notRegular(const QString& path)
 {
-    return failure(Status::notRegular, QStringLiteral("%1 is not a regular file").arg(path));
+    return failure(Status::notRegular, QStringLiteral("%1 is not a regular file").arg(path),
+                   FileProblem{FileProblem::Kind::notRegular, path, 0, -1, {}});
 }
 
 Result tooLarge(const QString& path)
 {
-    return failure(Status::tooLarge, QStringLiteral("%1 is too large").arg(path));
+    return failure(Status::tooLarge, QStringLiteral("%1 is too large").arg(path),
+                   FileProblem{FileProblem::Kind::tooLarge, path, 0, -1, {}});
 }
 
 class Descriptor {
@@ -60,8 +65,7 @@ Result read(const QString& path, qint64 maximumSize)
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
     if (::stat(name.constData(), &before) != 0) {
-        const int code = errno;
-        return failure(code == ENOENT ? Status::missing : Status::failed, systemError(code));
+        return systemFailure(path, errno);
     }
     if (!S_ISREG(before.st_mode)) {
         return notRegular(path);
@@ -70,12 +74,11 @@ Result read(const QString& path, qint64 maximumSize)
     // for a writer.
     const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
-        const int code = errno;
-        return failure(code == ENOENT ? Status::missing : Status::failed, systemError(code));
+        return systemFailure(path, errno);
     }
     struct stat opened {};
     if (::fstat(fd.get(), &opened) != 0) {
-        return failure(Status::failed, systemError(errno));
+        return systemFailure(path, errno);
     }
     if (!S_ISREG(opened.st_mode)) {
         return notRegular(path);
@@ -92,7 +95,7 @@ Result read(const QString& path, qint64 maximumSize)
             if (errno == EINTR) {
                 continue;
             }
-            return failure(Status::failed, systemError(errno));
+            return systemFailure(path, errno);
         }
         if (count == 0) {
             break;

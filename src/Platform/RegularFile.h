@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/FileProblem.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,8 +19,10 @@ enum class Status { read, missing, notRegular, tooLarge, failed };
 struct Result {
     Status status = Status::failed;
     QByteArray bytes;
-    // Why it could not be read, for logs and messages; empty when read.
+    // Why it could not be read, for logs; empty when read.
     QString error;
+    // The same for the user, in the interface's language.
+    FileProblem problem;
 
     bool ok() const { return status == Status::read; }
 };

@@ -138,7 +138,7 @@ std::optional<FileWriteError> ApplicationAliasStore::commit(QList<RegisteredAppl
     if (!m_file.writeJson(ApplicationAliasJson::encode(m_registrations), &error)) {
         setRegistrations(std::move(previous));
         emit registrationsChanged();
-        return FileWriteError{error};
+        return FileWriteError{error, m_file.writeProblem()};
     }
     return std::nullopt;
 }

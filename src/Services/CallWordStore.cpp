@@ -31,7 +31,7 @@ QString description(const CallWordStoreFailure& failure, AppLanguage language)
     if (const auto* command = std::get_if<WorkflowStoreError>(&failure)) {
         return command->errorDescription(language);
     }
-    return std::get<FileWriteError>(failure).message;
+    return description(std::get<FileWriteError>(failure), language);
 }
 
 CallWordStore::CallWordStore(const QString& baseDirectory, WorkflowStore* workflowStore,
@@ -125,7 +125,9 @@ void CallWordStore::migrate()
 
     // The file first: the command is changed only once the words it must match are on disk.
     if (const auto error = write(migrated)) {
-        setLastError(error->message);
+        // Said in the interface's language through the command store's file failure.
+        setLastError(error->message, WorkflowStoreError(WorkflowStoreError::FileFailure::fileSystem,
+                                                        error->message, error->problem));
     } else if (const auto commandError = syncNoteWords(migrated.note)) {
         setLastError(commandError->errorDescription(AppLanguage::japanese), *commandError);
     }
@@ -185,7 +187,7 @@ std::optional<FileWriteError> CallWordStore::write(const CallWordSettings& setti
 {
     QString error;
     if (!m_file.writeJson(CallWordJson::encode(settings), &error)) {
-        return FileWriteError{error};
+        return FileWriteError{error, m_file.writeProblem()};
     }
     setLastError(std::nullopt);
     return std::nullopt;

@@ -196,7 +196,7 @@ QList<QuickCommandRule> QuickCommandStore::fallbackRules() const
 
 void QuickCommandStore::load()
 {
-    if (!m_file.exists()) {
+    if (m_file.isAbsent()) {
         m_rules = defaultRules();
         normalizeAndPersist();
         recordOneTimeAdditions(

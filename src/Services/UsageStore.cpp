@@ -82,7 +82,7 @@ void UsageStore::removeRecord(const QString& candidateID)
 
 void UsageStore::loadPinnedCandidates()
 {
-    const bool fromLegacy = !m_pinnedFile.exists();
+    const bool fromLegacy = m_pinnedFile.isAbsent();
     DataFile& source = fromLegacy ? m_legacyPinnedFile : m_pinnedFile;
     const auto ids = source.readJson<QStringList>(UsageJson::decodeIdentifiers);
     if (!ids) {

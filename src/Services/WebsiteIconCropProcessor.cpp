@@ -85,7 +85,7 @@ std::variant<QImage, WebsiteStoreError, IconFileReadError> validatedImage(const 
         return WebsiteStoreError{WebsiteStoreError::Kind::imageTooLarge, {}};
     }
     if (!file.ok()) {
-        return IconFileReadError{file.error};
+        return IconFileReadError{file.problem};
     }
     const QImage image = decodedLargestFrame(file.bytes, kMaximumPixelSide);
     if (image.isNull()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/FileProblem.h"
+
 #include "Models/StoreErrors.h"
 
 #include <QByteArray>
@@ -17,7 +19,7 @@ enum class WebsiteIconCropMode { fit, fill };
 
 // A picture file that could not be read (missing, not a plain file, unreadable).
 struct IconFileReadError {
-    QString message;
+    FileProblem problem;
 };
 
 // The image arithmetic behind every stored website icon: admits a picture file, suggests a margin

@@ -4,14 +4,18 @@
 #include "Core/Graphemes.h"
 #include "Core/Identifiers.h"
 #include "Core/LauncherTagPolicy.h"
+#include "Core/QuorlinJson.h"
 #include "Core/TextFold.h"
+#include "Core/WebAddressRule.h"
 #include "Core/WebsiteJson.h"
 #include "Services/StoreLog.h"
+#include "Services/WebsiteBulkImport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -52,9 +56,23 @@ WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath
     loadRules();
 }
 
+WebsiteStore::~WebsiteStore()
+{
+    for (WebsiteBulkImport* import : findChildren<WebsiteBulkImport*>(Qt::FindDirectChildrenOnly)) {
+        // Whoever watched it may be gone already; only the file matters now.
+        import->blockSignals(true);
+        import->finishNow();
+    }
+}
+
+FileProblem WebsiteStore::unreadableFile() const
+{
+    return m_file.isMarkedUnreadable() ? m_file.readProblem() : FileProblem();
+}
+
 void WebsiteStore::load()
 {
-    if (!m_file.exists()) {
+    if (m_file.isAbsent()) {
         m_websites = DefaultWebsites::values();
         if (const auto error = persist()) {
             StoreLog::persistFailed(QStringLiteral("websites"), error->message);
@@ -99,18 +117,56 @@ void WebsiteStore::loadRules()
 
 std::optional<FileWriteError> WebsiteStore::persist()
 {
+    return writeNow(m_websites);
+}
+
+std::optional<FileWriteError> WebsiteStore::writeNow(const QList<RegisteredWebsite>& websites)
+{
+    const QByteArray bytes = QuorlinJson::encode(WebsiteJson::encodeWebsites(websites));
+    const std::lock_guard lock(m_fileLock);
     QString error;
-    if (!m_file.writeJson(WebsiteJson::encodeWebsites(m_websites), &error)) {
-        return FileWriteError{error};
+    if (!m_file.write(bytes, &error)) {
+        return FileWriteError{error, m_file.writeProblem()};
     }
     return std::nullopt;
+}
+
+QFuture<std::optional<FileWriteError>> WebsiteStore::writeInBackground(QList<RegisteredWebsite> websites)
+{
+    // The store waits for this write before it goes (its destructor finishes every import).
+    return QtConcurrent::run([this, websites = std::move(websites)] { return writeNow(websites); });
+}
+
+std::optional<FileWriteError> WebsiteStore::appendWritten(QList<RegisteredWebsite> written,
+                                                          const QList<RegisteredWebsite>& added,
+                                                          quint64 revision)
+{
+    if (revision == m_revision) {
+        ++m_revision;
+        m_websites = std::move(written);
+        emit websitesChanged();
+        return std::nullopt;
+    }
+    // Changed meanwhile (an edit elsewhere): the file is written again with both.
+    QList<RegisteredWebsite> updated = m_websites;
+    for (const RegisteredWebsite& website : added) {
+        const auto existing =
+            std::find_if(updated.begin(), updated.end(),
+                         [&](const RegisteredWebsite& entry) { return entry.id == website.id; });
+        if (existing != updated.end()) {
+            *existing = website;
+        } else {
+            updated.append(website);
+        }
+    }
+    return commitWebsites(std::move(updated));
 }
 
 std::optional<FileWriteError> WebsiteStore::persistRules()
 {
     QString error;
     if (!m_rulesFile.writeJson(WebsiteJson::encodeRules(m_iconRules), &error)) {
-        return FileWriteError{error};
+        return FileWriteError{error, m_rulesFile.writeProblem()};
     }
     return std::nullopt;
 }
@@ -121,9 +177,11 @@ std::optional<FileWriteError> WebsiteStore::commit(QList<T>& list, QList<T> upda
                                                    std::optional<FileWriteError> (WebsiteStore::*write)())
 {
     const QList<T> previous = std::exchange(list, std::move(updated));
+    ++m_revision;
     emit(this->*changed)();
     if (auto error = (this->*write)()) {
         list = previous;
+        ++m_revision;
         emit(this->*changed)();
         return error;
     }
@@ -141,21 +199,34 @@ std::optional<FileWriteError> WebsiteStore::commitRules(QList<WebsiteIconRule> u
                   &WebsiteStore::persistRules);
 }
 
-std::optional<WebsiteStoreFailure> WebsiteStore::upsert(const RegisteredWebsite& website)
+std::variant<RegisteredWebsite, WebsiteStoreError> WebsiteStore::prepared(const RegisteredWebsite& website)
 {
     const QString name = website.name.trimmed();
     if (name.isEmpty()) {
         return WebsiteStoreError{WebsiteStoreError::Kind::emptyName, {}};
     }
-    if (!website.normalizedURL()) {
+    const auto url = website.normalizedURL();
+    if (!url) {
         return WebsiteStoreError{WebsiteStoreError::Kind::invalidURL, {}};
+    }
+    if (WebAddressRule::carriesCredentials(*url)) {
+        return WebsiteStoreError{WebsiteStoreError::Kind::urlWithCredentials, name};
     }
     RegisteredWebsite stored = website;
     stored.name = name;
     stored.urlString = website.urlString.trimmed();
     stored.aliases = AliasPolicy::normalized(website.aliases);
     stored.tags = LauncherTagPolicy::normalized(website.tags);
+    return stored;
+}
 
+std::optional<WebsiteStoreFailure> WebsiteStore::upsert(const RegisteredWebsite& website)
+{
+    auto checked = prepared(website);
+    if (const auto* refusal = std::get_if<WebsiteStoreError>(&checked)) {
+        return *refusal;
+    }
+    const RegisteredWebsite& stored = std::get<RegisteredWebsite>(checked);
     QList<RegisteredWebsite> updated = m_websites;
     const auto existing = std::find_if(updated.begin(), updated.end(),
                                        [&](const RegisteredWebsite& entry) { return entry.id == stored.id; });
@@ -284,7 +355,7 @@ std::variant<QString, WebsiteStoreFailure> WebsiteStore::saveIcon(const QByteArr
     DataFile file(QDir(m_iconsDirectory).filePath(name), m_clock);
     QString error;
     if (!file.write(pngData, &error)) {
-        return FileWriteError{error};
+        return FileWriteError{error, file.writeProblem()};
     }
     return name;
 }

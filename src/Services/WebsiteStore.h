@@ -6,9 +6,11 @@
 #include "Platform/DataFile.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QObject>
 #include <QUrl>
 
+#include <mutex>
 #include <optional>
 #include <variant>
 
@@ -25,13 +27,33 @@ public:
     explicit WebsiteStore(const QString& filePath, const QString& rulesFilePath = {},
                           const QString& iconsDirectory = {}, Clock clock = systemClock(),
                           QObject* parent = nullptr);
+    // A bulk import still under way is finished first: nothing it was given is lost at quit.
+    ~WebsiteStore() override;
 
     const QList<RegisteredWebsite>& websites() const { return m_websites; }
     const QList<WebsiteIconRule>& iconRules() const { return m_iconRules; }
     QString iconsDirectory() const { return m_iconsDirectory; }
     QString filePath() const { return m_file.path(); }
+    // Why the websites file could not be read, while the built-in sites stand in for it and it
+    // waits to be kept aside at the next write; unset otherwise.
+    FileProblem unreadableFile() const;
 
     std::optional<WebsiteStoreFailure> upsert(const RegisteredWebsite& website);
+    // A website as upsert stores it (name and address trimmed, aliases and tags tidied), or why it
+    // cannot be stored.
+    static std::variant<RegisteredWebsite, WebsiteStoreError> prepared(const RegisteredWebsite& website);
+
+    // For the bulk import (WebsiteBulkImport): `websites` written as the whole file on a worker
+    // thread, leaving the list as it is; once written, appendWritten() publishes the new sites.
+    QFuture<std::optional<FileWriteError>> writeInBackground(QList<RegisteredWebsite> websites);
+    // The same write on the calling thread.
+    std::optional<FileWriteError> writeNow(const QList<RegisteredWebsite>& websites);
+    // Counts the changes of the list, so that a background write can tell whether it still holds it.
+    quint64 revision() const { return m_revision; }
+    // Publishes `added` after `written` (the list as of `revision` followed by `added`) is on disk.
+    // When the list changed meanwhile, the sites are added to the current list and written again.
+    std::optional<FileWriteError> appendWritten(QList<RegisteredWebsite> written,
+                                                const QList<RegisteredWebsite>& added, quint64 revision);
     std::optional<FileWriteError> remove(const QUuid& id);
     std::optional<FileWriteError> restoreDefaults();
 
@@ -82,4 +104,7 @@ private:
     Clock m_clock;
     QList<RegisteredWebsite> m_websites;
     QList<WebsiteIconRule> m_iconRules;
+    quint64 m_revision = 0;
+    // One writer of the websites file at a time: the main thread's or the bulk import's worker.
+    std::mutex m_fileLock;
 };

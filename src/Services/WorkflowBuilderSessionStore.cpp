@@ -15,8 +15,14 @@ constexpr qint64 maximumSessionSize = 16 * 1024 * 1024;
 
 } // namespace
 
-WorkflowBuilderSessionStore::WorkflowBuilderSessionStore(QString filePath) : m_filePath(std::move(filePath))
+WorkflowBuilderSessionStore::WorkflowBuilderSessionStore(QString filePath)
+    : m_file(std::make_shared<DataFile>(std::move(filePath)))
 {}
+
+QString WorkflowBuilderSessionStore::filePath() const
+{
+    return m_file->path();
+}
 
 WorkflowBuilderSessionStore WorkflowBuilderSessionStore::inDataFolder(const QString& dataFolder)
 {
@@ -26,7 +32,7 @@ WorkflowBuilderSessionStore WorkflowBuilderSessionStore::inDataFolder(const QStr
 bool WorkflowBuilderSessionStore::save(const WorkflowBuilderSessionSnapshot& snapshot) const
 {
     QString error;
-    if (DataFile(m_filePath).write(QuorlinJson::encode(snapshot.toJson()), &error)) {
+    if (m_file->write(QuorlinJson::encode(snapshot.toJson()), &error)) {
         return true;
     }
     qWarning().noquote()
@@ -36,13 +42,18 @@ bool WorkflowBuilderSessionStore::save(const WorkflowBuilderSessionSnapshot& sna
 
 std::optional<WorkflowBuilderSessionSnapshot> WorkflowBuilderSessionStore::load() const
 {
-    const RegularFile::Result file = RegularFile::read(m_filePath, maximumSessionSize);
+    const RegularFile::Result file = RegularFile::read(m_file->path(), maximumSessionSize);
+    if (file.status == RegularFile::Status::missing) {
+        return std::nullopt;
+    }
     if (!file.ok()) {
+        m_file->markUnreadable(file.error, file.problem);
         return std::nullopt;
     }
     try {
         return WorkflowBuilderSessionSnapshot::fromJson(JsonRead::parse(file.bytes));
-    } catch (const JsonReadError&) {
+    } catch (const JsonReadError& error) {
+        m_file->markUnreadable(error.message(), error.problem(m_file->path()));
         return std::nullopt;
     }
 }

@@ -36,7 +36,7 @@ constexpr int kIconAllocationLimitMB = 80;
 
 ShortcutLibraryFailure failure(Kind kind, const QString& detail = {})
 {
-    return {kind, detail, std::nullopt};
+    return {kind, detail, std::nullopt, {}};
 }
 
 bool hasValidRow(const CustomShortcutProfile& profile)
@@ -69,7 +69,12 @@ QString ShortcutLibraryFailure::description(AppLanguage language) const
     if (kind == Kind::importRefused && importError) {
         return importError->description(language);
     }
-    return tableText(kLibraryFailureTexts, kind, language, {detail});
+    if (kind == Kind::unreadableDocument && problem.isSet()) {
+        return problem.text(language);
+    }
+    // A write's problem in the interface's words; the detail (the log's) otherwise.
+    return tableText(kLibraryFailureTexts, kind, language,
+                     {problem.isSet() ? problem.text(language) : detail});
 }
 
 WorkflowShortcutLibraryStore::WorkflowShortcutLibraryStore(const QString& dataFolder, Clock clock,
@@ -98,7 +103,7 @@ WorkflowShortcutLibraryStore::store(QList<CustomShortcutProfile> profiles)
     if (!persist(&error)) {
         m_profiles = previous;
         StoreLog::persistFailed(QStringLiteral("shortcut library"), error);
-        return failure(Kind::writeFailed, error);
+        return ShortcutLibraryFailure{Kind::writeFailed, error, std::nullopt, m_file.writeProblem()};
     }
     emit profilesChanged();
     return std::nullopt;
@@ -170,7 +175,7 @@ WorkflowShortcutLibraryStore::saveCustomIcon(const QString& sourcePath, const QS
     DataFile file(path);
     QString error;
     if (!file.write(png, &error)) {
-        return failure(Kind::writeFailed, error);
+        return ShortcutLibraryFailure{Kind::writeFailed, error, std::nullopt, file.writeProblem()};
     }
     return path;
 }
@@ -242,7 +247,7 @@ WorkflowShortcutLibraryStore::importDocument(const ShortcutLibraryImportDocument
 {
     const auto validated = document.validatedProfiles();
     if (const auto* error = std::get_if<ShortcutLibraryImportError>(&validated)) {
-        return ShortcutLibraryFailure{Kind::importRefused, {}, *error};
+        return ShortcutLibraryFailure{Kind::importRefused, {}, *error, {}};
     }
     ShortcutLibraryImportResult result;
     const QList<CustomShortcutProfile> merged = ShortcutLibraryMerging::mergingImport(
@@ -261,15 +266,17 @@ WorkflowShortcutLibraryStore::importFile(const QString& path)
         return ShortcutLibraryFailure{
             Kind::importRefused,
             {},
-            ShortcutLibraryImportError{ShortcutLibraryImportError::Kind::fileTooLarge, {}, {}}};
+            ShortcutLibraryImportError{ShortcutLibraryImportError::Kind::fileTooLarge, {}, {}},
+            {}};
     }
     if (!read.ok()) {
-        return failure(Kind::unreadableDocument, read.error);
+        return ShortcutLibraryFailure{Kind::unreadableDocument, read.error, std::nullopt, read.problem};
     }
     try {
         return importDocument(ShortcutLibraryImportDocument::decode(read.bytes));
     } catch (const JsonReadError& error) {
-        return failure(Kind::unreadableDocument, error.message());
+        return ShortcutLibraryFailure{Kind::unreadableDocument, error.message(), std::nullopt,
+                                      error.problem(path)};
     }
 }
 

@@ -26,6 +26,8 @@ struct ShortcutLibraryFailure {
     Kind kind = Kind::writeFailed;
     QString detail; // the write's or the reader's own text; for a refused import, unused
     std::optional<ShortcutLibraryImportError> importError;
+    // An unreadable document's problem, said in the interface's language.
+    FileProblem problem;
 
     QString description(AppLanguage language) const;
 };

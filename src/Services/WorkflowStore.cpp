@@ -66,9 +66,9 @@ QStringList idsOf(const QList<WorkflowDefinition>& workflows)
     return ids;
 }
 
-WorkflowStoreError fileError(const QString& detail)
+WorkflowStoreError fileError(const QString& detail, const FileProblem& problem = {})
 {
-    return WorkflowStoreError(WorkflowStoreError::FileFailure::fileSystem, detail);
+    return WorkflowStoreError(WorkflowStoreError::FileFailure::fileSystem, detail, problem);
 }
 
 } // namespace
@@ -249,8 +249,9 @@ std::optional<WorkflowStoreError> WorkflowStore::persist(const WorkflowDefinitio
         }
     }
     QString error;
-    if (!DataFile(target, m_clock).write(WorkflowDocument::encodedBytes(definition), &error)) {
-        return fileError(error);
+    DataFile file(target, m_clock);
+    if (!file.write(WorkflowDocument::encodedBytes(definition), &error)) {
+        return fileError(error, file.writeProblem());
     }
     return std::nullopt;
 }
@@ -259,7 +260,7 @@ std::optional<WorkflowStoreError> WorkflowStore::persistOrder(const std::optiona
 {
     QString error;
     if (!m_orderFile.writeJson(QJsonArray::fromStringList(ids.value_or(idsOf(m_workflows))), &error)) {
-        return fileError(error);
+        return fileError(error, m_orderFile.writeProblem());
     }
     return std::nullopt;
 }
@@ -391,8 +392,9 @@ bool WorkflowStore::markImportRunConfirmed(const QString& id, const WorkflowDefi
 std::optional<WorkflowStoreError> WorkflowStore::writeMarker()
 {
     QString error;
-    if (!DataFile(m_markerFile, m_clock).write(markerText.toUtf8(), &error)) {
-        return fileError(error);
+    DataFile marker(m_markerFile, m_clock);
+    if (!marker.write(markerText.toUtf8(), &error)) {
+        return fileError(error, marker.writeProblem());
     }
     return std::nullopt;
 }
@@ -512,7 +514,7 @@ std::variant<QByteArray, WorkflowStoreError> WorkflowStore::readSharedFile(const
         return WorkflowStoreError(WorkflowTransferError::fileTooLarge);
     }
     if (!file.ok()) {
-        return fileError(file.error);
+        return WorkflowStoreError(WorkflowStoreError::FileFailure::fileSystem, file.error, file.problem);
     }
     return std::move(file.bytes);
 }

@@ -1,6 +1,8 @@
 #include "Services/WebsiteStore.h"
 #include "Core/JsonRead.h"
 #include "Core/WebsiteJson.h"
+#include "Platform/DataWriteGate.h"
+#include "Services/WebsiteBulkImport.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestImages.h"
 
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -235,6 +238,107 @@ TEST_F(WebsiteStoreTest, ConflictingIconRulesAreRefusedOrReplaced)
     EXPECT_EQ(store->iconRules().last().urlContains, "CAFE.EXAMPLE");
     ASSERT_FALSE(store->removeIconRule(store->iconRules().last().id));
     EXPECT_EQ(store->iconRules().size(), 1);
+}
+
+QList<RegisteredWebsite> generatedSites(int count)
+{
+    QList<RegisteredWebsite> sites;
+    for (int i = 0; i < count; ++i) {
+        sites.append(
+            storedSite(QStringLiteral("Site %1").arg(i), QStringLiteral("https://site%1.example").arg(i)));
+    }
+    return sites;
+}
+
+bool waitForBulkImport(const WebsiteBulkImport& import)
+{
+    return QTest::qWaitFor([&import] { return import.isFinished(); }, 60000);
+}
+
+QList<RegisteredWebsite> websitesOnDisk(const QString& path)
+{
+    return WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(path))).websites;
+}
+
+// Thousands of sites cost a few dozen whole-file writes, each made off the main thread, and the
+// page's sites are published batch by batch as each reaches the disk.
+TEST_F(WebsiteStoreTest, ABulkImportStoresEverySiteWithFarFewerWritesThanSites)
+{
+    const auto store = open();
+    const auto before = store->websites();
+    QList<RegisteredWebsite> sites = generatedSites(3000);
+    sites.insert(10, storedSite("Again", before.first().urlString.toUpper())); // registered already
+    sites.insert(20, storedSite("Twice", "https://SITE3.example"));            // earlier in the list
+    auto* import = new WebsiteBulkImport(*store, sites);
+    QList<int> progress;
+    QObject::connect(import, &WebsiteBulkImport::progressed,
+                     [&progress](int done, int) { progress.append(done); });
+    int published = 0;
+    QObject::connect(store.get(), &WebsiteStore::websitesChanged, [&published] { ++published; });
+    ASSERT_TRUE(waitForBulkImport(*import));
+
+    EXPECT_FALSE(import->outcome().failure);
+    EXPECT_EQ(import->outcome().stored, 3000);
+    EXPECT_EQ(import->outcome().lastStored, sites.last().id);
+    EXPECT_EQ(store->websites().size(), before.size() + 3000);
+    EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
+    EXPECT_GE(import->writes(), 2);
+    EXPECT_LE(import->writes(), 30) << "one write per site is back";
+    EXPECT_EQ(published, import->writes());
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.first(), 0);
+    EXPECT_EQ(progress.last(), sites.size());
+    EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend()));
+}
+
+// A refused site ends the import after the sites before it are stored; a write refused mid-way ends
+// it with the earlier batches on disk and published, and the failure reported.
+TEST_F(WebsiteStoreTest, ABulkImportThatStopsKeepsTheSitesStoredBefore)
+{
+    {
+        const auto store = open();
+        const qsizetype before = store->websites().size();
+        QList<RegisteredWebsite> sites = generatedSites(600);
+        sites[400].name = "  ";
+        auto* import = new WebsiteBulkImport(*store, sites);
+        ASSERT_TRUE(waitForBulkImport(*import));
+        ASSERT_TRUE(import->outcome().failure);
+        EXPECT_EQ(kindOf(import->outcome().failure), StoreErrorKind::emptyName);
+        EXPECT_EQ(import->outcome().stored, 400);
+        EXPECT_EQ(store->websites().size(), before + 400);
+        EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
+    }
+    QFile::remove(filePath());
+    const auto store = open();
+    const qsizetype before = store->websites().size();
+    auto* import = new WebsiteBulkImport(*store, generatedSites(3000));
+    int batches = 0;
+    QObject::connect(import, &WebsiteBulkImport::progressed, [&batches, this](int done, int) {
+        if (done > 0 && ++batches == 2) {
+            DataWriteGate::shared().hold({filePath()});
+            DataWriteGate::shared().refuse(QStringLiteral("the disk is full"));
+        }
+    });
+    const bool finished = waitForBulkImport(*import);
+    DataWriteGate::shared().release();
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(import->outcome().failure);
+    EXPECT_TRUE(std::holds_alternative<FileWriteError>(*import->outcome().failure));
+    EXPECT_GT(import->outcome().stored, 0);
+    EXPECT_LT(import->outcome().stored, 3000);
+    EXPECT_EQ(store->websites().size(), before + import->outcome().stored);
+    EXPECT_EQ(websitesOnDisk(filePath()), store->websites()) << "the earlier batches stay on disk";
+}
+
+// A quit while the sites are being written (the store goes) finishes the import first.
+TEST_F(WebsiteStoreTest, ABulkImportUnderWayIsFinishedBeforeTheStoreGoes)
+{
+    auto store = open();
+    const qsizetype before = store->websites().size();
+    new WebsiteBulkImport(*store, generatedSites(5000));
+    QTest::qWait(1);
+    store.reset();
+    EXPECT_EQ(websitesOnDisk(filePath()).size(), before + 5000);
 }
 
 } // namespace

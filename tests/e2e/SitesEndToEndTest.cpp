@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/JsonRead.h"
+#include "Core/WebsiteJson.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QThread>
+
+#include <csignal>
 
 namespace {
 
@@ -96,6 +103,68 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
     EXPECT_EQ(quorlin.firstRowFor("scribble"), "Fixture Editor") << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     EXPECT_EQ(editor.recorded().trimmed(), "started") << quorlin.output().toStdString();
+}
+
+// Thousands of pasted lines registered with ⌃Return, and the program told to end (SIGTERM) while the
+// sites are being written: it ends at once, normally, and websites.json holds every site.
+TEST_F(SitesEndToEndTest, ASignalDuringALongBulkImportEndsPromptlyAndLosesNoSite)
+{
+    constexpr int kLines = 30000;
+    QByteArray lines;
+    for (int i = 0; i < kLines; ++i) {
+        lines += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i).toUtf8();
+    }
+    const QString path = m_home.dataFolder() + "/websites.json";
+
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    ASSERT_TRUE(click(quorlin, "settings-sidebar-websites")) << quorlin.output().toStdString();
+    const qsizetype before =
+        WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(path))).websites.size();
+
+    // The lines come from another program's clipboard.
+    QProcess owner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_x.display());
+    owner.setProcessEnvironment(env);
+    owner.start("xclip", {"-quiet", "-selection", "clipboard", "-i", m_home.writeFile("sites.txt", lines)});
+    ASSERT_TRUE(owner.waitForStarted(5000));
+    const auto owned = [&env] {
+        QProcess reader;
+        reader.setProcessEnvironment(env);
+        reader.start("xclip", {"-o", "-selection", "clipboard"});
+        return reader.waitForFinished(5000) && reader.readAllStandardOutput().startsWith("Site 0");
+    };
+    QDeadlineTimer ownedBy(5000);
+    while (!owned() && !ownedBy.hasExpired()) {
+        QThread::msleep(50);
+    }
+    ASSERT_TRUE(owned());
+
+    forget(quorlin);
+    ASSERT_TRUE(click(quorlin, "websites-bulk-import")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.focusWindow("Webサイトを一括登録"));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "200", "ctrl+v", "ctrl+Return"}));
+
+    // The first batches are on disk, the rest not yet.
+    QDeadlineTimer started(60000);
+    while (QFileInfo(path).size() < 100'000 && !started.hasExpired()) {
+        QThread::msleep(20);
+    }
+    ASSERT_GE(QFileInfo(path).size(), 100'000) << quorlin.output().toStdString();
+    const qsizetype midway =
+        WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(path))).websites.size();
+    ::kill(pid_t(quorlin.process().processId()), SIGTERM);
+
+    ASSERT_TRUE(quorlin.process().waitForFinished(15000)) << "the signal was not answered";
+    EXPECT_EQ(quorlin.process().exitStatus(), QProcess::NormalExit) << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().exitCode(), 0);
+    EXPECT_LT(midway, before + kLines) << "the import was over before the signal; nothing was tested";
+    EXPECT_EQ(WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(path))).websites.size(),
+              before + kLines);
+    owner.kill();
+    owner.waitForFinished(3000);
 }
 
 } // namespace

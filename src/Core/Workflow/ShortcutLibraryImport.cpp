@@ -3,6 +3,7 @@
 #include "Core/Graphemes.h"
 #include "Core/Identifiers.h"
 #include "Core/JsonRead.h"
+#include "Core/WebAddressRule.h"
 #include "Core/Workflow/WorkflowShortcut.h"
 #include "Models/TextTable.h"
 
@@ -25,8 +26,7 @@ constexpr TextEntry<Kind> kImportErrorTexts[] = {
      "Give %1 either an app or a web URL, not both."},
     {Kind::invalidApplicationPath, "%1 のアプリ場所は .app 形式で指定してください。",
      "Give the app location of %1 in the .app form."},
-    {Kind::invalidWebURL, "%1 のURLは認証情報を含まない http/https を指定してください。",
-     "Give %1 an http/https URL without credentials."},
+    {Kind::invalidWebURL, nullptr, nullptr}, // WebAddressRule::credentialsRefusal
     {Kind::invalidHotkey, "%1 のホットキー「%2」を確認してください。", "Check the hot key \"%2\" of %1."},
     {Kind::invalidDelay, "%1 の「%2」の待機は0〜60秒で指定してください。",
      "Give the wait of \"%2\" in %1 between 0 and 60 seconds."},
@@ -104,7 +104,7 @@ validatedProfile(const ShortcutLibraryImportService& service)
         const QString scheme = url.scheme().toLower();
         // Credentials in an address would be written into the library file in the clear.
         if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-            !url.userName().isEmpty() || !url.password().isEmpty() || url.host().toLower().isEmpty()) {
+            WebAddressRule::carriesCredentials(url) || url.host().toLower().isEmpty()) {
             return ShortcutLibraryImportError{Kind::invalidWebURL, name, {}};
         }
         profile.webURL = url.toString();
@@ -152,6 +152,9 @@ void insertIfPresent(QJsonObject& object, const char* key, const std::optional<Q
 
 QString ShortcutLibraryImportError::description(AppLanguage language) const
 {
+    if (kind == Kind::invalidWebURL) {
+        return WebAddressRule::credentialsRefusal(service, language);
+    }
     return tableText(kImportErrorTexts, kind, language, {service, hotkey});
 }
 

@@ -17,8 +17,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
+
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cerrno>
 
 namespace {
 
@@ -180,19 +182,25 @@ void ShareCardSheet::setStatus(std::optional<SettingsSaveBarStatus> status)
     m_saveBar->setStatus(m_status);
 }
 
-std::optional<QString> ShareCardSheet::writeFile(const QByteArray& data, const QString& path)
+std::optional<FileProblem> ShareCardSheet::writeFile(const QByteArray& data, const QString& path)
 {
+    const auto failed = [&path] {
+        return FileProblem{FileProblem::Kind::notWritten, path, errno != 0 ? errno : EIO, -1, {}};
+    };
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+        return failed();
     }
-    if (file.write(data) != data.size()) {
-        const QString error = file.errorString();
+    errno = 0;
+    if (file.write(data) != data.size() || !file.flush()) {
+        const FileProblem problem = failed();
         file.cancelWriting();
-        return error;
+        return problem;
     }
+    errno = 0;
     if (!file.commit()) {
-        return file.errorString();
+        return failed();
     }
     return std::nullopt;
 }
@@ -243,9 +251,8 @@ void ShareCardSheet::save()
     if (path.isEmpty()) {
         return;
     }
-    if (const std::optional<QString> error = writeFile(data, path)) {
-        // The system's own words for why the file could not be written.
-        setStatus(SettingsSaveBarStatus{*error, true});
+    if (const std::optional<FileProblem> problem = writeFile(data, path)) {
+        setStatus(SettingsSaveBarStatus{problem->text(m_language), true});
         return;
     }
     setStatus(SettingsSaveBarStatus{dashboardText(DashboardText::saved, m_language), false});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/FileProblem.h"
+
 #include "Core/Clock.h"
 #include "Core/ShareCardComposer.h"
 #include "Views/Shared/SettingsSaveBar.h"
@@ -46,7 +48,8 @@ public:
     // is the name written, always ending in ".png". Empty when cancelled.
     static QString askSavePath(QWidget* parent, const QString& title, const QString& suggestedPath);
     // Writes the bytes through a temporary file that replaces the target only when complete.
-    static std::optional<QString> writeFile(const QByteArray& data, const QString& path);
+    // Why the file could not be written, to be said in the interface's language.
+    static std::optional<FileProblem> writeFile(const QByteArray& data, const QString& path);
     // Replaces the clipboard once, with the image, only when there is an image: an empty or
     // undecodable PNG leaves what the user had there.
     static bool copyPNG(const QByteArray& data, QClipboard& clipboard);

@@ -1,6 +1,7 @@
 #include "Views/Settings/WebsiteBulkImportSheet.h"
 
 #include "Core/WebsiteBulkImportParser.h"
+#include "Services/WebsiteBulkImport.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SafePasteTextEdit.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -62,6 +64,22 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_placeholder->move(10, 8);
     m_placeholder->adjustSize();
+
+    // Shown while the sites are registered: a bar and the count, or why the import stopped.
+    auto* progressRow = new QVBoxLayout;
+    progressRow->setSpacing(6);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("website-bulk-import-progress"));
+    m_progress->setTextVisible(false);
+    m_progress->setVisible(false);
+    progressRow->addWidget(m_progress);
+    m_progressLabel = new QLabel(this);
+    m_progressLabel->setObjectName(QStringLiteral("website-bulk-import-progress-text"));
+    m_progressLabel->setTextFormat(Qt::PlainText);
+    m_progressLabel->setWordWrap(true);
+    m_progressLabel->setVisible(false);
+    progressRow->addWidget(m_progressLabel);
+    column->addLayout(progressRow);
 
     auto* footer = new QHBoxLayout;
     footer->setSpacing(8);
@@ -124,6 +142,11 @@ void WebsiteBulkImportSheet::setText(const QString& text)
     m_editor->setPlainText(text);
 }
 
+QString WebsiteBulkImportSheet::progressText() const
+{
+    return m_progressLabel->isVisible() ? m_progressLabel->text() : QString();
+}
+
 void WebsiteBulkImportSheet::textEdited()
 {
     // All a key costs: the shown plan is no longer the text's, and the pause starts again.
@@ -182,6 +205,9 @@ void WebsiteBulkImportSheet::showPlan(const WebsiteBulkImportPolicy::Plan& plan)
 
 void WebsiteBulkImportSheet::registerWebsites()
 {
+    if (m_importing) {
+        return;
+    }
     if (!m_plan) {
         // Registered as soon as the plan of this very text is made; an edit meanwhile calls it off.
         m_registerWhenPlanned = true;
@@ -193,8 +219,51 @@ void WebsiteBulkImportSheet::registerWebsites()
     if (websites.isEmpty()) {
         return;
     }
-    accept();
-    if (m_onImport) {
-        m_onImport(websites);
+    WebsiteBulkImport* import = m_onImport ? m_onImport(websites) : nullptr;
+    if (!import || import->isFinished()) {
+        accept();
+        return;
     }
+    follow(import);
+}
+
+void WebsiteBulkImportSheet::follow(WebsiteBulkImport* import)
+{
+    m_importing = true;
+    m_pause->stop();
+    m_editor->setReadOnly(true);
+    m_register->setEnabled(false);
+    m_progress->setVisible(true);
+    m_progressLabel->setVisible(true);
+    showProgress(0, import->total());
+    connect(import, &WebsiteBulkImport::progressed, this, &WebsiteBulkImportSheet::showProgress);
+    connect(import, &WebsiteBulkImport::finished, this, [this, import] { importEnded(*import); });
+}
+
+void WebsiteBulkImportSheet::showProgress(int done, int total)
+{
+    m_progress->setRange(0, std::max(total, 1));
+    m_progress->setValue(done);
+    m_progressLabel->setText(
+        siteText(SiteText::bulkProgress, m_language, {QString::number(done), QString::number(total)}));
+    emit importProgressed(done, total);
+}
+
+void WebsiteBulkImportSheet::importEnded(const WebsiteBulkImport& import)
+{
+    const WebsiteBulkImport::Outcome& outcome = import.outcome();
+    if (!outcome.failure) {
+        accept();
+        return;
+    }
+    // The sites before stay stored; the text stays locked, as registering it again would stop
+    // at the same place.
+    const QColor red(0xD7, 0x00, 0x15);
+    QPalette palette = m_progressLabel->palette();
+    palette.setColor(QPalette::WindowText, red);
+    m_progressLabel->setPalette(palette);
+    m_progressLabel->setText(
+        siteText(SiteText::bulkStopped, m_language,
+                 {QString::number(outcome.stored), description(*outcome.failure, m_language)}));
+    emit importStopped();
 }

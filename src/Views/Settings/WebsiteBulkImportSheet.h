@@ -11,8 +11,10 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTimer;
+class WebsiteBulkImport;
 
 // The sheet in which the user pastes lines of websites to register at once. It shows how many are
 // new and how many are skipped as already registered, and hands the new ones to `onImport`; it
@@ -22,11 +24,18 @@ class QTimer;
 // in typing, on a worker thread: a key never waits for it. A plan reaches the sheet only while the
 // text is still the one it was made from; until then the button is off, and ⌃Return registers as
 // soon as the plan of the current text is ready.
+//
+// Registering may take a while for a long list: when `onImport` gives back the import it started,
+// the sheet stays open, shows its progress (a bar and the count of sites done) with the text locked,
+// and closes once every site is stored. An import that stops (a refused site, a failed write) shows
+// why in the sheet; the sites stored before stay stored. Closing the sheet meanwhile leaves the
+// import running to its end.
 class WebsiteBulkImportSheet : public QDialog {
     Q_OBJECT
 
 public:
-    using OnImport = std::function<void(const QList<RegisteredWebsite>&)>;
+    // Starts registering; gives the import under way, or nothing when the sites are stored already.
+    using OnImport = std::function<WebsiteBulkImport*(const QList<RegisteredWebsite>&)>;
 
     // The pause in typing after which the text is read again.
     static constexpr int kPlanPauseMs = 250;
@@ -45,18 +54,29 @@ public:
     QPlainTextEdit* editor() const { return m_editor; }
     QPushButton* registerButton() const { return m_register; }
     QLabel* summaryLabel() const { return m_summary; }
+    QProgressBar* progressBar() const { return m_progress; }
+    // The import's progress ("… 1200 / 3000") or why it stopped; empty before registering.
+    QString progressText() const;
+    bool isImporting() const { return m_importing; }
 
     static QString summaryText(const WebsiteBulkImportPolicy::Plan& plan, AppLanguage language);
 
 signals:
     // The plan of the current text is shown.
     void planShown();
+    // The import's progress bar moved (and is painted with `done` of `total`).
+    void importProgressed(int done, int total);
+    // The import stopped before its end; the reason is shown.
+    void importStopped();
 
 private:
     void textEdited();
     void startPlanning();
     void planningFinished();
     void showPlan(const WebsiteBulkImportPolicy::Plan& plan);
+    void follow(WebsiteBulkImport* import);
+    void showProgress(int done, int total);
+    void importEnded(const WebsiteBulkImport& import);
 
     QList<RegisteredWebsite> m_existing;
     OnImport m_onImport;
@@ -66,6 +86,9 @@ private:
     QLabel* m_mark;
     QLabel* m_summary;
     QPushButton* m_register;
+    QProgressBar* m_progress;
+    QLabel* m_progressLabel;
+    bool m_importing = false;
     QTimer* m_pause;
     QFutureWatcher<WebsiteBulkImportPolicy::Plan> m_planning;
     // Counts the edits; a plan carries the count of the text it was made from.

@@ -484,7 +484,7 @@ void WebsiteIconRulesSheet::prepareIcon(const QString& path, WebsiteRuleIconCrop
         return;
     }
     if (const auto* error = std::get_if<IconFileReadError>(&validated)) {
-        setError(error->message);
+        setError(error->problem.text(m_language));
         return;
     }
     setError(std::nullopt);

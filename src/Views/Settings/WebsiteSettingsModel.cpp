@@ -8,6 +8,7 @@
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
 #include "Platform/DataWriteGate.h"
 #include "Services/ApplicationAliasStore.h"
+#include "Services/WebsiteBulkImport.h"
 #include "Services/WebsiteIconCropProcessor.h"
 #include "Services/WebsiteIconWork.h"
 #include "Services/WebsiteStore.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <cerrno>
 
 QString WebsiteSettingsModel::hotKeyCanonical(AppSettings::HotKeyChoice choice)
 {
@@ -294,6 +297,9 @@ void WebsiteSettingsModel::appear()
     }
     loadSelection();
     emit listChanged();
+    if (const FileProblem problem = m_inputs.store.unreadableFile(); problem.isSet()) {
+        setMessage(text(SiteText::listUnreadable, {problem.text(m_inputs.settings.appLanguage())}));
+    }
 }
 
 void WebsiteSettingsModel::select(const std::optional<QUuid>& id)
@@ -504,8 +510,11 @@ void WebsiteSettingsModel::restoreDefaults()
     const QString path = m_inputs.store.filePath();
     if (QFileInfo(path).isFile()) {
         QFile file(path);
-        if (!file.copy(replacedCopyPath(path))) {
-            setMessage(text(SiteText::backupFailed, {file.errorString()}));
+        const QString copy = replacedCopyPath(path);
+        errno = 0;
+        if (!file.copy(copy)) {
+            const FileProblem problem{FileProblem::Kind::notWritten, copy, errno != 0 ? errno : EIO, -1, {}};
+            setMessage(text(SiteText::backupFailed, {problem.text(m_inputs.settings.appLanguage())}));
             return;
         }
     }
@@ -521,38 +530,32 @@ void WebsiteSettingsModel::restoreDefaults()
     setMessage(text(SiteText::defaultsRestored));
 }
 
-void WebsiteSettingsModel::importWebsites(const QList<RegisteredWebsite>& imported)
+WebsiteBulkImport* WebsiteSettingsModel::importWebsites(const QList<RegisteredWebsite>& imported)
 {
-    QSet<QString> known;
-    for (const RegisteredWebsite& website : m_inputs.store.websites()) {
-        known.insert(website.urlString.toLower());
-    }
-    int count = 0;
-    std::optional<QUuid> last;
+    auto* import = new WebsiteBulkImport(m_inputs.store, imported);
+    QList<QUuid> ids;
+    ids.reserve(imported.size());
     for (const RegisteredWebsite& website : imported) {
-        const QString key = website.urlString.toLower();
-        if (known.contains(key)) {
-            continue;
-        }
-        if (const auto failure = m_inputs.store.upsert(website)) {
-            mirror();
-            setMessage(description(*failure, m_inputs.settings.appLanguage()));
-            return;
-        }
-        known.insert(key);
-        ++count;
-        last = website.id;
+        ids.append(website.id);
     }
+    connect(import, &WebsiteBulkImport::finished, this,
+            [this, import, ids = std::move(ids)] { importFinished(*import, ids); });
+    return import;
+}
+
+void WebsiteSettingsModel::importFinished(const WebsiteBulkImport& import, const QList<QUuid>& ids)
+{
     mirror();
-    if (last) {
-        select(last);
+    const WebsiteBulkImport::Outcome& outcome = import.outcome();
+    if (outcome.failure) {
+        setMessage(description(*outcome.failure, m_inputs.settings.appLanguage()));
+        return;
     }
-    setMessage(text(SiteText::bulkImported, {QString::number(count)}));
+    if (outcome.lastStored) {
+        select(outcome.lastStored);
+    }
+    setMessage(text(SiteText::bulkImported, {QString::number(outcome.stored)}));
     if (m_inputs.settings.websiteIconAutoFetch()) {
-        QList<QUuid> ids;
-        for (const RegisteredWebsite& website : imported) {
-            ids.append(website.id);
-        }
         fetchMissingIcons(ids, true);
     }
 }
@@ -570,7 +573,7 @@ std::optional<PendingWebsiteIconCrop> WebsiteSettingsModel::prepareWebsiteIcon(c
         return std::nullopt;
     }
     if (const auto* error = std::get_if<IconFileReadError>(&image)) {
-        setMessage(error->message);
+        setMessage(error->problem.text(m_inputs.settings.appLanguage()));
         return std::nullopt;
     }
     setMessage(std::nullopt);

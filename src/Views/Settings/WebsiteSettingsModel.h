@@ -16,6 +16,7 @@
 #include <optional>
 
 class ApplicationAliasStore;
+class WebsiteBulkImport;
 class WebsiteIconWork;
 class WebsiteStore;
 class WorkflowStore;
@@ -116,7 +117,10 @@ public:
     // Replaces every site by the built-in ones (the page asks first); the old list is kept beside
     // the file as a dated copy.
     void restoreDefaults();
-    void importWebsites(const QList<RegisteredWebsite>& imported);
+    // Starts registering the bulk import sheet's websites in batches (WebsiteBulkImport, owned by
+    // the store); once it ends the page shows the count or the refusal, selects the last site stored
+    // and fetches missing icons.
+    WebsiteBulkImport* importWebsites(const QList<RegisteredWebsite>& imported);
 
     // Icons
     // A chosen or dropped picture: only a local regular file within the limits is read.
@@ -151,6 +155,7 @@ private:
     void setDraft(const RegisteredWebsite& draft, const QStringList& aliasTexts);
     void deleteIfUnreferenced(const std::optional<QString>& filename);
     void mirror();
+    void importFinished(const WebsiteBulkImport& import, const QList<QUuid>& ids);
 
     Inputs m_inputs;
     std::optional<QUuid> m_selectedID;

@@ -357,8 +357,8 @@ void WebsiteSettingsPage::openBulkImport()
 {
     WebsiteBulkImportSheet sheet(
         m_model->store().websites(),
-        [this](const QList<RegisteredWebsite>& websites) { m_model->importWebsites(websites); }, m_language,
-        this);
+        [this](const QList<RegisteredWebsite>& websites) { return m_model->importWebsites(websites); },
+        m_language, this);
     sheet.setWindowModality(Qt::WindowModal);
     sheet.exec();
 }

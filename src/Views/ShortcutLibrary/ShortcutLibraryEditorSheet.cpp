@@ -1,6 +1,7 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
 #include "Core/TextShape.h"
+#include "Core/WebAddressRule.h"
 #include "Core/Workflow/ShortcutEntryRowsPolicy.h"
 #include "Core/Workflow/ShortcutLibraryMerging.h"
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
@@ -808,8 +809,12 @@ void ShortcutLibraryEditorSheet::saveService()
         const QString scheme = url.scheme().toLower();
         // A name and password in the address would be written into the library file in the clear.
         if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-            url.host().isEmpty() || !url.userName().isEmpty() || !url.password().isEmpty()) {
-            m_errorMessage = libraryText(LibraryText::invalidWebURL, m_language);
+            url.host().isEmpty() || WebAddressRule::carriesCredentials(url)) {
+            // Named as the library import names it, once the service has a name.
+            m_errorMessage =
+                url.isValid() && WebAddressRule::carriesCredentials(url) && !copy.name.trimmed().isEmpty()
+                    ? WebAddressRule::credentialsRefusal(copy.name.trimmed(), m_language)
+                    : libraryText(LibraryText::invalidWebURL, m_language);
             refreshStatus();
             return;
         }

@@ -4,6 +4,7 @@
 #include "Services/ApplicationAliasStore.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageStore.h"
+#include "Services/WebsiteBulkImport.h"
 #include "Services/WebsiteIconFetcher.h"
 #include "Services/WebsiteIconWork.h"
 #include "Services/WebsiteStore.h"
@@ -262,7 +263,8 @@ TEST_F(WebsiteSettingsTest, BulkImportRegistersTheNewLinesAndSelectsTheLast)
     WebsiteSettingsModel model(inputs());
     model.appear();
     WebsiteBulkImportSheet sheet(
-        store.websites(), [&model](const QList<RegisteredWebsite>& sites) { model.importWebsites(sites); },
+        store.websites(),
+        [&model](const QList<RegisteredWebsite>& sites) { return model.importWebsites(sites); },
         AppLanguage::japanese);
     EXPECT_FALSE(sheet.registerButton()->isEnabled());
     EXPECT_EQ(sheet.summary(), "登録できるサイト：0件");
@@ -275,6 +277,7 @@ TEST_F(WebsiteSettingsTest, BulkImportRegistersTheNewLinesAndSelectsTheLast)
     EXPECT_EQ(sheet.summary(), "登録できるサイト：2件（登録済み1件は飛ばします）");
     ASSERT_TRUE(sheet.registerButton()->isEnabled());
     sheet.registerButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.result() == QDialog::Accepted; }, 5000));
     EXPECT_EQ(names(store.websites()), QStringList({"Old", "Alpha", "Beta"}));
     EXPECT_EQ(model.message(), "保存しました。2件のWebサイトを一括登録しました。");
     EXPECT_EQ(model.draft().name, "Beta");
@@ -288,7 +291,8 @@ TEST_F(WebsiteSettingsTest, BulkImportRegistersTheNewLinesAndSelectsTheLast)
     unnamed.id = QUuid::createUuid();
     unnamed.name = " ";
     unnamed.urlString = "https://delta.example";
-    model.importWebsites({good, unnamed});
+    WebsiteBulkImport* import = model.importWebsites({good, unnamed});
+    ASSERT_TRUE(QTest::qWaitFor([import] { return import->isFinished(); }, 5000));
     EXPECT_EQ(names(store.websites()).last(), "Gamma");
     EXPECT_EQ(model.message(), "表示名を入力してください。");
     EXPECT_EQ(model.draft().name, "Beta");
@@ -300,7 +304,12 @@ TEST_F(WebsiteSettingsTest, BulkImportDropsThePlanOfAnEditedTextAndRegistersOnly
 {
     QList<RegisteredWebsite> imported;
     WebsiteBulkImportSheet sheet(
-        {}, [&imported](const QList<RegisteredWebsite>& sites) { imported = sites; }, AppLanguage::japanese);
+        {},
+        [&imported](const QList<RegisteredWebsite>& sites) {
+            imported = sites;
+            return nullptr;
+        },
+        AppLanguage::japanese);
     QStringList shown;
     QObject::connect(&sheet, &WebsiteBulkImportSheet::planShown, [&] { shown.append(sheet.summary()); });
 
@@ -322,7 +331,12 @@ TEST_F(WebsiteSettingsTest, BulkImportDropsThePlanOfAnEditedTextAndRegistersOnly
 
     // An edit after asking calls the registering off: the plan of the new text is only shown.
     WebsiteBulkImportSheet again(
-        {}, [&imported](const QList<RegisteredWebsite>& sites) { imported = sites; }, AppLanguage::japanese);
+        {},
+        [&imported](const QList<RegisteredWebsite>& sites) {
+            imported = sites;
+            return nullptr;
+        },
+        AppLanguage::japanese);
     imported.clear();
     again.setText("Alpha\thttps://alpha.example");
     again.registerWebsites();

@@ -116,6 +116,10 @@ TEST_F(ShortcutLibraryEditorSheetTest, AWebServiceIsCheckedSavedAndDeleted)
     typeRow(*view, "検索");
     view->setTargetValue("https://alice:secret@Wiki.Example.com/start");
     view->saveBar()->saveButton()->click();
+    EXPECT_EQ(view->saveBar()->status()->text,
+              "新しいWebサービス のURLは認証情報を含まない http/https を指定してください。");
+    view->setTargetValue("ftp://Wiki.Example.com/start");
+    view->saveBar()->saveButton()->click();
     EXPECT_EQ(view->saveBar()->status()->text, "http または https のWebサービスURLを入力してください。");
     view->setTargetValue("Wiki.Example.com/start");
     view->saveBar()->saveButton()->click();

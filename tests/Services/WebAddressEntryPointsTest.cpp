@@ -1,0 +1,116 @@
+#include "Core/LinkedURLPolicy.h"
+#include "Core/WebAddressRule.h"
+#include "Core/WebsiteBulkImportParser.h"
+#include "Core/Workflow/ShortcutLibraryImport.h"
+#include "Services/WebsiteBulkImport.h"
+#include "Services/WebsiteStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Every place that takes a web address from the user, each answering whether it refuses the
+// address and with which text (empty where the place has no text of its own).
+struct AddressRefusal {
+    bool refused = false;
+    QString text;
+};
+
+AddressRefusal websiteEditorRefusal(const QString& address, AppLanguage language)
+{
+    RegisteredWebsite website;
+    website.id = QUuid::createUuid();
+    website.name = QStringLiteral("Wiki");
+    website.urlString = address;
+    const auto checked = WebsiteStore::prepared(website);
+    if (const auto* refusal = std::get_if<WebsiteStoreError>(&checked)) {
+        return {true, description(*refusal, language)};
+    }
+    return {};
+}
+
+AddressRefusal bulkImportRefusal(const QString& address, AppLanguage language)
+{
+    QTemporaryDir folder;
+    WebsiteStore store(folder.filePath(QStringLiteral("websites.json")));
+    const QList<RegisteredWebsite> parsed =
+        WebsiteBulkImportParser::parse(QStringLiteral("Wiki\t") + address);
+    if (parsed.isEmpty()) {
+        return {true, {}};
+    }
+    auto* import = new WebsiteBulkImport(store, parsed);
+    if (!QTest::qWaitFor([import] { return import->isFinished(); }, 10000)) {
+        return {};
+    }
+    const bool listed = std::any_of(store.websites().cbegin(), store.websites().cend(),
+                                    [](const RegisteredWebsite& site) { return site.name == "Wiki"; });
+    if (!import->outcome().failure) {
+        return {!listed, {}};
+    }
+    return {!listed, description(*import->outcome().failure, language)};
+}
+
+AddressRefusal libraryImportRefusal(const QString& address, AppLanguage language)
+{
+    ShortcutLibraryImportDocument document;
+    document.format = QStringLiteral("quorlin-hotkeys");
+    document.version = 1;
+    document.services = {{QStringLiteral("Wiki"),
+                          std::nullopt,
+                          std::nullopt,
+                          address,
+                          {{QStringLiteral("k"), QStringLiteral("command+k"), std::nullopt, std::nullopt}}}};
+    const auto validated = document.validatedProfiles();
+    if (const auto* error = std::get_if<ShortcutLibraryImportError>(&validated)) {
+        return {true, error->description(language)};
+    }
+    return {};
+}
+
+AddressRefusal linkRefusal(const QString& address, AppLanguage)
+{
+    return {LinkedURLPolicy::validate(address).isInvalid(), {}};
+}
+
+struct EntryPoint {
+    const char* name;
+    AddressRefusal (*check)(const QString&, AppLanguage);
+    bool namesTheSite; // its refusal is the shared text, naming "Wiki"
+};
+
+const EntryPoint kAddressEntryPoints[] = {
+    {"website editor", websiteEditorRefusal, true},
+    {"bulk import", bulkImportRefusal, true},
+    {"library import", libraryImportRefusal, true},
+    {"reminder or event link", linkRefusal, false},
+};
+
+TEST(WebAddressEntryPointsTest, EveryPlaceRefusesAnAddressWithANameOrPasswordInOneWords)
+{
+    const QStringList withCredentials{"https://user:secret@wiki.example/start", "https://user@wiki.example/",
+                                      "https://:secret@wiki.example/", "https://@wiki.example/"};
+    for (const EntryPoint& entry : kAddressEntryPoints) {
+        for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+            EXPECT_FALSE(entry.check(QStringLiteral("https://wiki.example/start"), language).refused)
+                << entry.name;
+            for (const QString& address : withCredentials) {
+                const AddressRefusal refusal = entry.check(address, language);
+                EXPECT_TRUE(refusal.refused) << entry.name << " took " << address.toStdString();
+                if (entry.namesTheSite) {
+                    EXPECT_EQ(refusal.text,
+                              WebAddressRule::credentialsRefusal(QStringLiteral("Wiki"), language))
+                        << entry.name << " " << address.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(WebAddressRule::credentialsRefusal(QStringLiteral("Wiki"), AppLanguage::japanese),
+              QStringLiteral("Wiki のURLは認証情報を含まない http/https を指定してください。"));
+    EXPECT_EQ(WebAddressRule::credentialsRefusal(QStringLiteral("Wiki"), AppLanguage::english),
+              QStringLiteral("Give Wiki an http/https URL without credentials."));
+}
+
+} // namespace
