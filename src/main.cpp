@@ -3,6 +3,7 @@
 #include "App/UnixSignalQuit.h"
 #include "Models/BundleInfo.h"
 #include "Platform/Linux/HugePageHeap.h"
+#include "Views/Shared/QuorlinFocusStyle.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     // A launcher lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     InterfaceFont::apply();
+    QApplication::setStyle(new QuorlinFocusStyle);
 
     AppDelegate delegate;
     if (!delegate.applicationDidFinishLaunching(QApplication::arguments())) {

@@ -4,6 +4,7 @@
 #include "Views/Settings/SettingsSidebar.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/FocusHandover.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -84,7 +85,11 @@ SettingsView::SettingsView(SettingsContext context, const SettingsPageRegistry& 
     m_pageArea->setContentsMargins(0, 0, 0, 0);
     row->addWidget(area, 1);
 
-    connect(m_sidebar, &SettingsSidebar::pageClicked, this, [this](SettingsPage page) { selectPage(page); });
+    // The keyboard goes with a click to the row clicked, where the arrows then go on from.
+    connect(m_sidebar, &SettingsSidebar::pageClicked, this, [this](SettingsPage page) {
+        selectPage(page);
+        m_sidebar->focusSelectedRow();
+    });
     connect(&m_context.settings, &AppSettings::appLanguageChanged, this, [this] {
         m_sidebar->setLanguage(m_context.settings.appLanguage());
         rebuildPage();
@@ -178,6 +183,11 @@ void SettingsView::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void SettingsView::focusSidebar()
+{
+    m_sidebar->focusSelectedRow();
+}
+
 void SettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -185,9 +195,7 @@ void SettingsView::showEvent(QShowEvent* event)
     if (window() != this) {
         window()->installEventFilter(this);
     }
-    // Every opening puts the keyboard in the sidebar, on the page shown, where the arrows go from
-    // page to page; a control of the page left focused would take them as its own.
-    m_sidebar->focusSelectedRow();
+    focusSidebar();
     if (!m_context.settings.initialSetupCompleted()) {
         // Once the window is on screen, so that the sheet has a window to sit over.
         QTimer::singleShot(0, this, [this] {
@@ -252,6 +260,9 @@ void SettingsView::showFirstRunTutorial()
 
 void SettingsView::rebuildPage()
 {
+    // A control of the old page with the keyboard (the category or language button that asked for
+    // this) hands it to its place in the new page, never to nothing.
+    FocusHandover handover(m_pageArea->parentWidget());
     // The old page goes first, so that the new one starts afresh from the stores.
     if (m_pageHolder) {
         m_pageArea->removeWidget(m_pageHolder);
@@ -273,6 +284,7 @@ void SettingsView::rebuildPage()
     m_pageHolder = holder;
     m_pageArea->addWidget(holder);
     holder->show();
+    handover.handOver();
     emit pageShown(m_selectedPage);
 }
 

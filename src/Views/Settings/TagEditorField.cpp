@@ -1,4 +1,5 @@
 #include "Views/Settings/TagEditorField.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/LauncherTagPolicy.h"
 #include "Views/Settings/SettingsText.h"
@@ -159,6 +160,7 @@ void TagEditorField::removeTag(const QString& tag)
 
 void TagEditorField::rebuildChips()
 {
+    FocusHandover handover(m_chips);
     while (QLayoutItem* item = m_chipLayout->takeAt(0)) {
         delete item->widget();
         delete item;
