@@ -125,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
         FocusVisibleCase{"callWordRemove", focusVisibleRemoveButton, false},
         FocusVisibleCase{"flatButton", focusVisibleFlatButton, false},
         FocusVisibleCase{"toolButton", focusVisibleToolButton, false},
-        FocusVisibleCase{"checkBox", [](QWidget*) -> QWidget* { return new QCheckBox(QStringLiteral("Check")); },
-                         false},
-        FocusVisibleCase{"lineEdit", [](QWidget*) -> QWidget* { return new QLineEdit(QStringLiteral("text")); },
-                         false},
-        FocusVisibleCase{"primaryButton",
-                         [](QWidget*) -> QWidget* { return new QuorlinPrimaryButton(QStringLiteral("保存")); },
-                         true},
+        FocusVisibleCase{"checkBox",
+                         [](QWidget*) -> QWidget* { return new QCheckBox(QStringLiteral("Check")); }, false},
+        FocusVisibleCase{"lineEdit",
+                         [](QWidget*) -> QWidget* { return new QLineEdit(QStringLiteral("text")); }, false},
+        FocusVisibleCase{
+            "primaryButton",
+            [](QWidget*) -> QWidget* { return new QuorlinPrimaryButton(QStringLiteral("保存")); }, true},
         FocusVisibleCase{"ringedList", focusVisibleList, true}),
     [](const ::testing::TestParamInfo<FocusVisibleCase>& info) { return std::string(info.param.name); });
 

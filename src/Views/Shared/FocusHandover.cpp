@@ -73,8 +73,12 @@ void FocusHandover::handOver()
         return;
     }
     QWidget* now = m_container->window()->focusWidget();
-    // The control kept the keyboard, or another control of this place took it on purpose.
-    if (now && m_container->isAncestorOf(now) && !isRetired(now) && now->isVisible()) {
+    const bool lost = !now || !m_container->isAncestorOf(now) || isRetired(now) || !now->isVisible();
+    // The control is still there: it kept the keyboard, or another control of this place took it
+    // on purpose. Once it went, wherever the toolkit put the keyboard meanwhile (the next control
+    // in the window's Tab order) is no choice of ours.
+    const bool went = !m_focused || isRetired(m_focused) || !m_focused->isVisible();
+    if (!lost && !went) {
         return;
     }
     QWidget* next = successor();

@@ -75,9 +75,9 @@ void QuorlinFocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOpti
     std::unique_ptr<QStyleOption> copy;
     QProxyStyle::drawPrimitive(element, quorlinFocusStylePlain(option, copy), painter, widget);
     // A text field's frame: the style's focus line is faint against the field's own border.
-    if (element == PE_PanelLineEdit && option &&
-        (option->state & State_HasFocus) && !FocusRing::PaintedWithoutFocus::active() &&
-        quorlinFocusStyleRings(widget) && qobject_cast<const QLineEdit*>(widget)) {
+    if (element == PE_PanelLineEdit && option && (option->state & State_HasFocus) &&
+        !FocusRing::PaintedWithoutFocus::active() && quorlinFocusStyleRings(widget) &&
+        qobject_cast<const QLineEdit*>(widget)) {
         quorlinFocusStylePaintRing(painter, QRectF(option->rect), widget);
     }
 }
