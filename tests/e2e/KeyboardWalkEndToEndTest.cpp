@@ -413,4 +413,44 @@ TEST_F(KeyboardWalkEndToEndTest, RenamingEndsWithTheKeyboardOnTheList)
     })) << quorlin.output().right(3000).toStdString();
 }
 
+// Pictures of controls with the keyboard on them, reached by Tab: a call word's ×, the websites'
+// bulk icon fetch, a tool button, and the settings page after its tab was switched; in both languages.
+TEST_F(KeyboardWalkEndToEndTest, PicturesOfTheFocusRings)
+{
+    for (const QString language : {"ja", "en"}) {
+        m_home.writeFile(
+            ".config/Quorlin/preferences.json",
+            QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
+                .arg(language)
+                .toUtf8());
+        RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+        ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+        const auto picture = [&](const QString& name) {
+            QThread::msleep(300);
+            EXPECT_TRUE(e2e::saveScreen(
+                m_x.display(),
+                QStringLiteral("%1/focus-%2-%3.png").arg(e2e::screenshotsFolder(), name, language)));
+        };
+        ASSERT_TRUE(tabTo(quorlin, "- QToolButton").endsWith(" shown"));
+        picture("tool-button");
+        ASSERT_TRUE(key("shift+Tab"));
+        // From the sidebar into a page scrolled down: the page scrolls to the control.
+        ASSERT_TRUE(tabTo(quorlin, "settings-category-basic ").endsWith(" shown"));
+        ASSERT_TRUE(pressAndReadFocus(quorlin, "Right").startsWith("settings-category-history "));
+        ASSERT_TRUE(
+            pressAndReadFocus(quorlin, "space").startsWith("settings-category-history QPushButton shown"));
+        picture("settings-tab-switched");
+
+        ASSERT_TRUE(quorlin.clickControl("settings-sidebar-websites"));
+        ASSERT_TRUE(quorlin.waitForText("settings page websites focus settings-sidebar-websites"));
+        ASSERT_TRUE(tabTo(quorlin, "website-fetch-all-icons ").endsWith(" shown"));
+        picture("bulk-fetch");
+
+        ASSERT_TRUE(quorlin.clickControl("settings-sidebar-scheduling"));
+        ASSERT_TRUE(quorlin.waitForText("settings page scheduling focus settings-sidebar-scheduling"));
+        ASSERT_TRUE(tabTo(quorlin, "callWordRemove-").endsWith(" shown"));
+        picture("call-word-remove");
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -61,6 +62,18 @@ QWidget* headerRow(SettingsPage page, AppLanguage language, QWidget* parent)
     layout->addWidget(pageHeader(page, language, row));
     layout->addStretch(1);
     return row;
+}
+
+// Keeps the control with the keyboard in view as the keyboard moves into or inside the page, also
+// when it comes from the sidebar (Tab from there never passes the scroll area, which scrolls only for
+// Tab presses of its own) or from a control handing it on.
+void settingsViewFollowKeyboard(QScrollArea* scroll)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now)) {
+            scroll->ensureWidgetVisible(now);
+        }
+    });
 }
 
 } // namespace
@@ -299,6 +312,7 @@ QWidget* SettingsView::fittingFrame(QWidget* page)
     frame->setFocusPolicy(Qt::NoFocus);
     frame->viewport()->setAutoFillBackground(false);
     frame->setWidget(page);
+    settingsViewFollowKeyboard(frame);
     // The window's own background shows through, as it does around a page without the frame.
     page->setAutoFillBackground(false);
     return frame;
@@ -326,6 +340,7 @@ QWidget* SettingsView::buildScrollingPage(QWidget* content)
     column->addWidget(content);
     column->addStretch(1);
     scroll->setWidget(inner);
+    settingsViewFollowKeyboard(scroll);
     return scroll;
 }
 
