@@ -11,10 +11,10 @@ class QLayout;
 // change, it notes the control inside `container` that has the keyboard; when that control goes
 // (deleted, hidden, or retired here), the keyboard moves to its natural successor in the same place
 // rather than to nothing, which leaves Escape and every shortcut dead, or to whatever the window's
-// Tab chain holds next, the sidebar as often as not. The successor is, in this order: the one given, a
-// control of the same name, if only one has it (the same button of a page built again), the control now at
-// the same place among the container's Tab stops (the next row's, or the previous one's after the last row),
-// the fallback given, the container itself.
+// Tab chain holds next, the sidebar as often as not. The successor is, in this order: the one
+// given; a control of the same name, if only one has it (the same button of a page built again);
+// the control now at the same place among the container's Tab stops (the next row's, or the
+// previous one's after the last row); the fallback given; the container itself.
 //
 // Retired widgets stay on screen, out of their layout, until the hand-over, so the keyboard never
 // passes through the Tab chain on its way; they are hidden and deleted when this goes.

@@ -216,10 +216,6 @@ bool ringedAround(const QWidget* widget)
     return keeperRinging(widget) != nullptr;
 }
 
-} // namespace FocusRing
-
-namespace FocusRing {
-
 namespace {
 
 bool g_paintedWithoutFocus = false;

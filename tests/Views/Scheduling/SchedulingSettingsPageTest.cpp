@@ -40,6 +40,17 @@ protected:
             m_settings, m_eventKit, m_notes, m_callWords, m_defaults, nullptr, {}, {}});
     }
 
+    // The page shown in an active window, as the keyboard tests need it.
+    std::unique_ptr<SchedulingSettingsPage> makeActivePage()
+    {
+        auto page = makePage();
+        page->resize(760, 1700);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        return page;
+    }
+
     void saveScreenshot(QWidget& widget, const QString& name)
     {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
@@ -196,11 +207,7 @@ TEST_F(SchedulingSettingsPageTest, TheCalendarFolderIsAbsoluteOrUnderTheHomeFold
 // never saves the page, whether or not the page has unsaved edits.
 TEST_F(SchedulingSettingsPageTest, ReturnInACallWordFieldAddsTheWordAndNeverSaves)
 {
-    auto page = makePage();
-    page->resize(760, 1700);
-    page->show();
-    QApplication::setActiveWindow(page.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    auto page = makeActivePage();
     CallWordEditor* notes = page->wordEditor(CallWordTarget::note);
     notes->field()->setFocus();
 
@@ -262,11 +269,7 @@ void flushRemovedChips()
 TEST_P(CallWordRemovalTest, TheKeyboardGoesToTheNextChipOrTheField)
 {
     const CallWordRemovalCase& shape = GetParam();
-    auto page = makePage();
-    page->resize(760, 1700);
-    page->show();
-    QApplication::setActiveWindow(page.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    auto page = makeActivePage();
     CallWordEditor* notes = page->wordEditor(CallWordTarget::note);
     // Only the words of the case.
     for (const QString& word : notes->chipWords()) {
