@@ -453,4 +453,25 @@ TEST_F(KeyboardWalkEndToEndTest, PicturesOfTheFocusRings)
     }
 }
 
+// "Quorlinの設定" chosen from the launcher while the window is open, with the keyboard on a page's
+// control: the keyboard goes to the sidebar's row, as an opening puts it.
+TEST_F(KeyboardWalkEndToEndTest, ChoosingTheWindowAgainPutsTheKeyboardOnTheRow)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+    ASSERT_TRUE(tabTo(quorlin, "settings-category-basic ").endsWith(" shown"));
+    ASSERT_TRUE(key("super+space"));
+    // (Both windows are the program's: the panel's keyboard shows in what it lists for the typing.)
+    ASSERT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().right(3000).toStdString();
+    QThread::msleep(300);
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "quorlin"));
+    ASSERT_EQ(quorlin.firstRowFor("quorlin"), "Quorlinの設定") << quorlin.output().right(3000).toStdString();
+    const qsizetype from = quorlin.output().size();
+    ASSERT_TRUE(key("Return"));
+    EXPECT_TRUE(waitForTextFrom(quorlin, "settings page settings focus settings-sidebar-settings", from))
+        << quorlin.output().mid(from).toStdString();
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "Up").startsWith("settings-sidebar-guide "))
+        << quorlin.output().mid(from).toStdString();
+}
+
 } // namespace
