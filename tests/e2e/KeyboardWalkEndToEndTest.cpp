@@ -396,8 +396,10 @@ TEST_F(KeyboardWalkEndToEndTest, RenamingEndsWithTheKeyboardOnTheList)
     }
     ASSERT_TRUE(tabTo(quorlin, "- QListView").endsWith(" shown"))
         << quorlin.output().right(3000).toStdString();
-    EXPECT_TRUE(pressAndReadFocus(quorlin, "F2").startsWith("renameField "))
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "F2").startsWith("renameField QLineEdit shown"))
         << quorlin.output().right(3000).toStdString();
+    QThread::msleep(200);
+    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/builder-rename-focus-ja.png");
     ASSERT_TRUE(e2e::typeText(m_x.display(), "renamed"));
     const QString after = pressAndReadFocus(quorlin, "Return");
     EXPECT_TRUE(after.startsWith("- QListView")) << after.toStdString();

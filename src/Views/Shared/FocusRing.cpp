@@ -84,9 +84,17 @@ protected:
         }
         QPainter painter(this);
         const QVariant radius = m_widget->property("quorlinFocusRingRadius");
-        QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()),
-                                           radius.isValid() ? radius.toReal() + kMargin : kDefaultRadius,
-                                           schemeAround());
+        const qreal corner = radius.isValid() ? radius.toReal() + kMargin : kDefaultRadius;
+        const ColorScheme scheme = schemeAround();
+        QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()), corner, scheme);
+        // A line of the window's own colour inside the ring: on a row drawn in the selection's blue
+        // (a name being typed in the builder's list) the ring alone would not show.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(
+            QPen(scheme == ColorScheme::dark ? QColor(0, 0, 0, 200) : QColor(255, 255, 255, 230), 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(QuorlinVisualTheme::roundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5),
+                                                         std::max<qreal>(0, corner - 2.5)));
     }
 
 private:
