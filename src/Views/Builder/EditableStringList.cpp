@@ -62,6 +62,8 @@ void EditableStringList::rebuild()
 {
     // Rows go later: a remove button may be the one whose click led here.
     FocusHandover handover(this);
+    handover.setFallback(m_add);
+    handover.setTabOrderBefore(m_add);
     handover.retire(m_rowLayout);
     m_fields.clear();
     for (int i = 0; i < m_values.size(); ++i) {

@@ -76,6 +76,8 @@ void AttachmentPickerCard::rebuild()
 {
     // A row may be rebuilt from its own remove button's click, so it goes once that click returns.
     FocusHandover handover(this);
+    handover.setFallback(m_add);
+    handover.setTabOrderBefore(m_add);
     handover.retire(m_rows);
     const QColor secondary = palette().color(QPalette::PlaceholderText);
     for (const QUrl& url : m_urls) {

@@ -104,6 +104,7 @@ void CallWordEditor::refresh()
     // chip, or the field when no chip is left; never to the sidebar.
     FocusHandover handover(m_chips);
     handover.setFallback(m_field);
+    handover.setTabOrderBefore(m_field);
     handover.retire(m_flow);
     const QStringList words = chipWords();
     if (words.isEmpty()) {
@@ -111,7 +112,6 @@ void CallWordEditor::refresh()
             EditorSheetParts::caption(schedulingSettingsText(SchedulingSettingsText::noWords, m_language));
         m_flow->addWidget(none);
     }
-    QList<QWidget*> removeButtons;
     for (const QString& word : words) {
         auto* chip = new QWidget;
         chip->setObjectName(QStringLiteral("callWordChip"));
@@ -141,12 +141,10 @@ void CallWordEditor::refresh()
         row->addWidget(label);
         row->addWidget(remove);
         m_flow->addWidget(chip);
-        removeButtons.append(remove);
         connect(remove, &QPushButton::clicked, this, [this, word] {
             m_draft.edit([&](SchedulingSettingsDraft& draft) { draft.removeWord(m_target, word); });
         });
     }
-    FocusHandover::putInTabOrderBefore(m_field, removeButtons);
     handover.handOver();
     FocusHandover skipped(this);
     skipped.retire(m_skipped);

@@ -161,10 +161,9 @@ void TagEditorField::removeTag(const QString& tag)
 void TagEditorField::rebuildChips()
 {
     FocusHandover handover(m_chips);
-    while (QLayoutItem* item = m_chipLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    handover.setFallback(m_field);
+    handover.setTabOrderBefore(m_field);
+    handover.retire(m_chipLayout);
     m_chips->setVisible(!m_tags.isEmpty());
     const QColor tint = tagTint(ColorSchemes::fromPalette(palette()));
     for (const QString& tag : m_tags) {

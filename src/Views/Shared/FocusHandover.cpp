@@ -3,6 +3,7 @@
 #include <QLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -46,6 +47,7 @@ FocusHandover::~FocusHandover()
 
 void FocusHandover::retire(QLayout* layout)
 {
+    m_layouts.append(layout);
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             retire(widget);
@@ -69,6 +71,7 @@ void FocusHandover::handOver()
         return;
     }
     m_handedOver = true;
+    orderNewControls();
     if (!m_container || !m_hadFocus) {
         return;
     }
@@ -97,6 +100,38 @@ void FocusHandover::handOver()
         each->show();
     }
     next->setFocus(Qt::OtherFocusReason);
+}
+
+void FocusHandover::orderNewControls()
+{
+    if (!m_tabNext || !m_container) {
+        return;
+    }
+    // The widgets the retired layouts hold now: the new rows.
+    QList<QWidget*> rows;
+    std::function<void(QLayout*)> collect = [&](QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            if (QWidget* widget = layout->itemAt(i)->widget()) {
+                rows.append(widget);
+            } else if (QLayout* inner = layout->itemAt(i)->layout()) {
+                collect(inner);
+            }
+        }
+    };
+    for (const QPointer<QLayout>& layout : std::as_const(m_layouts)) {
+        if (layout) {
+            collect(layout);
+        }
+    }
+    QList<QWidget*> controls;
+    for (QWidget* stop : tabStops()) {
+        if (stop != m_tabNext && std::any_of(rows.cbegin(), rows.cend(), [stop](const QWidget* row) {
+                return row == stop || row->isAncestorOf(stop);
+            })) {
+            controls.append(stop);
+        }
+    }
+    putInTabOrderBefore(m_tabNext, controls);
 }
 
 bool FocusHandover::isRetired(const QWidget* widget) const

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QLayout>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
-class QLayout;
 
 // Keeps the keyboard in one place while the controls there are rebuilt or removed. Made before the
 // change, it notes the control inside `container` that has the keyboard; when that control goes
@@ -35,6 +34,9 @@ public:
     void setSuccessor(QWidget* successor) { m_successor = successor; }
     // Where the keyboard goes when no control of the same name or place is left.
     void setFallback(QWidget* fallback) { m_fallback = fallback; }
+    // The controls put into the retired layouts are made after the rest of the window, so last in
+    // its Tab order; at the hand-over they go where they are seen, in their order, right before `next`.
+    void setTabOrderBefore(QWidget* next) { m_tabNext = next; }
     // Hands the keyboard on now, if its control went; the destructor does it otherwise.
     void handOver();
 
@@ -46,6 +48,7 @@ private:
     bool isRetired(const QWidget* widget) const;
     bool canTake(const QWidget* widget) const;
     QList<QWidget*> tabStops() const;
+    void orderNewControls();
     QWidget* successor() const;
 
     QPointer<QWidget> m_container;
@@ -54,6 +57,8 @@ private:
     qsizetype m_place = -1;
     QPointer<QWidget> m_successor;
     QPointer<QWidget> m_fallback;
+    QPointer<QWidget> m_tabNext;
+    QList<QPointer<QLayout>> m_layouts;
     QList<QPointer<QWidget>> m_retired;
     bool m_hadFocus = false;
     bool m_handedOver = false;
