@@ -3,6 +3,7 @@
 #include "App/UnixSignalQuit.h"
 #include "Models/BundleInfo.h"
 #include "Platform/Linux/HugePageHeap.h"
+#include "Views/Shared/QuorlinFocusStyle.h"
 #include "Views/Shared/TextPaste.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     // A launcher lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     InterfaceFont::apply();
+    QApplication::setStyle(new QuorlinFocusStyle);
     // Every line edit pastes as the program's multi-line fields do: one line, never over a
     // selection with nothing.
     TextPaste::installApplicationWide();

@@ -120,7 +120,11 @@ void SettingsWindowController::show()
     if (onWillShow) {
         onWillShow();
     }
-    if (!m_window->isVisible()) {
+    if (m_window->isVisible()) {
+        // Chosen again while open: the keyboard goes where an opening puts it, as the window comes
+        // forward.
+        m_view->focusSidebar();
+    } else {
         // Each time the window appears the websites are mirrored into the shortcut library.
         if (m_shortcutLibrary) {
             WebsiteStore* websites = m_websites;

@@ -67,17 +67,12 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "scheduling-save",
                                        "templateEditor"};
 
-// Whether the control with the keyboard shows it: one that draws its own ring, one the program's
-// ring goes around (seen whole), or a plain toolkit control, which the style draws focused.
-bool settingsTraceFocusShown(const QWidget* focus)
+// Whether the control with the keyboard shows it, judged from what is drawn: the window around it
+// with the focus and without differ by a clear contrast. Its kind says nothing: a flat button or a
+// tool button can look the same either way.
+bool settingsTraceFocusShown(QWidget* focus)
 {
-    static const QSet<QString> styled = {
-        QStringLiteral("QPushButton"),    QStringLiteral("QToolButton"), QStringLiteral("QCheckBox"),
-        QStringLiteral("QRadioButton"),   QStringLiteral("QLineEdit"),   QStringLiteral("QSpinBox"),
-        QStringLiteral("QDoubleSpinBox"), QStringLiteral("QComboBox"),   QStringLiteral("QSlider"),
-        QStringLiteral("QTimeEdit"),      QStringLiteral("QDateEdit"),   QStringLiteral("QDateTimeEdit")};
-    return focus->property("quorlinOwnFocusRing").toBool() || FocusRing::ringShownWhole(focus) ||
-           styled.contains(QString::fromLatin1(focus->metaObject()->className()));
+    return FocusRing::focusVisible(focus);
 }
 
 QString oneLine(QString text)
@@ -141,7 +136,7 @@ void logControls(SettingsWindowController& window)
     qInfo().noquote()
         << QStringLiteral("Quorlin: settings window \"%1\"").arg(window.window()->windowTitle());
     // The page shown and the control the keyboard is on, for the walks made with the keyboard alone.
-    const QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = QApplication::focusWidget();
     qInfo().noquote() << QStringLiteral("Quorlin: settings page %1 focus %2")
                              .arg(window.view()->selectedPage() ? toRaw(*window.view()->selectedPage())
                                                                 : QStringLiteral("none"),

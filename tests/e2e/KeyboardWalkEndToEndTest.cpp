@@ -1,4 +1,5 @@
 #include "Support/RunningQuorlin.h"
+#include "Support/StoredCommand.h"
 #include "Support/TemporaryHome.h"
 #include "Support/X11TestClient.h"
 #include "Support/XvfbSession.h"
@@ -103,6 +104,33 @@ protected:
         }
         ADD_FAILURE() << "Tab never came back to " << row.toStdString();
         return stops;
+    }
+
+    // Presses Tab until the keyboard is on a control whose name starts with `prefix`; returns what
+    // the program said of it, empty when Tab never got there.
+    QString tabTo(RunningQuorlin& quorlin, const QString& prefix)
+    {
+        QStringList stops;
+        for (int press = 0; press < 60; ++press) {
+            const QString stop = pressAndReadFocus(quorlin, QStringLiteral("Tab"));
+            if (stop.startsWith(prefix)) {
+                return stop;
+            }
+            stops.append(stop);
+        }
+        ADD_FAILURE() << "Tab never reached " << prefix.toStdString() << ":\n"
+                      << stops.join('\n').toStdString();
+        return {};
+    }
+
+    // Starts the program with its settings window open and the keyboard on the sidebar's row.
+    bool startWithSettings(RunningQuorlin& quorlin)
+    {
+        const bool started =
+            quorlin.process().waitForStarted(5000) &&
+            quorlin.waitForText("settings focus settings-sidebar-settings SettingsSidebarRow shown", 20000);
+        QThread::msleep(300);
+        return started;
     }
 
     bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
@@ -272,6 +300,180 @@ TEST_F(KeyboardWalkEndToEndTest, TheOpeningAndTheBuilderStopsInEnglish)
             << quorlin.output().right(3000).toStdString();
     }
     EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-commands"), "focus-stop-en").size(), 5);
+}
+
+// A page built again under the keyboard (its category tab, the language) keeps the keyboard on the
+// same control, where Ctrl+W still reaches the window.
+TEST_F(KeyboardWalkEndToEndTest, APageBuiltAgainUnderTheKeyboardKeepsIt)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+
+    // The tabs are one Tab stop; an arrow goes to the other, Space shows it.
+    ASSERT_TRUE(tabTo(quorlin, "settings-category-basic ").endsWith(" shown"));
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "Right").startsWith("settings-category-history "))
+        << quorlin.output().right(3000).toStdString();
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "space").startsWith("settings-category-history QPushButton shown"))
+        << quorlin.output().right(3000).toStdString();
+    EXPECT_TRUE(quorlin.waitForText("settings page settings focus settings-category-history"));
+    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-tab-switched-focus-ja.png");
+
+    // Back to the basic tab, then English chosen from the keyboard.
+    ASSERT_TRUE(tabTo(quorlin, "settings-category-history ").endsWith(" shown"));
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "Left").startsWith("settings-category-basic "));
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "space").startsWith("settings-category-basic QPushButton shown"))
+        << quorlin.output().right(3000).toStdString();
+    ASSERT_TRUE(tabTo(quorlin, "settings-language-ja ").endsWith(" shown"));
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "Right").startsWith("settings-language-en "));
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "space").startsWith("settings-language-en QPushButton shown"))
+        << quorlin.output().right(3000).toStdString();
+    QThread::msleep(300);
+    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-language-switched-focus-en.png");
+
+    // Ctrl+W still reaches the window.
+    const QByteArray window = e2e::xdotoolOutput(m_x.display(), {"getwindowfocus"}).trimmed();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(key("ctrl+w"));
+    EXPECT_TRUE(waitUntil([&] {
+        return e2e::xdotoolOutput(m_x.display(), {"search", "--onlyvisible", "--name", "Quorlin"})
+                   .trimmed()
+                   .split('\n')
+                   .indexOf(window) < 0;
+    })) << quorlin.output().right(3000).toStdString();
+}
+
+// Removing a call word with its × from the keyboard leaves the keyboard on the next word's ×: the
+// arrows then do nothing to the page, rather than carrying the unsaved edit off to another page.
+TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedFromTheKeyboardLeavesItOnThePage)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+    ASSERT_TRUE(pressAndReadFocus(quorlin, "Home").startsWith("settings-sidebar-scheduling "));
+
+    const QString first = tabTo(quorlin, "callWordRemove-");
+    ASSERT_TRUE(first.endsWith(" shown")) << quorlin.output().right(3000).toStdString();
+    QThread::msleep(200);
+    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/call-word-remove-focus-ja.png");
+    // The next word's ×, or the field below when it was the only word.
+    const QString next = pressAndReadFocus(quorlin, "space");
+    EXPECT_TRUE(next.startsWith("callWordRemove-") || next.startsWith("call-word-field-"))
+        << next.toStdString();
+    EXPECT_NE(next.section(' ', 0, 0), first.section(' ', 0, 0));
+    EXPECT_TRUE(next.endsWith(" shown")) << next.toStdString();
+
+    const qsizetype from = quorlin.output().size();
+    ASSERT_TRUE(key("Down"));
+    QThread::msleep(800);
+    EXPECT_FALSE(quorlin.output().mid(from).contains("settings page applications"))
+        << quorlin.output().mid(from).toStdString();
+    EXPECT_TRUE(quorlin.output().mid(from).isEmpty() ||
+                quorlin.output().mid(from).contains("settings page scheduling"))
+        << quorlin.output().mid(from).toStdString();
+}
+
+// A click on a sidebar row takes the keyboard there: the arrows go on from the row clicked.
+TEST_F(KeyboardWalkEndToEndTest, AClickedSidebarRowTakesTheKeyboard)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.clickControl("settings-sidebar-websites"));
+    ASSERT_TRUE(quorlin.waitForText("settings page websites focus settings-sidebar-websites"))
+        << quorlin.output().right(3000).toStdString();
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "Up").startsWith("settings-sidebar-applications "))
+        << quorlin.output().right(3000).toStdString();
+}
+
+// F2 renames the command in the builder's list; Return leaves the keyboard on the list, where Up
+// moves in the list instead of changing the settings page.
+TEST_F(KeyboardWalkEndToEndTest, RenamingEndsWithTheKeyboardOnTheList)
+{
+    ASSERT_TRUE(storeOnlyCommand(m_home.dataFolder(), "user.memo", "メモを開く",
+                                 {{WorkflowStep::Kind::copyText, "hello"}}));
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+    for (const char* row : {"guide", "dock", "dashboard", "files", "commands"}) {
+        ASSERT_TRUE(pressAndReadFocus(quorlin, "Up").startsWith(QStringLiteral("settings-sidebar-") + row));
+    }
+    ASSERT_TRUE(tabTo(quorlin, "- QListView").endsWith(" shown"))
+        << quorlin.output().right(3000).toStdString();
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "F2").startsWith("renameField QLineEdit shown"))
+        << quorlin.output().right(3000).toStdString();
+    QThread::msleep(200);
+    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/builder-rename-focus-ja.png");
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "renamed"));
+    const QString after = pressAndReadFocus(quorlin, "Return");
+    EXPECT_TRUE(after.startsWith("- QListView")) << after.toStdString();
+    EXPECT_TRUE(after.endsWith(" shown")) << after.toStdString();
+    const qsizetype from = quorlin.output().size();
+    ASSERT_TRUE(key("Up"));
+    QThread::msleep(800);
+    EXPECT_FALSE(quorlin.output().mid(from).contains("settings-sidebar-hotkeys"))
+        << quorlin.output().mid(from).toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        WorkflowStore store(m_home.dataFolder());
+        return !store.workflows().isEmpty() && store.workflows().first().name == "renamed";
+    })) << quorlin.output().right(3000).toStdString();
+}
+
+// Pictures of controls with the keyboard on them, reached by Tab: a call word's ×, the websites'
+// bulk icon fetch, a tool button, and the settings page after its tab was switched; in both languages.
+TEST_F(KeyboardWalkEndToEndTest, PicturesOfTheFocusRings)
+{
+    for (const QString language : {"ja", "en"}) {
+        m_home.writeFile(
+            ".config/Quorlin/preferences.json",
+            QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
+                .arg(language)
+                .toUtf8());
+        RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+        ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+        const auto picture = [&](const QString& name) {
+            QThread::msleep(300);
+            EXPECT_TRUE(e2e::saveScreen(
+                m_x.display(),
+                QStringLiteral("%1/focus-%2-%3.png").arg(e2e::screenshotsFolder(), name, language)));
+        };
+        ASSERT_TRUE(tabTo(quorlin, "- QToolButton").endsWith(" shown"));
+        picture("tool-button");
+        ASSERT_TRUE(key("shift+Tab"));
+        // From the sidebar into a page scrolled down: the page scrolls to the control.
+        ASSERT_TRUE(tabTo(quorlin, "settings-category-basic ").endsWith(" shown"));
+        ASSERT_TRUE(pressAndReadFocus(quorlin, "Right").startsWith("settings-category-history "));
+        ASSERT_TRUE(
+            pressAndReadFocus(quorlin, "space").startsWith("settings-category-history QPushButton shown"));
+        picture("settings-tab-switched");
+
+        ASSERT_TRUE(quorlin.clickControl("settings-sidebar-websites"));
+        ASSERT_TRUE(quorlin.waitForText("settings page websites focus settings-sidebar-websites"));
+        ASSERT_TRUE(tabTo(quorlin, "website-fetch-all-icons ").endsWith(" shown"));
+        picture("bulk-fetch");
+
+        ASSERT_TRUE(quorlin.clickControl("settings-sidebar-scheduling"));
+        ASSERT_TRUE(quorlin.waitForText("settings page scheduling focus settings-sidebar-scheduling"));
+        ASSERT_TRUE(tabTo(quorlin, "callWordRemove-").endsWith(" shown"));
+        picture("call-word-remove");
+    }
+}
+
+// "Quorlinの設定" chosen from the launcher while the window is open, with the keyboard on a page's
+// control: the keyboard goes to the sidebar's row, as an opening puts it.
+TEST_F(KeyboardWalkEndToEndTest, ChoosingTheWindowAgainPutsTheKeyboardOnTheRow)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+    ASSERT_TRUE(tabTo(quorlin, "settings-category-basic ").endsWith(" shown"));
+    ASSERT_TRUE(key("super+space"));
+    // (Both windows are the program's: the panel's keyboard shows in what it lists for the typing.)
+    ASSERT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().right(3000).toStdString();
+    QThread::msleep(300);
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "quorlin"));
+    ASSERT_EQ(quorlin.firstRowFor("quorlin"), "Quorlinの設定") << quorlin.output().right(3000).toStdString();
+    const qsizetype from = quorlin.output().size();
+    ASSERT_TRUE(key("Return"));
+    EXPECT_TRUE(waitForTextFrom(quorlin, "settings page settings focus settings-sidebar-settings", from))
+        << quorlin.output().mid(from).toStdString();
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "Up").startsWith("settings-sidebar-guide "))
+        << quorlin.output().mid(from).toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Views/Builder/ActionInspector.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/Builder/BuilderText.h"
 #include "Core/Builder/InspectorSuggestions.h"
@@ -181,13 +182,8 @@ void ActionInspector::writeValue(const QString& value)
 void ActionInspector::rebuild(const WorkflowBuilderStepDraft& step)
 {
     // The old controls go later: one of them may be the sender whose signal led here.
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    FocusHandover handover(this);
+    handover.retire(m_column);
     m_line = nullptr;
     m_text = nullptr;
     m_useQuery = nullptr;

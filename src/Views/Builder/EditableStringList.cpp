@@ -1,4 +1,5 @@
 #include "Views/Builder/EditableStringList.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Views/Builder/InspectorField.h"
 #include "Views/Builder/InspectorText.h"
@@ -60,13 +61,10 @@ void EditableStringList::setValues(const QStringList& values)
 void EditableStringList::rebuild()
 {
     // Rows go later: a remove button may be the one whose click led here.
-    while (QLayoutItem* item = m_rowLayout->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
+    FocusHandover handover(this);
+    handover.setFallback(m_add);
+    handover.setTabOrderBefore(m_add);
+    handover.retire(m_rowLayout);
     m_fields.clear();
     for (int i = 0; i < m_values.size(); ++i) {
         auto* row = new QWidget;

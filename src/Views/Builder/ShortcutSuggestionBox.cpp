@@ -1,4 +1,6 @@
 #include "Views/Builder/ShortcutSuggestionBox.h"
+#include "Views/Shared/FocusHandover.h"
+#include "Views/Shared/FocusRing.h"
 
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
 #include "Views/Builder/InspectorField.h"
@@ -107,7 +109,7 @@ int SuggestionButton::heightForWidth(int width) const
 
 void SuggestionButton::paintEvent(QPaintEvent*)
 {
-    if (!underMouse() && !isDown() && !hasFocus()) {
+    if (!underMouse() && !isDown() && !FocusRing::showsFocus(this)) {
         return;
     }
     QPainter painter(this);
@@ -159,13 +161,8 @@ void ShortcutSuggestionBox::refresh(const QUuid& stepID)
     m_kind = kind;
     m_profiles = std::move(profiles);
     // Old cards go later: a suggestion's own click may have led here.
-    while (QLayoutItem* item = m_cardLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    FocusHandover handover(m_cardLayout->parentWidget());
+    handover.retire(m_cardLayout);
     for (const WorkflowShortcutProfile& profile : m_profiles) {
         m_cardLayout->addWidget(card(profile, kind == WorkflowStep::Kind::keyboardShortcut));
     }

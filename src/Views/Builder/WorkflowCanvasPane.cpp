@@ -1,4 +1,5 @@
 #include "Views/Builder/WorkflowCanvasPane.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/Builder/BuilderText.h"
 #include "Core/Builder/WorkflowBuilderFormatting.h"
@@ -202,10 +203,8 @@ void WorkflowCanvasPane::rebuild()
     }
     const int scrolled = m_scroll->verticalScrollBar()->value();
     // The old blocks may be inside their own drag or menu right now: let them go once it ends.
-    if (QWidget* old = m_scroll->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
+    FocusHandover handover(m_scroll);
+    handover.retire(m_scroll->takeWidget());
     m_flow = new QWidget;
     auto* outer = new QHBoxLayout(m_flow);
     outer->setContentsMargins(22, 22, 22, 22);

@@ -13,6 +13,7 @@
 #include "Views/Builder/WorkflowListDelegate.h"
 #include "Views/Builder/WorkflowListModel.h"
 #include "Views/Shared/ElidedLabel.h"
+#include "Views/Shared/FocusHandover.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QDropEvent>
@@ -555,13 +556,8 @@ void WorkflowListPane::rebuildFooter()
 {
     const AppLanguage language = m_session.language();
     QLayout* layout = m_footer->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (item->widget()) {
-            item->widget()->hide();
-            item->widget()->deleteLater();
-        }
-        delete item;
-    }
+    FocusHandover handover(m_footer);
+    handover.retire(layout);
     auto* row = static_cast<QHBoxLayout*>(layout);
     row->setSpacing(10);
     if (!m_organizing) {
@@ -683,6 +679,10 @@ void WorkflowListPane::finishRenaming(const QString& id)
     if (m_renamingID != id) {
         return;
     }
+    // Return in the field leaves the keyboard on the list, on the row just renamed, where the
+    // arrows go on from.
+    FocusHandover handover(this);
+    handover.setSuccessor(m_list);
     m_renamingID.clear();
     m_renameField = nullptr; // goes with its row
     if (m_session.draft() && m_session.draft()->id == id) {

@@ -1,4 +1,5 @@
 #include "Views/Dashboard/ActivityHistoryPage.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/TextShape.h"
 #include "Models/AppSettings.h"
@@ -213,6 +214,7 @@ void ActivityHistoryPage::renderList()
     const QList<ActivityHistoryItem>& items = m_inputs.history.items();
     static_cast<QGroupBox*>(m_listBox)->setTitle(
         dashboardText(DashboardText::historyRecent, language, {QString::number(items.size())}));
+    FocusHandover handover(m_listBox);
     while (QLayoutItem* item = m_list->takeAt(0)) {
         delete item->widget();
         delete item;

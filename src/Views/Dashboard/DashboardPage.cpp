@@ -1,4 +1,5 @@
 #include "Views/Dashboard/DashboardPage.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/DockPolicy.h"
 #include "Core/UsageDashboardAggregator.h"
@@ -112,7 +113,7 @@ protected:
         }
         painter.setPen(QPen(edge, 1));
         painter.drawRect(frame);
-        if (hasFocus()) {
+        if (FocusRing::showsFocus(this)) {
             QColor ring = colors.color(QPalette::Highlight);
             painter.setPen(QPen(ring, 2));
             painter.drawRect(frame.adjusted(1, 1, -1, -1));
@@ -397,6 +398,7 @@ void DashboardPage::render()
         m_period, now, retentionStart, resolver, 10, m_inputs.timeZoneID);
 
     setUpdatesEnabled(false);
+    FocusHandover handover(this);
     while (QLayoutItem* item = m_column->takeAt(0)) {
         // Nothing inside the column calls back into the page synchronously (its buttons queue
         // their changes), so the old sections can go at once.

@@ -1,4 +1,5 @@
 #include "Views/Dashboard/DashboardRankingCard.h"
+#include "Views/Shared/FocusRing.h"
 
 #include "Core/TextShape.h"
 #include "Views/Dashboard/DashboardMetrics.h"
@@ -59,7 +60,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (hasFocus()) {
+        if (FocusRing::showsFocus(this)) {
             painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
@@ -253,7 +254,7 @@ void DashboardRankingRow::paintEvent(QPaintEvent*)
                               : QColor::fromRgbF(0.77f, 0.81f, 0.87f, 0.64f));
         painter.drawRoundedRect(frame, 9, 9);
     }
-    if (hasFocus()) {
+    if (FocusRing::showsFocus(this)) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);

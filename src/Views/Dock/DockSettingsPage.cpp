@@ -1,4 +1,5 @@
 #include "Views/Dock/DockSettingsPage.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/DockPolicy.h"
 #include "Models/AppSettings.h"
@@ -480,6 +481,7 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
 void DockSettingsPage::renderPreview()
 {
     const AppLanguage language = m_model.settings().appLanguage();
+    FocusHandover handover(m_previewColumn->parentWidget());
     while (QLayoutItem* item = m_previewColumn->takeAt(0)) {
         delete item->widget();
         delete item;

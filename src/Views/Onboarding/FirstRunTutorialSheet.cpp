@@ -1,4 +1,5 @@
 #include "Views/Onboarding/FirstRunTutorialSheet.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Models/AppSettings.h"
 #include "Views/Onboarding/OnboardingStyle.h"
@@ -303,7 +304,10 @@ void FirstRunTutorialSheet::showStep(bool animated)
         (last ? m_try : m_next)->setFocus();
     }
 
-    // The step's section is made anew, so its example starts from the beginning.
+    // The step's section is made anew, so its example starts from the beginning; the keyboard on its
+    // example goes to the new step's example.
+    FocusHandover handover(this);
+    handover.setFallback(last ? m_try : m_next);
     if (m_section) {
         m_sectionHost->removeWidget(m_section);
         delete m_section;

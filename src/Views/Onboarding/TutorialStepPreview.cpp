@@ -1,4 +1,5 @@
 #include "Views/Onboarding/TutorialStepPreview.h"
+#include "Views/Shared/FocusRing.h"
 
 #include "Models/AppSettings.h"
 #include "Views/Onboarding/OnboardingStyle.h"
@@ -316,7 +317,7 @@ void TutorialHotKeyChoiceButton::paintEvent(QPaintEvent*)
         painter.setPen(QPen(OnboardingStyle::hairline(scheme), 1));
         painter.drawPath(path);
     }
-    if (hasFocus()) {
+    if (FocusRing::showsFocus(this)) {
         QColor focus = OnboardingStyle::accent(scheme);
         focus.setAlphaF(0.6f);
         painter.setPen(QPen(focus, 2));

@@ -1,4 +1,5 @@
 #include "Views/Onboarding/TutorialStepRow.h"
+#include "Views/Shared/FocusRing.h"
 
 #include "Views/Onboarding/OnboardingStyle.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
@@ -54,7 +55,7 @@ void TutorialStepRow::paintEvent(QPaintEvent*)
     painter.setPen(current ? primaryInk(scheme) : secondaryInk(scheme));
     painter.drawText(QRectF(marker.right() + 11, 0, width() - marker.right() - 11, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
-    if (hasFocus()) {
+    if (FocusRing::showsFocus(this)) {
         QColor focus = accent(scheme);
         focus.setAlphaF(0.5f);
         painter.setPen(QPen(focus, 1.5));

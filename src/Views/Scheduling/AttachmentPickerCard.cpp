@@ -1,4 +1,5 @@
 #include "Views/Scheduling/AttachmentPickerCard.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/ScheduleEditRules.h"
 #include "Views/Scheduling/EditorSheetParts.h"
@@ -74,13 +75,10 @@ void AttachmentPickerCard::edit(const QList<QUrl>& urls)
 void AttachmentPickerCard::rebuild()
 {
     // A row may be rebuilt from its own remove button's click, so it goes once that click returns.
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
+    FocusHandover handover(this);
+    handover.setFallback(m_add);
+    handover.setTabOrderBefore(m_add);
+    handover.retire(m_rows);
     const QColor secondary = palette().color(QPalette::PlaceholderText);
     for (const QUrl& url : m_urls) {
         auto* row = new QWidget;

@@ -5,6 +5,7 @@
 #include "Views/Scheduling/EditorSheetParts.h"
 #include "Views/Scheduling/SchedulingSettingsText.h"
 #include "Views/Shared/FlowLayout.h"
+#include "Views/Shared/FocusHandover.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -99,13 +100,12 @@ QStringList CallWordEditor::chipWords() const
 
 void CallWordEditor::refresh()
 {
-    while (QLayoutItem* item = m_flow->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    // A removed word's × hands the keyboard to the next chip's, the previous one's after the last
+    // chip, or the field when no chip is left; never to the sidebar.
+    FocusHandover handover(m_chips);
+    handover.setFallback(m_field);
+    handover.setTabOrderBefore(m_field);
+    handover.retire(m_flow);
     const QStringList words = chipWords();
     if (words.isEmpty()) {
         auto* none =
@@ -128,6 +128,7 @@ void CallWordEditor::refresh()
         mono.setWeight(QFont::DemiBold);
         label->setFont(mono);
         auto* remove = new QPushButton;
+        remove->setObjectName(QStringLiteral("callWordRemove-") + word);
         remove->setFlat(true);
         remove->setFixedSize(16, 16);
         remove->setCursor(Qt::PointingHandCursor);
@@ -144,13 +145,9 @@ void CallWordEditor::refresh()
             m_draft.edit([&](SchedulingSettingsDraft& draft) { draft.removeWord(m_target, word); });
         });
     }
-    while (QLayoutItem* item = m_skipped->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    handover.handOver();
+    FocusHandover skipped(this);
+    skipped.retire(m_skipped);
     if (const SchedulingSettingsDraft* draft = m_draft.read()) {
         for (const SkippedCallWord& skipped : draft->skippedDefaults(m_target)) {
             QLabel* text = nullptr;

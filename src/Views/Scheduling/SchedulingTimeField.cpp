@@ -4,6 +4,7 @@
 #include "Core/ScheduleEditRules.h"
 #include "Views/Scheduling/EditorSheetParts.h"
 #include "Views/Scheduling/SchedulingText.h"
+#include "Views/Shared/FocusRing.h"
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -13,8 +14,8 @@ SchedulingTimeField::SchedulingTimeField(AppLanguage language, QWidget* parent) 
     setPlaceholderText(QStringLiteral("10:00"));
     setAlignment(Qt::AlignCenter);
     setFixedWidth(76);
-    // Its border shows the focus (updateLook).
-    setProperty("quorlinOwnFocusRing", true);
+    // The program's ring shows the focus; the border shows an invalid time (updateLook).
+    FocusRing::installOn(this);
     QFont digits = font();
     digits.setPointSizeF(digits.pointSizeF() * 1.1);
     digits.setWeight(QFont::Medium);

@@ -1,4 +1,5 @@
 #include "Views/Settings/AliasRowsField.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/SettingsSaveBar.h"
@@ -30,9 +31,9 @@ AliasRowsField::AliasRowsField(AppLanguage language, QWidget* parent) : QWidget(
 
 void AliasRowsField::setRows(const QList<AliasRow>& rows)
 {
+    FocusHandover handover(this);
     for (QWidget* widget : std::as_const(m_rowWidgets)) {
-        widget->hide();
-        widget->deleteLater();
+        handover.retire(widget);
     }
     m_rowWidgets.clear();
     m_fields.clear();

@@ -1,4 +1,5 @@
 #include "Views/Settings/CandidateOrderSection.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/TextShape.h"
 #include "Models/AppSettings.h"
@@ -83,19 +84,8 @@ CandidateOrderSection::CandidateOrderSection(AppSettings& settings, UsageStore& 
 
 void CandidateOrderSection::rebuildExclusions()
 {
-    while (QLayoutItem* item = m_exclusions->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->deleteLater();
-        } else if (QLayout* layout = item->layout()) {
-            while (QLayoutItem* inner = layout->takeAt(0)) {
-                if (inner->widget()) {
-                    inner->widget()->deleteLater();
-                }
-                delete inner;
-            }
-        }
-        delete item;
-    }
+    FocusHandover handover(m_exclusions->parentWidget());
+    handover.retire(m_exclusions);
     const AppLanguage language = m_settings.appLanguage();
     m_exclusions->addWidget(SettingsWidgets::divider());
     auto* title = new QLabel(settingsText(SettingsText::exclusionsTitle, language));

@@ -1,4 +1,5 @@
 #include "Views/Settings/PlainTextCandidateSection.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Models/AppSettings.h"
 #include "Services/QuickCommandStore.h"
@@ -147,12 +148,8 @@ PlainTextCandidateSection::PlainTextCandidateSection(AppSettings& settings, Quic
 
 void PlainTextCandidateSection::rebuildRules()
 {
-    while (QLayoutItem* item = m_rules->takeAt(0)) {
-        if (item->widget()) {
-            item->widget()->deleteLater();
-        }
-        delete item;
-    }
+    FocusHandover handover(m_rules->parentWidget());
+    handover.retire(m_rules);
     const AppLanguage language = m_settings.appLanguage();
     const QList<QuickCommandRule> rules = m_store.fallbackRules();
     for (qsizetype i = 0; i < rules.size(); ++i) {

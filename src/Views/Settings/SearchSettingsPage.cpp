@@ -1,4 +1,5 @@
 #include "Views/Settings/SearchSettingsPage.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/HomeRelativePath.h"
 #include "Core/TextShape.h"
@@ -139,12 +140,8 @@ void SearchSettingsPage::addFolder(bool excluded)
 
 void SearchSettingsPage::rebuildList(QVBoxLayout* list, bool excluded)
 {
-    while (QLayoutItem* item = list->takeAt(0)) {
-        if (item->widget()) {
-            item->widget()->deleteLater();
-        }
-        delete item;
-    }
+    FocusHandover handover(list->parentWidget());
+    handover.retire(list);
     const AppLanguage language = m_settings.appLanguage();
     const QStringList paths = excluded ? m_settings.excludedPaths() : m_settings.searchScopes();
     if (paths.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "Views/Settings/SettingsSidebar.h"
+#include "Views/Shared/FocusRing.h"
 
 #include "Views/Settings/SettingsText.h"
 #include "Views/Shared/ColorScheme.h"
@@ -94,7 +95,7 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*)
                                            -kSidebarHorizontalPadding, 0);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width()));
-    if (hasFocus()) {
+    if (FocusRing::showsFocus(this)) {
         QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()), kCornerRadius, scheme);
     }
 }

@@ -4,9 +4,11 @@
 #include "Views/Settings/SettingsSidebar.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/FocusHandover.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -62,6 +64,18 @@ QWidget* headerRow(SettingsPage page, AppLanguage language, QWidget* parent)
     return row;
 }
 
+// Keeps the control with the keyboard in view as the keyboard moves into or inside the page, also
+// when it comes from the sidebar (Tab from there never passes the scroll area, which scrolls only for
+// Tab presses of its own) or from a control handing it on.
+void settingsViewFollowKeyboard(QScrollArea* scroll)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now)) {
+            scroll->ensureWidgetVisible(now);
+        }
+    });
+}
+
 } // namespace
 
 SettingsView::SettingsView(SettingsContext context, const SettingsPageRegistry& registry, QWidget* parent)
@@ -84,7 +98,11 @@ SettingsView::SettingsView(SettingsContext context, const SettingsPageRegistry& 
     m_pageArea->setContentsMargins(0, 0, 0, 0);
     row->addWidget(area, 1);
 
-    connect(m_sidebar, &SettingsSidebar::pageClicked, this, [this](SettingsPage page) { selectPage(page); });
+    // The keyboard goes with a click to the row clicked, where the arrows then go on from.
+    connect(m_sidebar, &SettingsSidebar::pageClicked, this, [this](SettingsPage page) {
+        selectPage(page);
+        m_sidebar->focusSelectedRow();
+    });
     connect(&m_context.settings, &AppSettings::appLanguageChanged, this, [this] {
         m_sidebar->setLanguage(m_context.settings.appLanguage());
         rebuildPage();
@@ -178,6 +196,11 @@ void SettingsView::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void SettingsView::focusSidebar()
+{
+    m_sidebar->focusSelectedRow();
+}
+
 void SettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -185,9 +208,7 @@ void SettingsView::showEvent(QShowEvent* event)
     if (window() != this) {
         window()->installEventFilter(this);
     }
-    // Every opening puts the keyboard in the sidebar, on the page shown, where the arrows go from
-    // page to page; a control of the page left focused would take them as its own.
-    m_sidebar->focusSelectedRow();
+    focusSidebar();
     if (!m_context.settings.initialSetupCompleted()) {
         // Once the window is on screen, so that the sheet has a window to sit over.
         QTimer::singleShot(0, this, [this] {
@@ -252,6 +273,9 @@ void SettingsView::showFirstRunTutorial()
 
 void SettingsView::rebuildPage()
 {
+    // A control of the old page with the keyboard (the category or language button that asked for
+    // this) hands it to its place in the new page, never to nothing.
+    FocusHandover handover(m_pageArea->parentWidget());
     // The old page goes first, so that the new one starts afresh from the stores.
     if (m_pageHolder) {
         m_pageArea->removeWidget(m_pageHolder);
@@ -273,6 +297,7 @@ void SettingsView::rebuildPage()
     m_pageHolder = holder;
     m_pageArea->addWidget(holder);
     holder->show();
+    handover.handOver();
     emit pageShown(m_selectedPage);
 }
 
@@ -287,6 +312,7 @@ QWidget* SettingsView::fittingFrame(QWidget* page)
     frame->setFocusPolicy(Qt::NoFocus);
     frame->viewport()->setAutoFillBackground(false);
     frame->setWidget(page);
+    settingsViewFollowKeyboard(frame);
     // The window's own background shows through, as it does around a page without the frame.
     page->setAutoFillBackground(false);
     return frame;
@@ -314,6 +340,7 @@ QWidget* SettingsView::buildScrollingPage(QWidget* content)
     column->addWidget(content);
     column->addStretch(1);
     scroll->setWidget(inner);
+    settingsViewFollowKeyboard(scroll);
     return scroll;
 }
 

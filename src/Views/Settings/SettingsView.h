@@ -38,6 +38,9 @@ public:
     void showFirstRunTutorial() override;
     void showPermissionSetup() override;
     QWidget* tutorialSheet() const { return m_tutorial; }
+    // Every opening puts the keyboard in the sidebar, on the page shown, where the arrows go from
+    // page to page; a control of the page left focused would take them as its own.
+    void focusSidebar();
 
 signals:
     void pageShown(std::optional<SettingsPage> page);

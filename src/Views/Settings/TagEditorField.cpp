@@ -1,4 +1,5 @@
 #include "Views/Settings/TagEditorField.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/LauncherTagPolicy.h"
 #include "Views/Settings/SettingsText.h"
@@ -160,10 +161,10 @@ void TagEditorField::removeTag(const QString& tag)
 
 void TagEditorField::rebuildChips()
 {
-    while (QLayoutItem* item = m_chipLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    FocusHandover handover(m_chips);
+    handover.setFallback(m_field);
+    handover.setTabOrderBefore(m_field);
+    handover.retire(m_chipLayout);
     m_chips->setVisible(!m_tags.isEmpty());
     const QColor tint = tagTint(ColorSchemes::fromPalette(palette()));
     for (const QString& tag : m_tags) {

@@ -1,4 +1,5 @@
 #include "Views/Settings/WebsiteIconRulesSheet.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/Identifiers.h"
 #include "Core/LocalizedStandardOrder.h"
@@ -376,12 +377,8 @@ void WebsiteIconRulesSheet::refresh()
 void WebsiteIconRulesSheet::rebuildRows()
 {
     const RulesTexts t = rulesTexts(m_language);
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (item->widget()) {
-            item->widget()->deleteLater();
-        }
-        delete item;
-    }
+    FocusHandover handover(m_rows->parentWidget());
+    handover.retire(m_rows);
     m_ruleFields.clear();
     const QList<WebsiteIconRule> rules = listedRules();
     m_headline->setText(t.headline.arg(rules.size()));

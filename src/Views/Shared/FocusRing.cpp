@@ -5,11 +5,17 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -74,17 +80,37 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        if (!m_widget) {
+        if (!m_widget || FocusRing::PaintedWithoutFocus::active()) {
             return;
         }
         QPainter painter(this);
         const QVariant radius = m_widget->property("quorlinFocusRingRadius");
-        QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()),
-                                           radius.isValid() ? radius.toReal() + kMargin : kDefaultRadius,
-                                           ColorSchemes::fromPalette(m_widget->palette()));
+        const qreal corner = radius.isValid() ? radius.toReal() + kMargin : kDefaultRadius;
+        const ColorScheme scheme = schemeAround();
+        QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()), corner, scheme);
+        // A line of the window's own colour inside the ring: on a row drawn in the selection's blue
+        // (a name being typed in the builder's list) the ring alone would not show.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(
+            QPen(scheme == ColorScheme::dark ? QColor(0, 0, 0, 200) : QColor(255, 255, 255, 230), 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(QuorlinVisualTheme::roundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5),
+                                                         std::max<qreal>(0, corner - 2.5)));
     }
 
 private:
+    // The appearance of what the ring lies on: the first pane out from here with a background of
+    // its own. A control with a transparent background (a list over its page) reads as dark.
+    ColorScheme schemeAround() const
+    {
+        for (const QWidget* pane = parentWidget(); pane; pane = pane->parentWidget()) {
+            if (pane->palette().color(QPalette::Window).alpha() == 255) {
+                return ColorSchemes::fromPalette(pane->palette());
+            }
+        }
+        return ColorSchemes::current();
+    }
+
     void place()
     {
         if (!m_widget || !m_widget->isVisible()) {
@@ -155,6 +181,17 @@ const RingKeeper* keeperOf(const QWidget* scope)
         scope->findChild<QObject*>(QString::fromLatin1(kRingObjectName), Qt::FindDirectChildrenOnly));
 }
 
+// The keeper whose ring goes around `widget` now, if any.
+const RingKeeper* keeperRinging(const QWidget* widget)
+{
+    for (const QWidget* scope = widget; scope; scope = scope->parentWidget()) {
+        if (const RingKeeper* keeper = keeperOf(scope); keeper && keeper->ringed() == widget) {
+            return keeper;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void install(QWidget* scope)
@@ -179,12 +216,92 @@ QWidget* ringedWidget(const QWidget* scope)
 
 bool ringShownWhole(const QWidget* widget)
 {
-    for (const QWidget* scope = widget; scope; scope = scope->parentWidget()) {
-        if (const RingKeeper* keeper = keeperOf(scope); keeper && keeper->ringed() == widget) {
-            return keeper->ringWhole();
+    const RingKeeper* keeper = keeperRinging(widget);
+    return keeper && keeper->ringWhole();
+}
+
+bool ringedAround(const QWidget* widget)
+{
+    return keeperRinging(widget) != nullptr;
+}
+
+namespace {
+
+bool g_paintedWithoutFocus = false;
+
+qreal focusRingLuminance(const QColor& color)
+{
+    const auto channel = [](qreal value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+} // namespace
+
+bool showsFocus(const QWidget* widget)
+{
+    return widget && widget->hasFocus() && !g_paintedWithoutFocus;
+}
+
+PaintedWithoutFocus::PaintedWithoutFocus()
+{
+    g_paintedWithoutFocus = true;
+}
+
+PaintedWithoutFocus::~PaintedWithoutFocus()
+{
+    g_paintedWithoutFocus = false;
+}
+
+bool PaintedWithoutFocus::active()
+{
+    return g_paintedWithoutFocus;
+}
+
+bool focusVisible(QWidget* widget, int* changed)
+{
+    if (changed) {
+        *changed = 0;
+    }
+    if (!widget || !widget->isVisible()) {
+        return false;
+    }
+    QWidget* window = widget->window();
+    // The part of the control its panes let show (a ring lying over it does not hide it), and the
+    // margin a ring around it takes.
+    QRect seen(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* pane = widget->parentWidget(); pane && pane != window; pane = pane->parentWidget()) {
+        seen &= QRect(pane->mapTo(window, QPoint(0, 0)), pane->size());
+    }
+    if (seen.isEmpty()) {
+        return false;
+    }
+    const QRect area = seen.adjusted(-4, -4, 4, 4) & window->rect();
+    const QImage focused = window->grab(area).toImage();
+    QImage plain;
+    {
+        const PaintedWithoutFocus without;
+        plain = window->grab(area).toImage();
+    }
+    if (focused.size() != plain.size()) {
+        return false;
+    }
+    int count = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            const qreal a = focusRingLuminance(focused.pixelColor(x, y));
+            const qreal b = focusRingLuminance(plain.pixelColor(x, y));
+            count += (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3.0;
         }
     }
-    return false;
+    if (changed) {
+        *changed = count;
+    }
+    // Enough to go round a small control, or half way round a large one, in a line of one pixel.
+    const int perimeter = 2 * (seen.width() + seen.height());
+    return count >= std::min(perimeter / 2, 120);
 }
 
 } // namespace FocusRing

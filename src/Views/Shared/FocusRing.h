@@ -19,5 +19,27 @@ QWidget* ringedWidget(const QWidget* scope);
 // Whether a ring installed around `widget` (by any scope holding it) is drawn now and can be seen
 // whole, not cut off by the pane it lies in.
 bool ringShownWhole(const QWidget* widget);
+// Whether a ring installed around `widget` is drawn now (the control then draws no ring of its own).
+bool ringedAround(const QWidget* widget);
+
+// Whether `widget` draws itself with the keyboard's focus now: every control that paints its own
+// focus asks this rather than hasFocus(), so that it can also be drawn as it looks without focus.
+bool showsFocus(const QWidget* widget);
+
+// While one lives, every control (those of the toolkit's style included) draws itself as without
+// the keyboard's focus: what differs from the picture with it is what shows the focus.
+class PaintedWithoutFocus {
+public:
+    PaintedWithoutFocus();
+    ~PaintedWithoutFocus();
+    PaintedWithoutFocus(const PaintedWithoutFocus&) = delete;
+    PaintedWithoutFocus& operator=(const PaintedWithoutFocus&) = delete;
+    static bool active();
+};
+
+// Whether the keyboard's place can be seen on `widget`: the window drawn around it with the focus
+// and without differ in enough pixels, each changed by a contrast of at least 3:1 (a pale box or
+// a faint tint does not count). The count of such pixels is put in `changed` when given.
+bool focusVisible(QWidget* widget, int* changed = nullptr);
 
 } // namespace FocusRing

@@ -1,4 +1,5 @@
 #include "Views/Shared/KeyCombinationRecorder.h"
+#include "Views/Shared/FocusRing.h"
 
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
 #include "Models/TextTable.h"
@@ -58,7 +59,8 @@ KeyCombinationRecorder::KeyCombinationRecorder(KeyRecording::Mode mode, AppLangu
     : QWidget(parent), m_mode(mode), m_language(language)
 {
     setFocusPolicy(Qt::StrongFocus);
-    setProperty("quorlinOwnFocusRing", true);
+    // The program's ring goes around it when Tab brings the keyboard.
+    FocusRing::installOn(this);
     setMinimumHeight(42);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     m_idle.setSingleShot(true);
@@ -223,15 +225,12 @@ void KeyCombinationRecorder::refresh()
             .arg(color.blue())
             .arg(alpha, 0, 'f', 3);
     };
-    // Reached by Tab, the field's border shows that it has the keyboard (Space or Return records).
-    const bool focused = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+    // Reached by Tab, the program's ring goes around the recorder (Space or Return records).
     m_field->setStyleSheet(
         QStringLiteral("#recorderField { border-radius: 9px; background: %1; border: %2px solid %3; }")
             .arg(m_recording ? rgba(accent, 0.14) : rgba(primary, 0.055))
-            .arg(m_recording || focused ? 2 : 1)
-            .arg(m_recording ? rgba(accent, 1)
-                 : focused   ? rgba(accent, 0.7)
-                             : rgba(primary, 0.12)));
+            .arg(m_recording ? 2 : 1)
+            .arg(m_recording ? rgba(accent, 1) : rgba(primary, 0.12)));
     const QColor symbolColor = m_recording ? accent : palette().color(QPalette::PlaceholderText);
     m_symbol->setPixmap(SymbolIcons::tinted(m_recording ? QStringLiteral("keyboard.badge.ellipsis")
                                                         : QStringLiteral("keyboard"),

@@ -1,4 +1,5 @@
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/FocusRing.h"
 
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -24,7 +25,7 @@ QSize capsuleSize(const QPushButton& button, int padding, bool hasSymbol = false
 // Paints a capsule with a label (after an optional symbol), scaled while pressed.
 template <typename Fill>
 void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight weight, Fill fill,
-                  const QString& symbol = QString())
+                  const QString& symbol = QString(), bool filled = false)
 {
     QPainter painter(&button);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -38,9 +39,18 @@ void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight w
     capsule.addRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
     fill(painter, capsule, bounds);
     // Focus taken by Tab shows; focus taken by a click does not.
-    if (button.hasFocus() && button.window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    if (FocusRing::showsFocus(&button) && button.window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         QuorlinVisualTheme::paintFocusRing(painter, bounds, bounds.height() / 2,
                                            ColorSchemes::fromPalette(button.palette()));
+        // On a fill as blue as the ring, a line in the label's colour inside it shows the focus.
+        if (filled) {
+            const QRectF inner = bounds.adjusted(3.5, 3.5, -3.5, -3.5);
+            painter.save();
+            painter.setPen(QPen(labelColor, 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+            painter.restore();
+        }
     }
     QFont font = button.font();
     font.setWeight(weight);
@@ -83,12 +93,14 @@ void QuorlinPrimaryButton::paintEvent(QPaintEvent*)
 {
     const ColorScheme scheme = ColorSchemes::fromPalette(palette());
     const qreal opacity = !isEnabled() ? 0.34 : (isDown() ? 0.78 : 1.0);
-    paintCapsule(*this, QuorlinVisualTheme::primaryButtonLabel(scheme), QFont::DemiBold,
-                 [&](QPainter& painter, const QPainterPath& capsule, const QRectF& bounds) {
-                     painter.setOpacity(opacity);
-                     painter.fillPath(capsule, QuorlinVisualTheme::primaryActionGradient(scheme, bounds));
-                     painter.setOpacity(1.0);
-                 });
+    paintCapsule(
+        *this, QuorlinVisualTheme::primaryButtonLabel(scheme), QFont::DemiBold,
+        [&](QPainter& painter, const QPainterPath& capsule, const QRectF& bounds) {
+            painter.setOpacity(opacity);
+            painter.fillPath(capsule, QuorlinVisualTheme::primaryActionGradient(scheme, bounds));
+            painter.setOpacity(1.0);
+        },
+        QString(), true);
 }
 
 QuorlinSecondaryButton::QuorlinSecondaryButton(const QString& text, bool isDestructive, QWidget* parent)

@@ -1,4 +1,5 @@
 #include "Views/ShortcutLibrary/HotkeyRowsEditor.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/Workflow/ShortcutEntryRowsPolicy.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
@@ -35,9 +36,9 @@ qsizetype HotkeyRowsEditor::indexOf(const QString& id) const
 
 void HotkeyRowsEditor::rebuild()
 {
+    FocusHandover handover(this);
     for (QWidget* row : std::as_const(m_rowWidgets)) {
-        row->hide();
-        row->deleteLater();
+        handover.retire(row);
     }
     m_rowWidgets.clear();
     for (const CustomShortcutEntry& entry : std::as_const(m_rows)) {
@@ -107,9 +108,8 @@ void HotkeyRowsEditor::edited(const QString& id, const std::function<void(Custom
         m_rowWidgets.append(row);
     } else if (!last && blank) {
         m_rows.removeAt(index);
-        QWidget* gone = m_rowWidgets.takeAt(index);
-        gone->hide();
-        gone->deleteLater();
+        FocusHandover handover(this);
+        handover.retire(m_rowWidgets.takeAt(index));
     }
     emit rowsEdited();
 }

@@ -1,4 +1,5 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
+#include "Views/Shared/FocusHandover.h"
 
 #include "Core/TextShape.h"
 #include "Core/WebAddressRule.h"
@@ -741,10 +742,11 @@ QWidget* ShortcutLibraryEditorSheet::servicePane()
 
 void ShortcutLibraryEditorSheet::rebuildDetail()
 {
+    FocusHandover handover(m_detail);
     while (m_detail->count() > 0) {
         QWidget* old = m_detail->widget(0);
         m_detail->removeWidget(old);
-        old->deleteLater();
+        handover.retire(old);
     }
     m_rowsEditor = nullptr;
     m_saveBar = nullptr;

@@ -40,6 +40,17 @@ protected:
             m_settings, m_eventKit, m_notes, m_callWords, m_defaults, nullptr, {}, {}});
     }
 
+    // The page shown in an active window, as the keyboard tests need it.
+    std::unique_ptr<SchedulingSettingsPage> makeActivePage()
+    {
+        auto page = makePage();
+        page->resize(760, 1700);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        return page;
+    }
+
     void saveScreenshot(QWidget& widget, const QString& name)
     {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
@@ -196,11 +207,7 @@ TEST_F(SchedulingSettingsPageTest, TheCalendarFolderIsAbsoluteOrUnderTheHomeFold
 // never saves the page, whether or not the page has unsaved edits.
 TEST_F(SchedulingSettingsPageTest, ReturnInACallWordFieldAddsTheWordAndNeverSaves)
 {
-    auto page = makePage();
-    page->resize(760, 1700);
-    page->show();
-    QApplication::setActiveWindow(page.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    auto page = makeActivePage();
     CallWordEditor* notes = page->wordEditor(CallWordTarget::note);
     notes->field()->setFocus();
 
@@ -235,5 +242,77 @@ TEST_F(SchedulingSettingsPageTest, PicturesInBothLanguages)
             QStringLiteral("scheduling-settings-%1").arg(language == AppLanguage::english ? "en" : "ja"));
     }
 }
+
+} // namespace
+
+namespace {
+
+// Removing a call word with its × from the keyboard: the keyboard goes to the next word's ×, the
+// previous one's after the last, the field when none is left; never to nothing or out of the page.
+struct CallWordRemovalCase {
+    const char* name;
+    QStringList words;
+    QString removed;
+    QString focusAfter; // a word's × ("callWordRemove-<word>"), or "field"
+};
+
+class CallWordRemovalTest : public SchedulingSettingsPageTest,
+                            public ::testing::WithParamInterface<CallWordRemovalCase> {};
+
+// The chips a refresh replaced go once the event loop turns.
+void flushRemovedChips()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_P(CallWordRemovalTest, TheKeyboardGoesToTheNextChipOrTheField)
+{
+    const CallWordRemovalCase& shape = GetParam();
+    auto page = makeActivePage();
+    CallWordEditor* notes = page->wordEditor(CallWordTarget::note);
+    // Only the words of the case.
+    for (const QString& word : notes->chipWords()) {
+        QPushButton* remove = page->findChild<QPushButton*>("callWordRemove-" + word);
+        ASSERT_TRUE(remove) << word.toStdString();
+        remove->click();
+        flushRemovedChips();
+    }
+    for (const QString& word : shape.words) {
+        notes->field()->setText(word);
+        notes->addWord();
+        flushRemovedChips();
+    }
+    ASSERT_EQ(notes->chipWords(), shape.words);
+
+    // The ×s come in the Tab order where they are seen: before the field below them.
+    page->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    notes->field()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(notes->field(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "callWordRemove-" + shape.words.last());
+
+    page->findChild<QPushButton*>("callWordRemove-" + shape.removed)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    flushRemovedChips();
+    QStringList left = shape.words;
+    left.removeAll(shape.removed);
+    EXPECT_EQ(notes->chipWords(), left);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus) << "nothing has the keyboard";
+    if (shape.focusAfter == "field") {
+        EXPECT_EQ(focus, notes->field());
+    } else {
+        EXPECT_EQ(focus->objectName(), "callWordRemove-" + shape.focusAfter);
+        EXPECT_TRUE(focus->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chips, CallWordRemovalTest,
+    ::testing::Values(CallWordRemovalCase{"middle", {"alpha", "beta", "gamma"}, "beta", "gamma"},
+                      CallWordRemovalCase{"last", {"alpha", "beta", "gamma"}, "gamma", "beta"},
+                      CallWordRemovalCase{"first", {"alpha", "beta"}, "alpha", "beta"},
+                      CallWordRemovalCase{"only", {"alpha"}, "alpha", "field"}),
+    [](const ::testing::TestParamInfo<CallWordRemovalCase>& info) { return std::string(info.param.name); });
 
 } // namespace

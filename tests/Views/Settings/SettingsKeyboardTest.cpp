@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // A page with edits of its own that answers the window's question as told, and counts the asks.
@@ -244,6 +246,88 @@ TEST_F(SettingsKeyboardTest, PicturesOfTheSidebarFocus)
                                      .arg(language.rawValue(), dark ? QStringLiteral("-dark") : QString()));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The settings page built again under the keyboard (its category tab or the language chosen from
+// the keyboard): the keyboard stays on the same control of the page built anew, so that Escape and
+// Ctrl+W still reach the window, and never lands on nothing or in the sidebar.
+struct PageRebuildCase {
+    const char* name;
+    const char* focused;
+    std::function<void(AppSettings&, QWidget* focus)> act;
+};
+
+class SettingsPageRebuildTest : public SettingsKeyboardTest,
+                                public ::testing::WithParamInterface<PageRebuildCase> {};
+
+TEST_P(SettingsPageRebuildTest, TheKeyboardStaysOnItsControlInThePageBuiltAnew)
+{
+    const PageRebuildCase& shape = GetParam();
+    SettingsWindowController controller(context, registry);
+    controller.show();
+    QApplication::setActiveWindow(controller.window());
+    SettingsView* view = controller.view();
+    QPointer<QWidget> before = view->findChild<QWidget*>(QString::fromLatin1(shape.focused));
+    ASSERT_TRUE(before);
+    before->setFocus(Qt::TabFocusReason);
+    shape.act(settings, before);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(before.isNull()) << "the page was not built again";
+    QWidget* focus = focused();
+    ASSERT_TRUE(focus) << "nothing has the keyboard";
+    EXPECT_EQ(focus->objectName(), QString::fromLatin1(shape.focused));
+    EXPECT_FALSE(view->sidebar()->isAncestorOf(focus));
+    // The window's keys still answer.
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_FALSE(controller.window()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rebuilds, SettingsPageRebuildTest,
+                         ::testing::Values(PageRebuildCase{"categoryTab", "settings-category-history",
+                                                           [](AppSettings&, QWidget* focus) {
+                                                               QTest::keyClick(focus, Qt::Key_Space);
+                                                           }},
+                                           PageRebuildCase{"language", "settings-category-basic",
+                                                           [](AppSettings& settings, QWidget*) {
+                                                               settings.setAppLanguage(AppLanguage::english);
+                                                           }}),
+                         [](const ::testing::TestParamInfo<PageRebuildCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(SettingsKeyboardTest, AClickedRowAndAnotherOpeningTakeTheKeyboardToTheRow)
+{
+    registry.add(SettingsPage::files, [](SettingsContext&, SettingsPageHost&) -> QWidget* {
+        auto* field = new QLineEdit;
+        field->setObjectName(QStringLiteral("page-field"));
+        return field;
+    });
+    SettingsWindowController controller(context, registry);
+    controller.show();
+    QApplication::setActiveWindow(controller.window());
+    SettingsView* view = controller.view();
+    SettingsSidebar* sidebar = view->sidebar();
+
+    // A click on a row: the keyboard goes with it, so the arrows go on from there.
+    QTest::mouseClick(sidebar->row(SettingsPage::files), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->selectedPage(), SettingsPage::files);
+    EXPECT_EQ(focused(), sidebar->row(SettingsPage::files));
+    QTest::keyClick(focused(), Qt::Key_Up);
+    EXPECT_EQ(view->selectedPage(), SettingsPage::commands);
+
+    // Chosen again while open, with a control of the page holding the keyboard.
+    view->selectPage(SettingsPage::files);
+    QWidget* field = view->findChild<QWidget*>(QStringLiteral("page-field"));
+    ASSERT_TRUE(field);
+    field->setFocus();
+    ASSERT_EQ(focused(), field);
+    controller.show();
+    EXPECT_EQ(focused(), sidebar->row(SettingsPage::files));
 }
 
 } // namespace

@@ -1,0 +1,207 @@
+#include "Views/Shared/FocusHandover.h"
+
+#include <QLayout>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// Whether `widget` is shown, or will be as soon as its layout shows it (a new control not yet on
+// screen), inside the shown `container`.
+bool focusHandoverWouldShow(const QWidget* widget, const QWidget* container)
+{
+    const QWidget* each = widget;
+    for (; each && each != container; each = each->parentWidget()) {
+        if (each->isWindow() || (each->isHidden() && each->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+            return false;
+        }
+    }
+    return each == container && container->isVisible();
+}
+
+} // namespace
+
+FocusHandover::FocusHandover(QWidget* container) : m_container(container)
+{
+    QWidget* focus = container ? container->window()->focusWidget() : nullptr;
+    if (!focus || !container->isAncestorOf(focus)) {
+        return;
+    }
+    m_hadFocus = true;
+    m_focused = focus;
+    m_name = focus->objectName();
+    m_place = tabStops().indexOf(focus);
+}
+
+FocusHandover::~FocusHandover()
+{
+    handOver();
+    for (const QPointer<QWidget>& widget : std::as_const(m_retired)) {
+        if (widget) {
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
+}
+
+void FocusHandover::retire(QLayout* layout)
+{
+    m_layouts.append(layout);
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            retire(widget);
+        } else if (QLayout* inner = item->layout()) {
+            retire(inner);
+        }
+        delete item;
+    }
+}
+
+void FocusHandover::retire(QWidget* widget)
+{
+    if (widget) {
+        m_retired.append(widget);
+    }
+}
+
+void FocusHandover::handOver()
+{
+    if (m_handedOver) {
+        return;
+    }
+    m_handedOver = true;
+    orderNewControls();
+    if (!m_container || !m_hadFocus) {
+        return;
+    }
+    QWidget* now = m_container->window()->focusWidget();
+    const bool lost = !now || !m_container->isAncestorOf(now) || isRetired(now) || !now->isVisible();
+    // The control is still there: it kept the keyboard, or another control of this place took it
+    // on purpose. Once it went, wherever the toolkit put the keyboard meanwhile (the next control
+    // in the window's Tab order) is no choice of ours.
+    const bool went = !m_focused || isRetired(m_focused) || !m_focused->isVisible();
+    if (!lost && !went) {
+        return;
+    }
+    QWidget* next = successor();
+    if (!next) {
+        return;
+    }
+    // A control just made is shown by its layout only on the next turn: it is shown now, parents
+    // first, so that it can take the keyboard at once.
+    QList<QWidget*> unshown;
+    for (QWidget* each = next; each && each != m_container; each = each->parentWidget()) {
+        if (!each->isVisible()) {
+            unshown.prepend(each);
+        }
+    }
+    for (QWidget* each : std::as_const(unshown)) {
+        each->show();
+    }
+    next->setFocus(Qt::OtherFocusReason);
+}
+
+void FocusHandover::orderNewControls()
+{
+    if (!m_tabNext || !m_container) {
+        return;
+    }
+    // The widgets the retired layouts hold now: the new rows.
+    QList<QWidget*> rows;
+    std::function<void(QLayout*)> collect = [&](QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            if (QWidget* widget = layout->itemAt(i)->widget()) {
+                rows.append(widget);
+            } else if (QLayout* inner = layout->itemAt(i)->layout()) {
+                collect(inner);
+            }
+        }
+    };
+    for (const QPointer<QLayout>& layout : std::as_const(m_layouts)) {
+        if (layout) {
+            collect(layout);
+        }
+    }
+    QList<QWidget*> controls;
+    for (QWidget* stop : tabStops()) {
+        if (stop != m_tabNext && std::any_of(rows.cbegin(), rows.cend(), [stop](const QWidget* row) {
+                return row == stop || row->isAncestorOf(stop);
+            })) {
+            controls.append(stop);
+        }
+    }
+    putInTabOrderBefore(m_tabNext, controls);
+}
+
+bool FocusHandover::isRetired(const QWidget* widget) const
+{
+    return std::any_of(m_retired.cbegin(), m_retired.cend(), [widget](const QPointer<QWidget>& retired) {
+        return retired && (retired == widget || retired->isAncestorOf(widget));
+    });
+}
+
+bool FocusHandover::canTake(const QWidget* widget) const
+{
+    return widget && !isRetired(widget) && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus &&
+           focusHandoverWouldShow(widget, m_container);
+}
+
+QList<QWidget*> FocusHandover::tabStops() const
+{
+    QList<QWidget*> stops;
+    if (!m_container) {
+        return stops;
+    }
+    // The window's Tab chain is one ring through every widget of the window.
+    QWidget* each = m_container->nextInFocusChain();
+    for (int guard = 0; each && each != m_container && guard < 100000; ++guard) {
+        if (m_container->isAncestorOf(each) && (each->focusPolicy() & Qt::TabFocus) && canTake(each)) {
+            stops.append(each);
+        }
+        each = each->nextInFocusChain();
+    }
+    return stops;
+}
+
+QWidget* FocusHandover::successor() const
+{
+    if (canTake(m_successor)) {
+        return m_successor;
+    }
+    // A name several controls share (every card's) says nothing of the place.
+    if (!m_name.isEmpty()) {
+        QList<QWidget*> named = m_container->findChildren<QWidget*>(m_name);
+        named.removeIf([this](const QWidget* each) { return each == m_focused || !canTake(each); });
+        if (named.size() == 1) {
+            return named.first();
+        }
+    }
+    const QList<QWidget*> stops = tabStops();
+    if (m_place >= 0 && !stops.isEmpty()) {
+        return stops.at(std::min(m_place, stops.size() - 1));
+    }
+    if (canTake(m_fallback)) {
+        return m_fallback;
+    }
+    return m_container->focusPolicy() != Qt::NoFocus ? m_container.data() : nullptr;
+}
+
+void FocusHandover::putInTabOrderBefore(QWidget* next, const QList<QWidget*>& controls)
+{
+    if (!next || controls.isEmpty()) {
+        return;
+    }
+    // The control before `next` that the toolkit can order against (one that takes the keyboard).
+    QWidget* before = next->previousInFocusChain();
+    while (before != next && (before->focusPolicy() == Qt::NoFocus || controls.contains(before))) {
+        before = before->previousInFocusChain();
+    }
+    if (before == next) {
+        return;
+    }
+    for (QWidget* control : controls) {
+        QWidget::setTabOrder(before, control);
+        before = control;
+    }
+}
