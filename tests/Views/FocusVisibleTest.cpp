@@ -1,9 +1,12 @@
+#include "Support/AsciiText.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/QuorlinFocusStyle.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +31,11 @@ struct FocusVisibleCase {
     // Whether the toolkit's style alone shows it (the program's style always must).
     bool plainStyleShows;
 };
+
+void PrintTo(const FocusVisibleCase& c, std::ostream* os)
+{
+    *os << asciiText(c.name);
+}
 
 class FocusVisibleTest : public ::testing::TestWithParam<FocusVisibleCase> {};
 

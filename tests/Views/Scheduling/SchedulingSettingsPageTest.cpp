@@ -4,6 +4,7 @@
 #include "Services/CallWordStore.h"
 #include "Services/EventKitService.h"
 #include "Services/SchedulingSettingsDraft.h"
+#include "Support/AsciiText.h"
 #include "Support/FakeNotesBackend.h"
 #include "Support/FakeSchedulingBackend.h"
 #include "Support/FakeUserDefaults.h"
@@ -22,6 +23,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -255,6 +258,11 @@ struct CallWordRemovalCase {
     QString removed;
     QString focusAfter; // a word's × ("callWordRemove-<word>"), or "field"
 };
+
+void PrintTo(const CallWordRemovalCase& c, std::ostream* os)
+{
+    *os << asciiText(c.name);
+}
 
 class CallWordRemovalTest : public SchedulingSettingsPageTest,
                             public ::testing::WithParamInterface<CallWordRemovalCase> {};

@@ -1,5 +1,6 @@
 #include "App/SettingsWindowController.h"
 #include "Models/AppSettings.h"
+#include "Support/AsciiText.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/RingPixels.h"
 #include "Support/TestPalettes.h"
@@ -9,6 +10,8 @@
 #include "Views/Shared/QuorlinVisualTheme.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -260,6 +263,11 @@ struct PageRebuildCase {
     const char* focused;
     std::function<void(AppSettings&, QWidget* focus)> act;
 };
+
+void PrintTo(const PageRebuildCase& c, std::ostream* os)
+{
+    *os << asciiText(c.name);
+}
 
 class SettingsPageRebuildTest : public SettingsKeyboardTest,
                                 public ::testing::WithParamInterface<PageRebuildCase> {};
