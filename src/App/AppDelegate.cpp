@@ -304,8 +304,8 @@ void AppDelegate::updateDataBackupFinished()
     // backup (with a new time in its name); saving without one lets the writes through, and the
     // next launch tries again since the version stays unrecorded.
     const AppLanguage language = settings() ? settings()->appLanguage() : AppLanguage(AppLanguage::japanese);
-    const int answer = m_environment.alerts->run(
-        updateBackupFailedAlert(language, m_updateBackup->outcome().error.value_or(QString())));
+    const int answer =
+        m_environment.alerts->run(updateBackupFailedAlert(language, m_updateBackup->outcome().problem));
     if (answer == 0) {
         QTimer::singleShot(0, this, [this] { prepareUpdateDataBackup(); });
     } else if (answer == 1) {
