@@ -34,6 +34,9 @@ QString WorkflowStoreError::errorDescription(AppLanguage language) const
     if (const auto* error = transferError()) {
         return error->errorDescription(language);
     }
+    if (const auto* refusal = std::get_if<Refusal>(&m_value)) {
+        return refusal->reason.text(language);
+    }
     const File& file = std::get<File>(m_value);
     // The log's English line only when no problem was recorded in words of the interface.
     QStringList said;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/FailureReason.h"
 #include "Models/FileProblem.h"
 #include "Models/WorkflowTransferError.h"
 #include "Models/WorkflowValidationError.h"
@@ -31,6 +32,15 @@ public:
         : m_value(File{failure, std::move(detail), std::move(problems)})
     {}
 
+    // A command the user gives the program (saved from the builder, imported) refused for what it holds,
+    // with the reason in both languages. Commands already stored are never refused this way.
+    static WorkflowStoreError refused(FailureReason reason)
+    {
+        WorkflowStoreError error(WorkflowValidationError::emptyName);
+        error.m_value = Refusal{std::move(reason)};
+        return error;
+    }
+
     const WorkflowValidationError* validationError() const
     {
         return std::get_if<WorkflowValidationError>(&m_value);
@@ -56,5 +66,8 @@ private:
         QString detail;
         QList<FileProblem> problems; // said in the interface's language when there are any
     };
-    std::variant<WorkflowValidationError, WorkflowTransferError, File> m_value;
+    struct Refusal {
+        FailureReason reason;
+    };
+    std::variant<WorkflowValidationError, WorkflowTransferError, File, Refusal> m_value;
 };

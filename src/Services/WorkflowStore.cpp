@@ -4,6 +4,7 @@
 #include "Core/JsonRead.h"
 #include "Core/LocalizedStandardOrder.h"
 #include "Core/SharedCommandPolicy.h"
+#include "Core/WebAddressRule.h"
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Core/Workflow/WorkflowValidator.h"
 #include "Platform/ApplicationLocation.h"
@@ -72,6 +73,18 @@ QStringList idsOf(const QList<WorkflowDefinition>& workflows)
 WorkflowStoreError fileError(const QString& detail, const FileProblem& problem = {})
 {
     return WorkflowStoreError(WorkflowStoreError::FileFailure::fileSystem, detail, problem);
+}
+
+// The address rule for a command the user gives the program now; stored ones are not held to it.
+std::optional<WorkflowStoreError> addressRefusal(const WorkflowDefinition& definition)
+{
+    if (!WorkflowValidator::opensAddressWithCredentials(definition)) {
+        return std::nullopt;
+    }
+    const QString name = definition.name.trimmed();
+    return WorkflowStoreError::refused(
+        FailureReason(WebAddressRule::credentialsRefusal(name, AppLanguage::japanese),
+                      WebAddressRule::credentialsRefusal(name, AppLanguage::english)));
 }
 
 } // namespace
@@ -273,6 +286,9 @@ std::optional<WorkflowStoreError> WorkflowStore::add(const WorkflowDefinition& d
 {
     if (const auto invalid = validate(definition)) {
         return WorkflowStoreError(*invalid);
+    }
+    if (auto refusal = addressRefusal(definition)) {
+        return refusal;
     }
     WorkflowDefinition merged = definition;
     const qsizetype existing = indexOf(definition.id);
@@ -479,6 +495,9 @@ WorkflowStore::previewImport(const QByteArray& bytes) const
     }
     if (const auto invalid = validate(definition)) {
         return WorkflowStoreError(*invalid);
+    }
+    if (auto refusal = addressRefusal(definition)) {
+        return *refusal;
     }
     return definition;
 }
