@@ -12,10 +12,12 @@
 #include "App/SettingsWindowController.h"
 #include "App/SettingsWindowTrace.h"
 #include "App/StatusMenuController.h"
+#include "App/UnreadableDataNotice.h"
 #include "App/UpdateBackupAlert.h"
 #include "Core/CandidateIdentifier.h"
 #include "Core/LatinTransliteration.h"
 #include "Core/ProductConfiguration.h"
+#include "Core/QuorlinPaths.h"
 #include "Core/UpdateAvailabilityPolicy.h"
 #include "Models/AppSettings.h"
 #include "Models/BundleInfo.h"
@@ -157,6 +159,12 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     m_editActions = std::make_unique<EditActionsController>(settings);
     m_hotKeyController = std::make_unique<HotKeyController>(
         m_environment, settings, m_composition->launcherPanel(), [this] { openSettings(); });
+    if (m_environment.alerts) {
+        m_unreadableNotice = std::make_unique<UnreadableDataNotice>(
+            *m_environment.alerts,
+            QStringList{m_environment.dataFolder, QFileInfo(QuorlinPaths::preferencesFile()).path()},
+            [&settings] { return settings.appLanguage(); });
+    }
     m_statusMenu->install();
     m_editActions->install();
     m_hotKeyController->start();
@@ -260,6 +268,11 @@ void AppDelegate::runStartupTask()
             openSettings();
         }
         emit launcherPrepared();
+        // Once start-up has settled: which data files could not be read (and from now on, any
+        // found later).
+        if (m_unreadableNotice) {
+            QTimer::singleShot(0, m_unreadableNotice.get(), &UnreadableDataNotice::start);
+        }
     });
     coordinator->refreshApplications();
 }
@@ -304,8 +317,8 @@ void AppDelegate::updateDataBackupFinished()
     // backup (with a new time in its name); saving without one lets the writes through, and the
     // next launch tries again since the version stays unrecorded.
     const AppLanguage language = settings() ? settings()->appLanguage() : AppLanguage(AppLanguage::japanese);
-    const int answer = m_environment.alerts->run(
-        updateBackupFailedAlert(language, m_updateBackup->outcome().error.value_or(QString())));
+    const int answer =
+        m_environment.alerts->run(updateBackupFailedAlert(language, m_updateBackup->outcome().problem));
     if (answer == 0) {
         QTimer::singleShot(0, this, [this] { prepareUpdateDataBackup(); });
     } else if (answer == 1) {

@@ -21,6 +21,7 @@ class QSystemTrayIcon;
 class SearchCoordinator;
 class SingleInstanceLock;
 class StatusMenuController;
+class UnreadableDataNotice;
 class UpdateDataBackupTask;
 
 // The program's life cycle: it decides at launch whether this process may run, has the composition
@@ -85,4 +86,5 @@ private:
     std::unique_ptr<QtTranslationController> m_qtTranslations;
     std::unique_ptr<HotKeyController> m_hotKeyController;
     std::unique_ptr<GlobalShortcutController> m_globalShortcuts;
+    std::unique_ptr<UnreadableDataNotice> m_unreadableNotice;
 };

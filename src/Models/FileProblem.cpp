@@ -23,6 +23,11 @@ constexpr TextEntry<ProblemKind> kFileProblemTexts[] = {
      "The folder %1 could not be made (%2)."},
     {ProblemKind::notKeptAside, "読めない %1 を別名で残せなかったため、上書きしませんでした（%2）。",
      "The unreadable %1 could not be kept aside, so it was not written over (%2)."},
+    {ProblemKind::notListed, "フォルダ %1 の中身を一覧できませんでした。",
+     "The folder %1 could not be listed."},
+    {ProblemKind::notDeleted, "%1 を削除できませんでした（%2）。", "%1 could not be deleted (%2)."},
+    {ProblemKind::notCopied, "%1 をコピーできませんでした。", "%1 could not be copied."},
+    {ProblemKind::notMovedInto, "%1 に移せませんでした。", "Could not move it into %1."},
 };
 
 struct SystemReason {
@@ -46,6 +51,7 @@ constexpr SystemReason kSystemReasons[] = {
     {EISDIR, "フォルダです", "it is a folder"},
     {ENOTDIR, "途中にフォルダでないものがあります", "part of the path is not a folder"},
     {EIO, "入出力の誤りです", "an input/output error"},
+    {ENOTEMPTY, "空でないフォルダがあります", "a folder that is not empty is there"},
     {EEXIST, "同じ名前のものがあります", "something of that name is there"},
     {ENAMETOOLONG, "名前が長すぎます", "the name is too long"},
     {EBUSY, "使用中です", "it is busy"},
@@ -60,6 +66,9 @@ QString FileProblem::systemReason(int code, AppLanguage language)
         if (reason.code == code) {
             return TextTable::pick(reason.japanese, reason.english, language, {});
         }
+    }
+    if (code == 0) {
+        return TextTable::pick("理由は分かりません", "no reason given", language, {});
     }
     return TextTable::pick("システムのエラー番号 %1", "system error %1", language, {QString::number(code)});
 }
@@ -78,11 +87,15 @@ QString FileProblem::text(AppLanguage language) const
     case Kind::notWritten:
     case Kind::folderNotMade:
     case Kind::notKeptAside:
+    case Kind::notDeleted:
         second = systemReason(code, language);
         break;
     case Kind::none:
     case Kind::notRegular:
     case Kind::tooLarge:
+    case Kind::notListed:
+    case Kind::notCopied:
+    case Kind::notMovedInto:
         break;
     }
     return tableText(kFileProblemTexts, kind, language, {path, second});

@@ -18,6 +18,10 @@ struct FileProblem {
         notWritten,        // the system refused the write (`code`)
         folderNotMade,     // the folder of the file could not be made (`code`)
         notKeptAside,      // an unreadable file could not be moved aside, so it was not written over
+        notListed,         // a folder whose entries could not be listed
+        notDeleted,        // the system refused to delete the file (`code`)
+        notCopied,         // a copy of the file (or folder) could not be made
+        notMovedInto,      // a finished folder could not be moved to `path`
     };
 
     // The `code` of a write held back because the update backup has not been made.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Models/FailureReason.h"
 #include "Models/FileProblem.h"
 #include "Models/WorkflowTransferError.h"
 #include "Models/WorkflowValidationError.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -22,9 +24,22 @@ public:
 
     WorkflowStoreError(WorkflowValidationError error) : m_value(error) {}
     WorkflowStoreError(WorkflowTransferError error) : m_value(error) {}
-    WorkflowStoreError(FileFailure failure, QString detail, FileProblem problem = {})
-        : m_value(File{failure, std::move(detail), std::move(problem)})
+    WorkflowStoreError(FileFailure failure, QString detail, const FileProblem& problem = {})
+        : m_value(File{failure, std::move(detail),
+                       problem.isSet() ? QList<FileProblem>{problem} : QList<FileProblem>{}})
     {}
+    WorkflowStoreError(FileFailure failure, QString detail, QList<FileProblem> problems)
+        : m_value(File{failure, std::move(detail), std::move(problems)})
+    {}
+
+    // A command the user gives the program (saved from the builder, imported) refused for what it holds,
+    // with the reason in both languages. Commands already stored are never refused this way.
+    static WorkflowStoreError refused(FailureReason reason)
+    {
+        WorkflowStoreError error(WorkflowValidationError::emptyName);
+        error.m_value = Refusal{std::move(reason)};
+        return error;
+    }
 
     const WorkflowValidationError* validationError() const
     {
@@ -35,8 +50,10 @@ public:
         return std::get_if<WorkflowTransferError>(&m_value);
     }
     std::optional<FileFailure> fileFailure() const;
-    // The system's own message for a file failure; empty otherwise.
+    // The system's own message for a file failure (for the log); empty otherwise.
     QString detail() const;
+    // What went wrong with which files, said in the interface's language; empty otherwise.
+    QList<FileProblem> problems() const;
     // True when the command was written although something else failed.
     bool commandWasSaved() const { return fileFailure() == FileFailure::orderNotKept; }
 
@@ -47,7 +64,10 @@ private:
     struct File {
         FileFailure failure;
         QString detail;
-        FileProblem problem; // said in the interface's language when set
+        QList<FileProblem> problems; // said in the interface's language when there are any
     };
-    std::variant<WorkflowValidationError, WorkflowTransferError, File> m_value;
+    struct Refusal {
+        FailureReason reason;
+    };
+    std::variant<WorkflowValidationError, WorkflowTransferError, File, Refusal> m_value;
 };

@@ -3,6 +3,7 @@
 #include "Core/QuorlinJson.h"
 #include "Platform/DataWriteGate.h"
 #include "Platform/RegularFile.h"
+#include "Platform/UnreadableDataFiles.h"
 
 #include <QDebug>
 #include <QDir>
@@ -49,6 +50,7 @@ void DataFile::markUnreadable(const QString& reason, FileProblem problem)
     qWarning().noquote() << QStringLiteral("Quorlin: %1 is unreadable (%2); using defaults and keeping the "
                                            "file aside before the next save")
                                 .arg(QFileInfo(m_path).fileName(), reason);
+    UnreadableDataFiles::shared().report(m_path, m_readProblem);
 }
 
 void DataFile::markPartlyUnreadable(const QString& reason)
@@ -125,6 +127,7 @@ bool DataFile::moveAside(QString* error)
                                 .arg(isLink ? QStringLiteral("symbolic link") : QStringLiteral("file"),
                                      QFileInfo(m_path).fileName(), QFileInfo(target).fileName());
     m_keptAside = target;
+    UnreadableDataFiles::shared().keptAside(m_path, target);
     m_unreadable = false;
     return true;
 }

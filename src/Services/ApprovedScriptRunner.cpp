@@ -115,7 +115,9 @@ void ApprovedScriptRunner::run(const QString& relativePath, const QString& query
     });
     connect(process, &QProcess::errorOccurred, this, [process, state](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
-            state->answer(WorkflowStepError(process->errorString()));
+            // Qt's own words stay in the English form; the Japanese one is whole without them.
+            state->answer(WorkflowStepError(FailureTexts::reason(
+                FailureText::stepScriptNotStarted, {FailureReason(QString(), process->errorString())})));
             process->deleteLater();
         }
     });

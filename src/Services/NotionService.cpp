@@ -226,8 +226,10 @@ void NotionService::send(const QString& text, const QString& token, const QStrin
         }
         const bool timedOut = reply->error() == QNetworkReply::OperationCanceledError ||
                               reply->error() == QNetworkReply::TimeoutError;
-        done(NotionServiceError{NotionServiceError::Kind::transport,
-                                timedOut ? FailureTexts::reason(FailureText::notionTimedOut)
-                                         : FailureReason(reply->errorString())});
+        done(NotionServiceError{
+            NotionServiceError::Kind::transport,
+            timedOut ? FailureTexts::reason(FailureText::notionTimedOut)
+                     : FailureTexts::reason(FailureText::notionUnreachable,
+                                            {FailureReason(QString(), reply->errorString())})});
     });
 }

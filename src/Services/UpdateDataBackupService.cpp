@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace UpdateDataBackupService {
 namespace {
@@ -33,11 +34,23 @@ bool isRealFolder(const QFileInfo& info)
     return info.isDir() && !info.isSymLink();
 }
 
-std::optional<QString> pruneBackups(const QString& root)
+FileProblem updateBackupProblem(FileProblem::Kind kind, const QString& path, int code = 0)
+{
+    return {kind, path, code, -1, {}};
+}
+
+// The English line for the log, and the same for the user.
+struct PruneFailure {
+    QString error;
+    FileProblem problem;
+};
+
+std::optional<PruneFailure> pruneBackups(const QString& root)
 {
     QDir dir(root);
     if (!dir.exists()) {
-        return QStringLiteral("cannot list %1").arg(root);
+        return PruneFailure{QStringLiteral("cannot list %1").arg(root),
+                            updateBackupProblem(FileProblem::Kind::notListed, root)};
     }
     QList<QFileInfo> backups;
     for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
@@ -49,7 +62,10 @@ std::optional<QString> pruneBackups(const QString& root)
               [](const QFileInfo& a, const QFileInfo& b) { return a.fileName() > b.fileName(); });
     for (qsizetype i = kKeptBackups; i < backups.size(); ++i) {
         if (!QDir(backups.at(i).filePath()).removeRecursively()) {
-            return QStringLiteral("cannot remove the old backup %1").arg(backups.at(i).filePath());
+            const int code = errno;
+            return PruneFailure{
+                QStringLiteral("cannot remove the old backup %1").arg(backups.at(i).filePath()),
+                updateBackupProblem(FileProblem::Kind::notDeleted, backups.at(i).filePath(), code)};
         }
     }
     return std::nullopt;
@@ -172,35 +188,40 @@ std::optional<Plan> plan(const QString& currentVersion, const QString& dataFolde
 Outcome run(const Plan& plan, const CopyItem& copy)
 {
     const QString& root = plan.root;
+    errno = 0;
     if (!QDir().mkpath(root)) {
-        return {std::nullopt, QStringLiteral("cannot create %1").arg(root)};
+        return {std::nullopt, QStringLiteral("cannot create %1").arg(root),
+                updateBackupProblem(FileProblem::Kind::folderNotMade, root, errno)};
     }
     const QDir data(plan.dataFolder);
     const QString destination = uniqueDestination(QDir(root).filePath(plan.name));
     const QString staging = QDir(root).filePath(QStringLiteral(".incomplete-") +
                                                 QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
 
-    const auto abandon = [&staging](const QString& error) -> Outcome {
+    const auto abandon = [&staging](const QString& error, const FileProblem& problem) -> Outcome {
         QDir(staging).removeRecursively();
-        return {std::nullopt, error};
+        return {std::nullopt, error, problem};
     };
+    errno = 0;
     if (!QDir().mkdir(staging)) {
-        return abandon(QStringLiteral("cannot create %1").arg(staging));
+        return abandon(QStringLiteral("cannot create %1").arg(staging),
+                       updateBackupProblem(FileProblem::Kind::folderNotMade, staging, errno));
     }
     for (const QString& item : plan.present) {
         QString error;
         if (!copy(data.filePath(item), QDir(staging).filePath(item), &error)) {
-            return abandon(error);
+            return abandon(error, updateBackupProblem(FileProblem::Kind::notCopied, data.filePath(item)));
         }
     }
     if (!QDir().rename(staging, destination)) {
-        return abandon(QStringLiteral("cannot move the backup into %1").arg(destination));
+        return abandon(QStringLiteral("cannot move the backup into %1").arg(destination),
+                       updateBackupProblem(FileProblem::Kind::notMovedInto, destination));
     }
     // A failed prune keeps the new backup but records nothing, so the next launch tries again.
-    if (const std::optional<QString> error = pruneBackups(root)) {
-        return {destination, error};
+    if (const std::optional<PruneFailure> failure = pruneBackups(root)) {
+        return {destination, failure->error, failure->problem};
     }
-    return {destination, std::nullopt};
+    return {destination, std::nullopt, {}};
 }
 
 void record(const Plan& plan, const Outcome& outcome, UserDefaults& defaults)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/FileProblem.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,7 @@ bool copyItem(const QString& from, const QString& to, QString* error);
 struct Outcome {
     std::optional<QString> backupFolder; // the new backup; absent when none was needed
     std::optional<QString> error;        // why the backup failed; the version is then not recorded
+    FileProblem problem;                 // the same, for the user in the interface's language
 };
 
 // One backup to make: what `plan` decided on the main thread, for `run` on any thread.

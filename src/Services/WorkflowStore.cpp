@@ -4,6 +4,7 @@
 #include "Core/JsonRead.h"
 #include "Core/LocalizedStandardOrder.h"
 #include "Core/SharedCommandPolicy.h"
+#include "Core/WebAddressRule.h"
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Core/Workflow/WorkflowValidator.h"
 #include "Platform/ApplicationLocation.h"
@@ -18,6 +19,9 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +73,18 @@ QStringList idsOf(const QList<WorkflowDefinition>& workflows)
 WorkflowStoreError fileError(const QString& detail, const FileProblem& problem = {})
 {
     return WorkflowStoreError(WorkflowStoreError::FileFailure::fileSystem, detail, problem);
+}
+
+// The address rule for a command the user gives the program now; stored ones are not held to it.
+std::optional<WorkflowStoreError> addressRefusal(const WorkflowDefinition& definition)
+{
+    if (!WorkflowValidator::opensAddressWithCredentials(definition)) {
+        return std::nullopt;
+    }
+    const QString name = definition.name.trimmed();
+    return WorkflowStoreError::refused(
+        FailureReason(WebAddressRule::credentialsRefusal(name, AppLanguage::japanese),
+                      WebAddressRule::credentialsRefusal(name, AppLanguage::english)));
 }
 
 } // namespace
@@ -132,6 +148,7 @@ WorkflowStore::Listing WorkflowStore::listCommandFiles() const
     const QFileInfo info(m_workflowsDirectory);
     if (!info.isDir() || !info.isReadable()) {
         listing.error = QStringLiteral("cannot list %1").arg(m_workflowsDirectory);
+        listing.problem = {FileProblem::Kind::notListed, m_workflowsDirectory, 0, -1, {}};
         return listing;
     }
     // Hidden entries (the order file, the marker) are never commands.
@@ -229,7 +246,7 @@ std::optional<WorkflowStoreError> WorkflowStore::persist(const WorkflowDefinitio
 {
     const Listing listing = listCommandFiles();
     if (!listing.error.isEmpty()) {
-        return fileError(listing.error);
+        return fileError(listing.error, listing.problem);
     }
     QString target;
     for (const QString& path : listing.commandFiles) {
@@ -270,6 +287,9 @@ std::optional<WorkflowStoreError> WorkflowStore::add(const WorkflowDefinition& d
     if (const auto invalid = validate(definition)) {
         return WorkflowStoreError(*invalid);
     }
+    if (auto refusal = addressRefusal(definition)) {
+        return refusal;
+    }
     WorkflowDefinition merged = definition;
     const qsizetype existing = indexOf(definition.id);
     if (existing >= 0) {
@@ -297,7 +317,8 @@ std::optional<WorkflowStoreError> WorkflowStore::add(const WorkflowDefinition& d
     }
     publish(std::move(updated));
     if (const auto failure = persistOrder()) {
-        return WorkflowStoreError(WorkflowStoreError::FileFailure::orderNotKept, failure->detail());
+        return WorkflowStoreError(WorkflowStoreError::FileFailure::orderNotKept, failure->detail(),
+                                  failure->problems());
     }
     return std::nullopt;
 }
@@ -324,25 +345,29 @@ std::optional<WorkflowStoreError> WorkflowStore::remove(const QString& id)
         return std::nullopt;
     }
     const Listing listing = listCommandFiles();
-    QStringList failures;
+    QList<FileProblem> failures;
     if (!listing.error.isEmpty()) {
-        failures.append(listing.error);
+        failures.append(listing.problem);
     }
     for (const QString& path : listing.commandFiles) {
         const auto stored = readCommandFile(path);
         if (!stored || stored->id != id) {
             continue;
         }
-        QString error;
-        if (!deleteFile(path, &error)) {
-            failures.append(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), error));
+        FileProblem problem;
+        if (!deleteFile(path, &problem)) {
+            failures.append(problem);
         }
     }
     if (!failures.isEmpty()) {
         // What is still on disk would come back at the next reload; keep showing it.
-        const QString detail = failures.join(QStringLiteral("; "));
+        QStringList lines;
+        for (const FileProblem& failure : failures) {
+            lines.append(failure.text(AppLanguage::english));
+        }
+        const QString detail = lines.join(QLatin1Char(' '));
         logLine(QStringLiteral("unable to delete workflow"), detail);
-        return WorkflowStoreError(WorkflowStoreError::FileFailure::notDeleted, detail);
+        return WorkflowStoreError(WorkflowStoreError::FileFailure::notDeleted, detail, failures);
     }
     QList<WorkflowDefinition> remaining = m_workflows;
     remaining.removeIf([&](const WorkflowDefinition& workflow) { return workflow.id == id; });
@@ -353,16 +378,16 @@ std::optional<WorkflowStoreError> WorkflowStore::remove(const QString& id)
     return std::nullopt;
 }
 
-bool WorkflowStore::deleteFile(const QString& path, QString* error)
+bool WorkflowStore::deleteFile(const QString& path, FileProblem* problem)
 {
-    if (!DataWriteGate::shared().admit(path, error)) {
+    if (!DataWriteGate::shared().admit(path)) {
+        *problem = {FileProblem::Kind::notDeleted, path, FileProblem::kHeldForBackup, -1, {}};
         return false;
     }
-    QFile file(path);
-    if (file.remove()) {
+    if (::unlink(QFile::encodeName(path).constData()) == 0) {
         return true;
     }
-    *error = file.errorString();
+    *problem = {FileProblem::Kind::notDeleted, path, errno, -1, {}};
     return false;
 }
 
@@ -470,6 +495,9 @@ WorkflowStore::previewImport(const QByteArray& bytes) const
     }
     if (const auto invalid = validate(definition)) {
         return WorkflowStoreError(*invalid);
+    }
+    if (auto refusal = addressRefusal(definition)) {
+        return *refusal;
     }
     return definition;
 }

@@ -92,12 +92,13 @@ signals:
 
 protected:
     // Deleting one command file; a seam so that a refused deletion can be shown in tests.
-    virtual bool deleteFile(const QString& path, QString* error);
+    virtual bool deleteFile(const QString& path, FileProblem* problem);
 
 private:
     struct Listing {
         QStringList commandFiles; // absolute paths, listing order
         QString error;            // set when the folder could not be listed
+        FileProblem problem;      // the same for the user
     };
     Listing listCommandFiles() const;
     std::optional<WorkflowDefinition> readCommandFile(const QString& path) const;

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cerrno>
+
 namespace {
 
 // The failed-backup alert as the user meets it, in both languages: its words, its two choices in
@@ -17,7 +19,8 @@ TEST(UpdateBackupAlertTest, TheFailedBackupAlertOffersToTryAgainOrToSaveWithoutA
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
     QDir().mkpath(folder);
-    const QString reason = QStringLiteral("cannot create /home/user/.local/share/Quorlin Update Backups");
+    const QString root = QStringLiteral("/home/user/.local/share/Quorlin Update Backups");
+    const FileProblem reason{FileProblem::Kind::folderNotMade, root, EACCES, -1, {}};
     for (const AppLanguage language : AppLanguage::allCases()) {
         SCOPED_TRACE(language.rawValue().toStdString());
         const AlertRequest request = updateBackupFailedAlert(language, reason);
@@ -45,7 +48,7 @@ TEST(UpdateBackupAlertTest, TheFailedBackupAlertOffersToTryAgainOrToSaveWithoutA
         EXPECT_EQ(request.buttons, language == AppLanguage::english
                                        ? QStringList({"Try Again", "Save Without a Backup"})
                                        : QStringList({"もう一度試す", "バックアップなしで保存する"}));
-        EXPECT_TRUE(detail.contains(reason));
+        EXPECT_TRUE(detail.contains(reason.text(language))) << detail.toStdString();
         buttons.sort();
         QStringList expected = request.buttons;
         expected.sort();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace std::chrono_literals;
@@ -79,6 +80,23 @@ TEST_F(ApprovedScriptRunnerTest, ExitStatusDecides)
     EXPECT_EQ(run(runner, "tools/run"), std::nullopt);
     EXPECT_EQ(run(runner, "fails.sh"), WorkflowStepError(WorkflowStepError::Code::executableLoad));
     EXPECT_EQ(run(runner, "killed.sh"), WorkflowStepError(WorkflowStepError::Code::executableLoad));
+}
+
+// A script the system cannot start (its interpreter is missing) is told in the interface's language:
+// the Japanese sentence is whole without the process library's English words.
+TEST_F(ApprovedScriptRunnerTest, AScriptThatCannotStartIsToldInTheInterfaceLanguage)
+{
+    ApprovedScriptRunner runner(scripts());
+    const QString path = writeScript("orphan.sh", "exit 0");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.write("#!/no/such/interpreter\n");
+    file.close();
+    const auto error = run(runner, "orphan.sh");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_FALSE(error->errorDescription(AppLanguage::japanese).contains(QRegularExpression("[A-Za-z]")))
+        << error->errorDescription(AppLanguage::japanese).toStdString();
+    EXPECT_TRUE(error->errorDescription(AppLanguage::english).startsWith("The script couldn’t be started"));
 }
 
 TEST_F(ApprovedScriptRunnerTest, OnlyExecutablesInsideTheFolderRun)

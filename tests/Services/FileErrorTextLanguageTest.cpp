@@ -1,4 +1,6 @@
 #include "Models/StoreErrors.h"
+#include "Platform/DataWriteGate.h"
+#include "Services/UpdateDataBackupService.h"
 #include "Services/WebsiteIconCropProcessor.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
@@ -60,7 +62,73 @@ QString websitesFileError(const QString& folder, AppLanguage language)
     return store.unreadableFile().text(language);
 }
 
+WorkflowDefinition fileErrorCommand()
+{
+    WorkflowDefinition definition;
+    definition.id = "mine";
+    definition.name = "Mine";
+    definition.steps = {{WorkflowStep::Kind::copyText, "x"}};
+    return definition;
+}
+
+QString commandStoreError(const std::optional<WorkflowStoreError>& error, AppLanguage language)
+{
+    return error ? error->errorDescription(language) : QString();
+}
+
+// The backup before a new version, made into `root`, with `copy` doing the copying.
+QString updateBackupError(const QString& folder, const QString& root, AppLanguage language,
+                          const UpdateDataBackupService::CopyItem& copy = UpdateDataBackupService::copyItem)
+{
+    fileErrorFile(folder, "websites.json", "{}");
+    UpdateDataBackupService::Plan plan;
+    plan.currentVersion = "2.0-1";
+    plan.dataFolder = folder;
+    plan.present = {"websites.json"};
+    plan.root = root;
+    plan.name = "backup-now";
+    return UpdateDataBackupService::run(plan, copy).problem.text(language);
+}
+
 const FileErrorCase kFileErrorCases[] = {
+    {"command store saving when its folder is gone",
+     [](const QString& folder, AppLanguage language) {
+         WorkflowStore store(folder);
+         QDir(folder + "/Workflows").removeRecursively();
+         fileErrorFile(folder, "Workflows", "a file where the folder should be");
+         return commandStoreError(store.add(fileErrorCommand()), language);
+     }},
+    {"command store whose order cannot be kept",
+     [](const QString& folder, AppLanguage language) {
+         WorkflowStore store(folder);
+         QFile::remove(store.orderFile());
+         QDir().mkpath(store.orderFile());
+         fileErrorFile(store.orderFile(), "inside", "keeps the folder from being replaced");
+         return commandStoreError(store.add(fileErrorCommand()), language);
+     }},
+    {"command store deleting while writes are refused",
+     [](const QString& folder, AppLanguage language) {
+         WorkflowStore store(folder);
+         EXPECT_EQ(store.add(fileErrorCommand()), std::nullopt);
+         DataWriteGate::shared().hold({folder + "/Workflows"});
+         DataWriteGate::shared().refuse("the backup failed");
+         const QString text = commandStoreError(store.remove("mine"), language);
+         DataWriteGate::shared().release();
+         return text;
+     }},
+    {"update backup whose folder cannot be made",
+     [](const QString& folder, AppLanguage language) {
+         fileErrorFile(folder, "blocked", "a file where the folder should be");
+         return updateBackupError(folder, folder + "/blocked/backups", language);
+     }},
+    {"update backup that cannot copy a file",
+     [](const QString& folder, AppLanguage language) {
+         return updateBackupError(folder, folder + "/backups", language,
+                                  [](const QString& from, const QString&, QString* error) {
+                                      *error = "cannot copy " + from + ": Permission denied";
+                                      return false;
+                                  });
+     }},
     {"command import of a named pipe",
      [](const QString& folder, AppLanguage language) {
          return commandImportError(fileErrorFifo(folder, "shared.quorlin-command"), language);
@@ -130,7 +198,7 @@ TEST(FileErrorTextLanguageTest, FileErrorsReadInTheInterfaceLanguageWholly)
             if (language == AppLanguage::japanese) {
                 QString words = text;
                 // The path the text names, then the names the Japanese texts keep.
-                words.remove(folder);
+                words.remove(QRegularExpression(QRegularExpression::escape(folder) + "[/A-Za-z0-9_.-]*"));
                 words.remove(
                     QRegularExpression(QStringLiteral("/[A-Za-z0-9_.-]+\\.(json|png|quorlin-command)")));
                 words.remove(QStringLiteral("/blocked"));

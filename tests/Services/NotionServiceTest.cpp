@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString kToken = QStringLiteral("secret_T0kenThatMustStayHidden");
@@ -138,6 +140,20 @@ TEST_F(NotionServiceTest, RefusalsAndTimeOutsBecomeClearErrors)
     EXPECT_EQ(silent->kind, NotionServiceError::Kind::transport);
     EXPECT_EQ(silent->description(), "Notionから時間内に応答がありませんでした。");
     EXPECT_FALSE(logs.all().contains(kToken));
+}
+
+// A Notion that cannot be reached is told in the interface's language: the network library's English
+// words only in the English form.
+TEST_F(NotionServiceTest, AnUnreachableNotionIsToldInTheInterfaceLanguage)
+{
+    NotionService service(secrets, network, QUrl("http://127.0.0.1:1/"));
+    const auto refused = capture(service, "x", {NotionTargetKind::page, kPage, ""});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind, NotionServiceError::Kind::transport);
+    QString japanese = refused->description(AppLanguage::japanese);
+    EXPECT_FALSE(japanese.remove("Notion").contains(QRegularExpression("[A-Za-z]")))
+        << refused->description().toStdString();
+    EXPECT_TRUE(refused->description(AppLanguage::english).contains("Couldn’t reach Notion ("));
 }
 
 TEST_F(NotionServiceTest, TokenIsCheckedBeforeTheIdentifierAndNothingIsSentWithoutBoth)

@@ -2,11 +2,15 @@
 #include "Core/WebAddressRule.h"
 #include "Core/WebsiteBulkImportParser.h"
 #include "Core/Workflow/ShortcutLibraryImport.h"
+#include "Core/Workflow/WorkflowDocument.h"
 #include "Services/WebsiteBulkImport.h"
 #include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +74,37 @@ AddressRefusal libraryImportRefusal(const QString& address, AppLanguage language
     return {};
 }
 
+WorkflowDefinition addressEntryCommand(const QString& address)
+{
+    WorkflowDefinition definition;
+    definition.id = QStringLiteral("wiki");
+    definition.name = QStringLiteral("Wiki");
+    definition.steps = {{WorkflowStep::Kind::openURL, address}};
+    return definition;
+}
+
+AddressRefusal commandOutcome(const std::optional<WorkflowStoreError>& error, AppLanguage language)
+{
+    return error ? AddressRefusal{true, error->errorDescription(language)} : AddressRefusal{};
+}
+
+// What the builder's save (and the quiet save after each edit in its inspector) hands the store.
+AddressRefusal builderSaveRefusal(const QString& address, AppLanguage language)
+{
+    QTemporaryDir folder;
+    WorkflowStore store(folder.path());
+    return commandOutcome(store.add(addressEntryCommand(address)), language);
+}
+
+AddressRefusal commandImportRefusal(const QString& address, AppLanguage language)
+{
+    QTemporaryDir folder;
+    WorkflowStore store(folder.path());
+    const auto imported = store.importWorkflow(WorkflowDocument::encodedBytes(addressEntryCommand(address)));
+    const auto* error = std::get_if<WorkflowStoreError>(&imported);
+    return commandOutcome(error ? std::optional(*error) : std::nullopt, language);
+}
+
 AddressRefusal linkRefusal(const QString& address, AppLanguage)
 {
     return {LinkedURLPolicy::validate(address).isInvalid(), {}};
@@ -86,7 +121,24 @@ const EntryPoint kAddressEntryPoints[] = {
     {"bulk import", bulkImportRefusal, true},
     {"library import", libraryImportRefusal, true},
     {"reminder or event link", linkRefusal, false},
+    {"command builder's open-URL step", builderSaveRefusal, true},
+    {"command import", commandImportRefusal, true},
 };
+
+// A command stored before the rule keeps loading and stays listed.
+TEST(WebAddressEntryPointsTest, ACommandStoredWithANameInItsAddressKeepsLoading)
+{
+    QTemporaryDir folder;
+    QDir().mkpath(folder.filePath(QStringLiteral("Workflows")));
+    QFile file(folder.filePath(QStringLiteral("Workflows/wiki.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        WorkflowDocument::encodedBytes(addressEntryCommand(QStringLiteral("https://user@wiki.example/"))));
+    file.close();
+    WorkflowStore store(folder.path());
+    EXPECT_TRUE(std::any_of(store.workflows().cbegin(), store.workflows().cend(),
+                            [](const WorkflowDefinition& command) { return command.id == "wiki"; }));
+}
 
 TEST(WebAddressEntryPointsTest, EveryPlaceRefusesAnAddressWithANameOrPasswordInOneWords)
 {

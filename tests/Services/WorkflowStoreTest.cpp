@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -294,9 +296,9 @@ public:
     using WorkflowStore::WorkflowStore;
 
 protected:
-    bool deleteFile(const QString&, QString* error) override
+    bool deleteFile(const QString& path, FileProblem* problem) override
     {
-        *error = "Permission denied";
+        *problem = {FileProblem::Kind::notDeleted, path, EACCES, -1, {}};
         return false;
     }
 };
@@ -308,7 +310,7 @@ TEST_F(WorkflowStoreTest, RemoveThatCannotDeleteKeepsTheCommandAndSaysSo)
     const auto error = store.remove("stuck");
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->fileFailure(), WorkflowStoreError::FileFailure::notDeleted);
-    EXPECT_TRUE(error->errorDescription(AppLanguage::english).contains("Permission denied"));
+    EXPECT_TRUE(error->errorDescription(AppLanguage::english).contains("permission denied"));
     EXPECT_EQ(idsOf(store.workflows()), QStringList{"stuck"});
 }
 

@@ -2,12 +2,14 @@
 
 #include "Core/GlobalShortcutPolicy.h"
 #include "Core/Graphemes.h"
+#include "Core/WebAddressRule.h"
 #include "Core/Workflow/WorkflowShortcut.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace WorkflowValidator {
@@ -195,6 +197,18 @@ std::optional<WorkflowValidationError> validate(const WorkflowDefinition& defini
         return Error::excessiveTotalDelay;
     }
     return std::nullopt;
+}
+
+bool opensAddressWithCredentials(const WorkflowDefinition& definition)
+{
+    return std::any_of(definition.steps.cbegin(), definition.steps.cend(), [](const WorkflowStep& step) {
+        if (step.kind != WorkflowStep::Kind::openURL) {
+            return false;
+        }
+        QString tested = step.value;
+        tested.replace(placeholder, QStringLiteral("test"));
+        return WebAddressRule::carriesCredentials(QUrl(tested, QUrl::TolerantMode));
+    });
 }
 
 } // namespace WorkflowValidator

@@ -30,4 +30,8 @@ std::optional<WorkflowValidationError> validate(const WorkflowDefinition& defini
 // A wait value: a plain C-locale number from 0 to 10, nothing around it.
 std::optional<double> waitSeconds(const QString& value);
 
+// Whether an "open URL" step's address names a user or password. Not part of `validate`: commands
+// stored before the rule keep loading; the rule is applied where the user gives an address.
+bool opensAddressWithCredentials(const WorkflowDefinition& definition);
+
 } // namespace WorkflowValidator

@@ -16,11 +16,12 @@ Outcome writeNew(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo target(path);
     QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.quorlin-XXXXXX.tmp"));
+    errno = 0;
     if (!temporary.open()) {
-        return {Result::failed, temporary.errorString()};
+        return {Result::failed, temporary.errorString(), errno};
     }
     if (temporary.write(bytes) != bytes.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0) {
-        return {Result::failed, temporary.errorString()};
+        return {Result::failed, temporary.errorString(), errno};
     }
     temporary.close();
     const QByteArray from = QFile::encodeName(temporary.fileName());
@@ -40,7 +41,8 @@ Outcome writeNew(const QString& path, const QByteArray& bytes)
     if (errno == EEXIST) {
         return {Result::nameTaken, {}};
     }
-    return {Result::failed, QString::fromLocal8Bit(std::strerror(errno))};
+    const int code = errno;
+    return {Result::failed, QString::fromLocal8Bit(std::strerror(code)), code};
 }
 
 } // namespace ExclusiveFileWriter

@@ -11,7 +11,8 @@ enum class Result { written, nameTaken, failed };
 
 struct Outcome {
     Result result = Result::failed;
-    QString error; // why it failed, for the user
+    QString error; // why it failed, for the log
+    int code = 0;  // the system's error number, for saying it to the user in their language
 };
 
 Outcome writeNew(const QString& path, const QByteArray& bytes);

@@ -2,6 +2,7 @@
 
 #include "Core/Graphemes.h"
 #include "Core/LocalizedStandardOrder.h"
+#include "Models/FileProblem.h"
 #include "Platform/Linux/ExclusiveFileWriter.h"
 #include "Platform/Linux/PathComponent.h"
 
@@ -83,7 +84,10 @@ std::optional<FailureReason> MarkdownNotesBackend::createNote(const QString& acc
         case ExclusiveFileWriter::Result::written:
             return std::nullopt;
         case ExclusiveFileWriter::Result::failed:
-            return FailureTexts::reason(FailureText::notesNotWritten, {outcome.error});
+            return FailureTexts::reason(
+                FailureText::notesNotWritten,
+                {FailureReason(FileProblem::systemReason(outcome.code, AppLanguage::japanese),
+                               FileProblem::systemReason(outcome.code, AppLanguage::english))});
         case ExclusiveFileWriter::Result::nameTaken:
             break;
         }

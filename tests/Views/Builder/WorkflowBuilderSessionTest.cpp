@@ -105,6 +105,30 @@ TEST_F(WorkflowBuilderSessionTest, DeletingACommandCancelsItsPendingSave)
     EXPECT_FALSE(builder->cachedDrafts().contains("user.a"));
 }
 
+// An address with a user name typed into an "open URL" step is refused on the builder's error line with
+// the program's one text for such addresses; the stored command it edits stays as it was.
+TEST_F(WorkflowBuilderSessionTest, AnAddressWithCredentialsTypedIntoAStepIsRefusedOnTheErrorLine)
+{
+    WorkflowDefinition wiki = sessionCommand("user.a", "Wiki");
+    wiki.steps = {{Kind::openURL, "https://wiki.example/"}};
+    add(wiki);
+    auto builder = session();
+    builder->loadInitialWorkflow();
+    WorkflowBuilderStepDraft step = builder->draft()->steps.first();
+    step.value = "https://user:secret@wiki.example/";
+    builder->setStep(step);
+    QTest::qWait(600);
+    EXPECT_EQ(builder->errorMessage(), "Wiki のURLは認証情報を含まない http/https を指定してください。");
+    EXPECT_EQ(m_store->workflows().first().steps.first().value, "https://wiki.example/");
+    EXPECT_TRUE(builder->cachedDrafts().contains("user.a")) << "the edit is kept, not lost";
+    EXPECT_FALSE(builder->saveDraft(false));
+
+    step.value = "https://wiki.example/start";
+    builder->setStep(step);
+    EXPECT_TRUE(builder->saveDraft(false));
+    EXPECT_TRUE(builder->errorMessage().isEmpty());
+}
+
 TEST_F(WorkflowBuilderSessionTest, AnInvalidDraftIsKeptUnsavedAndComesBack)
 {
     add(sessionCommand("user.a", "A"));

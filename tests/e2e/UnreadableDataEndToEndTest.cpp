@@ -1,0 +1,87 @@
+#include "Support/RunningQuorlin.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace {
+
+using e2e::RunningQuorlin;
+
+class UnreadableDataEndToEndTest : public TemporaryHomeTest {};
+
+// The bytes of the data file `name`, wherever the program left it: in its place, or kept aside
+// under "NAME.unreadable-…"; empty when it is gone.
+QStringList unreadableDataCopies(const QString& folder, const QString& name)
+{
+    QStringList found;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList({name, name + ".unreadable-*"}, QDir::AllEntries |
+                                                             QDir::System | QDir::Hidden)) {
+        found.append(entry.fileName());
+    }
+    return found;
+}
+
+// A home whose quick commands are a link to itself and whose websites file is damaged JSON: the
+// program starts on defaults and says so once, in the interface's language, in one alert naming
+// both files and where they are kept; both old files are still on disk as they were.
+TEST_F(UnreadableDataEndToEndTest, UnreadableDataFilesAreToldOnceAndKeptAside)
+{
+    XvfbSession x;
+    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    struct Language {
+        const char* code;
+        const char* title;
+        const char* keptAside;
+    };
+    for (const Language language : {Language{"ja", "読み込めなかったデータがあります", "別名で残します"},
+                                    Language{"en", "Some of your data could not be read", "kept aside"}}) {
+        SCOPED_TRACE(language.code);
+        const QString folder = m_home.dataFolder();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        m_home.writeFile(".config/Quorlin/preferences.json",
+                         QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
+                             .arg(language.code)
+                             .toUtf8());
+        const QByteArray damaged = R"({"schemaVersion": 1, "websites": [{"name": "Mine", )";
+        m_home.writeFile(QDir(m_home.home()).relativeFilePath(folder + "/websites.json"), damaged);
+        ASSERT_EQ(::symlink("quick-commands.json", QFile::encodeName(folder + "/quick-commands.json").constData()),
+                  0);
+        QFile::remove(m_home.home() + "/alert.png");
+
+        RunningQuorlin quorlin(x, m_home);
+        ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+        ASSERT_TRUE(quorlin.waitForText("Quorlin: alert drawn: " + QString::fromUtf8(language.title), 20000))
+            << quorlin.output().toStdString();
+        ASSERT_TRUE(quorlin.waitForText("Quorlin: alert picture saved")) << quorlin.output().toStdString();
+        // One alert for both files.
+        ASSERT_TRUE(quorlin.waitForText("telling the user of unreadable data: ")) << quorlin.output().toStdString();
+        const QString told = quorlin.output().section("telling the user of unreadable data: ", 1).section('\n', 0, 0);
+        EXPECT_TRUE(told.contains("quick-commands.json")) << told.toStdString();
+        EXPECT_TRUE(told.contains("websites.json")) << told.toStdString();
+        EXPECT_EQ(quorlin.output().count("telling the user of unreadable data"), 1);
+        EXPECT_TRUE(quorlin.output().contains(QString::fromUtf8(language.keptAside)))
+            << quorlin.output().toStdString();
+
+        const QString picture = e2e::screenshotsFolder() + "/unreadable-data-" + language.code + ".png";
+        QFile::remove(picture);
+        EXPECT_TRUE(QFile::copy(m_home.home() + "/alert.png", picture));
+
+        // Nothing the user had is lost: the link and the damaged bytes are on disk as they were.
+        const QStringList links = unreadableDataCopies(folder, "quick-commands.json");
+        ASSERT_EQ(links.size(), 1) << links.join(", ").toStdString();
+        EXPECT_EQ(QFileInfo(folder + "/" + links.first()).symLinkTarget(),
+                  QFileInfo(folder + "/quick-commands.json").absoluteFilePath());
+        const QStringList sites = unreadableDataCopies(folder, "websites.json");
+        EXPECT_TRUE(std::any_of(sites.cbegin(), sites.cend(), [&](const QString& name) {
+            return readWholeFile(folder + "/" + name) == damaged;
+        })) << sites.join(", ").toStdString();
+    }
+}
+
+} // namespace
