@@ -15,17 +15,20 @@ enum class UnreadableNoticeText { title, detail, keptAside, willBeKeptAside, clo
 constexpr TextEntry<UnreadableNoticeText> kUnreadableNoticeTexts[] = {
     {UnreadableNoticeText::title, "読み込めなかったデータがあります", "Some of your data could not be read"},
     {UnreadableNoticeText::detail,
-     "次のファイルを読み込めなかったため、いまは初期設定の内容を使っています。元のファイルは消さずに別名で残します。",
+     "次のファイルを読み込めなかったため、いまは初期設定の内容を使っています。元のファイルは消さずに別名で残"
+     "します。",
      "The files below could not be read, so their defaults are used for now. The old files are not deleted: "
      "each is kept aside under another name."},
     {UnreadableNoticeText::keptAside, "→ 同じフォルダに %1 として残しました。",
      "→ Kept aside in the same folder as %1."},
-    {UnreadableNoticeText::willBeKeptAside, "→ 次に保存する前に、同じフォルダへ %1.unreadable-（日時） として残します。",
+    {UnreadableNoticeText::willBeKeptAside,
+     "→ 次に保存する前に、同じフォルダへ %1.unreadable-（日時） として残します。",
      "→ To be kept aside in the same folder as %1.unreadable-(date and time) before the next save."},
     {UnreadableNoticeText::close, "OK", "OK"},
 };
 
-QString unreadableNoticeText(UnreadableNoticeText key, AppLanguage language, const QStringList& arguments = {})
+QString unreadableNoticeText(UnreadableNoticeText key, AppLanguage language,
+                             const QStringList& arguments = {})
 {
     return tableText(kUnreadableNoticeTexts, key, language, arguments);
 }
@@ -36,12 +39,11 @@ AlertRequest unreadableDataAlert(AppLanguage language, const QList<UnreadableDat
 {
     QStringList lines;
     for (const UnreadableDataFiles::Entry& file : files) {
-        const QString where =
-            file.keptAside.isEmpty()
-                ? unreadableNoticeText(UnreadableNoticeText::willBeKeptAside, language,
-                                       {QFileInfo(file.path).fileName()})
-                : unreadableNoticeText(UnreadableNoticeText::keptAside, language,
-                                       {QFileInfo(file.keptAside).fileName()});
+        const QString where = file.keptAside.isEmpty()
+                                  ? unreadableNoticeText(UnreadableNoticeText::willBeKeptAside, language,
+                                                         {QFileInfo(file.path).fileName()})
+                                  : unreadableNoticeText(UnreadableNoticeText::keptAside, language,
+                                                         {QFileInfo(file.keptAside).fileName()});
         lines.append(file.problem.text(language) + QLatin1Char('\n') + where);
     }
     AlertRequest request;
@@ -64,7 +66,8 @@ UnreadableDataNotice::UnreadableDataNotice(AlertPresenter& alerts, QStringList f
     connect(&m_soon, &QTimer::timeout, this, &UnreadableDataNotice::tell);
     // Stores may report from worker threads: the alert is started on this object's thread.
     UnreadableDataFiles::shared().setListener([this] {
-        QMetaObject::invokeMethod(this, [this] { m_soon.start(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_soon.start(); }, Qt::QueuedConnection);
     });
 }
 
@@ -101,7 +104,8 @@ void UnreadableDataNotice::tell()
         if (!box || !box->isVisible()) {
             return;
         }
-        qInfo().noquote() << QStringLiteral("Quorlin: alert drawn: %1 | %2").arg(box->text(), box->informativeText());
+        qInfo().noquote()
+            << QStringLiteral("Quorlin: alert drawn: %1 | %2").arg(box->text(), box->informativeText());
         const QString folder = qEnvironmentVariable("QUORLIN_LAUNCHER_PICTURES");
         if (!folder.isEmpty() && box->grab().save(QDir(folder).filePath(QStringLiteral("alert.png")))) {
             qInfo().noquote() << QStringLiteral("Quorlin: alert picture saved");

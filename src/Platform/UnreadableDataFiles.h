@@ -3,8 +3,8 @@
 #include "Models/FileProblem.h"
 
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <mutex>

@@ -19,8 +19,8 @@ class UnreadableDataEndToEndTest : public TemporaryHomeTest {};
 QStringList unreadableDataCopies(const QString& folder, const QString& name)
 {
     QStringList found;
-    for (const QFileInfo& entry : QDir(folder).entryInfoList({name, name + ".unreadable-*"}, QDir::AllEntries |
-                                                             QDir::System | QDir::Hidden)) {
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(
+             {name, name + ".unreadable-*"}, QDir::AllEntries | QDir::System | QDir::Hidden)) {
         found.append(entry.fileName());
     }
     return found;
@@ -44,14 +44,16 @@ TEST_F(UnreadableDataEndToEndTest, UnreadableDataFilesAreToldOnceAndKeptAside)
         const QString folder = m_home.dataFolder();
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        m_home.writeFile(".config/Quorlin/preferences.json",
-                         QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
-                             .arg(language.code)
-                             .toUtf8());
+        m_home.writeFile(
+            ".config/Quorlin/preferences.json",
+            QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
+                .arg(language.code)
+                .toUtf8());
         const QByteArray damaged = R"({"schemaVersion": 1, "websites": [{"name": "Mine", )";
         m_home.writeFile(QDir(m_home.home()).relativeFilePath(folder + "/websites.json"), damaged);
-        ASSERT_EQ(::symlink("quick-commands.json", QFile::encodeName(folder + "/quick-commands.json").constData()),
-                  0);
+        ASSERT_EQ(
+            ::symlink("quick-commands.json", QFile::encodeName(folder + "/quick-commands.json").constData()),
+            0);
         QFile::remove(m_home.home() + "/alert.png");
 
         RunningQuorlin quorlin(x, m_home);
@@ -60,8 +62,10 @@ TEST_F(UnreadableDataEndToEndTest, UnreadableDataFilesAreToldOnceAndKeptAside)
             << quorlin.output().toStdString();
         ASSERT_TRUE(quorlin.waitForText("Quorlin: alert picture saved")) << quorlin.output().toStdString();
         // One alert for both files.
-        ASSERT_TRUE(quorlin.waitForText("telling the user of unreadable data: ")) << quorlin.output().toStdString();
-        const QString told = quorlin.output().section("telling the user of unreadable data: ", 1).section('\n', 0, 0);
+        ASSERT_TRUE(quorlin.waitForText("telling the user of unreadable data: "))
+            << quorlin.output().toStdString();
+        const QString told =
+            quorlin.output().section("telling the user of unreadable data: ", 1).section('\n', 0, 0);
         EXPECT_TRUE(told.contains("quick-commands.json")) << told.toStdString();
         EXPECT_TRUE(told.contains("websites.json")) << told.toStdString();
         EXPECT_EQ(quorlin.output().count("telling the user of unreadable data"), 1);
