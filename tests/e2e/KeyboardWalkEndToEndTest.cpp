@@ -133,6 +133,44 @@ protected:
         return started;
     }
 
+    // The focus rings pictured in one language: a tool button, the tab switched, the websites'
+    // fetch-all button and a call word's ×.
+    void pictureFocusRings(const QString& language)
+    {
+        m_home.writeFile(
+            ".config/Quorlin/preferences.json",
+            QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
+                .arg(language)
+                .toUtf8());
+        RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+        ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+        const auto picture = [&](const QString& name) {
+            QThread::msleep(300);
+            EXPECT_TRUE(e2e::saveScreen(
+                m_x.display(),
+                QStringLiteral("%1/focus-%2-%3.png").arg(e2e::screenshotsFolder(), name, language)));
+        };
+        ASSERT_TRUE(tabTo(quorlin, "- QToolButton").endsWith(" shown"));
+        picture("tool-button");
+        ASSERT_TRUE(key("shift+Tab"));
+        // From the sidebar into a page scrolled down: the page scrolls to the control.
+        ASSERT_TRUE(tabTo(quorlin, "settings-category-basic ").endsWith(" shown"));
+        ASSERT_TRUE(pressAndReadFocus(quorlin, "Right").startsWith("settings-category-history "));
+        ASSERT_TRUE(
+            pressAndReadFocus(quorlin, "space").startsWith("settings-category-history QPushButton shown"));
+        picture("settings-tab-switched");
+
+        ASSERT_TRUE(quorlin.clickControl("settings-sidebar-websites"));
+        ASSERT_TRUE(quorlin.waitForText("settings page websites focus settings-sidebar-websites"));
+        ASSERT_TRUE(tabTo(quorlin, "website-fetch-all-icons ").endsWith(" shown"));
+        picture("bulk-fetch");
+
+        ASSERT_TRUE(quorlin.clickControl("settings-sidebar-scheduling"));
+        ASSERT_TRUE(quorlin.waitForText("settings page scheduling focus settings-sidebar-scheduling"));
+        ASSERT_TRUE(tabTo(quorlin, "callWordRemove-").endsWith(" shown"));
+        picture("call-word-remove");
+    }
+
     bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
     {
         for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(50)) {
@@ -417,42 +455,14 @@ TEST_F(KeyboardWalkEndToEndTest, RenamingEndsWithTheKeyboardOnTheList)
 
 // Pictures of controls with the keyboard on them, reached by Tab: a call word's ×, the websites'
 // bulk icon fetch, a tool button, and the settings page after its tab was switched; in both languages.
-TEST_F(KeyboardWalkEndToEndTest, PicturesOfTheFocusRings)
+TEST_F(KeyboardWalkEndToEndTest, PicturesOfTheFocusRingsInJapanese)
 {
-    for (const QString language : {"ja", "en"}) {
-        m_home.writeFile(
-            ".config/Quorlin/preferences.json",
-            QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
-                .arg(language)
-                .toUtf8());
-        RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
-        ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
-        const auto picture = [&](const QString& name) {
-            QThread::msleep(300);
-            EXPECT_TRUE(e2e::saveScreen(
-                m_x.display(),
-                QStringLiteral("%1/focus-%2-%3.png").arg(e2e::screenshotsFolder(), name, language)));
-        };
-        ASSERT_TRUE(tabTo(quorlin, "- QToolButton").endsWith(" shown"));
-        picture("tool-button");
-        ASSERT_TRUE(key("shift+Tab"));
-        // From the sidebar into a page scrolled down: the page scrolls to the control.
-        ASSERT_TRUE(tabTo(quorlin, "settings-category-basic ").endsWith(" shown"));
-        ASSERT_TRUE(pressAndReadFocus(quorlin, "Right").startsWith("settings-category-history "));
-        ASSERT_TRUE(
-            pressAndReadFocus(quorlin, "space").startsWith("settings-category-history QPushButton shown"));
-        picture("settings-tab-switched");
+    pictureFocusRings(QStringLiteral("ja"));
+}
 
-        ASSERT_TRUE(quorlin.clickControl("settings-sidebar-websites"));
-        ASSERT_TRUE(quorlin.waitForText("settings page websites focus settings-sidebar-websites"));
-        ASSERT_TRUE(tabTo(quorlin, "website-fetch-all-icons ").endsWith(" shown"));
-        picture("bulk-fetch");
-
-        ASSERT_TRUE(quorlin.clickControl("settings-sidebar-scheduling"));
-        ASSERT_TRUE(quorlin.waitForText("settings page scheduling focus settings-sidebar-scheduling"));
-        ASSERT_TRUE(tabTo(quorlin, "callWordRemove-").endsWith(" shown"));
-        picture("call-word-remove");
-    }
+TEST_F(KeyboardWalkEndToEndTest, PicturesOfTheFocusRingsInEnglish)
+{
+    pictureFocusRings(QStringLiteral("en"));
 }
 
 // "Quorlinの設定" chosen from the launcher while the window is open, with the keyboard on a page's
