@@ -19,23 +19,23 @@ AliasRowsField::AliasRowsField(AppLanguage language, QWidget* parent) : QWidget(
     m_rows = new QVBoxLayout;
     m_rows->setSpacing(6);
     column->addLayout(m_rows);
-    auto* add = new QPushButton(SymbolIcons::icon(QStringLiteral("plus")),
-                                siteText(SiteText::addAlias, language), this);
-    add->setObjectName(QStringLiteral("alias-add"));
-    connect(add, &QPushButton::clicked, this, &AliasRowsField::addRequested);
+    m_add = new QPushButton(SymbolIcons::icon(QStringLiteral("plus")), siteText(SiteText::addAlias, language),
+                            this);
+    m_add->setObjectName(QStringLiteral("alias-add"));
+    connect(m_add, &QPushButton::clicked, this, &AliasRowsField::addRequested);
     auto* addRow = new QHBoxLayout;
-    addRow->addWidget(add);
+    addRow->addWidget(m_add);
     addRow->addStretch(1);
     column->addLayout(addRow);
 }
 
 void AliasRowsField::setRows(const QList<AliasRow>& rows)
 {
+    // The rows are made after "別名を追加": they go before it in the Tab order, where they are seen.
     FocusHandover handover(this);
-    for (QWidget* widget : std::as_const(m_rowWidgets)) {
-        handover.retire(widget);
-    }
-    m_rowWidgets.clear();
+    handover.setFallback(m_add);
+    handover.setTabOrderBefore(m_add);
+    handover.retire(m_rows);
     m_fields.clear();
     m_ids.clear();
     for (const AliasRow& alias : rows) {
@@ -64,7 +64,6 @@ void AliasRowsField::setRows(const QList<AliasRow>& rows)
         connect(field, &QLineEdit::returnPressed, this, [this, id] { emit rowSubmitted(id); });
         connect(remove, &QToolButton::clicked, this, [this, id] { emit removeRequested(id); });
         m_rows->addWidget(row);
-        m_rowWidgets.append(row);
         m_fields.append(field);
         m_ids.append(id);
     }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 // The alias fields of an editor: one field per row with a remove button, and "別名を追加" below.
@@ -55,7 +56,7 @@ private:
 
     AppLanguage m_language;
     QVBoxLayout* m_rows;
-    QList<QWidget*> m_rowWidgets;
+    QPushButton* m_add;
     QList<QLineEdit*> m_fields;
     QList<QUuid> m_ids;
 };

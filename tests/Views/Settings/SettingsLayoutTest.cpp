@@ -242,4 +242,35 @@ TEST(SettingsSaveBarTest, StatusLineShowsOnlyWithAStatusAndReturnSavesOnlyWhenEn
     EXPECT_EQ(closes, 1);
 }
 
+// Alias rows made again (a row added or removed) come in the Tab order where they are seen: after
+// the control above the field and before "別名を追加", and Tab from the last row reaches that button.
+TEST(AliasRowsFieldTest, RowsMadeAgainComeInTheTabOrderWhereTheyAreSeen)
+{
+    QDialog window;
+    auto* column = new QVBoxLayout(&window);
+    auto* above = new QLineEdit;
+    auto* aliases = new AliasRowsField(AppLanguage::japanese);
+    column->addWidget(above);
+    column->addWidget(aliases);
+    window.show();
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    aliases->setRows({AliasRow{first, "mail"}});
+    aliases->setRows({AliasRow{first, "mail"}, AliasRow{second, "post"}});
+    QApplication::processEvents(); // a row put into a shown layout shows a moment later
+    auto* add = aliases->findChild<QPushButton*>("alias-add");
+    ASSERT_NE(add, nullptr);
+    QStringList order;
+    QWidget* stop = above;
+    for (int i = 0; i < 5; ++i) {
+        stop = stop->nextInFocusChain();
+        while (stop->focusPolicy() == Qt::NoFocus || !stop->isVisible()) {
+            stop = stop->nextInFocusChain();
+        }
+        const auto* field = qobject_cast<QLineEdit*>(stop);
+        order << (field ? field->text() : stop->objectName());
+    }
+    EXPECT_EQ(order.join(' ').toStdString(), "mail alias-remove post alias-remove alias-add");
+}
+
 } // namespace
