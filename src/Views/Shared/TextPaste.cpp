@@ -42,6 +42,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Every event of the application passes here: the kinds a paste comes by are told first.
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
         auto* field = qobject_cast<QLineEdit*>(watched);
         if (!field || !takesPaste(*field)) {
             return false;
