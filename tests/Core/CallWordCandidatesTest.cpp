@@ -4,6 +4,11 @@
 
 #include "SearchSourceFixture.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace {
 
 class CallWordCandidatesTest : public SearchSourceTest {
@@ -107,6 +112,42 @@ TEST_F(CallWordCandidatesTest, EventsTakeTheWrittenTimeAndDuration)
         EXPECT_EQ(draft.startDate, c.start) << c.query.toStdString();
         EXPECT_EQ(draft.endDate, c.end) << c.query.toStdString();
         EXPECT_EQ(draft.isAllDay, c.allDay) << c.query.toStdString();
+    }
+}
+
+// The README's examples of reminders and events, read as a new install reads them: each has the
+// time it was written with, and an event the length it was written with.
+TEST_F(CallWordCandidatesTest, TheReadmesScheduleExamplesKeepTheirTimeAndLength)
+{
+    QFile readme(QStringLiteral(QUORLIN_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    QStringList examples;
+    auto spans = QRegularExpression(QStringLiteral("`([rc] [^`]+)`")).globalMatch(text);
+    while (spans.hasNext()) {
+        examples.append(spans.next().captured(1));
+    }
+    const auto written = [&examples](QChar word) {
+        return std::any_of(examples.cbegin(), examples.cend(),
+                           [word](const QString& example) { return example.startsWith(word); });
+    };
+    ASSERT_TRUE(written(QLatin1Char('r')) && written(QLatin1Char('c'))) << examples.join(", ").toStdString();
+    for (const QString& example : examples) {
+        const auto candidate = row(example);
+        ASSERT_TRUE(candidate) << example.toStdString();
+        if (example.startsWith(QLatin1Char('c'))) {
+            const auto& draft = actionAs<CandidateActions::CreateCalendarEvent>(candidate->action).draft;
+            EXPECT_FALSE(draft.isAllDay) << example.toStdString();
+            const auto hours = QRegularExpression(QStringLiteral("(\\d+)時間")).match(example);
+            if (hours.hasMatch()) {
+                EXPECT_EQ(draft.startDate.secsTo(draft.endDate), hours.captured(1).toInt() * 3600)
+                    << example.toStdString();
+            }
+        } else {
+            const auto& draft = actionAs<CandidateActions::CreateReminder>(candidate->action).draft;
+            EXPECT_TRUE(draft.dueDate) << example.toStdString();
+            EXPECT_FALSE(draft.isAllDay) << example.toStdString();
+        }
     }
 }
 
