@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
 
 namespace {
 
@@ -29,6 +28,12 @@ protected:
     }
 
     bool key(const QString& name) { return runXdotool(m_x.display(), {"key", name}); }
+    // Tab, and the program saying where the keyboard went: it has handled every key before.
+    bool movesOn(RunningQuorlin& quorlin)
+    {
+        const qsizetype from = quorlin.output().size();
+        return key("Tab") && quorlin.waitForTextFrom(QStringLiteral("Quorlin: settings focus "), from);
+    }
     bool type(const QString& text) { return runXdotool(m_x.display(), {"type", "--delay", "40", text}); }
 
     XvfbSession m_x;
@@ -51,33 +56,31 @@ TEST_F(SchedulingSettingsEndToEndTest, ReturnInACallWordFieldAddsTheWordAndSaves
     // Nothing unsaved: the word goes into the page's draft.
     ASSERT_TRUE(type("zq"));
     ASSERT_TRUE(key("Return"));
-    QThread::msleep(500);
     // Unsaved edits now: the next word is added too, and the page is still not saved.
     ASSERT_TRUE(type("zr"));
     ASSERT_TRUE(key("Return"));
-    QThread::msleep(500);
     // An empty field explains itself rather than saving.
     ASSERT_TRUE(key("Return"));
-    QThread::msleep(500);
+    // The keyboard moving on says that the program has taken every key before it.
+    ASSERT_TRUE(movesOn(quorlin)) << quorlin.output().toStdString();
     e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/scheduling-call-word-return-ja.png");
     EXPECT_EQ(storedCalendarWords(), before) << "Return in the field saved the page";
 
     // Save stores both words.
     ASSERT_TRUE(quorlin.clickControl("scheduling-save", shown)) << quorlin.output().toStdString();
-    EXPECT_TRUE(storedCalendarWords().contains("\"zq\"")) << storedCalendarWords().toStdString();
-    EXPECT_TRUE(storedCalendarWords().contains("\"zr\"")) << storedCalendarWords().toStdString();
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return storedCalendarWords().contains("\"zq\"") && storedCalendarWords().contains("\"zr\"");
+    })) << storedCalendarWords().toStdString();
 
     // Out of the field, Return is the page's save again.
     ASSERT_TRUE(quorlin.clickControl("call-word-field-calendar", shown));
     ASSERT_TRUE(type("zs"));
     ASSERT_TRUE(key("Return"));
-    QThread::msleep(300);
+    ASSERT_TRUE(movesOn(quorlin)) << quorlin.output().toStdString();
     EXPECT_FALSE(storedCalendarWords().contains("\"zs\""));
-    ASSERT_TRUE(key("Tab"));
-    QThread::msleep(300);
     ASSERT_TRUE(key("Return"));
-    QThread::msleep(800);
-    EXPECT_TRUE(storedCalendarWords().contains("\"zs\"")) << storedCalendarWords().toStdString();
+    EXPECT_TRUE(e2e::waitUntil([&] { return storedCalendarWords().contains("\"zs\""); }))
+        << storedCalendarWords().toStdString();
 }
 
 } // namespace
