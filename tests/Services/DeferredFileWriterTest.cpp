@@ -165,7 +165,8 @@ TEST_F(DeferredFileWriterTest, AFailedWriteWaitsUntilTheNextChangeTheRetryOrTheQ
             ASSERT_TRUE(eventually([&] { return m_state.encodings >= 3; }, 5000));
             const std::lock_guard lock(m_state.log);
             for (std::size_t i = 1; i < m_state.encodedAt.size(); ++i) {
-                EXPECT_GE(m_state.encodedAt[i] - m_state.encodedAt[i - 1], std::chrono::milliseconds(retryMs * 9 / 10))
+                EXPECT_GE(m_state.encodedAt[i] - m_state.encodedAt[i - 1],
+                          std::chrono::milliseconds(retryMs * 9 / 10))
                     << "try " << i + 1;
             }
         }

@@ -37,7 +37,8 @@ public:
     qsizetype count(const QString& part) const
     {
         const std::lock_guard lock(s_mutex);
-        return std::count_if(s_lines.cbegin(), s_lines.cend(), [&part](const QString& line) { return line.contains(part); });
+        return std::count_if(s_lines.cbegin(), s_lines.cend(),
+                             [&part](const QString& line) { return line.contains(part); });
     }
 
 private:

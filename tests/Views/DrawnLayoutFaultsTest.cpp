@@ -1,5 +1,5 @@
-#include "Views/Shared/DrawnLayout.h"
 #include "Support/ViewTestHelpers.h"
+#include "Views/Shared/DrawnLayout.h"
 #include "Views/Shared/ElidedLabel.h"
 
 #include <gtest/gtest.h>
@@ -53,13 +53,20 @@ std::vector<PlantedCase> plantedCases()
          },
          nullptr, "at 60,60 80x80, outside 0,0 100x100"},
         {"TallerThanAPaneThatDoesNotScroll",
-         [](QWidget& window) { plantedPane(window, {100, 400}, Qt::ScrollBarAlwaysOff); }, nullptr,
-         "400 tall in a pane 100 tall that does not scroll down"},
+         [](QWidget& window) {
+             plantedPane(window, {100, 400}, Qt::ScrollBarAlwaysOff);
+         },
+         nullptr, "400 tall in a pane 100 tall that does not scroll down"},
         {"WiderThanAPaneThatDoesNotScroll",
-         [](QWidget& window) { plantedPane(window, {400, 50}, Qt::ScrollBarAlwaysOff); }, nullptr,
-         "400 wide in a pane 150 wide that does not scroll across"},
+         [](QWidget& window) {
+             plantedPane(window, {400, 50}, Qt::ScrollBarAlwaysOff);
+         },
+         nullptr, "400 wide in a pane 150 wide that does not scroll across"},
         {"LargerThanAPaneThatScrolls",
-         [](QWidget& window) { plantedPane(window, {400, 400}, Qt::ScrollBarAlwaysOn); }, nullptr, nullptr},
+         [](QWidget& window) {
+             plantedPane(window, {400, 400}, Qt::ScrollBarAlwaysOn);
+         },
+         nullptr, nullptr},
         {"OneLineLabelNarrowerThanItsText",
          [text](QWidget& window) {
              auto* label = new QLabel(text, &window);
@@ -147,8 +154,10 @@ TEST_P(DrawnLayoutFaultsTest, NamesThePlantedFaultAndNoOther)
         return;
     }
     ASSERT_EQ(faults.size(), 1) << described.join('\n').toStdString();
-    EXPECT_TRUE(faults.first().control.startsWith(QStringLiteral("planted"))) << described.first().toStdString();
-    EXPECT_TRUE(faults.first().reason.contains(QString::fromLatin1(c.reason))) << described.first().toStdString();
+    EXPECT_TRUE(faults.first().control.startsWith(QStringLiteral("planted")))
+        << described.first().toStdString();
+    EXPECT_TRUE(faults.first().reason.contains(QString::fromLatin1(c.reason)))
+        << described.first().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Planted, DrawnLayoutFaultsTest, testing::ValuesIn(plantedCases()),

@@ -88,8 +88,9 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
     ASSERT_TRUE(click(quorlin, "alias-field")) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "scribble"}));
     ASSERT_TRUE(click(quorlin, "application-save")) << quorlin.output().toStdString();
-    EXPECT_TRUE(e2e::waitUntil(
-        [&] { return readWholeFile(m_home.dataFolder() + "/application-aliases.json").contains("scribble"); }));
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return readWholeFile(m_home.dataFolder() + "/application-aliases.json").contains("scribble");
+    }));
 
     ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--name", "Quorlin 設定", "windowunmap"}));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
