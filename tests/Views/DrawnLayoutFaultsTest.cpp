@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include <QLabel>
 #include <QPushButton>
@@ -44,9 +45,21 @@ QScrollArea* plantedPane(QWidget& window, QSize content, Qt::ScrollBarPolicy pol
     return pane;
 }
 
+// A control of kind `Control` showing the long text at `place`, wrapping where asked.
+template <typename Control> std::function<void(QWidget&)> plantText(QRect place, bool wrap = false)
+{
+    return [place, wrap](QWidget& window) {
+        auto* control = new Control(QString::fromLatin1(kDrawnLongText), &window);
+        control->setObjectName(QStringLiteral("planted"));
+        control->setGeometry(place);
+        if constexpr (std::is_base_of_v<QLabel, Control>) {
+            control->setWordWrap(wrap);
+        }
+    };
+}
+
 std::vector<PlantedCase> plantedCases()
 {
-    const QString text = QString::fromLatin1(kDrawnLongText);
     return {
         {"ControlOutsideItsHolder",
          [](QWidget& window) {
@@ -72,63 +85,14 @@ std::vector<PlantedCase> plantedCases()
              plantedPane(window, {400, 400}, Qt::ScrollBarAlwaysOn);
          },
          nullptr, nullptr},
-        {"OneLineLabelNarrowerThanItsText",
-         [text](QWidget& window) {
-             auto* label = new QLabel(text, &window);
-             label->setObjectName(QStringLiteral("planted"));
-             label->setGeometry(0, 0, 40, 30);
-         },
-         nullptr, "needs "},
-        {"OneLineLabelLowerThanItsText",
-         [text](QWidget& window) {
-             auto* label = new QLabel(text, &window);
-             label->setObjectName(QStringLiteral("planted"));
-             label->setGeometry(0, 0, 390, 4);
-         },
-         nullptr, "needs "},
-        {"OneLineLabelWideEnough",
-         [text](QWidget& window) {
-             auto* label = new QLabel(text, &window);
-             label->setObjectName(QStringLiteral("planted"));
-             label->setGeometry(0, 0, 390, 40);
-         },
-         nullptr, nullptr},
-        {"WrappedLabelLowerThanItsLines",
-         [text](QWidget& window) {
-             auto* label = new QLabel(text, &window);
-             label->setObjectName(QStringLiteral("planted"));
-             label->setWordWrap(true);
-             label->setGeometry(0, 0, 80, 16);
-         },
-         nullptr, "wraps to "},
-        {"WrappedLabelTallEnough",
-         [text](QWidget& window) {
-             auto* label = new QLabel(text, &window);
-             label->setObjectName(QStringLiteral("planted"));
-             label->setWordWrap(true);
-             label->setGeometry(0, 0, 80, 190);
-         },
-         nullptr, nullptr},
-        {"ButtonNarrowerThanItsText",
-         [text](QWidget& window) {
-             auto* button = new QPushButton(text, &window);
-             button->setObjectName(QStringLiteral("planted"));
-             button->setGeometry(0, 0, 40, 30);
-         },
-         nullptr, "wide but is 40"},
-        {"CutLabelWithItsTextAsTooltip",
-         [text](QWidget& window) {
-             auto* label = new ElidedLabel(text, &window);
-             label->setObjectName(QStringLiteral("planted"));
-             label->setGeometry(0, 0, 60, 30);
-         },
-         nullptr, nullptr},
-        {"CutLabelWithoutTooltip",
-         [text](QWidget& window) {
-             auto* label = new ElidedLabel(text, &window);
-             label->setObjectName(QStringLiteral("planted"));
-             label->setGeometry(0, 0, 60, 30);
-         },
+        {"OneLineLabelNarrowerThanItsText", plantText<QLabel>({0, 0, 40, 30}), nullptr, "needs "},
+        {"OneLineLabelLowerThanItsText", plantText<QLabel>({0, 0, 390, 4}), nullptr, "needs "},
+        {"OneLineLabelWideEnough", plantText<QLabel>({0, 0, 390, 40}), nullptr, nullptr},
+        {"WrappedLabelLowerThanItsLines", plantText<QLabel>({0, 0, 80, 16}, true), nullptr, "wraps to "},
+        {"WrappedLabelTallEnough", plantText<QLabel>({0, 0, 80, 190}, true), nullptr, nullptr},
+        {"ButtonNarrowerThanItsText", plantText<QPushButton>({0, 0, 40, 30}), nullptr, "wide but is 40"},
+        {"CutLabelWithItsTextAsTooltip", plantText<ElidedLabel>({0, 0, 60, 30}), nullptr, nullptr},
+        {"CutLabelWithoutTooltip", plantText<ElidedLabel>({0, 0, 60, 30}),
          [](QWidget& window) { window.findChild<QWidget*>(QStringLiteral("planted"))->setToolTip({}); },
          "cut with no tooltip"},
     };
