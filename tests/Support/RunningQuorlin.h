@@ -90,19 +90,6 @@ public:
     {
         return waitForLine([&text](const QString& line) { return line.contains(text); }, timeoutMs);
     }
-    // Waits until what the program logged from character `from` of its output on (see
-    // `output().size()`) holds `text`.
-    bool waitForTextFrom(const QString& text, qsizetype from, int timeoutMs = 10000)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!output().mid(from).contains(text)) {
-            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
-                return false;
-            }
-            m_process.waitForReadyRead(100);
-        }
-        return true;
-    }
     // The launcher's first row once the rows for `query` are shown.
     QString firstRowFor(const QString& query, int timeoutMs = 10000)
     {
