@@ -8,6 +8,7 @@
 #include "Platform/DataWriteGate.h"
 #include "Platform/Linux/SystemShortcutReader.h"
 #include "Services/UpdateDataBackupTask.h"
+#include "Support/Eventually.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
 #include "Support/ViewTestHelpers.h"
@@ -197,7 +198,7 @@ TEST_F(AppDelegateTest, TheClashNoticeComesAfterLaunchAndItsAnswersAct)
     auto delegate = launch();
     EXPECT_TRUE(m_alerts.isEmpty());
 
-    QTest::qWait(1700);
+    ASSERT_TRUE(eventually([&] { return !m_alerts.isEmpty(); }));
     ASSERT_EQ(m_alerts.size(), 1);
     const SystemShortcutConflictPolicy::Conflict spotlight{64, QStringLiteral("Spotlight検索を表示"),
                                                            QStringLiteral("Show Spotlight search")};

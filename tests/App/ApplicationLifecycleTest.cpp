@@ -1,6 +1,7 @@
 #include "App/ApplicationLifecycleController.h"
 #include "Platform/Linux/SingleInstanceLock.h"
 #include "Services/LaunchAtLoginService.h"
+#include "Support/Eventually.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +93,10 @@ TEST(SingleInstanceTest, OnlyTheExactActivateMessageCounts)
         ASSERT_TRUE(socket.waitForConnected(1000));
         socket.write(message);
         socket.waitForBytesWritten(1000);
-        QTest::qWait(100);
         socket.disconnectFromServer();
+        // The server has read all that came and let the connection go.
+        ASSERT_TRUE(eventually([&] { return running.findChildren<QLocalSocket*>().isEmpty(); }));
     }
-    QTest::qWait(100);
     EXPECT_EQ(activated.count(), 0);
 }
 

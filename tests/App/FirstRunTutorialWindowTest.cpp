@@ -2,6 +2,7 @@
 #include "App/LauncherPanelController.h"
 #include "App/SettingsWindowController.h"
 #include "Models/AppSettings.h"
+#include "Support/Eventually.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
 #include "Views/Onboarding/FirstRunTutorialSheet.h"
@@ -93,8 +94,8 @@ TEST_F(FirstRunTutorialWindowTest, GuidePageShowsTheTutorialAgainAndLeadsToTheSe
     EXPECT_EQ(badges[2]->text(), "キー操作：許可済み");
     EXPECT_EQ(badges[2]->state(), SettingsStatusBadge::State::done);
     m_fakes.trust->trusted = false;
-    QTest::qWait(1700);
-    EXPECT_EQ(badges[2]->text(), "キー操作：未許可");
+    EXPECT_TRUE(eventually([&] { return badges[2]->text() == "キー操作：未許可"; }))
+        << badges[2]->text().toStdString();
 
     const QList<QLabel*> titles = guide->findChildren<QLabel*>("guide-release-title");
     ASSERT_EQ(titles.size(), 17);

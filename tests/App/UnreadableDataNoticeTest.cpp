@@ -1,12 +1,12 @@
 #include "App/UnreadableDataNotice.h"
 #include "Platform/DataFile.h"
+#include "Support/Eventually.h"
 #include "Support/FakeAlertPresenter.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QTest>
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(UnreadableDataNoticeTest, EachUnreadableFileIsToldOnceInOneAlertPerFinding)
     findUnreadable(folder, "quick-commands.json");
     findUnreadable(folder, "snippets.json");
     findUnreadable(other.dataFolder(), "dock.json");
-    QTest::qWait(400);
+    ASSERT_TRUE(afterTimersDueWithin(400)); // the notice's pause after a finding is over
     EXPECT_TRUE(alerts.shown.isEmpty()) << "nothing before start-up is over";
 
     notice.start();
@@ -47,7 +47,7 @@ TEST(UnreadableDataNoticeTest, EachUnreadableFileIsToldOnceInOneAlertPerFinding)
 
     findUnreadable(folder, "snippets.json");
     findUnreadable(folder, "websites.json");
-    QTest::qWait(600);
+    ASSERT_TRUE(eventually([&] { return alerts.shown.size() >= 2; }));
     ASSERT_EQ(alerts.shown.size(), 2);
     EXPECT_TRUE(alerts.shown.last().detail.contains("websites.json"));
     EXPECT_FALSE(alerts.shown.last().detail.contains("snippets.json"));

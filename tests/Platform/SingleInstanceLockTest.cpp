@@ -37,9 +37,13 @@ TEST_F(SingleInstanceLockTest, AMessageSplitAcrossReadsStillActivates)
 {
     QSignalSpy activated(&m_running, &SingleInstanceLock::activationRequested);
     const auto socket = connected();
+    // The server's end of the connection: once it says bytes came, the server has read them (it
+    // is told first).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return serverSideConnections() == 1; }, 1000));
+    QSignalSpy read(m_running.findChild<QLocalSocket*>(), &QLocalSocket::readyRead);
     socket->write("acti");
     socket->flush();
-    QTest::qWait(100);
+    ASSERT_TRUE(read.wait(1000));
     EXPECT_EQ(activated.count(), 0);
     socket->write("vate\n");
     socket->flush();

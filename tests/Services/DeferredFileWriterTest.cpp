@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -26,13 +27,16 @@ struct DeferredWriterState {
     std::atomic<int> encodings{0};
     std::mutex log;
     QList<int> written; // versions in the order they were encoded
+    std::vector<std::chrono::steady_clock::time_point> encodedAt;
     std::atomic<bool> holdFirst{false};
     std::atomic<bool> firstStarted{false};
     std::atomic<bool> released{false};
+    int snapshots = 0; // states handed over, on the main thread
 
     DeferredFileWriter::Snapshot snapshot()
     {
         return [this] {
+            ++snapshots;
             const int taken = version;
             return [this, taken] {
                 if (holdFirst.exchange(false)) {
@@ -41,9 +45,10 @@ struct DeferredWriterState {
                         std::this_thread::sleep_for(std::chrono::milliseconds(2));
                     }
                 }
-                ++encodings;
                 const std::lock_guard lock(log);
+                ++encodings;
                 written.append(taken);
+                encodedAt.push_back(std::chrono::steady_clock::now());
                 return QByteArray::number(taken);
             };
         };
@@ -116,7 +121,8 @@ TEST_F(DeferredFileWriterTest, AWriteFinishingLateNeverReplacesALaterState)
     ASSERT_TRUE(eventually([&] { return m_state.firstStarted.load(); }, 5000));
     m_state.version = 2;
     writer.schedule();
-    QTest::qWait(50); // version 2 is handed over and waits behind version 1
+    // Version 2 is handed over and waits behind version 1.
+    ASSERT_TRUE(eventually([&] { return m_state.snapshots == 2; }, 5000));
     m_state.version = 3;
     writer.schedule();
     std::thread release([this] {
@@ -126,7 +132,8 @@ TEST_F(DeferredFileWriterTest, AWriteFinishingLateNeverReplacesALaterState)
     writer.flush();
     release.join();
     EXPECT_EQ(contents(), QByteArray("3"));
-    QTest::qWait(100);
+    // Once nothing waits and nothing is being written, nothing can write the file any more.
+    ASSERT_TRUE(eventually([&] { return !writer.isPending(); }, 5000));
     EXPECT_EQ(contents(), QByteArray("3"));
     const std::lock_guard lock(m_state.log);
     EXPECT_EQ(m_state.written, (QList<int>{1, 3}))
@@ -143,19 +150,34 @@ TEST_F(DeferredFileWriterTest, AFailedWriteWaitsUntilTheNextChangeTheRetryOrTheQ
         QDir(path()).removeRecursively();
         QFile::remove(path());
         m_state.encodings = 0;
+        m_state.encodedAt.clear();
         DeferredFileWriter writer(m_file, "state", m_state.snapshot(), 10);
-        writer.setRetryInterval(then == Then::retryTimer ? 100 : 60'000);
+        const int retryMs = then == Then::retryTimer ? 100 : 60'000;
+        writer.setRetryInterval(retryMs);
         ASSERT_TRUE(QDir().mkpath(path() + "/inside")); // a folder where the file should be
         m_state.version = 1;
         writer.schedule();
         testing::internal::CaptureStderr();
         ASSERT_TRUE(eventually([&] { return m_state.encodings >= 1; }, 5000));
-        QTest::qWait(then == Then::retryTimer ? 450 : 50); // the retries fail as long as the folder is there
+        if (then == Then::retryTimer) {
+            // The retries fail as long as the folder is there, each a retry interval after the last
+            // (a coarse timer may fire up to 5% early): never in a loop.
+            ASSERT_TRUE(eventually([&] { return m_state.encodings >= 3; }, 5000));
+            const std::lock_guard lock(m_state.log);
+            for (std::size_t i = 1; i < m_state.encodedAt.size(); ++i) {
+                EXPECT_GE(m_state.encodedAt[i] - m_state.encodedAt[i - 1],
+                          std::chrono::milliseconds(retryMs * 9 / 10))
+                    << "try " << i + 1;
+            }
+        }
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find("Quorlin: unable to persist state: "), std::string::npos) << log;
         EXPECT_EQ(log.find("unable to persist", log.find("unable to persist") + 1), std::string::npos)
             << "a retry failing the same way is not logged again: " << log;
         EXPECT_TRUE(writer.isPending());
+        if (then != Then::retryTimer) {
+            EXPECT_EQ(m_state.encodings, 1) << "no try again before the retry interval or a change";
+        }
         ASSERT_TRUE(QDir(path()).removeRecursively());
 
         switch (then) {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTimeZone>
 
 namespace {
@@ -184,7 +184,9 @@ TEST_F(FileSearchServiceTest, OnlyTheNewestRequestIsAnswered)
     service.search({"alpha", {scope}, {}, {}, true, true, std::nullopt, 10}, record);
     service.search({"beta", {scope}, {}, {}, true, true, std::nullopt, 10}, record);
     ASSERT_TRUE(eventually([&] { return answers.size() == 1; }, 5000)) << answers.size();
-    QTest::qWait(50);
+    // Every request has run and every answer it sent has been handled.
+    service.waitForIdle();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(answers, QList<QStringList>({{second}}));
     // The first may have been skipped as stale before it started; the newest always ran, last.
     ASSERT_GE(fake->requests().size(), 1);
@@ -193,7 +195,7 @@ TEST_F(FileSearchServiceTest, OnlyTheNewestRequestIsAnswered)
     service.search({"alpha", {scope}, {}, {}, true, true, std::nullopt, 10}, record);
     service.cancelPending();
     service.waitForIdle();
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(answers.size(), 1);
 }
 

@@ -12,6 +12,7 @@
 #include "Services/UsageStore.h"
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeLauncherSideEffects.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/FakeWorkflowEnvironment.h"
@@ -124,14 +125,14 @@ TEST_F(LauncherModelTest, QuittingAsksTheListedProcessRecordsNothingAndRefreshes
     EXPECT_TRUE(m_activity.buckets().isEmpty());
     EXPECT_EQ(model().statusMessage(), "Editorに終了を頼みました");
     const int scans = m_effects->runningScans;
-    QTest::qWait(LauncherModel::quitRefreshDelayMs + 200);
+    ASSERT_TRUE(eventually([&] { return m_effects->runningScans > scans; }));
     EXPECT_EQ(m_effects->runningScans, scans + 1);
 
     // Typing before the pause ends: no refresh of its own.
     model().execute(modelRow("quit:42", A::QuitApplication{42, "Editor", 0, QString()}));
     model().setQuery("終了 e");
     const int typed = m_effects->runningScans;
-    QTest::qWait(LauncherModel::quitRefreshDelayMs + 200);
+    ASSERT_TRUE(afterTimersDueWithin(LauncherModel::quitRefreshDelayMs + 200));
     EXPECT_EQ(m_effects->runningScans, typed);
 
     m_effects->quitAnswer = false;

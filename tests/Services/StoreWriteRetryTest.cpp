@@ -3,8 +3,10 @@
 #include "Services/ClipboardStore.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/FixedClock.h"
+#include "Support/LogLines.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -76,15 +77,15 @@ TEST_F(StoreWriteRetryTest, AChangeARefusedWriteCouldNotStoreIsWrittenAtQuit)
         SCOPED_TRACE(c.file);
         const QString folder = m_home.dataFolder() + "/" + c.file + "-store";
         const QString path = folder + "/" + c.file;
-        testing::internal::CaptureStderr();
+        const LogLines log;
         const std::shared_ptr<QObject> store = c.make(folder);
         // Once the store has read its file, a folder in the file's place refuses every write until
         // it goes.
         ASSERT_TRUE(QDir().mkpath(path + "/inside"));
         c.change(*store);
-        QTest::qWait(UsageStore::kWriteDelayMs + 150); // the usage file's write is tried and refused
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_NE(log.find("Quorlin: unable to persist"), std::string::npos) << log;
+        // The write is tried and refused.
+        EXPECT_TRUE(eventually([&] { return log.count("Quorlin: unable to persist") > 0; }))
+            << log.lines().join('\n').toStdString();
         ASSERT_TRUE(QDir(path).removeRecursively());
 
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });

@@ -136,7 +136,8 @@ public:
         }
     }
     // Clicks that control `count` times once the program has said where it is, then leaves the
-    // program half a second to take the clicks in.
+    // program half a second to take the clicks in: a window manager lets a click through to the
+    // program only after it has handled it itself, and a key sent meanwhile would overtake it.
     bool clickControl(const QString& name, qsizetype from = 0, int count = 1)
     {
         const std::optional<QPoint> point = controlPosition(name, from);
@@ -160,6 +161,8 @@ public:
             }
             QThread::msleep(100);
         }
+        // Nothing the program logs says when a window just shown is ready for keys: it is given
+        // a moment.
         QThread::msleep(600);
         return runXdotool(m_display, {"search", "--onlyvisible", "--name", title, "windowfocus"});
     }
@@ -275,16 +278,22 @@ private:
     QProcess m_process;
 };
 
-inline bool waitForFile(const QString& path, int timeoutMs = 5000, int pollMs = 50)
+// Looks at `condition` every `pollMs` until it holds; false when `timeoutMs` passed first.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000, int pollMs = 50)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (!QFileInfo::exists(path)) {
+    while (!condition()) {
         if (deadline.hasExpired()) {
             return false;
         }
         QThread::msleep(pollMs);
     }
     return true;
+}
+
+inline bool waitForFile(const QString& path, int timeoutMs = 5000, int pollMs = 50)
+{
+    return waitUntil([&path] { return QFileInfo::exists(path); }, timeoutMs, pollMs);
 }
 
 // A desktop entry in the home's applications folder whose program leaves a marker file when it

@@ -98,7 +98,9 @@ TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
         ASSERT_TRUE(share(quorlin, 1));
         ASSERT_TRUE(typeIntoDialog(quorlin, "コマンドを書き出す", file)) << quorlin.output().toStdString();
         ASSERT_TRUE(e2e::waitForFile(file)) << quorlin.output().toStdString();
-        QThread::msleep(500);
+        ASSERT_TRUE(e2e::waitUntil([&] {
+            return !runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", "コマンドを書き出す"});
+        }));
 
         forget(quorlin);
         ASSERT_TRUE(share(quorlin, 2));
@@ -149,7 +151,8 @@ TEST_F(BuilderEndToEndTest, ExportImportAndAnEditThatOutlivesAQuit)
     // The stored change is shown, the unsaved blank name is back among the unsaved drafts.
     ASSERT_TRUE(waitForNewText(quorlin, "builder shows \"Changed meanwhile\" unsaved 1"))
         << quorlin.output().toStdString();
-    QThread::msleep(1500); // longer than a quiet save's pause
+    // Nothing marks a quiet save that does not come: the test waits longer than its pause.
+    QThread::msleep(1500);
     EXPECT_EQ(nameOf(data, "user.shared"), "Changed meanwhile");
     EXPECT_EQ(nameOf(data, importedID), kImportedName);
     // Opening the waiting draft shows the blank name it was left with.

@@ -82,6 +82,7 @@ protected:
         if (!quorlin.waitForText(QStringLiteral("settings control %1 at").arg(name), 20000)) {
             return false;
         }
+        // The page may still move as it is laid out: the last position said within a moment counts.
         QThread::msleep(300);
         const QPoint point = *lastPosition(quorlin, name);
         return runXdotool(m_x.display(), {"mousemove", QString::number(point.x()), QString::number(point.y()),
@@ -111,6 +112,7 @@ TEST_F(DashboardEndToEndTest, PeriodShareCardAndClearingTheHistory)
     EXPECT_TRUE(
         quorlin.output().contains(QRegularExpression("dashboard-period-days30 at \\d+,\\d+ checked")));
     ASSERT_TRUE(clickControl(quorlin, "dashboard-period-days7"));
+    // A window manager lets the click through only after handling it; the Tab must not overtake it.
     QThread::msleep(500);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Tab"})); // a focus change has the controls told again
     EXPECT_TRUE(quorlin.waitForLine([](const QString& line) {
@@ -123,8 +125,7 @@ TEST_F(DashboardEndToEndTest, PeriodShareCardAndClearingTheHistory)
         << quorlin.output().toStdString();
     EXPECT_TRUE(windowNamed("シェア用カード"));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
-    QThread::msleep(800);
-    EXPECT_FALSE(windowNamed("シェア用カード"));
+    EXPECT_TRUE(e2e::waitUntil([&] { return !windowNamed("シェア用カード"); }));
 
     // The history: clearing asks first; Return answers "clear all", which empties the list and the file.
     ASSERT_TRUE(clickControl(quorlin, "settings-sidebar-settings"));
@@ -165,32 +166,30 @@ TEST_F(DashboardEndToEndTest, AShareCardNamedWithAnotherEndingIsSavedAsPNG)
         EXPECT_TRUE(quorlin.focusWindow(dialogTitle));
         EXPECT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+a"}));
         EXPECT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "30", typed}));
+        // Qt's file dialog takes the typed name in before Return.
         QThread::msleep(300);
         EXPECT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     };
 
     saveAsTyped();
+    // Whole once the dialog is gone.
     ASSERT_TRUE(e2e::waitForFile(written, 10000)) << quorlin.output().toStdString();
-    QThread::msleep(300);
-    EXPECT_FALSE(QImage(written, "PNG").isNull());
+    EXPECT_TRUE(e2e::waitUntil([&] { return !windowNamed(dialogTitle); }));
+    EXPECT_TRUE(e2e::waitUntil([&] { return !QImage(written, "PNG").isNull(); }));
     EXPECT_FALSE(QFileInfo::exists(typed)) << "PNG data written to a .jpg";
-    EXPECT_FALSE(windowNamed(dialogTitle));
 
     // Again: the file now there is asked about; Return answers "No" and the dialog stays open.
     m_home.writeFile("pic.jpg.png", "the user's own picture");
     saveAsTyped();
-    QDeadlineTimer deadline(10000);
-    while (e2e::xdotoolLines(m_x.display(), {"search", "--onlyvisible", "--name", dialogTitle}).size() < 2 &&
-           !deadline.hasExpired()) {
-        QThread::msleep(100);
-    }
-    ASSERT_EQ(e2e::xdotoolLines(m_x.display(), {"search", "--onlyvisible", "--name", dialogTitle}).size(), 2)
-        << "no question before replacing the file";
+    const auto dialogs = [&] {
+        return e2e::xdotoolLines(m_x.display(), {"search", "--onlyvisible", "--name", dialogTitle}).size();
+    };
+    ASSERT_TRUE(e2e::waitUntil([&] { return dialogs() == 2; })) << "no question before replacing the file";
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
-    QThread::msleep(800);
-    EXPECT_TRUE(windowNamed(dialogTitle));
+    // The question goes, the dialog stays; Escape then closes it without writing.
+    ASSERT_TRUE(e2e::waitUntil([&] { return dialogs() == 1; }));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
-    QThread::msleep(800);
+    EXPECT_TRUE(e2e::waitUntil([&] { return dialogs() == 0; }));
     EXPECT_EQ(readWholeFile(written), "the user's own picture");
     EXPECT_FALSE(QFileInfo::exists(typed));
 }

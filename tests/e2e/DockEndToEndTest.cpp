@@ -137,21 +137,23 @@ TEST_F(DockEndToEndTest, TabReachesAutomaticAndEscapeAsksBeforeDroppingAChange)
         ASSERT_TRUE(key("Tab"));
         ASSERT_TRUE(quorlin.waitForText("settings focus dock-mode-automatic QPushButton shown"))
             << quorlin.output().toStdString();
+        // For the picture: a window is mapped before it is painted.
         QThread::msleep(300);
         EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/dock-automatic-focused-" +
                                                        language.code + ".png"));
 
         // Space chooses it; Escape asks, and Escape in the question stays on the page.
         ASSERT_TRUE(key("space"));
+        // The choice is taken before Escape asks; nothing logged marks it.
         QThread::msleep(300);
         ASSERT_TRUE(key("Escape"));
         ASSERT_TRUE(waitFor([&] { return shown(language.question); })) << quorlin.output().toStdString();
+        // For the picture: a window is mapped before it is painted.
         QThread::msleep(300);
         EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/dock-close-question-" +
                                                        language.code + ".png"));
         ASSERT_TRUE(key("Escape"));
         ASSERT_TRUE(waitFor([&] { return !shown(language.question); }));
-        QThread::msleep(300);
         EXPECT_TRUE(shown(language.window));
         EXPECT_TRUE(
             readWholeFile(m_home.home() + "/.local/share/Quorlin Public/dock.json").contains("\"manual\""));
@@ -159,6 +161,7 @@ TEST_F(DockEndToEndTest, TabReachesAutomaticAndEscapeAsksBeforeDroppingAChange)
         // Asked again, Return saves, and the window goes.
         ASSERT_TRUE(key("ctrl+w"));
         ASSERT_TRUE(waitFor([&] { return shown(language.question); })) << quorlin.output().toStdString();
+        // Keys for the question just shown: nothing logged says when it has the keyboard.
         QThread::msleep(300);
         ASSERT_TRUE(key("Return"));
         EXPECT_TRUE(waitFor([&] { return !shown(language.window); })) << quorlin.output().toStdString();

@@ -51,21 +51,22 @@ TEST_F(FirstRunEndToEndTest, TheTutorialComesOnceOverTheSettingsWindowAndTheKeyb
                                                "windowfocus", "--sync"}));
         for (int press = 0; press < 7; ++press) {
             ASSERT_TRUE(runXdotool(m_x.display(), {"key", press < 6 ? "Return" : "space"}));
+            // Each step changes which button has the keyboard; nothing logged marks it.
             QThread::msleep(250);
         }
         ASSERT_TRUE(quorlin.waitForText("first-run tutorial finished", 10000))
             << quorlin.output().toStdString();
         EXPECT_TRUE(initialSetupRecorded());
         // The sheet and the settings window are gone; the launcher is open.
-        QThread::msleep(300);
-        EXPECT_FALSE(windowNamed("Quorlin QUICK START"));
-        EXPECT_FALSE(windowNamed("Quorlin 設定"));
+        EXPECT_TRUE(e2e::waitUntil([&] { return !windowNamed("Quorlin QUICK START"); }));
+        EXPECT_TRUE(e2e::waitUntil([&] { return !windowNamed("Quorlin 設定"); }));
         EXPECT_TRUE(quorlin.waitForPanel(true));
     }
     {
         RunningQuorlin quorlin(m_x, m_home, {}, false, true);
         ASSERT_TRUE(quorlin.process().waitForStarted(5000));
         ASSERT_TRUE(quorlin.waitForText("applications indexed", 30000)) << quorlin.output().toStdString();
+        // Nothing marks a tutorial that does not come: the test waits a while for it.
         QThread::msleep(1500);
         EXPECT_FALSE(quorlin.output().contains("first-run tutorial shown")) << quorlin.output().toStdString();
         EXPECT_FALSE(windowNamed("Quorlin QUICK START"));

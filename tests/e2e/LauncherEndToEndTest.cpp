@@ -221,6 +221,7 @@ TEST_F(LauncherEndToEndTest, HiraganaFindsAKatakanaNamedApplicationAndThePanelIs
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
     ASSERT_TRUE(quorlin.waitForPanel(true));
     ASSERT_TRUE(quorlin.waitForPanelFocus());
+    // The panel settles before the kana (borrowed keys) are typed; nothing logged marks it.
     QThread::msleep(1000);
     ASSERT_TRUE(e2e::typeText(m_x.display(), "かたか"));
     EXPECT_EQ(quorlin.firstRowFor("かたか"), "カタカナメモ") << quorlin.output().toStdString();
@@ -369,6 +370,7 @@ TEST_F(LauncherEndToEndTest, AFreshInstallMovesOffASpaceKeyTheDesktopBinds)
     EXPECT_TRUE(quorlin.output().contains("hot key optionSpace")) << quorlin.output().toStdString();
 
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    // Nothing marks a hot key press that is not taken: the test waits a while.
     QThread::msleep(500);
     EXPECT_FALSE(quorlin.panelVisible());
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "alt+space"}));

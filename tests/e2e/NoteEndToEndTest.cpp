@@ -79,7 +79,8 @@ TEST_F(NoteEndToEndTest, ANoteRowAndTheNoteCommandSaveNotes)
         }
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
         if (c.row == "Appleメモに保存") {
-            // The confirmation's default button saves.
+            // The confirmation just shown (nothing logged says when it has the keyboard): its
+            // default button saves.
             QThread::msleep(800);
             ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
         }
@@ -89,7 +90,7 @@ TEST_F(NoteEndToEndTest, ANoteRowAndTheNoteCommandSaveNotes)
         EXPECT_TRUE(texts.contains(c.saved)) << texts.join(" / ").toStdString();
         EXPECT_TRUE(quorlin.waitForText("launcher status: " + c.status)) << quorlin.output().toStdString();
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
-        QThread::msleep(300);
+        ASSERT_TRUE(quorlin.waitForPanel(false));
     }
     EXPECT_TRUE(QDir(m_home.dataFolder() + "/Notes/iCloud/Quorlin").exists());
 }
@@ -129,7 +130,7 @@ TEST_F(NoteEndToEndTest, ANoteFileHoldsTheTextExactlyAsTyped)
 
     // Two lines, broken with Shift+Return.
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
-    QThread::msleep(300);
+    ASSERT_TRUE(quorlin.waitForPanel(false));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
     ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+a", "BackSpace"}));
@@ -158,7 +159,8 @@ TEST_F(NoteEndToEndTest, ANoteFileHoldsTheTextExactlyAsTyped)
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Down"}));
     }
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
-    // The confirmation's default button saves.
+    // The confirmation just shown (nothing logged says when it has the keyboard): its default button
+    // saves.
     QThread::msleep(800);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     files = savedFiles(2);

@@ -117,6 +117,7 @@ void reachSheetTitle(PasteEndToEndBase& test, RunningQuorlin& quorlin)
     ASSERT_FALSE(quorlin.firstRowFor("c 会議 明日 15時").isEmpty()) << quorlin.output().toStdString();
     ASSERT_TRUE(test.key("Return"));
     ASSERT_TRUE(quorlin.waitForText("event editor: \"会議\"")) << quorlin.output().toStdString();
+    // Keys for the sheet just shown: nothing logged says when it has the keyboard.
     QThread::msleep(500);
 }
 
@@ -255,6 +256,7 @@ void reachBuilderRename(PasteEndToEndBase& test, RunningQuorlin& quorlin)
     ASSERT_TRUE(quorlin.clickControl("settings-sidebar-commands")) << quorlin.output().toStdString();
     ASSERT_TRUE(quorlin.waitForText("builder shows \"Note\"")) << quorlin.output().toStdString();
     ASSERT_TRUE(quorlin.clickControl("builder-row-0", 0, 2)) << quorlin.output().toStdString();
+    // Keys for the step just opened: nothing logged says when its field has the keyboard.
     QThread::msleep(500);
     (void)test;
 }
@@ -311,6 +313,7 @@ TEST_F(PastedTitleEndToEndTest, AReminderTitlePastedWithControlCharactersIsSaved
     ASSERT_FALSE(quorlin.firstRowFor("r 牛乳 明日").isEmpty()) << quorlin.output().toStdString();
     ASSERT_TRUE(key("Return"));
     ASSERT_TRUE(quorlin.waitForText("reminder editor: \"牛乳\"")) << quorlin.output().toStdString();
+    // Keys for the sheet just shown: nothing logged says when it has the keyboard.
     QThread::msleep(500);
 
     // xclip owns the clipboard until another program takes it.

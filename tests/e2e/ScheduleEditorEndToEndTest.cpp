@@ -68,6 +68,7 @@ TEST_F(ScheduleEditorEndToEndTest, CallWordsOpenTheSheetsAndSavesReachTheCalenda
     ASSERT_TRUE(
         quorlin.waitForText(QStringLiteral("event editor: \"会議\" %1T15:00:00 - %1T16:00:00").arg(day)))
         << quorlin.output().toStdString();
+    // Keys for the sheet just shown: nothing logged says when it has the keyboard.
     QThread::msleep(500);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     ASSERT_TRUE(quorlin.waitForText("launcher status: 「カレンダー」へ予定を登録しました"))
@@ -84,9 +85,10 @@ TEST_F(ScheduleEditorEndToEndTest, CallWordsOpenTheSheetsAndSavesReachTheCalenda
     EXPECT_TRUE(events.contains(QStringLiteral("会議|%1 15:00|%1 16:00").arg(day))) << events.toStdString();
 
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
-    QThread::msleep(300);
+    ASSERT_TRUE(quorlin.waitForPanel(false));
     chooseFirstRow(quorlin, "r 牛乳を買う 明日");
     ASSERT_TRUE(quorlin.waitForText("reminder editor: \"牛乳を買う\"")) << quorlin.output().toStdString();
+    // Keys for the sheet just shown: nothing logged says when it has the keyboard.
     QThread::msleep(500);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     ASSERT_TRUE(quorlin.waitForText("launcher status: 「リマインダー」へリマインダーを登録しました"))
@@ -106,7 +108,7 @@ TEST_F(ScheduleEditorEndToEndTest, CallWordsOpenTheSheetsAndSavesReachTheCalenda
     // A plain file where the calendar's folder was: the store cannot write the event (a read-only
     // folder would not stop a test run as root).
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
-    QThread::msleep(300);
+    ASSERT_TRUE(quorlin.waitForPanel(false));
     const QString calendarFolder = calendars() + "/カレンダー";
     ASSERT_TRUE(QDir(calendarFolder).removeRecursively());
     m_home.writeFile(QDir(m_home.home()).relativeFilePath(calendarFolder), "not a folder");
@@ -114,9 +116,11 @@ TEST_F(ScheduleEditorEndToEndTest, CallWordsOpenTheSheetsAndSavesReachTheCalenda
     chooseFirstRow(quorlin, "c 会議 明日 10時");
     const QString opened = QStringLiteral("event editor: \"会議\" %1T10:00:00").arg(day);
     ASSERT_TRUE(quorlin.waitForText(opened)) << quorlin.output().toStdString();
+    // Keys for the sheet just shown: nothing logged says when it has the keyboard.
     QThread::msleep(500);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
-    // The alert explains; closing it brings the sheet back with the text and the reason.
+    // The alert explains; closing it brings the sheet back with the text and the reason. Keys for
+    // the alert just shown: nothing logged says when it has the keyboard.
     QThread::msleep(800);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     QString reopened;
@@ -158,15 +162,17 @@ TEST_F(ScheduleEditorEndToEndTest, TypedItemsKeepTheirFoldersAndTheirTimes)
     ASSERT_TRUE(
         quorlin.waitForText(QStringLiteral("event editor: \"打合せ\" %1T10:00:00 - %1T12:00:00").arg(day)))
         << quorlin.output().toStdString();
+    // Keys for the sheet just shown: nothing logged says when it has the keyboard.
     QThread::msleep(500);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     ASSERT_TRUE(quorlin.waitForText("launcher status: 「カレンダー」へ予定を登録しました"))
         << quorlin.output().toStdString();
 
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
-    QThread::msleep(300);
+    ASSERT_TRUE(quorlin.waitForPanel(false));
     chooseFirstRow(quorlin, "r 牛乳 明日");
     ASSERT_TRUE(quorlin.waitForText("reminder editor: \"牛乳\"")) << quorlin.output().toStdString();
+    // Keys for the sheet just shown: nothing logged says when it has the keyboard.
     QThread::msleep(500);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     ASSERT_TRUE(quorlin.waitForText("launcher status: 「リマインダー」へリマインダーを登録しました"))

@@ -48,7 +48,8 @@ TEST_F(SchedulingSettingsEndToEndTest, ReturnInACallWordFieldAddsTheWordAndSaves
     const QString before = storedCalendarWords();
     EXPECT_FALSE(before.contains("zq"));
 
-    // Nothing unsaved: the word goes into the page's draft.
+    // Nothing unsaved: the word goes into the page's draft. Nothing is logged when a key in the field
+    // has been handled, so what Return did not do is read after a pause.
     ASSERT_TRUE(type("zq"));
     ASSERT_TRUE(key("Return"));
     QThread::msleep(500);
@@ -64,8 +65,9 @@ TEST_F(SchedulingSettingsEndToEndTest, ReturnInACallWordFieldAddsTheWordAndSaves
 
     // Save stores both words.
     ASSERT_TRUE(quorlin.clickControl("scheduling-save", shown)) << quorlin.output().toStdString();
-    EXPECT_TRUE(storedCalendarWords().contains("\"zq\"")) << storedCalendarWords().toStdString();
-    EXPECT_TRUE(storedCalendarWords().contains("\"zr\"")) << storedCalendarWords().toStdString();
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return storedCalendarWords().contains("\"zq\"") && storedCalendarWords().contains("\"zr\"");
+    })) << storedCalendarWords().toStdString();
 
     // Out of the field, Return is the page's save again.
     ASSERT_TRUE(quorlin.clickControl("call-word-field-calendar", shown));
@@ -76,8 +78,8 @@ TEST_F(SchedulingSettingsEndToEndTest, ReturnInACallWordFieldAddsTheWordAndSaves
     ASSERT_TRUE(key("Tab"));
     QThread::msleep(300);
     ASSERT_TRUE(key("Return"));
-    QThread::msleep(800);
-    EXPECT_TRUE(storedCalendarWords().contains("\"zs\"")) << storedCalendarWords().toStdString();
+    EXPECT_TRUE(e2e::waitUntil([&] { return storedCalendarWords().contains("\"zs\""); }))
+        << storedCalendarWords().toStdString();
 }
 
 } // namespace

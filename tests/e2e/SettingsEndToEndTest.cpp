@@ -183,13 +183,16 @@ TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
 
     // The hot key: ⌘ Space (Super+Space) to ⌥ Space (Alt+Space), re-grabbed at once.
     ASSERT_TRUE(click(*quorlin.lastControlPosition("settings-hot-key")));
+    // Keys for the list just opened: nothing logged says when it has the keyboard.
     QThread::msleep(400);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Down", "Return"}));
+    // The choice is taken before the window goes; nothing logged marks it.
     QThread::msleep(600);
     // The settings window goes out of the way so that only the panel can be seen.
     ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--name", "Quorlin 設定", "windowunmap"}));
     ASSERT_TRUE(quorlin.waitForPanel(false));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    // Nothing marks a hot key press that is not taken: the test waits a while.
     QThread::msleep(800);
     EXPECT_FALSE(quorlin.panelVisible());
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "alt+space"}));
@@ -197,6 +200,7 @@ TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
     ASSERT_TRUE(quorlin.waitForPanel(false));
     ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--name", "Quorlin 設定", "windowmap"}));
+    // The window mapped again is drawn before it is clicked.
     QThread::msleep(600);
 
     // The language: the title and the sidebar change at once. The window was just mapped again, and on
@@ -217,12 +221,12 @@ TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
                                            "click", "--repeat", "60", "--delay", "15", "5"}));
     ASSERT_TRUE(quorlin.waitForText("settings control settings-launch-at-login at"))
         << quorlin.output().toStdString();
+    // The page may still move as it scrolls: the last position said within a moment counts.
     QThread::msleep(500);
     ASSERT_TRUE(click(*quorlin.lastControlPosition("settings-launch-at-login")));
     EXPECT_TRUE(waitForFile(entry)) << quorlin.output().toStdString();
     ASSERT_TRUE(click(*quorlin.lastControlPosition("settings-launch-at-login")));
-    QThread::msleep(800);
-    EXPECT_FALSE(QFileInfo::exists(entry));
+    EXPECT_TRUE(e2e::waitUntil([&] { return !QFileInfo::exists(entry); })) << quorlin.output().toStdString();
 }
 
 } // namespace

@@ -63,6 +63,7 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "Again | https://drive.google.com"}));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+Return"}));
+    // The sheet closes and the editor shows the last site; the positions said before that are left behind.
     QThread::msleep(800);
 
     // The last imported site is in the editor: give it an alias and save.
@@ -71,11 +72,12 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "yakkity"}));
     ASSERT_TRUE(click(quorlin, "website-save")) << quorlin.output().toStdString();
     // The shared JSON writer escapes "/".
-    const QString websites =
-        QString::fromUtf8(readWholeFile(m_home.dataFolder() + "/websites.json")).replace("\\/", "/");
-    EXPECT_TRUE(websites.contains("https://zebra.example/board")) << quorlin.output().toStdString();
-    EXPECT_TRUE(websites.contains("yakkity")) << websites.toStdString();
-    EXPECT_EQ(websites.count("https://drive.google.com"), 1) << websites.toStdString();
+    const auto websites = [&] {
+        return QString::fromUtf8(readWholeFile(m_home.dataFolder() + "/websites.json")).replace("\\/", "/");
+    };
+    EXPECT_TRUE(e2e::waitUntil([&] { return websites().contains("yakkity"); })) << websites().toStdString();
+    EXPECT_TRUE(websites().contains("https://zebra.example/board")) << quorlin.output().toStdString();
+    EXPECT_EQ(websites().count("https://drive.google.com"), 1) << websites().toStdString();
 
     // The application page: the only application is selected; give it an alias.
     forget(quorlin);
@@ -86,7 +88,9 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
     ASSERT_TRUE(click(quorlin, "alias-field")) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "scribble"}));
     ASSERT_TRUE(click(quorlin, "application-save")) << quorlin.output().toStdString();
-    EXPECT_TRUE(readWholeFile(m_home.dataFolder() + "/application-aliases.json").contains("scribble"));
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return readWholeFile(m_home.dataFolder() + "/application-aliases.json").contains("scribble");
+    }));
 
     ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--name", "Quorlin 設定", "windowunmap"}));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));

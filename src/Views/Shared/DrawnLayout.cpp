@@ -138,8 +138,12 @@ namespace DrawnLayout {
 QList<Fault> faults(const QWidget* root)
 {
     QList<Fault> found;
-    if (!root || !root->isVisible()) {
-        return found;
+    // A window not shown draws nothing: judging it would pass whatever it holds.
+    if (!root) {
+        return {{QString(), QStringLiteral("no window to judge")}};
+    }
+    if (!root->isVisible()) {
+        return {{drawnName(root), QStringLiteral("not shown, so nothing of it can be judged")}};
     }
     for (const QWidget* widget : root->findChildren<QWidget*>()) {
         // Windows of their own (menus, sheets, tooltips) are judged on their own.

@@ -9,7 +9,8 @@ class QWidget;
 // control that holds it, or inside a pane that scrolls to it with a scroll bar; a text is shown
 // whole (a line wide enough, a wrapping text tall enough for its lines), unless it is cut on
 // purpose and offers the whole text as its tooltip. The settings window's trace says what it finds
-// and the view tests ask it of every page and sheet.
+// and the view tests ask it of every page and sheet. A window not shown is itself a fault: nothing
+// of it is drawn to judge.
 namespace DrawnLayout {
 
 struct Fault {

@@ -2,6 +2,7 @@
 #include "Services/WorkflowBuilderSessionStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/CommandFixtures.h"
+#include "Support/Eventually.h"
 #include "Views/Builder/CommandFileTransfer.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
@@ -100,14 +101,14 @@ TEST_F(BuilderDraftKeepingTest, AFailedQuietSaveShowsWhyAndKeepsTheDraftInTheSes
     WorkflowBuilderDraft draft = *builder->draft();
     draft.name = "   ";
     builder->edit(draft);
-    QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+    ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
 
     EXPECT_EQ(builder->errorMessage(), "コマンド名がありません。");
     EXPECT_EQ(m_store->workflows().first().name, "A");
     auto english = session(AppLanguage::english);
     english->loadInitialWorkflow();
     english->edit(draft);
-    QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+    ASSERT_TRUE(eventually([&] { return !english->autoSavePending(); }));
     EXPECT_EQ(english->errorMessage(), "The command has no name.");
     ASSERT_FALSE(m_preserved.isEmpty());
     EXPECT_EQ(m_preserved.last().cachedDrafts.value("user.a"), draft);
@@ -116,7 +117,7 @@ TEST_F(BuilderDraftKeepingTest, AFailedQuietSaveShowsWhyAndKeepsTheDraftInTheSes
     // A successful save writes the session again, without the cached draft.
     draft.name = "A2";
     builder->edit(draft);
-    QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+    ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
     EXPECT_TRUE(builder->errorMessage().isEmpty());
     EXPECT_TRUE(m_preserved.last().cachedDrafts.isEmpty());
     EXPECT_EQ(m_preserved.last().original->name, "A2");
@@ -212,7 +213,7 @@ TEST_F(BuilderDraftKeepingTest, AnImportedCommandKeepsItsMarkersThroughTheQuietS
     WorkflowBuilderDraft draft = *builder->draft();
     draft.name = "Renamed";
     builder->edit(draft);
-    QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+    ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
 
     const WorkflowDefinition stored = *builder->storedWorkflow(id);
     EXPECT_EQ(stored.name, "Renamed");
@@ -297,7 +298,7 @@ TEST_F(BuilderDraftKeepingTest, ReopeningTheBuilderResumesAnUnsavedEditAndNothin
     EXPECT_EQ(second->session().original()->name, "A");
     second->session().selectWorkflow("user.b");
     EXPECT_EQ(second->session().draft()->name, "B from elsewhere");
-    QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+    ASSERT_TRUE(eventually([&] { return !second->session().autoSavePending(); }));
     EXPECT_EQ(second->session().storedWorkflow("user.b")->name, "B from elsewhere");
     EXPECT_EQ(second->session().storedWorkflow("user.a")->name, "A");
 }
@@ -313,7 +314,7 @@ TEST_F(BuilderDraftKeepingTest, AnInvalidEditTypedBackToTheStoredCommandStaysGon
         WorkflowBuilderDraft draft = *builder.draft();
         draft.name = "";
         builder.edit(draft);
-        QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+        ASSERT_TRUE(eventually([&] { return !builder.autoSavePending(); }));
         ASSERT_FALSE(builder.errorMessage().isEmpty());
         ASSERT_TRUE(builder.cachedDrafts().contains("user.a"));
 

@@ -6,6 +6,7 @@
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Views/Builder/ActionInspector.h"
 #include "Views/Builder/EditableStringList.h"
@@ -175,7 +176,7 @@ TEST_F(InspectorTest, TriggerEditsWriteTheDraftClearTheLinesAndLeaveNoUndoStep)
     EXPECT_FALSE(session.history().canUndo());
 
     // The quiet save trims and drops the blank entry; the draft keeps what was typed.
-    QTest::qWait(WorkflowBuilderSession::autoSaveDelayMs + 150);
+    ASSERT_TRUE(eventually([&] { return !session.autoSavePending(); }));
     EXPECT_EQ(m_store->workflows().first().keywords, QStringList({"gpt"}));
     EXPECT_TRUE(m_store->workflows().first().triggerPhrases.isEmpty());
     EXPECT_EQ(session.draft()->keywords, QStringList({" gpt "}));

@@ -1,5 +1,6 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Services/WorkflowStore.h"
+#include "Support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,12 @@ protected:
         return std::make_unique<WorkflowBuilderSession>(*m_store, std::move(options));
     }
 
-    // Counts the writes of one command by watching the store's list change.
-    int savesDuring(int milliseconds)
+    // Counts the writes of one command by watching the store's list change, until no save is
+    // pending: only the pending save writes, so nothing is written after that.
+    int savesUntilSettled(const WorkflowBuilderSession& builder)
     {
         QSignalSpy spy(m_store.get(), &WorkflowStore::workflowsChanged);
-        QTest::qWait(milliseconds);
+        EXPECT_TRUE(eventually([&] { return !builder.autoSavePending(); }));
         return int(spy.count());
     }
 
@@ -61,11 +63,11 @@ TEST_F(WorkflowBuilderSessionTest, OpeningADisabledCommandSavesItEnabled)
     auto builder = session();
     builder->loadInitialWorkflow();
     EXPECT_TRUE(builder->isDirty());
-    EXPECT_EQ(savesDuring(600), 1);
+    EXPECT_EQ(savesUntilSettled(*builder), 1);
     EXPECT_TRUE(m_store->workflows().first().isEnabled);
     EXPECT_EQ(m_store->workflows().first().schemaVersion, 3);
     EXPECT_FALSE(builder->isDirty());
-    EXPECT_EQ(savesDuring(600), 0);
+    EXPECT_EQ(savesUntilSettled(*builder), 0);
 }
 
 TEST_F(WorkflowBuilderSessionTest, SavesOnceAfterTheLastEditAndNotWhenEditedBack)
@@ -79,14 +81,14 @@ TEST_F(WorkflowBuilderSessionTest, SavesOnceAfterTheLastEditAndNotWhenEditedBack
         QTest::qWait(100);
     }
     EXPECT_EQ(saves.count(), 0);
-    QTest::qWait(500);
+    ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
     EXPECT_EQ(saves.count(), 1);
     EXPECT_EQ(m_store->workflows().first().name, "New");
 
     builder->setName("user.a", "Newer");
     builder->setName("user.a", "New");
     EXPECT_FALSE(builder->autoSavePending());
-    EXPECT_EQ(savesDuring(600), 0);
+    EXPECT_EQ(savesUntilSettled(*builder), 0);
 }
 
 TEST_F(WorkflowBuilderSessionTest, DeletingACommandCancelsItsPendingSave)
@@ -98,7 +100,7 @@ TEST_F(WorkflowBuilderSessionTest, DeletingACommandCancelsItsPendingSave)
     builder->setName("user.a", "A edited");
     ASSERT_TRUE(builder->autoSavePending());
     builder->deleteWorkflow("user.a");
-    QTest::qWait(600);
+    EXPECT_FALSE(builder->autoSavePending()) << "the deleted command's save is dropped, not put off";
     ASSERT_EQ(m_store->workflows().size(), 1);
     EXPECT_EQ(m_store->workflows().first().id, "user.b");
     EXPECT_EQ(builder->draft()->id, "user.b");
@@ -117,7 +119,7 @@ TEST_F(WorkflowBuilderSessionTest, AnAddressWithCredentialsTypedIntoAStepIsRefus
     WorkflowBuilderStepDraft step = builder->draft()->steps.first();
     step.value = "https://user:secret@wiki.example/";
     builder->setStep(step);
-    QTest::qWait(600);
+    ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
     EXPECT_EQ(builder->errorMessage(), "Wiki のURLは認証情報を含まない http/https を指定してください。");
     EXPECT_EQ(m_store->workflows().first().steps.first().value, "https://wiki.example/");
     EXPECT_TRUE(builder->cachedDrafts().contains("user.a")) << "the edit is kept, not lost";
@@ -136,7 +138,7 @@ TEST_F(WorkflowBuilderSessionTest, AnInvalidDraftIsKeptUnsavedAndComesBack)
     auto builder = session();
     builder->loadInitialWorkflow();
     builder->setName("user.a", "");
-    QTest::qWait(600);
+    ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
     EXPECT_EQ(m_store->workflows().first().name, "A");
     EXPECT_EQ(builder->errorMessage(), "コマンド名がありません。");
     EXPECT_TRUE(builder->cachedDrafts().contains("user.a"));

@@ -1,6 +1,8 @@
 #include "Views/Onboarding/TutorialDemoLoop.h"
 
-#include <QTest>
+#include "Support/Eventually.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -10,19 +12,25 @@ namespace {
 TEST(TutorialDemoLoopTest, PlaysItsBeatsInOrderCycleAfterCycleUntilStopped)
 {
     QList<int> played;
-    TutorialDemoLoop loop({0.0, 0.03, 0.03}, 0.08, [&played](int beat) { played.append(beat); });
+    QList<qint64> playedAt; // milliseconds after the start
+    QElapsedTimer clock;
+    TutorialDemoLoop loop({0.0, 0.03, 0.03}, 0.08, [&](int beat) {
+        played.append(beat);
+        playedAt.append(clock.elapsed());
+    });
+    clock.start();
     loop.start();
-    QTest::qWait(10);
-    EXPECT_EQ(played, QList<int>{0});
-    QTest::qWait(40);
-    EXPECT_EQ(played, (QList<int>{0, 1, 2}));
-    for (int i = 0; i < 40 && played.size() < 6; ++i) {
-        QTest::qWait(10);
-    }
+    ASSERT_TRUE(eventually([&] { return played.size() >= 6; }));
     EXPECT_EQ(played.mid(0, 6), (QList<int>{0, 1, 2, 0, 1, 2}));
+    // Never early (a coarse timer may fire 5% early); how late depends on the machine's load.
+    const QList<qint64> due = {0, 30, 30, 80, 110, 110};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_GE(playedAt[i], due[i] * 95 / 100) << "beat " << i;
+    }
+    EXPECT_LE(playedAt[2] - playedAt[1], 1) << "beats of one time come together";
     loop.stop();
     const qsizetype stoppedAt = played.size();
-    QTest::qWait(150);
+    ASSERT_TRUE(afterTimersDueWithin(150)); // longer than a cycle
     EXPECT_EQ(played.size(), stoppedAt);
     EXPECT_FALSE(loop.isRunning());
 }

@@ -116,9 +116,11 @@ TEST_F(ApplicationSettingsTest, OnlyRowsInViewLookUpTheirPictures)
     page.resize(900, 600);
     page.show();
     ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
-    QTest::qWait(50);
-    page.grab();
-    EXPECT_GT(page.listModel()->iconLookups(), 0);
+    // Drawn once the list is laid out.
+    ASSERT_TRUE(eventually([&] {
+        page.grab();
+        return page.listModel()->iconLookups() > 0;
+    }));
     EXPECT_LT(page.listModel()->iconLookups(), 60);
 }
 

@@ -5,6 +5,7 @@
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/TemporaryHome.h"
 #include "Support/ViewTestHelpers.h"
@@ -174,7 +175,7 @@ TEST(WebsitesFileUnreadableTest, ThePageSaysItsFileCouldNotBeReadAndKeepsItAside
         });
         WebsiteSettingsPage& page = *at.page;
         const QString& path = at.path;
-        QTest::qWait(50);
+        ASSERT_TRUE(eventually([&] { return page.model().message().has_value(); }));
         const QString message = page.model().message().value_or(QString());
         const bool japanese = language == AppLanguage::japanese;
         EXPECT_EQ(message,

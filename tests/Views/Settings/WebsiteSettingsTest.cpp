@@ -341,8 +341,8 @@ TEST_F(WebsiteSettingsTest, BulkImportDropsThePlanOfAnEditedTextAndRegistersOnly
     again.setText("Alpha\thttps://alpha.example");
     again.registerWebsites();
     again.setText("Beta\thttps://beta.example");
+    // The plan shown is the edited text's: registering would have followed it at once.
     ASSERT_TRUE(QTest::qWaitFor([&again] { return again.currentPlan().has_value(); }, 5000));
-    QTest::qWait(50);
     EXPECT_TRUE(imported.isEmpty());
     EXPECT_EQ(again.currentPlan()->newWebsites.first().name, "Beta");
     EXPECT_NE(again.result(), QDialog::Accepted);

@@ -1,0 +1,157 @@
+#include "Support/ViewTestHelpers.h"
+#include "Views/Shared/DrawnLayout.h"
+#include "Views/Shared/ElidedLabel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QWidget>
+
+namespace {
+
+constexpr const char* kDrawnLongText = "A caption far longer than the room it is given";
+
+// A window with one control planted in it, placed by hand so that no layout mends it.
+struct PlantedCase {
+    const char* name;
+    std::function<void(QWidget& window)> plant;
+    // Set after the window shows: what showing would have set right.
+    std::function<void(QWidget& window)> afterShown;
+    // What the walk must say about the control named "planted"; nothing where it is drawn whole.
+    const char* reason;
+};
+
+void PrintTo(const PlantedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+QScrollArea* plantedPane(QWidget& window, QSize content, Qt::ScrollBarPolicy policy)
+{
+    auto* pane = new QScrollArea(&window);
+    pane->setGeometry(0, 0, 150, 100);
+    pane->setHorizontalScrollBarPolicy(policy);
+    pane->setVerticalScrollBarPolicy(policy);
+    auto* inside = new QWidget;
+    inside->setObjectName(QStringLiteral("planted"));
+    inside->resize(content);
+    pane->setWidget(inside);
+    return pane;
+}
+
+// A control of kind `Control` showing the long text at `place`, wrapping where asked.
+template <typename Control> std::function<void(QWidget&)> plantText(QRect place, bool wrap = false)
+{
+    return [place, wrap](QWidget& window) {
+        auto* control = new Control(QString::fromLatin1(kDrawnLongText), &window);
+        control->setObjectName(QStringLiteral("planted"));
+        control->setGeometry(place);
+        if constexpr (std::is_base_of_v<QLabel, Control>) {
+            control->setWordWrap(wrap);
+        }
+    };
+}
+
+std::vector<PlantedCase> plantedCases()
+{
+    return {
+        {"ControlOutsideItsHolder",
+         [](QWidget& window) {
+             auto* holder = new QWidget(&window);
+             holder->setGeometry(0, 0, 100, 100);
+             auto* planted = new QWidget(holder);
+             planted->setObjectName(QStringLiteral("planted"));
+             planted->setGeometry(60, 60, 80, 80);
+         },
+         nullptr, "at 60,60 80x80, outside 0,0 100x100"},
+        {"TallerThanAPaneThatDoesNotScroll",
+         [](QWidget& window) {
+             plantedPane(window, {100, 400}, Qt::ScrollBarAlwaysOff);
+         },
+         nullptr, "400 tall in a pane"},
+        {"WiderThanAPaneThatDoesNotScroll",
+         [](QWidget& window) {
+             plantedPane(window, {400, 50}, Qt::ScrollBarAlwaysOff);
+         },
+         nullptr, "400 wide in a pane"},
+        {"LargerThanAPaneThatScrolls",
+         [](QWidget& window) {
+             plantedPane(window, {400, 400}, Qt::ScrollBarAlwaysOn);
+         },
+         nullptr, nullptr},
+        {"OneLineLabelNarrowerThanItsText", plantText<QLabel>({0, 0, 40, 30}), nullptr, "needs "},
+        {"OneLineLabelLowerThanItsText", plantText<QLabel>({0, 0, 390, 4}), nullptr, "needs "},
+        {"OneLineLabelWideEnough", plantText<QLabel>({0, 0, 390, 40}), nullptr, nullptr},
+        {"WrappedLabelLowerThanItsLines", plantText<QLabel>({0, 0, 80, 16}, true), nullptr, "wraps to "},
+        {"WrappedLabelTallEnough", plantText<QLabel>({0, 0, 80, 190}, true), nullptr, nullptr},
+        {"ButtonNarrowerThanItsText", plantText<QPushButton>({0, 0, 40, 30}), nullptr, "wide but is 40"},
+        {"CutLabelWithItsTextAsTooltip", plantText<ElidedLabel>({0, 0, 60, 30}), nullptr, nullptr},
+        {"CutLabelWithoutTooltip", plantText<ElidedLabel>({0, 0, 60, 30}),
+         [](QWidget& window) { window.findChild<QWidget*>(QStringLiteral("planted"))->setToolTip({}); },
+         "cut with no tooltip"},
+    };
+}
+
+class DrawnLayoutFaultsTest : public testing::TestWithParam<PlantedCase> {};
+
+// The walk names each kind of fault it looks for, on the control that has it, and passes the same
+// control drawn whole.
+TEST_P(DrawnLayoutFaultsTest, NamesThePlantedFaultAndNoOther)
+{
+    const PlantedCase& c = GetParam();
+    QWidget window;
+    window.resize(400, 200);
+    c.plant(window);
+    window.show();
+    settle();
+    if (c.afterShown) {
+        c.afterShown(window);
+    }
+    const QList<DrawnLayout::Fault> faults = DrawnLayout::faults(&window);
+    QStringList described;
+    for (const DrawnLayout::Fault& fault : faults) {
+        described << DrawnLayout::describe(fault);
+    }
+    if (!c.reason) {
+        EXPECT_TRUE(faults.isEmpty()) << described.join('\n').toStdString();
+        return;
+    }
+    ASSERT_EQ(faults.size(), 1) << described.join('\n').toStdString();
+    EXPECT_TRUE(
+        faults.first().control.section(QStringLiteral(" > "), -1).startsWith(QStringLiteral("planted")))
+        << described.first().toStdString();
+    EXPECT_TRUE(faults.first().reason.contains(QString::fromLatin1(c.reason)))
+        << described.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, DrawnLayoutFaultsTest, testing::ValuesIn(plantedCases()),
+                         [](const testing::TestParamInfo<PlantedCase>& info) { return info.param.name; });
+
+// A window not shown draws nothing, so a walk over it must not pass as "nothing cut": it says so,
+// however whole its controls would be drawn.
+TEST(DrawnLayoutNotShownTest, AWindowNotShownIsAFaultOfItsOwn)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("unshown"));
+    window.resize(400, 200);
+    (new QLabel(QStringLiteral("Fits"), &window))->setGeometry(0, 0, 200, 40);
+    const QList<DrawnLayout::Fault> hidden = DrawnLayout::faults(&window);
+    ASSERT_EQ(hidden.size(), 1);
+    EXPECT_EQ(hidden.first().control, "unshown");
+    EXPECT_TRUE(hidden.first().reason.contains("not shown"));
+    EXPECT_EQ(DrawnLayout::faults(nullptr).size(), 1);
+
+    window.show();
+    settle();
+    EXPECT_TRUE(DrawnLayout::faults(&window).isEmpty());
+    window.hide();
+    EXPECT_EQ(DrawnLayout::faults(&window).size(), 1) << "hidden again";
+}
+
+} // namespace
