@@ -50,7 +50,7 @@ TEST(UnreadableDataFilesTest, StoppingWaitsForACallInProgress)
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(inside);
     // The listener may read what was found: the files' lock is not held while it runs.
-    files.setListener([&files] { EXPECT_EQ(files.takeUntold({"/data"}).size(), 1); });
+    files.setListener([&files] { EXPECT_EQ(files.takeUntold({"/data"}).size(), 2); });
     files.report("/data/b.json", unreadableFilesProblem("/data/b.json"));
     files.setListener({});
 }
