@@ -1,4 +1,5 @@
 #include "App/AppDelegate.h"
+#include "App/ApplicationLifecycleController.h"
 #include "App/InterfaceFont.h"
 #include "App/UnixSignalQuit.h"
 #include "Models/BundleInfo.h"
@@ -12,6 +13,13 @@ int main(int argc, char* argv[])
 {
     // Before anything fills the heap: the search index built at start-up then lies in huge pages.
     HugePageHeap::adviseHeap();
+    // Before QApplication takes its own options (-platform, -display, ...) out of argv: a restart
+    // passes every one on.
+    QStringList launchArguments;
+    for (int i = 0; i < argc; ++i) {
+        launchArguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    ApplicationLifecycleController::rememberLaunchArguments(launchArguments);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorlin"));
     QApplication::setApplicationVersion(BundleInfo::shortVersion());

@@ -28,6 +28,12 @@ const char kWaitScript[] = "old_pid=\"$1\"\n"
                            "done\n"
                            "exit 75";
 
+QStringList& rememberedLaunchArguments()
+{
+    static QStringList arguments;
+    return arguments;
+}
+
 QDialog* attachedSheet(QWidget* window)
 {
     for (QObject* child : window->children()) {
@@ -52,12 +58,13 @@ QString ApplicationRestartPlan::waitScript()
     return QString::fromLatin1(kWaitScript);
 }
 
-ApplicationRestartPlan ApplicationRestartPlan::make(const QString& resolvedAppPath, qint64 currentProcessID)
+ApplicationRestartPlan ApplicationRestartPlan::make(const QString& resolvedAppPath, qint64 currentProcessID,
+                                                    const QStringList& programArguments)
 {
-    return {resolvedAppPath,
-            QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), waitScript(), QStringLiteral("quorlin-restart"),
-             QString::number(currentProcessID), resolvedAppPath}};
+    return {resolvedAppPath, QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"), waitScript(), QStringLiteral("quorlin-restart"),
+                        QString::number(currentProcessID), resolvedAppPath} +
+                programArguments};
 }
 
 QString ApplicationLifecycleError::description(AppLanguage language) const
@@ -87,14 +94,33 @@ bool continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdent
     return false;
 }
 
-std::optional<ApplicationLifecycleError> restart(const QString& appPath)
+void rememberLaunchArguments(const QStringList& arguments)
+{
+    rememberedLaunchArguments() = arguments;
+}
+
+QStringList restartArguments()
+{
+    return rememberedLaunchArguments().mid(1);
+}
+
+std::variant<ApplicationRestartPlan, ApplicationLifecycleError> restartPlan(const QString& appPath)
 {
     const QFileInfo given(appPath);
     const QString resolved = given.canonicalFilePath();
     if (resolved.isEmpty() || !ApplicationRestartPlan::bundleExists(resolved)) {
         return ApplicationLifecycleError{ApplicationLifecycleError::Kind::invalidAppBundle, appPath};
     }
-    const auto plan = ApplicationRestartPlan::make(resolved, ::getpid());
+    return ApplicationRestartPlan::make(resolved, ::getpid(), restartArguments());
+}
+
+std::optional<ApplicationLifecycleError> restart(const QString& appPath)
+{
+    auto planned = restartPlan(appPath);
+    if (const auto* error = std::get_if<ApplicationLifecycleError>(&planned)) {
+        return *error;
+    }
+    const auto& plan = std::get<ApplicationRestartPlan>(planned);
     if (!DetachedProcess::start(plan.executableURL, plan.arguments)) {
         return ApplicationLifecycleError{ApplicationLifecycleError::Kind::relaunchFailed,
                                          QStringLiteral("%1 could not be started.").arg(plan.executableURL)};

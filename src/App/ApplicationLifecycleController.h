@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 
 class QWidget;
 class SingleInstanceLock;
@@ -22,7 +23,9 @@ struct ApplicationRestartPlan {
 
     // The program file exists, is a regular file and may be executed.
     static bool bundleExists(const QString& path);
-    static ApplicationRestartPlan make(const QString& resolvedAppPath, qint64 currentProcessID);
+    // `programArguments` follow the program path, each as it is (argv[1] on).
+    static ApplicationRestartPlan make(const QString& resolvedAppPath, qint64 currentProcessID,
+                                       const QStringList& programArguments = {});
     static QString waitScript();
 };
 
@@ -42,6 +45,19 @@ namespace ApplicationLifecycleController {
 // `lock` stays owned by the caller for the life of the process when the answer is true.
 bool continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier,
                                        SingleInstanceLock& lock);
+
+// The program's command line as it was started (argv, Qt's own options such as -platform or
+// -display among them, which QApplication takes out of its arguments), kept from main() before
+// QApplication reads it. A restart starts the program with the same arguments: none of them acts
+// once on data (no file or address to open), and the --ui-testing switches make the run a test
+// run, which a restart keeps (no update check, no tutorial).
+void rememberLaunchArguments(const QStringList& arguments);
+// The arguments after the program path a restart passes on.
+QStringList restartArguments();
+
+// What a restart of `appPath` starts (the waiting shell, the program and its launch arguments), or
+// the error when the program file is not usable.
+std::variant<ApplicationRestartPlan, ApplicationLifecycleError> restartPlan(const QString& appPath);
 
 // Starts the waiting shell and quits. Returns the error when the program file is not usable or
 // the shell cannot be started; on success the event loop is asked to end and nothing is returned.

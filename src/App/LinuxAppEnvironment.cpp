@@ -25,6 +25,7 @@
 #include "Platform/Linux/X11RunningApplications.h"
 #include "Services/SchedulingSettingsDraft.h"
 #include "Views/Shared/QuorlinProductIcon.h"
+#include "Views/Shared/ScreenFittedSheet.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -104,7 +105,8 @@ AppEnvironment make()
     environment.clipboard = std::make_shared<QtTextClipboard>();
     environment.keys = std::make_shared<X11KeyEventPoster>(x11);
     environment.desktop = std::make_shared<LinuxDesktopServices>();
-    environment.alerts = std::make_shared<QtAlertPresenter>();
+    // An alert fits the screen as a sheet does (and as the view tests set the screen).
+    environment.alerts = std::make_shared<QtAlertPresenter>(ScreenFittedSheet::room);
     environment.applications = std::make_shared<DesktopEntryApplications>();
     environment.fileSearch = std::make_shared<FileSystemSearchBackend>();
     environment.hostResolver = std::make_shared<SystemHostResolver>();

@@ -7,23 +7,29 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTextEdit>
 
 namespace {
 
-enum class UnreadableNoticeText { title, detail, keptAside, willBeKeptAside, close };
+enum class UnreadableNoticeText { title, detail, keptAside, willBeKeptAside, leftInPlace, list, close };
 
 constexpr TextEntry<UnreadableNoticeText> kUnreadableNoticeTexts[] = {
     {UnreadableNoticeText::title, "読み込めなかったデータがあります", "Some of your data could not be read"},
     {UnreadableNoticeText::detail,
-     "次のファイルを読み込めなかったため、いまは初期設定の内容を使っています。元のファイルは消さずに別名で残"
-     "します。",
+     "次のファイルを読み込めなかったため、いまは初期設定の内容を使っています。元のファイルは消さずに残します"
+     "。"
+     "どこに残すかは、ファイルごとに書いてあります。",
      "The files below could not be read, so their defaults are used for now. The old files are not deleted: "
-     "each is kept aside under another name."},
+     "below each is where it is kept."},
     {UnreadableNoticeText::keptAside, "→ 同じフォルダに %1 として残しました。",
      "→ Kept aside in the same folder as %1."},
     {UnreadableNoticeText::willBeKeptAside,
      "→ 次に保存する前に、同じフォルダへ %1.unreadable-（日時） として残します。",
      "→ To be kept aside in the same folder as %1.unreadable-(date and time) before the next save."},
+    {UnreadableNoticeText::leftInPlace, "→ 元の場所にそのまま残してあり、上書きすることはありません。",
+     "→ Left where it is, as it is: it is never written over."},
+    {UnreadableNoticeText::list, "読み込めなかったファイル", "Files that could not be read"},
     {UnreadableNoticeText::close, "OK", "OK"},
 };
 
@@ -39,18 +45,28 @@ AlertRequest unreadableDataAlert(AppLanguage language, const QList<UnreadableDat
 {
     QStringList lines;
     for (const UnreadableDataFiles::Entry& file : files) {
-        const QString where = file.keptAside.isEmpty()
-                                  ? unreadableNoticeText(UnreadableNoticeText::willBeKeptAside, language,
-                                                         {QFileInfo(file.path).fileName()})
-                                  : unreadableNoticeText(UnreadableNoticeText::keptAside, language,
-                                                         {QFileInfo(file.keptAside).fileName()});
+        QString where;
+        if (file.keeping == UnreadableDataFiles::Keeping::inPlace) {
+            where = unreadableNoticeText(UnreadableNoticeText::leftInPlace, language);
+        } else if (file.keptAside.isEmpty()) {
+            where = unreadableNoticeText(UnreadableNoticeText::willBeKeptAside, language,
+                                         {QFileInfo(file.path).fileName()});
+        } else {
+            where = unreadableNoticeText(UnreadableNoticeText::keptAside, language,
+                                         {QFileInfo(file.keptAside).fileName()});
+        }
         lines.append(file.problem.text(language) + QLatin1Char('\n') + where);
     }
     AlertRequest request;
     request.style = AlertRequest::Style::warning;
     request.title = unreadableNoticeText(UnreadableNoticeText::title, language);
-    request.detail = unreadableNoticeText(UnreadableNoticeText::detail, language) + QStringLiteral("\n\n") +
-                     lines.join(QStringLiteral("\n\n"));
+    request.detail = unreadableNoticeText(UnreadableNoticeText::detail, language);
+    // However many files, the alert stays on the screen: the list scrolls, the button stays in view.
+    request.scrollingText = lines.join(QStringLiteral("\n\n"));
+    request.scrollingStyle = AlertRequest::ScrollingStyle::prose;
+    request.scrollingWidth = 520;
+    request.scrollingHeight = 520;
+    request.scrollingName = unreadableNoticeText(UnreadableNoticeText::list, language);
     request.buttons = {unreadableNoticeText(UnreadableNoticeText::close, language)};
     request.activatesProgram = true;
     return request;
@@ -104,8 +120,19 @@ void UnreadableDataNotice::tell()
         if (!box || !box->isVisible()) {
             return;
         }
-        qInfo().noquote()
-            << QStringLiteral("Quorlin: alert drawn: %1 | %2").arg(box->text(), box->informativeText());
+        const auto* list = box->findChild<QTextEdit*>();
+        qInfo().noquote() << QStringLiteral("Quorlin: alert drawn: %1 | %2 | %3")
+                                 .arg(box->text(), box->informativeText(),
+                                      list ? list->toPlainText() : QString());
+        const QRect frame = box->frameGeometry();
+        const QRect screen = box->screen() ? box->screen()->geometry() : QRect();
+        qInfo().noquote() << QStringLiteral("Quorlin: alert frame %1x%2 at %3,%4 on a screen of %5x%6")
+                                 .arg(frame.width())
+                                 .arg(frame.height())
+                                 .arg(frame.x())
+                                 .arg(frame.y())
+                                 .arg(screen.width())
+                                 .arg(screen.height());
         const QString folder = qEnvironmentVariable("QUORLIN_LAUNCHER_PICTURES");
         if (!folder.isEmpty() && box->grab().save(QDir(folder).filePath(QStringLiteral("alert.png")))) {
             qInfo().noquote() << QStringLiteral("Quorlin: alert picture saved");

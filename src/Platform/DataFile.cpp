@@ -19,7 +19,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-DataFile::DataFile(QString path, Clock clock) : m_path(std::move(path)), m_clock(std::move(clock)) {}
+DataFile::DataFile(QString path, Clock clock, Use use)
+    : m_path(std::move(path)), m_clock(std::move(clock)), m_use(use)
+{}
 
 bool DataFile::isAbsent() const
 {
@@ -47,10 +49,18 @@ void DataFile::markUnreadable(const QString& reason, FileProblem problem)
     m_readProblem = problem.isSet()
                         ? std::move(problem)
                         : FileProblem{FileProblem::Kind::unexpectedContent, m_path, 0, -1, reason};
-    qWarning().noquote() << QStringLiteral("Quorlin: %1 is unreadable (%2); using defaults and keeping the "
-                                           "file aside before the next save")
-                                .arg(QFileInfo(m_path).fileName(), reason);
-    UnreadableDataFiles::shared().report(m_path, m_readProblem);
+    qWarning().noquote() << QStringLiteral("Quorlin: %1 is unreadable (%2); using defaults and %3")
+                                .arg(QFileInfo(m_path).fileName(), reason,
+                                     m_use == Use::readOnly
+                                         ? QStringLiteral("leaving the file as it is")
+                                         : QStringLiteral("keeping the file aside before the next save"));
+    UnreadableDataFiles::shared().report(m_path, m_readProblem, keeping());
+}
+
+UnreadableDataFiles::Keeping DataFile::keeping() const
+{
+    return m_use == Use::readOnly ? UnreadableDataFiles::Keeping::inPlace
+                                  : UnreadableDataFiles::Keeping::asideBeforeWrite;
 }
 
 void DataFile::markPartlyUnreadable(const QString& reason)
@@ -59,6 +69,8 @@ void DataFile::markPartlyUnreadable(const QString& reason)
     qWarning().noquote() << QStringLiteral("Quorlin: some values of %1 are unreadable (%2); they take their "
                                            "defaults and the file is kept aside before the next save")
                                 .arg(QFileInfo(m_path).fileName(), reason);
+    UnreadableDataFiles::shared().report(
+        m_path, FileProblem{FileProblem::Kind::unexpectedContent, m_path, 0, -1, reason}, keeping());
 }
 
 QString DataFile::asidePath(const QString& path, const QDateTime& when)

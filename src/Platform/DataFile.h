@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/JsonRead.h"
+#include "Platform/UnreadableDataFiles.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -19,7 +20,11 @@
 // removals wait for the update backup (DataWriteGate) while it copies the file.
 class DataFile {
 public:
-    explicit DataFile(QString path, Clock clock = systemClock());
+    // A file its reader never writes (read once, or only to take over its content elsewhere): when
+    // it is unreadable it stays where it is, and the user is told so.
+    enum class Use { readAndWrite, readOnly };
+
+    explicit DataFile(QString path, Clock clock = systemClock(), Use use = Use::readAndWrite);
 
     // Far above anything a store writes: at ten times a heavy user's data the largest file,
     // usage.json, is about 9 MB (40,000 records), 38 MB were every record at its 30 query keys;
@@ -58,7 +63,7 @@ public:
 
     void markUnreadable(const QString& reason, FileProblem problem = {});
     // Some values of the file could not be read and take their defaults while the rest is used;
-    // the file is kept aside before the next write all the same.
+    // the file is kept aside before the next write all the same, and the user is told.
     void markPartlyUnreadable(const QString& reason);
     bool isMarkedUnreadable() const { return m_unreadable; }
     // Where the unreadable file was moved, once it has been.
@@ -81,10 +86,12 @@ public:
 
 private:
     bool moveAside(QString* error);
+    UnreadableDataFiles::Keeping keeping() const;
     bool failWrite(QString* error, const QString& message, FileProblem problem);
 
     QString m_path;
     Clock m_clock;
+    Use m_use;
     bool m_unreadable = false;
     QString m_keptAside;
     FileProblem m_readProblem;

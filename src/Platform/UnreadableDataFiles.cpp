@@ -10,9 +10,8 @@ UnreadableDataFiles& UnreadableDataFiles::shared()
     return files;
 }
 
-void UnreadableDataFiles::report(const QString& path, const FileProblem& problem)
+void UnreadableDataFiles::report(const QString& path, const FileProblem& problem, Keeping keeping)
 {
-    std::function<void()> listener;
     {
         const std::lock_guard lock(m_mutex);
         for (Found& found : m_found) {
@@ -21,11 +20,11 @@ void UnreadableDataFiles::report(const QString& path, const FileProblem& problem
                 return; // told once per file
             }
         }
-        m_found.append({{path, problem, {}}, false});
-        listener = m_listener;
+        m_found.append({{path, problem, {}, keeping}, false});
     }
-    if (listener) {
-        listener();
+    const std::lock_guard lock(m_listenerMutex);
+    if (m_listener) {
+        m_listener();
     }
 }
 
@@ -59,6 +58,6 @@ QList<UnreadableDataFiles::Entry> UnreadableDataFiles::takeUntold(const QStringL
 
 void UnreadableDataFiles::setListener(std::function<void()> listener)
 {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_listenerMutex);
     m_listener = std::move(listener);
 }

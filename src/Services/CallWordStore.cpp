@@ -78,7 +78,7 @@ void CallWordStore::load()
         loaded = CallWordJson::decode(JsonRead::parse(*bytes));
     } catch (const JsonReadError& error) {
         // The file stays as it is for this run and is kept aside before the next save.
-        m_file.markUnreadable(error.message());
+        m_file.markUnreadable(error.message(), error.problem(m_file.path()));
         setLastError(kUnreadableMessage);
         publish(CallWordSettings::defaults());
         return;

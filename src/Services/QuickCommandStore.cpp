@@ -199,8 +199,16 @@ void QuickCommandStore::load()
     if (m_file.isAbsent()) {
         m_rules = defaultRules();
         normalizeAndPersist();
-        recordOneTimeAdditions(
-            {kReminderFallbackKey, kAISearchFallbackKey, kRemoveRelayFallbacksKey, kFallbackOrderKey});
+        // Read before it is written: a damaged record is kept aside and told of, never written
+        // over, and the keys it holds (a later version's too) are kept.
+        QStringList recorded = m_additionsFile.readJson<QStringList>(decodeKeys).value_or(QStringList());
+        for (const QString& key :
+             {kReminderFallbackKey, kAISearchFallbackKey, kRemoveRelayFallbacksKey, kFallbackOrderKey}) {
+            if (!recorded.contains(key)) {
+                recorded.append(key);
+            }
+        }
+        recordOneTimeAdditions(recorded);
         return;
     }
     const auto stored = m_file.readJson<QList<QuickCommandRule>>(QuickCommandJson::decodeRules);

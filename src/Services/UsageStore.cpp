@@ -13,7 +13,9 @@ UsageStore::UsageStore(const QString& baseDirectory, Clock clock, QObject* paren
     : QObject(parent), m_file(QDir(baseDirectory).filePath(QStringLiteral("usage.json")), clock),
       m_suppressedFile(QDir(baseDirectory).filePath(QStringLiteral("recommendation-exclusions.json")), clock),
       m_pinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-candidates.json")), clock),
-      m_legacyPinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-applications.json")), clock),
+      // Only ever read, to take its pins over into pinned-candidates.json.
+      m_legacyPinnedFile(QDir(baseDirectory).filePath(QStringLiteral("pinned-applications.json")), clock,
+                         DataFile::Use::readOnly),
       m_writer(
           m_file, QStringLiteral("usage metadata"),
           [this] {

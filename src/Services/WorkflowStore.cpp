@@ -10,6 +10,7 @@
 #include "Platform/ApplicationLocation.h"
 #include "Platform/DataWriteGate.h"
 #include "Platform/RegularFile.h"
+#include "Platform/UnreadableDataFiles.h"
 
 #include <QDebug>
 #include <QDir>
@@ -151,8 +152,9 @@ WorkflowStore::Listing WorkflowStore::listCommandFiles() const
         listing.problem = {FileProblem::Kind::notListed, m_workflowsDirectory, 0, -1, {}};
         return listing;
     }
-    // Hidden entries (the order file, the marker) are never commands.
-    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    // Hidden entries (the order file, the marker) are never commands. Whatever else is there by a
+    // command's name (a FIFO, a link that leads nowhere) is read too, so that the user is told.
+    const QStringList names = folder.entryList(QDir::Files | QDir::System, QDir::Name);
     for (const QString& name : names) {
         if (QFileInfo(name).suffix().toLower() == QLatin1String("json")) {
             listing.commandFiles.append(folder.filePath(name));
@@ -161,15 +163,24 @@ WorkflowStore::Listing WorkflowStore::listCommandFiles() const
     return listing;
 }
 
-std::optional<WorkflowDefinition> WorkflowStore::readCommandFile(const QString& path) const
+std::optional<WorkflowDefinition> WorkflowStore::readCommandFile(const QString& path,
+                                                                 FileProblem* problem) const
 {
     const RegularFile::Result file = RegularFile::read(path);
     if (!file.ok()) {
+        if (problem && file.status != RegularFile::Status::missing) {
+            *problem = file.problem.isSet()
+                           ? file.problem
+                           : FileProblem{FileProblem::Kind::notReadable, path, 0, -1, file.error};
+        }
         return std::nullopt;
     }
     try {
         return WorkflowDocument::decode(file.bytes);
-    } catch (const JsonReadError&) {
+    } catch (const JsonReadError& error) {
+        if (problem) {
+            *problem = error.problem(path);
+        }
         return std::nullopt;
     }
 }
@@ -211,7 +222,15 @@ void WorkflowStore::reload()
 
     QList<WorkflowDefinition> loaded;
     for (const QString& path : listing.commandFiles) {
-        auto definition = readCommandFile(path);
+        FileProblem problem;
+        auto definition = readCommandFile(path, &problem);
+        if (problem.isSet()) {
+            // Never written over (a new command takes a free name) nor deleted: it stays as it is,
+            // and the user is told once.
+            logLine(QStringLiteral("unreadable command file left as it is"),
+                    problem.text(AppLanguage::english));
+            UnreadableDataFiles::shared().report(path, problem, UnreadableDataFiles::Keeping::inPlace);
+        }
         if (definition && !validate(*definition)) {
             loaded.append(std::move(*definition));
         }
@@ -261,7 +280,11 @@ std::optional<WorkflowStoreError> WorkflowStore::persist(const WorkflowDefinitio
         // cannot be read): it is never written over, the new command takes a free name instead.
         const QDir folder(m_workflowsDirectory);
         target = folder.filePath(definition.id + QStringLiteral(".json"));
-        for (int n = 2; QFileInfo::exists(target); ++n) {
+        const auto taken = [](const QString& path) {
+            const QFileInfo entry(path);
+            return entry.exists() || entry.isSymLink(); // a link that leads nowhere is someone's too
+        };
+        for (int n = 2; taken(target); ++n) {
             target = folder.filePath(QStringLiteral("%1-%2.json").arg(definition.id).arg(n));
         }
     }

@@ -101,7 +101,10 @@ private:
         FileProblem problem;      // the same for the user
     };
     Listing listCommandFiles() const;
-    std::optional<WorkflowDefinition> readCommandFile(const QString& path) const;
+    // The command a file holds; absent when it holds none, with why in `problem` when it cannot be
+    // read as one.
+    std::optional<WorkflowDefinition> readCommandFile(const QString& path,
+                                                      FileProblem* problem = nullptr) const;
     std::optional<WorkflowStoreError> persist(const WorkflowDefinition& definition);
     std::optional<WorkflowStoreError> persistOrder(const std::optional<QStringList>& ids = std::nullopt);
     std::optional<WorkflowStoreError> writeMarker();

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -51,6 +52,24 @@ TEST(ApplicationRestartPlanTest, WaitScriptReallyWaitsForTheOldProcessThenStarts
     EXPECT_EQ(waiter.exitCode(), 0);
     EXPECT_GE(timer.elapsed(), 300);
     EXPECT_TRUE(QFile::exists(marker));
+}
+
+// What a restart starts: the program again with every argument it was started with (Qt's own
+// options among them), each as it was; the waiting shell gets them after the program path.
+TEST(ApplicationRestartPlanTest, ARestartPassesOnTheArgumentsTheProgramWasStartedWith)
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    const QStringList given{"-platform", "xcb", "--ui-testing-skip-first-run", "a 'b' $HOME;", ""};
+    ApplicationLifecycleController::rememberLaunchArguments(QStringList{"quorlin"} + given);
+    const auto planned = ApplicationLifecycleController::restartPlan(QCoreApplication::applicationFilePath());
+    ApplicationLifecycleController::rememberLaunchArguments({});
+    const auto* plan = std::get_if<ApplicationRestartPlan>(&planned);
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->executableURL, "/bin/sh");
+    EXPECT_EQ(plan->arguments.mid(0, 4),
+              (QStringList{"-c", ApplicationRestartPlan::waitScript(), "quorlin-restart",
+                           QString::number(QCoreApplication::applicationPid())}));
+    EXPECT_EQ(plan->arguments.mid(4), QStringList{program} + given);
 }
 
 TEST(ApplicationLifecycleErrorTest, RestartRefusesAMissingProgramWithItsPath)

@@ -2,7 +2,9 @@
 #include "App/AppComposition.h"
 #include "App/InterfaceFont.h"
 #include "App/SettingsWindowController.h"
+#include "App/UnreadableDataNotice.h"
 #include "Models/AppSettings.h"
+#include "Platform/Linux/QtAlertPresenter.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/WebsiteStore.h"
 #include "Support/Eventually.h"
@@ -265,6 +267,39 @@ void openDrawnSheet(QDialog* sheet)
     sheet->open();
 }
 
+// Many data files found unreadable at once, each kept in its own way.
+QList<UnreadableDataFiles::Entry> drawnUnreadableFiles()
+{
+    using Keeping = UnreadableDataFiles::Keeping;
+    const QString folder = QStringLiteral("/home/user/.local/share/Quorlin Public/");
+    const char* names[] = {"websites.json",
+                           "quick-commands.json",
+                           "usage.json",
+                           "dock.json",
+                           "call-words.json",
+                           "snippets.json",
+                           "Workflows/user.morning-routine.json"};
+    QList<UnreadableDataFiles::Entry> files;
+    for (int round = 0; round < 4; ++round) {
+        for (const char* name : names) {
+            const QString path =
+                folder + QString::fromUtf8(name) + (round ? QString::number(round) : QString());
+            UnreadableDataFiles::Entry entry{
+                path, {FileProblem::Kind::notJSON, path, 0, 120 + round, {}}, {}};
+            if (round == 1) {
+                entry.problem = {FileProblem::Kind::unexpectedContent, path, 0, -1,
+                                 QStringLiteral("\"hotKey\": expected a string")};
+                entry.keptAside = path + QStringLiteral(".unreadable-20260305-080000");
+            }
+            if (QString::fromUtf8(name).startsWith(QLatin1String("Workflows/")) || round == 3) {
+                entry.keeping = Keeping::inPlace;
+            }
+            files.append(entry);
+        }
+    }
+    return files;
+}
+
 template <typename Page> Page* drawnPage(SettingsView& view)
 {
     auto* page = view.currentPage()->findChild<Page*>();
@@ -350,6 +385,16 @@ std::vector<DrawnSheetCase> drawnSheetCases()
              openDrawnSheet(new CalendarEditorSheet(
                  {draft, language, drawnDestinations, drawnNoFiles, drawnNow}, view.window()));
          }},
+        // The alert that lists the data files that could not be read: the list scrolls, the
+        // button stays in view.
+        {"unreadableDataAlert",
+         SettingsPage::settings,
+         [](SettingsView&, AppLanguage language) {
+             QtAlertPresenter(ScreenFittedSheet::room)
+                 .run(unreadableDataAlert(language, drawnUnreadableFiles()));
+         },
+         {},
+         true},
         {"reminderEditor", SettingsPage::scheduling,
          [](SettingsView& view, AppLanguage language) {
              ReminderEditDraft draft;

@@ -41,16 +41,17 @@ TEST(UnreadableDataNoticeTest, EachUnreadableFileIsToldOnceInOneAlertPerFinding)
     notice.start();
     ASSERT_EQ(alerts.shown.size(), 1);
     EXPECT_EQ(alerts.shown.first().title, "Some of your data could not be read");
-    EXPECT_TRUE(alerts.shown.first().detail.contains(folder + "/quick-commands.json is not valid JSON"));
-    EXPECT_TRUE(alerts.shown.first().detail.contains("snippets.json.unreadable-(date and time)"));
-    EXPECT_FALSE(alerts.shown.first().detail.contains("dock.json"));
+    EXPECT_TRUE(
+        alerts.shown.first().scrollingText.contains(folder + "/quick-commands.json is not valid JSON"));
+    EXPECT_TRUE(alerts.shown.first().scrollingText.contains("snippets.json.unreadable-(date and time)"));
+    EXPECT_FALSE(alerts.shown.first().scrollingText.contains("dock.json"));
 
     findUnreadable(folder, "snippets.json");
     findUnreadable(folder, "websites.json");
     ASSERT_TRUE(eventually([&] { return alerts.shown.size() >= 2; }));
     ASSERT_EQ(alerts.shown.size(), 2);
-    EXPECT_TRUE(alerts.shown.last().detail.contains("websites.json"));
-    EXPECT_FALSE(alerts.shown.last().detail.contains("snippets.json"));
+    EXPECT_TRUE(alerts.shown.last().scrollingText.contains("websites.json"));
+    EXPECT_FALSE(alerts.shown.last().scrollingText.contains("snippets.json"));
 }
 
 } // namespace

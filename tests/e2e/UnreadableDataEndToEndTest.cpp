@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ TEST_F(UnreadableDataEndToEndTest, UnreadableDataFilesAreToldOnceAndKeptAside)
         const char* title;
         const char* keptAside;
     };
-    for (const Language language : {Language{"ja", "読み込めなかったデータがあります", "別名で残します"},
+    for (const Language language : {Language{"ja", "読み込めなかったデータがあります", "として残します"},
                                     Language{"en", "Some of your data could not be read", "kept aside"}}) {
         SCOPED_TRACE(language.code);
         const QString folder = m_home.dataFolder();
@@ -85,6 +86,76 @@ TEST_F(UnreadableDataEndToEndTest, UnreadableDataFilesAreToldOnceAndKeptAside)
         EXPECT_TRUE(std::any_of(sites.cbegin(), sites.cend(), [&](const QString& name) {
             return readWholeFile(folder + "/" + name) == damaged;
         })) << sites.join(", ").toStdString();
+    }
+}
+
+// Many unreadable files at once, on a small screen and on a common one: the alert stays on the
+// screen whole, its list scrolling inside, its button in view.
+TEST_F(UnreadableDataEndToEndTest, AnAlertOfManyFilesFitsTheScreen)
+{
+    struct Screen {
+        const char* size;
+        const char* language;
+        QSize visible;
+    };
+    for (const Screen screen :
+         {Screen{"800x600x24", "en", {800, 600}}, Screen{"1440x900x24", "ja", {1440, 900}}}) {
+        SCOPED_TRACE(screen.size);
+        XvfbSession x({}, screen.size);
+        ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+        const QString folder = m_home.dataFolder();
+        QDir(folder).removeRecursively();
+        m_home.writeFile(
+            ".config/Quorlin/preferences.json",
+            QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
+                .arg(screen.language)
+                .toUtf8());
+        const QStringList names{"websites.json",
+                                "website-icon-rules.json",
+                                "quick-commands.json",
+                                "usage.json",
+                                "pinned-candidates.json",
+                                "recommendation-exclusions.json",
+                                "dock.json",
+                                "call-words.json",
+                                "snippets.json",
+                                "draft.json",
+                                "clipboard.json",
+                                "activity-history.json",
+                                "usage-activity.json",
+                                "application-aliases.json",
+                                "shortcut-library.json",
+                                "Workflows/.workflow-order.json",
+                                "Workflows/mine.json"};
+        for (const QString& name : names) {
+            m_home.writeFile(QDir(m_home.home()).relativeFilePath(folder + "/" + name), "{ damaged");
+        }
+
+        RunningQuorlin quorlin(x, m_home);
+        ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+        QRegularExpressionMatch frame;
+        const QRegularExpression line(R"(alert frame (\d+)x(\d+) at (-?\d+),(-?\d+) on a screen of)");
+        ASSERT_TRUE(quorlin.waitForLine(
+            [&](const QString& text) {
+                frame = line.match(text);
+                return frame.hasMatch();
+            },
+            20000))
+            << quorlin.output().toStdString();
+        const QRect drawn(frame.captured(3).toInt(), frame.captured(4).toInt(), frame.captured(1).toInt(),
+                          frame.captured(2).toInt());
+        EXPECT_TRUE(QRect(QPoint(0, 0), screen.visible).contains(drawn))
+            << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+        const QString told =
+            quorlin.output().section("telling the user of unreadable data: ", 1).section('\n', 0, 0);
+        for (const QString& name : names) {
+            EXPECT_TRUE(told.contains(QFileInfo(name).fileName())) << name.toStdString() << " was not told";
+        }
+        ASSERT_TRUE(quorlin.waitForText("Quorlin: alert picture saved")) << quorlin.output().toStdString();
+        const QString picture = e2e::screenshotsFolder() + "/unreadable-data-many-" + screen.language + "-" +
+                                QString(screen.size).section('x', 0, 1) + ".png";
+        QFile::remove(picture);
+        EXPECT_TRUE(QFile::copy(m_home.home() + "/alert.png", picture));
     }
 }
 

@@ -4,11 +4,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 QWidget* QtAlertPresenter::ownerWindow()
 {
@@ -24,12 +33,24 @@ QWidget* QtAlertPresenter::ownerWindow()
     return QApplication::activeWindow();
 }
 
-int QtAlertPresenter::run(const AlertRequest& request)
+namespace {
+
+// Room left around an alert on its screen for the window frame and its title bar.
+constexpr int kAlertFrameRoom = 48;
+
+QSize alertScreenRoom(const QWidget* owner)
 {
-    // On the heap and watched: the owner may close (and take the box with it) while the alert waits.
-    QPointer<QMessageBox> guard = new QMessageBox(ownerWindow());
-    QMessageBox& box = *guard;
-    box.setWindowModality(Qt::ApplicationModal);
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    }
+    const QSize free = screen->availableGeometry().size();
+    return {std::max(1, free.width() - kAlertFrameRoom), std::max(1, free.height() - kAlertFrameRoom)};
+}
+
+// The texts, icon and buttons of the alert; its buttons in order.
+QList<QAbstractButton*> fillAlertBox(QMessageBox& box, const AlertRequest& request)
+{
     box.setTextFormat(Qt::PlainText);
     box.setText(request.title);
     box.setInformativeText(request.detail);
@@ -57,12 +78,100 @@ int QtAlertPresenter::run(const AlertRequest& request)
     if (!buttons.isEmpty()) {
         box.setEscapeButton(buttons.last());
     }
+    return buttons;
+}
+
+// How tall the alert is without its scrolling box, as the message box lays itself out when shown:
+// measured on a twin that is laid out but never put on the screen.
+int alertHeightWithoutScrolling(const AlertRequest& request, QWidget* owner)
+{
+    QMessageBox twin(owner);
+    twin.setAttribute(Qt::WA_DontShowOnScreen);
+    fillAlertBox(twin, request);
+    twin.show();
+    const int height = twin.height();
+    twin.hide();
+    return height;
+}
+
+// Lines of prose, read-only and selectable, wrapped to the box's width in the interface's font.
+QTextEdit* proseReviewView(const QString& text, int width, QWidget* parent)
+{
+    auto* view = new QTextEdit(parent);
+    view->setReadOnly(true);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setTabChangesFocus(true);
+    view->setAcceptRichText(false);
+    view->setPlainText(text);
+    view->setLineWrapMode(QTextEdit::WidgetWidth);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->setFrameShape(QFrame::StyledPanel);
+    view->setFixedWidth(width);
+    return view;
+}
+
+// The height the prose needs at the view's width, laid out as though its scroll bar were shown, so
+// that a box of that height never needs one.
+int proseHeight(QTextEdit* view)
+{
+    const int frame = 2 * view->frameWidth();
+    const int bar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    QTextDocument* document = view->document();
+    document->setTextWidth(std::max(1, view->width() - frame - bar));
+    return int(std::ceil(document->size().height())) + frame;
+}
+
+} // namespace
+
+QtAlertPresenter::QtAlertPresenter(Room room) : m_room(room ? std::move(room) : Room(alertScreenRoom)) {}
+
+int QtAlertPresenter::run(const AlertRequest& request)
+{
+    QWidget* owner = ownerWindow();
+    // On the heap and watched: the owner may close (and take the box with it) while the alert waits.
+    QPointer<QMessageBox> guard = new QMessageBox(owner);
+    QMessageBox& box = *guard;
+    box.setWindowModality(Qt::ApplicationModal);
+    const QList<QAbstractButton*> buttons = fillAlertBox(box, request);
 
     if (!request.scrollingText.isEmpty()) {
-        QWidget* text = FullTextReviewView::make(request.scrollingText, request.scrollingWidth,
-                                                 request.scrollingHeight, &box);
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-            grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount());
+        const QSize room = m_room(owner);
+        const int width = std::min(request.scrollingWidth, room.width());
+        QWidget* text = nullptr;
+        int wanted = request.scrollingHeight;
+        if (request.scrollingStyle == AlertRequest::ScrollingStyle::prose) {
+            QTextEdit* prose = proseReviewView(request.scrollingText, width, &box);
+            wanted = std::min(wanted, proseHeight(prose));
+            text = prose;
+        } else {
+            text = FullTextReviewView::make(request.scrollingText, width, request.scrollingHeight, &box);
+        }
+        if (!request.scrollingName.isEmpty()) {
+            text->setAccessibleName(request.scrollingName);
+        }
+        auto* grid = qobject_cast<QGridLayout*>(box.layout());
+        const int spacing = grid && grid->verticalSpacing() >= 0
+                                ? grid->verticalSpacing()
+                                : box.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &box);
+        // The rest of the alert first: the box takes what the screen leaves, a few lines at least.
+        const int left = room.height() - alertHeightWithoutScrolling(request, owner) - spacing;
+        const int least = 3 * text->fontMetrics().lineSpacing();
+        text->setFixedHeight(std::max(least, std::min(wanted, left)));
+        if (grid) {
+            // Between the detail and the buttons, read before they are pressed.
+            auto* buttonBox = box.findChild<QDialogButtonBox*>();
+            const int at = buttonBox ? grid->indexOf(buttonBox) : -1;
+            int row = grid->rowCount();
+            if (at >= 0) {
+                int column = 0;
+                int rows = 0;
+                int columns = 0;
+                grid->getItemPosition(at, &row, &column, &rows, &columns);
+                grid->removeWidget(buttonBox);
+                grid->addWidget(buttonBox, row + 1, 0, 1, grid->columnCount());
+            }
+            grid->addWidget(text, row, 0, 1, grid->columnCount());
         }
     }
 

@@ -2,15 +2,30 @@
 
 #include "Platform/AlertPresenter.h"
 
+#include <QSize>
+
+#include <functional>
+
 class QWidget;
 
 // Alerts as application-modal message boxes with the program's icon. Every text is shown as plain
 // text, so names and imported steps are never read as markup. An alert is a child of the window
 // that stays above the others while one shows (the launcher panel), else of the active window.
+// An alert stays whole on its screen: its scrolling box takes only the height the rest leaves, so
+// its buttons stay in view however long the text.
 class QtAlertPresenter : public AlertPresenter {
 public:
+    // What of the screen an alert owned by the given window (or none) may cover, frame included;
+    // by default the free area of that window's screen, less room for the frame.
+    using Room = std::function<QSize(const QWidget* owner)>;
+
+    explicit QtAlertPresenter(Room room = {});
+
     int run(const AlertRequest& request) override;
 
     // The window an alert shown now belongs to; none when no window of the program is in front.
     static QWidget* ownerWindow();
+
+private:
+    Room m_room;
 };

@@ -52,8 +52,9 @@ QSize room(const QWidget* sheet)
     if (const std::optional<QSize>& area = sheetFreeAreaForTests()) {
         free = *area;
     } else {
-        const QWidget* anchor = sheet->parentWidget() ? sheet->parentWidget()->window() : sheet;
-        const QScreen* screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+        const QWidget* anchor = sheet && sheet->parentWidget() ? sheet->parentWidget()->window() : sheet;
+        const QScreen* screen =
+            anchor && anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
         if (!screen) {
             return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
         }

@@ -28,7 +28,7 @@ Body scrollingBody(QVBoxLayout* outer, const QMargins& margins, int spacing);
 // window frame). With `fixed` the sheet keeps that size; otherwise it opens at it and may be
 // resized down to what its layout needs.
 void fit(QWidget* sheet, QSize natural, bool fixed);
-// What of the screen a sheet of `sheet`'s may cover.
+// What of the screen a sheet of `sheet`'s may cover (none: the primary screen).
 QSize room(const QWidget* sheet);
 
 // The free area of the screen as a test sets it (none: the sheet's own screen).
