@@ -564,7 +564,7 @@ TEST_F(WebsiteSettingsTest, APastedNameIsOneLineAndPastingNothingKeepsTheName)
         EXPECT_EQ(name->text(), "Docs");
 
         QString lines;
-        for (int i = 0; i < 1500; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             lines += QStringLiteral("社内ドキュメント line %1\n").arg(i);
         }
         QGuiApplication::clipboard()->setText(lines);
