@@ -2,6 +2,7 @@
 
 #include "App/StatusMenuLayout.h"
 #include "Models/AppSettings.h"
+#include "Views/Shared/TextPaste.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@ EditActionsController::~EditActionsController() = default;
 void EditActionsController::install()
 {
     const AppLanguage language = m_settings.appLanguage();
+    TextPaste::setLanguage(language);
     auto menu = std::make_unique<QMenu>(StatusMenuLayout::editMenuTitle(language));
     for (const EditMenuEntry& entry : StatusMenuLayout::editEntries(language)) {
         if (entry.action == EditMenuEntry::Action::separator) {
@@ -28,11 +30,18 @@ void EditActionsController::install()
         action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + entry.keyEquivalent.toUpper()));
         static const char* const editSlots[] = {"undo", "cut", "copy", "paste", "selectAll"};
         const char* slot = editSlots[int(entry.action)];
-        connect(action, &QAction::triggered, this, [slot] {
-            if (QWidget* focused = QApplication::focusWidget()) {
-                // Line edits, text edits and plain text edits all have these slots.
-                QMetaObject::invokeMethod(focused, slot);
+        const bool pastes = entry.action == EditMenuEntry::Action::paste;
+        connect(action, &QAction::triggered, this, [slot, pastes] {
+            QWidget* focused = QApplication::focusWidget();
+            if (!focused) {
+                return;
             }
+            // Shaped for the field, in one undo step, as the paste keys do.
+            if (pastes && TextPaste::paste(*focused)) {
+                return;
+            }
+            // Line edits, text edits and plain text edits all have these slots.
+            QMetaObject::invokeMethod(focused, slot);
         });
     }
     m_menu = std::move(menu); // the old actions leave their windows with their menu

@@ -31,6 +31,21 @@ bool isSimple(const QString& text)
 
 namespace Graphemes {
 
+bool isCertainBoundary(QStringView text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size()) {
+        return true;
+    }
+    const char16_t before = text.at(at - 1).unicode();
+    const char16_t after = text.at(at).unicode();
+    if (before == u'\r' && after == u'\n') {
+        return false;
+    }
+    // Nothing joins a control character, on either side.
+    const auto isControl = [](char16_t u) { return u < 0x20 || (u >= 0x7F && u <= 0x9F); };
+    return isControl(before) || isControl(after) || (standsAlone(before) && standsAlone(after));
+}
+
 bool isOneUnitPerCluster(const QString& text)
 {
     return isSimple(text);

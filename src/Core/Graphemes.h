@@ -14,4 +14,9 @@ bool isOneUnitPerCluster(const QString& text);
 QList<qsizetype> boundaries(const QString& text);
 // The first `n` clusters.
 QString prefix(const QString& text, qsizetype n);
+// True when a cluster boundary lies at `at` whatever the text holds before it: at either end, next
+// to a control character (but inside CR LF), or between two units that each stand alone. Decided
+// from the two units around the place, so that a search for boundaries in a long text can start
+// there.
+bool isCertainBoundary(QStringView text, qsizetype at);
 } // namespace Graphemes

@@ -58,39 +58,69 @@ bool needsNoChange(const QString& text, bool keepsLines)
     return true;
 }
 
-// Whether a character boundary lies at `at`. Clusters are short, so a window around the place
-// decides it without reading the rest of a long text.
-bool isBoundary(const QString& text, qsizetype at)
+// The nearest place at or before `at` (and not before `floor`, itself a boundary) where a boundary
+// lies whatever comes before it: the clusters after it read the same in the part as in the whole
+// text. Most texts have one a unit or two away; a run of flags or of marks has it only where the
+// run starts, which a cut inside the run must read from.
+qsizetype certainBoundaryAtOrBefore(const QString& text, qsizetype at, qsizetype floor)
 {
-    constexpr qsizetype context = 32;
-    if (at <= 0 || at >= text.size()) {
-        return true;
-    }
-    const qsizetype from = std::max<qsizetype>(0, at - context);
-    const QString window = text.mid(from, std::min(text.size(), at + context) - from);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, window);
-    finder.setPosition(at - from);
-    return finder.isAtBoundary();
-}
-
-// The greatest character boundary at or before `at`.
-qsizetype boundaryAtOrBefore(const QString& text, qsizetype at)
-{
-    qsizetype place = std::clamp<qsizetype>(at, 0, text.size());
-    while (!isBoundary(text, place)) {
+    qsizetype place = at;
+    while (place > floor && !Graphemes::isCertainBoundary(text, place)) {
         --place;
     }
     return place;
 }
 
-// The least character boundary at or after `at`.
-qsizetype boundaryAtOrAfter(const QString& text, qsizetype at)
+qsizetype certainBoundaryAtOrAfter(const QString& text, qsizetype at)
 {
-    qsizetype place = std::clamp<qsizetype>(at, 0, text.size());
-    while (!isBoundary(text, place)) {
+    qsizetype place = at;
+    while (!Graphemes::isCertainBoundary(text, place)) {
         ++place;
     }
     return place;
+}
+
+// The boundaries of the part of the text from `from` (a boundary) to just past `at`: whether one
+// lies at a place depends only on what comes before it and the character that starts there.
+QTextBoundaryFinder finderAround(const QString& text, qsizetype from, qsizetype at)
+{
+    const qsizetype to = std::min(text.size(), at + 2);
+    return QTextBoundaryFinder(QTextBoundaryFinder::Grapheme, text.constData() + from, to - from);
+}
+
+// The greatest character boundary at or before `at`; `floor` is a boundary known to lie at or
+// before it (the start of the text when none is known).
+qsizetype boundaryAtOrBefore(const QString& text, qsizetype at, qsizetype floor = 0)
+{
+    const qsizetype place = std::clamp<qsizetype>(at, 0, text.size());
+    if (Graphemes::isCertainBoundary(text, place)) {
+        return place;
+    }
+    const qsizetype from = certainBoundaryAtOrBefore(text, place, std::clamp<qsizetype>(floor, 0, place));
+    QTextBoundaryFinder finder = finderAround(text, from, place);
+    finder.setPosition(place - from);
+    if (finder.isAtBoundary()) {
+        return place;
+    }
+    return from + std::max<qsizetype>(0, finder.toPreviousBoundary());
+}
+
+// The least character boundary at or after `at`; `floor` as above.
+qsizetype boundaryAtOrAfter(const QString& text, qsizetype at, qsizetype floor = 0)
+{
+    const qsizetype place = std::clamp<qsizetype>(at, 0, text.size());
+    if (Graphemes::isCertainBoundary(text, place)) {
+        return place;
+    }
+    const qsizetype from = certainBoundaryAtOrBefore(text, place, std::clamp<qsizetype>(floor, 0, place));
+    const qsizetype to = certainBoundaryAtOrAfter(text, place);
+    QTextBoundaryFinder finder = finderAround(text, from, to);
+    finder.setPosition(place - from);
+    if (finder.isAtBoundary()) {
+        return place;
+    }
+    const qsizetype next = finder.toNextBoundary();
+    return next < 0 ? to : from + next;
 }
 
 } // namespace
@@ -169,9 +199,9 @@ QString brokenLines(const QString& text, qsizetype length)
         }
         qsizetype at = lineStart;
         while (lineEnd - at > length) {
-            qsizetype cut = boundaryAtOrBefore(text, at + length);
+            qsizetype cut = boundaryAtOrBefore(text, at + length, at);
             if (cut <= at) {
-                cut = boundaryAtOrAfter(text, at + 1);
+                cut = boundaryAtOrAfter(text, at + 1, at);
             }
             result.append(QStringView(text).mid(at, cut - at));
             result.append(QLatin1Char('\n'));

@@ -63,6 +63,8 @@ enum class UiText : int {
     editCopy,
     editPaste,
     editSelectAll,
+    pasteShortened,
+    pasteRefused,
     restartFailed,
     callWordFileUnreadable,
     hotKeyRegistrationFailedDetail,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextBoundaryFinder>
+
 namespace {
 
 struct TextShapeCase {
@@ -60,6 +62,78 @@ TEST(TextShapeTest, CutsNeverSplitACharacter)
     EXPECT_EQ(TextShape::abridged(QStringLiteral("long name"), 4), QStringLiteral("long…"));
     EXPECT_EQ(TextShape::abridged(QStringLiteral("name"), 4), QStringLiteral("name"));
 }
+
+// Long runs whose clusters depend on what lies far before a place: flags pair their regional
+// indicators from the run's start, and an emoji joins the next over any number of marks.
+struct LongClusterRun {
+    const char* name;
+    QString text;
+};
+
+void PrintTo(const LongClusterRun& run, std::ostream* out)
+{
+    *out << run.name;
+}
+
+QString repeated(const QString& piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+class TextShapeLongRunTest : public ::testing::TestWithParam<LongClusterRun> {};
+
+TEST_P(TextShapeLongRunTest, EveryCutEndsWhereTheWholeTextHasABoundary)
+{
+    const QString& text = GetParam().text;
+    QList<qsizetype> boundaries;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = 0; at >= 0; at = finder.toNextBoundary()) {
+        boundaries.append(at);
+    }
+    const auto isBoundary = [&](qsizetype at) { return boundaries.contains(at); };
+    for (const qsizetype units : {qsizetype(5), qsizetype(999), qsizetype(1002), qsizetype(20'001),
+                                  text.size() / 2 + 1, text.size() - 3}) {
+        const QString cut = TextShape::cutToUnits(text, units);
+        EXPECT_TRUE(isBoundary(cut.size())) << "cut to " << units << " ends at " << cut.size();
+        EXPECT_LE(cut.size(), units);
+        // No boundary is skipped: the cut is the last one that fits.
+        EXPECT_FALSE(std::any_of(boundaries.begin(), boundaries.end(), [&](qsizetype b) {
+            return b > cut.size() && b <= units;
+        })) << units;
+    }
+    EXPECT_EQ(TextShape::cutToCharacters(text, 1001).size(), boundaries.value(1001, text.size()));
+    qsizetype at = 0;
+    for (const QString& line : TextShape::brokenLines(text, 1000).split('\n')) {
+        at += line.size();
+        EXPECT_TRUE(isBoundary(at)) << at;
+    }
+    const QString shown = TextShape::shownPart(text, 300);
+    const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+    ASSERT_GE(ellipsis, 0);
+    EXPECT_TRUE(isBoundary(ellipsis));
+    EXPECT_TRUE(isBoundary(text.size() - (shown.size() - ellipsis - 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, TextShapeLongRunTest,
+    ::testing::Values(
+        // 9,000 flags: a cut inside the run must not leave half of one.
+        LongClusterRun{"Flags", repeated(QStringLiteral("🇯🇵"), 9000)},
+        LongClusterRun{"FlagsAfterALetter", "a" + repeated(QStringLiteral("🇯🇵"), 9000) + "z"},
+        // An emoji, forty marks and a joiner: the next emoji joins it.
+        LongClusterRun{"JoinedAcrossMarks", repeated(QStringLiteral("😀") + QString(40, QChar(0x301)) +
+                                                         QChar(0x200D) + QStringLiteral("😀"),
+                                                     400)},
+        LongClusterRun{
+            "FamiliesAndMarks",
+            repeated(QStringLiteral("👨‍👩‍👧‍👦e") + QString(30, QChar(0x301)), 300)},
+        // One letter carrying more marks than a line holds.
+        LongClusterRun{"OneLetterWithManyMarks", "x" + QString(2500, QChar(0x301)) + "y"}),
+    [](const ::testing::TestParamInfo<LongClusterRun>& info) { return std::string(info.param.name); });
 
 TEST(TextShapeTest, LongLinesBreakIntoShortOnesAndNothingIsLost)
 {

@@ -1,21 +1,29 @@
 // Pasted text takes one path into every kind of field: nothing pasted changes nothing, a one-line
-// field holds one line, and a text longer than a field holds is cut to its limit.
+// field holds one line, a text longer than a field holds is cut to its limit with a word, and a
+// paste is one undo step.
 #include "Support/ViewTestHelpers.h"
 #include "Views/Builder/CommandFileTransfer.h"
 #include "Views/Launcher/LauncherSearchField.h"
 #include "Views/Scheduling/SheetTitleField.h"
 #include "Views/Shared/SafePasteTextEdit.h"
+#include "Views/Shared/TextPaste.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -35,9 +43,18 @@ void PrintTo(const PasteFieldKind& kind, std::ostream* out)
     *out << kind.name;
 }
 
+// The line edit of a one-line field: the field itself, or an editable combo box's.
+QLineEdit* lineOf(QWidget& field)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(&field)) {
+        return combo->lineEdit();
+    }
+    return qobject_cast<QLineEdit*>(&field);
+}
+
 QString fieldText(QWidget& field)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(&field)) {
+    if (QLineEdit* line = lineOf(field)) {
         return line->text();
     }
     return static_cast<QPlainTextEdit&>(field).toPlainText();
@@ -45,7 +62,7 @@ QString fieldText(QWidget& field)
 
 void setFieldText(QWidget& field, const QString& text)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(&field)) {
+    if (QLineEdit* line = lineOf(field)) {
         line->setText(text);
         line->selectAll();
         return;
@@ -101,8 +118,14 @@ TEST_P(PastedTextTest, AOneLineFieldHoldsOneLineAndNoFieldHoldsControlCharacters
     }
 }
 
-TEST_P(PastedTextTest, AHugePasteIsCutToTheFieldsLimitAndTheFieldStillDraws)
+TEST_P(PastedTextTest, AHugePasteIsCutToTheFieldsLimitWithAWordAndTheFieldStillDraws)
 {
+    QList<TextPaste::Cut> told;
+    TextPaste::setCutTeller(*m_field, [&told](TextPaste::Cut cut) { told.append(cut); });
+    setFieldText(*m_field, QString());
+    QGuiApplication::clipboard()->setText("fits");
+    QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(told, QList<TextPaste::Cut>());
     setFieldText(*m_field, QString());
     QString huge;
     huge.reserve(5'000'000);
@@ -113,10 +136,44 @@ TEST_P(PastedTextTest, AHugePasteIsCutToTheFieldsLimitAndTheFieldStillDraws)
     QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(fieldText(*m_field).size(), GetParam().limit);
     EXPECT_TRUE(huge.startsWith(fieldText(*m_field)));
+    EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::shortened});
+    // The full field takes nothing more, and says so.
+    QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(fieldText(*m_field).size(), GetParam().limit);
+    EXPECT_EQ(told, (QList<TextPaste::Cut>{TextPaste::Cut::shortened, TextPaste::Cut::refused}));
     // A key and a drawing after it are answered.
     QTest::keyClick(m_field.get(), Qt::Key_Backspace);
     EXPECT_EQ(fieldText(*m_field).size(), GetParam().limit - 1);
     EXPECT_FALSE(m_field->grab().isNull());
+}
+
+// Type, paste, undo: the paste goes alone, then the typing; redo brings both back. A paste over a
+// selection comes undone with the text it replaced.
+TEST_P(PastedTextTest, APasteIsOneUndoStepApartFromTheTypingBeforeIt)
+{
+    setFieldText(*m_field, QString());
+    QTest::keyClicks(m_field.get(), "abc");
+    QGuiApplication::clipboard()->setText("XYZ");
+    QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(fieldText(*m_field), "abcXYZ");
+    QTest::keySequence(m_field.get(), QKeySequence::Undo);
+    EXPECT_EQ(fieldText(*m_field), "abc");
+    QTest::keySequence(m_field.get(), QKeySequence::Undo);
+    EXPECT_EQ(fieldText(*m_field), "");
+    QTest::keySequence(m_field.get(), QKeySequence::Redo);
+    EXPECT_EQ(fieldText(*m_field), "abc");
+    QTest::keySequence(m_field.get(), QKeySequence::Redo);
+    EXPECT_EQ(fieldText(*m_field), "abcXYZ");
+
+    QTest::keyClick(m_field.get(), Qt::Key_Backspace);
+    QTest::keySequence(m_field.get(), QKeySequence::SelectAll);
+    QGuiApplication::clipboard()->setText("Q");
+    QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(fieldText(*m_field), "Q");
+    QTest::keySequence(m_field.get(), QKeySequence::Undo);
+    EXPECT_EQ(fieldText(*m_field), "abcXY");
+    QTest::keySequence(m_field.get(), QKeySequence::Undo);
+    EXPECT_EQ(fieldText(*m_field), "abcXYZ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,13 +182,122 @@ INSTANTIATE_TEST_SUITE_P(
         // Every one-line field of the program is a line edit: the website's name and address, the
         // command's rename, aliases, tags, search boxes.
         PasteFieldKind{"LineEdit", [] { return std::make_unique<QLineEdit>(); }, true, 32767},
+        PasteFieldKind{"EditableComboBox",
+                       [] {
+                           auto combo = std::make_unique<QComboBox>();
+                           combo->setEditable(true);
+                           return combo;
+                       },
+                       true, 32767},
         PasteFieldKind{"ReminderTitle", [] { return std::make_unique<SheetTitleField>(); }, true,
                        SheetTitleField::kMaximumLength},
         PasteFieldKind{"LauncherField", [] { return std::make_unique<LauncherSearchField>(); }, false,
                        SafePasteTextEdit::kDefaultMaximumLength},
         PasteFieldKind{"MultiLineField", [] { return std::make_unique<SafePasteTextEdit>(); }, false,
-                       SafePasteTextEdit::kDefaultMaximumLength}),
+                       SafePasteTextEdit::kDefaultMaximumLength},
+        // The builder's step text counts characters.
+        PasteFieldKind{"CharacterCountedField",
+                       [] {
+                           auto step = std::make_unique<SafePasteTextEdit>();
+                           step->setMaximumLength(5000, true);
+                           return step;
+                       },
+                       false, 5000}),
     [](const ::testing::TestParamInfo<PasteFieldKind>& info) { return std::string(info.param.name); });
+
+// Spin boxes hand their keys to their line edits past the filter: Ctrl+A and a paste of nothing keep
+// the number, also once the keyboard leaves, and a number pasted goes in.
+struct PastedSpinBoxKind {
+    const char* name;
+    std::function<std::unique_ptr<QAbstractSpinBox>()> make;
+    const char* pasted; // a text the box takes, or nullptr
+};
+
+void PrintTo(const PastedSpinBoxKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
+class PastedSpinBoxTest : public ::testing::TestWithParam<PastedSpinBoxKind> {};
+
+TEST_P(PastedSpinBoxTest, PastingNothingKeepsTheNumberAndANumberGoesIn)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QAbstractSpinBox* box = GetParam().make().release();
+    column->addWidget(box);
+    auto* elsewhere = new QLineEdit;
+    column->addWidget(elsewhere);
+    window.show();
+    window.activateWindow();
+    box->setFocus();
+    settle();
+    const QString before = box->text();
+    ASSERT_FALSE(before.isEmpty());
+    QGuiApplication::clipboard()->clear();
+    for (const QKeyCombination keys : {Qt::ControlModifier | Qt::Key_V, Qt::ShiftModifier | Qt::Key_Insert}) {
+        QTest::keySequence(box, QKeySequence::SelectAll);
+        QTest::keyClick(box, keys.key(), keys.keyboardModifiers());
+        EXPECT_EQ(box->text(), before);
+    }
+    elsewhere->setFocus();
+    settle();
+    EXPECT_EQ(box->text(), before);
+    if (GetParam().pasted) {
+        box->setFocus();
+        QTest::keySequence(box, QKeySequence::SelectAll);
+        QGuiApplication::clipboard()->setText(GetParam().pasted);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), GetParam().pasted);
+        QGuiApplication::clipboard()->clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySpinBoxKind, PastedSpinBoxTest,
+    ::testing::Values(PastedSpinBoxKind{"SpinBox",
+                                        [] {
+                                            auto box = std::make_unique<QSpinBox>();
+                                            box->setRange(1, 99);
+                                            box->setValue(7);
+                                            return box;
+                                        },
+                                        "42"},
+                      PastedSpinBoxKind{"DoubleSpinBox",
+                                        [] {
+                                            auto box = std::make_unique<QDoubleSpinBox>();
+                                            box->setValue(7);
+                                            return box;
+                                        },
+                                        nullptr},
+                      PastedSpinBoxKind{
+                          "DateTimeEdit",
+                          [] { return std::make_unique<QDateTimeEdit>(QDateTime::currentDateTime()); },
+                          nullptr}),
+    [](const ::testing::TestParamInfo<PastedSpinBoxKind>& info) { return std::string(info.param.name); });
+
+// A field with no message line of its own says it in a tool tip at the field, in the interface
+// language.
+TEST(PastedTextCutTest, AFieldWithNoMessageLineTellsTheCutInAToolTip)
+{
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        TextPaste::setLanguage(language);
+        QLineEdit field;
+        field.setMaxLength(3);
+        field.show();
+        field.activateWindow();
+        field.setFocus();
+        settle();
+        QGuiApplication::clipboard()->setText("abcdef");
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field.text(), "abc");
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), TextPaste::cutMessage(TextPaste::Cut::shortened, language));
+        QToolTip::hideText();
+    }
+    TextPaste::setLanguage(AppLanguage::japanese);
+    QGuiApplication::clipboard()->clear();
+}
 
 // The line edit's own menu pastes through the same path: one line, and nothing when there is none.
 TEST(PastedTextMenuTest, ALineEditsMenuPastesOneLineAndIsOffWithNothingToPaste)

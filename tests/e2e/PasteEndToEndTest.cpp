@@ -58,6 +58,23 @@ public:
                reader.exitCode() == 0;
     }
 
+    // Makes xclip own the clipboard with `text`, as another program's copy does; xclip keeps it
+    // until another program takes the clipboard.
+    bool ownClipboard(const QByteArray& text) const
+    {
+        QProcess owner;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_x.display());
+        owner.setProcessEnvironment(env);
+        owner.start("xclip", {"-i", "-selection", "clipboard"});
+        if (!owner.waitForStarted(5000)) {
+            return false;
+        }
+        owner.write(text);
+        owner.closeWriteChannel();
+        return owner.waitForFinished(5000) && clipboardOwned();
+    }
+
     static bool waitForFileText(const QString& path, const QString& text, int timeoutMs = 10000)
     {
         for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(100)) {
@@ -237,9 +254,10 @@ void reachWebsiteName(PasteEndToEndBase& test, RunningQuorlin& quorlin)
     ASSERT_TRUE(test.key("ctrl+a"));
 }
 
-bool websiteKeptName(PasteEndToEndBase& test, RunningQuorlin&)
+// True once a site's stored name matches `name` (a pattern).
+bool websiteStoredName(PasteEndToEndBase& test, RunningQuorlin&, const QString& name)
 {
-    const QRegularExpression kept(QStringLiteral("\"name\" *: *\"[^\"]+zq\""));
+    const QRegularExpression kept(QStringLiteral("\"name\" *: *\"%1\"").arg(name));
     for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(100)) {
         if (kept.match(QString::fromUtf8(readWholeFile(test.m_home.dataFolder() + "/websites.json")))
                 .hasMatch()) {
@@ -247,6 +265,11 @@ bool websiteKeptName(PasteEndToEndBase& test, RunningQuorlin&)
         }
     }
     return false;
+}
+
+bool websiteKeptName(PasteEndToEndBase& test, RunningQuorlin& quorlin)
+{
+    return websiteStoredName(test, quorlin, QStringLiteral("[^\"]+zq"));
 }
 
 // A double click on the command's row renames it in place, its name selected.
@@ -296,6 +319,61 @@ INSTANTIATE_TEST_SUITE_P(
                                         builderKeptName}),
     [](const ::testing::TestParamInfo<SelectedNameField>& info) { return std::string(info.param.name); });
 
+// Typed text, a paste from another program, then Ctrl+Z: the paste alone is undone, and what is
+// typed after it goes on from the typed text.
+struct UndonePasteField {
+    const char* name;
+    // Puts the keyboard in the field, its text selected (typing replaces it).
+    void (*reach)(PasteEndToEndBase& test, RunningQuorlin& quorlin);
+    bool showSettings;
+    // True once the field holds (or the program has stored) `text`.
+    bool (*holds)(PasteEndToEndBase& test, RunningQuorlin& quorlin, const QString& text);
+};
+
+void PrintTo(const UndonePasteField& field, std::ostream* out)
+{
+    *out << field.name;
+}
+
+class PasteThenUndoEndToEndTest : public PasteEndToEndBase,
+                                  public ::testing::WithParamInterface<UndonePasteField> {};
+
+bool launcherHolds(PasteEndToEndBase&, RunningQuorlin& quorlin, const QString& text)
+{
+    return quorlin.waitForText(QStringLiteral("launcher rows for \"%1\"").arg(text));
+}
+
+// Return saves the site; its stored name is the field's text.
+bool websiteNameHolds(PasteEndToEndBase& test, RunningQuorlin& quorlin, const QString& text)
+{
+    return test.key("Return") && websiteStoredName(test, quorlin, QRegularExpression::escape(text)) &&
+           !QString::fromUtf8(readWholeFile(test.m_home.dataFolder() + "/websites.json")).contains("XYZ");
+}
+
+TEST_P(PasteThenUndoEndToEndTest, UndoAfterAPasteTakesBackThePasteAlone)
+{
+    const UndonePasteField& field = GetParam();
+    RunningQuorlin quorlin(m_x, m_home,
+                           field.showSettings ? QStringList{"--ui-testing-show-settings"} : QStringList());
+    field.reach(*this, quorlin);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "abc"));
+    ASSERT_TRUE(ownClipboard("XYZ"));
+    ASSERT_TRUE(key("ctrl+v"));
+    ASSERT_TRUE(key("ctrl+z"));
+    ASSERT_TRUE(e2e::typeText(m_x.display(), "zq"));
+    EXPECT_TRUE(field.holds(*this, quorlin, "abczq")) << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PasteThenUndoEndToEndTest,
+    ::testing::Values(UndonePasteField{"LauncherField", reachLauncher, false, launcherHolds},
+                      UndonePasteField{"WebsiteName", reachWebsiteName, true, websiteNameHolds}),
+    [](const ::testing::TestParamInfo<UndonePasteField>& info) { return std::string(info.param.name); });
+
 // A reminder's title pasted with a NUL, a vertical tab and the text engine's frame mark is one line
 // on screen and is saved whole as valid iCalendar text, as todoman reads it back.
 TEST_F(PastedTitleEndToEndTest, AReminderTitlePastedWithControlCharactersIsSavedWholeAndValid)
@@ -316,18 +394,8 @@ TEST_F(PastedTitleEndToEndTest, AReminderTitlePastedWithControlCharactersIsSaved
     // Keys for the sheet just shown: nothing logged says when it has the keyboard.
     QThread::msleep(500);
 
-    // xclip owns the clipboard until another program takes it.
-    QProcess owner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", m_x.display());
-    owner.setProcessEnvironment(env);
-    owner.start("xclip", {"-i", "-selection", "clipboard"});
-    ASSERT_TRUE(owner.waitForStarted(5000));
-    owner.write(
-        QByteArray("\xE7\x89\x9B\xE4\xB9\xB3\0\xE3\x82\x92\v\xE8\xB2\xB7\xE3\x81\x86\xEF\xB7\x90x", 21));
-    owner.closeWriteChannel();
-    ASSERT_TRUE(owner.waitForFinished(5000));
-    ASSERT_TRUE(clipboardOwned());
+    ASSERT_TRUE(ownClipboard(
+        QByteArray("\xE7\x89\x9B\xE4\xB9\xB3\0\xE3\x82\x92\v\xE8\xB2\xB7\xE3\x81\x86\xEF\xB7\x90x", 21)));
 
     ASSERT_TRUE(key("ctrl+a"));
     ASSERT_TRUE(key("ctrl+v"));
@@ -348,6 +416,8 @@ TEST_F(PastedTitleEndToEndTest, AReminderTitlePastedWithControlCharactersIsSaved
                                                               "/Calendars/*\"\ndate_format = \"%Y-%m-%d\"\n"
                                                               "time_format = \"%H:%M\"\ncache_path = \"" +
                                                               m_home.home().toUtf8() + "/todoman.sqlite\"\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", m_x.display());
     QProcess reader;
     reader.setProcessEnvironment(env);
     reader.start(todoman, {"--config", config, "--porcelain", "list"});

@@ -100,6 +100,9 @@ public:
     void setResults(const QList<SearchCandidate>& results);
     qsizetype selectedIndex() const { return m_selectedIndex; }
     const std::optional<QString>& statusMessage() const { return m_statusMessage; }
+    // A word about the search field's own text (a paste cut to the field's limit) in the status
+    // line, until the next keystroke.
+    void showFieldNotice(const QString& message) { setStatusMessage(message); }
     const std::optional<RecommendationDismissal>& undoableDismissal() const { return m_undoableDismissal; }
     const QList<RunningApplicationSnapshot>& runningApplicationsSnapshot() const
     {

@@ -24,6 +24,7 @@
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/TextPaste.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
 #include <QApplication>
@@ -130,6 +131,10 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     m_session = std::make_unique<WorkflowBuilderSession>(m_services.workflows, std::move(options));
     connect(m_session.get(), &WorkflowBuilderSession::globalShortcutRefused, this,
             &WorkflowBuilderView::showGlobalShortcutAlert);
+    // A paste cut to a field's limit is told on the builder's status line, beside any error.
+    TextPaste::setCutTeller(*this, [this](TextPaste::Cut cut) {
+        m_session->showMessages(TextPaste::cutMessage(cut, m_services.language), m_session->errorMessage());
+    });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -14,6 +14,7 @@
 #include "Views/Launcher/LauncherViewTexts.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/TextPaste.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -116,6 +117,9 @@ LauncherView::LauncherView(LauncherModel& model, AppSettings& settings,
     stack->addWidget(makeFooter());
 
     connect(m_field, &LauncherSearchField::textEdited, this, &LauncherView::fieldEdited);
+    TextPaste::setCutTeller(*m_field, [this](TextPaste::Cut cut) {
+        m_model.showFieldNotice(TextPaste::cutMessage(cut, m_settings.appLanguage()));
+    });
     connect(m_field, &LauncherSearchField::submitRequested, &model, &LauncherModel::executeSelected);
     connect(m_field, &LauncherSearchField::revealRequested, &model, &LauncherModel::revealSelected);
     connect(m_field, &LauncherSearchField::moveRequested, &model, &LauncherModel::moveSelection);

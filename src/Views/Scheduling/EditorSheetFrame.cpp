@@ -6,6 +6,7 @@
 #include "Views/Scheduling/SchedulingText.h"
 #include "Views/Scheduling/SheetTitleField.h"
 #include "Views/Shared/SettingsSaveBar.h"
+#include "Views/Shared/TextPaste.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -65,6 +66,10 @@ EditorSheetFrame::EditorSheetFrame(AppLanguage language, const QString& saveTitl
         accept();
         save();
     });
+    TextPaste::setCutTeller(*this, [this](TextPaste::Cut cut) {
+        m_pasteNotice = TextPaste::cutMessage(cut, m_language);
+        refreshSaveBar();
+    });
 }
 
 int EditorSheetFrame::sheetHeight(int heightCap, std::optional<int> availableHeight)
@@ -84,6 +89,7 @@ void EditorSheetFrame::setSaveFailure(const std::optional<QString>& message)
 void EditorSheetFrame::draftEdited()
 {
     m_saveFailure.reset();
+    m_pasteNotice.reset();
     refreshSaveBar();
 }
 
@@ -95,6 +101,8 @@ void EditorSheetFrame::refreshSaveBar()
         m_saveBar->setStatus(SettingsSaveBarStatus{*message, true});
     } else if (m_saveFailure) {
         m_saveBar->setStatus(SettingsSaveBarStatus{*m_saveFailure, true});
+    } else if (m_pasteNotice) {
+        m_saveBar->setStatus(SettingsSaveBarStatus{*m_pasteNotice, false});
     } else {
         m_saveBar->setStatus(std::nullopt);
     }

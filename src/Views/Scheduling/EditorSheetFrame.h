@@ -77,6 +77,8 @@ private:
     QVBoxLayout* m_content;
     SettingsSaveBar* m_saveBar;
     std::optional<QString> m_saveFailure;
+    // A paste cut to a field's limit, told until the next edit.
+    std::optional<QString> m_pasteNotice;
     DestinationPicker* m_picker = nullptr;
     DestinationLoader m_loader;
     bool m_loadedOnce = false;

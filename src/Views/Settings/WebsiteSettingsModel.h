@@ -87,6 +87,8 @@ public:
     QString tagInput() const { return m_tagInput; }
     std::optional<QString> message() const { return m_message; }
     std::optional<SettingsSaveBarStatus> status() const;
+    // A word about a field of the page (a paste cut to the field's limit) on the page's message line.
+    void showFieldNotice(const QString& message) { setMessage(message); }
     // Whether a page message reports a failure: the one place that decides it. Only the page's own
     // confirmations are none; every other text is a failure's description.
     static bool isErrorMessage(const QString& text, AppLanguage language);

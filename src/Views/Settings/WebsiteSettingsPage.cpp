@@ -19,6 +19,7 @@
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/TextPaste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,6 +234,9 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     });
     connect(m_restore, &QPushButton::clicked, this, &WebsiteSettingsPage::restoreDefaultsAfterAsking);
     connect(m_editor, &WebsiteEditorPane::shortcutRefused, this, &WebsiteSettingsPage::showAlert);
+    TextPaste::setCutTeller(*this, [this](TextPaste::Cut cut) {
+        m_model->showFieldNotice(TextPaste::cutMessage(cut, m_language));
+    });
     connect(m_editor, &WebsiteEditorPane::chooseImageRequested, this, [this] {
         const QUrl file = chooseImage();
         if (!file.isEmpty()) {

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextCursor>
 
 SafePasteTextEdit::SafePasteTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
@@ -59,10 +60,15 @@ void SafePasteTextEdit::insertPasted(const QString& text)
     shape.keptLength = m_countsCharacters ? Graphemes::count(all) - Graphemes::count(selected)
                                           : all.size() - selected.size();
     shape.maximumLineLength = m_maximumLineLength;
-    const QString pasted = TextPaste::shaped(text, shape);
-    if (pasted.isEmpty()) {
-        return;
+    TextPaste::Cut cut = TextPaste::Cut::none;
+    const QString pasted = TextPaste::shaped(text, shape, &cut);
+    if (!pasted.isEmpty()) {
+        // A block of its own: undone alone, as Qt's paste is, not with the typing before it.
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        insertPlainText(pasted);
+        cursor.endEditBlock();
+        ensureCursorVisible();
     }
-    insertPlainText(pasted);
-    ensureCursorVisible();
+    TextPaste::tellCut(*this, cut);
 }

@@ -1,9 +1,13 @@
 #include "Views/Shared/TextPaste.h"
 
 #include "Core/TextShape.h"
+#include "Models/InterfaceText.h"
+#include "Views/Shared/SafePasteTextEdit.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -12,19 +16,22 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QToolTip>
 
 #include <algorithm>
 
 namespace {
 
-QString cutLines(const QString& text, qsizetype maximumLineLength)
+QString cutLines(const QString& text, qsizetype maximumLineLength, bool& cut)
 {
     if (maximumLineLength <= 0) {
         return text;
     }
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
+        const qsizetype length = line.size();
         line = TextShape::cutToUnits(line, maximumLineLength);
+        cut = cut || line.size() < length;
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -33,6 +40,69 @@ bool takesPaste(const QLineEdit& field)
 {
     return field.isEnabled() && !field.isReadOnly();
 }
+
+// The line edit a spin box or an editable combo box types into: Qt hands such a widget's keys to
+// it directly, past the application's filters.
+QLineEdit* innerLineEdit(QObject* watched)
+{
+    if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(watched)) {
+        return spinBox->isReadOnly() ? nullptr
+                                     : spinBox->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    if (auto* comboBox = qobject_cast<QComboBox*>(watched)) {
+        return comboBox->isEditable() ? comboBox->lineEdit() : nullptr;
+    }
+    return nullptr;
+}
+
+// Qt's own paste closes the undo step the typing before it was in, and the one it makes itself,
+// so that it is undone alone. QLineEdit has no call for that, but a move of the caret closes the
+// step too: the caret goes one place aside and back, the selection as it was.
+void closeUndoStep(QLineEdit& field)
+{
+    if (field.text().isEmpty()) {
+        // Clearing an empty field changes nothing but closes the step.
+        field.clear();
+        return;
+    }
+    const int caret = field.cursorPosition();
+    const int start = field.selectionStart();
+    const int length = field.selectionLength();
+    field.setCursorPosition(caret > 0 ? caret - 1 : caret + 1);
+    if (length <= 0) {
+        field.setCursorPosition(caret);
+    } else if (caret == start) {
+        field.setSelection(start + length, -length);
+    } else {
+        field.setSelection(start, length);
+    }
+}
+
+AppLanguage& fallbackLanguage()
+{
+    static AppLanguage language = AppLanguage::japanese;
+    return language;
+}
+
+// The teller an area holds, as a child object so that it goes with the area.
+class CutTeller : public QObject {
+public:
+    CutTeller(QObject* area, std::function<void(TextPaste::Cut)> tell)
+        : QObject(area), m_tell(std::move(tell))
+    {
+        setObjectName(name());
+    }
+    void tell(TextPaste::Cut cut) const { m_tell(cut); }
+
+    static QString name() { return QStringLiteral("text-paste-cut-teller"); }
+    static CutTeller* of(const QWidget& area)
+    {
+        return dynamic_cast<CutTeller*>(area.findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
+
+private:
+    std::function<void(TextPaste::Cut)> m_tell;
+};
 
 // The filter that routes line edits' pastes through TextPaste::insert.
 class LineEditPasteFilter : public QObject {
@@ -50,6 +120,19 @@ protected:
         case QEvent::ContextMenu:
             break;
         default:
+            return false;
+        }
+        if (QLineEdit* inner = innerLineEdit(watched)) {
+            // Only the keys: the pointer's paste reaches the line edit itself, and the spin box's
+            // menu pastes nothing when there is nothing, in one undo step.
+            if (event->type() == QEvent::KeyPress &&
+                static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+                if (takesPaste(*inner)) {
+                    TextPaste::insert(*inner, TextPaste::clipboardText());
+                }
+                event->accept();
+                return true;
+            }
             return false;
         }
         auto* field = qobject_cast<QLineEdit*>(watched);
@@ -148,9 +231,12 @@ private:
 
 namespace TextPaste {
 
-QString shaped(const QString& text, const Shape& shape)
+QString shaped(const QString& text, const Shape& shape, Cut* cut)
 {
     const qsizetype room = std::max<qsizetype>(0, shape.maximumLength - shape.keptLength);
+    if (cut) {
+        *cut = !text.isEmpty() && room == 0 ? Cut::refused : Cut::none;
+    }
     if (text.isEmpty() || room == 0) {
         return {};
     }
@@ -158,10 +244,16 @@ QString shaped(const QString& text, const Shape& shape)
     // text of megabytes would itself take a while.
     const qsizetype margin = shape.countsCharacters ? room * 8 + 64 : room * 2 + 2;
     const QString head = TextShape::cutToUnits(text, margin);
-    const QString lines =
-        shape.oneLine ? TextShape::oneLine(head) : cutLines(TextShape::lines(head), shape.maximumLineLength);
-    return shape.countsCharacters ? TextShape::cutToCharacters(lines, room)
-                                  : TextShape::cutToUnits(lines, room);
+    bool wasCut = head.size() < text.size();
+    const QString lines = shape.oneLine ? TextShape::oneLine(head)
+                                        : cutLines(TextShape::lines(head), shape.maximumLineLength, wasCut);
+    QString result =
+        shape.countsCharacters ? TextShape::cutToCharacters(lines, room) : TextShape::cutToUnits(lines, room);
+    wasCut = wasCut || result.size() < lines.size();
+    if (cut && wasCut) {
+        *cut = result.isEmpty() ? Cut::refused : Cut::shortened;
+    }
+    return result;
 }
 
 QString clipboardText(QClipboard::Mode mode)
@@ -183,12 +275,75 @@ bool insert(QLineEdit& field, const QString& text)
     shape.oneLine = true;
     shape.maximumLength = field.maxLength();
     shape.keptLength = field.text().size() - field.selectedText().size();
-    const QString pasted = shaped(text, shape);
-    if (pasted.isEmpty()) {
-        return false;
+    Cut cut = Cut::none;
+    const QString pasted = shaped(text, shape, &cut);
+    if (!pasted.isEmpty()) {
+        closeUndoStep(field);
+        field.insert(pasted);
+        closeUndoStep(field);
     }
-    field.insert(pasted);
-    return true;
+    tellCut(field, cut);
+    return !pasted.isEmpty();
+}
+
+bool paste(QWidget& widget)
+{
+    if (auto* edit = qobject_cast<SafePasteTextEdit*>(&widget)) {
+        edit->paste();
+        return true;
+    }
+    if (qobject_cast<QAbstractSpinBox*>(&widget) || qobject_cast<QComboBox*>(&widget)) {
+        if (QLineEdit* inner = innerLineEdit(&widget)) {
+            insert(*inner, clipboardText());
+        }
+        return true;
+    }
+    if (auto* field = qobject_cast<QLineEdit*>(&widget)) {
+        insert(*field, clipboardText());
+        return true;
+    }
+    return false;
+}
+
+QString cutMessage(Cut cut, AppLanguage language)
+{
+    switch (cut) {
+    case Cut::none:
+        return {};
+    case Cut::shortened:
+        return language.text(UiText::pasteShortened);
+    case Cut::refused:
+        return language.text(UiText::pasteRefused);
+    }
+    return {};
+}
+
+void setCutTeller(QWidget& area, std::function<void(Cut)> tell)
+{
+    delete CutTeller::of(area);
+    new CutTeller(&area, std::move(tell));
+}
+
+void tellCut(QWidget& field, Cut cut)
+{
+    if (cut == Cut::none) {
+        return;
+    }
+    // Within the field's window: a sheet over a page has its own place for words.
+    for (QWidget* area = &field; area; area = area->isWindow() ? nullptr : area->parentWidget()) {
+        if (const CutTeller* teller = CutTeller::of(*area)) {
+            teller->tell(cut);
+            return;
+        }
+    }
+    // A field with no message line of its own: the word shows where the user is looking.
+    QToolTip::showText(field.mapToGlobal(field.inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft()),
+                       cutMessage(cut, fallbackLanguage()), &field);
+}
+
+void setLanguage(AppLanguage language)
+{
+    fallbackLanguage() = language;
 }
 
 void installApplicationWide()

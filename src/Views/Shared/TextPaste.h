@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
+
 #include <QClipboard>
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
+class QWidget;
 
 // The one path pasted and dropped text takes into every editable field of the program.
 //
@@ -13,10 +18,22 @@ class QLineEdit;
 // field can still hold is cut to what it holds. Nothing pasted (no clipboard owner, an empty
 // clipboard) changes nothing: a selection stays as it was.
 //
+// A paste is one undo step, as Qt's own paste is: undone alone, apart from the typing before and
+// after it. A paste that was cut to the field's limit, or that a full field refused, is told where
+// the field shows its messages.
+//
 // Multi-line fields are SafePasteTextEdit, which calls `shaped` itself. Line edits are Qt's own, so
 // an application-wide filter takes their paste keys, the Paste of their context menu, a middle
-// click and a drop, and sends each through `insert`.
+// click and a drop, and sends each through `insert`; it takes the paste keys of spin boxes and
+// editable combo boxes too, whose line edits Qt hands the keys to directly.
 namespace TextPaste {
+
+// What became of a paste's text.
+enum class Cut {
+    none,      // all of it went in (or there was nothing)
+    shortened, // only what the field still holds went in
+    refused,   // the field was full: nothing went in
+};
 
 struct Shape {
     bool oneLine = true;
@@ -29,15 +46,32 @@ struct Shape {
     qsizetype maximumLineLength = 0;
 };
 
-// The text to insert; empty when nothing should change.
-QString shaped(const QString& text, const Shape& shape);
+// The text to insert; empty when nothing should change. `cut`, when given, says whether the text
+// was shortened or refused for the field's limits.
+QString shaped(const QString& text, const Shape& shape, Cut* cut = nullptr);
 
 // The clipboard's text, or nothing when nobody owns the clipboard.
 QString clipboardText(QClipboard::Mode mode = QClipboard::Clipboard);
 
-// Pastes `text` into the line edit over its selection; false (and nothing changed) when the
-// shaped text is empty or the field is read-only.
+// Pastes `text` into the line edit over its selection, as one undo step; false (and nothing
+// changed) when the shaped text is empty or the field is read-only. A cut is told (`tellCut`).
 bool insert(QLineEdit& field, const QString& text);
+
+// Pastes the clipboard's text into `widget` as its paste keys do: a line edit, a SafePasteTextEdit,
+// or a spin box or combo box (into its line edit, when it has an editable one). False when the
+// widget is of none of these kinds, which paste their own way.
+bool paste(QWidget& widget);
+
+// The message for a cut paste, in `language`; empty for Cut::none.
+QString cutMessage(Cut cut, AppLanguage language);
+// Makes `tell` the place where a cut paste into `area` or any field inside it is told (the nearest
+// such area of the field wins): a view hands it to its message line.
+void setCutTeller(QWidget& area, std::function<void(Cut)> tell);
+// Tells that a paste into `field` was cut: to the teller of the nearest area around it, or, where
+// there is none, in a tool tip at the field in the language set below.
+void tellCut(QWidget& field, Cut cut);
+// The interface language for the tool tip above.
+void setLanguage(AppLanguage language);
 
 // Sends every line edit's paste through `insert`. Idempotent; needs the QApplication.
 void installApplicationWide();

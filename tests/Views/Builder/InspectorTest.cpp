@@ -18,6 +18,7 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
+#include "Views/Shared/TextPaste.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
 #include <gtest/gtest.h>
@@ -624,11 +625,12 @@ TEST(InspectorTextTest, TheTableIsComplete)
 } // namespace
 
 // Megabytes pasted into a step's text: the step holds the most a step may (5,000 characters), so the
-// command stays valid and the card and the session file stay small.
-TEST_F(InspectorTest, AHugePasteIntoAStepsTextFillsItToTheMostAStepHolds)
+// command stays valid and the card and the session file stay small, and the status line says the
+// paste was cut; a paste into the full step is refused with a word too.
+TEST_F(InspectorTest, AHugePasteIntoAStepsTextFillsItToTheMostAStepHoldsAndSaysSo)
 {
     add("user.a", "A", {{Kind::copyText, "x"}});
-    auto builder = view();
+    auto builder = view(AppLanguage::english);
     WorkflowBuilderSession& session = builder->session();
     session.selectStep(session.draft()->steps[0].id);
     settleWithDeletes();
@@ -645,6 +647,17 @@ TEST_F(InspectorTest, AHugePasteIntoAStepsTextFillsItToTheMostAStepHolds)
     settleWithDeletes();
     EXPECT_EQ(session.draft()->steps[0].value, huge.left(5000));
     EXPECT_TRUE(session.errorMessage().isEmpty()) << session.errorMessage().toStdString();
+    EXPECT_EQ(session.statusMessage(),
+              TextPaste::cutMessage(TextPaste::Cut::shortened, AppLanguage::english));
     EXPECT_FALSE(builder->grab().isNull());
+
+    // Full: the next paste at the end goes nowhere, and says so.
+    editor->moveCursor(QTextCursor::End);
+    session.showMessages({}, {});
+    QGuiApplication::clipboard()->setText(QString(6000, QLatin1Char('z')));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    settleWithDeletes();
+    EXPECT_EQ(session.draft()->steps[0].value, huge.left(5000));
+    EXPECT_EQ(session.statusMessage(), TextPaste::cutMessage(TextPaste::Cut::refused, AppLanguage::english));
     QGuiApplication::clipboard()->clear();
 }

@@ -18,6 +18,8 @@
 #include "Views/Settings/WebsiteListModel.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
+#include "Views/Shared/SettingsSaveBar.h"
+#include "Views/Shared/TextPaste.h"
 
 #include <gtest/gtest.h>
 
@@ -542,8 +544,8 @@ TEST_F(WebsiteSettingsTest, AFailedDockWriteIsShownAsAnError)
     EXPECT_TRUE(page.bulkFooter()->isVisible() || page.bulkBar()->isVisible());
 }
 
-// A name pasted with line breaks is one line in the field and in the editor's title; pasting nothing
-// over the selected name keeps it.
+// A name pasted with line breaks is one line in the field and in the editor's title, cut to what the
+// field holds with a word on the page's message line; pasting nothing over the selected name keeps it.
 TEST_F(WebsiteSettingsTest, APastedNameIsOneLineAndPastingNothingKeepsTheName)
 {
     add("Docs", "https://docs.example");
@@ -562,7 +564,7 @@ TEST_F(WebsiteSettingsTest, APastedNameIsOneLineAndPastingNothingKeepsTheName)
         EXPECT_EQ(name->text(), "Docs");
 
         QString lines;
-        for (int i = 0; i < 470; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             lines += QStringLiteral("社内ドキュメント line %1\n").arg(i);
         }
         QGuiApplication::clipboard()->setText(lines);
@@ -570,6 +572,11 @@ TEST_F(WebsiteSettingsTest, APastedNameIsOneLineAndPastingNothingKeepsTheName)
         QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
         EXPECT_FALSE(name->text().contains('\n'));
         EXPECT_TRUE(name->text().startsWith("社内ドキュメント line 0 社内ドキュメント line 1 "));
+        EXPECT_EQ(name->text().size(), name->maxLength());
+        const std::optional<SettingsSaveBarStatus> status =
+            page.findChild<WebsiteEditorPane*>()->saveBar()->status();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->text, TextPaste::cutMessage(TextPaste::Cut::shortened, language));
         auto* title = page.findChild<QLabel*>("website-editor-title");
         ASSERT_NE(title, nullptr);
         EXPECT_FALSE(title->text().contains('\n'));
