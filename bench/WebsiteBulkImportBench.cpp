@@ -45,7 +45,13 @@ void BM_BulkImportInBatches(benchmark::State& state)
         state.ResumeTiming();
         auto* import = new WebsiteBulkImport(store, sites);
         QEventLoop loop;
-        QObject::connect(import, &WebsiteBulkImport::finished, &loop, &QEventLoop::quit);
+        // The import goes once finished: what it did is read as it ends.
+        int stored = 0;
+        QObject::connect(import, &WebsiteBulkImport::finished, &loop, [&loop, import, &writes, &stored] {
+            writes = import->writes();
+            stored = import->outcome().stored;
+            loop.quit();
+        });
         // A timer that fires on every turn of the loop measures the longest stretch without one.
         auto last = std::chrono::steady_clock::now();
         QTimer ticker;
@@ -56,8 +62,7 @@ void BM_BulkImportInBatches(benchmark::State& state)
         ticker.start(0);
         loop.exec();
         longestStall = std::max(longestStall, BenchSupport::msSince(last));
-        writes = import->writes();
-        if (import->outcome().stored != sites.size()) {
+        if (stored != sites.size()) {
             state.SkipWithError("not every site was stored");
         }
     }

@@ -28,13 +28,16 @@ std::optional<QString> addressKey(const QString& urlString)
     return key;
 }
 
+QString sameSiteKey(const QString& urlString)
+{
+    return addressKey(urlString).value_or(urlString.trimmed());
+}
+
 Plan plan(const QList<RegisteredWebsite>& parsed, const QList<RegisteredWebsite>& existing)
 {
     QSet<QString> known;
     for (const RegisteredWebsite& site : existing) {
-        if (const auto key = addressKey(site.urlString)) {
-            known.insert(*key);
-        }
+        known.insert(sameSiteKey(site.urlString));
     }
     Plan result;
     for (const RegisteredWebsite& site : parsed) {

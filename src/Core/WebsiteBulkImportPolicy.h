@@ -19,6 +19,9 @@ struct Plan {
 
 // The comparison key of an address; nothing without an http(s) scheme and a host.
 std::optional<QString> addressKey(const QString& urlString);
+// What two addresses share when they are the same site, for the plan and the import alike: the
+// comparison key, else the trimmed address itself.
+QString sameSiteKey(const QString& urlString);
 Plan plan(const QList<RegisteredWebsite>& parsed, const QList<RegisteredWebsite>& existing);
 
 } // namespace WebsiteBulkImportPolicy

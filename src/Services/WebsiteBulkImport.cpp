@@ -1,24 +1,28 @@
 #include "Services/WebsiteBulkImport.h"
 
+#include "Core/WebsiteBulkImportPolicy.h"
 #include "Services/WebsiteStore.h"
 
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 WebsiteBulkImport::WebsiteBulkImport(WebsiteStore& store, QList<RegisteredWebsite> websites)
-    : QObject(&store), m_store(store), m_websites(std::move(websites))
+    : QObject(&store), m_store(store), m_websites(std::move(websites)), m_total(int(m_websites.size()))
 {
-    for (const RegisteredWebsite& website : m_store.websites()) {
-        m_known.insert(website.urlString.toLower());
-    }
-    connect(&m_writing, &QFutureWatcher<std::optional<FileWriteError>>::finished, this,
-            &WebsiteBulkImport::batchWritten);
-    // Begun from the event loop, so that whoever started it can connect to its signals first.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_finished && !m_writing.isRunning()) {
-            emit progressed(0, total());
-            writeNextBatch();
+    // The newest import still under way goes first; this one then sees the sites it stored.
+    const auto imports = m_store.findChildren<WebsiteBulkImport*>(Qt::FindDirectChildrenOnly);
+    for (WebsiteBulkImport* import : imports) {
+        if (import != this && !import->isFinished()) {
+            m_ahead = import;
         }
-    });
+    }
+    connect(&m_writing, &QFutureWatcher<Written>::finished, this, &WebsiteBulkImport::batchWritten);
+    if (m_ahead) {
+        connect(m_ahead, &WebsiteBulkImport::finished, this, &WebsiteBulkImport::begin, Qt::QueuedConnection);
+    } else {
+        // Begun from the event loop, so that whoever started it can connect to its signals first.
+        QTimer::singleShot(0, this, &WebsiteBulkImport::begin);
+    }
 }
 
 WebsiteBulkImport::~WebsiteBulkImport()
@@ -26,13 +30,31 @@ WebsiteBulkImport::~WebsiteBulkImport()
     m_writing.waitForFinished();
 }
 
-WebsiteBulkImport::Batch WebsiteBulkImport::takeBatch(qsizetype limit)
+void WebsiteBulkImport::begin()
 {
+    if (m_begun || m_finished) {
+        return;
+    }
+    m_begun = true;
+    emit progressed(0, total());
+    writeNextBatch();
+}
+
+WebsiteBulkImport::Batch WebsiteBulkImport::takeBatch(const QList<RegisteredWebsite>& current,
+                                                      qsizetype limit)
+{
+    if (!m_knowsRegistered) {
+        for (const RegisteredWebsite& website : current) {
+            m_known.insert(WebsiteBulkImportPolicy::sameSiteKey(website.urlString));
+        }
+        m_knowsRegistered = true;
+    }
     Batch batch;
     while (m_next < m_websites.size() && batch.added.size() < limit) {
         const RegisteredWebsite& website = m_websites.at(m_next);
-        const QString key = website.urlString.toLower();
+        const QString key = WebsiteBulkImportPolicy::sameSiteKey(website.urlString);
         if (m_known.contains(key)) {
+            ++batch.skipped;
             ++m_next;
             continue;
         }
@@ -49,29 +71,37 @@ WebsiteBulkImport::Batch WebsiteBulkImport::takeBatch(qsizetype limit)
     return batch;
 }
 
+WebsiteBulkImport::Written WebsiteBulkImport::writeBatch(const QList<RegisteredWebsite>& current,
+                                                         quint64 revision, qsizetype limit)
+{
+    Written written;
+    written.batch = takeBatch(current, limit);
+    written.revision = revision;
+    if (!written.batch.added.isEmpty()) {
+        written.list = current + written.batch.added;
+        written.error = m_store.writeNow(written.list);
+    }
+    return written;
+}
+
 void WebsiteBulkImport::writeNextBatch()
 {
-    const qsizetype limit = std::max<qsizetype>(kMinimumBatch, m_store.websites().size() / 4);
-    m_batch = takeBatch(limit);
-    if (m_batch.added.isEmpty()) {
-        m_done = m_batch.end;
-        if (m_batch.refusal) {
-            m_outcome.failure = *m_batch.refusal;
-        }
-        finish();
-        return;
-    }
-    m_revision = m_store.revision();
-    m_written = m_store.websites() + m_batch.added;
-    ++m_writes;
-    m_writing.setFuture(m_store.writeInBackground(m_written));
+    const QList<RegisteredWebsite> current = m_store.websites();
+    const qsizetype limit = std::max<qsizetype>(kMinimumBatch, current.size() / 4);
+    m_inFlight = true;
+    // Checking the sites and writing the file both run on the worker: only this import touches its
+    // list and what it knows until the batch comes back.
+    m_writing.setFuture(QtConcurrent::run([this, current, revision = m_store.revision(), limit] {
+        return writeBatch(current, revision, limit);
+    }));
 }
 
 void WebsiteBulkImport::batchWritten()
 {
-    if (m_finished) {
+    if (m_finished || !m_inFlight) {
         return;
     }
+    m_inFlight = false;
     if (!publish(m_writing.result())) {
         finish();
         return;
@@ -79,26 +109,38 @@ void WebsiteBulkImport::batchWritten()
     writeNextBatch();
 }
 
-bool WebsiteBulkImport::publish(const std::optional<FileWriteError>& error)
+bool WebsiteBulkImport::publish(Written written)
 {
-    if (error) {
-        m_outcome.failure = *error;
+    const Batch& batch = written.batch;
+    m_outcome.skipped += batch.skipped;
+    if (batch.added.isEmpty()) {
+        // Nothing left to write: no write was made. Sites passed over at the end still count as done.
+        if (std::exchange(m_done, batch.end) != batch.end) {
+            emit progressed(int(m_done), total());
+        }
+        if (batch.refusal) {
+            m_outcome.failure = *batch.refusal;
+        }
         return false;
     }
-    if (const auto failed = m_store.appendWritten(std::move(m_written), m_batch.added, m_revision)) {
+    ++m_writes;
+    if (written.error) {
+        m_outcome.failure = *written.error;
+        return false;
+    }
+    if (const auto failed = m_store.appendWritten(std::move(written.list), batch.added, written.revision)) {
         m_outcome.failure = *failed;
         return false;
     }
-    m_written.clear();
-    m_outcome.stored += int(m_batch.added.size());
-    m_outcome.lastStored = m_batch.added.last().id;
-    m_done = m_batch.end;
+    m_outcome.stored += int(batch.added.size());
+    m_outcome.lastStored = batch.added.last().id;
+    m_done = batch.end;
     emit progressed(int(m_done), total());
-    if (m_batch.refusal) {
-        m_outcome.failure = *m_batch.refusal;
+    if (batch.refusal) {
+        m_outcome.failure = *batch.refusal;
         return false;
     }
-    return true;
+    return m_done < m_websites.size();
 }
 
 void WebsiteBulkImport::finishNow()
@@ -106,28 +148,25 @@ void WebsiteBulkImport::finishNow()
     if (m_finished) {
         return;
     }
-    if (m_writing.isRunning() || !m_written.isEmpty()) {
+    m_begun = true;
+    if (m_inFlight) {
         m_writing.waitForFinished();
+        m_inFlight = false;
         if (!publish(m_writing.result())) {
             finish();
             return;
         }
     }
     // Everything left in one write.
-    m_batch = takeBatch(m_websites.size());
-    if (!m_batch.added.isEmpty()) {
-        m_revision = m_store.revision();
-        m_written = m_store.websites() + m_batch.added;
-        ++m_writes;
-        publish(m_store.writeNow(m_written));
-    } else if (m_batch.refusal) {
-        m_outcome.failure = *m_batch.refusal;
-    }
+    publish(writeBatch(m_store.websites(), m_store.revision(), m_websites.size()));
     finish();
 }
 
 void WebsiteBulkImport::finish()
 {
     m_finished = true;
+    // Its list is not needed any more; the import itself goes once those watching it are told.
+    m_websites = {};
     emit finished();
+    deleteLater();
 }

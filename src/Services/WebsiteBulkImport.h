@@ -6,6 +6,7 @@
 #include <QFutureWatcher>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QUuid>
 
@@ -14,18 +15,23 @@
 class WebsiteStore;
 
 // Registers many websites at once (the bulk import sheet's list), in batches: each batch is checked
-// as WebsiteStore::upsert checks a site, then the whole file is written once for the batch, on a
+// as WebsiteStore::upsert checks a site and the whole file is written once for the batch, both on a
 // worker thread, and the batch is published once it is on disk. The main thread only hands batches
 // over, so the window stays responsive and a quit is answered at once. Batches grow with the list
 // (a quarter of it, at least kMinimumBatch sites), so a long list costs a few dozen writes, not
 // one per site.
 //
-// Sites whose address (lower-cased) is already registered, or met earlier in the list, are passed
-// over. The first site the store refuses ends the import after the sites before it are stored; a
-// write that fails ends it too. Either way the sites of the earlier batches stay stored.
+// Sites whose address is already registered, or met earlier in the list, are passed over; two
+// addresses are the same site when WebsiteBulkImportPolicy gives them the same key, as the sheet's
+// plan does. The first site the store refuses ends the import after the sites before it are
+// stored; a write that fails ends it too. Either way the sites of the earlier batches stay stored.
+//
+// One import runs at a time: an import started while another is under way waits for it and then
+// looks at the list as that one left it, so that the same list pasted twice is stored once.
 //
 // The import belongs to the store: it goes on when the sheet or page that started it closes, and the
-// store finishes it (the write under way, then the rest at once) before it goes.
+// store finishes it (the write under way, then the rest at once) before it goes. Once finished it
+// deletes itself (later, from the event loop): read its outcome when `finished` is emitted.
 class WebsiteBulkImport : public QObject {
     Q_OBJECT
 
@@ -34,28 +40,32 @@ public:
 
     struct Outcome {
         int stored = 0;
+        // Passed over as already registered (by the time the import reached them).
+        int skipped = 0;
         std::optional<QUuid> lastStored;
         std::optional<WebsiteStoreFailure> failure;
     };
 
-    // Starts at once; `store` owns the import.
+    // Starts from the event loop, or once the import under way ends; `store` owns the import.
     WebsiteBulkImport(WebsiteStore& store, QList<RegisteredWebsite> websites);
     ~WebsiteBulkImport() override;
 
     // The sites handed in; the count of those stored so far.
-    int total() const { return int(m_websites.size()); }
+    int total() const { return m_total; }
     int stored() const { return m_outcome.stored; }
     // Sites handed in and looked at so far (stored or passed over as already registered).
     int done() const { return int(m_done); }
     int writes() const { return m_writes; }
     bool isFinished() const { return m_finished; }
+    // Waits for another import to end before it begins.
+    bool isWaiting() const { return !m_begun && !m_finished; }
     const Outcome& outcome() const { return m_outcome; }
 
     // Waits for the write under way and writes the rest on the calling thread.
     void finishNow();
 
 signals:
-    // After each batch is on disk (and once at the start, with nothing done).
+    // After each batch is on disk (and once when it begins, with nothing done).
     void progressed(int done, int total);
     void finished();
 
@@ -64,26 +74,41 @@ private:
         QList<RegisteredWebsite> added;
         std::optional<WebsiteStoreError> refusal;
         qsizetype end = 0;
+        int skipped = 0;
+    };
+    // What a worker made of one batch: the sites checked, the list written and how the write went.
+    struct Written {
+        Batch batch;
+        QList<RegisteredWebsite> list;
+        quint64 revision = 0;
+        std::optional<FileWriteError> error;
     };
 
-    // The next sites from m_next on, checked, at most `limit` of them.
-    Batch takeBatch(qsizetype limit);
+    void begin();
+    // The next sites from m_next on, checked against the sites known so far (`current` the
+    // registered ones, read on the first batch), at most `limit` of them.
+    Batch takeBatch(const QList<RegisteredWebsite>& current, qsizetype limit);
+    // Checks and writes the next batch over `current`, on whichever thread calls it.
+    Written writeBatch(const QList<RegisteredWebsite>& current, quint64 revision, qsizetype limit);
     void writeNextBatch();
     void batchWritten();
-    // Publishes a written batch; false when the import ends with it.
-    bool publish(const std::optional<FileWriteError>& error);
+    // Publishes a batch; false when the import ends with it.
+    bool publish(Written written);
     void finish();
 
     WebsiteStore& m_store;
     QList<RegisteredWebsite> m_websites;
+    int m_total = 0;
+    QPointer<WebsiteBulkImport> m_ahead;
     QSet<QString> m_known;
+    bool m_knowsRegistered = false;
     qsizetype m_next = 0;
     qsizetype m_done = 0;
-    Batch m_batch;
-    QList<RegisteredWebsite> m_written;
-    quint64 m_revision = 0;
-    QFutureWatcher<std::optional<FileWriteError>> m_writing;
+    QFutureWatcher<Written> m_writing;
     Outcome m_outcome;
     int m_writes = 0;
+    // A batch was handed to the worker and has not been published yet.
+    bool m_inFlight = false;
+    bool m_begun = false;
     bool m_finished = false;
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -95,11 +96,27 @@ bool WebsiteIconWork::fetchDraftIcon(const QUuid& id, const QString& address, Ap
 
 QList<QUuid> WebsiteIconWork::sitesMissingIcons(const QList<QUuid>& ids) const
 {
+    return sitesMissingIcons(ids, m_store.websites(), m_store.iconLookup(), m_fetching);
+}
+
+QList<QUuid> WebsiteIconWork::sitesMissingIcons(const QList<QUuid>& ids,
+                                                const QList<RegisteredWebsite>& websites,
+                                                const WebsiteIconLookup& icons, const QSet<QUuid>& fetching)
+{
+    QHash<QUuid, const RegisteredWebsite*> byID;
+    byID.reserve(websites.size());
+    for (const RegisteredWebsite& website : websites) {
+        if (!byID.contains(website.id)) { // a repeated id: the first one, as registered() finds it
+            byID.insert(website.id, &website);
+        }
+    }
     QList<QUuid> kept;
+    QSet<QUuid> seen;
     for (const QUuid& id : ids) {
-        const auto website = registered(m_store, id);
-        if (website && website->normalizedURL() && !m_store.resolvedIconURL(*website) &&
-            !m_fetching.contains(id) && !kept.contains(id)) {
+        const RegisteredWebsite* website = byID.value(id);
+        if (website && !seen.contains(id) && !fetching.contains(id) && website->normalizedURL() &&
+            !icons.resolvedIconURL(*website)) {
+            seen.insert(id);
             kept.append(id);
         }
     }
@@ -108,7 +125,27 @@ QList<QUuid> WebsiteIconWork::sitesMissingIcons(const QList<QUuid>& ids) const
 
 bool WebsiteIconWork::fetchMissingIcons(const QList<QUuid>& ids, bool announces)
 {
-    const QList<QUuid> kept = sitesMissingIcons(ids);
+    return startRun(sitesMissingIcons(ids), announces);
+}
+
+void WebsiteIconWork::fetchMissingIconsInBackground(const QList<QUuid>& ids, bool announces)
+{
+    auto* watcher = new QFutureWatcher<QList<QUuid>>(this);
+    connect(watcher, &QFutureWatcher<QList<QUuid>>::finished, this, [this, watcher, announces] {
+        watcher->deleteLater();
+        // Sites a run took up meanwhile stay with it.
+        QList<QUuid> kept = watcher->result();
+        kept.removeIf([this](const QUuid& id) { return m_fetching.contains(id); });
+        startRun(kept, announces);
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [ids, websites = m_store.websites(), icons = m_store.iconLookup(), fetching = m_fetching] {
+            return sitesMissingIcons(ids, websites, icons, fetching);
+        }));
+}
+
+bool WebsiteIconWork::startRun(const QList<QUuid>& kept, bool announces)
+{
     if (kept.isEmpty()) {
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/RegisteredWebsite.h"
 #include "Services/WebsiteIconFetcher.h"
 
 #include <QList>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <functional>
 
+class WebsiteIconLookup;
 class WebsiteStore;
 
 // The website icon fetches that the settings page starts, kept for the life of the program so that
@@ -49,9 +51,16 @@ public:
     // and show no icon (their own file is missing too), storing each in the store at once. False
     // when no listed site qualifies.
     bool fetchMissingIcons(const QList<QUuid>& ids, bool announces);
+    // The same for a list of any length: the sites are looked over on a worker thread and the run
+    // starts once that is done (missingIconsFinished follows only when a site qualified).
+    void fetchMissingIconsInBackground(const QList<QUuid>& ids, bool announces);
 
     // The listed sites that a run would fetch now.
     QList<QUuid> sitesMissingIcons(const QList<QUuid>& ids) const;
+    // The same over `websites` and `icons` as of one moment, with `fetching` under way; each site
+    // is found in one look-up, so a list of tens of thousands costs a moment, not minutes.
+    static QList<QUuid> sitesMissingIcons(const QList<QUuid>& ids, const QList<RegisteredWebsite>& websites,
+                                          const WebsiteIconLookup& icons, const QSet<QUuid>& fetching);
 
 signals:
     void fetchingChanged();
@@ -67,6 +76,7 @@ private:
         bool announces = false;
         int count = 0;
     };
+    bool startRun(const QList<QUuid>& kept, bool announces);
     void fetchInBackground(const QString& address,
                            std::function<void(const WebsiteIconFetcher::Result&)> done);
     void continueRun(std::shared_ptr<Run> run);

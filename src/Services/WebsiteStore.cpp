@@ -15,7 +15,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
-#include <QtConcurrent/QtConcurrentRun>
+
+#include <numeric>
 
 namespace {
 
@@ -120,21 +121,71 @@ std::optional<FileWriteError> WebsiteStore::persist()
     return writeNow(m_websites);
 }
 
+QByteArray WebsiteStore::encodedWebsites(const QList<RegisteredWebsite>& websites)
+{
+    if (websites.isEmpty()) {
+        return QuorlinJson::encode(WebsiteJson::encodeWebsites(websites));
+    }
+    QList<QByteArray> texts(websites.size());
+    QList<qsizetype> changed;
+    {
+        const std::lock_guard lock(m_encodedLock);
+        for (qsizetype i = 0; i < websites.size(); ++i) {
+            const auto found = m_encoded.constFind(websites.at(i).id);
+            if (found != m_encoded.constEnd() && found->website == websites.at(i)) {
+                texts[i] = found->text;
+            } else {
+                changed.append(i);
+            }
+        }
+    }
+    // Encoded outside the lock: the other writer need not wait for a batch of new sites.
+    for (const qsizetype i : std::as_const(changed)) {
+        QByteArray text = QuorlinJson::encode(WebsiteJson::encode(websites.at(i)));
+        // Only the layout's line breaks are raw (a text's own are escaped): each line goes two
+        // levels deeper.
+        texts[i] = text.replace('\n', "\n    ");
+    }
+    {
+        const std::lock_guard lock(m_encodedLock);
+        for (const qsizetype i : std::as_const(changed)) {
+            m_encoded.insert(websites.at(i).id, {websites.at(i), texts.at(i)});
+        }
+        if (m_encoded.size() > 2 * websites.size() + 64) {
+            // Sites removed since: only the listed ones stay.
+            QHash<QUuid, EncodedWebsite> kept;
+            kept.reserve(websites.size());
+            for (const RegisteredWebsite& website : websites) {
+                if (const auto found = m_encoded.constFind(website.id); found != m_encoded.constEnd()) {
+                    kept.insert(website.id, *found);
+                }
+            }
+            m_encoded = std::move(kept);
+        }
+    }
+    // The document's two members in key order, each site two levels deep.
+    QByteArray out("{\n  \"schemaVersion\" : 1,\n  \"websites\" : [");
+    out.reserve(out.size() +
+                std::accumulate(texts.cbegin(), texts.cend(), qsizetype(0),
+                                [](qsizetype sum, const QByteArray& text) { return sum + text.size() + 6; }) +
+                8);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        out += i == 0 ? "\n    " : ",\n    ";
+        out += texts.at(i);
+    }
+    out += "\n  ]\n}";
+    return out;
+}
+
 std::optional<FileWriteError> WebsiteStore::writeNow(const QList<RegisteredWebsite>& websites)
 {
-    const QByteArray bytes = QuorlinJson::encode(WebsiteJson::encodeWebsites(websites));
+    const QByteArray bytes = encodedWebsites(websites);
     const std::lock_guard lock(m_fileLock);
     QString error;
     if (!m_file.write(bytes, &error)) {
         return FileWriteError{error, m_file.writeProblem()};
     }
     return std::nullopt;
-}
-
-QFuture<std::optional<FileWriteError>> WebsiteStore::writeInBackground(QList<RegisteredWebsite> websites)
-{
-    // The store waits for this write before it goes (its destructor finishes every import).
-    return QtConcurrent::run([this, websites = std::move(websites)] { return writeNow(websites); });
 }
 
 std::optional<FileWriteError> WebsiteStore::appendWritten(QList<RegisteredWebsite> written,
@@ -262,9 +313,18 @@ bool WebsiteStore::isPlainFileName(const QString& name)
     return QFileInfo(name).fileName() == name;
 }
 
-std::optional<QUrl> WebsiteStore::existingIcon(const QString& name) const
+WebsiteIconLookup::WebsiteIconLookup(QString iconsDirectory, const QList<WebsiteIconRule>& rules)
+    : m_iconsDirectory(std::move(iconsDirectory))
 {
-    if (!isPlainFileName(name)) {
+    m_rules.reserve(rules.size());
+    for (const WebsiteIconRule& rule : rules) {
+        m_rules.append({folded(rule.urlContains), Graphemes::count(rule.urlContains), rule.iconFilename});
+    }
+}
+
+std::optional<QUrl> WebsiteIconLookup::existingIcon(const QString& name) const
+{
+    if (!WebsiteStore::isPlainFileName(name)) {
         return std::nullopt;
     }
     const QString path = QDir(m_iconsDirectory).filePath(name);
@@ -274,7 +334,7 @@ std::optional<QUrl> WebsiteStore::existingIcon(const QString& name) const
     return QUrl::fromLocalFile(path);
 }
 
-std::optional<QUrl> WebsiteStore::storedIconURL(const std::optional<QString>& name) const
+std::optional<QUrl> WebsiteIconLookup::storedIconURL(const std::optional<QString>& name) const
 {
     if (!name) {
         return std::nullopt;
@@ -282,31 +342,37 @@ std::optional<QUrl> WebsiteStore::storedIconURL(const std::optional<QString>& na
     return existingIcon(*name);
 }
 
-std::optional<QUrl> WebsiteStore::resolvedIconURL(const RegisteredWebsite& website) const
+std::optional<QUrl> WebsiteIconLookup::resolvedIconURL(const RegisteredWebsite& website) const
 {
     if (website.iconFilename) {
         if (auto own = existingIcon(*website.iconFilename)) {
             return own;
         }
     }
+    if (m_rules.isEmpty()) {
+        return std::nullopt;
+    }
     const QString address = folded(website.urlString);
-    const WebsiteIconRule* chosen = nullptr;
-    qsizetype chosenLength = -1;
-    for (const WebsiteIconRule& rule : m_iconRules) {
-        const QString text = folded(rule.urlContains);
-        if (!address.contains(text)) {
-            continue;
-        }
-        const qsizetype length = Graphemes::count(rule.urlContains);
-        if (length > chosenLength) {
+    const Rule* chosen = nullptr;
+    for (const Rule& rule : m_rules) {
+        if ((!chosen || rule.length > chosen->length) && address.contains(rule.foldedText)) {
             chosen = &rule;
-            chosenLength = length;
         }
     }
     if (!chosen) {
         return std::nullopt;
     }
     return existingIcon(chosen->iconFilename);
+}
+
+std::optional<QUrl> WebsiteStore::storedIconURL(const std::optional<QString>& name) const
+{
+    return iconLookup().storedIconURL(name);
+}
+
+std::optional<QUrl> WebsiteStore::resolvedIconURL(const RegisteredWebsite& website) const
+{
+    return iconLookup().resolvedIconURL(website);
 }
 
 std::optional<RegisteredWebsite> WebsiteStore::registeredWebsite(const QString& urlTemplate) const

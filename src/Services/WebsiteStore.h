@@ -6,13 +6,36 @@
 #include "Platform/DataFile.h"
 
 #include <QByteArray>
-#include <QFuture>
+#include <QHash>
 #include <QObject>
 #include <QUrl>
 
 #include <mutex>
 #include <optional>
 #include <variant>
+
+// Where the icons of websites are, as of one moment: the icon folder and the rules, copied, so that a
+// worker thread can resolve icons while the store changes.
+class WebsiteIconLookup {
+public:
+    WebsiteIconLookup(QString iconsDirectory, const QList<WebsiteIconRule>& rules);
+
+    // The file of a stored icon by its plain name, when it exists.
+    std::optional<QUrl> storedIconURL(const std::optional<QString>& name) const;
+    // The website's own icon, else the icon of the longest matching rule (when its file exists).
+    std::optional<QUrl> resolvedIconURL(const RegisteredWebsite& website) const;
+
+private:
+    struct Rule {
+        QString foldedText;
+        qsizetype length = 0;
+        QString iconFilename;
+    };
+    std::optional<QUrl> existingIcon(const QString& name) const;
+
+    QString m_iconsDirectory;
+    QList<Rule> m_rules;
+};
 
 // The registered websites, the icon rules and the icon images of both. The only writer of
 // "websites.json", "website-icon-rules.json" and the "WebsiteIcons" folder. Every change is
@@ -43,10 +66,9 @@ public:
     // cannot be stored.
     static std::variant<RegisteredWebsite, WebsiteStoreError> prepared(const RegisteredWebsite& website);
 
-    // For the bulk import (WebsiteBulkImport): `websites` written as the whole file on a worker
-    // thread, leaving the list as it is; once written, appendWritten() publishes the new sites.
-    QFuture<std::optional<FileWriteError>> writeInBackground(QList<RegisteredWebsite> websites);
-    // The same write on the calling thread.
+    // For the bulk import (WebsiteBulkImport): `websites` written as the whole file on the calling
+    // thread (a worker's too), leaving the list as it is; once written, appendWritten() publishes
+    // the new sites.
     std::optional<FileWriteError> writeNow(const QList<RegisteredWebsite>& websites);
     // Counts the changes of the list, so that a background write can tell whether it still holds it.
     quint64 revision() const { return m_revision; }
@@ -61,6 +83,8 @@ public:
     std::optional<QUrl> storedIconURL(const std::optional<QString>& name) const;
     // The website's own icon, else the icon of the longest matching rule (when its file exists).
     std::optional<QUrl> resolvedIconURL(const RegisteredWebsite& website) const;
+    // The icon folder and rules as they are now, for resolving icons elsewhere.
+    WebsiteIconLookup iconLookup() const { return WebsiteIconLookup(m_iconsDirectory, m_iconRules); }
     // The registered website an address template belongs to: same host, path prefix, longest
     // address wins.
     std::optional<RegisteredWebsite> registeredWebsite(const QString& urlTemplate) const;
@@ -96,7 +120,10 @@ private:
                                          std::optional<FileWriteError> (WebsiteStore::*write)());
     std::optional<FileWriteError> commitWebsites(QList<RegisteredWebsite> updated);
     std::optional<FileWriteError> commitRules(QList<WebsiteIconRule> updated);
-    std::optional<QUrl> existingIcon(const QString& name) const;
+    // The file's bytes for `websites`, as QuorlinJson writes the document, each site's text taken
+    // from the last write when the site is unchanged: encoding tens of thousands of sites afresh
+    // for every edit would hold the window for half a second.
+    QByteArray encodedWebsites(const QList<RegisteredWebsite>& websites);
 
     DataFile m_file;
     DataFile m_rulesFile;
@@ -107,4 +134,11 @@ private:
     quint64 m_revision = 0;
     // One writer of the websites file at a time: the main thread's or the bulk import's worker.
     std::mutex m_fileLock;
+    struct EncodedWebsite {
+        RegisteredWebsite website;
+        QByteArray text;
+    };
+    // Guards m_encoded, which both writers use.
+    std::mutex m_encodedLock;
+    QHash<QUuid, EncodedWebsite> m_encoded;
 };

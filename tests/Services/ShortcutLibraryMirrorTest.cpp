@@ -103,4 +103,34 @@ TEST_F(ShortcutLibraryMirrorTest, AnUnreadableLibraryIsKeptAsideBeforeTheMirrors
               "https://docs.example.com");
 }
 
+// Another part of the program writes the library while the mirrors are being made (the mirroring
+// runs on a worker thread): its change stays, and the mirror is written too.
+TEST_F(ShortcutLibraryMirrorTest, AWriteByAnotherPartWhileMirroringIsKept)
+{
+    QDir().mkpath(m_home.dataFolder());
+    const auto writeLibrary = [this](const QJsonArray& profiles) {
+        QFile file(libraryPath());
+        return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(profiles).toJson()) > 0;
+    };
+    ASSERT_TRUE(writeLibrary({QJsonObject{{"id", "user.editor"}, {"name", "Editor"}}}));
+    const RegisteredWebsite docs =
+        website("{6F9619FF-8B86-D011-B42D-00C04FC964FF}", "Docs", "https://docs.example.com");
+    bool wroteMeanwhile = false;
+    ShortcutLibraryMirror library(m_home.dataFolder(), FixedClock().clock());
+    EXPECT_EQ(library.mirror({docs},
+                             [&](const RegisteredWebsite&) {
+                                 if (!std::exchange(wroteMeanwhile, true)) {
+                                     EXPECT_TRUE(writeLibrary(
+                                         {QJsonObject{{"id", "user.editor"}, {"name", "Editor"}},
+                                          QJsonObject{{"id", "user.added"}, {"name", "Added"}}}));
+                                 }
+                                 return std::optional<QUrl>();
+                             }),
+              std::nullopt);
+    const QJsonArray written = QJsonDocument::fromJson(readWholeFile(libraryPath())).array();
+    EXPECT_EQ(profile(written, "user.added").value("name").toString(), "Added") << "the other write was lost";
+    EXPECT_EQ(profile(written, "website.6f9619ff-8b86-d011-b42d-00c04fc964ff").value("name").toString(),
+              "Docs");
+}
+
 } // namespace

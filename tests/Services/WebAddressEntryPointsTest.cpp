@@ -46,15 +46,19 @@ AddressRefusal bulkImportRefusal(const QString& address, AppLanguage language)
         return {true, {}};
     }
     auto* import = new WebsiteBulkImport(store, parsed);
-    if (!QTest::qWaitFor([import] { return import->isFinished(); }, 10000)) {
+    // The import goes once finished: its outcome is read as it ends.
+    std::optional<WebsiteBulkImport::Outcome> outcome;
+    QObject::connect(import, &WebsiteBulkImport::finished,
+                     [import, &outcome] { outcome = import->outcome(); });
+    if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 10000)) {
         return {};
     }
     const bool listed = std::any_of(store.websites().cbegin(), store.websites().cend(),
                                     [](const RegisteredWebsite& site) { return site.name == "Wiki"; });
-    if (!import->outcome().failure) {
+    if (!outcome->failure) {
         return {!listed, {}};
     }
-    return {!listed, description(*import->outcome().failure, language)};
+    return {!listed, description(*outcome->failure, language)};
 }
 
 AddressRefusal libraryImportRefusal(const QString& address, AppLanguage language)

@@ -1,8 +1,12 @@
 #include "Services/WebsiteStore.h"
 #include "Core/JsonRead.h"
+#include "Core/QuorlinJson.h"
+#include "Core/WebsiteBulkImportParser.h"
+#include "Core/WebsiteBulkImportPolicy.h"
 #include "Core/WebsiteJson.h"
 #include "Platform/DataWriteGate.h"
 #include "Services/WebsiteBulkImport.h"
+#include "Support/Eventually.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestImages.h"
 
@@ -250,9 +254,32 @@ QList<RegisteredWebsite> generatedSites(int count)
     return sites;
 }
 
-bool waitForBulkImport(const WebsiteBulkImport& import)
+// An import's outcome and write count as it finished (it goes by itself once it has).
+struct FinishedBulkImport {
+    WebsiteBulkImport::Outcome outcome;
+    int writes = 0;
+};
+
+// Watches an import made just now, for waitForBulkImport.
+std::shared_ptr<std::optional<FinishedBulkImport>> watchBulkImport(WebsiteBulkImport* import)
 {
-    return QTest::qWaitFor([&import] { return import.isFinished(); }, 60000);
+    auto result = std::make_shared<std::optional<FinishedBulkImport>>();
+    QObject::connect(import, &WebsiteBulkImport::finished, [import, result] {
+        *result = FinishedBulkImport{import->outcome(), import->writes()};
+    });
+    return result;
+}
+
+std::optional<FinishedBulkImport>
+waitForBulkImport(const std::shared_ptr<std::optional<FinishedBulkImport>>& watched)
+{
+    (void)QTest::qWaitFor([&watched] { return watched->has_value(); }, 60000);
+    return *watched;
+}
+
+std::optional<FinishedBulkImport> bulkImported(WebsiteStore& store, const QList<RegisteredWebsite>& sites)
+{
+    return waitForBulkImport(watchBulkImport(new WebsiteBulkImport(store, sites)));
 }
 
 QList<RegisteredWebsite> websitesOnDisk(const QString& path)
@@ -267,24 +294,27 @@ TEST_F(WebsiteStoreTest, ABulkImportStoresEverySiteWithFarFewerWritesThanSites)
     const auto store = open();
     const auto before = store->websites();
     QList<RegisteredWebsite> sites = generatedSites(3000);
-    sites.insert(10, storedSite("Again", before.first().urlString.toUpper())); // registered already
-    sites.insert(20, storedSite("Twice", "https://SITE3.example"));            // earlier in the list
+    const QUrl registered(before.first().urlString);
+    sites.insert(10, storedSite("Again", "HTTPS://" + registered.host().toUpper() + registered.path()));
+    sites.insert(20, storedSite("Twice", "https://SITE3.example")); // earlier in the list
     auto* import = new WebsiteBulkImport(*store, sites);
     QList<int> progress;
     QObject::connect(import, &WebsiteBulkImport::progressed,
                      [&progress](int done, int) { progress.append(done); });
     int published = 0;
     QObject::connect(store.get(), &WebsiteStore::websitesChanged, [&published] { ++published; });
-    ASSERT_TRUE(waitForBulkImport(*import));
+    const auto finished = waitForBulkImport(watchBulkImport(import));
+    ASSERT_TRUE(finished);
 
-    EXPECT_FALSE(import->outcome().failure);
-    EXPECT_EQ(import->outcome().stored, 3000);
-    EXPECT_EQ(import->outcome().lastStored, sites.last().id);
+    EXPECT_FALSE(finished->outcome.failure);
+    EXPECT_EQ(finished->outcome.stored, 3000);
+    EXPECT_EQ(finished->outcome.skipped, 2);
+    EXPECT_EQ(finished->outcome.lastStored, sites.last().id);
     EXPECT_EQ(store->websites().size(), before.size() + 3000);
     EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
-    EXPECT_GE(import->writes(), 2);
-    EXPECT_LE(import->writes(), 30) << "one write per site is back";
-    EXPECT_EQ(published, import->writes());
+    EXPECT_GE(finished->writes, 2);
+    EXPECT_LE(finished->writes, 30) << "one write per site is back";
+    EXPECT_EQ(published, finished->writes);
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.first(), 0);
     EXPECT_EQ(progress.last(), sites.size());
@@ -300,11 +330,11 @@ TEST_F(WebsiteStoreTest, ABulkImportThatStopsKeepsTheSitesStoredBefore)
         const qsizetype before = store->websites().size();
         QList<RegisteredWebsite> sites = generatedSites(600);
         sites[400].name = "  ";
-        auto* import = new WebsiteBulkImport(*store, sites);
-        ASSERT_TRUE(waitForBulkImport(*import));
-        ASSERT_TRUE(import->outcome().failure);
-        EXPECT_EQ(kindOf(import->outcome().failure), StoreErrorKind::emptyName);
-        EXPECT_EQ(import->outcome().stored, 400);
+        const auto finished = bulkImported(*store, sites);
+        ASSERT_TRUE(finished);
+        ASSERT_TRUE(finished->outcome.failure);
+        EXPECT_EQ(kindOf(finished->outcome.failure), StoreErrorKind::emptyName);
+        EXPECT_EQ(finished->outcome.stored, 400);
         EXPECT_EQ(store->websites().size(), before + 400);
         EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
     }
@@ -312,6 +342,7 @@ TEST_F(WebsiteStoreTest, ABulkImportThatStopsKeepsTheSitesStoredBefore)
     const auto store = open();
     const qsizetype before = store->websites().size();
     auto* import = new WebsiteBulkImport(*store, generatedSites(3000));
+    const auto watched = watchBulkImport(import);
     int batches = 0;
     QObject::connect(import, &WebsiteBulkImport::progressed, [&batches, this](int done, int) {
         if (done > 0 && ++batches == 2) {
@@ -319,26 +350,147 @@ TEST_F(WebsiteStoreTest, ABulkImportThatStopsKeepsTheSitesStoredBefore)
             DataWriteGate::shared().refuse(QStringLiteral("the disk is full"));
         }
     });
-    const bool finished = waitForBulkImport(*import);
+    const auto finished = waitForBulkImport(watched);
     DataWriteGate::shared().release();
     ASSERT_TRUE(finished);
-    ASSERT_TRUE(import->outcome().failure);
-    EXPECT_TRUE(std::holds_alternative<FileWriteError>(*import->outcome().failure));
-    EXPECT_GT(import->outcome().stored, 0);
-    EXPECT_LT(import->outcome().stored, 3000);
-    EXPECT_EQ(store->websites().size(), before + import->outcome().stored);
+    ASSERT_TRUE(finished->outcome.failure);
+    EXPECT_TRUE(std::holds_alternative<FileWriteError>(*finished->outcome.failure));
+    EXPECT_GT(finished->outcome.stored, 0);
+    EXPECT_LT(finished->outcome.stored, 3000);
+    EXPECT_EQ(store->websites().size(), before + finished->outcome.stored);
     EXPECT_EQ(websitesOnDisk(filePath()), store->websites()) << "the earlier batches stay on disk";
 }
 
-// A quit while the sites are being written (the store goes) finishes the import first.
+// The file reads as the shared JSON writer writes the whole list, however much of it was written
+// before: a site with every field and awkward texts, its edit, removals down to none, an import.
+TEST_F(WebsiteStoreTest, TheFileIsWhatTheSharedWriterWritesForTheList)
+{
+    const auto store = open();
+    const auto written = [&] {
+        return readWholeFile(filePath()) ==
+               QuorlinJson::encode(WebsiteJson::encodeWebsites(store->websites()));
+    };
+    RegisteredWebsite full = storedSite("Line\nbreak \"quoted\" / 日本語 😀", "https://example.com/a?b=c#d");
+    full.aliases = {"one", "two"};
+    full.tags = {"Work"};
+    full.globalShortcut = "command+k";
+    full.iconFilename = "icon.png";
+    ASSERT_FALSE(store->upsert(full));
+    EXPECT_TRUE(written());
+    full.name = "Edited";
+    ASSERT_FALSE(store->upsert(full));
+    EXPECT_TRUE(written());
+    ASSERT_FALSE(store->remove(store->websites().first().id));
+    EXPECT_TRUE(written());
+    while (!store->websites().isEmpty()) {
+        ASSERT_FALSE(store->remove(store->websites().first().id));
+    }
+    EXPECT_TRUE(written());
+    ASSERT_TRUE(bulkImported(*store, generatedSites(300)));
+    EXPECT_TRUE(written());
+}
+
+// A quit while the sites are being written (the store goes) finishes the import first, then the one
+// waiting for it.
 TEST_F(WebsiteStoreTest, ABulkImportUnderWayIsFinishedBeforeTheStoreGoes)
 {
     auto store = open();
     const qsizetype before = store->websites().size();
     new WebsiteBulkImport(*store, generatedSites(5000));
+    new WebsiteBulkImport(*store, generatedSites(5001));
     QTest::qWait(1);
     store.reset();
-    EXPECT_EQ(websitesOnDisk(filePath()).size(), before + 5000);
+    EXPECT_EQ(websitesOnDisk(filePath()).size(), before + 5001);
+}
+
+// The same lines registered twice at once (the first sheet closed mid-way): the second import waits
+// for the first, passes over every site it stored, and each finished import goes with its list.
+TEST_F(WebsiteStoreTest, ASecondImportWaitsForTheFirstAndStoresNoSiteTwice)
+{
+    const auto store = open();
+    const qsizetype before = store->websites().size();
+    const auto first = watchBulkImport(new WebsiteBulkImport(*store, generatedSites(3000)));
+    auto* secondImport = new WebsiteBulkImport(*store, generatedSites(3001)); // new ids, one site more
+    EXPECT_TRUE(secondImport->isWaiting());
+    const auto second = waitForBulkImport(watchBulkImport(secondImport));
+    ASSERT_TRUE(first->has_value());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(first->value().outcome.stored, 3000);
+    EXPECT_EQ(second->outcome.stored, 1);
+    EXPECT_EQ(second->outcome.skipped, 3000);
+    EXPECT_EQ(store->websites().size(), before + 3001);
+    EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
+    EXPECT_TRUE(eventually([&store] { return store->findChildren<WebsiteBulkImport*>().isEmpty(); }))
+        << "a finished import keeps its list";
+}
+
+// The sheet's plan and the import take the same addresses for one site: every site the plan counts
+// as new is stored, whether the import is handed the plan's sites or the lines as pasted.
+TEST_F(WebsiteStoreTest, TheImportStoresJustTheSitesThePlanCountsAsNew)
+{
+    const QList<RegisteredWebsite> parsed =
+        WebsiteBulkImportParser::parse("Wiki\thttps://wiki.example/Wiki/Page\n"
+                                       "wiki\thttps://wiki.example/wiki/page\n"   // the path's case counts
+                                       "Same\tHTTPS://example.COM/Path#top\n"     // registered
+                                       "Slash\thttps://wiki.example/Wiki/Page/\n" // the first again
+                                       "Query\thttps://example.com/Path?x=1\n");
+    for (const bool asPasted : {false, true}) {
+        QFile::remove(filePath());
+        const auto store = open();
+        ASSERT_FALSE(store->upsert(storedSite("Registered", "https://Example.com/Path/")));
+        const auto plan = WebsiteBulkImportPolicy::plan(parsed, store->websites());
+        const auto finished = bulkImported(*store, asPasted ? parsed : plan.newWebsites);
+        ASSERT_TRUE(finished);
+        QStringList stored;
+        for (const RegisteredWebsite& website :
+             websitesOnDisk(filePath()).mid(store->websites().size() - 3)) {
+            stored << website.name;
+        }
+        EXPECT_EQ(stored, QStringList({"Wiki", "wiki", "Query"})) << "as pasted: " << asPasted;
+        EXPECT_EQ(finished->outcome.stored, plan.newWebsites.size());
+        EXPECT_EQ(finished->outcome.skipped, asPasted ? plan.skippedCount : 0);
+    }
+}
+
+// An edit made on the main thread while a batch is being written reaches the disk first; the batch
+// is then written again with it, and neither the edit nor an imported site is lost.
+TEST_F(WebsiteStoreTest, AnEditWrittenDuringABatchKeepsTheEditAndEveryImportedSite)
+{
+    const auto store = open();
+    RegisteredWebsite edited = store->websites().first();
+    edited.name = "Edited while importing";
+    const QUuid removed = store->websites().at(1).id;
+    const qsizetype before = store->websites().size();
+    const QList<RegisteredWebsite> sites = generatedSites(1000);
+    auto* import = new WebsiteBulkImport(*store, sites);
+    const auto watched = watchBulkImport(import);
+    bool editedFirst = false;
+    QObject::connect(import, &WebsiteBulkImport::progressed, store.get(), [&](int done, int) {
+        if (done > 0) {
+            return;
+        }
+        // Posted before the first batch goes to the worker, so it runs before that batch comes back.
+        QMetaObject::invokeMethod(
+            store.get(),
+            [&] {
+                const quint64 revision = store->revision();
+                editedFirst =
+                    !store->upsert(edited) && !store->remove(removed) && store->revision() > revision;
+                editedFirst = editedFirst && websitesOnDisk(filePath()).first().name == edited.name;
+            },
+            Qt::QueuedConnection);
+    });
+    const auto finished = waitForBulkImport(watched);
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(editedFirst);
+    EXPECT_FALSE(finished->outcome.failure);
+    EXPECT_EQ(finished->outcome.stored, 1000);
+    const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
+    EXPECT_EQ(onDisk, store->websites());
+    ASSERT_EQ(onDisk.size(), before - 1 + 1000);
+    EXPECT_EQ(onDisk.first(), edited);
+    EXPECT_TRUE(std::none_of(onDisk.cbegin(), onDisk.cend(), [&](const auto& w) { return w.id == removed; }));
+    EXPECT_EQ(onDisk.mid(before - 1), sites);
 }
 
 } // namespace

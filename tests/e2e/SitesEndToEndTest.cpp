@@ -7,7 +7,9 @@
 #include "Core/WebsiteJson.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QThread>
 
 #include <csignal>
@@ -26,9 +28,61 @@ protected:
     // Forgets what was logged so far, so that the next position is a fresh one.
     void forget(RunningQuorlin& quorlin) { m_seen = quorlin.output().size(); }
 
+    // Another program owns the clipboard with `lines` (xclip); true once the clipboard gives them.
+    bool ownClipboard(QProcess& owner, const QByteArray& lines)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_x.display());
+        owner.setProcessEnvironment(env);
+        owner.start("xclip",
+                    {"-quiet", "-selection", "clipboard", "-i", m_home.writeFile("sites.txt", lines)});
+        if (!owner.waitForStarted(5000)) {
+            return false;
+        }
+        const QByteArray start = lines.left(lines.indexOf('\t'));
+        const auto owned = [&env, &start] {
+            QProcess reader;
+            reader.setProcessEnvironment(env);
+            reader.start("xclip", {"-o", "-selection", "clipboard"});
+            return reader.waitForFinished(5000) && reader.readAllStandardOutput().startsWith(start);
+        };
+        QDeadlineTimer ownedBy(5000);
+        while (!owned() && !ownedBy.hasExpired()) {
+            QThread::msleep(50);
+        }
+        return owned();
+    }
+
+    QList<RegisteredWebsite> websitesOnDisk() const
+    {
+        return WebsiteJson::decodeWebsites(
+                   JsonRead::parse(readWholeFile(m_home.dataFolder() + "/websites.json")))
+            .websites;
+    }
+
+    // Waits until websites.json is at least `bytes` long: the import's first batches are on disk.
+    bool waitForWebsitesFile(qint64 bytes) const
+    {
+        const QString path = m_home.dataFolder() + "/websites.json";
+        QDeadlineTimer deadline(60000);
+        while (QFileInfo(path).size() < bytes && !deadline.hasExpired()) {
+            QThread::msleep(20);
+        }
+        return QFileInfo(path).size() >= bytes;
+    }
+
     XvfbSession m_x;
     qsizetype m_seen = 0;
 };
+
+QByteArray numberedSiteLines(int count)
+{
+    QByteArray lines;
+    for (int i = 0; i < count; ++i) {
+        lines += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i).toUtf8();
+    }
+    return lines;
+}
 
 // Sites are registered in bulk on the websites page, one gets an alias, and the launcher finds it by
 // the alias and opens its address; an application gets an alias on the applications page and starts
@@ -114,37 +168,16 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
 TEST_F(SitesEndToEndTest, ASignalDuringALongBulkImportEndsPromptlyAndLosesNoSite)
 {
     constexpr int kLines = 30000;
-    QByteArray lines;
-    for (int i = 0; i < kLines; ++i) {
-        lines += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i).toUtf8();
-    }
-    const QString path = m_home.dataFolder() + "/websites.json";
 
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
     ASSERT_TRUE(click(quorlin, "settings-sidebar-websites")) << quorlin.output().toStdString();
-    const qsizetype before =
-        WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(path))).websites.size();
+    const qsizetype before = websitesOnDisk().size();
 
     // The lines come from another program's clipboard.
     QProcess owner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", m_x.display());
-    owner.setProcessEnvironment(env);
-    owner.start("xclip", {"-quiet", "-selection", "clipboard", "-i", m_home.writeFile("sites.txt", lines)});
-    ASSERT_TRUE(owner.waitForStarted(5000));
-    const auto owned = [&env] {
-        QProcess reader;
-        reader.setProcessEnvironment(env);
-        reader.start("xclip", {"-o", "-selection", "clipboard"});
-        return reader.waitForFinished(5000) && reader.readAllStandardOutput().startsWith("Site 0");
-    };
-    QDeadlineTimer ownedBy(5000);
-    while (!owned() && !ownedBy.hasExpired()) {
-        QThread::msleep(50);
-    }
-    ASSERT_TRUE(owned());
+    ASSERT_TRUE(ownClipboard(owner, numberedSiteLines(kLines)));
 
     forget(quorlin);
     ASSERT_TRUE(click(quorlin, "websites-bulk-import")) << quorlin.output().toStdString();
@@ -152,21 +185,65 @@ TEST_F(SitesEndToEndTest, ASignalDuringALongBulkImportEndsPromptlyAndLosesNoSite
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "200", "ctrl+v", "ctrl+Return"}));
 
     // The first batches are on disk, the rest not yet.
-    QDeadlineTimer started(60000);
-    while (QFileInfo(path).size() < 100'000 && !started.hasExpired()) {
-        QThread::msleep(20);
-    }
-    ASSERT_GE(QFileInfo(path).size(), 100'000) << quorlin.output().toStdString();
-    const qsizetype midway =
-        WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(path))).websites.size();
+    ASSERT_TRUE(waitForWebsitesFile(100'000)) << quorlin.output().toStdString();
+    const qsizetype midway = websitesOnDisk().size();
     ::kill(pid_t(quorlin.process().processId()), SIGTERM);
 
     ASSERT_TRUE(quorlin.process().waitForFinished(15000)) << "the signal was not answered";
     EXPECT_EQ(quorlin.process().exitStatus(), QProcess::NormalExit) << quorlin.output().toStdString();
     EXPECT_EQ(quorlin.process().exitCode(), 0);
     EXPECT_LT(midway, before + kLines) << "the import was over before the signal; nothing was tested";
-    EXPECT_EQ(WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(path))).websites.size(),
-              before + kLines);
+    EXPECT_EQ(websitesOnDisk().size(), before + kLines);
+    owner.kill();
+    owner.waitForFinished(3000);
+}
+
+// The sheet closed with Escape while thousands of sites are being stored, and the same lines
+// registered again from a new sheet: the second import waits for the first and stores no address
+// twice.
+TEST_F(SitesEndToEndTest, TheSameLinesRegisteredAgainMidImportAreStoredOnce)
+{
+    constexpr int kLines = 30000;
+    const QString title = QStringLiteral("Webサイトを一括登録");
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    ASSERT_TRUE(click(quorlin, "settings-sidebar-websites")) << quorlin.output().toStdString();
+    const qsizetype before = websitesOnDisk().size();
+    QProcess owner;
+    ASSERT_TRUE(ownClipboard(owner, numberedSiteLines(kLines)));
+
+    forget(quorlin);
+    ASSERT_TRUE(click(quorlin, "websites-bulk-import")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.focusWindow(title));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "200", "ctrl+v", "ctrl+Return"}));
+    ASSERT_TRUE(waitForWebsitesFile(100'000)) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
+
+    forget(quorlin);
+    ASSERT_TRUE(click(quorlin, "websites-bulk-import")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.focusWindow(title));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "200", "ctrl+v"}));
+    // The plan of the pasted text is made after a pause in typing; ⌃Return waits for it.
+    const qsizetype midway = websitesOnDisk().size();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+Return"}));
+
+    // The sheet closes once its import is over.
+    QDeadlineTimer deadline(120000);
+    while (runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", title}) &&
+           !deadline.hasExpired()) {
+        QThread::msleep(100);
+    }
+    ASSERT_FALSE(runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", title}))
+        << quorlin.output().toStdString();
+    EXPECT_LT(midway, before + kLines) << "the first import was over before the second; nothing was tested";
+    const QList<RegisteredWebsite> onDisk = websitesOnDisk();
+    QSet<QString> addresses;
+    for (const RegisteredWebsite& website : onDisk) {
+        addresses.insert(website.urlString);
+    }
+    EXPECT_EQ(onDisk.size(), before + kLines);
+    EXPECT_EQ(addresses.size(), onDisk.size()) << "an address was stored twice";
     owner.kill();
     owner.waitForFinished(3000);
 }

@@ -5,6 +5,7 @@
 #include "App/AppStores.h"
 #include "Platform/InstalledApplications.h"
 #include "Services/WebsiteIconWork.h"
+#include "Services/WebsiteLibraryMirroring.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Settings/ApplicationSettingsPage.h"
@@ -17,15 +18,13 @@ void SitesSettingsModule::install(FeatureInstallation& installation)
     if (!websites) {
         return;
     }
-    const QString dataFolder = installation.environment.dataFolder;
-    const Clock clock = installation.environment.clock;
-    // Read afresh for every mirroring, so that what other writers of the library changed survives.
-    // Wiring point: the shortcut library store takes this over once it exists.
-    auto mirrorWebsites = [dataFolder, clock, websites] {
-        ShortcutLibraryMirror(dataFolder, clock)
-            .mirror(websites->websites(),
-                    [websites](const RegisteredWebsite& site) { return websites->resolvedIconURL(site); });
-    };
+    // Read afresh for every mirroring, so that what other writers of the library changed survives;
+    // off the main thread, as it grows with the sites. Wiring point: the shortcut library store
+    // takes this over once it exists.
+    auto mirroring = std::make_unique<WebsiteLibraryMirroring>(*websites, installation.environment.dataFolder,
+                                                               installation.environment.clock);
+    auto mirrorWebsites = [mirroring = mirroring.get()] { mirroring->request(); };
+    installation.keep(std::move(mirroring));
     const WebsiteIconFetcher fetcher = AppComposition::websiteIconFetcher(installation.environment);
     auto work = std::make_unique<WebsiteIconWork>(
         *websites, [fetcher](const QString& address) { return fetcher.fetchIconPNG(address); },

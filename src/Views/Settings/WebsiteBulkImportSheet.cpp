@@ -236,6 +236,11 @@ void WebsiteBulkImportSheet::follow(WebsiteBulkImport* import)
     m_progress->setVisible(true);
     m_progressLabel->setVisible(true);
     showProgress(0, import->total());
+    if (import->isWaiting()) {
+        // Another import is still storing its sites; this one begins when it ends.
+        m_progressLabel->setText(
+            siteText(SiteText::bulkWaiting, m_language, {QString::number(import->total())}));
+    }
     connect(import, &WebsiteBulkImport::progressed, this, &WebsiteBulkImportSheet::showProgress);
     connect(import, &WebsiteBulkImport::finished, this, [this, import] { importEnded(*import); });
 }

@@ -27,7 +27,8 @@ class WebsiteBulkImport;
 //
 // Registering may take a while for a long list: when `onImport` gives back the import it started,
 // the sheet stays open, shows its progress (a bar and the count of sites done) with the text locked,
-// and closes once every site is stored. An import that stops (a refused site, a failed write) shows
+// and closes once every site is stored; an import that waits for another one to end says so until it
+// begins. An import that stops (a refused site, a failed write) shows
 // why in the sheet; the sites stored before stay stored. Closing the sheet meanwhile leaves the
 // import running to its end.
 class WebsiteBulkImportSheet : public QDialog {

@@ -19,9 +19,62 @@ WebsiteListModel::WebsiteListModel(WebsiteStore& store, QObject* parent)
     connect(&store, &WebsiteStore::iconRulesChanged, this, repaint);
 }
 
-void WebsiteListModel::setRows(const QList<Row>& rows)
+namespace {
+
+bool sameWebsiteListRow(const WebsiteListRow& a, const WebsiteListRow& b)
 {
-    resetRows(rows);
+    return a.markers.pinned == b.markers.pinned && a.markers.inDock == b.markers.inDock &&
+           a.markers.tickable == b.markers.tickable && a.markers.ticked == b.markers.ticked &&
+           a.website == b.website;
+}
+
+} // namespace
+
+bool WebsiteListModel::setRows(const QList<Row>& rows)
+{
+    const qsizetype oldCount = m_rows.size();
+    const qsizetype newCount = rows.size();
+    qsizetype front = 0;
+    while (front < oldCount && front < newCount && sameWebsiteListRow(m_rows.at(front), rows.at(front))) {
+        ++front;
+    }
+    qsizetype back = 0;
+    while (back < oldCount - front && back < newCount - front &&
+           sameWebsiteListRow(m_rows.at(oldCount - 1 - back), rows.at(newCount - 1 - back))) {
+        ++back;
+    }
+    const qsizetype oldMiddle = oldCount - front - back;
+    const qsizetype newMiddle = newCount - front - back;
+    if (oldMiddle == 0 && newMiddle == 0) {
+        return false;
+    }
+    if (oldMiddle == newMiddle) {
+        bool sameSites = true;
+        for (qsizetype i = front; sameSites && i < front + newMiddle; ++i) {
+            sameSites = m_rows.at(i).website.id == rows.at(i).website.id;
+        }
+        if (sameSites) {
+            for (qsizetype i = front; i < front + newMiddle; ++i) {
+                m_rows[i] = rows.at(i);
+            }
+            emit dataChanged(index(int(front)), index(int(front + newMiddle - 1)));
+            return false;
+        }
+    }
+    if (oldMiddle > 0 && newMiddle > 0) {
+        resetRows(rows);
+        return true;
+    }
+    if (oldMiddle > 0) {
+        beginRemoveRows(QModelIndex(), int(front), int(front + oldMiddle - 1));
+        m_rows.remove(front, oldMiddle);
+        endRemoveRows();
+    } else {
+        beginInsertRows(QModelIndex(), int(front), int(front + newMiddle - 1));
+        m_rows = m_rows.first(front) + rows.mid(front, newMiddle) + m_rows.sliced(front);
+        endInsertRows();
+    }
+    return false;
 }
 
 void WebsiteListModel::setTicked(int row, bool ticked)

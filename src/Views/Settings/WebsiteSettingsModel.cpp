@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cerrno>
@@ -133,7 +134,10 @@ WebsiteSettingsModel::WebsiteSettingsModel(Inputs inputs, QObject* parent)
                     }
                 });
         connect(work, &WebsiteIconWork::missingIconsFinished, this, [this](int count, bool announced) {
-            if (announced) {
+            // A bulk import's run that fetched nothing leaves the import's result in view: it says
+            // what was stored, where "0 fetched" would say nothing the user asked about.
+            const bool keepsImportResult = count == 0 && m_importResult && m_message == m_importResult;
+            if (announced && !keepsImportResult) {
                 setMessage(text(SiteText::missingIconsFetched, {QString::number(count)}));
             }
         });
@@ -251,16 +255,18 @@ bool WebsiteSettingsModel::isErrorMessage(const QString& text, AppLanguage langu
             return !reportsASave(siteText(key, AppLanguage::japanese));
         }
     }
-    // The counted lines, whatever the count.
-    for (SiteText counted : {SiteText::bulkImported, SiteText::missingIconsFetched}) {
-        const QStringList parts = siteText(counted, language).split(QStringLiteral("%1"));
-        if (parts.size() == 2 && text.startsWith(parts.at(0)) && text.endsWith(parts.at(1)) &&
-            text.size() > parts.at(0).size() + parts.at(1).size()) {
-            const QString count =
-                text.mid(parts.at(0).size(), text.size() - parts.at(0).size() - parts.at(1).size());
-            if (std::all_of(count.cbegin(), count.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-                return !reportsASave(siteText(counted, AppLanguage::japanese, {count}));
-            }
+    // The counted lines, whatever the counts.
+    for (SiteText counted :
+         {SiteText::bulkImported, SiteText::bulkImportedSkipped, SiteText::missingIconsFetched}) {
+        QStringList parts = siteText(counted, language).split(QRegularExpression(QStringLiteral("%[12]")));
+        for (QString& part : parts) {
+            part = QRegularExpression::escape(part);
+        }
+        const QString pattern = parts.join(QStringLiteral("([0-9]+)"));
+        const QRegularExpressionMatch match =
+            QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text);
+        if (match.hasMatch()) {
+            return !reportsASave(siteText(counted, AppLanguage::japanese, match.capturedTexts().mid(1)));
         }
     }
     return true;
@@ -554,9 +560,15 @@ void WebsiteSettingsModel::importFinished(const WebsiteBulkImport& import, const
     if (outcome.lastStored) {
         select(outcome.lastStored);
     }
-    setMessage(text(SiteText::bulkImported, {QString::number(outcome.stored)}));
-    if (m_inputs.settings.websiteIconAutoFetch()) {
-        fetchMissingIcons(ids, true);
+    // Sites the sheet counted as new can be registered by the time the import reaches them (by an
+    // import before it); the line says so rather than leave the count unexplained.
+    const QString stored = QString::number(outcome.stored);
+    m_importResult = outcome.skipped == 0
+                         ? text(SiteText::bulkImported, {stored})
+                         : text(SiteText::bulkImportedSkipped, {stored, QString::number(outcome.skipped)});
+    setMessage(m_importResult);
+    if (m_inputs.iconWork && m_inputs.settings.websiteIconAutoFetch()) {
+        m_inputs.iconWork->fetchMissingIconsInBackground(ids, true);
     }
 }
 

@@ -166,4 +166,6 @@ private:
     QString m_tagInput;
     QString m_searchText;
     std::optional<QString> m_message;
+    // The last bulk import's result line.
+    std::optional<QString> m_importResult;
 };

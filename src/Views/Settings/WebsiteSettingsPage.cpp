@@ -280,22 +280,33 @@ void WebsiteSettingsPage::rebuildList()
     const QSet<QString> pinned =
         m_usage ? QSet<QString>(m_usage->pinnedCandidateIDs().cbegin(), m_usage->pinnedCandidateIDs().cend())
                 : QSet<QString>();
+    // Most lists have no marker at all: their rows then need no identifier each.
+    const bool marked =
+        !pinned.isEmpty() || !m_bulkSelection.isEmpty() || (m_dock && !m_dock->activeItemIDs().isEmpty());
     QList<WebsiteListModel::Row> rows;
     rows.reserve(websites.size());
     for (const RegisteredWebsite& website : websites) {
+        if (!marked) {
+            rows.append({website, {false, false, m_bulkSelection.isAvailable(), false}});
+            continue;
+        }
         const QString candidate = CandidateIdentifier::website(website.id);
         rows.append({website,
                      {pinned.contains(candidate), m_bulkSelection.isInDock(candidate),
                       m_bulkSelection.isAvailable(), m_bulkSelection.contains(candidate)}});
     }
-    // The list keeps its place: refilled rows are laid out at once so that the place can be kept.
+    // The list keeps its place: rows added, removed or changed in one place keep it by themselves;
+    // a list refilled all over is laid out at once so that the place can be kept.
     const int scrolled = m_list->verticalScrollBar()->value();
+    bool refilled = false;
     {
         const QSignalBlocker blocker(m_list->selectionModel());
-        m_rows->setRows(rows);
+        refilled = m_rows->setRows(rows);
     }
-    m_list->doItemsLayout();
-    m_list->verticalScrollBar()->setValue(scrolled);
+    if (refilled) {
+        m_list->doItemsLayout();
+        m_list->verticalScrollBar()->setValue(scrolled);
+    }
     showSelection(false);
     const bool none = m_model->store().websites().isEmpty();
     m_empty->setText(siteText(none ? SiteText::noWebsites : SiteText::noMatches, m_language));

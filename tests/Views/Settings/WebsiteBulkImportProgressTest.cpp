@@ -1,15 +1,19 @@
 #include "Core/JsonRead.h"
 #include "Core/WebsiteJson.h"
 #include "Models/AppSettings.h"
+#include "Platform/DataWriteGate.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/UsageStore.h"
+#include "Services/WebsiteBulkImport.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/TemporaryHome.h"
 #include "Support/ViewTestHelpers.h"
+#include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
+#include "Views/Settings/WebsiteListModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +22,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -157,6 +163,127 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
                     << stoppedText.toStdString();
             }
         }
+    }
+}
+
+// The list takes each change where it happens: an import's batches are added at its end, an edit
+// is redrawn in its row, a deletion takes its row away; it is never refilled all over, and the
+// finished import goes with its list.
+TEST(WebsiteBulkImportProgressTest, TheListTakesEachChangeInItsPlace)
+{
+    WebsitesPageAtHand at(AppLanguage::japanese);
+    WebsiteSettingsPage& page = *at.page;
+    WebsiteStore& websites = *at.websites;
+    WebsiteListModel& rows = *page.listModel();
+    int resets = 0;
+    int inserted = 0;
+    int removed = 0;
+    QObject::connect(&rows, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    QObject::connect(&rows, &QAbstractItemModel::rowsInserted, [&inserted] { ++inserted; });
+    QObject::connect(&rows, &QAbstractItemModel::rowsRemoved, [&removed] { ++removed; });
+    const auto listed = [&rows] {
+        QList<RegisteredWebsite> shown;
+        for (const WebsiteListRow& row : rows.rows()) {
+            shown.append(row.website);
+        }
+        return shown;
+    };
+
+    QList<RegisteredWebsite> sites;
+    for (int i = 0; i < 1500; ++i) {
+        sites.append({QUuid::createUuid(),
+                      QStringLiteral("Site %1").arg(i),
+                      QStringLiteral("https://site%1.example").arg(i),
+                      {},
+                      {},
+                      {},
+                      {}});
+    }
+    QPointer<WebsiteBulkImport> import = page.model().importWebsites(sites);
+    ASSERT_TRUE(eventually([&import] { return import.isNull(); }, 30000)) << "the finished import stays";
+    EXPECT_EQ(listed(), websites.websites());
+    EXPECT_GE(inserted, 2) << "the batches were not added one by one";
+
+    page.model().select(websites.websites().at(10).id);
+    page.model().setDraftName(QStringLiteral("Renamed"));
+    page.model().save();
+    EXPECT_EQ(rows.rows().at(10).website.name, QStringLiteral("Renamed"));
+    page.model().deleteWebsite(websites.websites().at(3).id);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(listed(), websites.websites());
+    EXPECT_EQ(resets, 0);
+}
+
+// Releases the data files' gate however the test ends.
+struct HeldWebsitesFile {
+    explicit HeldWebsitesFile(const QString& path) { DataWriteGate::shared().hold({path}); }
+    ~HeldWebsitesFile() { DataWriteGate::shared().release(); }
+};
+
+// The sheet closed with Escape while its sites are being stored, and the same lines registered again
+// from a new sheet: the new import says it waits, then passes over every site the first stored. No
+// address is stored twice, and the page's line says what happened.
+TEST(WebsiteBulkImportProgressTest, ASecondSheetWaitsForTheImportUnderWayAndStoresNoSiteTwice)
+{
+    constexpr int kLines = 3200;
+    const QString lines = bulkProgressLines(kLines, -1);
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        WebsitesPageAtHand at(language);
+        WebsiteSettingsPage& page = *at.page;
+        WebsiteStore& websites = *at.websites;
+        const qsizetype before = websites.websites().size();
+        std::optional<HeldWebsitesFile> held;
+
+        // The first sheet is closed once a batch is stored, the next batch's write held back.
+        QTimer::singleShot(0, [&] {
+            auto* sheet = page.findChild<WebsiteBulkImportSheet*>();
+            ASSERT_TRUE(sheet);
+            sheet->setText(lines);
+            ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->registerButton()->isEnabled(); }, 10000));
+            QObject::connect(
+                sheet, &WebsiteBulkImportSheet::importProgressed, sheet, [&, sheet](int done, int) {
+                    if (done > 0 && !held) {
+                        held.emplace(at.path);
+                        QTimer::singleShot(0, sheet,
+                                           [sheet] { QTest::keyClick(sheet->editor(), Qt::Key_Escape); });
+                    }
+                });
+            QTest::keyClick(sheet->editor(), Qt::Key_Return, Qt::ControlModifier);
+        });
+        page.bulkButton()->click();
+        ASSERT_TRUE(held) << "the first import was over before its sheet closed";
+        const qsizetype midway = websites.websites().size();
+
+        int planned = 0;
+        QString waiting;
+        QTimer::singleShot(0, [&] {
+            auto* sheet = page.findChild<WebsiteBulkImportSheet*>();
+            ASSERT_TRUE(sheet);
+            sheet->setText(lines);
+            ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->registerButton()->isEnabled(); }, 10000));
+            planned = int(sheet->currentPlan()->newWebsites.size());
+            QTest::keyClick(sheet->editor(), Qt::Key_Return, Qt::ControlModifier);
+            waiting = sheet->progressText();
+            saveScreenshot(*sheet, QStringLiteral("sites-bulk-waiting-%1").arg(language.rawValue()));
+            held.reset();
+        });
+        page.bulkButton()->click();
+
+        EXPECT_LT(midway, before + kLines);
+        EXPECT_EQ(planned, before + kLines - midway);
+        EXPECT_EQ(waiting, siteText(SiteText::bulkWaiting, language, {QString::number(planned)}));
+        const QList<RegisteredWebsite> onDisk =
+            WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(at.path))).websites;
+        EXPECT_EQ(onDisk, websites.websites());
+        QSet<QString> addresses;
+        for (const RegisteredWebsite& website : onDisk) {
+            addresses.insert(website.urlString);
+        }
+        EXPECT_EQ(onDisk.size(), before + kLines);
+        EXPECT_EQ(addresses.size(), onDisk.size()) << "an address was stored twice";
+        EXPECT_EQ(page.model().message(),
+                  siteText(SiteText::bulkImportedSkipped, language, {"0", QString::number(planned)}));
+        saveScreenshot(page, QStringLiteral("sites-bulk-again-%1").arg(language.rawValue()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Services/WebsiteIconWork.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/TestImages.h"
 #include "Views/Dock/BulkDockPinBar.h"
@@ -31,10 +32,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
 
 #include <sys/stat.h>
 
@@ -161,6 +165,7 @@ TEST_F(WebsiteSettingsTest, OnlyLinesThatReportASaveAreConfirmations)
         EXPECT_FALSE(isError(siteText(SiteText::websiteSaved, language)));
         EXPECT_FALSE(isError(siteText(SiteText::defaultsRestored, language)));
         EXPECT_FALSE(isError(siteText(SiteText::bulkImported, language, {"3"})));
+        EXPECT_FALSE(isError(siteText(SiteText::bulkImportedSkipped, language, {"3", "12"})));
         // The icon lines do not report a save: the fetched icon waits for "保存".
         EXPECT_TRUE(isError(siteText(SiteText::iconFetched, language)));
         EXPECT_TRUE(isError(siteText(SiteText::noMissingIcons, language)));
@@ -293,11 +298,33 @@ TEST_F(WebsiteSettingsTest, BulkImportRegistersTheNewLinesAndSelectsTheLast)
     unnamed.id = QUuid::createUuid();
     unnamed.name = " ";
     unnamed.urlString = "https://delta.example";
-    WebsiteBulkImport* import = model.importWebsites({good, unnamed});
-    ASSERT_TRUE(QTest::qWaitFor([import] { return import->isFinished(); }, 5000));
+    QPointer<WebsiteBulkImport> import = model.importWebsites({good, unnamed});
+    ASSERT_TRUE(QTest::qWaitFor([&import] { return !import || import->isFinished(); }, 5000));
     EXPECT_EQ(names(store.websites()).last(), "Gamma");
     EXPECT_EQ(model.message(), "表示名を入力してください。");
     EXPECT_EQ(model.draft().name, "Beta");
+}
+
+// Sites whose addresses differ only in the path's letter case are two sites, both stored; when their
+// icons cannot be fetched the line keeps saying what was stored rather than "0 icons fetched".
+TEST_F(WebsiteSettingsTest, ABulkImportWhoseIconsFailKeepsItsResultInView)
+{
+    settings.setWebsiteIconAutoFetch(true);
+    std::atomic<int> asked = 0;
+    WebsiteIconWork work(store, [&asked](const QUrl&) {
+        ++asked;
+        return WebsiteIconFetcher::Result(WebsiteIconFetchError::notFound);
+    });
+    WebsiteSettingsModel::Inputs withWork = inputs();
+    withWork.iconWork = &work;
+    WebsiteSettingsModel model(withWork);
+    model.appear();
+    RegisteredWebsite upper{QUuid::createUuid(), "Wiki", "https://wiki.example/Wiki/Page", {}, {}, {}, {}};
+    RegisteredWebsite lower{QUuid::createUuid(), "wiki", "https://wiki.example/wiki/page", {}, {}, {}, {}};
+    model.importWebsites({upper, lower});
+    ASSERT_TRUE(eventually([&] { return asked == 2 && !work.isFetchingMissingIcons(); }, 10000));
+    EXPECT_EQ(names(store.websites()).mid(store.websites().size() - 2), QStringList({"Wiki", "wiki"}));
+    EXPECT_EQ(model.message(), "保存しました。2件のWebサイトを一括登録しました。");
 }
 
 // A plan made from a text edited meanwhile never reaches the sheet, and registering before the plan

@@ -1,0 +1,191 @@
+// N pasted sites registered in bulk as the user waits for them: the websites settings page, its model
+// and the pieces the settings module puts around them (the shortcut library's mirror, the icon work
+// with icons fetched automatically), all on the main thread, over a fresh data folder:
+//   BM_BulkImportOnThePage  ⌃Return in the bulk import sheet (its plan made) until every site is
+//                           stored and the page's work after it is done (its result line, the
+//                           mirror, the search for sites without icons), then one site edited and
+//                           saved and one deleted, each until its mirror is written.
+// Counters: the longest pause of the main thread (a timer due on every turn of the event loop
+// measures the gaps between turns) during the import, its end, the edit and the deletion, in ms;
+// the wall time from ⌃Return until done (import_ms, the end included) and the sites stored.
+// The icon fetch stands for a slow network: its first answer comes only when the benchmark ends.
+
+#include "BenchSupport.h"
+#include "GeneratedStores.h"
+#include "MemoryDefaults.h"
+
+#include "Models/AppSettings.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteBulkImport.h"
+#include "Services/WebsiteIconWork.h"
+#include "Services/WebsiteLibraryMirroring.h"
+#include "Services/WebsiteStore.h"
+#include "Views/Settings/WebsiteBulkImportSheet.h"
+#include "Views/Settings/WebsiteSettingsPage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+// The longest gap between two turns of the main thread's event loop since the last reset.
+class MainThreadPauses {
+public:
+    MainThreadPauses()
+    {
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
+        m_ticker.start(0);
+    }
+    // The longest pause so far, and a fresh start.
+    double take()
+    {
+        tick();
+        return std::exchange(m_longest, 0.0);
+    }
+
+private:
+    void tick()
+    {
+        m_longest = std::max(m_longest, BenchSupport::msSince(m_last));
+        m_last = std::chrono::steady_clock::now();
+    }
+
+    QTimer m_ticker;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+    double m_longest = 0;
+};
+
+// Turns the event loop until `done` holds; false after a minute.
+bool bulkImportPageWaitFor(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+QString bulkImportPageLines(int count)
+{
+    QString text;
+    for (const RegisteredWebsite& site : GeneratedStores::websites(count)) {
+        text += site.name + QChar(u'\t') + site.urlString.remove(QStringLiteral("?q={query}")) + QChar(u'\n');
+    }
+    return text;
+}
+
+void BM_BulkImportOnThePage(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QString lines = bulkImportPageLines(count);
+    double importPause = 0;
+    double endPause = 0;
+    double editPause = 0;
+    double deletePause = 0;
+    double importMs = 0;
+    double stored = 0;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        MemoryDefaults defaults;
+        AppSettings settings(defaults);
+        settings.setWebsiteIconAutoFetch(true);
+        WebsiteStore store(folder.filePath(QStringLiteral("websites.json")));
+        UsageStore usage(folder.path());
+        WebsiteLibraryMirroring mirroring(store, folder.path());
+        QSemaphore network;
+        std::atomic<bool> fetchAsked = false;
+        auto iconWork = std::make_unique<WebsiteIconWork>(
+            store,
+            [&network, &fetchAsked](const QString&) {
+                fetchAsked = true;
+                network.acquire();
+                return WebsiteIconFetcher::Result(WebsiteIconFetchError::notFound);
+            },
+            [&mirroring] { mirroring.request(); });
+        WebsiteSettingsPage page(
+            {store, settings, nullptr, nullptr, iconWork.get(), [&mirroring] { mirroring.request(); }},
+            &usage);
+        page.resize(940, 720);
+        page.show();
+        auto* sheet = new WebsiteBulkImportSheet(
+            store.websites(),
+            [&page](const QList<RegisteredWebsite>& websites) {
+                return page.model().importWebsites(websites);
+            },
+            AppLanguage::japanese, &page);
+        sheet->show();
+        sheet->setText(lines);
+        if (!bulkImportPageWaitFor([sheet] { return sheet->registerButton()->isEnabled(); }) ||
+            !bulkImportPageWaitFor([&mirroring] { return mirroring.isIdle(); })) {
+            state.SkipWithError("the plan was not made");
+            return;
+        }
+        const qsizetype before = store.websites().size();
+
+        MainThreadPauses pauses;
+        const auto started = std::chrono::steady_clock::now();
+        bool finished = false;
+        sheet->registerWebsites();
+        if (auto* import = store.findChild<WebsiteBulkImport*>()) {
+            QObject::connect(import, &WebsiteBulkImport::finished, [&finished] { finished = true; });
+        }
+        if (!bulkImportPageWaitFor([&finished] { return finished; })) {
+            state.SkipWithError("the import did not end");
+            return;
+        }
+        importPause = std::max(importPause, pauses.take());
+        // The end: the page's line, the mirror written and the sites without icons looked for.
+        if (!bulkImportPageWaitFor([&] { return mirroring.isIdle() && fetchAsked; })) {
+            state.SkipWithError("the work after the import did not end");
+            return;
+        }
+        endPause = std::max(endPause, pauses.take());
+        importMs = BenchSupport::msSince(started);
+        stored = double(store.websites().size() - before);
+
+        page.model().select(store.websites().at(store.websites().size() / 2).id);
+        page.model().setDraftName(QStringLiteral("Edited"));
+        page.model().save();
+        bulkImportPageWaitFor([&mirroring] { return mirroring.isIdle(); });
+        editPause = std::max(editPause, pauses.take());
+
+        page.model().deleteWebsite(store.websites().at(store.websites().size() / 3).id);
+        bulkImportPageWaitFor([&mirroring] { return mirroring.isIdle(); });
+        deletePause = std::max(deletePause, pauses.take());
+
+        // The slow network answers; the icon work and its fetches end before the folder goes.
+        iconWork.reset();
+        network.release(count + 16);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    state.counters["import_pause_ms"] = importPause;
+    state.counters["end_pause_ms"] = endPause;
+    state.counters["edit_pause_ms"] = editPause;
+    state.counters["delete_pause_ms"] = deletePause;
+    state.counters["longest_pause_ms"] = std::max({importPause, endPause, editPause, deletePause});
+    state.counters["import_ms"] = importMs;
+    state.counters["sites"] = stored;
+}
+BENCHMARK(BM_BulkImportOnThePage)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return BenchSupport::runBenchmarks(argc, argv);
+}

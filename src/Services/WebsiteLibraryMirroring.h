@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Core/Clock.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class WebsiteStore;
+
+// Keeps the shortcut library's mirror of the registered websites (ShortcutLibraryMirror) up to date
+// from a worker thread: reading, mirroring and writing the library grows with the sites, and tens of
+// thousands of them would hold the window for seconds. The main thread only takes the list as it
+// is (shared, not copied) and the icon rules. One mirroring runs at a time; requests made meanwhile
+// are answered by one more once it ends, with the list as it is then. A request still waiting when
+// this goes is mirrored at once, so the library never misses the last change.
+class WebsiteLibraryMirroring : public QObject {
+    Q_OBJECT
+
+public:
+    WebsiteLibraryMirroring(WebsiteStore& store, QString dataFolder, Clock clock = systemClock(),
+                            QObject* parent = nullptr);
+    ~WebsiteLibraryMirroring() override;
+
+    void request();
+    bool isIdle() const { return !m_running.isRunning() && !m_waiting; }
+
+signals:
+    // Every request so far is mirrored.
+    void idle();
+
+private:
+    void start();
+    void runFinished();
+
+    QPointer<WebsiteStore> m_store;
+    QString m_dataFolder;
+    Clock m_clock;
+    QFutureWatcher<void> m_running;
+    bool m_waiting = false;
+};
