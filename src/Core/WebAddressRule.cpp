@@ -6,34 +6,34 @@ namespace WebAddressRule {
 
 namespace {
 
-bool isAsciiAlpha(QChar c)
+bool addressIsAsciiAlpha(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
            (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
-bool isSchemeCharacter(QChar c)
+bool addressIsSchemeCharacter(QChar c)
 {
-    return isAsciiAlpha(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
-           c == QLatin1Char('-') || c == QLatin1Char('.');
+    return addressIsAsciiAlpha(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.');
 }
 
 // The schemes whose addresses browsers read with the lenient rules for slashes ("file" has its own
 // and is no web address).
-bool isWebScheme(const QString& scheme)
+bool addressIsWebScheme(const QString& scheme)
 {
     return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
            scheme == QLatin1String("ftp") || scheme == QLatin1String("ws") || scheme == QLatin1String("wss");
 }
 
-bool isSlash(QChar c)
+bool addressIsSlash(QChar c)
 {
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
 }
 
 // The text a browser parses: without the blanks and control characters around it (U+0000 to U+0020)
 // and without tabs and line breaks anywhere.
-QString browserInput(const QString& address)
+QString addressBrowserInput(const QString& address)
 {
     qsizetype start = 0;
     qsizetype end = address.size();
@@ -49,16 +49,16 @@ QString browserInput(const QString& address)
 }
 
 // The length of the scheme at the start of `input` ("https" in "https:..."), 0 when it has none.
-qsizetype schemeLength(const QString& input)
+qsizetype addressSchemeLength(const QString& input)
 {
-    if (input.isEmpty() || !isAsciiAlpha(input[0])) {
+    if (input.isEmpty() || !addressIsAsciiAlpha(input[0])) {
         return 0;
     }
     for (qsizetype i = 1; i < input.size(); ++i) {
         if (input[i] == QLatin1Char(':')) {
             return i;
         }
-        if (!isSchemeCharacter(input[i])) {
+        if (!addressIsSchemeCharacter(input[i])) {
             return 0;
         }
     }
@@ -85,17 +85,17 @@ QString Reading::host() const
 
 Reading read(const QString& address)
 {
-    const QString input = browserInput(address);
-    const qsizetype length = schemeLength(input);
+    const QString input = addressBrowserInput(address);
+    const qsizetype length = addressSchemeLength(input);
     if (length == 0) {
         return {{}, {}, input};
     }
     Reading reading;
     reading.scheme = input.left(length).toLower();
     qsizetype position = length + 1;
-    const bool web = isWebScheme(reading.scheme);
+    const bool web = addressIsWebScheme(reading.scheme);
     if (web) {
-        while (position < input.size() && isSlash(input[position])) {
+        while (position < input.size() && addressIsSlash(input[position])) {
             ++position;
         }
     } else if (QStringView(input).mid(position, 2) == QLatin1String("//")) {
@@ -121,7 +121,7 @@ bool carriesCredentials(const QString& address)
 
 QString withWebScheme(const QString& text)
 {
-    if (text.contains(QLatin1String("://")) || isWebScheme(read(text).scheme)) {
+    if (text.contains(QLatin1String("://")) || addressIsWebScheme(read(text).scheme)) {
         return text;
     }
     return QStringLiteral("https://") + text;
