@@ -10,9 +10,11 @@ LinkedURLValidation validate(const QString& text)
     if (trimmed.isEmpty()) {
         return {};
     }
-    const QString candidate =
-        trimmed.contains(QStringLiteral("://")) ? trimmed : QStringLiteral("https://") + trimmed;
+    const QString candidate = WebAddressRule::withWebScheme(trimmed);
     const LinkedURLValidation invalid{LinkedURLValidation::Kind::invalid, {}};
+    if (WebAddressRule::carriesCredentials(candidate)) {
+        return invalid;
+    }
     QUrl url(candidate, QUrl::StrictMode);
     if (!url.isValid()) {
         return invalid;
@@ -21,7 +23,7 @@ LinkedURLValidation validate(const QString& text)
     if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
         return invalid;
     }
-    if (url.host().isEmpty() || WebAddressRule::carriesCredentials(url)) {
+    if (url.host().isEmpty()) {
         return invalid;
     }
     url.setScheme(scheme);

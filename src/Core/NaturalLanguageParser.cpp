@@ -3,6 +3,7 @@
 #include "Core/Graphemes.h"
 #include "Core/Identifiers.h"
 #include "Core/QuickCommandMatcher.h"
+#include "Core/WebAddressRule.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -530,9 +531,11 @@ std::optional<WorkflowDefinition> workflow(const QString& text)
     const QString& keyword = pieces.at(1);
     const QString& urlTemplate = pieces.at(2);
     static const QRegularExpression keywordPattern = pattern(QStringLiteral("^[a-zA-Z0-9_-]{1,24}$"));
+    // The host the browser will open ("https:example.com/?q=" names one; QUrl sees none there).
     if (name.isEmpty() || !keywordPattern.match(keyword).hasMatch() ||
         !urlTemplate.contains(QStringLiteral("{query}")) ||
-        !QuickCommandMatcher::webURL(urlTemplate, QStringLiteral("test"))) {
+        !QuickCommandMatcher::webURL(urlTemplate, QStringLiteral("test")) ||
+        WebAddressRule::read(urlTemplate).host().isEmpty()) {
         return std::nullopt;
     }
 

@@ -3,16 +3,43 @@
 #include "Models/AppLanguage.h"
 
 #include <QString>
-#include <QUrl>
+
+#include <optional>
 
 // The one rule for a web address the user gives the program (a registered website, from its editor
 // or the bulk import; a web service of the shortcut library, typed or imported; the link of a
-// reminder or event): no user name or password in it. They would be written into a data file and
-// shown in lists in the clear.
+// reminder or event; a command's address, built, imported or made from the launcher): no user name
+// or password in it. They would be written into a data file and shown in lists in the clear.
+//
+// The address is read as a browser reads it, not as QUrl does: "https:user:secret@host/" has no
+// slashes, so QUrl sees a path and no host, while a browser opens host "host" as user "user".
 namespace WebAddressRule {
 
-// Whether the address names a user, a password, or an empty one ("https://@host").
-bool carriesCredentials(const QUrl& url);
+// The parts of an address as a browser's URL parser finds them. Blanks and control characters around
+// it and tabs and line breaks anywhere in it are dropped. After a web scheme (http, https, ftp, ws,
+// wss) any run of "/" and "\" leads to the authority, which "\" ends as "/" does; the user
+// information is all before the authority's last "@". Other schemes have an authority only after
+// "//". Nothing is decoded or lower-cased but the scheme.
+struct Reading {
+    QString scheme;    // lower case; empty when the text begins with none
+    QString authority; // user information, host and port as written; empty when none
+    QString rest;      // path, query and fragment as written
+
+    // Absent when the authority has no "@"; an empty "@" counts.
+    std::optional<QString> userInfo() const;
+    // The authority without user information and port (an IPv6 literal keeps its brackets).
+    QString host() const;
+};
+
+Reading read(const QString& address);
+
+// Whether the address, read as a browser reads it, names a user, a password, or an empty one
+// ("https://@host").
+bool carriesCredentials(const QString& address);
+
+// `text` made an absolute address the way the address fields take it: as it is when it names a web
+// scheme or "://", else with "https://" before it ("example.com/x").
+QString withWebScheme(const QString& text);
 
 // The refusal shown for such an address (or one that is not http/https), naming what it belongs to.
 QString credentialsRefusal(const QString& name, AppLanguage language);

@@ -1,5 +1,7 @@
 #include "Core/WebsiteBulkImportParser.h"
 
+#include "Core/WebAddressRule.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -21,7 +23,9 @@ std::optional<RegisteredWebsite> website(const QString& name, const QString& add
     site.id = QUuid::createUuid();
     site.name = name;
     site.urlString = address.trimmed();
-    if (!site.normalizedURL()) {
+    // An address a browser reads with a name or password in it goes on to be refused as such, even
+    // where Qt sees no host ("https:user:secret@host/").
+    if (!site.normalizedURL() && !WebAddressRule::carriesCredentials(site.urlString)) {
         return std::nullopt;
     }
     return site;

@@ -288,7 +288,7 @@ QString writtenHost(const QString& address, const QUrl& url)
 {
     const qsizetype start = authorityStart(address);
     if (start < 0) {
-        return url.host();
+        return url.host(QUrl::EncodeUnicode);
     }
     qsizetype end = address.size();
     for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
@@ -310,7 +310,9 @@ QString writtenHost(const QString& address, const QUrl& url)
     }
     host = QUrl::fromPercentEncoding(host.toUtf8());
     const bool ascii = std::all_of(host.cbegin(), host.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    return ascii ? host : url.host();
+    // A name in other scripts is looked up, sent and judged in its ASCII form, as every resolver and
+    // server knows it; one that has none is no host.
+    return ascii ? host : QString::fromLatin1(QUrl::toAce(host));
 }
 
 } // namespace
@@ -332,7 +334,8 @@ QString resolvedAddress(const QString& base, const QString& reference)
     const QString text = resolved.toString(QUrl::FullyEncoded);
     // The host comes from the reference when it names one, else from the base.
     const QString host = authorityStart(reference) >= 0 ? writtenHost(reference) : writtenHost(base);
-    if (resolved.host().isEmpty() || normalizedHost(host) == normalizedHost(resolved.host())) {
+    if (resolved.host().isEmpty() ||
+        normalizedHost(host) == normalizedHost(resolved.host(QUrl::EncodeUnicode))) {
         return text;
     }
     // Qt read the host as something else (a number as an IPv4 address): put it back as written.

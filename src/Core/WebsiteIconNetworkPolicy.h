@@ -36,10 +36,12 @@ enum class Rejection {
 // An address as written: its host is judged as written, before Qt reads numbers into it, so
 // "0000000000001" is a (local) name, not the literal 0.0.0.1. There is no form that takes a QUrl:
 // Qt has already rewritten such a host into dotted decimal. A host written with other than ASCII
-// characters is judged in the form Qt looks it up by.
+// characters is judged in its ASCII form ("日本語.jp" as "xn--wgv71a119e.jp"), the one it is looked
+// up by.
 std::optional<Rejection> rejection(const QString& address);
 // The host of an address as written (user information and port left out, percent escapes
-// decoded), or the host Qt reads when the address names none or writes it with other than ASCII.
+// decoded), or the host Qt reads when the address names none; a host written with other than ASCII
+// comes in its ASCII form, empty when it has none.
 QString writtenHost(const QString& address);
 // `reference` (as a page, a redirect or a link writes it) resolved against `base`, an address as
 // written, with its host still as written: the reference's own when it names one, else the base's.

@@ -42,12 +42,15 @@ std::variant<PinnedHTTPResult, PinnedHTTPLoadError> load(const QString& address,
             return PinnedHTTPLoadError::blockedDestination;
         }
         const bool https = scheme == QLatin1String("https");
+        // The server knows a name in other scripts by its ASCII form, in the Host field, the TLS
+        // server name and the names its certificate holds.
+        const QString host = current.host(QUrl::EncodeUnicode);
         PinnedHTTPExchange exchange;
-        exchange.request = requestBytes(current, current.host());
+        exchange.request = requestBytes(current, host);
         exchange.address = *pinned;
         exchange.port = static_cast<quint16>(current.port(https ? 443 : 80));
         if (https) {
-            exchange.tlsServerName = WebsiteIconNetworkPolicy::normalizedHost(current.host());
+            exchange.tlsServerName = WebsiteIconNetworkPolicy::normalizedHost(host);
         }
         exchange.timeoutSeconds = configuration.timeoutSeconds;
         exchange.maximumBytes = configuration.maximumBytes + kHeadAllowance;

@@ -256,12 +256,12 @@ std::variant<RegisteredWebsite, WebsiteStoreError> WebsiteStore::prepared(const 
     if (name.isEmpty()) {
         return WebsiteStoreError{WebsiteStoreError::Kind::emptyName, {}};
     }
-    const auto url = website.normalizedURL();
-    if (!url) {
-        return WebsiteStoreError{WebsiteStoreError::Kind::invalidURL, {}};
-    }
-    if (WebAddressRule::carriesCredentials(*url)) {
+    // Before Qt reads the address: it sees no host in "https:user:secret@host/", a browser does.
+    if (WebAddressRule::carriesCredentials(website.urlString)) {
         return WebsiteStoreError{WebsiteStoreError::Kind::urlWithCredentials, name};
+    }
+    if (!website.normalizedURL()) {
+        return WebsiteStoreError{WebsiteStoreError::Kind::invalidURL, {}};
     }
     RegisteredWebsite stored = website;
     stored.name = name;

@@ -307,11 +307,12 @@ std::optional<WorkflowStoreError> WorkflowStore::persistOrder(const std::optiona
 
 std::optional<WorkflowStoreError> WorkflowStore::add(const WorkflowDefinition& definition)
 {
-    if (const auto invalid = validate(definition)) {
-        return WorkflowStoreError(*invalid);
-    }
+    // Credentials are named as such, even in an address Qt cannot read ("https://a@b@host/").
     if (auto refusal = addressRefusal(definition)) {
         return refusal;
+    }
+    if (const auto invalid = validate(definition)) {
+        return WorkflowStoreError(*invalid);
     }
     WorkflowDefinition merged = definition;
     const qsizetype existing = indexOf(definition.id);
@@ -516,11 +517,11 @@ WorkflowStore::previewImport(const QByteArray& bytes) const
             return WorkflowStoreError(*refusal);
         }
     }
-    if (const auto invalid = validate(definition)) {
-        return WorkflowStoreError(*invalid);
-    }
     if (auto refusal = addressRefusal(definition)) {
         return *refusal;
+    }
+    if (const auto invalid = validate(definition)) {
+        return WorkflowStoreError(*invalid);
     }
     return definition;
 }

@@ -217,6 +217,10 @@ TEST(NaturalLanguageParserTest, InlineCommandsOpenAnAddressTemplate)
     EXPECT_FALSE(workflow("workflow 辞書|dict"));
     EXPECT_FALSE(workflow("workflow 辞書|dict|file:///tmp/{query}"));
     EXPECT_FALSE(workflow("workflow  |dict|" + address));
+    // The host a browser opens: one after "https:" without slashes counts, none at all does not.
+    EXPECT_TRUE(workflow("workflow 辞書|dict|https:dict.example.com/?q={query}"));
+    EXPECT_FALSE(workflow("workflow 辞書|dict|https:?q={query}"));
+    EXPECT_FALSE(workflow("workflow 辞書|dict|https:///?q={query}"));
 }
 
 TEST(NaturalLanguageParserTest, RelayRequestsNameTheAssistantAndTheText)

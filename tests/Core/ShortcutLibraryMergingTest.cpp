@@ -1,5 +1,6 @@
 #include "Core/Workflow/ShortcutLibraryMerging.h"
 #include "Core/Workflow/ShortcutEntryRowsPolicy.h"
+#include "Core/Workflow/ShortcutLibraryPolicies.h"
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +149,6 @@ TEST(ShortcutLibraryMergingTest, StepsFindBuiltInThenOwnServices)
         ids.append(p.id);
     }
     EXPECT_EQ(ids, (QStringList{"slack", "user.f"}));
-    EXPECT_TRUE(M::matching(library, Kind::openApplication, "/Applications/My_Tool.app").isEmpty());
     EXPECT_EQ(M::matching(library, Kind::openApplication, "/Applications/My-Tool.app").size(), 1);
 
     const WorkflowShortcutProfile converted = M::catalogProfile(
@@ -158,6 +158,41 @@ TEST(ShortcutLibraryMergingTest, StepsFindBuiltInThenOwnServices)
     ASSERT_EQ(converted.suggestions.size(), 1);
     EXPECT_EQ(converted.suggestions.first().shortcut, "command+f");
     EXPECT_EQ(M::catalogProfile(service("u", {}, {"a.example"}, {})).symbol, "globe");
+}
+
+// For one step, the next-step suggestions show a saved service exactly when the hot-key editor opens
+// it: both read "-", "_" and blanks in an application's name alike, on either side.
+TEST(ShortcutLibraryMergingTest, SuggestionsAndTheEditorFindTheSameServiceForAnApplication)
+{
+    const struct {
+        const char* alias;
+        const char* opened;
+        bool found;
+    } cases[] = {
+        {"my tool", "/usr/share/applications/my_tool.desktop", true},
+        {"my tool", "/usr/share/applications/my-tool.desktop", true},
+        {"my_tool", "/usr/share/applications/My-Tool.desktop", true},
+        {"my-tool", "/opt/My Tool.desktop", true},
+        {"my tool", "/usr/share/applications/mytool.desktop", false},
+    };
+    for (const auto& c : cases) {
+        const QList<CustomShortcutProfile> library{
+            service("user.t", {c.alias}, {}, {row("r", "T", "command+t")})};
+        const auto suggested = M::matchingIncludingCatalog(library, Kind::openApplication, c.opened);
+        const bool shown = std::any_of(suggested.cbegin(), suggested.cend(),
+                                       [](const WorkflowShortcutProfile& p) { return p.id == "user.t"; });
+        const ShortcutLibraryInitialState editor = ShortcutLibraryStartPolicy::initialState(
+            library,
+            WorkflowShortcutSuggestionPolicy::editorContext({"s", Kind::openApplication, c.opened},
+                                                            std::nullopt),
+            {});
+        const bool opened = editor.selection == ShortcutLibraryInitialState::Selection::custom &&
+                            editor.selectedId == "user.t";
+        EXPECT_EQ(shown, c.found) << c.alias << " / " << c.opened;
+        EXPECT_EQ(opened, c.found) << c.alias << " / " << c.opened;
+    }
+    // Services for "my_tool" and for "My Tool" have one target: an import merges them.
+    EXPECT_TRUE(M::sameTarget({"my_tool"}, {}, {"My Tool"}, {}));
 }
 
 TEST(ShortcutLibraryMergingTest, ImportAddsNewServicesAndSkipsRowsAlreadyThere)

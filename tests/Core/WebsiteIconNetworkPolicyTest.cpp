@@ -155,6 +155,32 @@ TEST(WebsiteIconNetworkPolicyTest, ReadsEveryClassicIPv4Form)
     }
 }
 
+// A host written in other scripts is judged, looked up and carried in its ASCII form, so a name
+// and its ASCII spelling are one host, and a full-width "ｌｏｃａｌｈｏｓｔ" is localhost.
+TEST(WebsiteIconNetworkPolicyTest, HostsInOtherScriptsAreJudgedInTheirAsciiForm)
+{
+    const struct {
+        const char* address;
+        const char* host;
+        std::optional<Rejection> expected;
+    } cases[] = {
+        {"http://日本語.jp/", "xn--wgv71a119e.jp", std::nullopt},
+        {"http://xn--wgv71a119e.jp/", "xn--wgv71a119e.jp", std::nullopt},
+        {"http://%E6%97%A5%E6%9C%AC%E8%AA%9E.JP/", "xn--wgv71a119e.jp", std::nullopt},
+        {"http://user@日本語.jp/", "xn--wgv71a119e.jp", R::credentials},
+        {"http://日本語.local/", "xn--wgv71a119e.local", R::localHostName},
+        {"http://ｌｏｃａｌｈｏｓｔ/", "localhost", R::localHostName},
+        {"http://１２７.０.０.１/", "127.0.0.1", R::nonPublicAddress},
+    };
+    for (const auto& c : cases) {
+        const QString address = QString::fromUtf8(c.address);
+        EXPECT_EQ(writtenHost(address), QString::fromLatin1(c.host)) << c.address;
+        EXPECT_EQ(rejection(address), c.expected) << c.address;
+    }
+    EXPECT_EQ(resolvedAddress(QStringLiteral("https://日本語.jp/a/"), QStringLiteral("b.png")),
+              QStringLiteral("https://xn--wgv71a119e.jp/a/b.png"));
+}
+
 TEST(WebsiteIconNetworkPolicyTest, TextFormsAndNormalisation)
 {
     EXPECT_EQ(parseIPv6(QStringLiteral("::1"))->description(), QStringLiteral("0:0:0:0:0:0:0:1"));

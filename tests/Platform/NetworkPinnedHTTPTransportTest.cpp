@@ -187,9 +187,11 @@ public:
         PinnedHTTPExchange local = exchange;
         local.port = exchange.port == 443 ? m_https : m_http;
         addresses.push_back(exchange.address);
+        serverNames.append(exchange.tlsServerName.value_or(QString()));
         return m_inner->exchange(local);
     }
     std::vector<Address> addresses;
+    QStringList serverNames;
 
 private:
     std::shared_ptr<PinnedHTTPTransport> m_inner;
@@ -273,6 +275,55 @@ TEST_F(TlsServerTest, FetchesAndStoresASiteIconFromLocalServers)
     const QImage stored(QDir(store.iconsDirectory()).filePath(std::get<QString>(saved)));
     EXPECT_EQ(stored.size(), QSize(512, 512));
     EXPECT_EQ(stored.pixelColor(256, 256), QColor(Qt::darkGreen));
+}
+
+// A name in other scripts goes out in its ASCII form, written either way: it is looked up, sent in
+// the Host field and as the TLS server name, and the certificate is checked for it.
+TEST(NetworkPinnedHTTPTransportTest, ANameInOtherScriptsGoesOutInItsAsciiForm)
+{
+    const QString ace = QStringLiteral("xn--wgv71a119e.jp");
+    QString whyNot;
+    const auto made = TestCertificate::make(ace, "DNS:" + ace, &whyNot);
+    if (!made) {
+        GTEST_SKIP() << whyNot.toStdString();
+    }
+    QByteArrayList hostFields;
+    const auto site = [&hostFields](QTcpSocket* socket) {
+        auto request = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [=, &hostFields] {
+            *request += socket->readAll();
+            if (!request->endsWith("\r\n\r\n")) {
+                return;
+            }
+            const qsizetype field = request->indexOf("\r\nHost: ") + 8;
+            hostFields << request->mid(field, request->indexOf("\r\n", field) - field);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+            socket->disconnectFromHost();
+        });
+    };
+    auto* tls = new QSslServer;
+    tls->setSslConfiguration(made->serverConfiguration());
+    ScriptedServer secure(site, tls);
+
+    QStringList looked;
+    auto validator = std::make_shared<WebsiteIconDestinationValidator>(
+        [&looked](const QString& host) {
+            looked << host;
+            return std::vector<Address>{kLoopback};
+        },
+        [](const Address& address) { return address == kLoopback; });
+    auto transport = std::make_shared<LocalPortTransport>(
+        std::make_shared<NetworkPinnedHTTPTransport>(QList<QSslCertificate>{made->certificate}), 0,
+        secure.port());
+    const auto load = WebsiteIconFetcher::networkLoader(validator, transport);
+    for (const QString& address : {QStringLiteral("https://日本語.jp/"), "https://" + ace + "/"}) {
+        const auto result = load(address);
+        ASSERT_TRUE(std::holds_alternative<PinnedHTTPResult>(result)) << address.toStdString();
+        EXPECT_EQ(std::get<PinnedHTTPResult>(result).body, "ok");
+    }
+    EXPECT_EQ(looked, QStringList({ace, ace}));
+    EXPECT_EQ(hostFields, QByteArrayList({ace.toLatin1(), ace.toLatin1()}));
+    EXPECT_EQ(transport->serverNames, QStringList({ace, ace}));
 }
 
 } // namespace

@@ -31,6 +31,7 @@ TEST(WebsiteIconDestinationValidatorTest, PinsOnePublicAddressPerName)
         {"v6first.example.com", {address("2001:4860::1"), address("93.184.216.34")}},
         {"v6only.example.com", {address("2001:4860::1"), address("2001:4860::2")}},
         {"upper.example.com", {address("8.8.4.4")}},
+        {"xn--wgv71a119e.jp", {address("93.184.216.35")}},
     };
     const WebsiteIconDestinationValidator validator([&](const QString& host) {
         looked << host;
@@ -42,8 +43,9 @@ TEST(WebsiteIconDestinationValidatorTest, PinsOnePublicAddressPerName)
     EXPECT_EQ(pin("https://v6only.example.com/"), address("2001:4860::1"));
     EXPECT_EQ(pin("https://nothing.example.com/"), std::nullopt);
     EXPECT_EQ(pin("https://UPPER.example.com./"), address("8.8.4.4"));
+    EXPECT_EQ(validator.pinnedAddress(QStringLiteral("https://日本語.jp/")), address("93.184.216.35"));
     EXPECT_EQ(looked, QStringList({"mixed.example.com", "v6first.example.com", "v6only.example.com",
-                                   "nothing.example.com", "upper.example.com"}));
+                                   "nothing.example.com", "upper.example.com", "xn--wgv71a119e.jp"}));
     looked.clear();
     EXPECT_EQ(pin("https://user@upper.example.com/"), std::nullopt);
     EXPECT_EQ(pin("https://localhost/"), std::nullopt);

@@ -1,4 +1,5 @@
 #include "Core/LinkedURLPolicy.h"
+#include "Core/NaturalLanguageParser.h"
 #include "Core/WebAddressRule.h"
 #include "Core/WebsiteBulkImportParser.h"
 #include "Core/Workflow/ShortcutLibraryImport.h"
@@ -109,6 +110,25 @@ AddressRefusal commandImportRefusal(const QString& address, AppLanguage language
     return commandOutcome(error ? std::optional(*error) : std::nullopt, language);
 }
 
+// A command typed into the launcher ("workflow Name | word | address"): its row, once chosen, hands
+// the command to the store. A line whose address Qt's strict reading refuses gets no row, so nothing
+// is stored.
+AddressRefusal launcherRefusal(const QString& address, AppLanguage language)
+{
+    QString typed = QStringLiteral("workflow Wiki | wk | ") + address;
+    qsizetype end = typed.size();
+    while (end > 0 && typed[end - 1].isSpace()) {
+        --end;
+    }
+    const auto command = NaturalLanguageParser::workflow(typed.insert(end, QStringLiteral("?q={query}")));
+    if (!command) {
+        return {true, {}};
+    }
+    QTemporaryDir folder;
+    WorkflowStore store(folder.path());
+    return commandOutcome(store.add(*command), language);
+}
+
 AddressRefusal linkRefusal(const QString& address, AppLanguage)
 {
     return {LinkedURLPolicy::validate(address).isInvalid(), {}};
@@ -117,16 +137,18 @@ AddressRefusal linkRefusal(const QString& address, AppLanguage)
 struct EntryPoint {
     const char* name;
     AddressRefusal (*check)(const QString&, AppLanguage);
-    bool namesTheSite; // its refusal is the shared text, naming "Wiki"
+    bool namesTheSite;       // its refusal is the shared text, naming "Wiki"
+    bool readsWhatQtRefuses; // false: it offers nothing for an address Qt's strict reading refuses
 };
 
 const EntryPoint kAddressEntryPoints[] = {
-    {"website editor", websiteEditorRefusal, true},
-    {"bulk import", bulkImportRefusal, true},
-    {"library import", libraryImportRefusal, true},
-    {"reminder or event link", linkRefusal, false},
-    {"command builder's open-URL step", builderSaveRefusal, true},
-    {"command import", commandImportRefusal, true},
+    {"website editor", websiteEditorRefusal, true, true},
+    {"bulk import", bulkImportRefusal, true, false},
+    {"library import", libraryImportRefusal, true, true},
+    {"reminder or event link", linkRefusal, false, true},
+    {"command builder's open-URL step", builderSaveRefusal, true, true},
+    {"command import", commandImportRefusal, true, true},
+    {"command typed into the launcher", launcherRefusal, true, false},
 };
 
 // A command stored before the rule keeps loading and stays listed.
@@ -144,18 +166,32 @@ TEST(WebAddressEntryPointsTest, ACommandStoredWithANameInItsAddressKeepsLoading)
                             [](const WorkflowDefinition& command) { return command.id == "wiki"; }));
 }
 
+// Each address is read as a browser reads it: after "https:" any run of slashes and backslashes
+// leads to the host, and the user information is all before the host's last "@".
 TEST(WebAddressEntryPointsTest, EveryPlaceRefusesAnAddressWithANameOrPasswordInOneWords)
 {
-    const QStringList withCredentials{"https://user:secret@wiki.example/start", "https://user@wiki.example/",
-                                      "https://:secret@wiki.example/", "https://@wiki.example/"};
+    const QStringList withCredentials{
+        "https://user:secret@wiki.example/start", "https://user@wiki.example/",
+        "https://:secret@wiki.example/",          "https://@wiki.example/",
+        "https:user:secret@wiki.example/",        "HTTPS:/user@wiki.example/",
+        "https:///user:secret@wiki.example/",     " https:user@wiki.example/\t"};
+    // Forms Qt's strict reading refuses outright.
+    const QStringList unreadByQt{"https:\\\\user:secret@wiki.example/", "https:\\/user@wiki.example/",
+                                 "http:/\\:secret@wiki.example/", "https://a@b@wiki.example/"};
     for (const EntryPoint& entry : kAddressEntryPoints) {
         for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
-            EXPECT_FALSE(entry.check(QStringLiteral("https://wiki.example/start"), language).refused)
-                << entry.name;
-            for (const QString& address : withCredentials) {
+            // An "@" after the host is no user's.
+            for (const QString address : {"https://wiki.example/start", "https://wiki.example/@team",
+                                          "https://wiki.example/start?mail=a@b.example"}) {
+                EXPECT_FALSE(entry.check(address, language).refused)
+                    << entry.name << " refused " << address.toStdString();
+            }
+            for (const QString& address : withCredentials + unreadByQt) {
                 const AddressRefusal refusal = entry.check(address, language);
                 EXPECT_TRUE(refusal.refused) << entry.name << " took " << address.toStdString();
-                if (entry.namesTheSite) {
+                if (!entry.readsWhatQtRefuses && unreadByQt.contains(address)) {
+                    EXPECT_EQ(refusal.text, QString()) << entry.name << " " << address.toStdString();
+                } else if (entry.namesTheSite) {
                     EXPECT_EQ(refusal.text,
                               WebAddressRule::credentialsRefusal(QStringLiteral("Wiki"), language))
                         << entry.name << " " << address.toStdString();

@@ -2,8 +2,13 @@
 #include "Services/WorkflowStore.h"
 #include "Support/ArgumentRecorder.h"
 #include "Support/RunningQuorlin.h"
+#include "Support/X11Desktop.h"
 
 #include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
 
 namespace {
 
@@ -83,6 +88,62 @@ TEST_F(CommandEndToEndTest, AFileTypedByNameAppearsAmongTheResults)
     ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "zebra-min"}));
     EXPECT_TRUE(quorlin.waitForText("zebra-minutes.txt")) << quorlin.output().toStdString();
+}
+
+// A command typed into the launcher whose address has no slashes after "https:" still names a user
+// and password to a browser: it is refused on the panel's status line and nothing reaches the
+// commands folder; in both languages.
+TEST_F(CommandEndToEndTest, ACommandTypedWithANameAndPasswordInItsAddressIsRefused)
+{
+    const struct {
+        const char* language;
+        const char* row;
+        const char* refusal;
+    } languages[] = {
+        {"ja", "コマンド「Wiki」を作成", "Wiki のURLは認証情報を含まない http/https を指定してください。"},
+        {"en", "Create Command “Wiki”", "Give Wiki an http/https URL without credentials."},
+    };
+    const QString typed = QStringLiteral("workflow Wiki | wk | https:user:secret@wiki.example/?q={query}");
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.language);
+        m_home.writeFile(
+            ".config/Quorlin/preferences.json",
+            QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
+                .arg(language.language)
+                .toUtf8());
+        RunningQuorlin quorlin(m_x, m_home);
+        ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+        ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+        const QDir folder(m_home.dataFolder() + "/Workflows");
+        const QStringList stored = folder.entryList(QDir::Files | QDir::Hidden);
+
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+        ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
+        ASSERT_TRUE(e2e::typeText(m_x.display(), typed));
+        ASSERT_EQ(quorlin.firstRowFor(typed), QString::fromUtf8(language.row))
+            << quorlin.output().toStdString();
+        const QList<unsigned long> before = e2e::programWindows(m_x.display());
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+
+        // The question before the command is made takes the keys; its default button goes on.
+        unsigned long question = 0;
+        for (QDeadlineTimer deadline(10000); question == 0 && !deadline.hasExpired(); QThread::msleep(50)) {
+            for (const unsigned long window : e2e::programWindows(m_x.display())) {
+                if (!before.contains(window) && e2e::windowStack(m_x.display()).focus == window) {
+                    question = window;
+                }
+            }
+        }
+        ASSERT_NE(question, 0UL) << quorlin.output().toStdString();
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+
+        EXPECT_TRUE(quorlin.waitForText("launcher status: " + QString::fromUtf8(language.refusal)))
+            << quorlin.output().toStdString();
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), stored);
+        QThread::msleep(300); // for the picture: the line is painted after it is set
+        EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/launcher-command-refused-" +
+                                                       language.language + ".png"));
+    }
 }
 
 } // namespace

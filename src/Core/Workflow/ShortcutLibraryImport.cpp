@@ -98,13 +98,13 @@ validatedProfile(const ShortcutLibraryImportService& service)
         std::sort(aliases.begin(), aliases.end());
         profile.applicationAliases = aliases;
     } else {
-        const QString text =
-            webURL.contains(QLatin1String("://")) ? webURL : QStringLiteral("https://") + webURL;
+        const QString text = WebAddressRule::withWebScheme(webURL);
         const QUrl url(text, QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
         // Credentials in an address would be written into the library file in the clear.
-        if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-            WebAddressRule::carriesCredentials(url) || url.host().toLower().isEmpty()) {
+        if (WebAddressRule::carriesCredentials(text) || !url.isValid() ||
+            (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+            url.host().toLower().isEmpty()) {
             return ShortcutLibraryImportError{Kind::invalidWebURL, name, {}};
         }
         profile.webURL = url.toString();

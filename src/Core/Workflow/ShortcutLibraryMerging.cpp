@@ -21,6 +21,15 @@ QSet<QString> loweredSet(const QStringList& texts)
     return set;
 }
 
+QSet<QString> mergingApplicationWordsSet(const QStringList& aliases)
+{
+    QSet<QString> set;
+    for (const QString& alias : aliases) {
+        set.insert(WorkflowShortcutCatalog::applicationWords(alias));
+    }
+    return set;
+}
+
 std::optional<QString> keyOf(const CustomShortcutEntry& row)
 {
     const auto parsed = WorkflowShortcut::parse(row.shortcut, true);
@@ -74,8 +83,8 @@ WorkflowShortcutProfile catalogProfile(const CustomShortcutProfile& profile)
 bool sameTarget(const QStringList& aliasesA, const QStringList& hostsA, const QStringList& aliasesB,
                 const QStringList& hostsB)
 {
-    const QSet<QString> a = loweredSet(aliasesA);
-    const QSet<QString> b = loweredSet(aliasesB);
+    const QSet<QString> a = mergingApplicationWordsSet(aliasesA);
+    const QSet<QString> b = mergingApplicationWordsSet(aliasesB);
     if (!a.isEmpty() && !b.isEmpty() && a.intersects(b)) {
         return true;
     }
@@ -98,28 +107,28 @@ std::optional<CustomShortcutProfile> additionalProfile(const QList<CustomShortcu
 QSet<QString> additionalProfileIds(const QList<CustomShortcutProfile>& library,
                                    const QList<WorkflowShortcutProfile>& builtIns)
 {
-    // The first service (in stored order) holding each lower-cased alias and host.
+    // The first service (in stored order) holding each alias (in its words) and lower-cased host.
     QHash<QString, qsizetype> firstByAlias;
     QHash<QString, qsizetype> firstByHost;
-    const auto keepFirst = [](QHash<QString, qsizetype>& table, const QString& text, qsizetype index) {
-        const QString key = text.toLower();
+    const auto keepFirst = [](QHash<QString, qsizetype>& table, const QString& key, qsizetype index) {
         if (!table.contains(key)) {
             table.insert(key, index);
         }
     };
     for (qsizetype i = 0; i < library.size(); ++i) {
         for (const QString& alias : library[i].applicationAliases) {
-            keepFirst(firstByAlias, alias, i);
+            keepFirst(firstByAlias, WorkflowShortcutCatalog::applicationWords(alias), i);
         }
         for (const QString& host : library[i].webHosts) {
-            keepFirst(firstByHost, host, i);
+            keepFirst(firstByHost, host.toLower(), i);
         }
     }
     QSet<QString> ids;
     for (const WorkflowShortcutProfile& builtIn : builtIns) {
         qsizetype first = library.size();
         for (const QString& alias : builtIn.applicationAliases) {
-            first = std::min(first, firstByAlias.value(alias.toLower(), first));
+            first =
+                std::min(first, firstByAlias.value(WorkflowShortcutCatalog::applicationWords(alias), first));
         }
         for (const QString& host : builtIn.webHosts) {
             first = std::min(first, firstByHost.value(host.toLower(), first));
@@ -230,12 +239,12 @@ QList<WorkflowShortcutProfile> matching(const QList<CustomShortcutProfile>& libr
 {
     QList<WorkflowShortcutProfile> found;
     if (kind == WorkflowStep::Kind::openApplication) {
-        QString normalized = value.toLower();
-        normalized.replace(QLatin1Char('-'), QLatin1Char(' '));
+        const QString words = WorkflowShortcutCatalog::applicationWords(value);
         for (const CustomShortcutProfile& profile : library) {
             const WorkflowShortcutProfile converted = catalogProfile(profile);
             for (const QString& alias : converted.applicationAliases) {
-                if (!alias.isEmpty() && normalized.contains(alias)) {
+                const QString aliasWords = WorkflowShortcutCatalog::applicationWords(alias);
+                if (!aliasWords.isEmpty() && words.contains(aliasWords)) {
                     found.append(converted);
                     break;
                 }

@@ -79,8 +79,7 @@ QString nameKey(const QString& text)
 {
     QString key = text.toLower();
     key.remove(QStringLiteral(".app")).remove(QStringLiteral(".desktop"));
-    key.replace(QLatin1Char('-'), QLatin1Char(' '));
-    return key.trimmed();
+    return WorkflowShortcutCatalog::applicationWords(key).trimmed();
 }
 
 std::optional<IndexedApplication> installedApplication(const WorkflowShortcutProfile& profile,

@@ -207,7 +207,7 @@ bool opensAddressWithCredentials(const WorkflowDefinition& definition)
         }
         QString tested = step.value;
         tested.replace(placeholder, QStringLiteral("test"));
-        return WebAddressRule::carriesCredentials(QUrl(tested, QUrl::TolerantMode));
+        return WebAddressRule::carriesCredentials(tested);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/Linux/SystemHostResolver.h"
 
+#include <QUrl>
+
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -8,7 +10,8 @@
 
 std::vector<WebsiteIconNetworkPolicy::Address> SystemHostResolver::resolve(const QString& host)
 {
-    const QByteArray name = host.toUtf8();
+    // The name service knows a name in other scripts only by its ASCII form.
+    const QByteArray name = QUrl::toAce(host);
     if (name.isEmpty() || name.contains('\0')) {
         return {};
     }

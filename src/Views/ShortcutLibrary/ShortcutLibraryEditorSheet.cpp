@@ -344,8 +344,10 @@ std::optional<QString>
 ShortcutLibraryEditorSheet::installedApplicationPath(const WorkflowShortcutProfile& profile) const
 {
     if (m_context && m_context->applicationAlias && m_context->iconPath) {
+        const QString contextWords = WorkflowShortcutCatalog::applicationWords(*m_context->applicationAlias);
         for (const QString& alias : profile.applicationAliases) {
-            if (!alias.isEmpty() && m_context->applicationAlias->contains(alias, Qt::CaseInsensitive)) {
+            const QString words = WorkflowShortcutCatalog::applicationWords(alias);
+            if (!words.isEmpty() && contextWords.contains(words)) {
                 return m_context->iconPath;
             }
         }
@@ -805,18 +807,17 @@ void ShortcutLibraryEditorSheet::saveService()
     CustomShortcutProfile copy = *m_draft;
     const QString value = m_targetValue.trimmed();
     if (m_targetIsWeb) {
-        const QString text =
-            value.contains(QLatin1String("://")) ? value : QStringLiteral("https://") + value;
+        const QString text = WebAddressRule::withWebScheme(value);
         const QUrl url(text, QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
         // A name and password in the address would be written into the library file in the clear.
-        if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-            url.host().isEmpty() || WebAddressRule::carriesCredentials(url)) {
+        const bool credentials = WebAddressRule::carriesCredentials(text);
+        if (credentials || !url.isValid() ||
+            (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
             // Named as the library import names it, once the service has a name.
-            m_errorMessage =
-                url.isValid() && WebAddressRule::carriesCredentials(url) && !copy.name.trimmed().isEmpty()
-                    ? WebAddressRule::credentialsRefusal(copy.name.trimmed(), m_language)
-                    : libraryText(LibraryText::invalidWebURL, m_language);
+            m_errorMessage = credentials && !copy.name.trimmed().isEmpty()
+                                 ? WebAddressRule::credentialsRefusal(copy.name.trimmed(), m_language)
+                                 : libraryText(LibraryText::invalidWebURL, m_language);
             refreshStatus();
             return;
         }

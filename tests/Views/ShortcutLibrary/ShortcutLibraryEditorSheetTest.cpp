@@ -114,10 +114,16 @@ TEST_F(ShortcutLibraryEditorSheetTest, AWebServiceIsCheckedSavedAndDeleted)
     view->beginNewWebService();
     EXPECT_EQ(view->sidebarItems(), (QList<std::pair<Selection, QString>>{{Selection::draft, ""}}));
     typeRow(*view, "検索");
-    view->setTargetValue("https://alice:secret@Wiki.Example.com/start");
-    view->saveBar()->saveButton()->click();
-    EXPECT_EQ(view->saveBar()->status()->text,
-              "新しいWebサービス のURLは認証情報を含まない http/https を指定してください。");
+    // Read as a browser reads them, with or without slashes after the scheme.
+    for (const char* address :
+         {"https://alice:secret@Wiki.Example.com/start", "https:alice:secret@Wiki.Example.com/start",
+          "https:\\\\alice@Wiki.Example.com/"}) {
+        view->setTargetValue(address);
+        view->saveBar()->saveButton()->click();
+        EXPECT_EQ(view->saveBar()->status()->text,
+                  "新しいWebサービス のURLは認証情報を含まない http/https を指定してください。")
+            << address;
+    }
     view->setTargetValue("ftp://Wiki.Example.com/start");
     view->saveBar()->saveButton()->click();
     EXPECT_EQ(view->saveBar()->status()->text, "http または https のWebサービスURLを入力してください。");

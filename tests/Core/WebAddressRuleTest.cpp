@@ -1,0 +1,44 @@
+#include "Core/WebAddressRule.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Where a browser finds the user information and the host of an address: the cases where QUrl
+// and a browser part ways, and the "@"s that are no user's.
+TEST(WebAddressRuleTest, ReadsAnAddressAsABrowserDoes)
+{
+    const struct {
+        const char* address;
+        std::optional<const char*> userInfo;
+        const char* host;
+    } cases[] = {
+        {"https://wiki.example/a@b?c=d@e#f@g", std::nullopt, "wiki.example"},
+        {"https:user:secret@wiki.example/", "user:secret", "wiki.example"},
+        {"HTTP:\\\\\\/user@wiki.example:8080/", "user", "wiki.example"},
+        {"https://a@b@wiki.example/", "a@b", "wiki.example"},
+        {"https://@wiki.example/", "", "wiki.example"},
+        {"\t https://us\ter@wiki.\nexample/ \r\n", "user", "wiki.example"},
+        {"https:\\\\wiki.example\\@x/", std::nullopt, "wiki.example"}, // "\" ends the host
+        {"https://[::1]:443/", std::nullopt, "[::1]"},
+        {"ws:user@wiki.example", "user", "wiki.example"},
+        {"foo://user@wiki.example/", "user", "wiki.example"}, // "//" gives any scheme a host
+        {"mailto:user@wiki.example", std::nullopt, ""},       // without it, none
+        {"foo:\\\\user@wiki.example/", std::nullopt, ""},     // and "\" is no "/" there
+        {"wiki.example/user@x", std::nullopt, ""},            // no scheme
+    };
+    for (const auto& c : cases) {
+        const WebAddressRule::Reading reading = WebAddressRule::read(QString::fromUtf8(c.address));
+        const std::optional<QString> expected =
+            c.userInfo ? std::optional(QString::fromUtf8(*c.userInfo)) : std::nullopt;
+        EXPECT_EQ(reading.userInfo(), expected) << c.address;
+        EXPECT_EQ(reading.host(), QString::fromUtf8(c.host)) << c.address;
+        EXPECT_EQ(WebAddressRule::carriesCredentials(QString::fromUtf8(c.address)), c.userInfo.has_value())
+            << c.address;
+    }
+    EXPECT_EQ(WebAddressRule::withWebScheme("wiki.example/start"), "https://wiki.example/start");
+    EXPECT_EQ(WebAddressRule::withWebScheme("localhost:8080"), "https://localhost:8080");
+    EXPECT_EQ(WebAddressRule::withWebScheme("Https:user@wiki.example"), "Https:user@wiki.example");
+}
+
+} // namespace
