@@ -21,6 +21,7 @@
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SidewaysScrollArea.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/UsageItemResolverCache.h"
@@ -113,10 +114,12 @@ protected:
         }
         painter.setPen(QPen(edge, 1));
         painter.drawRect(frame);
-        if (FocusRing::showsFocus(this)) {
-            QColor ring = colors.color(QPalette::Highlight);
-            painter.setPen(QPen(ring, 2));
-            painter.drawRect(frame.adjusted(1, 1, -1, -1));
+        // The program's ring, not the fill's colour; on the chosen one's fill a line in its text's
+        // colour inside the ring.
+        if (FocusRing::showsFocus(this) && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            QuorlinVisualTheme::paintFocusRingOnFill(
+                painter, QRectF(rect()), 3, ColorSchemes::fromPalette(colors),
+                chosen ? colors.color(QPalette::HighlightedText) : colors.color(QPalette::Button));
         }
         painter.setPen(chosen ? colors.color(QPalette::HighlightedText) : colors.color(QPalette::ButtonText));
         painter.drawText(rect(), Qt::AlignCenter, text());

@@ -230,6 +230,29 @@ TEST_F(SettingsKeyboardTest, APageWithUnsavedChangesIsAskedBeforeTheWindowLeaves
     EXPECT_TRUE(page.isNull());
 }
 
+// The page already shown, chosen again by Space on its row or a click: no page change happens, so
+// nothing is asked and the edit stays.
+TEST_F(SettingsKeyboardTest, ChoosingTheShownPageAgainKeepsItsUnsavedEdit)
+{
+    SettingsWindowController controller(context, registry);
+    controller.show();
+    QApplication::setActiveWindow(controller.window());
+    SettingsView* view = controller.view();
+    view->selectPage(SettingsPage::dock);
+    QPointer<QWidget> page = view->currentPage();
+    SettingsSidebarRow* row = view->sidebar()->row(SettingsPage::dock);
+    row->setFocus(Qt::TabFocusReason);
+
+    leaveAnswer = true;
+    QTest::keyClick(row, Qt::Key_Space);
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_EQ(leaveAsked, 0);
+    EXPECT_EQ(view->currentPage(), page.data());
+    EXPECT_FALSE(page.isNull());
+    EXPECT_TRUE(row->isSelected());
+    EXPECT_EQ(focused(), row);
+}
+
 TEST_F(SettingsKeyboardTest, PicturesOfTheSidebarFocus)
 {
     for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
