@@ -134,7 +134,7 @@ void logImportReview()
 // the keyboard moves (the window merely losing and taking back the keyboard moves nothing), so that
 // a walk reads one line per key. Then where on the screen it can be seen, for a test judging its
 // ring from a picture of the screen.
-void logFocus(QWidget* view)
+void settingsTraceLogFocus(QWidget* view)
 {
     QWidget* focus = QApplication::focusWidget();
     static QPointer<const QWidget> focusSaid;
@@ -178,7 +178,7 @@ protected:
             m_waiting = false;
             // Once this paint is done and on the screen.
             QMetaObject::invokeMethod(
-                this, [this] { logFocus(m_view); }, Qt::QueuedConnection);
+                this, [this] { settingsTraceLogFocus(m_view); }, Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -217,7 +217,7 @@ void logControls(SettingsWindowController& window)
                                                                 : QStringLiteral("none"),
                                   focus && view->isAncestorOf(focus) ? focus->objectName()
                                                                      : QStringLiteral("-"));
-    logFocus(view);
+    settingsTraceLogFocus(view);
     // A sheet or a question over the window holds controls of its own.
     QWidget* modal = QApplication::activeModalWidget();
     for (const char* name : kTracedControls) {
