@@ -36,8 +36,8 @@ inline double ringPixelsLuminance(const QColor& color)
 
 // Whether a picture shows the focus ring (drawn in `ring`) around the part `seen` of a control, as
 // a user sees it: pixels of the ring's colour along the control's edge (up to 5 px out or in), each
-// set off by a contrast of at least 3:1 from what lies 3 px beside it, enough to go round a small
-// control or half round a large one. A ring in a fill's own colour, or one too pale, does not count.
+// set off by a contrast of at least 3:1 from what lies 3 px beside it on both sides, enough to go round a
+// small control or half round a large one. A ring in a fill's own colour, or one too pale, does not count.
 // The count of such pixels is put in `found` when given.
 inline bool ringShownAround(const QImage& picture, const QRect& seen, const QColor& ring,
                             int* found = nullptr)
@@ -57,15 +57,21 @@ inline bool ringShownAround(const QImage& picture, const QRect& seen, const QCol
                 continue;
             }
             const double own = ringPixelsLuminance(pixel);
-            bool setOff = false;
-            for (const QPoint step : {QPoint(3, 0), QPoint(-3, 0), QPoint(0, 3), QPoint(0, -3)}) {
-                const QPoint beside(x + step.x(), y + step.y());
-                if (!picture.rect().contains(beside) || ringColoured(picture.pixelColor(beside))) {
-                    continue;
+            // A line stands out when what lies on both sides of it is of another colour and set
+            // off: the edge of a fill in the ring's own colour has that fill on one side.
+            const auto standsOff = [&](const QPoint step) {
+                for (const QPoint beside : {QPoint(x, y) + step, QPoint(x, y) - step}) {
+                    if (!picture.rect().contains(beside) || ringColoured(picture.pixelColor(beside))) {
+                        return false;
+                    }
+                    const double other = ringPixelsLuminance(picture.pixelColor(beside));
+                    if ((std::max(own, other) + 0.05) / (std::min(own, other) + 0.05) < 3.0) {
+                        return false;
+                    }
                 }
-                const double other = ringPixelsLuminance(picture.pixelColor(beside));
-                setOff = setOff || (std::max(own, other) + 0.05) / (std::min(own, other) + 0.05) >= 3.0;
-            }
+                return true;
+            };
+            const bool setOff = standsOff(QPoint(3, 0)) || standsOff(QPoint(0, 3));
             count += setOff;
         }
     }

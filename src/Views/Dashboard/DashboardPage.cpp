@@ -525,6 +525,9 @@ QWidget* DashboardPage::noteRow(const QString& text, bool showsLink)
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
         link->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; }"));
+        // Drawn by its style sheet, which has no ring: the program's ring goes around it, whatever
+        // style the page is shown with.
+        FocusRing::installOn(link);
         connect(link, &QPushButton::clicked, this, [this] {
             if (m_inputs.openHistorySettings) {
                 m_inputs.openHistorySettings();

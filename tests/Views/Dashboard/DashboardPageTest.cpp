@@ -165,8 +165,6 @@ TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)
     EXPECT_TRUE(labelTexts(*english, "dashboard-tile-caption").contains("Not available for All Time"));
 }
 
-// Commands whose one destination is a note, a reminder, an event or a Notion page are ranked and
-// docked with that destination's symbol, not a blank document.
 // The period choices, the chosen one filled with the accent, and the link to the history settings
 // (a button drawn by a style sheet) each show the keyboard's ring, in either appearance.
 TEST_F(DashboardPageTest, ThePeriodChoicesAndTheHistoryLinkShowTheRing)
@@ -198,6 +196,8 @@ TEST_F(DashboardPageTest, ThePeriodChoicesAndTheHistoryLinkShowTheRing)
     }
 }
 
+// Commands whose one destination is a note, a reminder, an event or a Notion page are ranked and
+// docked with that destination's symbol, not a blank document.
 TEST_F(DashboardPageTest, CommandsToANoteReminderEventOrNotionShowTheirSymbol)
 {
     const struct {
