@@ -32,8 +32,6 @@ struct FocusVisibleCase {
     std::function<QWidget*(QWidget*)> make;
     // Whether the toolkit's style alone shows it (the program's style always must).
     bool plainStyleShows;
-    // Whether focus taken by a click leaves it without a ring (a control painting its own may not).
-    bool clickShowsNoRing = true;
 };
 
 void PrintTo(const FocusVisibleCase& c, std::ostream* os)
@@ -93,8 +91,10 @@ TEST_P(FocusVisibleTest, TheProgramsStyleShowsTheFocusWhereThePlainStyleMayNot)
         saveScreenshot(ours.window, QStringLiteral("focus-visible-") + shape.name +
                                         (dark ? QStringLiteral("-dark") : QString()));
         // Focus taken by a click shows no ring on a button.
-        if (qobject_cast<QAbstractButton*>(ours.control) && shape.clickShowsNoRing) {
+        if (qobject_cast<QAbstractButton*>(ours.control)) {
+            ours.control->clearFocus();
             ours.window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+            ours.control->setFocus(Qt::MouseFocusReason);
             EXPECT_FALSE(FocusRing::focusVisible(ours.control)) << shape.name << (dark ? " dark" : " light");
         }
     }
@@ -176,14 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
             "primaryButton",
             [](QWidget*) -> QWidget* { return new QuorlinPrimaryButton(QStringLiteral("保存")); }, true},
         FocusVisibleCase{"ringedList", focusVisibleList, true},
-        FocusVisibleCase{"styleSheetLink", focusVisibleStyleSheetLink, false, false},
-        FocusVisibleCase{"styleSheetFilledButton", focusVisibleStyleSheetFilled, false, false},
-        FocusVisibleCase{"checkBoxWithoutText", [](QWidget*) -> QWidget* { return new QCheckBox; }, false,
-                         false},
-        FocusVisibleCase{"chosenHotKeyChoice", [](QWidget*) { return focusVisibleHotKeyChoice(true); }, true,
-                         false},
-        FocusVisibleCase{"hotKeyChoice", [](QWidget*) { return focusVisibleHotKeyChoice(false); }, true,
-                         false}),
+        FocusVisibleCase{"styleSheetLink", focusVisibleStyleSheetLink, false},
+        FocusVisibleCase{"styleSheetFilledButton", focusVisibleStyleSheetFilled, false},
+        FocusVisibleCase{"checkBoxWithoutText", [](QWidget*) -> QWidget* { return new QCheckBox; }, false},
+        FocusVisibleCase{"chosenHotKeyChoice", [](QWidget*) { return focusVisibleHotKeyChoice(true); }, true},
+        FocusVisibleCase{"hotKeyChoice", [](QWidget*) { return focusVisibleHotKeyChoice(false); }, true}),
     [](const ::testing::TestParamInfo<FocusVisibleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

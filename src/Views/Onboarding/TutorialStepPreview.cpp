@@ -317,9 +317,9 @@ void TutorialHotKeyChoiceButton::paintEvent(QPaintEvent*)
         painter.setPen(QPen(OnboardingStyle::hairline(scheme), 1));
         painter.drawPath(path);
     }
-    // The program's ring: on the chosen one's gradient, as blue as the ring, with a line in the
-    // label's colour inside it.
-    if (FocusRing::showsFocus(this)) {
+    // The program's ring, for focus the keyboard brought: on the chosen one's gradient, as blue as
+    // the ring, with a line in the label's colour inside it.
+    if (FocusRing::showsFocus(this) && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         if (isChecked()) {
             QuorlinVisualTheme::paintFocusRingOnFill(painter, QRectF(rect()), 9.5, scheme,
                                                      OnboardingStyle::inkOnGradient(scheme));
