@@ -58,6 +58,15 @@ struct SettingsKeyboardTest : ::testing::Test {
     }
 
     static QWidget* focused() { return QApplication::focusWidget(); }
+
+    // The window shown and active, on the page whose edits are guarded.
+    static SettingsView* showGuardedPage(SettingsWindowController& controller)
+    {
+        controller.show();
+        QApplication::setActiveWindow(controller.window());
+        controller.view()->selectPage(SettingsPage::dock);
+        return controller.view();
+    }
 };
 
 TEST_F(SettingsKeyboardTest, ArrowsInTheSidebarChooseThePagesAndTheFocusFollows)
@@ -180,10 +189,7 @@ TEST_F(SettingsKeyboardTest, EscapeAndCtrlWPutTheWindowAway)
 TEST_F(SettingsKeyboardTest, EscapeOnAPageWithUnsavedChangesAsksFirst)
 {
     SettingsWindowController controller(context, registry);
-    controller.show();
-    QApplication::setActiveWindow(controller.window());
-    SettingsView* view = controller.view();
-    view->selectPage(SettingsPage::dock);
+    SettingsView* view = showGuardedPage(controller);
     QPointer<QWidget> page = view->currentPage();
     view->sidebar()->focusSelectedRow();
 
@@ -204,10 +210,7 @@ TEST_F(SettingsKeyboardTest, EscapeOnAPageWithUnsavedChangesAsksFirst)
 TEST_F(SettingsKeyboardTest, APageWithUnsavedChangesIsAskedBeforeTheWindowLeavesIt)
 {
     SettingsWindowController controller(context, registry);
-    controller.show();
-    QApplication::setActiveWindow(controller.window());
-    SettingsView* view = controller.view();
-    view->selectPage(SettingsPage::dock);
+    SettingsView* view = showGuardedPage(controller);
     QPointer<QWidget> page = view->currentPage();
     view->sidebar()->row(SettingsPage::dock)->setFocus(Qt::TabFocusReason);
 
@@ -235,10 +238,7 @@ TEST_F(SettingsKeyboardTest, APageWithUnsavedChangesIsAskedBeforeTheWindowLeaves
 TEST_F(SettingsKeyboardTest, ChoosingTheShownPageAgainKeepsItsUnsavedEdit)
 {
     SettingsWindowController controller(context, registry);
-    controller.show();
-    QApplication::setActiveWindow(controller.window());
-    SettingsView* view = controller.view();
-    view->selectPage(SettingsPage::dock);
+    SettingsView* view = showGuardedPage(controller);
     QPointer<QWidget> page = view->currentPage();
     SettingsSidebarRow* row = view->sidebar()->row(SettingsPage::dock);
     row->setFocus(Qt::TabFocusReason);
