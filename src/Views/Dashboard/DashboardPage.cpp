@@ -515,7 +515,9 @@ QWidget* DashboardPage::noteRow(const QString& text, bool showsLink)
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("dashboard-note"));
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room for the link's ring, which lies just outside it.
+    const int ringRoom = showsLink ? 3 : 0;
+    layout->setContentsMargins(0, ringRoom, ringRoom, ringRoom);
     layout->setSpacing(8);
     layout->addWidget(dashboardSymbol(QStringLiteral("info.circle"), 14), 0, Qt::AlignTop);
     layout->addWidget(secondaryLabel(text), 1);
@@ -524,7 +526,8 @@ QWidget* DashboardPage::noteRow(const QString& text, bool showsLink)
         link->setObjectName(QStringLiteral("dashboard-open-history"));
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
-        link->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; }"));
+        link->setStyleSheet(
+            QStringLiteral("QPushButton { color: palette(link); border: none; padding: 1px 4px; }"));
         // Drawn by its style sheet, which has no ring: the program's ring goes around it, whatever
         // style the page is shown with.
         FocusRing::installOn(link);
