@@ -4,6 +4,7 @@
 #include "App/UnixSignalQuit.h"
 #include "Models/BundleInfo.h"
 #include "Platform/Linux/HugePageHeap.h"
+#include "Views/Shared/KeyboardInView.h"
 #include "Views/Shared/QuorlinFocusStyle.h"
 #include "Views/Shared/TextPaste.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char* argv[])
     // Every line edit pastes as the program's multi-line fields do: one line, never over a
     // selection with nothing.
     TextPaste::installApplicationWide();
+    // Every scrolling area keeps the control with the keyboard in view.
+    KeyboardInView::installApplicationWide();
 
     AppDelegate delegate;
     if (!delegate.applicationDidFinishLaunching(QApplication::arguments())) {

@@ -130,6 +130,81 @@ void logImportReview()
     }
 }
 
+// Which kind of control has the keyboard, and whether it shows that it has it: said once each time
+// the keyboard moves (the window merely losing and taking back the keyboard moves nothing), so that
+// a walk reads one line per key. Then where on the screen it can be seen, for a test judging its
+// ring from a picture of the screen.
+void settingsTraceLogFocus(QWidget* view)
+{
+    QWidget* focus = QApplication::focusWidget();
+    static QPointer<const QWidget> focusSaid;
+    if (focus && !view->isAncestorOf(focus)) {
+        focusSaid = nullptr;
+    }
+    if (!focus || !view->isAncestorOf(focus) || focus == focusSaid) {
+        return;
+    }
+    focusSaid = focus;
+    qInfo().noquote() << QStringLiteral("Quorlin: settings focus %1 %2 %3")
+                             .arg(focus->objectName().isEmpty() ? QStringLiteral("-") : focus->objectName(),
+                                  QString::fromLatin1(focus->metaObject()->className()),
+                                  settingsTraceFocusShown(focus) ? QStringLiteral("shown")
+                                                                 : QStringLiteral("hidden"));
+    // The part of it its panes let show.
+    QRect seen(focus->mapToGlobal(QPoint(0, 0)), focus->size());
+    for (const QWidget* pane = focus->parentWidget(); pane; pane = pane->parentWidget()) {
+        seen &= QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+    }
+    qInfo().noquote() << QStringLiteral("Quorlin: settings keyboard place %1,%2 %3x%4")
+                             .arg(seen.x())
+                             .arg(seen.y())
+                             .arg(seen.width())
+                             .arg(seen.height());
+}
+
+// Says where the keyboard went as soon as the window has painted it there, rather than after the
+// pause the other lines wait for: the window's next paint after the focus moved.
+class SettingsTraceFocusPainted : public QObject {
+public:
+    explicit SettingsTraceFocusPainted(QWidget* view) : QObject(view), m_view(view)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { watch(now); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::UpdateRequest && m_waiting) {
+            m_waiting = false;
+            // Once this paint is done and on the screen.
+            QMetaObject::invokeMethod(
+                this, [this] { settingsTraceLogFocus(m_view); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch(QWidget* now)
+    {
+        if (!now || !m_view->isAncestorOf(now)) {
+            return;
+        }
+        QWidget* window = now->window();
+        if (window != m_window) {
+            if (m_window) {
+                m_window->removeEventFilter(this);
+            }
+            m_window = window;
+            window->installEventFilter(this);
+        }
+        m_waiting = true;
+    }
+
+    QWidget* m_view;
+    QPointer<QWidget> m_window;
+    bool m_waiting = false;
+};
+
 void logControls(SettingsWindowController& window)
 {
     QWidget* view = window.view();
@@ -142,22 +217,7 @@ void logControls(SettingsWindowController& window)
                                                                 : QStringLiteral("none"),
                                   focus && view->isAncestorOf(focus) ? focus->objectName()
                                                                      : QStringLiteral("-"));
-    // Which kind of control that is, and whether it shows that it has the keyboard: said once each
-    // time the keyboard moves (the window merely losing and taking back the keyboard moves nothing),
-    // so that a walk reads one line per key.
-    static QPointer<const QWidget> focusSaid;
-    if (focus && !view->isAncestorOf(focus)) {
-        focusSaid = nullptr;
-    }
-    if (focus && view->isAncestorOf(focus) && focus != focusSaid) {
-        focusSaid = focus;
-        qInfo().noquote() << QStringLiteral("Quorlin: settings focus %1 %2 %3")
-                                 .arg(focus->objectName().isEmpty() ? QStringLiteral("-")
-                                                                    : focus->objectName(),
-                                      QString::fromLatin1(focus->metaObject()->className()),
-                                      settingsTraceFocusShown(focus) ? QStringLiteral("shown")
-                                                                     : QStringLiteral("hidden"));
-    }
+    settingsTraceLogFocus(view);
     // A sheet or a question over the window holds controls of its own.
     QWidget* modal = QApplication::activeModalWidget();
     for (const char* name : kTracedControls) {
@@ -328,6 +388,7 @@ void install(SettingsWindowController& window, AppSettings& settings)
     });
     // A sheet closing or a field taking the focus changes what is on screen too.
     QObject::connect(qApp, &QApplication::focusChanged, view, [pending] { pending->start(); });
+    new SettingsTraceFocusPainted(view);
     qApp->installEventFilter(new TracedControlWatcher(pending, view));
     // The window's first showing starts the pictures once.
     const QString folder = qEnvironmentVariable("QUORLIN_SETTINGS_PICTURES");

@@ -71,31 +71,39 @@ WindowStack windowStack(const QString& display)
     return stack;
 }
 
-bool saveScreen(const QString& display, const QString& path)
+QImage grabScreen(const QString& display)
 {
     Display* x = XOpenDisplay(display.toLocal8Bit().constData());
     if (!x) {
-        return false;
+        return {};
     }
     const Window root = DefaultRootWindow(x);
     XWindowAttributes attributes;
     XGetWindowAttributes(x, root, &attributes);
     XImage* image =
         XGetImage(x, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
-    bool saved = false;
+    QImage picture;
     if (image) {
-        QImage picture(attributes.width, attributes.height, QImage::Format_RGB32);
+        picture = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
         for (int y = 0; y < attributes.height; ++y) {
             for (int x0 = 0; x0 < attributes.width; ++x0) {
                 picture.setPixel(x0, y, QRgb(XGetPixel(image, x0, y) & 0xFFFFFF));
             }
         }
         XDestroyImage(image);
-        QFile::remove(path);
-        saved = picture.save(path);
     }
     XCloseDisplay(x);
-    return saved;
+    return picture;
+}
+
+bool saveScreen(const QString& display, const QString& path)
+{
+    const QImage picture = grabScreen(display);
+    if (picture.isNull()) {
+        return false;
+    }
+    QFile::remove(path);
+    return picture.save(path);
 }
 
 bool typeText(const QString& display, const QString& text, int delayMs)

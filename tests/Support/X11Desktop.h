@@ -3,6 +3,7 @@
 // The end-to-end tests' direct questions to the X server. Xlib stays in the source file: its macros
 // (Bool, None, Status) would break the Qt headers of the sources compiled after it.
 
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -23,7 +24,10 @@ WindowStack windowStack(const QString& display);
 // True once a window manager has announced itself on the root window (waits up to `timeoutMs`).
 bool windowManagerAnnounced(const QString& display, int timeoutMs);
 
-// Saves what the screen shows, window manager frames included.
+// What the screen shows, window manager frames included, as the X server has it (empty when the
+// server cannot be reached).
+QImage grabScreen(const QString& display);
+// The same, saved.
 bool saveScreen(const QString& display, const QString& path);
 
 // Types `text` (characters outside ASCII included) through XTest on key codes nobody uses, each

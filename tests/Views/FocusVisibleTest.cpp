@@ -1,5 +1,7 @@
 #include "Support/AsciiText.h"
+#include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
+#include "Views/Onboarding/TutorialStepPreview.h"
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/QuorlinFocusStyle.h"
@@ -43,8 +45,11 @@ struct FocusVisibleWindow {
     QWidget window;
     QWidget* control = nullptr;
 
-    FocusVisibleWindow(const FocusVisibleCase& shape, QStyle* style)
+    FocusVisibleWindow(const FocusVisibleCase& shape, QStyle* style, bool dark = false)
     {
+        if (dark) {
+            window.setPalette(darkTestPalette());
+        }
         window.resize(360, 220);
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(24, 24, 24, 24);
@@ -78,15 +83,20 @@ TEST_P(FocusVisibleTest, TheProgramsStyleShowsTheFocusWhereThePlainStyleMayNot)
             << shape.name << ": " << changed << " pixels changed";
     }
     QuorlinFocusStyle style;
-    FocusVisibleWindow ours(shape, &style);
-    int changed = 0;
-    EXPECT_TRUE(FocusRing::focusVisible(ours.control, &changed))
-        << shape.name << ": " << changed << " pixels changed";
-    saveScreenshot(ours.window, QStringLiteral("focus-visible-") + shape.name);
-    // Focus taken by a click shows no ring on a button.
-    if (qobject_cast<QAbstractButton*>(ours.control)) {
-        ours.window.setAttribute(Qt::WA_KeyboardFocusChange, false);
-        EXPECT_FALSE(FocusRing::focusVisible(ours.control)) << shape.name;
+    for (const bool dark : {false, true}) {
+        FocusVisibleWindow ours(shape, &style, dark);
+        int changed = 0;
+        EXPECT_TRUE(FocusRing::focusVisible(ours.control, &changed))
+            << shape.name << (dark ? " dark" : " light") << ": " << changed << " pixels changed";
+        saveScreenshot(ours.window, QStringLiteral("focus-visible-") + shape.name +
+                                        (dark ? QStringLiteral("-dark") : QString()));
+        // Focus taken by a click shows no ring on a button.
+        if (qobject_cast<QAbstractButton*>(ours.control)) {
+            ours.control->clearFocus();
+            ours.window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+            ours.control->setFocus(Qt::MouseFocusReason);
+            EXPECT_FALSE(FocusRing::focusVisible(ours.control)) << shape.name << (dark ? " dark" : " light");
+        }
     }
 }
 
@@ -127,6 +137,31 @@ QWidget* focusVisibleList(QWidget*)
     return list;
 }
 
+QWidget* focusVisibleStyleSheetLink(QWidget*)
+{
+    // As the dashboard's link to the history settings: a flat button drawn by a style sheet.
+    auto* link = new QPushButton(QStringLiteral("実行履歴の設定を開く"));
+    link->setFlat(true);
+    link->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; }"));
+    return link;
+}
+
+QWidget* focusVisibleStyleSheetFilled(QWidget*)
+{
+    // As the scheduling sheets' date buttons: filled by a style sheet in a blue like the ring's.
+    auto* button = new QPushButton(QStringLiteral("今日"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 9px; padding: 8px 12px; "
+                                         "background: rgb(0, 102, 255); color: white; }"));
+    return button;
+}
+
+QWidget* focusVisibleHotKeyChoice(bool chosen)
+{
+    auto* choice = new TutorialHotKeyChoiceButton(QStringLiteral("⌥ Space"));
+    choice->setChecked(chosen);
+    return choice;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Controls, FocusVisibleTest,
     ::testing::Values(
@@ -140,7 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
         FocusVisibleCase{
             "primaryButton",
             [](QWidget*) -> QWidget* { return new QuorlinPrimaryButton(QStringLiteral("保存")); }, true},
-        FocusVisibleCase{"ringedList", focusVisibleList, true}),
+        FocusVisibleCase{"ringedList", focusVisibleList, true},
+        FocusVisibleCase{"styleSheetLink", focusVisibleStyleSheetLink, false},
+        FocusVisibleCase{"styleSheetFilledButton", focusVisibleStyleSheetFilled, false},
+        FocusVisibleCase{"checkBoxWithoutText", [](QWidget*) -> QWidget* { return new QCheckBox; }, false},
+        FocusVisibleCase{"chosenHotKeyChoice", [](QWidget*) { return focusVisibleHotKeyChoice(true); }, true},
+        FocusVisibleCase{"hotKeyChoice", [](QWidget*) { return focusVisibleHotKeyChoice(false); }, true}),
     [](const ::testing::TestParamInfo<FocusVisibleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,4 +1,6 @@
-// The views are tested as the program runs them: with the application-wide paste path installed.
+// The views are tested as the program runs them: with the application-wide paste path and the
+// scrolling to the keyboard installed.
+#include "Views/Shared/KeyboardInView.h"
 #include "Views/Shared/TextPaste.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +9,11 @@ namespace {
 
 class ViewsPasteEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { TextPaste::installApplicationWide(); }
+    void SetUp() override
+    {
+        TextPaste::installApplicationWide();
+        KeyboardInView::installApplicationWide();
+    }
 };
 
 [[maybe_unused]] ::testing::Environment* const viewsPasteEnvironment =

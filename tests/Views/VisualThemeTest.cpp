@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QSet>
 #include <QTest>
 
@@ -191,6 +192,50 @@ TEST(QuorlinButtonsTest, ACapsuleShowsTheRingOnlyForFocusTakenByTheKeyboard)
     ASSERT_TRUE(second->hasFocus());
     EXPECT_GT(ringPixels(second), 10);
     EXPECT_EQ(ringPixels(first), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The judge the end-to-end walks apply to pictures of the screen: a ring of the program's colour
+// around the control counts, in either appearance; none, a pale one, or one in the colour of the
+// control's own fill does not.
+TEST(RingPixelsTest, ARingIsSeenOnlyWhereItStandsOutAroundTheControl)
+{
+    struct Case {
+        const char* name;
+        ColorScheme scheme;
+        QColor fill;      // the control's own colour
+        QColor ringDrawn; // none when invalid
+        bool seen;
+    };
+    const QColor lightRing = focusRing(ColorScheme::light);
+    const QColor darkRing = focusRing(ColorScheme::dark);
+    const Case cases[] = {
+        {"light ring", ColorScheme::light, QColor(230, 230, 230), lightRing, true},
+        {"dark ring", ColorScheme::dark, QColor(50, 50, 54), darkRing, true},
+        {"no ring", ColorScheme::light, QColor(230, 230, 230), QColor(), false},
+        {"ring in the fill's colour", ColorScheme::light, lightRing, lightRing, false},
+        {"pale ring", ColorScheme::light, QColor(230, 230, 230), QColor(170, 200, 255), false},
+    };
+    const QRect control(20, 20, 120, 30);
+    for (const Case& c : cases) {
+        QImage picture(160, 70, QImage::Format_RGB32);
+        picture.fill(c.scheme == ColorScheme::dark ? QColor(30, 30, 32) : Qt::white);
+        QPainter painter(&picture);
+        painter.fillRect(control, c.fill);
+        if (c.ringDrawn.isValid()) {
+            // As paintFocusRing draws it, in the case's colour.
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(c.ringDrawn, 2));
+            painter.drawPath(roundedRect(QRectF(control).adjusted(1, 1, -1, -1), 6));
+        }
+        painter.end();
+        int found = 0;
+        EXPECT_EQ(ringShownAround(picture, control, focusRing(c.scheme), &found), c.seen)
+            << c.name << ": " << found << " ring pixels";
+    }
 }
 
 } // namespace

@@ -1,16 +1,20 @@
+#include "Support/RingPixels.h"
 #include "Support/RunningQuorlin.h"
 #include "Support/StoredCommand.h"
 #include "Support/TemporaryHome.h"
+#include "Support/X11Desktop.h"
 #include "Support/X11TestClient.h"
 #include "Support/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -75,6 +79,79 @@ protected:
         return quorlin.output().mid(at).section(QLatin1Char('\n'), 0, 0).trimmed();
     }
 
+    // Where the program said the control with the keyboard can be seen on the screen, in what it
+    // logged from character `from` of its output on.
+    static std::optional<QRect> keyboardPlace(RunningQuorlin& quorlin, qsizetype from)
+    {
+        static const QRegularExpression line(
+            QStringLiteral("settings keyboard place (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
+        if (!waitForTextFrom(quorlin, QStringLiteral("settings keyboard place"), from, 2000)) {
+            return std::nullopt;
+        }
+        const QRegularExpressionMatch match = line.match(quorlin.output().mid(from));
+        if (!match.hasMatch()) {
+            return std::nullopt;
+        }
+        return QRect(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                     match.captured(4).toInt());
+    }
+
+    // Whether the ring around the control with the keyboard shows, judged from a picture of the
+    // screen this test takes from the X server, not from what the program says of itself. The
+    // picture may come before the server has the program's last paint: it is taken again for up to
+    // a second. A miss is kept as ring-missing-<n>.png.
+    bool ringOnScreen(RunningQuorlin& quorlin, qsizetype from, const QString& stop)
+    {
+        const std::optional<QRect> place = keyboardPlace(quorlin, from);
+        if (!place) {
+            ADD_FAILURE() << "no place said for " << stop.toStdString();
+            return false;
+        }
+        QImage screen;
+        int found = 0;
+        for (QDeadlineTimer deadline(1000);; QThread::msleep(100)) {
+            screen = e2e::grabScreen(m_x.display());
+            if (ringShownAround(screen, *place, m_ringColour, &found) || deadline.hasExpired()) {
+                break;
+            }
+        }
+        if (ringShownAround(screen, *place, m_ringColour)) {
+            return true;
+        }
+        static int missed = 0;
+        screen.save(QStringLiteral("%1/ring-missing-%2.png").arg(e2e::screenshotsFolder()).arg(++missed));
+        ADD_FAILURE() << "no ring on screen around " << stop.toStdString() << " at " << place->x() << ","
+                      << place->y() << " " << place->width() << "x" << place->height() << ": " << found
+                      << " ring pixels (ring-missing-" << missed << ".png)";
+        return false;
+    }
+
+    // Presses `keyName` like pressAndReadFocus, and judges the ring where the keyboard lands from the
+    // screen.
+    QString pressAndSeeRing(RunningQuorlin& quorlin, const QString& keyName)
+    {
+        const qsizetype from = quorlin.output().size();
+        const QString stop = pressAndReadFocus(quorlin, keyName);
+        if (!stop.isEmpty()) {
+            ringOnScreen(quorlin, from, keyName + " to " + stop);
+        }
+        return stop;
+    }
+
+    // Presses Tab, each stop's ring judged from the screen, until the keyboard is on a control whose
+    // name starts with `prefix`; returns what the program said of it.
+    QString tabToSeeingRings(RunningQuorlin& quorlin, const QString& prefix)
+    {
+        for (int press = 0; press < 60; ++press) {
+            const QString stop = pressAndSeeRing(quorlin, QStringLiteral("Tab"));
+            if (stop.startsWith(prefix) || stop.isEmpty()) {
+                return stop;
+            }
+        }
+        ADD_FAILURE() << "Tab never reached " << prefix.toStdString();
+        return {};
+    }
+
     // Walks Tab from the sidebar's row through the page until the row has the keyboard again; every
     // control on the way must show that it has it. Returns the stops.
     // A stop that is a list or a scrolling area, which the toolkit draws no focus for, is pictured
@@ -86,7 +163,7 @@ protected:
         QStringList stops;
         int pictures = 0;
         for (int press = 0; press < 60; ++press) {
-            const QString stop = pressAndReadFocus(quorlin, QStringLiteral("Tab"));
+            const QString stop = pressAndSeeRing(quorlin, QStringLiteral("Tab"));
             EXPECT_FALSE(stop.isEmpty()) << stops.join('\n').toStdString();
             if (stop.isEmpty() || stop.startsWith(row + ' ')) {
                 return stops;
@@ -155,9 +232,9 @@ protected:
         ASSERT_TRUE(key("shift+Tab"));
         // From the sidebar into a page scrolled down: the page scrolls to the control.
         ASSERT_TRUE(tabTo(quorlin, "settings-category-basic ").endsWith(" shown"));
-        ASSERT_TRUE(pressAndReadFocus(quorlin, "Right").startsWith("settings-category-history "));
+        ASSERT_TRUE(pressAndSeeRing(quorlin, "Right").startsWith("settings-category-history "));
         ASSERT_TRUE(
-            pressAndReadFocus(quorlin, "space").startsWith("settings-category-history QPushButton shown"));
+            pressAndSeeRing(quorlin, "space").startsWith("settings-category-history QPushButton shown"));
         picture("settings-tab-switched");
 
         ASSERT_TRUE(quorlin.clickControl("settings-sidebar-websites"));
@@ -183,6 +260,8 @@ protected:
 
     XvfbSession m_x;
     e2e::WindowManagerSession m_windowManager{m_x, m_home};
+    // The program's focus ring in the light appearance (QuorlinVisualTheme::focusRing).
+    QColor m_ringColour{0, 102, 255};
 };
 
 TEST_F(KeyboardWalkEndToEndTest, HotKeySettingsCommandAPageByArrowsAndEscapeCloses)
@@ -312,7 +391,7 @@ TEST_F(KeyboardWalkEndToEndTest, EveryTabStopShowsItsFocus)
                                "hotkeys", "websites", "applications", "scheduling"};
     for (const QString& page : pages) {
         const QString row = QStringLiteral("settings-sidebar-") + page;
-        ASSERT_TRUE(pressAndReadFocus(quorlin, QStringLiteral("Up")).startsWith(row + ' '))
+        ASSERT_TRUE(pressAndSeeRing(quorlin, QStringLiteral("Up")).startsWith(row + ' '))
             << quorlin.output().right(3000).toStdString();
         const QStringList stops = walkPage(quorlin, row, "focus-stop-ja");
         EXPECT_GE(stops.size(), 2) << page.toStdString();
@@ -484,6 +563,57 @@ TEST_F(KeyboardWalkEndToEndTest, ChoosingTheWindowAgainPutsTheKeyboardOnTheRow)
         << quorlin.output().mid(from).toStdString();
     EXPECT_TRUE(pressAndReadFocus(quorlin, "Up").startsWith("settings-sidebar-guide "))
         << quorlin.output().mid(from).toStdString();
+}
+
+// The program under a desktop set to a dark colour scheme (a KDE one, which Qt reads itself): the
+// ring shows on the screen in the dark appearance for every stop, reached by the sidebar's arrows,
+// Tab, Space on a tab (the chosen one is filled) and through the scheduling page, whose own
+// scrolling area brings each control into view.
+TEST_F(KeyboardWalkEndToEndTest, InTheDarkTheRingShowsForArrowsTabAndSpace)
+{
+    m_home.writeFile(".config/kdeglobals",
+                     "[Colors:Button]\nBackgroundNormal=49,54,59\nForegroundNormal=239,240,241\n"
+                     "[Colors:Window]\nBackgroundNormal=32,35,38\nForegroundNormal=239,240,241\n"
+                     "[Colors:View]\nBackgroundNormal=27,30,32\nForegroundNormal=239,240,241\n"
+                     "BackgroundAlternate=35,38,41\n"
+                     "[Colors:Selection]\nBackgroundNormal=61,174,233\n"
+                     "ForegroundNormal=252,252,252\n");
+    // Read by the program as it starts; put back once it runs.
+    struct DarkDesktop {
+        explicit DarkDesktop(const QString& config)
+        {
+            qputenv("QT_QPA_PLATFORMTHEME", "kde");
+            qputenv("KDE_SESSION_VERSION", "5");
+            qputenv("KDEHOME", config.toLocal8Bit());
+        }
+        ~DarkDesktop()
+        {
+            for (const char* name : {"QT_QPA_PLATFORMTHEME", "KDE_SESSION_VERSION", "KDEHOME"}) {
+                qunsetenv(name);
+            }
+        }
+    };
+    std::optional<DarkDesktop> dark(std::in_place, m_home.configHome());
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    dark.reset();
+    m_ringColour = QColor(64, 153, 255); // QuorlinVisualTheme::focusRing in the dark appearance
+    ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+
+    EXPECT_TRUE(pressAndSeeRing(quorlin, "Up").startsWith("settings-sidebar-guide "));
+    EXPECT_TRUE(pressAndSeeRing(quorlin, "Down").startsWith("settings-sidebar-settings "));
+    ASSERT_TRUE(tabToSeeingRings(quorlin, "settings-category-basic ").endsWith(" shown"));
+    EXPECT_TRUE(pressAndSeeRing(quorlin, "Right").startsWith("settings-category-history "));
+    EXPECT_TRUE(pressAndSeeRing(quorlin, "space").startsWith("settings-category-history "));
+    QThread::msleep(200);
+    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-tab-switched-focus-ja-dark.png");
+
+    // Shift+Tab back to the row, then to the scheduling page and round it.
+    for (int press = 0;
+         press < 60 && !pressAndReadFocus(quorlin, "shift+Tab").startsWith("settings-sidebar-"); ++press) {
+    }
+    EXPECT_TRUE(pressAndSeeRing(quorlin, "Home").startsWith("settings-sidebar-scheduling "));
+    EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-scheduling"), "focus-stop-ja-dark").size(),
+              5);
 }
 
 } // namespace

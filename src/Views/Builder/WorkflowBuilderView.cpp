@@ -22,6 +22,7 @@
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Shared/FocusRing.h"
+#include "Views/Shared/KeyboardInView.h"
 #include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/TextPaste.h"
@@ -508,12 +509,7 @@ bool WorkflowBuilderView::focusNextPrevChild(bool next)
     }
     widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // A widget inside a scrolling pane comes into view.
-    for (QWidget* parent = widget->parentWidget(); parent && parent != this;
-         parent = parent->parentWidget()) {
-        if (auto* scroll = qobject_cast<QScrollArea*>(parent)) {
-            scroll->ensureWidgetVisible(widget);
-        }
-    }
+    KeyboardInView::bringIntoView(widget);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SidewaysScrollArea.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/UsageItemResolverCache.h"
@@ -113,10 +114,12 @@ protected:
         }
         painter.setPen(QPen(edge, 1));
         painter.drawRect(frame);
-        if (FocusRing::showsFocus(this)) {
-            QColor ring = colors.color(QPalette::Highlight);
-            painter.setPen(QPen(ring, 2));
-            painter.drawRect(frame.adjusted(1, 1, -1, -1));
+        // The program's ring, not the fill's colour; on the chosen one's fill a line in its text's
+        // colour inside the ring.
+        if (FocusRing::showsFocus(this) && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            QuorlinVisualTheme::paintFocusRingOnFill(
+                painter, QRectF(rect()), 3, ColorSchemes::fromPalette(colors),
+                chosen ? colors.color(QPalette::HighlightedText) : colors.color(QPalette::Button));
         }
         painter.setPen(chosen ? colors.color(QPalette::HighlightedText) : colors.color(QPalette::ButtonText));
         painter.drawText(rect(), Qt::AlignCenter, text());
@@ -512,7 +515,9 @@ QWidget* DashboardPage::noteRow(const QString& text, bool showsLink)
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("dashboard-note"));
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room for the link's ring, which lies just outside it.
+    const int ringRoom = showsLink ? 3 : 0;
+    layout->setContentsMargins(0, ringRoom, ringRoom, ringRoom);
     layout->setSpacing(8);
     layout->addWidget(dashboardSymbol(QStringLiteral("info.circle"), 14), 0, Qt::AlignTop);
     layout->addWidget(secondaryLabel(text), 1);
@@ -521,7 +526,11 @@ QWidget* DashboardPage::noteRow(const QString& text, bool showsLink)
         link->setObjectName(QStringLiteral("dashboard-open-history"));
         link->setFlat(true);
         link->setCursor(Qt::PointingHandCursor);
-        link->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; }"));
+        link->setStyleSheet(
+            QStringLiteral("QPushButton { color: palette(link); border: none; padding: 1px 4px; }"));
+        // Drawn by its style sheet, which has no ring: the program's ring goes around it, whatever
+        // style the page is shown with.
+        FocusRing::installOn(link);
         connect(link, &QPushButton::clicked, this, [this] {
             if (m_inputs.openHistorySettings) {
                 m_inputs.openHistorySettings();

@@ -7,6 +7,7 @@
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dock/UsageItemIconView.h"
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QApplication>
@@ -61,9 +62,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (FocusRing::showsFocus(this)) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+            QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()), 5,
+                                               ColorSchemes::fromPalette(palette()));
         }
         // The accent colour, lighter on a dark card so that it stays readable.
         QColor color = palette().color(QPalette::Highlight);
@@ -255,9 +255,8 @@ void DashboardRankingRow::paintEvent(QPaintEvent*)
         painter.drawRoundedRect(frame, 9, 9);
     }
     if (FocusRing::showsFocus(this)) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+        QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()), 9.5,
+                                           dark ? ColorScheme::dark : ColorScheme::light);
     }
 
     const Parts at = parts();

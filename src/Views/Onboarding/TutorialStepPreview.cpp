@@ -317,11 +317,15 @@ void TutorialHotKeyChoiceButton::paintEvent(QPaintEvent*)
         painter.setPen(QPen(OnboardingStyle::hairline(scheme), 1));
         painter.drawPath(path);
     }
-    if (FocusRing::showsFocus(this)) {
-        QColor focus = OnboardingStyle::accent(scheme);
-        focus.setAlphaF(0.6f);
-        painter.setPen(QPen(focus, 2));
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);
+    // The program's ring, for focus the keyboard brought: on the chosen one's gradient, as blue as
+    // the ring, with a line in the label's colour inside it.
+    if (FocusRing::showsFocus(this) && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        if (isChecked()) {
+            QuorlinVisualTheme::paintFocusRingOnFill(painter, QRectF(rect()), 9.5, scheme,
+                                                     OnboardingStyle::inkOnGradient(scheme));
+        } else {
+            QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()), 9.5, scheme);
+        }
     }
     painter.setFont(OnboardingStyle::font(this, 13, QFont::DemiBold));
     painter.setPen(isChecked() ? OnboardingStyle::inkOnGradient(scheme)

@@ -56,10 +56,6 @@ void TutorialStepRow::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(marker.right() + 11, 0, width() - marker.right() - 11, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
     if (FocusRing::showsFocus(this)) {
-        QColor focus = accent(scheme);
-        focus.setAlphaF(0.5f);
-        painter.setPen(QPen(focus, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+        QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()), 9, scheme);
     }
 }

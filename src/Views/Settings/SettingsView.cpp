@@ -8,7 +8,6 @@
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -64,18 +63,6 @@ QWidget* headerRow(SettingsPage page, AppLanguage language, QWidget* parent)
     return row;
 }
 
-// Keeps the control with the keyboard in view as the keyboard moves into or inside the page, also
-// when it comes from the sidebar (Tab from there never passes the scroll area, which scrolls only for
-// Tab presses of its own) or from a control handing it on.
-void settingsViewFollowKeyboard(QScrollArea* scroll)
-{
-    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
-        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now)) {
-            scroll->ensureWidgetVisible(now);
-        }
-    });
-}
-
 } // namespace
 
 SettingsView::SettingsView(SettingsContext context, const SettingsPageRegistry& registry, QWidget* parent)
@@ -115,7 +102,13 @@ SettingsView::~SettingsView() = default;
 
 void SettingsView::selectPage(std::optional<SettingsPage> page)
 {
-    if (page != m_selectedPage && !mayLeavePage()) {
+    // The page already shown, chosen again (Space or a click on its row): nothing changes, and an
+    // edit not yet saved stays as it is.
+    if (page == m_selectedPage && m_page) {
+        m_sidebar->setSelectedPage(page);
+        return;
+    }
+    if (!mayLeavePage()) {
         m_sidebar->setSelectedPage(m_selectedPage);
         return;
     }
@@ -312,7 +305,6 @@ QWidget* SettingsView::fittingFrame(QWidget* page)
     frame->setFocusPolicy(Qt::NoFocus);
     frame->viewport()->setAutoFillBackground(false);
     frame->setWidget(page);
-    settingsViewFollowKeyboard(frame);
     // The window's own background shows through, as it does around a page without the frame.
     page->setAutoFillBackground(false);
     return frame;
@@ -340,7 +332,6 @@ QWidget* SettingsView::buildScrollingPage(QWidget* content)
     column->addWidget(content);
     column->addStretch(1);
     scroll->setWidget(inner);
-    settingsViewFollowKeyboard(scroll);
     return scroll;
 }
 

@@ -40,16 +40,12 @@ void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight w
     fill(painter, capsule, bounds);
     // Focus taken by Tab shows; focus taken by a click does not.
     if (FocusRing::showsFocus(&button) && button.window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        QuorlinVisualTheme::paintFocusRing(painter, bounds, bounds.height() / 2,
-                                           ColorSchemes::fromPalette(button.palette()));
-        // On a fill as blue as the ring, a line in the label's colour inside it shows the focus.
+        const ColorScheme scheme = ColorSchemes::fromPalette(button.palette());
         if (filled) {
-            const QRectF inner = bounds.adjusted(3.5, 3.5, -3.5, -3.5);
-            painter.save();
-            painter.setPen(QPen(labelColor, 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
-            painter.restore();
+            QuorlinVisualTheme::paintFocusRingOnFill(painter, bounds, bounds.height() / 2, scheme,
+                                                     labelColor);
+        } else {
+            QuorlinVisualTheme::paintFocusRing(painter, bounds, bounds.height() / 2, scheme);
         }
     }
     QFont font = button.font();

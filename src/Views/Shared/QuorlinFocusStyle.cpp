@@ -6,9 +6,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
 #include <QStyleOption>
 #include <QToolButton>
 
@@ -64,6 +66,23 @@ void quorlinFocusStylePaintRing(QPainter* painter, const QRectF& rect, const QWi
 } // namespace
 
 QuorlinFocusStyle::QuorlinFocusStyle() : QProxyStyle() {}
+
+void QuorlinFocusStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || button->focusPolicy() == Qt::NoFocus || button->property("quorlinOwnFocusRing").toBool()) {
+        return;
+    }
+    // A button with a style sheet of its own is drawn by the sheet's rules, which never ask this
+    // style for its ring. (One inside a pane with a style sheet for the pane alone is drawn here.)
+    const bool styleSheet = !widget->styleSheet().isEmpty();
+    const bool bareBox =
+        (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) && button->text().isEmpty();
+    if (styleSheet || bareBox) {
+        FocusRing::installOn(widget);
+    }
+}
 
 void QuorlinFocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                       const QWidget* widget) const

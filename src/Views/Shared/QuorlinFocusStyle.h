@@ -7,9 +7,15 @@
 // fields draw the ring (the style's own is a pale box, about 1.7:1 against the window, or nothing
 // on a flat button). Focus taken by a click shows no ring on a button, as everywhere in the
 // program. While FocusRing::PaintedWithoutFocus lives, the style draws every control unfocused.
+// Where the style's ring cannot be drawn whole (a button with a style sheet of its own, which never
+// asks the style for its ring; a check box without a label, whose box fills it), the program's ring is
+// drawn around the control instead (FocusRing::installOn).
 class QuorlinFocusStyle : public QProxyStyle {
 public:
     QuorlinFocusStyle();
+
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;

@@ -151,6 +151,19 @@ void paintFocusRing(QPainter& painter, const QRectF& rect, qreal cornerRadius, C
     painter.restore();
 }
 
+void paintFocusRingOnFill(QPainter& painter, const QRectF& rect, qreal cornerRadius, ColorScheme scheme,
+                          const QColor& inner)
+{
+    paintFocusRing(painter, rect, cornerRadius, scheme);
+    const QRectF line = rect.adjusted(3.5, 3.5, -3.5, -3.5);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(inner, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedRect(line, std::max<qreal>(0, cornerRadius - 3.5)));
+    painter.restore();
+}
+
 QString focusRingBorder(ColorScheme scheme)
 {
     const QColor color = focusRing(scheme);

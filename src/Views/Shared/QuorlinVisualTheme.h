@@ -40,6 +40,10 @@ QColor primaryButtonLabel(ColorScheme scheme);
 QColor focusRing(ColorScheme scheme);
 // Draws the ring just inside `rect`.
 void paintFocusRing(QPainter& painter, const QRectF& rect, qreal cornerRadius, ColorScheme scheme);
+// The ring on a control filled in a colour of its own (a chosen choice, a primary button), where the
+// fill may be as blue as the ring: a line in `inner` (the label's colour) just inside it shows it.
+void paintFocusRingOnFill(QPainter& painter, const QRectF& rect, qreal cornerRadius, ColorScheme scheme,
+                          const QColor& inner);
 // The same ring for widgets drawn by a style sheet: a border rule in CSS form ("2px solid rgba(…)").
 QString focusRingBorder(ColorScheme scheme);
 

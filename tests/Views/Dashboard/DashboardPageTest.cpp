@@ -13,6 +13,7 @@
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Launcher/CandidateIconProvider.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/SidewaysScrollArea.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,37 @@ TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)
     EXPECT_FALSE(english->findChild<DashboardHeatMapView*>());
     EXPECT_TRUE(labelTexts(*english, "dashboard-tile-value").contains("—"));
     EXPECT_TRUE(labelTexts(*english, "dashboard-tile-caption").contains("Not available for All Time"));
+}
+
+// The period choices, the chosen one filled with the accent, and the link to the history settings
+// (a button drawn by a style sheet) each show the keyboard's ring, in either appearance.
+TEST_F(DashboardPageTest, ThePeriodChoicesAndTheHistoryLinkShowTheRing)
+{
+    generateMonthOfUse();
+    m_settings.setActivityHistoryEnabled(false); // the note with the link
+    for (const bool dark : {false, true}) {
+        auto dashboard = page();
+        if (dark) {
+            dashboard->setPalette(darkTestPalette());
+        }
+        dashboard->show();
+        QApplication::setActiveWindow(dashboard.get());
+        dashboard->setAttribute(Qt::WA_KeyboardFocusChange);
+        for (const char* name :
+             {"dashboard-period-days7", "dashboard-period-days30", "dashboard-open-history"}) {
+            auto* control = dashboard->findChild<QAbstractButton*>(name);
+            ASSERT_TRUE(control) << name;
+            control->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            int changed = 0;
+            EXPECT_TRUE(FocusRing::focusVisible(control, &changed))
+                << name << (control->isChecked() ? " chosen" : "") << (dark ? " dark" : " light") << ": "
+                << changed << " pixels changed";
+            saveScreenshot(*dashboard,
+                           QStringLiteral("dashboard-focus-%1%2")
+                               .arg(QString::fromLatin1(name), dark ? QStringLiteral("-dark") : QString()));
+        }
+    }
 }
 
 // Commands whose one destination is a note, a reminder, an event or a Notion page are ranked and

@@ -17,13 +17,18 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -228,6 +233,53 @@ TEST_F(SchedulingSettingsPageTest, ReturnInACallWordFieldAddsTheWordAndNeverSave
     page->notesFolderField()->setFocus();
     QTest::keyClick(page->notesFolderField(), Qt::Key_Return);
     EXPECT_TRUE(m_callWords.settings().note.contains("jot"));
+}
+
+// The keyboard arriving from outside the page (the settings sidebar's row beside it) at a control
+// its own scrolling area has out of view: the area scrolls to it, whichever way it came.
+TEST_F(SchedulingSettingsPageTest, TheKeyboardComingInFromOutsideIsBroughtIntoView)
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* outside = new QPushButton(QStringLiteral("sidebar"), &window);
+    row->addWidget(outside);
+    auto page = makePage();
+    row->addWidget(page.get());
+    window.resize(900, 420);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    const auto inView = [scroll](const QWidget* control) {
+        return scroll->viewport()->rect().contains(
+            QRect(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size()));
+    };
+    const QList<QPushButton*> removes = page->findChildren<QPushButton*>(
+        QRegularExpression(QStringLiteral("^callWordRemove-")), Qt::FindChildrenRecursively);
+    ASSERT_FALSE(removes.isEmpty());
+    // The lowest on the page, where Shift+Tab from the sidebar lands.
+    QPushButton* lowest = *std::max_element(removes.cbegin(), removes.cend(), [scroll](auto* a, auto* b) {
+        return a->mapTo(scroll->widget(), QPoint(0, 0)).y() < b->mapTo(scroll->widget(), QPoint(0, 0)).y();
+    });
+    struct Case {
+        const char* name;
+        bool scrolledDown;
+        QWidget* control;
+        Qt::FocusReason reason;
+    };
+    const Case cases[] = {
+        {"Tab to the first control of a page scrolled down", true, page->calendarPicker(),
+         Qt::TabFocusReason},
+        {"Shift+Tab to the lowest remove button", false, lowest, Qt::BacktabFocusReason},
+    };
+    for (const Case& c : cases) {
+        outside->setFocus(Qt::TabFocusReason);
+        scroll->verticalScrollBar()->setValue(c.scrolledDown ? scroll->verticalScrollBar()->maximum() : 0);
+        ASSERT_FALSE(inView(c.control)) << c.name;
+        c.control->setFocus(c.reason);
+        EXPECT_TRUE(inView(c.control)) << c.name;
+    }
 }
 
 TEST_F(SchedulingSettingsPageTest, PicturesInBothLanguages)

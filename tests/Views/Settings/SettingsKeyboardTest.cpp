@@ -58,6 +58,15 @@ struct SettingsKeyboardTest : ::testing::Test {
     }
 
     static QWidget* focused() { return QApplication::focusWidget(); }
+
+    // The window shown and active, on the page whose edits are guarded.
+    static SettingsView* showGuardedPage(SettingsWindowController& controller)
+    {
+        controller.show();
+        QApplication::setActiveWindow(controller.window());
+        controller.view()->selectPage(SettingsPage::dock);
+        return controller.view();
+    }
 };
 
 TEST_F(SettingsKeyboardTest, ArrowsInTheSidebarChooseThePagesAndTheFocusFollows)
@@ -180,10 +189,7 @@ TEST_F(SettingsKeyboardTest, EscapeAndCtrlWPutTheWindowAway)
 TEST_F(SettingsKeyboardTest, EscapeOnAPageWithUnsavedChangesAsksFirst)
 {
     SettingsWindowController controller(context, registry);
-    controller.show();
-    QApplication::setActiveWindow(controller.window());
-    SettingsView* view = controller.view();
-    view->selectPage(SettingsPage::dock);
+    SettingsView* view = showGuardedPage(controller);
     QPointer<QWidget> page = view->currentPage();
     view->sidebar()->focusSelectedRow();
 
@@ -204,10 +210,7 @@ TEST_F(SettingsKeyboardTest, EscapeOnAPageWithUnsavedChangesAsksFirst)
 TEST_F(SettingsKeyboardTest, APageWithUnsavedChangesIsAskedBeforeTheWindowLeavesIt)
 {
     SettingsWindowController controller(context, registry);
-    controller.show();
-    QApplication::setActiveWindow(controller.window());
-    SettingsView* view = controller.view();
-    view->selectPage(SettingsPage::dock);
+    SettingsView* view = showGuardedPage(controller);
     QPointer<QWidget> page = view->currentPage();
     view->sidebar()->row(SettingsPage::dock)->setFocus(Qt::TabFocusReason);
 
@@ -228,6 +231,26 @@ TEST_F(SettingsKeyboardTest, APageWithUnsavedChangesIsAskedBeforeTheWindowLeaves
     EXPECT_EQ(leaveAsked, 3);
     EXPECT_EQ(view->selectedPage(), SettingsPage::guide);
     EXPECT_TRUE(page.isNull());
+}
+
+// The page already shown, chosen again by Space on its row or a click: no page change happens, so
+// nothing is asked and the edit stays.
+TEST_F(SettingsKeyboardTest, ChoosingTheShownPageAgainKeepsItsUnsavedEdit)
+{
+    SettingsWindowController controller(context, registry);
+    SettingsView* view = showGuardedPage(controller);
+    QPointer<QWidget> page = view->currentPage();
+    SettingsSidebarRow* row = view->sidebar()->row(SettingsPage::dock);
+    row->setFocus(Qt::TabFocusReason);
+
+    leaveAnswer = true;
+    QTest::keyClick(row, Qt::Key_Space);
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_EQ(leaveAsked, 0);
+    EXPECT_EQ(view->currentPage(), page.data());
+    EXPECT_FALSE(page.isNull());
+    EXPECT_TRUE(row->isSelected());
+    EXPECT_EQ(focused(), row);
 }
 
 TEST_F(SettingsKeyboardTest, PicturesOfTheSidebarFocus)

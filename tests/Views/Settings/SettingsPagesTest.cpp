@@ -275,9 +275,9 @@ TEST_F(SettingsRouterTest, EveryPageShowsSomethingAndIsBuiltAfreshEachTime)
     }
     view.selectPage(SettingsPage::files);
     QPointer<QWidget> first = view.currentPage()->findChild<QWidget*>("test-files-page");
-    view.selectPage(SettingsPage::files); // clicking the selected row again
-    EXPECT_TRUE(first.isNull());
-    EXPECT_EQ(filesBuilt, 3);
+    view.selectPage(SettingsPage::files); // clicking the selected row again keeps the page
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(filesBuilt, 2);
 
     view.selectPage(std::nullopt); // no selection shows the settings page, with no row highlighted
     for (SettingsPage page : SettingsPages::allCases()) {

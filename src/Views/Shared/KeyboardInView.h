@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+// Every scrolling area of the program keeps the control with the keyboard in view: when the focus
+// moves by a key (Tab, Shift+Tab, an arrow, a control handing it on) into or inside an area, the
+// area scrolls to it, the innermost first. The toolkit's own scrolling follows only Tab presses the
+// area itself sees, not the keyboard arriving from outside it (a sidebar, a sheet's buttons).
+// A click scrolls nothing: the control is where the pointer is.
+namespace KeyboardInView {
+
+// From now on, for every scrolling area in every window.
+void installApplicationWide();
+
+// Scrolls each scrolling area around `control` until it is in view.
+void bringIntoView(QWidget* control);
+
+} // namespace KeyboardInView
