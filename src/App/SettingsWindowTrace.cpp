@@ -64,6 +64,7 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "stepCard",
                                        "settings-sidebar-scheduling",
                                        "call-word-field-calendar",
+                                       "callWordRemove-m",
                                        "scheduling-save",
                                        "templateEditor"};
 
@@ -73,6 +74,33 @@ const char* const kTracedControls[] = {"settings-hot-key",
 bool settingsTraceFocusShown(QWidget* focus)
 {
     return FocusRing::focusVisible(focus);
+}
+
+// Where the control with the keyboard lies on its page (in the page's own coordinates, the same
+// however far the page or a pane of it is scrolled), so that a walk can tell whether Tab follows the
+// order on screen.
+void logFocusPlace(SettingsView* view, QWidget* focus)
+{
+    QWidget* page = view->currentPage();
+    if (auto* area = qobject_cast<QScrollArea*>(page); area && area->widget()) {
+        page = area->widget();
+    }
+    if (!page || !page->isAncestorOf(focus)) {
+        return;
+    }
+    // As if every scrolling area on the way were scrolled to its start.
+    QPoint at;
+    for (QWidget* each = focus; each && each != page; each = each->parentWidget()) {
+        QWidget* holder = each->parentWidget();
+        auto* area = holder ? qobject_cast<QScrollArea*>(holder->parentWidget()) : nullptr;
+        at += area && area->widget() == each ? QPoint() : each->pos();
+    }
+    qInfo().noquote() << QStringLiteral("Quorlin: settings focused control %1 lies at %2,%3 %4x%5")
+                             .arg(focus->objectName().isEmpty() ? QStringLiteral("-") : focus->objectName())
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(focus->width())
+                             .arg(focus->height());
 }
 
 QString oneLine(QString text)
@@ -157,6 +185,7 @@ void logControls(SettingsWindowController& window)
                                       QString::fromLatin1(focus->metaObject()->className()),
                                       settingsTraceFocusShown(focus) ? QStringLiteral("shown")
                                                                      : QStringLiteral("hidden"));
+        logFocusPlace(window.view(), focus);
     }
     // A sheet or a question over the window holds controls of its own.
     QWidget* modal = QApplication::activeModalWidget();
