@@ -64,7 +64,7 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "stepCard",
                                        "settings-sidebar-scheduling",
                                        "call-word-field-calendar",
-                                       "callWordRemove-m",
+                                       "callWordRemove-t",
                                        "scheduling-save",
                                        "templateEditor"};
 
@@ -88,19 +88,24 @@ void logFocusPlace(SettingsView* view, QWidget* focus)
     if (!page || !page->isAncestorOf(focus)) {
         return;
     }
-    // As if every scrolling area on the way were scrolled to its start.
+    // As if every scrolling area on the way were scrolled to its start; and in which of them (a
+    // place in one scrolling area says nothing of the order against a control fixed beside it).
     QPoint at;
+    const QScrollArea* part = nullptr;
     for (QWidget* each = focus; each && each != page; each = each->parentWidget()) {
         QWidget* holder = each->parentWidget();
         auto* area = holder ? qobject_cast<QScrollArea*>(holder->parentWidget()) : nullptr;
-        at += area && area->widget() == each ? QPoint() : each->pos();
+        const bool scrolled = area && area->widget() == each;
+        at += scrolled ? QPoint() : each->pos();
+        part = scrolled && !part ? area : part;
     }
-    qInfo().noquote() << QStringLiteral("Quorlin: settings focused control %1 lies at %2,%3 %4x%5")
+    qInfo().noquote() << QStringLiteral("Quorlin: settings focused control %1 lies at %2,%3 %4x%5 in %6")
                              .arg(focus->objectName().isEmpty() ? QStringLiteral("-") : focus->objectName())
                              .arg(at.x())
                              .arg(at.y())
                              .arg(focus->width())
-                             .arg(focus->height());
+                             .arg(focus->height())
+                             .arg(part ? QString::number(quintptr(part), 16) : QStringLiteral("page"));
 }
 
 QString oneLine(QString text)

@@ -155,7 +155,7 @@ protected:
                 m_x.display(),
                 QStringLiteral("%1/focus-%2-%3.png").arg(e2e::screenshotsFolder(), name, language)));
         };
-        ASSERT_TRUE(tabTo(quorlin, "- QToolButton").endsWith(" shown"));
+        ASSERT_TRUE(tabTo(quorlin, "settings-rule-").endsWith(" shown"));
         picture("tool-button");
         ASSERT_TRUE(key("shift+Tab"));
         // From the sidebar into a page scrolled down: the page scrolls to the control.
@@ -177,13 +177,15 @@ protected:
     }
 
     // Walks Tab from the sidebar's row through the page back to the row, and gives each step that
-    // goes against the order on screen, as "<control> at <place> after <control> at <place>".
+    // goes against the order on screen, as "<control> at <place> after <control> at <place>". Places
+    // are compared within one scrolling part: a bar fixed below a scrolling area is seen after it.
     QStringList stepsAgainstTheOrderSeen(RunningQuorlin& quorlin, const QString& row)
     {
-        static const QRegularExpression placeLine(
-            QStringLiteral("settings focused control (\\S+) lies at (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
+        static const QRegularExpression placeLine(QStringLiteral(
+            "settings focused control (\\S+) lies at (-?\\d+),(-?\\d+) (\\d+)x(\\d+) in (\\S+)"));
         QStringList wrong;
         std::optional<std::pair<QString, QRect>> previous;
+        QString previousPart;
         for (int press = 0; press < 60; ++press) {
             const qsizetype from = quorlin.output().size();
             const QString stop = pressAndReadFocus(quorlin, QStringLiteral("Tab"));
@@ -206,7 +208,8 @@ protected:
                               match.captured(5).toInt());
             // A pane to the right is entered from its top, above the control before.
             const bool paneBeside = previous && place.left() >= previous->second.right();
-            if (previous && !paneBeside && !TabReadingOrder::follows(previous->second, place)) {
+            if (previous && !paneBeside && match.captured(6) == previousPart &&
+                !TabReadingOrder::follows(previous->second, place)) {
                 const auto said = [](const QString& control, const QRect& at) {
                     return QStringLiteral("%1 at %2,%3").arg(control).arg(at.x()).arg(at.y());
                 };
@@ -214,6 +217,7 @@ protected:
                              said(previous->first, previous->second);
             }
             previous = std::pair(name, place);
+            previousPart = match.captured(6);
         }
         ADD_FAILURE() << "Tab never came back to " << row.toStdString();
         return wrong;
@@ -469,9 +473,13 @@ TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedByAClickLeavesTheKeyboardInItsF
     ASSERT_TRUE(quorlin.clickControl("settings-sidebar-scheduling"));
     ASSERT_TRUE(quorlin.waitForText("settings page scheduling focus settings-sidebar-scheduling"))
         << quorlin.output().right(3000).toStdString();
+    // The reminders' words may lie below the page's first view: the keyboard brings them into it.
     qsizetype from = quorlin.output().size();
-    ASSERT_TRUE(quorlin.clickControl("callWordRemove-m")) << quorlin.output().right(3000).toStdString();
-    EXPECT_TRUE(waitForTextFrom(quorlin, "settings focus call-word-field-note QLineEdit shown", from))
+    ASSERT_TRUE(tabTo(quorlin, "callWordRemove-r ").endsWith(" shown"));
+    const qsizetype seen = from;
+    from = quorlin.output().size();
+    ASSERT_TRUE(quorlin.clickControl("callWordRemove-t", seen)) << quorlin.output().right(3000).toStdString();
+    EXPECT_TRUE(waitForTextFrom(quorlin, "settings focus call-word-field-reminder QLineEdit shown", from))
         << quorlin.output().mid(from).toStdString();
     QThread::msleep(200);
     e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/call-word-removed-by-click-focus-ja.png");
@@ -481,7 +489,7 @@ TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedByAClickLeavesTheKeyboardInItsF
     QThread::msleep(500);
     EXPECT_FALSE(quorlin.output().mid(from).contains("settings focus "))
         << quorlin.output().mid(from).toStdString();
-    EXPECT_TRUE(pressAndReadFocus(quorlin, "shift+Tab").startsWith("callWordRemove-n QPushButton shown"))
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "shift+Tab").startsWith("callWordRemove-todo QPushButton shown"))
         << quorlin.output().right(3000).toStdString();
 }
 

@@ -148,7 +148,7 @@ void FocusHandover::handOver()
     // as often as not, and without the ring the user would not know where the next key goes. (A
     // reason of Tab or a shortcut would show it too, but a field would then select its whole text,
     // for the next key to replace.)
-    if (m_name.isEmpty() || next->objectName() != m_name) {
+    if (m_name.isEmpty() || next != namesake()) {
         next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     }
     next->setFocus(Qt::OtherFocusReason);
@@ -276,11 +276,21 @@ void FocusHandover::putInTabOrderBefore(QWidget* next, const QList<QWidget*>& co
         return;
     }
     // The control before `next` that the toolkit can order against (one that takes the keyboard).
+    // Not past the window, where the ring goes round from the window's last control to its first.
     QWidget* before = next->previousInFocusChain();
-    while (before != next && (before->focusPolicy() == Qt::NoFocus || controls.contains(before))) {
+    while (before != next && before != next->window() &&
+           (before->focusPolicy() == Qt::NoFocus || controls.contains(before))) {
         before = before->previousInFocusChain();
     }
     if (before == next) {
+        return;
+    }
+    if (before == next->window()) {
+        // Nothing before `next` takes the keyboard (a view still being built): `next` goes after them.
+        for (qsizetype i = 1; i < controls.size(); ++i) {
+            QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
+        }
+        QWidget::setTabOrder(controls.last(), next);
         return;
     }
     for (QWidget* control : controls) {

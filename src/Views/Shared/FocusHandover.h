@@ -17,8 +17,9 @@
 // A change made with the pointer (a click on a row's remove button) is not a walk down the list: the
 // next row's button would be a trap for the next key, so the fallback given (a field of the same
 // section, a control where a key does no harm) comes before the name and the place then.
-// When the keyboard lands on a control of another name than the one it was on, the ring is shown
-// around it, however the change was made: the user must see where the next key goes.
+// When the keyboard lands elsewhere than on the same control made again (the only one of its name),
+// the ring is shown around it, however the change was made: the user must see where the next key
+// goes.
 //
 // Retired widgets stay on screen, out of their layout, until the hand-over, so the keyboard never
 // passes through the Tab chain on its way; they are hidden and deleted when this goes.

@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -161,8 +162,12 @@ TEST_F(PlainTextCandidateTest, TheKeyboardFollowsTheRuleItsArrowMoved)
     section.window()->setAttribute(Qt::WA_KeyboardFocusChange);
     const auto arrow = [&](qsizetype row, bool down) {
         const QString id = store.fallbackRules().at(row).id.toString(QUuid::WithoutBraces);
-        return section.findChild<QToolButton*>(
+        // The rows made before stay, hidden, until the next turn of the event loop.
+        const QList<QToolButton*> named = section.findChildren<QToolButton*>(
             (down ? QStringLiteral("settings-rule-down-") : QStringLiteral("settings-rule-up-")) + id);
+        const auto shown =
+            std::find_if(named.cbegin(), named.cend(), [](QToolButton* each) { return each->isVisible(); });
+        return shown == named.cend() ? nullptr : *shown;
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
