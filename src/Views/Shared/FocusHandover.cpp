@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QEvent>
@@ -60,6 +61,29 @@ protected:
 
 private:
     bool m_pointer = false;
+};
+
+// Runs an action once, when the widget it watches is next shown.
+class FocusHandoverOnShow : public QObject {
+public:
+    FocusHandoverOnShow(QWidget* widget, std::function<void()> act) : QObject(widget), m_act(std::move(act))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && m_act) {
+            const std::function<void()> act = std::exchange(m_act, nullptr);
+            deleteLater();
+            act();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_act;
 };
 
 } // namespace
@@ -286,11 +310,19 @@ void FocusHandover::putInTabOrderBefore(QWidget* next, const QList<QWidget*>& co
         return;
     }
     if (before == next->window()) {
-        // Nothing before `next` takes the keyboard (a view still being built): `next` goes after them.
-        for (qsizetype i = 1; i < controls.size(); ++i) {
-            QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
-        }
-        QWidget::setTabOrder(controls.last(), next);
+        // Nothing before `next` takes the keyboard in its window: a view still being built, on its
+        // own. The Tab ring there has no place before `next` other than after the last control; the
+        // order is made once `next` shows, in the window it was put in meanwhile.
+        QList<QPointer<QWidget>> kept(controls.cbegin(), controls.cend());
+        new FocusHandoverOnShow(next, [next, kept] {
+            QList<QWidget*> alive;
+            for (const QPointer<QWidget>& each : kept) {
+                if (each) {
+                    alive.append(each);
+                }
+            }
+            putInTabOrderBefore(next, alive);
+        });
         return;
     }
     for (QWidget* control : controls) {
