@@ -441,19 +441,19 @@ TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedFromTheKeyboardLeavesItOnThePag
     ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
     ASSERT_TRUE(pressAndReadFocus(quorlin, "Home").startsWith("settings-sidebar-scheduling "));
 
-    // The first × is the reminders' first word's: the next word's × takes the keyboard.
+    // The first × is the calendar's only word's: its field takes the keyboard.
     const QString first = tabTo(quorlin, "callWordRemove-");
-    ASSERT_TRUE(first.startsWith("callWordRemove-r QPushButton shown")) << first.toStdString();
+    ASSERT_TRUE(first.startsWith("callWordRemove-c QPushButton shown")) << first.toStdString();
     QThread::msleep(200);
     e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/call-word-remove-focus-ja.png");
-    const QString next = pressAndReadFocus(quorlin, "space");
-    EXPECT_TRUE(next.startsWith("callWordRemove-t QPushButton shown")) << next.toStdString();
-
-    // The calendar's only word: its field takes the keyboard.
-    ASSERT_TRUE(tabTo(quorlin, "callWordRemove-c ").endsWith(" shown"))
-        << quorlin.output().right(3000).toStdString();
     const QString field = pressAndReadFocus(quorlin, "space");
     EXPECT_TRUE(field.startsWith("call-word-field-calendar QLineEdit shown")) << field.toStdString();
+
+    // The reminders' first word: the next word's × takes the keyboard.
+    ASSERT_TRUE(tabTo(quorlin, "callWordRemove-r ").endsWith(" shown"))
+        << quorlin.output().right(3000).toStdString();
+    const QString next = pressAndReadFocus(quorlin, "space");
+    EXPECT_TRUE(next.startsWith("callWordRemove-t QPushButton shown")) << next.toStdString();
 
     const qsizetype from = quorlin.output().size();
     ASSERT_TRUE(key("Down"));
