@@ -64,6 +64,7 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "stepCard",
                                        "settings-sidebar-scheduling",
                                        "call-word-field-calendar",
+                                       "callWordRemove-t",
                                        "scheduling-save",
                                        "templateEditor"};
 
@@ -73,6 +74,38 @@ const char* const kTracedControls[] = {"settings-hot-key",
 bool settingsTraceFocusShown(QWidget* focus)
 {
     return FocusRing::focusVisible(focus);
+}
+
+// Where the control with the keyboard lies on its page (in the page's own coordinates, the same
+// however far the page or a pane of it is scrolled), so that a walk can tell whether Tab follows the
+// order on screen.
+void logFocusPlace(SettingsView* view, QWidget* focus)
+{
+    QWidget* page = view->currentPage();
+    if (auto* area = qobject_cast<QScrollArea*>(page); area && area->widget()) {
+        page = area->widget();
+    }
+    if (!page || !page->isAncestorOf(focus)) {
+        return;
+    }
+    // As if every scrolling area on the way were scrolled to its start; and in which of them (a
+    // place in one scrolling area says nothing of the order against a control fixed beside it).
+    QPoint at;
+    const QScrollArea* part = nullptr;
+    for (QWidget* each = focus; each && each != page; each = each->parentWidget()) {
+        QWidget* holder = each->parentWidget();
+        auto* area = holder ? qobject_cast<QScrollArea*>(holder->parentWidget()) : nullptr;
+        const bool scrolled = area && area->widget() == each;
+        at += scrolled ? QPoint() : each->pos();
+        part = scrolled && !part ? area : part;
+    }
+    qInfo().noquote() << QStringLiteral("Quorlin: settings focused control %1 lies at %2,%3 %4x%5 in %6")
+                             .arg(focus->objectName().isEmpty() ? QStringLiteral("-") : focus->objectName())
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(focus->width())
+                             .arg(focus->height())
+                             .arg(part ? QString::number(quintptr(part), 16) : QStringLiteral("page"));
 }
 
 QString oneLine(QString text)
@@ -134,7 +167,7 @@ void logImportReview()
 // the keyboard moves (the window merely losing and taking back the keyboard moves nothing), so that
 // a walk reads one line per key. Then where on the screen it can be seen, for a test judging its
 // ring from a picture of the screen.
-void settingsTraceLogFocus(QWidget* view)
+void settingsTraceLogFocus(SettingsView* view)
 {
     QWidget* focus = QApplication::focusWidget();
     static QPointer<const QWidget> focusSaid;
@@ -160,13 +193,14 @@ void settingsTraceLogFocus(QWidget* view)
                              .arg(seen.y())
                              .arg(seen.width())
                              .arg(seen.height());
+    logFocusPlace(view, focus);
 }
 
 // Says where the keyboard went as soon as the window has painted it there, rather than after the
 // pause the other lines wait for: the window's next paint after the focus moved.
 class SettingsTraceFocusPainted : public QObject {
 public:
-    explicit SettingsTraceFocusPainted(QWidget* view) : QObject(view), m_view(view)
+    explicit SettingsTraceFocusPainted(SettingsView* view) : QObject(view), m_view(view)
     {
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { watch(now); });
     }
@@ -200,7 +234,7 @@ private:
         m_waiting = true;
     }
 
-    QWidget* m_view;
+    SettingsView* m_view;
     QPointer<QWidget> m_window;
     bool m_waiting = false;
 };
@@ -217,7 +251,7 @@ void logControls(SettingsWindowController& window)
                                                                 : QStringLiteral("none"),
                                   focus && view->isAncestorOf(focus) ? focus->objectName()
                                                                      : QStringLiteral("-"));
-    settingsTraceLogFocus(view);
+    settingsTraceLogFocus(window.view());
     // A sheet or a question over the window holds controls of its own.
     QWidget* modal = QApplication::activeModalWidget();
     for (const char* name : kTracedControls) {

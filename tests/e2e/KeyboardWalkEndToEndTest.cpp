@@ -1,6 +1,7 @@
 #include "Support/RingPixels.h"
 #include "Support/RunningQuorlin.h"
 #include "Support/StoredCommand.h"
+#include "Support/TabReadingOrder.h"
 #include "Support/TemporaryHome.h"
 #include "Support/X11Desktop.h"
 #include "Support/X11TestClient.h"
@@ -9,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QRect>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -227,7 +230,7 @@ protected:
                 m_x.display(),
                 QStringLiteral("%1/focus-%2-%3.png").arg(e2e::screenshotsFolder(), name, language)));
         };
-        ASSERT_TRUE(tabTo(quorlin, "- QToolButton").endsWith(" shown"));
+        ASSERT_TRUE(tabTo(quorlin, "settings-rule-").endsWith(" shown"));
         picture("tool-button");
         ASSERT_TRUE(key("shift+Tab"));
         // From the sidebar into a page scrolled down: the page scrolls to the control.
@@ -246,6 +249,53 @@ protected:
         ASSERT_TRUE(quorlin.waitForText("settings page scheduling focus settings-sidebar-scheduling"));
         ASSERT_TRUE(tabTo(quorlin, "callWordRemove-").endsWith(" shown"));
         picture("call-word-remove");
+    }
+
+    // Walks Tab from the sidebar's row through the page back to the row, and gives each step that
+    // goes against the order on screen, as "<control> at <place> after <control> at <place>". Places
+    // are compared within one scrolling part: a bar fixed below a scrolling area is seen after it.
+    QStringList stepsAgainstTheOrderSeen(RunningQuorlin& quorlin, const QString& row)
+    {
+        static const QRegularExpression placeLine(QStringLiteral(
+            "settings focused control (\\S+) lies at (-?\\d+),(-?\\d+) (\\d+)x(\\d+) in (\\S+)"));
+        QStringList wrong;
+        std::optional<std::pair<QString, QRect>> previous;
+        QString previousPart;
+        for (int press = 0; press < 60; ++press) {
+            const qsizetype from = quorlin.output().size();
+            const QString stop = pressAndReadFocus(quorlin, QStringLiteral("Tab"));
+            if (stop.isEmpty() || stop.startsWith(row + ' ')) {
+                return wrong;
+            }
+            const QString name = stop.section(' ', 0, 0);
+            QRegularExpressionMatch match;
+            waitUntil(
+                [&] {
+                    match = placeLine.match(quorlin.output(), from);
+                    quorlin.waitForLine([](const QString&) { return false; }, 50);
+                    return match.hasMatch();
+                },
+                3000);
+            if (!match.hasMatch() || match.captured(1) != name) {
+                continue; // outside the page: the save bar of a page that scrolls
+            }
+            const QRect place(match.captured(2).toInt(), match.captured(3).toInt(), match.captured(4).toInt(),
+                              match.captured(5).toInt());
+            // A pane to the right is entered from its top, above the control before.
+            const bool paneBeside = previous && place.left() >= previous->second.right();
+            if (previous && !paneBeside && match.captured(6) == previousPart &&
+                !TabReadingOrder::follows(previous->second, place)) {
+                const auto said = [](const QString& control, const QRect& at) {
+                    return QStringLiteral("%1 at %2,%3").arg(control).arg(at.x()).arg(at.y());
+                };
+                wrong << said(name, place) + QStringLiteral(" after ") +
+                             said(previous->first, previous->second);
+            }
+            previous = std::pair(name, place);
+            previousPart = match.captured(6);
+        }
+        ADD_FAILURE() << "Tab never came back to " << row.toStdString();
+        return wrong;
     }
 
     bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
@@ -459,33 +509,85 @@ TEST_F(KeyboardWalkEndToEndTest, APageBuiltAgainUnderTheKeyboardKeepsIt)
     })) << quorlin.output().right(3000).toStdString();
 }
 
-// Removing a call word with its × from the keyboard leaves the keyboard on the next word's ×: the
-// arrows then do nothing to the page, rather than carrying the unsaved edit off to another page.
+// Removing a call word with its × from the keyboard leaves the keyboard on the next word's ×, and on
+// the section's field when it was the only word: the arrows then do nothing to the page, rather than
+// carrying the unsaved edit off to another page, and Space removes no word of another section.
 TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedFromTheKeyboardLeavesItOnThePage)
 {
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
     ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
     ASSERT_TRUE(pressAndReadFocus(quorlin, "Home").startsWith("settings-sidebar-scheduling "));
 
+    // The first × is the calendar's only word's: its field takes the keyboard.
     const QString first = tabTo(quorlin, "callWordRemove-");
-    ASSERT_TRUE(first.endsWith(" shown")) << quorlin.output().right(3000).toStdString();
+    ASSERT_TRUE(first.startsWith("callWordRemove-c QPushButton shown")) << first.toStdString();
     QThread::msleep(200);
     e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/call-word-remove-focus-ja.png");
-    // The next word's ×, or the field below when it was the only word.
+    const QString field = pressAndReadFocus(quorlin, "space");
+    EXPECT_TRUE(field.startsWith("call-word-field-calendar QLineEdit shown")) << field.toStdString();
+
+    // The reminders' first word: the next word's × takes the keyboard.
+    ASSERT_TRUE(tabTo(quorlin, "callWordRemove-r ").endsWith(" shown"))
+        << quorlin.output().right(3000).toStdString();
     const QString next = pressAndReadFocus(quorlin, "space");
-    EXPECT_TRUE(next.startsWith("callWordRemove-") || next.startsWith("call-word-field-"))
-        << next.toStdString();
-    EXPECT_NE(next.section(' ', 0, 0), first.section(' ', 0, 0));
-    EXPECT_TRUE(next.endsWith(" shown")) << next.toStdString();
+    EXPECT_TRUE(next.startsWith("callWordRemove-t QPushButton shown")) << next.toStdString();
 
     const qsizetype from = quorlin.output().size();
     ASSERT_TRUE(key("Down"));
     QThread::msleep(800);
     EXPECT_FALSE(quorlin.output().mid(from).contains("settings page applications"))
         << quorlin.output().mid(from).toStdString();
-    EXPECT_TRUE(quorlin.output().mid(from).isEmpty() ||
-                quorlin.output().mid(from).contains("settings page scheduling"))
+    EXPECT_FALSE(quorlin.output().mid(from).contains("settings focus "))
         << quorlin.output().mid(from).toStdString();
+}
+
+// Removing a call word with a click leaves the keyboard in the section's field, its ring shown: the
+// next key types there rather than pressing the next word's ×.
+TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedByAClickLeavesTheKeyboardInItsField)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.clickControl("settings-sidebar-scheduling"));
+    ASSERT_TRUE(quorlin.waitForText("settings page scheduling focus settings-sidebar-scheduling"))
+        << quorlin.output().right(3000).toStdString();
+    // The reminders' words may lie below the page's first view: the keyboard brings them into it.
+    qsizetype from = quorlin.output().size();
+    ASSERT_TRUE(tabTo(quorlin, "callWordRemove-r ").endsWith(" shown"));
+    const qsizetype seen = from;
+    from = quorlin.output().size();
+    ASSERT_TRUE(quorlin.clickControl("callWordRemove-t", seen)) << quorlin.output().right(3000).toStdString();
+    EXPECT_TRUE(waitForTextFrom(quorlin, "settings focus call-word-field-reminder QLineEdit shown", from))
+        << quorlin.output().mid(from).toStdString();
+    QThread::msleep(200);
+    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/call-word-removed-by-click-focus-ja.png");
+    // Space goes into the field; the word before it is still there, its × just before the field.
+    from = quorlin.output().size();
+    ASSERT_TRUE(key("space"));
+    QThread::msleep(500);
+    EXPECT_FALSE(quorlin.output().mid(from).contains("settings focus "))
+        << quorlin.output().mid(from).toStdString();
+    EXPECT_TRUE(pressAndReadFocus(quorlin, "shift+Tab").startsWith("callWordRemove-todo QPushButton shown"))
+        << quorlin.output().right(3000).toStdString();
+}
+
+// On each page's first opening, Tab goes through the controls in the order they are seen: down the
+// page and along a line from left to right, into the pane beside only from its top.
+TEST_F(KeyboardWalkEndToEndTest, TabFollowsTheOrderOnScreenOnEachPagesFirstOpening)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+    const QStringList pages = {"settings", "guide",   "dock",     "dashboard",    "files",
+                               "commands", "hotkeys", "websites", "applications", "scheduling"};
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        const QString row = QStringLiteral("settings-sidebar-") + page;
+        if (page != pages.first()) {
+            ASSERT_TRUE(pressAndReadFocus(quorlin, QStringLiteral("Up")).startsWith(row + ' '))
+                << quorlin.output().right(3000).toStdString();
+        }
+        const QStringList wrong = stepsAgainstTheOrderSeen(quorlin, row);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+    }
 }
 
 // A click on a sidebar row takes the keyboard there: the arrows go on from the row clicked.

@@ -105,6 +105,9 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
     row->addLayout(buttons);
     m_up->setEnabled(index > 0);
     m_down->setEnabled(index < count - 1);
+    // Named for the step, so that the keyboard follows the step it moved to the card built anew.
+    m_up->setObjectName(QStringLiteral("step-up-") + step.id.toString(QUuid::WithoutBraces));
+    m_down->setObjectName(QStringLiteral("step-down-") + step.id.toString(QUuid::WithoutBraces));
     m_duplicate->setEnabled(count < WorkflowBuilderDraft::maximumSteps);
     const QUuid id = step.id;
     WorkflowBuilderSession* owner = &session;

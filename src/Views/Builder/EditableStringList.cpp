@@ -72,6 +72,7 @@ void EditableStringList::rebuild()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(4);
         auto* field = new QLineEdit(m_values[i]);
+        field->setObjectName(QStringLiteral("string-list-field"));
         field->setPlaceholderText(m_placeholder);
         field->setClearButtonEnabled(false);
         connect(field, &QLineEdit::textEdited, this, [this, field](const QString& text) {
@@ -83,6 +84,7 @@ void EditableStringList::rebuild()
         });
         line->addWidget(field, 1);
         auto* remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("string-list-remove"));
         // Secondary, as the other rows' remove buttons: the theme's close symbol is a heavy black cross.
         remove->setIcon(
             SymbolIcons::tinted(QStringLiteral("xmark"), remove->palette().color(QPalette::PlaceholderText)));

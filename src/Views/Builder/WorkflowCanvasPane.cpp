@@ -224,6 +224,7 @@ void WorkflowCanvasPane::rebuild()
     for (int i = 0; i < draft->steps.size(); ++i) {
         auto* card = new BuilderStepCard(m_session, draft->steps[i], i, m_icons, m_flow);
         card->setMaximumWidth(620);
+        handover.followMovedRow(card->moveUpButton(), card->moveDownButton());
         column->addWidget(card);
         column->addWidget(new BuilderInsertionPoint(m_session, i + 1, m_flow));
     }

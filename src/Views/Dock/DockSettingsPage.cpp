@@ -367,6 +367,10 @@ void DockSettingsPage::renderManual()
     m_manualEmpty->setVisible(rows.isEmpty());
     m_manualList->setVisible(!rows.isEmpty());
     const int scroll = m_manualList->verticalScrollBar() ? m_manualList->verticalScrollBar()->value() : 0;
+    // A removed row's button hands the keyboard to the next row's, or to the list itself (where a
+    // key only moves the current row) when none is left or the row went by a click.
+    FocusHandover handover(m_manualList);
+    handover.setFallback(m_manualList);
     m_manualList->clear();
     for (int i = 0; i < rows.size(); ++i) {
         auto* item = new QListWidgetItem(m_manualList);
@@ -461,6 +465,7 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
         }
     }
     auto* remove = new QToolButton(widget);
+    remove->setObjectName(QStringLiteral("dock-manual-remove"));
     remove->setAutoRaise(true);
     remove->setFixedSize(28, 28);
     remove->setIcon(SymbolIcons::tinted(QStringLiteral("minus.circle"), secondaryColor(this)));

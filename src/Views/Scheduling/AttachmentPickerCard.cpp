@@ -91,6 +91,7 @@ void AttachmentPickerCard::rebuild()
         name->setTextFormat(Qt::PlainText);
         name->setToolTip(url.toDisplayString(QUrl::PreferLocalFile));
         auto* remove = new QPushButton(schedulingText(SchedulingText::removeAttachment, m_language));
+        remove->setObjectName(QStringLiteral("attachment-remove"));
         remove->setFlat(true);
         remove->setCursor(Qt::PointingHandCursor);
         remove->setIcon(SymbolIcons::tinted(QStringLiteral("xmark"), secondary));

@@ -7,6 +7,7 @@
 #include "Services/WebsiteStore.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsWidgets.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
 
 #include <QHBoxLayout>
@@ -62,6 +63,11 @@ CandidateOrderSection::CandidateOrderSection(AppSettings& settings, UsageStore& 
     content->addWidget(SettingsWidgets::caption(settingsText(SettingsText::learningCaption, language)));
     auto* block = new QWidget;
     block->setObjectName(QStringLiteral("settings-exclusions"));
+    // A restored row's button leaves the keyboard on the list itself when no row is left or the row
+    // went by a click: the controls around it switch learning off or forget it, which a stray key
+    // must not do. The list is no Tab stop of its own.
+    block->setFocusPolicy(Qt::ClickFocus);
+    FocusRing::installOn(block);
     m_exclusions = new QVBoxLayout(block);
     m_exclusions->setContentsMargins(0, 0, 0, 0);
     m_exclusions->setSpacing(10);
@@ -69,6 +75,7 @@ CandidateOrderSection::CandidateOrderSection(AppSettings& settings, UsageStore& 
     auto* resetRow = new QHBoxLayout;
     resetRow->addStretch(1);
     auto* reset = new QuorlinSecondaryButton(settingsText(SettingsText::resetLearning, language), true);
+    m_reset = reset;
     reset->setObjectName(QStringLiteral("settings-reset-learning"));
     connect(reset, &QPushButton::clicked, this, [this] { m_usage.resetLearning(); });
     resetRow->addWidget(reset);
@@ -85,6 +92,8 @@ CandidateOrderSection::CandidateOrderSection(AppSettings& settings, UsageStore& 
 void CandidateOrderSection::rebuildExclusions()
 {
     FocusHandover handover(m_exclusions->parentWidget());
+    handover.setFallback(m_exclusions->parentWidget());
+    handover.setTabOrderBefore(m_reset);
     handover.retire(m_exclusions);
     const AppLanguage language = m_settings.appLanguage();
     m_exclusions->addWidget(SettingsWidgets::divider());
@@ -124,6 +133,7 @@ void CandidateOrderSection::rebuildExclusions()
             line->addStretch(1);
             auto* restore =
                 new QuorlinSecondaryButton(settingsText(SettingsText::restore, language), false, row);
+            restore->setObjectName(QStringLiteral("settings-exclusion-restore"));
             restore->setAccessibleName(settingsText(SettingsText::restoreLabel, language, {label.title}));
             const QString id = label.candidateID;
             connect(restore, &QPushButton::clicked, this, [this, id] { m_usage.restoreRecommendation(id); });

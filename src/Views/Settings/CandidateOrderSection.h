@@ -43,4 +43,5 @@ private:
     WebsiteStore* m_websites;
     ApplicationName m_applicationName;
     QVBoxLayout* m_exclusions;
+    QWidget* m_reset;
 };

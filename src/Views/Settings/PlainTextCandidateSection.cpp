@@ -108,6 +108,7 @@ PlainTextCandidateSection::PlainTextCandidateSection(AppSettings& settings, Quic
     form->setLabelAlignment(Qt::AlignLeft);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     auto* web = new QComboBox;
+    m_web = web;
     web->setObjectName(QStringLiteral("settings-web-search-service"));
     for (SearchEngine engine : SearchEngines::allCases()) {
         web->addItem(SearchEngines::displayName(engine), toRaw(engine));
@@ -148,7 +149,11 @@ PlainTextCandidateSection::PlainTextCandidateSection(AppSettings& settings, Quic
 
 void PlainTextCandidateSection::rebuildRules()
 {
+    // The rows are made after the service choices below them: they go before those in the Tab order,
+    // where they are seen. Each control is named for its rule, so that the keyboard stays with
+    // the rule, which an arrow moves to another row.
     FocusHandover handover(m_rules->parentWidget());
+    handover.setTabOrderBefore(m_web);
     handover.retire(m_rules);
     const AppLanguage language = m_settings.appLanguage();
     const QList<QuickCommandRule> rules = m_store.fallbackRules();
@@ -176,12 +181,17 @@ void PlainTextCandidateSection::rebuildRules()
                                  settingsText(SettingsText::moveDown, language), i + 1 < rules.size(), row);
         connect(down, &QToolButton::clicked, this, [this, i] { m_store.moveFallback(i, i + 1); });
         line->addWidget(down);
+        const QString id = rule.id.toString(QUuid::WithoutBraces);
+        up->setObjectName(QStringLiteral("settings-rule-up-") + id);
+        down->setObjectName(QStringLiteral("settings-rule-down-") + id);
+        handover.followMovedRow(up, down);
         auto* enabled = new QCheckBox(row);
+        enabled->setObjectName(QStringLiteral("settings-rule-shown-") + id);
         enabled->setChecked(rule.isEnabled);
         enabled->setToolTip(settingsText(SettingsText::showRuleHelp, language));
         enabled->setAccessibleName(settingsText(SettingsText::showRule, language));
-        const QUuid id = rule.id;
-        connect(enabled, &QCheckBox::toggled, this, [this, id](bool on) { m_store.setEnabled(id, on); });
+        connect(enabled, &QCheckBox::toggled, this,
+                [this, ruleId = rule.id](bool on) { m_store.setEnabled(ruleId, on); });
         line->addWidget(enabled);
         m_rules->addWidget(row);
         if (i + 1 < rules.size()) {

@@ -27,4 +27,5 @@ private:
     AppSettings& m_settings;
     QuickCommandStore& m_store;
     QVBoxLayout* m_rules;
+    QWidget* m_web;
 };

@@ -65,9 +65,10 @@ SearchSettingsPage::SearchSettingsPage(AppSettings& settings,
     m_scopes->setContentsMargins(0, 0, 0, 0);
     m_scopes->setSpacing(0);
     scopes->addWidget(scopeList);
-    auto* addScope = new QuorlinSecondaryButton(settingsText(SettingsText::addFolder, language));
-    connect(addScope, &QPushButton::clicked, this, [this] { addFolder(false); });
-    scopes->addWidget(addScope, 0, Qt::AlignLeft);
+    m_addScope = new QuorlinSecondaryButton(settingsText(SettingsText::addFolder, language));
+    m_addScope->setObjectName(QStringLiteral("settings-add-search-folder"));
+    connect(m_addScope, &QPushButton::clicked, this, [this] { addFolder(false); });
+    scopes->addWidget(m_addScope, 0, Qt::AlignLeft);
     scopes->addWidget(SettingsWidgets::divider());
     scopes->addWidget(SettingsWidgets::toggle(
         settingsText(SettingsText::includeFolders, language), settings.includeFoldersInSearch(),
@@ -91,9 +92,10 @@ SearchSettingsPage::SearchSettingsPage(AppSettings& settings,
     m_excluded->setSpacing(0);
     exclusion->addWidget(excludedList);
     auto* row = new QHBoxLayout;
-    auto* addExcluded = new QuorlinSecondaryButton(settingsText(SettingsText::addExcludedFolder, language));
-    connect(addExcluded, &QPushButton::clicked, this, [this] { addFolder(true); });
-    row->addWidget(addExcluded);
+    m_addExcluded = new QuorlinSecondaryButton(settingsText(SettingsText::addExcludedFolder, language));
+    m_addExcluded->setObjectName(QStringLiteral("settings-add-excluded-folder"));
+    connect(m_addExcluded, &QPushButton::clicked, this, [this] { addFolder(true); });
+    row->addWidget(m_addExcluded);
     m_extensions = new QLineEdit;
     m_extensions->setObjectName(QStringLiteral("settings-excluded-extensions"));
     m_extensions->setPlaceholderText(settingsText(SettingsText::extensionsPlaceholder, language));
@@ -140,7 +142,13 @@ void SearchSettingsPage::addFolder(bool excluded)
 
 void SearchSettingsPage::rebuildList(QVBoxLayout* list, bool excluded)
 {
+    // The rows are made after the button below them: they go before it in the Tab order, where they
+    // are seen. A removed row's button hands the keyboard to the next row's, or to that button (which
+    // only offers to choose a folder) when none is left or the row went by a click.
+    QPushButton* add = excluded ? m_addExcluded : m_addScope;
     FocusHandover handover(list->parentWidget());
+    handover.setFallback(add);
+    handover.setTabOrderBefore(add);
     handover.retire(list);
     const AppLanguage language = m_settings.appLanguage();
     const QStringList paths = excluded ? m_settings.excludedPaths() : m_settings.searchScopes();
@@ -171,6 +179,7 @@ void SearchSettingsPage::rebuildList(QVBoxLayout* list, bool excluded)
         label->setToolTip(shown);
         line->addWidget(label, 1);
         auto* remove = new QToolButton(row);
+        remove->setObjectName(QStringLiteral("settings-path-remove"));
         remove->setAutoRaise(true);
         QColor red = QColor::fromRgbF(0.85f, 0.2f, 0.2f, 0.82f);
         remove->setIcon(SymbolIcons::tinted(QStringLiteral("minus.circle"), red));

@@ -7,6 +7,7 @@
 
 class AppSettings;
 class QLineEdit;
+class QPushButton;
 class QVBoxLayout;
 
 // The "ファイルとフォルダ" page: file search on or off, the folders it looks in, whether folders
@@ -37,4 +38,6 @@ private:
     QVBoxLayout* m_scopes;
     QVBoxLayout* m_excluded;
     QLineEdit* m_extensions;
+    QPushButton* m_addScope;
+    QPushButton* m_addExcluded;
 };

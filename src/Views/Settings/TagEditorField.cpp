@@ -189,6 +189,7 @@ void TagEditorField::rebuildChips()
         label->setPalette(labelPalette);
         layout->addWidget(label);
         auto* remove = new QToolButton(chip);
+        remove->setObjectName(QStringLiteral("settings-tag-remove"));
         remove->setAutoRaise(true);
         remove->setIcon(SymbolIcons::tinted(QStringLiteral("xmark"), tint));
         remove->setIconSize(QSize(8, 8));

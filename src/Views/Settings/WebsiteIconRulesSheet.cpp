@@ -377,7 +377,10 @@ void WebsiteIconRulesSheet::refresh()
 void WebsiteIconRulesSheet::rebuildRows()
 {
     const RulesTexts t = rulesTexts(m_language);
+    // A deleted rule's button leaves the keyboard on the next rule's, or in the new rule's field when
+    // none is left or it went by a click.
     FocusHandover handover(m_rows->parentWidget());
+    handover.setFallback(m_newText);
     handover.retire(m_rows);
     m_ruleFields.clear();
     const QList<WebsiteIconRule> rules = listedRules();

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+
+#include <QApplication>
+#include <QEvent>
 
 namespace {
 
 // Whether `widget` is shown, or will be as soon as its layout shows it (a new control not yet on
-// screen), inside the shown `container`.
-bool focusHandoverWouldShow(const QWidget* widget, const QWidget* container)
+// screen), inside `container`; and the container shown, unless `unshown` (a page being built).
+bool focusHandoverWouldShow(const QWidget* widget, const QWidget* container, bool unshown = false)
 {
     const QWidget* each = widget;
     for (; each && each != container; each = each->parentWidget()) {
@@ -17,18 +21,83 @@ bool focusHandoverWouldShow(const QWidget* widget, const QWidget* container)
             return false;
         }
     }
-    return each == container && container->isVisible();
+    return each == container && (unshown || container->isVisible());
 }
+
+// Whether the user's last press was the pointer's (a click) rather than a key's: the toolkit tells
+// a handler of `clicked` neither.
+class FocusHandoverLastInput : public QObject {
+public:
+    static bool wasPointer()
+    {
+        static FocusHandoverLastInput* watch = [] {
+            auto* made = new FocusHandoverLastInput(qApp);
+            qApp->installEventFilter(made);
+            return made;
+        }();
+        return watch->m_pointer;
+    }
+
+protected:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            m_pointer = true;
+            break;
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+            m_pointer = false;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_pointer = false;
+};
+
+// Runs an action once, when the widget it watches is next shown.
+class FocusHandoverOnShow : public QObject {
+public:
+    FocusHandoverOnShow(QWidget* widget, std::function<void()> act) : QObject(widget), m_act(std::move(act))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && m_act) {
+            const std::function<void()> act = std::exchange(m_act, nullptr);
+            deleteLater();
+            act();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_act;
+};
 
 } // namespace
 
 FocusHandover::FocusHandover(QWidget* container) : m_container(container)
 {
     QWidget* focus = container ? container->window()->focusWidget() : nullptr;
+    // Asked even when the keyboard is elsewhere, so that the watch is in place before any click.
+    const bool byPointer = FocusHandoverLastInput::wasPointer();
     if (!focus || !container->isAncestorOf(focus)) {
         return;
     }
     m_hadFocus = true;
+    m_byPointer = byPointer;
     m_focused = focus;
     m_name = focus->objectName();
     m_place = tabStops().indexOf(focus);
@@ -99,7 +168,26 @@ void FocusHandover::handOver()
     for (QWidget* each : std::as_const(unshown)) {
         each->show();
     }
+    // The ring follows the keyboard's moves by key; here the keyboard moved by itself, after a click
+    // as often as not, and without the ring the user would not know where the next key goes. (A
+    // reason of Tab or a shortcut would show it too, but a field would then select its whole text,
+    // for the next key to replace.)
+    if (m_name.isEmpty() || next != namesake()) {
+        next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
     next->setFocus(Qt::OtherFocusReason);
+}
+
+void FocusHandover::followMovedRow(QWidget* up, QWidget* down)
+{
+    if (!up || !down || m_name.isEmpty()) {
+        return;
+    }
+    if (m_name == up->objectName()) {
+        m_successors = {up, down};
+    } else if (m_name == down->objectName()) {
+        m_successors = {down, up};
+    }
 }
 
 void FocusHandover::orderNewControls()
@@ -124,7 +212,7 @@ void FocusHandover::orderNewControls()
         }
     }
     QList<QWidget*> controls;
-    for (QWidget* stop : tabStops()) {
+    for (QWidget* stop : tabStops(true)) {
         if (stop != m_tabNext && std::any_of(rows.cbegin(), rows.cend(), [stop](const QWidget* row) {
                 return row == stop || row->isAncestorOf(stop);
             })) {
@@ -147,7 +235,14 @@ bool FocusHandover::canTake(const QWidget* widget) const
            focusHandoverWouldShow(widget, m_container);
 }
 
-QList<QWidget*> FocusHandover::tabStops() const
+bool FocusHandover::canTakeInWindow(const QWidget* widget) const
+{
+    return widget && m_container && !isRetired(widget) && widget->isEnabled() &&
+           widget->focusPolicy() != Qt::NoFocus && widget->window() == m_container->window() &&
+           focusHandoverWouldShow(widget, widget->window());
+}
+
+QList<QWidget*> FocusHandover::tabStops(bool unshown) const
 {
     QList<QWidget*> stops;
     if (!m_container) {
@@ -156,7 +251,8 @@ QList<QWidget*> FocusHandover::tabStops() const
     // The window's Tab chain is one ring through every widget of the window.
     QWidget* each = m_container->nextInFocusChain();
     for (int guard = 0; each && each != m_container && guard < 100000; ++guard) {
-        if (m_container->isAncestorOf(each) && (each->focusPolicy() & Qt::TabFocus) && canTake(each)) {
+        if (m_container->isAncestorOf(each) && (each->focusPolicy() & Qt::TabFocus) && !isRetired(each) &&
+            each->isEnabled() && focusHandoverWouldShow(each, m_container, unshown)) {
             stops.append(each);
         }
         each = each->nextInFocusChain();
@@ -164,24 +260,35 @@ QList<QWidget*> FocusHandover::tabStops() const
     return stops;
 }
 
+QWidget* FocusHandover::namesake() const
+{
+    // A name several controls share (every card's) says nothing of the place.
+    if (m_name.isEmpty()) {
+        return nullptr;
+    }
+    QList<QWidget*> named = m_container->findChildren<QWidget*>(m_name);
+    named.removeIf([this](const QWidget* each) { return each == m_focused || !canTake(each); });
+    return named.size() == 1 ? named.first() : nullptr;
+}
+
 QWidget* FocusHandover::successor() const
 {
-    if (canTake(m_successor)) {
-        return m_successor;
-    }
-    // A name several controls share (every card's) says nothing of the place.
-    if (!m_name.isEmpty()) {
-        QList<QWidget*> named = m_container->findChildren<QWidget*>(m_name);
-        named.removeIf([this](const QWidget* each) { return each == m_focused || !canTake(each); });
-        if (named.size() == 1) {
-            return named.first();
+    for (const QPointer<QWidget>& each : m_successors) {
+        if (canTakeInWindow(each)) {
+            return each;
         }
+    }
+    if (m_byPointer && canTakeInWindow(m_fallback)) {
+        return m_fallback;
+    }
+    if (QWidget* named = namesake()) {
+        return named;
     }
     const QList<QWidget*> stops = tabStops();
     if (m_place >= 0 && !stops.isEmpty()) {
         return stops.at(std::min(m_place, stops.size() - 1));
     }
-    if (canTake(m_fallback)) {
+    if (canTakeInWindow(m_fallback)) {
         return m_fallback;
     }
     return m_container->focusPolicy() != Qt::NoFocus ? m_container.data() : nullptr;
@@ -193,11 +300,29 @@ void FocusHandover::putInTabOrderBefore(QWidget* next, const QList<QWidget*>& co
         return;
     }
     // The control before `next` that the toolkit can order against (one that takes the keyboard).
+    // Not past the window, where the ring goes round from the window's last control to its first.
     QWidget* before = next->previousInFocusChain();
-    while (before != next && (before->focusPolicy() == Qt::NoFocus || controls.contains(before))) {
+    while (before != next && before != next->window() &&
+           (before->focusPolicy() == Qt::NoFocus || controls.contains(before))) {
         before = before->previousInFocusChain();
     }
     if (before == next) {
+        return;
+    }
+    if (before == next->window()) {
+        // Nothing before `next` takes the keyboard in its window: a view still being built, on its
+        // own. The Tab ring there has no place before `next` other than after the last control; the
+        // order is made once `next` shows, in the window it was put in meanwhile.
+        QList<QPointer<QWidget>> kept(controls.cbegin(), controls.cend());
+        new FocusHandoverOnShow(next, [next, kept] {
+            QList<QWidget*> alive;
+            for (const QPointer<QWidget>& each : kept) {
+                if (each) {
+                    alive.append(each);
+                }
+            }
+            putInTabOrderBefore(next, alive);
+        });
         return;
     }
     for (QWidget* control : controls) {

@@ -14,6 +14,12 @@
 // given; a control of the same name, if only one has it (the same button of a page built again);
 // the control now at the same place among the container's Tab stops (the next row's, or the
 // previous one's after the last row); the fallback given; the container itself.
+// A change made with the pointer (a click on a row's remove button) is not a walk down the list: the
+// next row's button would be a trap for the next key, so the fallback given (a field of the same
+// section, a control where a key does no harm) comes before the name and the place then.
+// When the keyboard lands elsewhere than on the same control made again (the only one of its name),
+// the ring is shown around it, however the change was made: the user must see where the next key
+// goes.
 //
 // Retired widgets stay on screen, out of their layout, until the hand-over, so the keyboard never
 // passes through the Tab chain on its way; they are hidden and deleted when this goes.
@@ -31,8 +37,14 @@ public:
     void retire(QWidget* widget);
     // Where the keyboard goes first, when the place has one natural successor (the list a row's
     // field was part of).
-    void setSuccessor(QWidget* successor) { m_successor = successor; }
-    // Where the keyboard goes when no control of the same name or place is left.
+    void setSuccessor(QWidget* successor) { m_successors = {successor}; }
+    // The keyboard follows a row moved by its up or down button (each named for its row, so the
+    // same in the row built again): to the same button there, or to the other one where that one
+    // can no longer be pressed, the row having reached the top or the bottom.
+    void followMovedRow(QWidget* up, QWidget* down);
+    // Where the keyboard goes when no control of the same name or place is left, and first after a
+    // change made with the pointer. It may lie outside the container (the field below a list),
+    // in the same window.
     void setFallback(QWidget* fallback) { m_fallback = fallback; }
     // The controls put into the retired layouts are made after the rest of the window, so last in
     // its Tab order; at the hand-over they go where they are seen, in their order, right before `next`.
@@ -47,19 +59,24 @@ public:
 private:
     bool isRetired(const QWidget* widget) const;
     bool canTake(const QWidget* widget) const;
-    QList<QWidget*> tabStops() const;
+    bool canTakeInWindow(const QWidget* widget) const;
+    // The container's Tab stops; `unshown`: also while the container itself is not shown yet (a
+    // page being built), for ordering.
+    QList<QWidget*> tabStops(bool unshown = false) const;
     void orderNewControls();
     QWidget* successor() const;
+    QWidget* namesake() const;
 
     QPointer<QWidget> m_container;
     QPointer<QWidget> m_focused;
     QString m_name;
     qsizetype m_place = -1;
-    QPointer<QWidget> m_successor;
+    QList<QPointer<QWidget>> m_successors;
     QPointer<QWidget> m_fallback;
     QPointer<QWidget> m_tabNext;
     QList<QPointer<QLayout>> m_layouts;
     QList<QPointer<QWidget>> m_retired;
     bool m_hadFocus = false;
+    bool m_byPointer = false;
     bool m_handedOver = false;
 };

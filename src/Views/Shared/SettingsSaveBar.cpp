@@ -163,6 +163,9 @@ void SettingsSaveBar::setBindsReturnKey(bool binds)
 void SettingsSaveBar::addLeading(QWidget* widget)
 {
     m_leading->addWidget(widget);
+    // Made after the save button, the page's controls would come after it in the Tab order, though
+    // they stand to its left.
+    QWidget::setTabOrder(widget, m_save);
 }
 
 void SettingsSaveBar::changeEvent(QEvent* event)

@@ -46,6 +46,11 @@ void HotkeyRowsEditor::rebuild()
         m_layout->addWidget(row);
         m_rowWidgets.append(row);
     }
+    // A row removed by a click, or the last one, leaves the keyboard in the blank row's title,
+    // where typing starts a new row and removes nothing.
+    if (!m_rowWidgets.isEmpty()) {
+        handover.setFallback(m_rowWidgets.last()->findChild<QLineEdit*>(QStringLiteral("hotkey-row-title")));
+    }
 }
 
 QWidget* HotkeyRowsEditor::makeRow(const CustomShortcutEntry& entry)
@@ -66,8 +71,10 @@ QWidget* HotkeyRowsEditor::makeRow(const CustomShortcutEntry& entry)
     recorder->setFixedWidth(recorder->sizeHint().width());
     recorder->setValue(entry.shortcut);
     auto* title = new QLineEdit(entry.title, row);
+    title->setObjectName(QStringLiteral("hotkey-row-title"));
     title->setPlaceholderText(libraryText(LibraryText::rowPlaceholder, m_language));
     auto* remove = new QToolButton(row);
+    remove->setObjectName(QStringLiteral("hotkey-row-remove"));
     remove->setAutoRaise(true);
     remove->setMinimumSize(32, 32);
     remove->setIcon(SymbolIcons::tinted(QStringLiteral("minus.circle"), QColor(255, 59, 48, 209)));

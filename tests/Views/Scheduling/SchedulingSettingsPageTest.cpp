@@ -302,12 +302,17 @@ TEST_F(SchedulingSettingsPageTest, PicturesInBothLanguages)
 
 namespace {
 
-// Removing a call word with its × from the keyboard: the keyboard goes to the next word's ×, the
-// previous one's after the last, the field when none is left; never to nothing or out of the page.
+// Removing a call word with its ×. From the keyboard the keyboard goes to the next word's ×, the
+// previous one's after the last, the field when none is left; after a click, to the field, never to
+// another × that the next Space would press. Never to nothing or out of the section, and always with
+// its ring shown. The words of a case are put in after the page is shown; a case without words keeps
+// the default words, made with the page before it was shown.
 struct CallWordRemovalCase {
     const char* name;
+    CallWordTarget target;
     QStringList words;
     QString removed;
+    bool click;
     QString focusAfter; // a word's × ("callWordRemove-<word>"), or "field"
 };
 
@@ -326,53 +331,73 @@ void flushRemovedChips()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST_P(CallWordRemovalTest, TheKeyboardGoesToTheNextChipOrTheField)
+TEST_P(CallWordRemovalTest, TheKeyboardGoesWhereAKeyDoesNoHarmWithItsRing)
 {
     const CallWordRemovalCase& shape = GetParam();
     auto page = makeActivePage();
-    CallWordEditor* notes = page->wordEditor(CallWordTarget::note);
-    // Only the words of the case.
-    for (const QString& word : notes->chipWords()) {
-        QPushButton* remove = page->findChild<QPushButton*>("callWordRemove-" + word);
-        ASSERT_TRUE(remove) << word.toStdString();
-        remove->click();
-        flushRemovedChips();
+    CallWordEditor* editor = page->wordEditor(shape.target);
+    QStringList words = editor->chipWords();
+    if (!shape.words.isEmpty()) {
+        for (const QString& word : editor->chipWords()) {
+            QPushButton* remove = page->findChild<QPushButton*>("callWordRemove-" + word);
+            ASSERT_TRUE(remove) << word.toStdString();
+            remove->click();
+            flushRemovedChips();
+        }
+        for (const QString& word : shape.words) {
+            editor->field()->setText(word);
+            editor->addWord();
+            flushRemovedChips();
+        }
+        words = shape.words;
     }
-    for (const QString& word : shape.words) {
-        notes->field()->setText(word);
-        notes->addWord();
-        flushRemovedChips();
+    ASSERT_EQ(editor->chipWords(), words);
+    ASSERT_TRUE(words.contains(shape.removed));
+
+    auto* removed = page->findChild<QPushButton*>("callWordRemove-" + shape.removed);
+    ASSERT_TRUE(removed);
+    if (shape.click) {
+        // Only the mouse so far: no ring anywhere.
+        ASSERT_FALSE(page->window()->testAttribute(Qt::WA_KeyboardFocusChange));
+        QTest::mouseClick(removed, Qt::LeftButton);
+    } else {
+        // The ×s come in the Tab order where they are seen: before the field below them.
+        page->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        editor->field()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(editor->field(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "callWordRemove-" + words.last());
+        removed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     }
-    ASSERT_EQ(notes->chipWords(), shape.words);
-
-    // The ×s come in the Tab order where they are seen: before the field below them.
-    page->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-    notes->field()->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(notes->field(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), "callWordRemove-" + shape.words.last());
-
-    page->findChild<QPushButton*>("callWordRemove-" + shape.removed)->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     flushRemovedChips();
-    QStringList left = shape.words;
+    QStringList left = words;
     left.removeAll(shape.removed);
-    EXPECT_EQ(notes->chipWords(), left);
+    EXPECT_EQ(editor->chipWords(), left);
     QWidget* focus = QApplication::focusWidget();
     ASSERT_TRUE(focus) << "nothing has the keyboard";
     if (shape.focusAfter == "field") {
-        EXPECT_EQ(focus, notes->field());
+        EXPECT_EQ(focus, editor->field()) << focus->objectName().toStdString();
     } else {
         EXPECT_EQ(focus->objectName(), "callWordRemove-" + shape.focusAfter);
-        EXPECT_TRUE(focus->isVisible());
     }
+    EXPECT_TRUE(focus->isVisible());
+    // What the program's ring and style draw by.
+    EXPECT_TRUE(page->window()->testAttribute(Qt::WA_KeyboardFocusChange)) << "the ring is not shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Chips, CallWordRemovalTest,
-    ::testing::Values(CallWordRemovalCase{"middle", {"alpha", "beta", "gamma"}, "beta", "gamma"},
-                      CallWordRemovalCase{"last", {"alpha", "beta", "gamma"}, "gamma", "beta"},
-                      CallWordRemovalCase{"first", {"alpha", "beta"}, "alpha", "beta"},
-                      CallWordRemovalCase{"only", {"alpha"}, "alpha", "field"}),
+    ::testing::Values(
+        CallWordRemovalCase{
+            "middle", CallWordTarget::note, {"alpha", "beta", "gamma"}, "beta", false, "gamma"},
+        CallWordRemovalCase{"last", CallWordTarget::note, {"alpha", "beta", "gamma"}, "gamma", false, "beta"},
+        CallWordRemovalCase{"first", CallWordTarget::note, {"alpha", "beta"}, "alpha", false, "beta"},
+        CallWordRemovalCase{"only", CallWordTarget::note, {"alpha"}, "alpha", false, "field"},
+        CallWordRemovalCase{"onlyMadeWithThePage", CallWordTarget::calendar, {}, "c", false, "field"},
+        CallWordRemovalCase{
+            "clickedMiddle", CallWordTarget::note, {"alpha", "beta", "gamma"}, "beta", true, "field"},
+        CallWordRemovalCase{"clickedMadeWithThePage", CallWordTarget::note, {}, "m", true, "field"},
+        CallWordRemovalCase{"clickedOnlyMadeWithThePage", CallWordTarget::calendar, {}, "c", true, "field"}),
     [](const ::testing::TestParamInfo<CallWordRemovalCase>& info) { return std::string(info.param.name); });
 
 } // namespace

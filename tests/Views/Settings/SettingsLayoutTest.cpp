@@ -1,3 +1,4 @@
+#include "Support/TabReadingOrder.h"
 #include "Views/Settings/AliasRowsField.h"
 #include "Views/Settings/SettingsPage.h"
 #include "Views/Settings/SettingsWindowLayout.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QUuid>
 #include <QVBoxLayout>
+
+#include <string>
 
 namespace {
 
@@ -240,6 +243,34 @@ TEST(SettingsSaveBarTest, StatusLineShowsOnlyWithAStatusAndReturnSavesOnlyWhenEn
     ASSERT_TRUE(QTest::qWaitForWindowActive(&header));
     QTest::keyClick(&header, Qt::Key_Escape);
     EXPECT_EQ(closes, 1);
+}
+
+// The page's own buttons, added after the bar made its save button, come before it in the Tab
+// order, as they stand to its left: made in the bar or on their own, one or two of them.
+TEST(SettingsSaveBarTest, TabReachesTheLeadingButtonsBeforeTheSaveButton)
+{
+    for (const bool madeInTheBar : {true, false}) {
+        for (const int count : {1, 2}) {
+            SCOPED_TRACE(std::to_string(count) + (madeInTheBar ? " made in the bar" : " made on their own"));
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            column->addWidget(new QLineEdit(QStringLiteral("above")));
+            auto* bar = new SettingsSaveBar("保存", true, &window);
+            column->addWidget(bar);
+            QList<QWidget*> expected;
+            for (int i = 0; i < count; ++i) {
+                auto* leading = makeSettingsSaveBarSecondaryButton(QStringLiteral("削除%1").arg(i), QString(),
+                                                                   true, madeInTheBar ? bar : nullptr);
+                bar->addLeading(leading);
+                expected.append(leading);
+            }
+            expected.append(bar->saveButton());
+            window.show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(TabReadingOrder::stops(bar), expected);
+            EXPECT_EQ(TabReadingOrder::stepsAgainstTheOrderSeen(&window).join('\n').toStdString(), "");
+        }
+    }
 }
 
 // Alias rows made again (a row added or removed) come in the Tab order where they are seen: after

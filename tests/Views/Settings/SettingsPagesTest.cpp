@@ -5,6 +5,8 @@
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/FixedClock.h"
+#include "Support/TabReadingOrder.h"
+#include "Views/Settings/AliasRowsField.h"
 #include "Views/Settings/CandidateOrderSection.h"
 #include "Views/Settings/DisplaySettingsSection.h"
 #include "Views/Settings/GeneralSettingsModel.h"
@@ -12,6 +14,7 @@
 #include "Views/Settings/SearchSettingsPage.h"
 #include "Views/Settings/SettingsSidebar.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Settings/WebsiteSettingsModel.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -125,6 +132,95 @@ TEST_F(PlainTextCandidateTest, ArrowsAtTheEndsAreDisabledAndMovesReachTheStore)
     arrows.at(1)->click();                     // down on the first row
     EXPECT_EQ(store.fallbackRules().at(1).id, before.at(0).id);
     EXPECT_EQ(store.fallbackRules().at(0).id, before.at(1).id);
+}
+
+// An arrow moves its rule: the keyboard goes with the rule, to the same arrow on the row it reached,
+// or to its other arrow where that one is now disabled (the rule reached the top or the bottom), so
+// that Space does not swap the two rules back.
+TEST_F(PlainTextCandidateTest, TheKeyboardFollowsTheRuleItsArrowMoved)
+{
+    QTemporaryDir folder;
+    QuickCommandStore store(folder.path(), FixedClock().clock());
+    const qsizetype count = store.fallbackRules().size();
+    ASSERT_GE(count, 3);
+    struct Step {
+        const char* name;
+        qsizetype row;
+        bool down;
+        qsizetype rowAfter;
+        bool downAfter;
+    };
+    const Step steps[] = {
+        {"down from the first", 0, true, 1, true},
+        {"down to the last", count - 2, true, count - 1, false},
+        {"up to the first", 1, false, 0, true},
+        {"up from the last", count - 1, false, count - 2, false},
+    };
+    PlainTextCandidateSection section(settings, store);
+    section.show();
+    QApplication::setActiveWindow(&section);
+    section.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    const auto arrow = [&](qsizetype row, bool down) {
+        const QString id = store.fallbackRules().at(row).id.toString(QUuid::WithoutBraces);
+        // The rows made before stay, hidden, until the next turn of the event loop.
+        const QList<QToolButton*> named = section.findChildren<QToolButton*>(
+            (down ? QStringLiteral("settings-rule-down-") : QStringLiteral("settings-rule-up-")) + id);
+        const auto shown =
+            std::find_if(named.cbegin(), named.cend(), [](QToolButton* each) { return each->isVisible(); });
+        return shown == named.cend() ? nullptr : *shown;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QUuid moved = store.fallbackRules().at(step.row).id;
+        QToolButton* pressed = arrow(step.row, step.down);
+        ASSERT_TRUE(pressed && pressed->isEnabled());
+        pressed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pressed, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(store.fallbackRules().at(step.rowAfter).id, moved);
+        EXPECT_EQ(QApplication::focusWidget(), arrow(step.rowAfter, step.downAfter))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "nothing");
+    }
+}
+
+// Rows made before the view is first shown come in the Tab order where they are seen, not after the
+// controls below them.
+TEST_F(SettingsFixture, RowsMadeBeforeTheFirstShowingComeInTheTabOrderWhereTheyAreSeen)
+{
+    QTemporaryDir folder;
+    QuickCommandStore store(folder.path(), FixedClock().clock());
+    settings.setFileSearchEnabled(true);
+    settings.setSearchScopes({"/srv/one", "/srv/two"});
+    settings.setExcludedPaths({"/srv/old"});
+    struct View {
+        const char* name;
+        std::function<QWidget*()> make;
+    };
+    const View views[] = {
+        {"search folders", [&]() -> QWidget* { return new SearchSettingsPage(settings, {}); }},
+        {"plain text rules", [&]() -> QWidget* { return new PlainTextCandidateSection(settings, store); }},
+        {"alias rows",
+         []() -> QWidget* {
+             auto* aliases = new AliasRowsField(AppLanguage::japanese);
+             aliases->setRows({AliasRow{QUuid::createUuid(), "mail"}, AliasRow{QUuid::createUuid(), "post"}});
+             return aliases;
+         }},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(new QLineEdit(QStringLiteral("above")));
+        QWidget* made = view.make();
+        column->addWidget(made);
+        column->addWidget(new QLineEdit(QStringLiteral("below")));
+        window.resize(760, 900);
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(TabReadingOrder::stops(made).size(), 4);
+        EXPECT_EQ(TabReadingOrder::stepsAgainstTheOrderSeen(&window).join('\n').toStdString(), "");
+    }
 }
 
 using SearchSettingsTest = SettingsFixture;
