@@ -16,6 +16,9 @@
 
 namespace {
 
+// The bulk import sheet's window title.
+const QString kSitesBulkSheetTitle = QStringLiteral("Webサイトを一括登録");
+
 using e2e::RunningQuorlin;
 
 class SitesEndToEndTest : public TemporaryHomeTest {
@@ -51,6 +54,21 @@ protected:
             QThread::msleep(50);
         }
         return owned();
+    }
+
+    // The program started with its settings window, on the websites page.
+    bool openWebsitesPage(RunningQuorlin& quorlin)
+    {
+        return quorlin.process().waitForStarted(5000) && quorlin.waitForText("applications indexed") &&
+               click(quorlin, "settings-sidebar-websites");
+    }
+
+    // A new bulk import sheet takes the clipboard's lines and registers them with ⌃Return.
+    bool registerClipboardInNewSheet(RunningQuorlin& quorlin)
+    {
+        forget(quorlin);
+        return click(quorlin, "websites-bulk-import") && quorlin.focusWindow(kSitesBulkSheetTitle) &&
+               runXdotool(m_x.display(), {"key", "--delay", "200", "ctrl+v", "ctrl+Return"});
     }
 
     QList<RegisteredWebsite> websitesOnDisk() const
@@ -166,19 +184,14 @@ TEST_F(SitesEndToEndTest, ASignalDuringALongBulkImportEndsPromptlyAndLosesNoSite
     constexpr int kLines = 30000;
 
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
-    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
-    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
-    ASSERT_TRUE(click(quorlin, "settings-sidebar-websites")) << quorlin.output().toStdString();
+    ASSERT_TRUE(openWebsitesPage(quorlin)) << quorlin.output().toStdString();
     const qsizetype before = websitesOnDisk().size();
 
     // The lines come from another program's clipboard.
     QProcess owner;
     ASSERT_TRUE(ownClipboard(owner, numberedSiteLines(kLines)));
 
-    forget(quorlin);
-    ASSERT_TRUE(click(quorlin, "websites-bulk-import")) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.focusWindow("Webサイトを一括登録"));
-    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "200", "ctrl+v", "ctrl+Return"}));
+    ASSERT_TRUE(registerClipboardInNewSheet(quorlin)) << quorlin.output().toStdString();
 
     // The first batches are on disk, the rest not yet.
     ASSERT_TRUE(waitForWebsitesFile(100'000)) << quorlin.output().toStdString();
@@ -200,25 +213,19 @@ TEST_F(SitesEndToEndTest, ASignalDuringALongBulkImportEndsPromptlyAndLosesNoSite
 TEST_F(SitesEndToEndTest, TheSameLinesRegisteredAgainMidImportAreStoredOnce)
 {
     constexpr int kLines = 30000;
-    const QString title = QStringLiteral("Webサイトを一括登録");
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
-    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
-    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
-    ASSERT_TRUE(click(quorlin, "settings-sidebar-websites")) << quorlin.output().toStdString();
+    ASSERT_TRUE(openWebsitesPage(quorlin)) << quorlin.output().toStdString();
     const qsizetype before = websitesOnDisk().size();
     QProcess owner;
     ASSERT_TRUE(ownClipboard(owner, numberedSiteLines(kLines)));
 
-    forget(quorlin);
-    ASSERT_TRUE(click(quorlin, "websites-bulk-import")) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.focusWindow(title));
-    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "200", "ctrl+v", "ctrl+Return"}));
+    ASSERT_TRUE(registerClipboardInNewSheet(quorlin)) << quorlin.output().toStdString();
     ASSERT_TRUE(waitForWebsitesFile(100'000)) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
 
     forget(quorlin);
     ASSERT_TRUE(click(quorlin, "websites-bulk-import")) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.focusWindow(title));
+    ASSERT_TRUE(quorlin.focusWindow(kSitesBulkSheetTitle));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "200", "ctrl+v"}));
     // The plan of the pasted text is made after a pause in typing; ⌃Return waits for it.
     const qsizetype midway = websitesOnDisk().size();
@@ -226,11 +233,11 @@ TEST_F(SitesEndToEndTest, TheSameLinesRegisteredAgainMidImportAreStoredOnce)
 
     // The sheet closes once its import is over.
     QDeadlineTimer deadline(120000);
-    while (runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", title}) &&
+    while (runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", kSitesBulkSheetTitle}) &&
            !deadline.hasExpired()) {
         QThread::msleep(100);
     }
-    ASSERT_FALSE(runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", title}))
+    ASSERT_FALSE(runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", kSitesBulkSheetTitle}))
         << quorlin.output().toStdString();
     EXPECT_LT(midway, before + kLines) << "the first import was over before the second; nothing was tested";
     const QList<RegisteredWebsite> onDisk = websitesOnDisk();
