@@ -21,6 +21,15 @@ const QString kSitesBulkSheetTitle = QStringLiteral("Webサイトを一括登録
 
 using e2e::RunningQuorlin;
 
+QByteArray numberedSiteLines(int count)
+{
+    QByteArray lines;
+    for (int i = 0; i < count; ++i) {
+        lines += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i).toUtf8();
+    }
+    return lines;
+}
+
 class SitesEndToEndTest : public TemporaryHomeTest {
 protected:
     void SetUp() override { ASSERT_TRUE(m_x.isRunning()) << m_x.error().toStdString(); }
@@ -89,18 +98,21 @@ protected:
         return QFileInfo(path).size() >= bytes;
     }
 
+    // The websites page registers `count` lines from another program's clipboard (`owner`) until
+    // the first batches are on disk; `before` is the count of sites stored before.
+    bool beginLongImport(RunningQuorlin& quorlin, QProcess& owner, int count, qsizetype& before)
+    {
+        if (!openWebsitesPage(quorlin)) {
+            return false;
+        }
+        before = websitesOnDisk().size();
+        return ownClipboard(owner, numberedSiteLines(count)) && registerClipboardInNewSheet(quorlin) &&
+               waitForWebsitesFile(100'000);
+    }
+
     XvfbSession m_x;
     qsizetype m_seen = 0;
 };
-
-QByteArray numberedSiteLines(int count)
-{
-    QByteArray lines;
-    for (int i = 0; i < count; ++i) {
-        lines += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i).toUtf8();
-    }
-    return lines;
-}
 
 // Sites are registered in bulk on the websites page, one gets an alias, and the launcher finds it by
 // the alias and opens its address; an application gets an alias on the applications page and starts
@@ -184,17 +196,10 @@ TEST_F(SitesEndToEndTest, ASignalDuringALongBulkImportEndsPromptlyAndLosesNoSite
     constexpr int kLines = 30000;
 
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
-    ASSERT_TRUE(openWebsitesPage(quorlin)) << quorlin.output().toStdString();
-    const qsizetype before = websitesOnDisk().size();
-
-    // The lines come from another program's clipboard.
     QProcess owner;
-    ASSERT_TRUE(ownClipboard(owner, numberedSiteLines(kLines)));
-
-    ASSERT_TRUE(registerClipboardInNewSheet(quorlin)) << quorlin.output().toStdString();
-
+    qsizetype before = 0;
     // The first batches are on disk, the rest not yet.
-    ASSERT_TRUE(waitForWebsitesFile(100'000)) << quorlin.output().toStdString();
+    ASSERT_TRUE(beginLongImport(quorlin, owner, kLines, before)) << quorlin.output().toStdString();
     const qsizetype midway = websitesOnDisk().size();
     ::kill(pid_t(quorlin.process().processId()), SIGTERM);
 
@@ -214,13 +219,10 @@ TEST_F(SitesEndToEndTest, TheSameLinesRegisteredAgainMidImportAreStoredOnce)
 {
     constexpr int kLines = 30000;
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
-    ASSERT_TRUE(openWebsitesPage(quorlin)) << quorlin.output().toStdString();
-    const qsizetype before = websitesOnDisk().size();
     QProcess owner;
-    ASSERT_TRUE(ownClipboard(owner, numberedSiteLines(kLines)));
-
-    ASSERT_TRUE(registerClipboardInNewSheet(quorlin)) << quorlin.output().toStdString();
-    ASSERT_TRUE(waitForWebsitesFile(100'000)) << quorlin.output().toStdString();
+    qsizetype before = 0;
+    // The first batches are on disk, the rest not yet.
+    ASSERT_TRUE(beginLongImport(quorlin, owner, kLines, before)) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
 
     forget(quorlin);
