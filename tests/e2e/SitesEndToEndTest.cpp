@@ -16,7 +16,19 @@
 
 namespace {
 
+// The bulk import sheet's window title.
+const QString kSitesBulkSheetTitle = QStringLiteral("Webサイトを一括登録");
+
 using e2e::RunningQuorlin;
+
+QByteArray numberedSiteLines(int count)
+{
+    QByteArray lines;
+    for (int i = 0; i < count; ++i) {
+        lines += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i).toUtf8();
+    }
+    return lines;
+}
 
 class SitesEndToEndTest : public TemporaryHomeTest {
 protected:
@@ -53,6 +65,21 @@ protected:
         return owned();
     }
 
+    // The program started with its settings window, on the websites page.
+    bool openWebsitesPage(RunningQuorlin& quorlin)
+    {
+        return quorlin.process().waitForStarted(5000) && quorlin.waitForText("applications indexed") &&
+               click(quorlin, "settings-sidebar-websites");
+    }
+
+    // A new bulk import sheet takes the clipboard's lines and registers them with ⌃Return.
+    bool registerClipboardInNewSheet(RunningQuorlin& quorlin)
+    {
+        forget(quorlin);
+        return click(quorlin, "websites-bulk-import") && quorlin.focusWindow(kSitesBulkSheetTitle) &&
+               runXdotool(m_x.display(), {"key", "--delay", "200", "ctrl+v", "ctrl+Return"});
+    }
+
     QList<RegisteredWebsite> websitesOnDisk() const
     {
         return WebsiteJson::decodeWebsites(
@@ -71,18 +98,21 @@ protected:
         return QFileInfo(path).size() >= bytes;
     }
 
+    // The websites page registers `count` lines from another program's clipboard (`owner`) until
+    // the first batches are on disk; `before` is the count of sites stored before.
+    bool beginLongImport(RunningQuorlin& quorlin, QProcess& owner, int count, qsizetype& before)
+    {
+        if (!openWebsitesPage(quorlin)) {
+            return false;
+        }
+        before = websitesOnDisk().size();
+        return ownClipboard(owner, numberedSiteLines(count)) && registerClipboardInNewSheet(quorlin) &&
+               waitForWebsitesFile(100'000);
+    }
+
     XvfbSession m_x;
     qsizetype m_seen = 0;
 };
-
-QByteArray numberedSiteLines(int count)
-{
-    QByteArray lines;
-    for (int i = 0; i < count; ++i) {
-        lines += QStringLiteral("Site %1\thttps://site%1.example/page\n").arg(i).toUtf8();
-    }
-    return lines;
-}
 
 // Sites are registered in bulk on the websites page, one gets an alias, and the launcher finds it by
 // the alias and opens its address; an application gets an alias on the applications page and starts
@@ -170,22 +200,10 @@ TEST_F(SitesEndToEndTest, ASignalDuringALongBulkImportEndsPromptlyAndLosesNoSite
     constexpr int kLines = 30000;
 
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
-    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
-    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
-    ASSERT_TRUE(click(quorlin, "settings-sidebar-websites")) << quorlin.output().toStdString();
-    const qsizetype before = websitesOnDisk().size();
-
-    // The lines come from another program's clipboard.
     QProcess owner;
-    ASSERT_TRUE(ownClipboard(owner, numberedSiteLines(kLines)));
-
-    forget(quorlin);
-    ASSERT_TRUE(click(quorlin, "websites-bulk-import")) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.focusWindow("Webサイトを一括登録"));
-    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "200", "ctrl+v", "ctrl+Return"}));
-
+    qsizetype before = 0;
     // The first batches are on disk, the rest not yet.
-    ASSERT_TRUE(waitForWebsitesFile(100'000)) << quorlin.output().toStdString();
+    ASSERT_TRUE(beginLongImport(quorlin, owner, kLines, before)) << quorlin.output().toStdString();
     const qsizetype midway = websitesOnDisk().size();
     ::kill(pid_t(quorlin.process().processId()), SIGTERM);
 
@@ -204,25 +222,16 @@ TEST_F(SitesEndToEndTest, ASignalDuringALongBulkImportEndsPromptlyAndLosesNoSite
 TEST_F(SitesEndToEndTest, TheSameLinesRegisteredAgainMidImportAreStoredOnce)
 {
     constexpr int kLines = 30000;
-    const QString title = QStringLiteral("Webサイトを一括登録");
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
-    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
-    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
-    ASSERT_TRUE(click(quorlin, "settings-sidebar-websites")) << quorlin.output().toStdString();
-    const qsizetype before = websitesOnDisk().size();
     QProcess owner;
-    ASSERT_TRUE(ownClipboard(owner, numberedSiteLines(kLines)));
-
-    forget(quorlin);
-    ASSERT_TRUE(click(quorlin, "websites-bulk-import")) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.focusWindow(title));
-    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "200", "ctrl+v", "ctrl+Return"}));
-    ASSERT_TRUE(waitForWebsitesFile(100'000)) << quorlin.output().toStdString();
+    qsizetype before = 0;
+    // The first batches are on disk, the rest not yet.
+    ASSERT_TRUE(beginLongImport(quorlin, owner, kLines, before)) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
 
     forget(quorlin);
     ASSERT_TRUE(click(quorlin, "websites-bulk-import")) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.focusWindow(title));
+    ASSERT_TRUE(quorlin.focusWindow(kSitesBulkSheetTitle));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "--delay", "200", "ctrl+v"}));
     // The plan of the pasted text is made after a pause in typing; ⌃Return waits for it.
     const qsizetype midway = websitesOnDisk().size();
@@ -230,11 +239,11 @@ TEST_F(SitesEndToEndTest, TheSameLinesRegisteredAgainMidImportAreStoredOnce)
 
     // The sheet closes once its import is over.
     QDeadlineTimer deadline(120000);
-    while (runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", title}) &&
+    while (runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", kSitesBulkSheetTitle}) &&
            !deadline.hasExpired()) {
         QThread::msleep(100);
     }
-    ASSERT_FALSE(runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", title}))
+    ASSERT_FALSE(runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", kSitesBulkSheetTitle}))
         << quorlin.output().toStdString();
     EXPECT_LT(midway, before + kLines) << "the first import was over before the second; nothing was tested";
     const QList<RegisteredWebsite> onDisk = websitesOnDisk();

@@ -85,7 +85,7 @@ constexpr TextEntry<SiteText> kSiteTexts[] = {
     {SiteText::bulkShortcutHint, "⌃Return で登録", "⌃Return adds them"},
     {SiteText::bulkProgress, "登録しています：%1 / %2件", "Adding websites: %1 of %2"},
     {SiteText::bulkStopped, "%1件を登録して止まりました。%2", "Stopped after adding %1. %2"},
-    {SiteText::bulkWaiting, "前の一括登録が終わるのを待っています。終わると続けて登録します（%1件）。", "Waiting for the sites being added before to finish; these %1 follow then."},
+    {SiteText::bulkWaiting, "前の一括登録が終わるのを待っています。終わると続けて登録します（%1件）。", "Waiting for the earlier bulk import to finish; these %1 sites are added next."},
     {SiteText::listUnreadable, "%1初期サイトを表示しています。元のファイルは、次に保存する前に別名で残します。", "%1 The default sites are shown; the file is kept aside under another name before the next save."},
     {SiteText::websiteSaved, "保存しました。ランチャーとコマンド候補へ反映されています。", "Saved. The launcher and command suggestions use it now."},
     {SiteText::defaultsRestored, "保存しました。初期サイトを復元しました。", "Saved. The default sites are back."},
