@@ -240,6 +240,8 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     bottom->addWidget(bulk);
     bottom->addStretch(1);
     bottom->addWidget(reload);
+    m_bulkButton = bulk;
+    m_reloadButton = reload;
     side->addLayout(bottom);
     m_footer = editorLabel({});
     m_footer->setWordWrap(true);
@@ -764,6 +766,10 @@ void ShortcutLibraryEditorSheet::rebuildDetail()
         pane = emptyPane();
     }
     m_detail->addWidget(pane);
+    // The list's own buttons under it come right after it, before the pane to its right, whatever
+    // place the pane's new controls took in the Tab order.
+    QWidget::setTabOrder(m_list, m_bulkButton);
+    QWidget::setTabOrder(m_bulkButton, m_reloadButton);
     refreshStatus();
 }
 

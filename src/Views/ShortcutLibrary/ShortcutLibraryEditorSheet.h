@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 class SettingsSaveBar;
 class WorkflowShortcutLibraryStore;
@@ -122,6 +123,8 @@ private:
 
     QLineEdit* m_search = nullptr;
     QListWidget* m_list = nullptr;
+    QToolButton* m_bulkButton = nullptr;
+    QToolButton* m_reloadButton = nullptr;
     QLabel* m_footer = nullptr;
     QStackedWidget* m_detail = nullptr;
     HotkeyRowsEditor* m_rowsEditor = nullptr;
