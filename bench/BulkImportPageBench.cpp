@@ -82,7 +82,8 @@ QString bulkImportPageLines(int count)
 {
     QString text;
     for (const RegisteredWebsite& site : GeneratedStores::websites(count)) {
-        text += site.name + QChar(u'\t') + QString(site.urlString).remove(QStringLiteral("?q={query}")) + QChar(u'\n');
+        text += site.name + QChar(u'\t') + QString(site.urlString).remove(QStringLiteral("?q={query}")) +
+                QChar(u'\n');
     }
     return text;
 }
