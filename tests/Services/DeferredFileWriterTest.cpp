@@ -1,6 +1,7 @@
 #include "Services/DeferredFileWriter.h"
 #include "Platform/DataFile.h"
 #include "Support/Eventually.h"
+#include "Support/LogLines.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -156,9 +157,11 @@ TEST_F(DeferredFileWriterTest, AFailedWriteWaitsUntilTheNextChangeTheRetryOrTheQ
         writer.setRetryInterval(retryMs);
         ASSERT_TRUE(QDir().mkpath(path() + "/inside")); // a folder where the file should be
         m_state.version = 1;
+        const LogLines log;
         writer.schedule();
-        testing::internal::CaptureStderr();
-        ASSERT_TRUE(eventually([&] { return m_state.encodings >= 1; }, 5000));
+        // The failure is logged after the try's encoding, on the writer's thread: wait for the line.
+        ASSERT_TRUE(eventually([&] { return log.count("Quorlin: unable to persist state: ") >= 1; }, 5000))
+            << log.lines().join('\n').toStdString();
         if (then == Then::retryTimer) {
             // The retries fail as long as the folder is there, each a retry interval after the last
             // (a coarse timer may fire up to 5% early): never in a loop.
@@ -170,10 +173,8 @@ TEST_F(DeferredFileWriterTest, AFailedWriteWaitsUntilTheNextChangeTheRetryOrTheQ
                     << "try " << i + 1;
             }
         }
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_NE(log.find("Quorlin: unable to persist state: "), std::string::npos) << log;
-        EXPECT_EQ(log.find("unable to persist", log.find("unable to persist") + 1), std::string::npos)
-            << "a retry failing the same way is not logged again: " << log;
+        EXPECT_EQ(log.count("unable to persist"), 1)
+            << "a retry failing the same way is not logged again: " << log.lines().join('\n').toStdString();
         EXPECT_TRUE(writer.isPending());
         if (then != Then::retryTimer) {
             EXPECT_EQ(m_state.encodings, 1) << "no try again before the retry interval or a change";

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -187,16 +188,21 @@ TEST_F(QuickCommandStoreTest, TheUsersFallbackOrderSurvivesRestarts)
     EXPECT_EQ(again.fallbackRules().first().action, Action::aiSearch);
 }
 
-TEST_F(QuickCommandStoreTest, UnrecordedOneTimeKeysAreLogged)
+TEST_F(QuickCommandStoreTest, SomethingElseWhereTheAdditionsGoIsKeptAsideAndTheKeysAreRecorded)
 {
-    // A folder stands where the additions file goes: the failure must be visible in the log.
-    QDir().mkpath(additionsPath());
-    testing::internal::CaptureStderr();
+    // A folder stands where the additions file goes: it is moved aside whole, not written into or
+    // lost, and the keys are recorded in a file of their own.
+    QDir().mkpath(additionsPath() + "/inside");
     {
         QuickCommandStore store(m_home.dataFolder());
     }
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Quorlin: unable to persist quick command additions"), std::string::npos) << log;
+    EXPECT_TRUE(QFileInfo(additionsPath()).isFile());
+    EXPECT_FALSE(readAdditions(additionsPath()).isEmpty());
+    const QStringList aside = QDir(m_home.dataFolder())
+                                  .entryList({QFileInfo(additionsPath()).fileName() + ".unreadable-*"},
+                                             QDir::AllEntries | QDir::NoDotAndDotDot);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(QFileInfo(m_home.dataFolder() + "/" + aside.first() + "/inside").isDir());
 }
 
 TEST_F(QuickCommandStoreTest, MovingAndSwitchingWriteTheFile)
