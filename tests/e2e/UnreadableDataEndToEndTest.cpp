@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,23 +112,13 @@ TEST_F(UnreadableDataEndToEndTest, AnAlertOfManyFilesFitsTheScreen)
             QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
                 .arg(screen.language)
                 .toUtf8());
-        const QStringList names{"websites.json",
-                                "website-icon-rules.json",
-                                "quick-commands.json",
-                                "usage.json",
-                                "pinned-candidates.json",
-                                "recommendation-exclusions.json",
-                                "dock.json",
-                                "call-words.json",
-                                "snippets.json",
-                                "draft.json",
-                                "clipboard.json",
-                                "activity-history.json",
-                                "usage-activity.json",
-                                "application-aliases.json",
-                                "shortcut-library.json",
-                                "Workflows/.workflow-order.json",
-                                "Workflows/mine.json"};
+        const QStringList names{
+            "websites.json",       "website-icon-rules.json",  "quick-commands.json",
+            "usage.json",          "pinned-candidates.json",   "recommendation-exclusions.json",
+            "dock.json",           "call-words.json",          "snippets.json",
+            "draft.json",          "clipboard.json",           "activity-history.json",
+            "usage-activity.json", "application-aliases.json", "Workflows/.workflow-order.json",
+            "Workflows/mine.json"};
         for (const QString& name : names) {
             m_home.writeFile(QDir(m_home.home()).relativeFilePath(folder + "/" + name), "{ damaged");
         }
@@ -146,10 +138,27 @@ TEST_F(UnreadableDataEndToEndTest, AnAlertOfManyFilesFitsTheScreen)
                           frame.captured(2).toInt());
         EXPECT_TRUE(QRect(QPoint(0, 0), screen.visible).contains(drawn))
             << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
-        const QString told =
-            quorlin.output().section("telling the user of unreadable data: ", 1).section('\n', 0, 0);
+        // A file read after the first alert is told in a later line of its own. (The shortcut library is
+        // read only when the hot keys page, the builder or a change of the websites needs it; the
+        // stores' own tests cover it.)
+        const auto told = [&] {
+            QString all;
+            const QStringList parts = quorlin.output().split("telling the user of unreadable data: ");
+            for (qsizetype i = 1; i < parts.size(); ++i) {
+                all += parts[i].section('\n', 0, 0) + '\n';
+            }
+            return all;
+        };
+        quorlin.waitForLine(
+            [&](const QString&) {
+                const QString all = told();
+                return std::all_of(names.cbegin(), names.cend(), [&](const QString& name) {
+                    return all.contains(QFileInfo(name).fileName());
+                });
+            },
+            10000);
         for (const QString& name : names) {
-            EXPECT_TRUE(told.contains(QFileInfo(name).fileName())) << name.toStdString() << " was not told";
+            EXPECT_TRUE(told().contains(QFileInfo(name).fileName())) << name.toStdString() << " was not told";
         }
         ASSERT_TRUE(quorlin.waitForText("Quorlin: alert picture saved")) << quorlin.output().toStdString();
         const QString picture = e2e::screenshotsFolder() + "/unreadable-data-many-" + screen.language + "-" +
