@@ -221,7 +221,8 @@ TEST_F(SitesEndToEndTest, ASignalDuringALongBulkImportEndsPromptlyAndLosesNoSite
 // twice.
 TEST_F(SitesEndToEndTest, TheSameLinesRegisteredAgainMidImportAreStoredOnce)
 {
-    constexpr int kLines = 30000;
+    constexpr int kLines =
+        90000; // long enough that the first import is still under way when the second begins
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
     QProcess owner;
     qsizetype before = 0;
