@@ -130,34 +130,45 @@ bool typeText(const QString& display, const QString& text, int delayMs)
     if (map) {
         XFree(map);
     }
-    QHash<char32_t, int> codes;
-    for (const char32_t c : text.toUcs4()) {
-        if (codes.contains(c)) {
-            continue;
-        }
-        if (free.isEmpty()) {
-            XCloseDisplay(x);
-            return false;
-        }
-        const int code = free.takeFirst();
-        KeySym keysym = c < 0x80 ? KeySym(c) : KeySym(0x1000000 + c);
-        XChangeKeyboardMapping(x, code, 1, &keysym, 1);
-        codes.insert(c, code);
+    if (free.isEmpty()) {
+        XCloseDisplay(x);
+        return false;
     }
-    XSync(x, False);
-    QThread::msleep(200); // let the program take in the new map before the first key
-    for (const char32_t c : text.toUcs4()) {
-        XTestFakeKeyEvent(x, unsigned(codes.value(c)), True, CurrentTime);
-        XTestFakeKeyEvent(x, unsigned(codes.value(c)), False, CurrentTime);
+    // A text of more kinds of characters than there are unused keys is typed in parts, each part
+    // with keys of its own borrowed and given back.
+    const QList<uint> characters = text.toUcs4();
+    for (qsizetype start = 0; start < characters.size();) {
+        QHash<char32_t, int> codes;
+        qsizetype end = start;
+        for (; end < characters.size(); ++end) {
+            const char32_t c = characters[end];
+            if (codes.contains(c)) {
+                continue;
+            }
+            if (codes.size() == free.size()) {
+                break;
+            }
+            const int code = free[codes.size()];
+            KeySym keysym = c < 0x80 ? KeySym(c) : KeySym(0x1000000 + c);
+            XChangeKeyboardMapping(x, code, 1, &keysym, 1);
+            codes.insert(c, code);
+        }
         XSync(x, False);
-        QThread::msleep(delayMs);
+        QThread::msleep(200); // let the program take in the new map before the first key
+        for (qsizetype i = start; i < end; ++i) {
+            XTestFakeKeyEvent(x, unsigned(codes.value(char32_t(characters[i]))), True, CurrentTime);
+            XTestFakeKeyEvent(x, unsigned(codes.value(char32_t(characters[i]))), False, CurrentTime);
+            XSync(x, False);
+            QThread::msleep(delayMs);
+        }
+        // The borrowed keys go back to unused, so later parts and calls find free keys again.
+        for (const int code : std::as_const(codes)) {
+            KeySym none = NoSymbol;
+            XChangeKeyboardMapping(x, code, 1, &none, 1);
+        }
+        XSync(x, False);
+        start = end;
     }
-    // The borrowed keys go back to unused, so later calls find free keys again.
-    for (const int code : std::as_const(codes)) {
-        KeySym none = NoSymbol;
-        XChangeKeyboardMapping(x, code, 1, &none, 1);
-    }
-    XSync(x, False);
     XCloseDisplay(x);
     return true;
 }

@@ -100,10 +100,10 @@ TEST_F(CommandEndToEndTest, ACommandTypedWithANameAndPasswordInItsAddressIsRefus
         const char* row;
         const char* refusal;
     } languages[] = {
-        {"ja", "コマンド「Wiki」を作成", "Wiki のURLは認証情報を含まない http/https を指定してください。"},
-        {"en", "Create Command “Wiki”", "Give Wiki an http/https URL without credentials."},
+        {"ja", "コマンド「wiki」を作成", "wiki のURLは認証情報を含まない http/https を指定してください。"},
+        {"en", "Create Command “wiki”", "Give wiki an http/https URL without credentials."},
     };
-    const QString typed = QStringLiteral("workflow Wiki | wk | https:user:secret@wiki.example/?q={query}");
+    const QString typed = QStringLiteral("workflow wiki | wk | https:user:secret@wiki.example/?q={query}");
     for (const auto& language : languages) {
         SCOPED_TRACE(language.language);
         m_home.writeFile(
