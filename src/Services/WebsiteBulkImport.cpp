@@ -79,7 +79,7 @@ WebsiteBulkImport::Written WebsiteBulkImport::writeBatch(const QList<RegisteredW
     written.revision = revision;
     if (!written.batch.added.isEmpty()) {
         written.list = current + written.batch.added;
-        written.error = m_store.writeNow(written.list);
+        written.error = m_store.writeImported(written.list, revision);
     }
     return written;
 }
@@ -128,10 +128,7 @@ bool WebsiteBulkImport::publish(Written written)
         m_outcome.failure = *written.error;
         return false;
     }
-    if (const auto failed = m_store.appendWritten(std::move(written.list), batch.added, written.revision)) {
-        m_outcome.failure = *failed;
-        return false;
-    }
+    m_store.appendWritten(std::move(written.list), batch.added, written.revision);
     m_outcome.stored += int(batch.added.size());
     m_outcome.lastStored = batch.added.last().id;
     m_done = batch.end;

@@ -185,7 +185,7 @@ void WebsiteIconWork::continueRun(std::shared_ptr<Run> run)
                         bool stored = false;
                         if (website && !hasOwnIcon) {
                             website->iconFilename = *filename;
-                            stored = !m_store.upsert(*website);
+                            stored = !m_store.upsertInBackground(*website);
                         }
                         if (stored) {
                             ++run->count;

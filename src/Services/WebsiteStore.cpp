@@ -11,6 +11,7 @@
 #include "Services/StoreLog.h"
 #include "Services/WebsiteBulkImport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -41,6 +42,20 @@ QString trimmedSlashes(QString path)
     return path;
 }
 
+// `websites` with `website` in the place of the site with its id, or added at the end.
+QList<RegisteredWebsite> upserted(QList<RegisteredWebsite> websites, const RegisteredWebsite& website)
+{
+    const auto existing = std::find_if(websites.begin(), websites.end(), [&](const RegisteredWebsite& entry) {
+        return entry.id == website.id;
+    });
+    if (existing != websites.end()) {
+        *existing = website;
+    } else {
+        websites.append(website);
+    }
+    return websites;
+}
+
 } // namespace
 
 WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath,
@@ -53,8 +68,14 @@ WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath
                                                 : iconsDirectory),
       m_clock(std::move(clock))
 {
+    m_writer.setMaxThreadCount(1);
+    // Both ways of quitting leave the event loop, which announces it here before anything is taken down.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        connect(application, &QCoreApplication::aboutToQuit, this, &WebsiteStore::finishWrites);
+    }
     load();
     loadRules();
+    m_written = m_websites;
 }
 
 WebsiteStore::~WebsiteStore()
@@ -64,6 +85,12 @@ WebsiteStore::~WebsiteStore()
         import->blockSignals(true);
         import->finishNow();
     }
+    finishWrites();
+}
+
+void WebsiteStore::finishWrites()
+{
+    m_writer.waitForDone();
 }
 
 FileProblem WebsiteStore::unreadableFile() const
@@ -118,7 +145,12 @@ void WebsiteStore::loadRules()
 
 std::optional<FileWriteError> WebsiteStore::persist()
 {
-    return writeNow(m_websites);
+    auto error = writeInOrder(m_websites, 2 * m_revision);
+    if (!error) {
+        m_written = m_websites;
+        m_writtenRevision = m_revision;
+    }
+    return error;
 }
 
 QByteArray WebsiteStore::encodedWebsites(const QList<RegisteredWebsite>& websites)
@@ -177,40 +209,116 @@ QByteArray WebsiteStore::encodedWebsites(const QList<RegisteredWebsite>& website
     return out;
 }
 
-std::optional<FileWriteError> WebsiteStore::writeNow(const QList<RegisteredWebsite>& websites)
+std::optional<FileWriteError> WebsiteStore::writeImported(const QList<RegisteredWebsite>& websites,
+                                                          quint64 revision)
+{
+    return writeInOrder(websites, 2 * revision + 1);
+}
+
+std::optional<FileWriteError> WebsiteStore::writeInOrder(const QList<RegisteredWebsite>& websites,
+                                                         quint64 order)
 {
     const QByteArray bytes = encodedWebsites(websites);
     const std::lock_guard lock(m_fileLock);
+    if (order < m_fileOrder) {
+        return std::nullopt; // a later list is on disk, with this one's changes in it
+    }
     QString error;
     if (!m_file.write(bytes, &error)) {
         return FileWriteError{error, m_file.writeProblem()};
     }
+    m_fileOrder = order;
     return std::nullopt;
 }
 
-std::optional<FileWriteError> WebsiteStore::appendWritten(QList<RegisteredWebsite> written,
-                                                          const QList<RegisteredWebsite>& added,
-                                                          quint64 revision)
+void WebsiteStore::publishWebsites(QList<RegisteredWebsite> updated)
+{
+    m_websites = std::move(updated);
+    ++m_revision;
+    emit websitesChanged();
+    writeInBackground();
+}
+
+void WebsiteStore::writeInBackground()
+{
+    {
+        const std::lock_guard lock(m_pendingLock);
+        const bool handedOver = m_pending.has_value();
+        m_pending = PendingWrite{m_websites, m_revision};
+        if (handedOver) {
+            return; // the write already asked for takes this newer list
+        }
+    }
+    m_writer.start([this] { writePending(); });
+}
+
+void WebsiteStore::writePending()
+{
+    std::optional<PendingWrite> pending;
+    {
+        const std::lock_guard lock(m_pendingLock);
+        pending = std::exchange(m_pending, std::nullopt);
+    }
+    if (!pending) {
+        return;
+    }
+    auto error = writeInOrder(pending->websites, 2 * pending->revision);
+    QMetaObject::invokeMethod(
+        this,
+        [this, written = std::move(pending->websites), revision = pending->revision,
+         error = std::move(error)] { backgroundWriteEnded(written, revision, error); },
+        Qt::QueuedConnection);
+}
+
+void WebsiteStore::backgroundWriteEnded(const QList<RegisteredWebsite>& written, quint64 revision,
+                                        const std::optional<FileWriteError>& error)
+{
+    if (!error) {
+        if (revision > m_writtenRevision) {
+            m_written = written;
+            m_writtenRevision = revision;
+        }
+        if (m_writtenRevision == m_revision) {
+            emit websitesWritten();
+        }
+        return;
+    }
+    if (revision != m_revision) {
+        return; // a later change is being written, with this one in it
+    }
+    m_websites = m_written;
+    ++m_revision;
+    emit websitesChanged();
+    emit websitesWriteFailed(*error);
+}
+
+void WebsiteStore::appendWritten(QList<RegisteredWebsite> written, const QList<RegisteredWebsite>& added,
+                                 quint64 revision)
 {
     if (revision == m_revision) {
         ++m_revision;
         m_websites = std::move(written);
+        m_written = m_websites;
+        m_writtenRevision = m_revision;
         emit websitesChanged();
-        return std::nullopt;
+        return;
     }
     // Changed meanwhile (an edit elsewhere): the file is written again with both.
     QList<RegisteredWebsite> updated = m_websites;
+    QHash<QUuid, qsizetype> places;
+    places.reserve(updated.size());
+    for (qsizetype i = 0; i < updated.size(); ++i) {
+        places.insert(updated.at(i).id, i);
+    }
     for (const RegisteredWebsite& website : added) {
-        const auto existing =
-            std::find_if(updated.begin(), updated.end(),
-                         [&](const RegisteredWebsite& entry) { return entry.id == website.id; });
-        if (existing != updated.end()) {
-            *existing = website;
+        if (const auto found = places.constFind(website.id); found != places.constEnd()) {
+            updated[*found] = website;
         } else {
+            places.insert(website.id, updated.size());
             updated.append(website);
         }
     }
-    return commitWebsites(std::move(updated));
+    publishWebsites(std::move(updated));
 }
 
 std::optional<FileWriteError> WebsiteStore::persistRules()
@@ -277,19 +385,27 @@ std::optional<WebsiteStoreFailure> WebsiteStore::upsert(const RegisteredWebsite&
     if (const auto* refusal = std::get_if<WebsiteStoreError>(&checked)) {
         return *refusal;
     }
-    const RegisteredWebsite& stored = std::get<RegisteredWebsite>(checked);
-    QList<RegisteredWebsite> updated = m_websites;
-    const auto existing = std::find_if(updated.begin(), updated.end(),
-                                       [&](const RegisteredWebsite& entry) { return entry.id == stored.id; });
-    if (existing != updated.end()) {
-        *existing = stored;
-    } else {
-        updated.append(stored);
-    }
-    if (auto error = commitWebsites(std::move(updated))) {
+    if (auto error = commitWebsites(upserted(m_websites, std::get<RegisteredWebsite>(std::move(checked))))) {
         return *error;
     }
     return std::nullopt;
+}
+
+std::optional<WebsiteStoreError> WebsiteStore::upsertInBackground(const RegisteredWebsite& website)
+{
+    auto checked = prepared(website);
+    if (const auto* refusal = std::get_if<WebsiteStoreError>(&checked)) {
+        return *refusal;
+    }
+    publishWebsites(upserted(m_websites, std::get<RegisteredWebsite>(std::move(checked))));
+    return std::nullopt;
+}
+
+void WebsiteStore::removeInBackground(const QUuid& id)
+{
+    QList<RegisteredWebsite> updated = m_websites;
+    updated.removeIf([&](const RegisteredWebsite& entry) { return entry.id == id; });
+    publishWebsites(std::move(updated));
 }
 
 std::optional<FileWriteError> WebsiteStore::remove(const QUuid& id)

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <mutex>
@@ -62,20 +63,31 @@ public:
     FileProblem unreadableFile() const;
 
     std::optional<WebsiteStoreFailure> upsert(const RegisteredWebsite& website);
+    // As upsert and remove, but the file is written on the store's writer thread, so that the caller
+    // never waits for the disk however long the list: the change is published at once and only a
+    // refusal is returned. Changes made in a quick run become one write. A write that fails puts
+    // back the list last written and emits websitesWriteFailed.
+    std::optional<WebsiteStoreError> upsertInBackground(const RegisteredWebsite& website);
+    void removeInBackground(const QUuid& id);
+    // Returns once every change made so far is on disk, or its write has failed. Runs at quit and
+    // when the store goes.
+    void finishWrites();
     // A website as upsert stores it (name and address trimmed, aliases and tags tidied), or why it
     // cannot be stored.
     static std::variant<RegisteredWebsite, WebsiteStoreError> prepared(const RegisteredWebsite& website);
 
-    // For the bulk import (WebsiteBulkImport): `websites` written as the whole file on the calling
-    // thread (a worker's too), leaving the list as it is; once written, appendWritten() publishes
-    // the new sites.
-    std::optional<FileWriteError> writeNow(const QList<RegisteredWebsite>& websites);
+    // For the bulk import (WebsiteBulkImport): `websites`, the list as of `revision` with sites
+    // added, written as the whole file on the calling thread (a worker's too), leaving the list as it
+    // is; once written, appendWritten() publishes the new sites. When a later list is on disk
+    // already, nothing is written: that list is written again with the sites once they are published.
+    std::optional<FileWriteError> writeImported(const QList<RegisteredWebsite>& websites, quint64 revision);
     // Counts the changes of the list, so that a background write can tell whether it still holds it.
     quint64 revision() const { return m_revision; }
     // Publishes `added` after `written` (the list as of `revision` followed by `added`) is on disk.
-    // When the list changed meanwhile, the sites are added to the current list and written again.
-    std::optional<FileWriteError> appendWritten(QList<RegisteredWebsite> written,
-                                                const QList<RegisteredWebsite>& added, quint64 revision);
+    // When the list changed meanwhile, the sites are added to the current list, which is written
+    // again in the background.
+    void appendWritten(QList<RegisteredWebsite> written, const QList<RegisteredWebsite>& added,
+                       quint64 revision);
     std::optional<FileWriteError> remove(const QUuid& id);
     std::optional<FileWriteError> restoreDefaults();
 
@@ -108,11 +120,24 @@ public:
 signals:
     void websitesChanged();
     void iconRulesChanged();
+    // A change made in the background could not be written: the list is back as it was last written.
+    void websitesWriteFailed(const FileWriteError& error);
+    // Every change made in the background so far is on disk.
+    void websitesWritten();
 
 private:
     void load();
     void loadRules();
     std::optional<FileWriteError> persist();
+    // Writes `websites` under the file lock unless a later list is on disk already. `order` ranks the
+    // lists: twice the revision for the store's own, one more for the bulk import's list over it.
+    std::optional<FileWriteError> writeInOrder(const QList<RegisteredWebsite>& websites, quint64 order);
+    void publishWebsites(QList<RegisteredWebsite> updated);
+    // Hands the list as it is now to the writer thread.
+    void writeInBackground();
+    void writePending();
+    void backgroundWriteEnded(const QList<RegisteredWebsite>& written, quint64 revision,
+                              const std::optional<FileWriteError>& error);
     std::optional<FileWriteError> persistRules();
     // Publishes the new list, writes it, and puts the previous one back when the write fails.
     template <typename T>
@@ -132,8 +157,22 @@ private:
     QList<RegisteredWebsite> m_websites;
     QList<WebsiteIconRule> m_iconRules;
     quint64 m_revision = 0;
-    // One writer of the websites file at a time: the main thread's or the bulk import's worker.
+    // The list last known to be on disk, and its revision: what a failed background write puts back.
+    QList<RegisteredWebsite> m_written;
+    quint64 m_writtenRevision = 0;
+    // One writer of the websites file at a time: the main thread, the writer thread or the bulk
+    // import's worker. Guards m_fileOrder, the rank of the list on disk.
     std::mutex m_fileLock;
+    quint64 m_fileOrder = 0;
+    struct PendingWrite {
+        QList<RegisteredWebsite> websites;
+        quint64 revision = 0;
+    };
+    // The newest list waiting for the writer thread; older ones waiting are replaced by it.
+    std::mutex m_pendingLock;
+    std::optional<PendingWrite> m_pending;
+    // One thread: background writes run one at a time, in the order they were asked for.
+    QThreadPool m_writer;
     struct EncodedWebsite {
         RegisteredWebsite website;
         QByteArray text;

@@ -454,43 +454,98 @@ TEST_F(WebsiteStoreTest, TheImportStoresJustTheSitesThePlanCountsAsNew)
 
 // An edit made on the main thread while a batch is being written reaches the disk first; the batch
 // is then written again with it, and neither the edit nor an imported site is lost.
+// An edit made while a batch is on the worker, written before or after it, either at once or in the
+// background: the file ends with the edit and every imported site.
 TEST_F(WebsiteStoreTest, AnEditWrittenDuringABatchKeepsTheEditAndEveryImportedSite)
 {
+    for (const bool inBackground : {false, true}) {
+        SCOPED_TRACE(inBackground ? "in the background" : "at once");
+        QFile::remove(filePath());
+        const auto store = open();
+        RegisteredWebsite edited = store->websites().first();
+        edited.name = "Edited while importing";
+        const QUuid removed = store->websites().at(1).id;
+        const qsizetype before = store->websites().size();
+        const QList<RegisteredWebsite> sites = generatedSites(1000);
+        auto* import = new WebsiteBulkImport(*store, sites);
+        const auto watched = watchBulkImport(import);
+        bool editedFirst = false;
+        QObject::connect(import, &WebsiteBulkImport::progressed, store.get(), [&](int done, int) {
+            if (done > 0) {
+                return;
+            }
+            // Posted before the first batch goes to the worker, so it runs before that batch comes back.
+            QMetaObject::invokeMethod(
+                store.get(),
+                [&] {
+                    const quint64 revision = store->revision();
+                    if (inBackground) {
+                        editedFirst = !store->upsertInBackground(edited);
+                        store->removeInBackground(removed);
+                        store->finishWrites();
+                    } else {
+                        editedFirst = !store->upsert(edited) && !store->remove(removed);
+                    }
+                    editedFirst = editedFirst && store->revision() > revision &&
+                                  websitesOnDisk(filePath()).first().name == edited.name;
+                },
+                Qt::QueuedConnection);
+        });
+        const auto finished = waitForBulkImport(watched);
+        ASSERT_TRUE(finished);
+        ASSERT_TRUE(editedFirst);
+        EXPECT_FALSE(finished->outcome.failure);
+        EXPECT_EQ(finished->outcome.stored, 1000);
+        store->finishWrites();
+        const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
+        EXPECT_EQ(onDisk, store->websites());
+        ASSERT_EQ(onDisk.size(), before - 1 + 1000);
+        EXPECT_EQ(onDisk.first(), edited);
+        EXPECT_TRUE(
+            std::none_of(onDisk.cbegin(), onDisk.cend(), [&](const auto& w) { return w.id == removed; }));
+        EXPECT_EQ(onDisk.mid(before - 1), sites);
+    }
+}
+
+// Changes written in the background are on view at once and on disk soon after, the last of a quick
+// run included. One whose write fails puts back the list last written, says why, and the next change
+// that is written holds everything on view.
+TEST_F(WebsiteStoreTest, BackgroundChangesAreShownAtOnceAndAFailedWritePutsBackTheListOnDisk)
+{
     const auto store = open();
-    RegisteredWebsite edited = store->websites().first();
-    edited.name = "Edited while importing";
-    const QUuid removed = store->websites().at(1).id;
-    const qsizetype before = store->websites().size();
-    const QList<RegisteredWebsite> sites = generatedSites(1000);
-    auto* import = new WebsiteBulkImport(*store, sites);
-    const auto watched = watchBulkImport(import);
-    bool editedFirst = false;
-    QObject::connect(import, &WebsiteBulkImport::progressed, store.get(), [&](int done, int) {
-        if (done > 0) {
-            return;
-        }
-        // Posted before the first batch goes to the worker, so it runs before that batch comes back.
-        QMetaObject::invokeMethod(
-            store.get(),
-            [&] {
-                const quint64 revision = store->revision();
-                editedFirst =
-                    !store->upsert(edited) && !store->remove(removed) && store->revision() > revision;
-                editedFirst = editedFirst && websitesOnDisk(filePath()).first().name == edited.name;
-            },
-            Qt::QueuedConnection);
-    });
-    const auto finished = waitForBulkImport(watched);
-    ASSERT_TRUE(finished);
-    ASSERT_TRUE(editedFirst);
-    EXPECT_FALSE(finished->outcome.failure);
-    EXPECT_EQ(finished->outcome.stored, 1000);
-    const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
-    EXPECT_EQ(onDisk, store->websites());
-    ASSERT_EQ(onDisk.size(), before - 1 + 1000);
-    EXPECT_EQ(onDisk.first(), edited);
-    EXPECT_TRUE(std::none_of(onDisk.cbegin(), onDisk.cend(), [&](const auto& w) { return w.id == removed; }));
-    EXPECT_EQ(onDisk.mid(before - 1), sites);
+    QList<FileWriteError> failures;
+    QObject::connect(store.get(), &WebsiteStore::websitesWriteFailed,
+                     [&failures](const FileWriteError& error) { failures.append(error); });
+    EXPECT_EQ(kindOf(store->upsertInBackground(storedSite(" ", "https://blank.example"))),
+              StoreErrorKind::emptyName);
+    QList<RegisteredWebsite> added;
+    for (int i = 0; i < 20; ++i) {
+        added.append(
+            storedSite(QStringLiteral("Quick %1").arg(i), QStringLiteral("https://q%1.example").arg(i)));
+        ASSERT_FALSE(store->upsertInBackground(added.last()));
+        EXPECT_EQ(store->websites().last(), added.last());
+    }
+    store->removeInBackground(added.first().id);
+    store->finishWrites();
+    EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
+    const QList<RegisteredWebsite> written = store->websites();
+
+    QFile::remove(filePath());
+    QDir().mkpath(filePath());
+    ASSERT_FALSE(store->upsertInBackground(storedSite("Lost", "https://lost.example")));
+    store->removeInBackground(written.first().id);
+    EXPECT_EQ(store->websites().size(), written.size());
+    ASSERT_TRUE(eventually([&] { return failures.size() == 1; }));
+    EXPECT_EQ(store->websites(), written);
+    EXPECT_TRUE(failures.first().problem.isSet());
+
+    QDir(filePath()).removeRecursively();
+    ASSERT_FALSE(store->upsertInBackground(storedSite("Kept", "https://kept.example")));
+    store->finishWrites();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
+    EXPECT_EQ(websitesOnDisk(filePath()).last().name, "Kept");
 }
 
 } // namespace

@@ -204,6 +204,63 @@ protected:
     }
 
     // Starts the program with its settings window open and the keyboard on the sidebar's row.
+    // The dark desktop's walk of the tests below, in `language`.
+    void walkInTheDark(const QString& language)
+    {
+        m_home.writeFile(".config/kdeglobals",
+                         "[Colors:Button]\nBackgroundNormal=49,54,59\nForegroundNormal=239,240,241\n"
+                         "[Colors:Window]\nBackgroundNormal=32,35,38\nForegroundNormal=239,240,241\n"
+                         "[Colors:View]\nBackgroundNormal=27,30,32\nForegroundNormal=239,240,241\n"
+                         "BackgroundAlternate=35,38,41\n"
+                         "[Colors:Selection]\nBackgroundNormal=61,174,233\n"
+                         "ForegroundNormal=252,252,252\n");
+        // Read by the program as it starts; put back once it runs.
+        struct DarkDesktop {
+            explicit DarkDesktop(const QString& config)
+            {
+                qputenv("QT_QPA_PLATFORMTHEME", "kde");
+                qputenv("KDE_SESSION_VERSION", "5");
+                qputenv("KDEHOME", config.toLocal8Bit());
+            }
+            ~DarkDesktop()
+            {
+                for (const char* name : {"QT_QPA_PLATFORMTHEME", "KDE_SESSION_VERSION", "KDEHOME"}) {
+                    qunsetenv(name);
+                }
+            }
+        };
+        m_home.writeFile(
+            ".config/Quorlin/preferences.json",
+            QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
+                .arg(language)
+                .toUtf8());
+        std::optional<DarkDesktop> dark(std::in_place, m_home.configHome());
+        RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+        dark.reset();
+        m_ringColour = QColor(64, 153, 255); // QuorlinVisualTheme::focusRing in the dark appearance
+        ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+
+        EXPECT_TRUE(pressAndSeeRing(quorlin, "Up").startsWith("settings-sidebar-guide "));
+        EXPECT_TRUE(pressAndSeeRing(quorlin, "Down").startsWith("settings-sidebar-settings "));
+        ASSERT_TRUE(tabToSeeingRings(quorlin, "settings-category-basic ").endsWith(" shown"));
+        EXPECT_TRUE(pressAndSeeRing(quorlin, "Right").startsWith("settings-category-history "));
+        EXPECT_TRUE(pressAndSeeRing(quorlin, "space").startsWith("settings-category-history "));
+        QThread::msleep(200);
+        e2e::saveScreen(m_x.display(),
+                        e2e::screenshotsFolder() + "/settings-tab-switched-focus-" + language + "-dark.png");
+
+        // Shift+Tab back to the row, then to the scheduling page and round it.
+        for (int press = 0;
+             press < 60 && !pressAndReadFocus(quorlin, "shift+Tab").startsWith("settings-sidebar-");
+             ++press) {
+        }
+        EXPECT_TRUE(pressAndSeeRing(quorlin, "Home").startsWith("settings-sidebar-scheduling "));
+        EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-scheduling"),
+                           "focus-stop-" + language + "-dark")
+                      .size(),
+                  5);
+    }
+
     bool startWithSettings(RunningQuorlin& quorlin)
     {
         const bool started =
@@ -675,52 +732,16 @@ TEST_F(KeyboardWalkEndToEndTest, ChoosingTheWindowAgainPutsTheKeyboardOnTheRow)
 // The program under a desktop set to a dark colour scheme (a KDE one, which Qt reads itself): the
 // ring shows on the screen in the dark appearance for every stop, reached by the sidebar's arrows,
 // Tab, Space on a tab (the chosen one is filled) and through the scheduling page, whose own
-// scrolling area brings each control into view.
+// scrolling area brings each control into view. Each language gets a desktop of its own, as at a
+// user's first start.
 TEST_F(KeyboardWalkEndToEndTest, InTheDarkTheRingShowsForArrowsTabAndSpace)
 {
-    m_home.writeFile(".config/kdeglobals",
-                     "[Colors:Button]\nBackgroundNormal=49,54,59\nForegroundNormal=239,240,241\n"
-                     "[Colors:Window]\nBackgroundNormal=32,35,38\nForegroundNormal=239,240,241\n"
-                     "[Colors:View]\nBackgroundNormal=27,30,32\nForegroundNormal=239,240,241\n"
-                     "BackgroundAlternate=35,38,41\n"
-                     "[Colors:Selection]\nBackgroundNormal=61,174,233\n"
-                     "ForegroundNormal=252,252,252\n");
-    // Read by the program as it starts; put back once it runs.
-    struct DarkDesktop {
-        explicit DarkDesktop(const QString& config)
-        {
-            qputenv("QT_QPA_PLATFORMTHEME", "kde");
-            qputenv("KDE_SESSION_VERSION", "5");
-            qputenv("KDEHOME", config.toLocal8Bit());
-        }
-        ~DarkDesktop()
-        {
-            for (const char* name : {"QT_QPA_PLATFORMTHEME", "KDE_SESSION_VERSION", "KDEHOME"}) {
-                qunsetenv(name);
-            }
-        }
-    };
-    std::optional<DarkDesktop> dark(std::in_place, m_home.configHome());
-    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
-    dark.reset();
-    m_ringColour = QColor(64, 153, 255); // QuorlinVisualTheme::focusRing in the dark appearance
-    ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+    walkInTheDark(QStringLiteral("ja"));
+}
 
-    EXPECT_TRUE(pressAndSeeRing(quorlin, "Up").startsWith("settings-sidebar-guide "));
-    EXPECT_TRUE(pressAndSeeRing(quorlin, "Down").startsWith("settings-sidebar-settings "));
-    ASSERT_TRUE(tabToSeeingRings(quorlin, "settings-category-basic ").endsWith(" shown"));
-    EXPECT_TRUE(pressAndSeeRing(quorlin, "Right").startsWith("settings-category-history "));
-    EXPECT_TRUE(pressAndSeeRing(quorlin, "space").startsWith("settings-category-history "));
-    QThread::msleep(200);
-    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-tab-switched-focus-ja-dark.png");
-
-    // Shift+Tab back to the row, then to the scheduling page and round it.
-    for (int press = 0;
-         press < 60 && !pressAndReadFocus(quorlin, "shift+Tab").startsWith("settings-sidebar-"); ++press) {
-    }
-    EXPECT_TRUE(pressAndSeeRing(quorlin, "Home").startsWith("settings-sidebar-scheduling "));
-    EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-scheduling"), "focus-stop-ja-dark").size(),
-              5);
+TEST_F(KeyboardWalkEndToEndTest, InTheDarkTheRingShowsInEnglishToo)
+{
+    walkInTheDark(QStringLiteral("en"));
 }
 
 } // namespace

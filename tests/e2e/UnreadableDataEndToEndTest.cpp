@@ -101,8 +101,9 @@ TEST_F(UnreadableDataEndToEndTest, AnAlertOfManyFilesFitsTheScreen)
         QSize visible;
     };
     for (const Screen screen :
-         {Screen{"800x600x24", "en", {800, 600}}, Screen{"1440x900x24", "ja", {1440, 900}}}) {
-        SCOPED_TRACE(screen.size);
+         {Screen{"800x600x24", "en", {800, 600}}, Screen{"800x600x24", "ja", {800, 600}},
+          Screen{"1440x900x24", "ja", {1440, 900}}, Screen{"1440x900x24", "en", {1440, 900}}}) {
+        SCOPED_TRACE(std::string(screen.size) + " " + screen.language);
         XvfbSession x({}, screen.size);
         ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
         const QString folder = m_home.dataFolder();

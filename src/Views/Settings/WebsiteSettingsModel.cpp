@@ -103,6 +103,17 @@ WebsiteSettingsModel::WebsiteSettingsModel(Inputs inputs, QObject* parent)
     m_aliasRows = AliasRows::fromTexts({});
     WebsiteStore* store = &m_inputs.store;
     connect(store, &WebsiteStore::websitesChanged, this, &WebsiteSettingsModel::listChanged);
+    // A save or deletion whose write failed afterwards: the list is back as it is on disk, and the
+    // editor keeps what the user typed, to be saved again.
+    connect(store, &WebsiteStore::websitesWriteFailed, this, [this](const FileWriteError& error) {
+        mirror();
+        setMessage(description(error, m_inputs.settings.appLanguage()));
+    });
+    connect(store, &WebsiteStore::websitesWritten, this, [this] {
+        for (const QString& filename : std::exchange(m_replacedIcons, {})) {
+            deleteIfUnreferenced(filename);
+        }
+    });
     connect(store, &WebsiteStore::iconRulesChanged, this, [this] {
         mirror();
         emit listChanged();
@@ -457,13 +468,13 @@ void WebsiteSettingsModel::save()
         }
         return std::nullopt;
     }();
-    if (const auto failure = m_inputs.store.upsert(m_draft)) {
-        setMessage(description(*failure, m_inputs.settings.appLanguage()));
+    if (const auto refusal = m_inputs.store.upsertInBackground(m_draft)) {
+        setMessage(description(*refusal, m_inputs.settings.appLanguage()));
         emit editorReloaded();
         return;
     }
-    if (previousIcon != m_draft.iconFilename) {
-        deleteIfUnreferenced(previousIcon);
+    if (previousIcon && previousIcon != m_draft.iconFilename) {
+        m_replacedIcons.append(*previousIcon);
     }
     mirror();
     const QUuid id = m_draft.id;
@@ -500,10 +511,7 @@ void WebsiteSettingsModel::deleteIfUnreferenced(const std::optional<QString>& fi
 
 void WebsiteSettingsModel::deleteWebsite(const QUuid& id)
 {
-    if (const auto failure = m_inputs.store.remove(id)) {
-        setMessage(description(*failure, m_inputs.settings.appLanguage()));
-        return;
-    }
+    m_inputs.store.removeInBackground(id);
     mirror();
     const QList<RegisteredWebsite>& websites = m_inputs.store.websites();
     m_selectedID = websites.isEmpty() ? std::nullopt : std::optional<QUuid>(websites.first().id);

@@ -166,6 +166,9 @@ private:
     QString m_tagInput;
     QString m_searchText;
     std::optional<QString> m_message;
+    // Pictures that saved sites no longer use: removed once the list without them is on disk, so a
+    // write that fails and puts the old list back finds them still there.
+    QStringList m_replacedIcons;
     // The last bulk import's result line.
     std::optional<QString> m_importResult;
 };

@@ -418,7 +418,8 @@ TEST_F(WebsiteSettingsTest, OnlyLocalPictureFilesReachTheCropAndTheCropFindsItsS
     EXPECT_TRUE(store.storedIconURL(model.draft().iconFilename));
     EXPECT_FALSE(store.websites().first().iconFilename); // the registry changes on save only
 
-    // Saving another picture over it deletes the one nothing refers to any more.
+    // Saving another picture over it deletes the one nothing refers to any more, once the list
+    // without it is on disk.
     model.save();
     const QString firstIcon = *store.websites().first().iconFilename;
     const auto again = model.prepareWebsiteIcon(QUrl::fromLocalFile(good));
@@ -426,7 +427,7 @@ TEST_F(WebsiteSettingsTest, OnlyLocalPictureFilesReachTheCropAndTheCropFindsItsS
     model.applyCrop(*again, filledPng(512, 512, Qt::green));
     model.save();
     EXPECT_NE(*store.websites().first().iconFilename, firstIcon);
-    EXPECT_FALSE(QFile::exists(QDir(store.iconsDirectory()).filePath(firstIcon)));
+    EXPECT_TRUE(eventually([&] { return !QFile::exists(QDir(store.iconsDirectory()).filePath(firstIcon)); }));
 }
 
 TEST_F(WebsiteSettingsTest, AliasRowsNeverEmptyAndReturnInsertsBelow)
@@ -453,6 +454,50 @@ TEST_F(WebsiteSettingsTest, DeletingSelectsTheFirstRemainingSite)
     EXPECT_EQ(names(store.websites()), QStringList({"Second"}));
     EXPECT_EQ(page.model().draft().name, "Second");
     EXPECT_TRUE(siteTextTableIsInKeyOrder());
+}
+
+// Saves and deletions are written after the list shows them. A write that fails puts the list on disk
+// back on view with the error on the save bar; the editor keeps the edit, and the picture the edit
+// dropped stays until a list without it is on disk.
+TEST_F(WebsiteSettingsTest, AWriteThatFailsAfterASaveOrDeleteShowsWhyAndLosesNothing)
+{
+    QDir().mkpath(store.iconsDirectory());
+    const QString picture = QDir(store.iconsDirectory()).filePath("old.png");
+    ASSERT_TRUE(QFile(picture).open(QIODevice::WriteOnly));
+    RegisteredWebsite first = add("First", "https://first.example");
+    first.iconFilename = "old.png";
+    ASSERT_EQ(store.upsert(first), std::nullopt);
+    add("Second", "https://second.example");
+    WebsiteSettingsModel model(inputs());
+    model.appear();
+    const QString file = store.filePath();
+    QFile::remove(file);
+    QDir().mkpath(file); // a folder in the file's place: every write fails
+
+    model.setDraftName("First, renamed");
+    model.clearOwnIcon();
+    model.save();
+    EXPECT_EQ(store.websites().first().name, "First, renamed"); // shown before it is written
+    ASSERT_TRUE(eventually([&] { return model.status() && model.status()->isError; }));
+    EXPECT_EQ(names(store.websites()), QStringList({"First", "Second"}));
+    EXPECT_EQ(store.websites().first().iconFilename, "old.png");
+    EXPECT_EQ(model.draft().name, "First, renamed");
+    EXPECT_TRUE(QFile::exists(picture));
+
+    model.deleteWebsite(store.websites().at(1).id);
+    ASSERT_TRUE(eventually(
+        [&] { return store.websites().size() == 2 && model.status() && model.status()->isError; }));
+
+    QDir(file).removeRecursively();
+    model.select(first.id);
+    model.setDraftName("First, renamed");
+    model.clearOwnIcon();
+    model.save();
+    ASSERT_TRUE(eventually([&] { return !QFile::exists(picture); }));
+    ASSERT_TRUE(model.status());
+    EXPECT_FALSE(model.status()->isError);
+    store.finishWrites();
+    EXPECT_EQ(names(WebsiteStore(file).websites()), QStringList({"First, renamed", "Second"}));
 }
 
 } // namespace
