@@ -642,11 +642,6 @@ TEST_F(KeyboardWalkEndToEndTest, TabFollowsTheOrderOnScreenOnEachPagesFirstOpeni
             ASSERT_TRUE(pressAndReadFocus(quorlin, QStringLiteral("Up")).startsWith(row + ' '))
                 << quorlin.output().right(3000).toStdString();
         }
-        // The hot keys page is not judged yet: one step of its shortcut library still goes from the
-        // pane on the right back to the buttons under the list on the left.
-        if (page == QStringLiteral("hotkeys")) {
-            continue;
-        }
         const QStringList wrong = stepsAgainstTheOrderSeen(quorlin, row);
         EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
     }

@@ -55,6 +55,19 @@ protected:
     }
 };
 
+// Made after the save button, the page's controls would come after it in the Tab order, though
+// they stand to its left. While the bar is a window of its own, its Tab ring goes round from the
+// last of them to the save button, which the toolkit takes for the order asked: the bar orders them
+// again once it is placed among the controls before it.
+void orderLeadingBeforeSave(const QHBoxLayout* leading, QWidget* save)
+{
+    for (int i = 0; i < leading->count(); ++i) {
+        if (QWidget* widget = leading->itemAt(i)->widget()) {
+            QWidget::setTabOrder(widget, save);
+        }
+    }
+}
+
 } // namespace
 
 void SettingsSaveBar::keepReturnKeyIn(QLineEdit* field)
@@ -163,15 +176,15 @@ void SettingsSaveBar::setBindsReturnKey(bool binds)
 void SettingsSaveBar::addLeading(QWidget* widget)
 {
     m_leading->addWidget(widget);
-    // Made after the save button, the page's controls would come after it in the Tab order, though
-    // they stand to its left.
-    QWidget::setTabOrder(widget, m_save);
+    orderLeadingBeforeSave(m_leading, m_save);
 }
 
 void SettingsSaveBar::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange) {
         updateStatusLook();
+    } else if (event->type() == QEvent::ParentChange) {
+        orderLeadingBeforeSave(m_leading, m_save);
     }
     QWidget::changeEvent(event);
 }

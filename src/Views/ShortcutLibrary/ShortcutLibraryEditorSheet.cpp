@@ -766,10 +766,21 @@ void ShortcutLibraryEditorSheet::rebuildDetail()
         pane = emptyPane();
     }
     m_detail->addWidget(pane);
-    // The list's own buttons under it come right after it, before the pane to its right, whatever
-    // place the pane's new controls took in the Tab order.
-    QWidget::setTabOrder(m_list, m_bulkButton);
-    QWidget::setTabOrder(m_bulkButton, m_reloadButton);
+    // A pane built again goes last in the window's Tab order, after whatever the window holds
+    // beyond this sheet. Its controls, in their order, come right after the sidebar's last one (the
+    // reload button under the list): Tab enters the pane from the sidebar, and never goes back.
+    QList<QWidget*> controls;
+    for (QWidget* each = pane->nextInFocusChain(); pane->isAncestorOf(each);
+         each = each->nextInFocusChain()) {
+        if (each->focusPolicy() & Qt::TabFocus) {
+            controls.append(each);
+        }
+    }
+    QWidget* previous = m_reloadButton;
+    for (QWidget* control : std::as_const(controls)) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
     refreshStatus();
 }
 

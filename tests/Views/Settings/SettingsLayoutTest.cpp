@@ -246,29 +246,39 @@ TEST(SettingsSaveBarTest, StatusLineShowsOnlyWithAStatusAndReturnSavesOnlyWhenEn
 }
 
 // The page's own buttons, added after the bar made its save button, come before it in the Tab
-// order, as they stand to its left: made in the bar or on their own, one or two of them.
+// order, as they stand to its left: made in the bar or on their own, one or two of them, in a bar
+// already in its window or in one placed there only afterwards.
 TEST(SettingsSaveBarTest, TabReachesTheLeadingButtonsBeforeTheSaveButton)
 {
-    for (const bool madeInTheBar : {true, false}) {
-        for (const int count : {1, 2}) {
-            SCOPED_TRACE(std::to_string(count) + (madeInTheBar ? " made in the bar" : " made on their own"));
-            QWidget window;
-            auto* column = new QVBoxLayout(&window);
-            column->addWidget(new QLineEdit(QStringLiteral("above")));
-            auto* bar = new SettingsSaveBar("保存", true, &window);
-            column->addWidget(bar);
-            QList<QWidget*> expected;
-            for (int i = 0; i < count; ++i) {
-                auto* leading = makeSettingsSaveBarSecondaryButton(QStringLiteral("削除%1").arg(i), QString(),
-                                                                   true, madeInTheBar ? bar : nullptr);
-                bar->addLeading(leading);
-                expected.append(leading);
+    for (const bool barPlacedFirst : {true, false}) {
+        for (const bool madeInTheBar : {true, false}) {
+            for (const int count : {1, 2}) {
+                SCOPED_TRACE(std::to_string(count) +
+                             (madeInTheBar ? " made in the bar" : " made on their own") +
+                             (barPlacedFirst ? ", the bar placed first" : ", the bar placed last"));
+                QWidget window;
+                auto* column = new QVBoxLayout(&window);
+                column->addWidget(new QLineEdit(QStringLiteral("above")));
+                auto* bar = new SettingsSaveBar("保存", true, barPlacedFirst ? &window : nullptr);
+                if (barPlacedFirst) {
+                    column->addWidget(bar);
+                }
+                QList<QWidget*> expected;
+                for (int i = 0; i < count; ++i) {
+                    auto* leading = makeSettingsSaveBarSecondaryButton(
+                        QStringLiteral("削除%1").arg(i), QString(), true, madeInTheBar ? bar : nullptr);
+                    bar->addLeading(leading);
+                    expected.append(leading);
+                }
+                if (!barPlacedFirst) {
+                    column->addWidget(bar);
+                }
+                expected.append(bar->saveButton());
+                window.show();
+                QCoreApplication::processEvents();
+                EXPECT_EQ(TabReadingOrder::stops(bar), expected);
+                EXPECT_EQ(TabReadingOrder::stepsAgainstTheOrderSeen(&window).join('\n').toStdString(), "");
             }
-            expected.append(bar->saveButton());
-            window.show();
-            QCoreApplication::processEvents();
-            EXPECT_EQ(TabReadingOrder::stops(bar), expected);
-            EXPECT_EQ(TabReadingOrder::stepsAgainstTheOrderSeen(&window).join('\n').toStdString(), "");
         }
     }
 }

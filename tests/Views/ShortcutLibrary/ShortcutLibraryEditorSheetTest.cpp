@@ -1,5 +1,6 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
+#include "Support/TabReadingOrder.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestImages.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
@@ -15,6 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -236,6 +240,56 @@ TEST_F(ShortcutLibraryEditorSheetTest, ARecordingRowShowsTheWholePromptAndTheHin
         picture(*view, QStringLiteral("shortcut-library-recording-") + c.language.rawValue());
         recorder->stopRecording();
     }
+}
+
+// Tab goes down the sidebar, through the buttons under its list, and only then into the pane on the
+// right, down that pane in the order it is seen; never from the pane back to the sidebar. Also once
+// the pane is built again for another row, in a window with a control after the sheet.
+TEST_F(ShortcutLibraryEditorSheetTest, TabGoesThroughTheSidebarBeforeThePaneInTheOrderSeen)
+{
+    CustomShortcutProfile wiki = CustomShortcutProfile::make("Wiki");
+    wiki.webHosts = {"wiki.example.com"};
+    wiki.webURL = "https://wiki.example.com";
+    wiki.shortcuts = {{"k", "Search", "command+k", "Search", 0.5}};
+    ASSERT_FALSE(m_store.upsert(wiki));
+    // `after`: the window's control after the sheet, its last Tab stop.
+    const auto judge = [](QWidget& window, QWidget* after, const char* shown) {
+        // Tall enough that the pane scrolls nowhere: the places compared are the places seen.
+        window.resize(1000, 1600);
+        QCoreApplication::processEvents();
+        auto* sidebar = window.findChild<QWidget*>("librarySidebar");
+        auto* pane = window.findChild<QWidget*>("libraryDetail");
+        QList<QWidget*> stops = TabReadingOrder::stops(&window);
+        if (after) {
+            EXPECT_EQ(stops.takeLast(), after) << shown;
+        }
+        const auto inPane = [pane](const QWidget* stop) { return pane->isAncestorOf(stop); };
+        const auto firstInPane = std::find_if(stops.cbegin(), stops.cend(), inPane);
+        EXPECT_NE(firstInPane, stops.cend()) << shown;
+        EXPECT_TRUE(std::all_of(firstInPane, stops.cend(), inPane)) << shown;
+        EXPECT_EQ(TabReadingOrder::stepsAgainstTheOrderSeen(sidebar).join('\n').toStdString(), "") << shown;
+        EXPECT_EQ(TabReadingOrder::stepsAgainstTheOrderSeen(pane).join('\n').toStdString(), "") << shown;
+    };
+
+    m_installed.clear();
+    auto view = sheet();
+    ASSERT_EQ(view->selection(), Selection::custom);
+    judge(*view, nullptr, "a web service");
+    view->beginNewWebService();
+    judge(*view, nullptr, "a new web service");
+
+    m_installed = {{"Slack", "slack.desktop", QUrl::fromLocalFile("/usr/share/applications/slack.desktop")}};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* builtIn = new ShortcutLibraryEditorSheet(m_store, environment(), {}, false, AppLanguage::japanese);
+    column->addWidget(builtIn);
+    auto* after = new QLineEdit;
+    column->addWidget(after);
+    window.show();
+    ASSERT_EQ(builtIn->selection(), Selection::builtIn);
+    judge(window, after, "a built-in profile");
+    builtIn->select(Selection::custom, wiki.id);
+    judge(window, after, "a web service after a built-in profile");
 }
 
 } // namespace
