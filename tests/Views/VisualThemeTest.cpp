@@ -1,5 +1,6 @@
 #include "Support/RingPixels.h"
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/QuorlinFocusStyle.h"
 #include "Views/Shared/QuorlinProductIcon.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -52,6 +53,32 @@ TEST(QuorlinVisualThemeTest, ColourSchemeFollowsTheWindowColour)
     light.setColor(QPalette::Window, QColor(240, 240, 240));
     EXPECT_EQ(ColorSchemes::fromPalette(dark), ColorScheme::dark);
     EXPECT_EQ(ColorSchemes::fromPalette(light), ColorScheme::light);
+}
+
+// A dark desktop palette that leaves placeholders and captions to the toolkit's half-transparent
+// black gets readable ones, still dimmer than the text; a palette whose dim text reads already keeps it.
+TEST(QuorlinVisualThemeTest, DimTextStaysReadableOnADarkDesktopPalette)
+{
+    QuorlinFocusStyle style;
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(32, 35, 38));
+    dark.setColor(QPalette::WindowText, QColor(239, 240, 241));
+    dark.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 128));
+    style.polish(dark);
+    const QColor window = dark.color(QPalette::Window);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor dim = dark.color(group, QPalette::PlaceholderText);
+        EXPECT_EQ(dim.alpha(), 255);
+        EXPECT_GE(ColorSchemes::contrastRatio(dim, window), 3.0);
+        EXPECT_LT(ColorSchemes::contrastRatio(dim, window),
+                  ColorSchemes::contrastRatio(dark.color(QPalette::WindowText), window));
+    }
+
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(239, 239, 239));
+    light.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 128));
+    style.polish(light);
+    EXPECT_EQ(light.color(QPalette::PlaceholderText), QColor(0, 0, 0, 128));
 }
 
 TEST(SymbolIconsTest, EverySymbolHasAPicture)

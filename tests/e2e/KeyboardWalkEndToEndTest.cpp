@@ -255,6 +255,12 @@ protected:
              ++press) {
         }
         EXPECT_TRUE(pressAndSeeRing(quorlin, "Home").startsWith("settings-sidebar-scheduling "));
+        // The ring on the page's first control, pictured; then back to the row for the walk.
+        EXPECT_FALSE(pressAndSeeRing(quorlin, "Tab").startsWith("settings-sidebar-"));
+        QThread::msleep(200);
+        e2e::saveScreen(m_x.display(),
+                        e2e::screenshotsFolder() + "/settings-scheduling-focus-" + language + "-dark.png");
+        EXPECT_TRUE(pressAndReadFocus(quorlin, "shift+Tab").startsWith("settings-sidebar-scheduling "));
         EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-scheduling"),
                            "focus-stop-" + language + "-dark")
                       .size(),

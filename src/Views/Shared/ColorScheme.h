@@ -15,6 +15,15 @@ ColorScheme current();
 // Whether the widget's palette is dark (a default palette's when there is no widget).
 bool isDark(const QWidget* widget);
 
+// The contrast of two opaque colours, from 1 (the same) to 21 (black on white), as accessibility
+// guidelines measure it.
+qreal contrastRatio(const QColor& a, const QColor& b);
+// Keeps the texts meant to be dimmer than the rest (placeholders, captions, hints) readable: a
+// desktop palette that leaves them to the toolkit's half-transparent black, as a dark colour scheme
+// read from the desktop's settings does, makes them all but vanish on a dark window. Such a text
+// then takes a colour between the window's text and the window, at 3:1 or more against the window.
+void keepDimTextReadable(QPalette& palette);
+
 // The design gives colours as 0–1 components.
 inline QColor rgb(double r, double g, double b, double a = 1.0)
 {

@@ -229,15 +229,6 @@ namespace {
 
 bool g_paintedWithoutFocus = false;
 
-qreal focusRingLuminance(const QColor& color)
-{
-    const auto channel = [](qreal value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
-}
-
 } // namespace
 
 bool showsFocus(const QWidget* widget)
@@ -291,9 +282,7 @@ bool focusVisible(QWidget* widget, int* changed)
     int count = 0;
     for (int y = 0; y < focused.height(); ++y) {
         for (int x = 0; x < focused.width(); ++x) {
-            const qreal a = focusRingLuminance(focused.pixelColor(x, y));
-            const qreal b = focusRingLuminance(plain.pixelColor(x, y));
-            count += (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 3.0;
+            count += ColorSchemes::contrastRatio(focused.pixelColor(x, y), plain.pixelColor(x, y)) >= 3.0;
         }
     }
     if (changed) {

@@ -84,6 +84,12 @@ void QuorlinFocusStyle::polish(QWidget* widget)
     }
 }
 
+void QuorlinFocusStyle::polish(QPalette& palette)
+{
+    QProxyStyle::polish(palette);
+    ColorSchemes::keepDimTextReadable(palette);
+}
+
 void QuorlinFocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                       const QWidget* widget) const
 {

@@ -15,6 +15,8 @@ public:
     QuorlinFocusStyle();
 
     void polish(QWidget* widget) override;
+    // The application's palette, with dim texts kept readable (ColorSchemes::keepDimTextReadable).
+    void polish(QPalette& palette) override;
     using QProxyStyle::polish;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
