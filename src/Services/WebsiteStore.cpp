@@ -263,6 +263,10 @@ void WebsiteStore::writePending()
         return;
     }
     auto error = writeInOrder(pending->websites, 2 * pending->revision);
+    if (error) {
+        // Said on the page too, unless the program is quitting and no page is left to say it.
+        StoreLog::persistFailed(QStringLiteral("websites"), error->message);
+    }
     QMetaObject::invokeMethod(
         this,
         [this, written = std::move(pending->websites), revision = pending->revision,
