@@ -1,8 +1,7 @@
 #include "App/SettingsWindowController.h"
 
 #include "Models/AppSettings.h"
-#include "Services/ShortcutLibraryMirror.h"
-#include "Services/WebsiteStore.h"
+#include "Services/WebsiteLibraryMirroring.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsWindowLayout.h"
@@ -49,10 +48,10 @@ std::optional<QSize> parseSize(const QString& text)
 
 SettingsWindowController::SettingsWindowController(SettingsContext context,
                                                    const SettingsPageRegistry& registry, QObject* parent)
-    : QObject(parent), m_settings(context.settings), m_websites(context.websites), m_registry(registry)
+    : QObject(parent), m_settings(context.settings), m_registry(registry)
 {
-    if (m_websites && !context.dataFolder.isEmpty()) {
-        m_shortcutLibrary = std::make_unique<ShortcutLibraryMirror>(context.dataFolder);
+    if (context.websites && !context.dataFolder.isEmpty()) {
+        m_libraryMirroring = std::make_unique<WebsiteLibraryMirroring>(*context.websites, context.dataFolder);
     }
     m_context.emplace(std::move(context));
     connect(&m_settings, &AppSettings::appLanguageChanged, this,
@@ -125,12 +124,10 @@ void SettingsWindowController::show()
         // forward.
         m_view->focusSidebar();
     } else {
-        // Each time the window appears the websites are mirrored into the shortcut library.
-        if (m_shortcutLibrary) {
-            WebsiteStore* websites = m_websites;
-            m_shortcutLibrary->mirror(websites->websites(), [websites](const RegisteredWebsite& website) {
-                return websites->resolvedIconURL(website);
-            });
+        // Each time the window appears the websites are mirrored into the shortcut library, off the
+        // main thread: with tens of thousands of sites it would hold the window for seconds.
+        if (m_libraryMirroring) {
+            m_libraryMirroring->request();
         }
         QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
         if (screen) {

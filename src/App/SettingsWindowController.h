@@ -12,7 +12,7 @@
 class AppSettings;
 class QWidget;
 class SettingsView;
-class ShortcutLibraryMirror;
+class WebsiteLibraryMirroring;
 class WebsiteStore;
 
 // The program's one ordinary window, made once (when first needed) and kept for the life of the
@@ -41,14 +41,16 @@ public:
     QWidget* window();
     SettingsView* view();
     bool isBuilt() const { return m_window != nullptr; }
+    // The mirroring of the websites into the shortcut library that each showing asks for (off the
+    // main thread); null without websites or a data folder.
+    const WebsiteLibraryMirroring* libraryMirroring() const { return m_libraryMirroring.get(); }
 
 private:
     void build();
     void rememberSize();
 
     AppSettings& m_settings;
-    WebsiteStore* m_websites;
-    std::unique_ptr<ShortcutLibraryMirror> m_shortcutLibrary;
+    std::unique_ptr<WebsiteLibraryMirroring> m_libraryMirroring;
     std::optional<SettingsContext> m_context; // until the window is built
     const SettingsPageRegistry& m_registry;
     std::unique_ptr<QWidget> m_window;

@@ -56,6 +56,12 @@ QList<RegisteredWebsite> upserted(QList<RegisteredWebsite> websites, const Regis
     return websites;
 }
 
+QList<RegisteredWebsite> without(QList<RegisteredWebsite> websites, const QUuid& id)
+{
+    websites.removeIf([&](const RegisteredWebsite& entry) { return entry.id == id; });
+    return websites;
+}
+
 } // namespace
 
 WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath,
@@ -76,6 +82,9 @@ WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath
     load();
     loadRules();
     m_written = m_websites;
+    const auto lookUpRules = [this] { m_iconLookup = WebsiteIconLookup(m_iconsDirectory, m_iconRules); };
+    lookUpRules();
+    connect(this, &WebsiteStore::iconRulesChanged, this, lookUpRules);
 }
 
 WebsiteStore::~WebsiteStore()
@@ -407,16 +416,12 @@ std::optional<WebsiteStoreError> WebsiteStore::upsertInBackground(const Register
 
 void WebsiteStore::removeInBackground(const QUuid& id)
 {
-    QList<RegisteredWebsite> updated = m_websites;
-    updated.removeIf([&](const RegisteredWebsite& entry) { return entry.id == id; });
-    publishWebsites(std::move(updated));
+    publishWebsites(without(m_websites, id));
 }
 
 std::optional<FileWriteError> WebsiteStore::remove(const QUuid& id)
 {
-    QList<RegisteredWebsite> updated = m_websites;
-    updated.removeIf([&](const RegisteredWebsite& entry) { return entry.id == id; });
-    return commitWebsites(std::move(updated));
+    return commitWebsites(without(m_websites, id));
 }
 
 std::optional<FileWriteError> WebsiteStore::restoreDefaults()
@@ -487,12 +492,12 @@ std::optional<QUrl> WebsiteIconLookup::resolvedIconURL(const RegisteredWebsite& 
 
 std::optional<QUrl> WebsiteStore::storedIconURL(const std::optional<QString>& name) const
 {
-    return iconLookup().storedIconURL(name);
+    return m_iconLookup.storedIconURL(name);
 }
 
 std::optional<QUrl> WebsiteStore::resolvedIconURL(const RegisteredWebsite& website) const
 {
-    return iconLookup().resolvedIconURL(website);
+    return m_iconLookup.resolvedIconURL(website);
 }
 
 std::optional<RegisteredWebsite> WebsiteStore::registeredWebsite(const QString& urlTemplate) const

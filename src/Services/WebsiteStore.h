@@ -96,7 +96,7 @@ public:
     // The website's own icon, else the icon of the longest matching rule (when its file exists).
     std::optional<QUrl> resolvedIconURL(const RegisteredWebsite& website) const;
     // The icon folder and rules as they are now, for resolving icons elsewhere.
-    WebsiteIconLookup iconLookup() const { return WebsiteIconLookup(m_iconsDirectory, m_iconRules); }
+    const WebsiteIconLookup& iconLookup() const { return m_iconLookup; }
     // The registered website an address template belongs to: same host, path prefix, longest
     // address wins.
     std::optional<RegisteredWebsite> registeredWebsite(const QString& urlTemplate) const;
@@ -156,6 +156,8 @@ private:
     Clock m_clock;
     QList<RegisteredWebsite> m_websites;
     QList<WebsiteIconRule> m_iconRules;
+    // The rules folded once for every look-up, made again when they change.
+    WebsiteIconLookup m_iconLookup{QString(), {}};
     quint64 m_revision = 0;
     // The list last known to be on disk, and its revision: what a failed background write puts back.
     QList<RegisteredWebsite> m_written;

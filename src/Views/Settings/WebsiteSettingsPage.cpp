@@ -286,14 +286,10 @@ void WebsiteSettingsPage::rebuildList()
     QList<WebsiteListModel::Row> rows;
     rows.reserve(websites.size());
     for (const RegisteredWebsite& website : websites) {
-        if (!marked) {
-            rows.append({website, {false, false, m_bulkSelection.isAvailable(), false}});
-            continue;
-        }
-        const QString candidate = CandidateIdentifier::website(website.id);
+        const QString candidate = marked ? CandidateIdentifier::website(website.id) : QString();
         rows.append({website,
-                     {pinned.contains(candidate), m_bulkSelection.isInDock(candidate),
-                      m_bulkSelection.isAvailable(), m_bulkSelection.contains(candidate)}});
+                     {marked && pinned.contains(candidate), marked && m_bulkSelection.isInDock(candidate),
+                      m_bulkSelection.isAvailable(), marked && m_bulkSelection.contains(candidate)}});
     }
     // The list keeps its place: rows added, removed or changed in one place keep it by themselves;
     // a list refilled all over is laid out at once so that the place can be kept.

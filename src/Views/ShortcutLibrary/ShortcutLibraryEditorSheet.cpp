@@ -240,7 +240,6 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     bottom->addWidget(bulk);
     bottom->addStretch(1);
     bottom->addWidget(reload);
-    m_bulkButton = bulk;
     m_reloadButton = reload;
     side->addLayout(bottom);
     m_footer = editorLabel({});

@@ -123,7 +123,6 @@ private:
 
     QLineEdit* m_search = nullptr;
     QListWidget* m_list = nullptr;
-    QToolButton* m_bulkButton = nullptr;
     QToolButton* m_reloadButton = nullptr;
     QLabel* m_footer = nullptr;
     QStackedWidget* m_detail = nullptr;

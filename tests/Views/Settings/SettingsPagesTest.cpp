@@ -1,8 +1,10 @@
 #include "App/SettingsWindowController.h"
 #include "Models/AppSettings.h"
 #include "Services/QuickCommandStore.h"
+#include "Services/WebsiteLibraryMirroring.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/FixedClock.h"
 #include "Support/TabReadingOrder.h"
@@ -423,8 +425,13 @@ TEST_F(SettingsRouterTest, ShowingTheWindowAgainKeepsWhatWasImportedIntoTheShort
         return found;
     };
     const QString wikiMirror = "website.6f9619ff-8b86-d011-b42d-00c04fc964ff";
+    // Each showing mirrors the websites off the main thread.
+    const auto showAndMirror = [&] {
+        controller.show();
+        return eventually([&] { return controller.libraryMirroring()->isIdle(); });
+    };
 
-    controller.show();
+    ASSERT_TRUE(showAndMirror());
     EXPECT_EQ(names().value(wikiMirror), "Wiki");
     const qsizetype mirrors = names().size();
     controller.window()->hide();
@@ -438,12 +445,12 @@ TEST_F(SettingsRouterTest, ShowingTheWindowAgainKeepsWhatWasImportedIntoTheShort
     const QByteArray afterImport = library();
     ASSERT_EQ(names().size(), mirrors + 1);
 
-    controller.show(); // the websites did not change: the library is left as the import wrote it
+    ASSERT_TRUE(showAndMirror()); // the websites did not change: the library is left as the import wrote it
     EXPECT_EQ(library(), afterImport);
     controller.window()->hide();
     wiki.name = "Team wiki";
     ASSERT_FALSE(websites.upsert(wiki));
-    controller.show(); // a renamed website is mirrored into the library as it is now
+    ASSERT_TRUE(showAndMirror()); // a renamed website is mirrored into the library as it is now
     EXPECT_EQ(names().size(), mirrors + 1);
     EXPECT_EQ(names().value(wikiMirror), "Team wiki");
     EXPECT_TRUE(names().values().contains("Notes"));
