@@ -11,10 +11,11 @@
 //   SearchKeystrokeBench                      run the benchmarks (median and p99 per keystroke)
 //   SearchKeystrokeBench --write-corpus DIR   write corpus-N.txt and queries.txt for other tools
 //   SearchKeystrokeBench --serve SIZE         the launcher over SIZE names, searching once per line
-//                                             of its input (a query, UTF-8) and answering each with
-//                                             "<CPU ms> <rows> <digest of the rows>", so that
-//                                             another program can time single searches between
-//                                             other work (bench/compare-fzy)
+//                                             of its input (a query, UTF-8; "COUNT<TAB>query"
+//                                             searches it COUNT times in a row) and answering each
+//                                             with "<CPU ms of them all> <rows> <digest of the
+//                                             rows>", so that another program can time searches
+//                                             between other work (bench/compare-fzy)
 #include "Core/LauncherQueryVariants.h"
 #include "Core/SearchKey.h"
 #include "Core/SearchNameKeys.h"
@@ -297,8 +298,10 @@ bool writeCorpus(const QString& folder)
     return write(QStringLiteral("queries.txt"), keystrokes());
 }
 
-// One search per line read, each answered with its CPU time: the searches are as far apart as
-// the caller makes them, so nothing keeps the launcher's data in the caches between two of them.
+// One search per line read (or a run of COUNT searches of one query, timed as a whole, as a
+// program that repeats a search in one process is timed), each answered with its CPU time: the
+// lines are as far apart as the caller makes them, so nothing keeps the launcher's data in the
+// caches between two of them.
 int serve(int size)
 {
     Launcher launcher(size);
@@ -311,9 +314,17 @@ int serve(int size)
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
             line.pop_back();
         }
+        int count = 1;
+        if (const std::size_t tab = line.find('\t'); tab != std::string::npos) {
+            count = std::max(1, std::atoi(line.substr(0, tab).c_str()));
+            line.erase(0, tab + 1);
+        }
         const QString query = QString::fromUtf8(line.data(), qsizetype(line.size()));
+        QList<SearchCandidate> rows;
         const double start = BenchSupport::processCpuMs();
-        const QList<SearchCandidate> rows = launcher.coordinator->localCandidates(query);
+        for (int search = 0; search < count; ++search) {
+            rows = launcher.coordinator->localCandidates(query);
+        }
         const double cpu = BenchSupport::processCpuMs() - start;
         // The rows in their order, as one number: two builds that rank alike answer alike (titles,
         // not identifiers, which the default stores make afresh in each process).

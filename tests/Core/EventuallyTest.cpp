@@ -2,13 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
+#include <time.h>
+
 namespace {
+
+double eventuallyTestThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// A waiting test sleeps until an event or its wake timer comes, leaving the cores to the threads
+// and processes it waits for. A wait that looked again at once (events handled without sleeping)
+// would spend the whole wait on the processor and look thousands of times; this one spends a small
+// part of it, and looks about once per wake. The thread's own CPU time is read, so the load of a
+// busy machine can only lower it.
+TEST(EventuallyTest, AWaitSleepsRatherThanSpinning)
+{
+    int looks = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const double cpuBefore = eventuallyTestThreadCpuMs();
+    EXPECT_FALSE(eventually(
+        [&looks] {
+            ++looks;
+            return false;
+        },
+        300));
+    const double cpuMs = eventuallyTestThreadCpuMs() - cpuBefore;
+    const qint64 waitedMs = elapsed.elapsed();
+    EXPECT_LT(cpuMs, double(waitedMs) / 4) << "CPU time spent in a wait of " << waitedMs << " ms";
+    EXPECT_LE(looks, waitedMs / kEventuallyWakeMs * 2 + 10) << "looks in a wait of " << waitedMs << " ms";
+}
 
 // A wait sleeps between looks, yet sees a condition that another thread sets without posting any
 // event (were it woken only by events, it would see it only once the rescue below posts one), and

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,24 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// Whether a process other than this one was started with `home` as its home: what a launch of this
+// test started, and anything that started in turn.
+bool desktopEntryLaunchSomethingRunsIn(const QString& home)
+{
+    const QByteArray variable = "HOME=" + home.toLocal8Bit();
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid == self || pid.toLongLong() == 0) {
+            continue;
+        }
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(variable)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // An application whose Exec line and file name are full of shell syntax: launching it must hand
 // every piece to the program as a plain argument and never let a shell see it.
@@ -33,7 +52,13 @@ TEST_F(DesktopEntryShellSafetyTest, ShellSyntaxInExecAndFileNameStaysPlainArgume
     const QStringList arguments = recorder.recorded().split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(arguments, QStringList({";", "touch", marker, "&&", "echo", "$(touch", marker + ")", "`touch",
                                       marker + "`", "|", ">", marker, QDir::cleanPath(path)}));
-    QThread::msleep(100);
+    // A shell would run the rest of the line after the recorder: wait until nothing started here runs.
+    for (const QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(10)) {
+        if (!desktopEntryLaunchSomethingRunsIn(m_home.home())) {
+            break;
+        }
+    }
+    EXPECT_FALSE(desktopEntryLaunchSomethingRunsIn(m_home.home()));
     EXPECT_FALSE(QFileInfo::exists(marker)) << "no shell ran any part of the line";
 
     // The same entry outside the applications folders is never started.

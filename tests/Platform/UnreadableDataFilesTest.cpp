@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QObject>
 #include <QThread>
 
@@ -12,11 +14,22 @@
 #include <thread>
 #include <vector>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
 
 FileProblem unreadableFilesProblem(const QString& path)
 {
     return {FileProblem::Kind::notJSON, path, 0, 0, {}};
+}
+
+// Whether the thread `tid` of this process sleeps in the kernel waiting for a lock (a futex): the
+// moment a thread that has to wait has reached its wait.
+bool unreadableFilesThreadWaitsOnALock(pid_t tid)
+{
+    QFile call(QStringLiteral("/proc/self/task/%1/syscall").arg(tid));
+    return call.open(QIODevice::ReadOnly) && call.readAll().split(' ').value(0).trimmed().toLong() == SYS_futex;
 }
 
 // Whoever stops listening (a notice being destroyed) is never reached once that returns: a call in
@@ -38,11 +51,18 @@ TEST(UnreadableDataFilesTest, StoppingWaitsForACallInProgress)
     entered.get_future().wait();
 
     std::atomic<bool> stopped = false;
+    std::atomic<pid_t> stoppingThread = 0;
     std::thread stopping([&] {
+        stoppingThread = gettid();
         files.setListener({});
         stopped = true;
     });
-    QThread::msleep(100);
+    // Either it stopped at once, or it sleeps on the listener's lock.
+    for (const QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::usleep(500)) {
+        if (stopped || (stoppingThread != 0 && unreadableFilesThreadWaitsOnALock(stoppingThread))) {
+            break;
+        }
+    }
     EXPECT_FALSE(stopped) << "stopped while the listener still ran";
     release.set_value();
     stopping.join();

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
-#include <QTest>
 
 #include <X11/keysym.h>
 
@@ -154,6 +153,7 @@ TEST_F(X11GlobalHotKeysTest, ACombinationHeldByAnotherProgramIsReportedAndLeaves
 TEST_F(X11GlobalHotKeysTest, AKeyboardChangeMovesTheGrabWithTheKey)
 {
     ASSERT_EQ(m_hotKeys->registerHotKey({kLauncher, 1}, kCommandSpace), std::nullopt);
+    ASSERT_EQ(m_hotKeys->registerHotKey({kShortcuts, 7}, kControlOptionF), std::nullopt);
     QSignalSpy spy(m_hotKeys.get(), &GlobalHotKeys::pressed);
 
     // Another layout puts Space on a key that had nothing: the old key no longer types it.
@@ -185,7 +185,12 @@ TEST_F(X11GlobalHotKeysTest, AKeyboardChangeMovesTheGrabWithTheKey)
     xcb_change_keyboard_mapping(m_client->connection(), 1, freeKey, 2, space);
     xcb_change_keyboard_mapping(m_client->connection(), 1, oldKey, 2, nothing);
     m_client->sync();
-    QTest::qWait(200); // the keyboard change reaches the hot keys through the event loop
+    // The hot keys read their connection's events in order: once a press of a key the change left
+    // alone has reached them, so has the change announced before it.
+    ASSERT_TRUE(press("ctrl+alt+f"));
+    ASSERT_TRUE(spy.wait(3000));
+    ASSERT_EQ(pressedIds(spy), (QList<HotKeyId>{{kShortcuts, 7}}));
+    spy.clear();
 
     ASSERT_TRUE(press("super+space"));
     ASSERT_TRUE(spy.wait(3000));

@@ -157,6 +157,7 @@ TEST_F(DeferredFileWriterTest, AFailedWriteWaitsUntilTheNextChangeTheRetryOrTheQ
         writer.setRetryInterval(retryMs);
         ASSERT_TRUE(QDir().mkpath(path() + "/inside")); // a folder where the file should be
         m_state.version = 1;
+        const int snapshotsBefore = m_state.snapshots;
         const LogLines log;
         writer.schedule();
         // The failure is logged after the try's encoding, on the writer's thread: wait for the line.
@@ -177,7 +178,14 @@ TEST_F(DeferredFileWriterTest, AFailedWriteWaitsUntilTheNextChangeTheRetryOrTheQ
             << "a retry failing the same way is not logged again: " << log.lines().join('\n').toStdString();
         EXPECT_TRUE(writer.isPending());
         if (then != Then::retryTimer) {
-            EXPECT_EQ(m_state.encodings, 1) << "no try again before the retry interval or a change";
+            // The worker takes work asked for later only once the failed try is over and its retry
+            // arranged; then every timer due within many delays fires, and none tries again.
+            std::atomic<bool> failedTryOver{false};
+            writer.prepare([&failedTryOver] { failedTryOver = true; });
+            ASSERT_TRUE(eventually([&] { return failedTryOver.load(); }, 5000));
+            ASSERT_TRUE(afterTimersDueWithin(300));
+            EXPECT_EQ(m_state.snapshots - snapshotsBefore, 1) << "no try again before the retry interval or a change";
+            EXPECT_EQ(m_state.encodings, 1);
         }
         ASSERT_TRUE(QDir(path()).removeRecursively());
 

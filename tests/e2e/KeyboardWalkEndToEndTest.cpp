@@ -65,33 +65,48 @@ protected:
     }
 
     // Presses `keyName` and returns what the program says of the control the keyboard lands on
-    // ("<name> <class> shown|hidden"); empty when it says nothing.
-    QString pressAndReadFocus(RunningQuorlin& quorlin, const QString& keyName)
+    // ("<name> <class> shown|hidden"); empty when it says nothing. `said`, when given, is where
+    // that line starts in the output.
+    QString pressAndReadFocus(RunningQuorlin& quorlin, const QString& keyName, qsizetype* said = nullptr)
     {
         const qsizetype from = quorlin.output().size();
         if (!key(keyName)) {
             return {};
         }
+        return focusSaidFrom(quorlin, from, said);
+    }
+
+    // What the program said first of the control with the keyboard, from character `from` of its
+    // output on; empty when it says nothing. `said`, when given, is where that line starts.
+    static QString focusSaidFrom(RunningQuorlin& quorlin, qsizetype from, qsizetype* said = nullptr)
+    {
         const QString marker = QStringLiteral("Quorlin: settings focus ");
         if (!waitForTextFrom(quorlin, marker, from)) {
             return {};
         }
-        const qsizetype at = quorlin.output().indexOf(marker, from) + marker.size();
+        const qsizetype line = quorlin.output().indexOf(marker, from);
+        if (said) {
+            *said = line;
+        }
+        const qsizetype at = line + marker.size();
         // The line may still be arriving.
         waitForTextFrom(quorlin, QStringLiteral("\n"), at, 2000);
         return quorlin.output().mid(at).section(QLatin1Char('\n'), 0, 0).trimmed();
     }
 
-    // Where the program said the control with the keyboard can be seen on the screen, in what it
-    // logged from character `from` of its output on.
-    static std::optional<QRect> keyboardPlace(RunningQuorlin& quorlin, qsizetype from)
+    // Where the program said the control with the keyboard can be seen on the screen: the place line
+    // it says right after the focus line that starts at character `focusLine` of its output. Read
+    // from any earlier point, the first place line may be one said before the key, of the control
+    // the keyboard left (the program may write the two lines of a focus on either side of the
+    // moment a test takes its starting point).
+    static std::optional<QRect> keyboardPlace(RunningQuorlin& quorlin, qsizetype focusLine)
     {
         static const QRegularExpression line(
             QStringLiteral("settings keyboard place (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
-        if (!waitForTextFrom(quorlin, QStringLiteral("settings keyboard place"), from, 2000)) {
+        if (!waitForTextFrom(quorlin, QStringLiteral("settings keyboard place"), focusLine, 2000)) {
             return std::nullopt;
         }
-        const QRegularExpressionMatch match = line.match(quorlin.output().mid(from));
+        const QRegularExpressionMatch match = line.match(quorlin.output().mid(focusLine));
         if (!match.hasMatch()) {
             return std::nullopt;
         }
@@ -103,9 +118,9 @@ protected:
     // screen this test takes from the X server, not from what the program says of itself. The
     // picture may come before the server has the program's last paint: it is taken again for up to
     // a second. A miss is kept as ring-missing-<n>.png.
-    bool ringOnScreen(RunningQuorlin& quorlin, qsizetype from, const QString& stop)
+    bool ringOnScreen(RunningQuorlin& quorlin, qsizetype focusLine, const QString& stop)
     {
-        const std::optional<QRect> place = keyboardPlace(quorlin, from);
+        const std::optional<QRect> place = keyboardPlace(quorlin, focusLine);
         if (!place) {
             ADD_FAILURE() << "no place said for " << stop.toStdString();
             return false;
@@ -133,10 +148,10 @@ protected:
     // screen.
     QString pressAndSeeRing(RunningQuorlin& quorlin, const QString& keyName)
     {
-        const qsizetype from = quorlin.output().size();
-        const QString stop = pressAndReadFocus(quorlin, keyName);
+        qsizetype said = 0;
+        const QString stop = pressAndReadFocus(quorlin, keyName, &said);
         if (!stop.isEmpty()) {
-            ringOnScreen(quorlin, from, keyName + " to " + stop);
+            ringOnScreen(quorlin, said, keyName + " to " + stop);
         }
         return stop;
     }
