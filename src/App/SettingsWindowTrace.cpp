@@ -291,15 +291,21 @@ void logControls(SettingsWindowController& window)
         }
     }
     // Where the page's scroll bar is once the page is laid out (right edge, half-way down): a wheel
-    // there scrolls without touching any control.
+    // there scrolls without touching any control. Then how far the page is scrolled: scrolled to its
+    // end, it can move no further, so the places said with it are where the controls stay.
     if (auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("settings-page-scroll"))) {
         const QPoint centre = scroll->mapToGlobal(QPoint(scroll->width() - 6, scroll->height() / 2));
-        qInfo().noquote() << QStringLiteral("Quorlin: settings control settings-scroll-bar at %1,%2")
+        qInfo().noquote() << QStringLiteral(
+                                 "Quorlin: settings control settings-scroll-bar at %1,%2 scrolled %3 of %4")
                                  .arg(centre.x())
-                                 .arg(centre.y());
+                                 .arg(centre.y())
+                                 .arg(scroll->verticalScrollBar()->value())
+                                 .arg(scroll->verticalScrollBar()->maximum());
     }
     logBuilder(view);
     logImportReview();
+    // The end of what is said of this moment: a test reads the places above as one whole.
+    qInfo("Quorlin: settings places said");
 }
 
 // One page after another, each given time to lay out, then the other language, then back.

@@ -29,7 +29,8 @@ FileProblem unreadableFilesProblem(const QString& path)
 bool unreadableFilesThreadWaitsOnALock(pid_t tid)
 {
     QFile call(QStringLiteral("/proc/self/task/%1/syscall").arg(tid));
-    return call.open(QIODevice::ReadOnly) && call.readAll().split(' ').value(0).trimmed().toLong() == SYS_futex;
+    return call.open(QIODevice::ReadOnly) &&
+           call.readAll().split(' ').value(0).trimmed().toLong() == SYS_futex;
 }
 
 // Whoever stops listening (a notice being destroyed) is never reached once that returns: a call in

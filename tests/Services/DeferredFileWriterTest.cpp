@@ -184,7 +184,8 @@ TEST_F(DeferredFileWriterTest, AFailedWriteWaitsUntilTheNextChangeTheRetryOrTheQ
             writer.prepare([&failedTryOver] { failedTryOver = true; });
             ASSERT_TRUE(eventually([&] { return failedTryOver.load(); }, 5000));
             ASSERT_TRUE(afterTimersDueWithin(300));
-            EXPECT_EQ(m_state.snapshots - snapshotsBefore, 1) << "no try again before the retry interval or a change";
+            EXPECT_EQ(m_state.snapshots - snapshotsBefore, 1)
+                << "no try again before the retry interval or a change";
             EXPECT_EQ(m_state.encodings, 1);
         }
         ASSERT_TRUE(QDir(path()).removeRecursively());

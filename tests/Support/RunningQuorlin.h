@@ -90,6 +90,22 @@ public:
     {
         return waitForLine([&text](const QString& line) { return line.contains(text); }, timeoutMs);
     }
+    // Where the first whole line from character `from` of the output on that holds `text` starts,
+    // once there is one; nothing when none came in time.
+    std::optional<qsizetype> waitForTextAt(const QString& text, qsizetype from, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (true) {
+            const qsizetype at = output().indexOf(text, from);
+            if (at >= 0 && output().indexOf(QLatin1Char('\n'), at) >= 0) {
+                return output().lastIndexOf(QLatin1Char('\n'), at) + 1;
+            }
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
+                return std::nullopt;
+            }
+            m_process.waitForReadyRead(100);
+        }
+    }
     // The launcher's first row once the rows for `query` are shown.
     QString firstRowFor(const QString& query, int timeoutMs = 10000)
     {

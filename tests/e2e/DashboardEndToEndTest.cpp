@@ -79,11 +79,16 @@ protected:
     // Clicks a control the program said is on screen, once it has said so.
     bool clickControl(RunningQuorlin& quorlin, const QString& name)
     {
-        if (!quorlin.waitForText(QStringLiteral("settings control %1 at").arg(name), 20000)) {
+        const QString said = QStringLiteral("settings control %1 at").arg(name);
+        if (!quorlin.waitForText(said, 20000)) {
             return false;
         }
-        // The page may still move as it is laid out: the last position said within a moment counts.
-        QThread::msleep(300);
+        // The program says where its controls are together, once the window has been still for a
+        // moment: the last position said counts, read with the rest of what was said with it.
+        if (!quorlin.waitForTextAt(QStringLiteral("settings places said"),
+                                   quorlin.output().lastIndexOf(said))) {
+            return false;
+        }
         const QPoint point = *lastPosition(quorlin, name);
         return runXdotool(m_x.display(), {"mousemove", QString::number(point.x()), QString::number(point.y()),
                                           "click", "1"});

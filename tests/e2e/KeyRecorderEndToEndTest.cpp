@@ -90,8 +90,14 @@ TEST_F(KeyRecorderEndToEndTest, SiteAndApplicationShortcutsRecordRealKeys)
 
     forget(quorlin);
     ASSERT_TRUE(click(quorlin, "settings-sidebar-applications")) << quorlin.output().toStdString();
-    QThread::msleep(1000); // the scan
-    forget(quorlin);
+    // The scan: once it is done, the editor shows the first application and says where its field is.
+    const std::optional<qsizetype> applicationsPage =
+        quorlin.waitForTextAt("settings page applications focus", m_seen);
+    ASSERT_TRUE(applicationsPage) << quorlin.output().toStdString();
+    const std::optional<qsizetype> scanned =
+        quorlin.waitForTextAt("settings control alias-field at", *applicationsPage, 30000);
+    ASSERT_TRUE(scanned) << quorlin.output().toStdString();
+    m_seen = *scanned;
     ASSERT_TRUE(click(quorlin, "applications-search")) << quorlin.output().toStdString();
     ASSERT_TRUE(record(quorlin, "application-shortcut-recorder", "ctrl+k")) << quorlin.output().toStdString();
     forget(quorlin);

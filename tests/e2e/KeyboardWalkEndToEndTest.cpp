@@ -610,12 +610,17 @@ TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedFromTheKeyboardLeavesItOnThePag
     const QString next = pressAndReadFocus(quorlin, "space");
     EXPECT_TRUE(next.startsWith("callWordRemove-t QPushButton shown")) << next.toStdString();
 
+    // Down moves nothing: the first focus said after it is the next key's, Tab to the last word's
+    // ×, and the page said once the window is still again is this one.
     const qsizetype from = quorlin.output().size();
     ASSERT_TRUE(key("Down"));
-    QThread::msleep(800);
-    EXPECT_FALSE(quorlin.output().mid(from).contains("settings page applications"))
+    ASSERT_TRUE(key("Tab"));
+    const QString afterTab = focusSaidFrom(quorlin, from);
+    EXPECT_TRUE(afterTab.startsWith("callWordRemove-todo QPushButton shown"))
         << quorlin.output().mid(from).toStdString();
-    EXPECT_FALSE(quorlin.output().mid(from).contains("settings focus "))
+    EXPECT_TRUE(waitForTextFrom(quorlin, "settings page scheduling focus callWordRemove-todo", from))
+        << quorlin.output().mid(from).toStdString();
+    EXPECT_FALSE(quorlin.output().mid(from).contains("settings page applications"))
         << quorlin.output().mid(from).toStdString();
 }
 
@@ -638,14 +643,13 @@ TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedByAClickLeavesTheKeyboardInItsF
         << quorlin.output().mid(from).toStdString();
     QThread::msleep(200);
     e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/call-word-removed-by-click-focus-ja.png");
-    // Space goes into the field; the word before it is still there, its × just before the field.
+    // Space goes into the field and moves nothing: the first focus said after it is the next key's,
+    // Shift+Tab to the word before, still there, its × just before the field.
     from = quorlin.output().size();
     ASSERT_TRUE(key("space"));
-    QThread::msleep(500);
-    EXPECT_FALSE(quorlin.output().mid(from).contains("settings focus "))
+    ASSERT_TRUE(key("shift+Tab"));
+    EXPECT_TRUE(focusSaidFrom(quorlin, from).startsWith("callWordRemove-todo QPushButton shown"))
         << quorlin.output().mid(from).toStdString();
-    EXPECT_TRUE(pressAndReadFocus(quorlin, "shift+Tab").startsWith("callWordRemove-todo QPushButton shown"))
-        << quorlin.output().right(3000).toStdString();
 }
 
 // On each page's first opening, Tab goes through the controls in the order they are seen: down the
@@ -701,9 +705,14 @@ TEST_F(KeyboardWalkEndToEndTest, RenamingEndsWithTheKeyboardOnTheList)
     const QString after = pressAndReadFocus(quorlin, "Return");
     EXPECT_TRUE(after.startsWith("- QListView")) << after.toStdString();
     EXPECT_TRUE(after.endsWith(" shown")) << after.toStdString();
+    // Up moves in the list, not to another page: the first focus said after it is the next key's,
+    // Shift+Tab from the list, still on this page.
     const qsizetype from = quorlin.output().size();
     ASSERT_TRUE(key("Up"));
-    QThread::msleep(800);
+    ASSERT_TRUE(key("shift+Tab"));
+    const QString back = focusSaidFrom(quorlin, from);
+    EXPECT_FALSE(back.isEmpty()) << quorlin.output().mid(from).toStdString();
+    EXPECT_FALSE(back.startsWith("settings-sidebar-hotkeys")) << quorlin.output().mid(from).toStdString();
     EXPECT_FALSE(quorlin.output().mid(from).contains("settings-sidebar-hotkeys"))
         << quorlin.output().mid(from).toStdString();
     EXPECT_TRUE(waitUntil([&] {

@@ -217,13 +217,26 @@ TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
     // Launch at login: the autostart entry appears and goes.
     const QString entry = m_home.configHome() + "/autostart/app.quorlin.launcher.desktop";
     const QPoint bar = *quorlin.lastControlPosition("settings-scroll-bar");
+    const qsizetype beforeScroll = quorlin.output().size();
     ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", QString::number(bar.x()), QString::number(bar.y()),
                                            "click", "--repeat", "60", "--delay", "15", "5"}));
-    ASSERT_TRUE(quorlin.waitForText("settings control settings-launch-at-login at"))
-        << quorlin.output().toStdString();
-    // The page may still move as it scrolls: the last position said within a moment counts.
-    QThread::msleep(500);
-    ASSERT_TRUE(click(*quorlin.lastControlPosition("settings-launch-at-login")));
+    // The page moves as it scrolls: the places that count are those said with the page at its end,
+    // where it moves no further.
+    static const QRegularExpression atTheEnd(
+        QStringLiteral("settings-scroll-bar at \\d+,\\d+ scrolled (\\d+) of \\1\n"));
+    QRegularExpressionMatch scrolled;
+    ASSERT_TRUE(e2e::waitUntil([&] {
+        quorlin.waitForLine([](const QString&) { return false; }, 50); // reads what the program said
+        scrolled = atTheEnd.match(quorlin.output(), beforeScroll);
+        return scrolled.hasMatch();
+    })) << quorlin.output().mid(beforeScroll).toStdString();
+    const qsizetype block =
+        quorlin.output().lastIndexOf("settings page settings focus", scrolled.capturedStart());
+    ASSERT_TRUE(block >= beforeScroll) << quorlin.output().mid(beforeScroll).toStdString();
+    const std::optional<QPoint> launchAtLogin =
+        quorlin.lastControlPosition("settings-launch-at-login", block);
+    ASSERT_TRUE(launchAtLogin) << quorlin.output().mid(block).toStdString();
+    ASSERT_TRUE(click(*launchAtLogin));
     EXPECT_TRUE(waitForFile(entry)) << quorlin.output().toStdString();
     ASSERT_TRUE(click(*quorlin.lastControlPosition("settings-launch-at-login")));
     EXPECT_TRUE(e2e::waitUntil([&] { return !QFileInfo::exists(entry); })) << quorlin.output().toStdString();

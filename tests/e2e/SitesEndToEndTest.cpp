@@ -146,12 +146,16 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "Yak Wiki | https://yak.example"}));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "Again | https://drive.google.com"}));
+    const qsizetype beforeImport = quorlin.output().size();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+Return"}));
-    // The sheet closes and the editor shows the last site; the positions said before that are left behind.
-    QThread::msleep(800);
+    // The sheet closes, the keyboard goes back to the page, and the page says where its controls are
+    // with the editor showing the last site; the positions said before that are left behind.
+    const std::optional<qsizetype> closed =
+        quorlin.waitForTextAt("settings page websites focus websites-bulk-import", beforeImport);
+    ASSERT_TRUE(closed) << quorlin.output().mid(beforeImport).toStdString();
+    m_seen = *closed;
 
     // The last imported site is in the editor: give it an alias and save.
-    forget(quorlin);
     ASSERT_TRUE(click(quorlin, "alias-field")) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "yakkity"}));
     ASSERT_TRUE(click(quorlin, "website-save")) << quorlin.output().toStdString();
@@ -166,8 +170,14 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
     // The application page: the only application is selected; give it an alias.
     forget(quorlin);
     ASSERT_TRUE(click(quorlin, "settings-sidebar-applications")) << quorlin.output().toStdString();
-    QThread::msleep(1000); // the scan
-    forget(quorlin);
+    // The scan: once it is done, the editor shows the first application and says where its field is.
+    const std::optional<qsizetype> applicationsPage =
+        quorlin.waitForTextAt("settings page applications focus", m_seen);
+    ASSERT_TRUE(applicationsPage) << quorlin.output().toStdString();
+    const std::optional<qsizetype> scanned =
+        quorlin.waitForTextAt("settings control alias-field at", *applicationsPage, 30000);
+    ASSERT_TRUE(scanned) << quorlin.output().toStdString();
+    m_seen = *scanned;
     ASSERT_TRUE(click(quorlin, "applications-search")) << quorlin.output().toStdString();
     ASSERT_TRUE(click(quorlin, "alias-field")) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "scribble"}));
