@@ -12,6 +12,7 @@
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
+#include "MainThreadPauses.h"
 #include "MemoryDefaults.h"
 
 #include "Models/AppSettings.h"
@@ -26,8 +27,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -37,46 +36,6 @@
 #include <functional>
 
 namespace {
-
-// The longest gap between two turns of the main thread's event loop since the last reset.
-class MainThreadPauses {
-public:
-    MainThreadPauses()
-    {
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
-        m_ticker.start(0);
-    }
-    // The longest pause so far, and a fresh start.
-    double take()
-    {
-        tick();
-        return std::exchange(m_longest, 0.0);
-    }
-
-private:
-    void tick()
-    {
-        m_longest = std::max(m_longest, BenchSupport::msSince(m_last));
-        m_last = std::chrono::steady_clock::now();
-    }
-
-    QTimer m_ticker;
-    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
-    double m_longest = 0;
-};
-
-// Turns the event loop until `done` holds; false after a minute.
-bool bulkImportPageWaitFor(const std::function<bool()>& done)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!done()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
 
 QString bulkImportPageLines(int count)
 {
@@ -129,8 +88,8 @@ void BM_BulkImportOnThePage(benchmark::State& state)
             AppLanguage::japanese, &page);
         sheet->show();
         sheet->setText(lines);
-        if (!bulkImportPageWaitFor([sheet] { return sheet->registerButton()->isEnabled(); }) ||
-            !bulkImportPageWaitFor([&mirroring] { return mirroring.isIdle(); })) {
+        if (!eventLoopWaitFor([sheet] { return sheet->registerButton()->isEnabled(); }) ||
+            !eventLoopWaitFor([&mirroring] { return mirroring.isIdle(); })) {
             state.SkipWithError("the plan was not made");
             return;
         }
@@ -143,13 +102,13 @@ void BM_BulkImportOnThePage(benchmark::State& state)
         if (auto* import = store.findChild<WebsiteBulkImport*>()) {
             QObject::connect(import, &WebsiteBulkImport::finished, [&finished] { finished = true; });
         }
-        if (!bulkImportPageWaitFor([&finished] { return finished; })) {
+        if (!eventLoopWaitFor([&finished] { return finished; })) {
             state.SkipWithError("the import did not end");
             return;
         }
         importPause = std::max(importPause, pauses.take());
         // The end: the page's line, the mirror written and the sites without icons looked for.
-        if (!bulkImportPageWaitFor([&] { return mirroring.isIdle() && fetchAsked; })) {
+        if (!eventLoopWaitFor([&] { return mirroring.isIdle() && fetchAsked; })) {
             state.SkipWithError("the work after the import did not end");
             return;
         }
@@ -160,11 +119,11 @@ void BM_BulkImportOnThePage(benchmark::State& state)
         page.model().select(store.websites().at(store.websites().size() / 2).id);
         page.model().setDraftName(QStringLiteral("Edited"));
         page.model().save();
-        bulkImportPageWaitFor([&mirroring] { return mirroring.isIdle(); });
+        eventLoopWaitFor([&mirroring] { return mirroring.isIdle(); });
         editPause = std::max(editPause, pauses.take());
 
         page.model().deleteWebsite(store.websites().at(store.websites().size() / 3).id);
-        bulkImportPageWaitFor([&mirroring] { return mirroring.isIdle(); });
+        eventLoopWaitFor([&mirroring] { return mirroring.isIdle(); });
         deletePause = std::max(deletePause, pauses.take());
 
         // The slow network answers; the icon work and its fetches end before the folder goes.

@@ -2,12 +2,17 @@
 
 #include "Core/KanaSearchFolding.h"
 #include "Core/LatinTransliteration.h"
+#include "Core/SearchQueryReading.h"
 #include "Core/TextFold.h"
 
 namespace LauncherQueryVariants {
 
 std::optional<QString> romanizedKanaQuery(const QString& query)
 {
+    // A transcription at least as long as the kana matches no name (see the reading's limit).
+    if (query.size() > SearchQueryReading::kLongestReadQuery) {
+        return std::nullopt;
+    }
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty()) {
         return std::nullopt;

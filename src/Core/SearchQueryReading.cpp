@@ -35,6 +35,9 @@ std::optional<QString> atLeastTwo(const QString& text)
 
 SearchQueryReading::SearchQueryReading(const QString& query)
 {
+    if (query.size() > kLongestReadQuery) {
+        return;
+    }
     const QString trimmed = query.trimmed();
     bool hasLetter = false;
     bool allRomaji = true;

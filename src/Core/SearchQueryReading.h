@@ -13,7 +13,14 @@ struct SearchQueryReading {
     std::optional<QString> skeleton;
     qsizetype romajiLength = 0; // in characters; counted once, not per name scored
 
+    // A reading matches only as the start of a name's reading, and a transcription of kana only
+    // inside a name: a query of more characters than this (a paste, not a word said) has neither,
+    // since only a name longer still could match them. Making them transcribes the whole text,
+    // close to a second at 100,000 characters, on every keystroke.
+    static constexpr qsizetype kLongestReadQuery = 1000;
+
     SearchQueryReading() = default;
+    // Empty for a query longer than `kLongestReadQuery` characters (UTF-16 units).
     explicit SearchQueryReading(const QString& query);
 
     bool isEmpty() const { return !romaji && !skeleton; }

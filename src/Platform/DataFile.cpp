@@ -23,6 +23,20 @@ DataFile::DataFile(QString path, Clock clock, Use use)
     : m_path(std::move(path)), m_clock(std::move(clock)), m_use(use)
 {}
 
+int DataFile::failedOpenReason(const QString& path, int error, int fallback)
+{
+    if (error != 0) {
+        return error;
+    }
+    // Qt refuses some opens itself, before any system call sets errno: QSaveFile will not write
+    // where a folder is, and a folder there is no lack of permission.
+    struct stat found {};
+    if (::stat(QFile::encodeName(path).constData(), &found) == 0 && S_ISDIR(found.st_mode)) {
+        return EISDIR;
+    }
+    return fallback;
+}
+
 bool DataFile::isAbsent() const
 {
     struct stat found {};
@@ -175,7 +189,7 @@ bool DataFile::write(const QByteArray& bytes, QString* error)
     QSaveFile file(m_path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        const int code = errno != 0 ? errno : EACCES;
+        const int code = failedOpenReason(m_path, errno, EACCES);
         return failWrite(error, file.errorString(),
                          FileProblem{FileProblem::Kind::notWritten, m_path, code, -1, {}});
     }

@@ -1,33 +1,13 @@
 #include "Services/ShortcutLibraryMirror.h"
 
-#include "Core/JsonRead.h"
-#include "Platform/DataFile.h"
-
 #include <QDebug>
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QJsonObject>
 #include <QSet>
 
-#include <sys/stat.h>
-
 namespace {
 
 const QString kMirrorPrefix = QStringLiteral("website.");
-
-// What tells one version of the file from another: every write replaces the file (a new inode) and
-// sets its time to the nanosecond.
-QByteArray fileState(const QString& path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
-        return {};
-    }
-    return QByteArray::number(quint64(status.st_ino)) + ':' + QByteArray::number(qint64(status.st_size)) +
-           ':' + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qint64(status.st_mtim.tv_nsec));
-}
 
 QString mirrorID(const RegisteredWebsite& website)
 {
@@ -37,7 +17,11 @@ QString mirrorID(const RegisteredWebsite& website)
 } // namespace
 
 ShortcutLibraryMirror::ShortcutLibraryMirror(const QString& dataFolder, Clock clock)
-    : m_path(QDir(dataFolder).filePath(QStringLiteral("shortcut-library.json"))), m_clock(std::move(clock))
+    : m_library(ShortcutLibraryFile::open(dataFolder, std::move(clock)))
+{}
+
+ShortcutLibraryMirror::ShortcutLibraryMirror(std::shared_ptr<ShortcutLibraryFile> library)
+    : m_library(std::move(library))
 {}
 
 QJsonArray ShortcutLibraryMirror::mirrored(const QJsonArray& profiles,
@@ -98,40 +82,29 @@ QJsonArray ShortcutLibraryMirror::mirrored(const QJsonArray& profiles,
 std::optional<QString> ShortcutLibraryMirror::mirror(const QList<RegisteredWebsite>& websites,
                                                      const IconLocation& iconLocation)
 {
-    // The mirroring runs on a worker thread while the rest of the program may write the library
-    // (the hot keys page, the command builder): when the file changed between this read and the
-    // write, the mirrors are made again over what that writer left, so that its change stays.
-    constexpr int kAttempts = 3;
-    for (int attempt = 1;; ++attempt) {
-        const QByteArray read = fileState(m_path);
-        DataFile file(m_path, m_clock);
-        const auto profiles = file.readJson<QJsonArray>([](const QJsonValue& value) {
-            if (!value.isArray()) {
-                throw JsonReadError(QStringLiteral("the library is not a list"));
-            }
-            const QJsonArray profiles = value.toArray();
-            for (const QJsonValue& profile : profiles) {
-                if (!profile.isObject() || !profile.toObject().value(QStringLiteral("id")).isString()) {
-                    throw JsonReadError(QStringLiteral("a profile without an identifier"));
-                }
-            }
-            return profiles;
-        });
-        const QJsonArray current = profiles.value_or(QJsonArray());
-        m_profiles = mirrored(current, websites, iconLocation);
-        if (m_profiles == current) {
+    // The mirrors are made before the library is locked, over the contents as they are now, so
+    // that a save on the main thread waits for the write at most; a change that came in between is
+    // mirrored again, locked, so that it stays.
+    const ShortcutLibraryFile::Snapshot before = m_library->snapshot();
+    const QJsonArray made = mirrored(before.profiles, websites, iconLocation);
+    const ShortcutLibraryFile::Result result =
+        m_library->change([&](const ShortcutLibraryFile::Snapshot& latest) -> std::optional<QJsonArray> {
             // Nothing to mirror: the file stays as its last writer left it (an unreadable one too).
-            return std::nullopt;
-        }
-        if (attempt < kAttempts && fileState(m_path) != read) {
-            continue;
-        }
-        QString error;
-        if (!file.writeJson(m_profiles, &error)) {
-            qWarning().noquote()
-                << QStringLiteral("Quorlin: unable to persist shortcut library: %1").arg(error);
-            return error;
-        }
-        return std::nullopt;
+            if (latest.version == before.version) {
+                return made == latest.profiles ? std::nullopt : std::optional<QJsonArray>(made);
+            }
+            QJsonArray again = mirrored(latest.profiles, websites, iconLocation);
+            return again == latest.profiles ? std::nullopt : std::optional<QJsonArray>(std::move(again));
+        });
+    m_profiles = result.latest.profiles;
+    if (result.written) {
+        // Decoded here, off the main thread, for the pages that show the library.
+        m_library->decoded();
     }
+    if (result.error) {
+        qWarning().noquote()
+            << QStringLiteral("Quorlin: unable to persist shortcut library: %1").arg(*result.error);
+        return result.error;
+    }
+    return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Models/RegisteredWebsite.h"
+#include "Services/ShortcutLibraryFile.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -9,20 +10,22 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Keeps the registered websites mirrored in the user's shortcut library ("shortcut-library.json"):
 // one profile "website.<lower-case UUID>" per website with an address, none for websites that are
 // gone. Profiles are kept as the file's own JSON objects, so every field of a profile that the
-// mirror does not set (its shortcut rows, the user's own profiles) survives untouched. Other parts
-// of the program write the library too (the hotkeys page, the command builder), so every mirroring
-// reads the file afresh and writes it only when a mirror changed. An unreadable library is kept
-// aside before the first write, never written over.
+// mirror does not set (its shortcut rows, the user's own profiles) survives untouched. The library
+// has other writers (the hot keys page, the command builder), so the mirrors are written through
+// the library's one owner (ShortcutLibraryFile), over its latest contents, and only when a mirror
+// changed. An unreadable library is kept aside before the first write, never written over.
 class ShortcutLibraryMirror {
 public:
     using IconLocation = std::function<std::optional<QUrl>(const RegisteredWebsite&)>;
 
     ShortcutLibraryMirror(const QString& dataFolder, Clock clock = systemClock());
+    explicit ShortcutLibraryMirror(std::shared_ptr<ShortcutLibraryFile> library);
 
     // The profiles as the last mirroring read or wrote them.
     const QJsonArray& profiles() const { return m_profiles; }
@@ -33,12 +36,11 @@ public:
     static QJsonArray mirrored(const QJsonArray& profiles, const QList<RegisteredWebsite>& websites,
                                const IconLocation& iconLocation);
 
-    // Reads the library, mirrors the websites into it and writes it when that changed anything;
-    // the error's text when the write failed (also logged).
+    // Mirrors the websites into the library's latest contents and writes them when that changed
+    // anything; the error's text when the write failed (also logged).
     std::optional<QString> mirror(const QList<RegisteredWebsite>& websites, const IconLocation& iconLocation);
 
 private:
-    QString m_path;
-    Clock m_clock;
+    std::shared_ptr<ShortcutLibraryFile> m_library;
     QJsonArray m_profiles;
 };

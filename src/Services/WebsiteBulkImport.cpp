@@ -9,6 +9,9 @@
 WebsiteBulkImport::WebsiteBulkImport(WebsiteStore& store, QList<RegisteredWebsite> websites)
     : QObject(&store), m_store(store), m_websites(std::move(websites)), m_total(int(m_websites.size()))
 {
+    // Its own worker: a batch of a long list takes a while, and Qt's shared pool is one the main
+    // thread waits for when it paints.
+    m_worker.setMaxThreadCount(1);
     // The newest import still under way goes first; this one then sees the sites it stored.
     const auto imports = m_store.findChildren<WebsiteBulkImport*>(Qt::FindDirectChildrenOnly);
     for (WebsiteBulkImport* import : imports) {
@@ -28,6 +31,7 @@ WebsiteBulkImport::WebsiteBulkImport(WebsiteStore& store, QList<RegisteredWebsit
 WebsiteBulkImport::~WebsiteBulkImport()
 {
     m_writing.waitForFinished();
+    m_worker.waitForDone();
 }
 
 void WebsiteBulkImport::begin()
@@ -43,17 +47,27 @@ void WebsiteBulkImport::begin()
 WebsiteBulkImport::Batch WebsiteBulkImport::takeBatch(const QList<RegisteredWebsite>& current,
                                                       qsizetype limit)
 {
-    if (!m_knowsRegistered) {
-        for (const RegisteredWebsite& website : current) {
-            m_known.insert(WebsiteBulkImportPolicy::sameSiteKey(website.urlString));
-        }
-        m_knowsRegistered = true;
+    // The sites registered now, a site added or changed by hand since the last batch included: the
+    // key of a site is worked out once for each address it has had.
+    QSet<QString> registered;
+    registered.reserve(current.size());
+    QHash<QUuid, RegisteredKey> keys;
+    keys.reserve(current.size());
+    for (const RegisteredWebsite& website : current) {
+        const auto known = m_registeredKeys.constFind(website.id);
+        const RegisteredKey key =
+            known != m_registeredKeys.constEnd() && known->address == website.urlString
+                ? *known
+                : RegisteredKey{website.urlString, WebsiteBulkImportPolicy::sameSiteKey(website.urlString)};
+        registered.insert(key.key);
+        keys.insert(website.id, key);
     }
+    m_registeredKeys = std::move(keys);
     Batch batch;
     while (m_next < m_websites.size() && batch.added.size() < limit) {
         const RegisteredWebsite& website = m_websites.at(m_next);
         const QString key = WebsiteBulkImportPolicy::sameSiteKey(website.urlString);
-        if (m_known.contains(key)) {
+        if (m_met.contains(key) || registered.contains(key)) {
             ++batch.skipped;
             ++m_next;
             continue;
@@ -63,7 +77,7 @@ WebsiteBulkImport::Batch WebsiteBulkImport::takeBatch(const QList<RegisteredWebs
             batch.refusal = *refusal;
             break;
         }
-        m_known.insert(key);
+        m_met.insert(key);
         batch.added.append(std::get<RegisteredWebsite>(std::move(checked)));
         ++m_next;
     }
@@ -79,7 +93,7 @@ WebsiteBulkImport::Written WebsiteBulkImport::writeBatch(const QList<RegisteredW
     written.revision = revision;
     if (!written.batch.added.isEmpty()) {
         written.list = current + written.batch.added;
-        written.error = m_store.writeImported(written.list, revision);
+        written.error = m_store.writeImported(written.list, written.batch.added, revision);
     }
     return written;
 }
@@ -91,7 +105,7 @@ void WebsiteBulkImport::writeNextBatch()
     m_inFlight = true;
     // Checking the sites and writing the file both run on the worker: only this import touches its
     // list and what it knows until the batch comes back.
-    m_writing.setFuture(QtConcurrent::run([this, current, revision = m_store.revision(), limit] {
+    m_writing.setFuture(QtConcurrent::run(&m_worker, [this, current, revision = m_store.revision(), limit] {
         return writeBatch(current, revision, limit);
     }));
 }

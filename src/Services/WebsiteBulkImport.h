@@ -4,10 +4,12 @@
 #include "Models/StoreErrors.h"
 
 #include <QFutureWatcher>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <optional>
@@ -85,8 +87,8 @@ private:
     };
 
     void begin();
-    // The next sites from m_next on, checked against the sites known so far (`current` the
-    // registered ones, read on the first batch), at most `limit` of them.
+    // The next sites from m_next on, checked against the sites registered now (`current`) and those
+    // met earlier in the list, at most `limit` of them.
     Batch takeBatch(const QList<RegisteredWebsite>& current, qsizetype limit);
     // Checks and writes the next batch over `current`, on whichever thread calls it.
     Written writeBatch(const QList<RegisteredWebsite>& current, quint64 revision, qsizetype limit);
@@ -100,10 +102,17 @@ private:
     QList<RegisteredWebsite> m_websites;
     int m_total = 0;
     QPointer<WebsiteBulkImport> m_ahead;
-    QSet<QString> m_known;
-    bool m_knowsRegistered = false;
+    // The keys of the sites met in the list so far.
+    QSet<QString> m_met;
+    // Each registered site's address and key as the last batch found them.
+    struct RegisteredKey {
+        QString address;
+        QString key;
+    };
+    QHash<QUuid, RegisteredKey> m_registeredKeys;
     qsizetype m_next = 0;
     qsizetype m_done = 0;
+    QThreadPool m_worker;
     QFutureWatcher<Written> m_writing;
     Outcome m_outcome;
     int m_writes = 0;

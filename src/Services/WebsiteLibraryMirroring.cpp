@@ -7,28 +7,29 @@
 
 namespace {
 
-void mirrorWebsitesIntoLibrary(const QString& dataFolder, const Clock& clock,
+void mirrorWebsitesIntoLibrary(const std::shared_ptr<ShortcutLibraryFile>& library,
                                const QList<RegisteredWebsite>& websites, const WebsiteIconLookup& icons)
 {
-    ShortcutLibraryMirror(dataFolder, clock).mirror(websites, [&icons](const RegisteredWebsite& site) {
-        return icons.resolvedIconURL(site);
-    });
+    ShortcutLibraryMirror(library).mirror(
+        websites, [&icons](const RegisteredWebsite& site) { return icons.resolvedIconURL(site); });
 }
 
 } // namespace
 
 WebsiteLibraryMirroring::WebsiteLibraryMirroring(WebsiteStore& store, QString dataFolder, Clock clock,
                                                  QObject* parent)
-    : QObject(parent), m_store(&store), m_dataFolder(std::move(dataFolder)), m_clock(std::move(clock))
+    : QObject(parent), m_store(&store), m_library(ShortcutLibraryFile::open(dataFolder, std::move(clock)))
 {
+    m_worker.setMaxThreadCount(1);
     connect(&m_running, &QFutureWatcher<void>::finished, this, &WebsiteLibraryMirroring::runFinished);
 }
 
 WebsiteLibraryMirroring::~WebsiteLibraryMirroring()
 {
     m_running.waitForFinished();
+    m_worker.waitForDone();
     if (m_waiting && m_store) {
-        mirrorWebsitesIntoLibrary(m_dataFolder, m_clock, m_store->websites(), m_store->iconLookup());
+        mirrorWebsitesIntoLibrary(m_library, m_store->websites(), m_store->iconLookup());
     }
 }
 
@@ -48,8 +49,9 @@ void WebsiteLibraryMirroring::start()
         return;
     }
     m_running.setFuture(QtConcurrent::run(
-        [folder = m_dataFolder, clock = m_clock, websites = m_store->websites(),
-         icons = m_store->iconLookup()] { mirrorWebsitesIntoLibrary(folder, clock, websites, icons); }));
+        &m_worker, [library = m_library, websites = m_store->websites(), icons = m_store->iconLookup()] {
+            mirrorWebsitesIntoLibrary(library, websites, icons);
+        }));
 }
 
 void WebsiteLibraryMirroring::runFinished()

@@ -6,12 +6,18 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 
+#include <memory>
+
+class ShortcutLibraryFile;
 class WebsiteStore;
 
 // Keeps the shortcut library's mirror of the registered websites (ShortcutLibraryMirror) up to date
-// from a worker thread: reading, mirroring and writing the library grows with the sites, and tens of
-// thousands of them would hold the window for seconds. The main thread only takes the list as it
+// from a worker thread of its own: reading, mirroring and writing the library grows with the sites,
+// and tens of thousands of them would hold the window for seconds (nor may it hold up Qt's shared
+// pool, which painting waits for). The library is written through its one owner
+// (ShortcutLibraryFile), in turn with its other writers. The main thread only takes the list as it
 // is (shared, not copied) and the icon rules. One mirroring runs at a time; requests made meanwhile
 // are answered by one more once it ends, with the list as it is then. A request still waiting when
 // this goes is mirrored at once, so the library never misses the last change.
@@ -35,8 +41,8 @@ private:
     void runFinished();
 
     QPointer<WebsiteStore> m_store;
-    QString m_dataFolder;
-    Clock m_clock;
+    std::shared_ptr<ShortcutLibraryFile> m_library;
+    QThreadPool m_worker;
     QFutureWatcher<void> m_running;
     bool m_waiting = false;
 };

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <numeric>
 
@@ -40,6 +41,25 @@ QString trimmedSlashes(QString path)
         path.chop(1);
     }
     return path;
+}
+
+// `websites` with each of `added` in the place of the site with its id, or added at the end.
+QList<RegisteredWebsite> withSites(QList<RegisteredWebsite> websites, const QList<RegisteredWebsite>& added)
+{
+    QHash<QUuid, qsizetype> places;
+    places.reserve(websites.size());
+    for (qsizetype i = 0; i < websites.size(); ++i) {
+        places.insert(websites.at(i).id, i);
+    }
+    for (const RegisteredWebsite& website : added) {
+        if (const auto found = places.constFind(website.id); found != places.constEnd()) {
+            websites[*found] = website;
+        } else {
+            places.insert(website.id, websites.size());
+            websites.append(website);
+        }
+    }
+    return websites;
 }
 
 // `websites` with `website` in the place of the site with its id, or added at the end.
@@ -82,6 +102,7 @@ WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath
     load();
     loadRules();
     m_written = m_websites;
+    m_onDisk = m_websites;
     const auto lookUpRules = [this] { m_iconLookup = WebsiteIconLookup(m_iconsDirectory, m_iconRules); };
     lookUpRules();
     connect(this, &WebsiteStore::iconRulesChanged, this, lookUpRules);
@@ -100,6 +121,9 @@ WebsiteStore::~WebsiteStore()
 void WebsiteStore::finishWrites()
 {
     m_writer.waitForDone();
+    // Told here, not by the event loop: at quit it runs no more, and whoever waits to hear that a
+    // change is on disk (to delete the picture it replaced) would never hear it.
+    deliverEndedWrites();
 }
 
 FileProblem WebsiteStore::unreadableFile() const
@@ -154,9 +178,10 @@ void WebsiteStore::loadRules()
 
 std::optional<FileWriteError> WebsiteStore::persist()
 {
-    auto error = writeInOrder(m_websites, 2 * m_revision);
+    QList<RegisteredWebsite> written = m_websites;
+    auto error = writeInOrder(written, 2 * m_revision);
     if (!error) {
-        m_written = m_websites;
+        m_written = std::move(written);
         m_writtenRevision = m_revision;
     }
     return error;
@@ -219,24 +244,65 @@ QByteArray WebsiteStore::encodedWebsites(const QList<RegisteredWebsite>& website
 }
 
 std::optional<FileWriteError> WebsiteStore::writeImported(const QList<RegisteredWebsite>& websites,
+                                                          const QList<RegisteredWebsite>& added,
                                                           quint64 revision)
 {
-    return writeInOrder(websites, 2 * revision + 1);
+    QList<RegisteredWebsite> written = websites;
+    return writeInOrder(written, 2 * revision + 1, &added);
 }
 
-std::optional<FileWriteError> WebsiteStore::writeInOrder(const QList<RegisteredWebsite>& websites,
-                                                         quint64 order)
+QList<RegisteredWebsite> WebsiteStore::withImportedSites(QList<RegisteredWebsite> websites,
+                                                         quint64 revision) const
 {
-    const QByteArray bytes = encodedWebsites(websites);
+    QSet<QUuid> listed;
+    for (const ImportedBatch& batch : m_importedBatches) {
+        if (batch.publishedAt && revision >= *batch.publishedAt) {
+            continue; // the list has them, or the user removed them since
+        }
+        if (listed.isEmpty()) {
+            listed.reserve(websites.size());
+            for (const RegisteredWebsite& website : std::as_const(websites)) {
+                listed.insert(website.id);
+            }
+        }
+        for (const RegisteredWebsite& website : batch.sites) {
+            if (!listed.contains(website.id)) {
+                listed.insert(website.id);
+                websites.append(website);
+            }
+        }
+    }
+    return websites;
+}
+
+std::optional<FileWriteError> WebsiteStore::writeInOrder(QList<RegisteredWebsite>& websites, quint64 order,
+                                                         const QList<RegisteredWebsite>* imported)
+{
     const std::lock_guard lock(m_fileLock);
     if (order < m_fileOrder) {
-        return std::nullopt; // a later list is on disk, with this one's changes in it
+        if (!imported) {
+            return std::nullopt; // a later list is on disk, with this one's changes in it
+        }
+        // An edit's list outranks the import's, but holds none of its batch: the batch goes onto
+        // the list on disk.
+        websites = m_onDisk;
+        order = m_fileOrder;
     }
+    websites = withImportedSites(std::move(websites), order / 2);
     QString error;
-    if (!m_file.write(bytes, &error)) {
+    if (!m_file.write(encodedWebsites(websites), &error)) {
         return FileWriteError{error, m_file.writeProblem()};
     }
     m_fileOrder = order;
+    m_onDisk = websites;
+    if (imported) {
+        m_importedBatches.append({*imported, std::nullopt});
+    } else {
+        // The store's own list of that revision holds each batch published by then.
+        m_importedBatches.removeIf([revision = order / 2](const ImportedBatch& batch) {
+            return batch.publishedAt && *batch.publishedAt <= revision;
+        });
+    }
     return std::nullopt;
 }
 
@@ -276,11 +342,23 @@ void WebsiteStore::writePending()
         // Said on the page too, unless the program is quitting and no page is left to say it.
         StoreLog::persistFailed(QStringLiteral("websites"), error->message);
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this, written = std::move(pending->websites), revision = pending->revision,
-         error = std::move(error)] { backgroundWriteEnded(written, revision, error); },
-        Qt::QueuedConnection);
+    {
+        const std::lock_guard lock(m_endedLock);
+        m_ended.append({std::move(pending->websites), pending->revision, std::move(error)});
+    }
+    QMetaObject::invokeMethod(this, &WebsiteStore::deliverEndedWrites, Qt::QueuedConnection);
+}
+
+void WebsiteStore::deliverEndedWrites()
+{
+    QList<EndedWrite> ended;
+    {
+        const std::lock_guard lock(m_endedLock);
+        ended = std::exchange(m_ended, {});
+    }
+    for (const EndedWrite& write : std::as_const(ended)) {
+        backgroundWriteEnded(write.websites, write.revision, write.error);
+    }
 }
 
 void WebsiteStore::backgroundWriteEnded(const QList<RegisteredWebsite>& written, quint64 revision,
@@ -308,30 +386,35 @@ void WebsiteStore::backgroundWriteEnded(const QList<RegisteredWebsite>& written,
 void WebsiteStore::appendWritten(QList<RegisteredWebsite> written, const QList<RegisteredWebsite>& added,
                                  quint64 revision)
 {
+    const auto batchOf = [&added](const ImportedBatch& batch) {
+        return !batch.sites.isEmpty() && !added.isEmpty() && batch.sites.first().id == added.first().id;
+    };
     if (revision == m_revision) {
         ++m_revision;
         m_websites = std::move(written);
         m_written = m_websites;
         m_writtenRevision = m_revision;
+        {
+            // No list of the store's own from before is written any more (its rank is lower).
+            const std::lock_guard lock(m_fileLock);
+            m_importedBatches.removeIf(batchOf);
+        }
         emit websitesChanged();
         return;
     }
-    // Changed meanwhile (an edit elsewhere): the file is written again with both.
-    QList<RegisteredWebsite> updated = m_websites;
-    QHash<QUuid, qsizetype> places;
-    places.reserve(updated.size());
-    for (qsizetype i = 0; i < updated.size(); ++i) {
-        places.insert(updated.at(i).id, i);
-    }
-    for (const RegisteredWebsite& website : added) {
-        if (const auto found = places.constFind(website.id); found != places.constEnd()) {
-            updated[*found] = website;
-        } else {
-            places.insert(website.id, updated.size());
-            updated.append(website);
+    // Changed meanwhile (an edit elsewhere): the file is written again with both. The batch is on
+    // disk already (every write since carried it), so a failure of that write puts back a list
+    // that keeps it.
+    m_written = withSites(std::move(m_written), added);
+    {
+        const std::lock_guard lock(m_fileLock);
+        for (ImportedBatch& batch : m_importedBatches) {
+            if (batchOf(batch)) {
+                batch.publishedAt = m_revision + 1;
+            }
         }
     }
-    publishWebsites(std::move(updated));
+    publishWebsites(withSites(m_websites, added));
 }
 
 std::optional<FileWriteError> WebsiteStore::persistRules()
@@ -343,32 +426,34 @@ std::optional<FileWriteError> WebsiteStore::persistRules()
     return std::nullopt;
 }
 
-template <typename T>
-std::optional<FileWriteError> WebsiteStore::commit(QList<T>& list, QList<T> updated,
-                                                   void (WebsiteStore::*changed)(),
-                                                   std::optional<FileWriteError> (WebsiteStore::*write)())
+std::optional<FileWriteError> WebsiteStore::commitWebsites(QList<RegisteredWebsite> updated)
 {
-    const QList<T> previous = std::exchange(list, std::move(updated));
-    ++m_revision;
-    emit(this->*changed)();
-    if (auto error = (this->*write)()) {
-        list = previous;
-        ++m_revision;
-        emit(this->*changed)();
+    const QList<RegisteredWebsite> previous = std::exchange(m_websites, std::move(updated));
+    const quint64 previousRevision = m_revision++;
+    emit websitesChanged();
+    if (auto error = persist()) {
+        // Nothing was written: the list is again the one of that revision, so a background write or
+        // an import's batch still under way over it is still current, not overtaken.
+        m_websites = previous;
+        m_revision = previousRevision;
+        emit websitesChanged();
         return error;
     }
     return std::nullopt;
 }
 
-std::optional<FileWriteError> WebsiteStore::commitWebsites(QList<RegisteredWebsite> updated)
-{
-    return commit(m_websites, std::move(updated), &WebsiteStore::websitesChanged, &WebsiteStore::persist);
-}
-
 std::optional<FileWriteError> WebsiteStore::commitRules(QList<WebsiteIconRule> updated)
 {
-    return commit(m_iconRules, std::move(updated), &WebsiteStore::iconRulesChanged,
-                  &WebsiteStore::persistRules);
+    // The revision counts changes of the website list only: a background write of the list is not
+    // overtaken by a rule.
+    const QList<WebsiteIconRule> previous = std::exchange(m_iconRules, std::move(updated));
+    emit iconRulesChanged();
+    if (auto error = persistRules()) {
+        m_iconRules = previous;
+        emit iconRulesChanged();
+        return error;
+    }
+    return std::nullopt;
 }
 
 std::variant<RegisteredWebsite, WebsiteStoreError> WebsiteStore::prepared(const RegisteredWebsite& website)

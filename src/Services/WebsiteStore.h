@@ -76,11 +76,13 @@ public:
     // cannot be stored.
     static std::variant<RegisteredWebsite, WebsiteStoreError> prepared(const RegisteredWebsite& website);
 
-    // For the bulk import (WebsiteBulkImport): `websites`, the list as of `revision` with sites
-    // added, written as the whole file on the calling thread (a worker's too), leaving the list as it
-    // is; once written, appendWritten() publishes the new sites. When a later list is on disk
-    // already, nothing is written: that list is written again with the sites once they are published.
-    std::optional<FileWriteError> writeImported(const QList<RegisteredWebsite>& websites, quint64 revision);
+    // For the bulk import (WebsiteBulkImport): `websites`, the list as of `revision` with `added`,
+    // written as the whole file on the calling thread (a worker's too), leaving the list as it is;
+    // once written, appendWritten() publishes the new sites. When a later list is on disk already,
+    // the sites are written over that one. Until the store's own list holds them, every write of
+    // the file carries them, so an edit's write never takes a written batch off the disk.
+    std::optional<FileWriteError> writeImported(const QList<RegisteredWebsite>& websites,
+                                                const QList<RegisteredWebsite>& added, quint64 revision);
     // Counts the changes of the list, so that a background write can tell whether it still holds it.
     quint64 revision() const { return m_revision; }
     // Publishes `added` after `written` (the list as of `revision` followed by `added`) is on disk.
@@ -130,19 +132,24 @@ private:
     void loadRules();
     std::optional<FileWriteError> persist();
     // Writes `websites` under the file lock unless a later list is on disk already. `order` ranks the
-    // lists: twice the revision for the store's own, one more for the bulk import's list over it.
-    std::optional<FileWriteError> writeInOrder(const QList<RegisteredWebsite>& websites, quint64 order);
+    // lists: twice the revision for the store's own, one more for the bulk import's list over it,
+    // whose `imported` sites go onto the later list on disk when there is one. Batches written but
+    // not yet in the list of that revision are carried along; `websites` ends as the list written.
+    std::optional<FileWriteError> writeInOrder(QList<RegisteredWebsite>& websites, quint64 order,
+                                               const QList<RegisteredWebsite>* imported = nullptr);
+    // `websites` (the store's list of `revision`) with the imported sites it does not hold yet.
+    // Under the file lock.
+    QList<RegisteredWebsite> withImportedSites(QList<RegisteredWebsite> websites, quint64 revision) const;
     void publishWebsites(QList<RegisteredWebsite> updated);
     // Hands the list as it is now to the writer thread.
     void writeInBackground();
     void writePending();
+    // Tells the main thread how the background writes that ended went, in their order.
+    void deliverEndedWrites();
     void backgroundWriteEnded(const QList<RegisteredWebsite>& written, quint64 revision,
                               const std::optional<FileWriteError>& error);
     std::optional<FileWriteError> persistRules();
-    // Publishes the new list, writes it, and puts the previous one back when the write fails.
-    template <typename T>
-    std::optional<FileWriteError> commit(QList<T>& list, QList<T> updated, void (WebsiteStore::*changed)(),
-                                         std::optional<FileWriteError> (WebsiteStore::*write)());
+    // Publish the new list, write it, and put the previous one back when the write fails.
     std::optional<FileWriteError> commitWebsites(QList<RegisteredWebsite> updated);
     std::optional<FileWriteError> commitRules(QList<WebsiteIconRule> updated);
     // The file's bytes for `websites`, as QuorlinJson writes the document, each site's text taken
@@ -166,6 +173,14 @@ private:
     // import's worker. Guards m_fileOrder, the rank of the list on disk.
     std::mutex m_fileLock;
     quint64 m_fileOrder = 0;
+    // The list on disk, and the import's batches written but not yet in the store's list of every
+    // write still to come (from `publishedAt` on the store's lists hold them). Under m_fileLock.
+    QList<RegisteredWebsite> m_onDisk;
+    struct ImportedBatch {
+        QList<RegisteredWebsite> sites;
+        std::optional<quint64> publishedAt;
+    };
+    QList<ImportedBatch> m_importedBatches;
     struct PendingWrite {
         QList<RegisteredWebsite> websites;
         quint64 revision = 0;
@@ -173,6 +188,14 @@ private:
     // The newest list waiting for the writer thread; older ones waiting are replaced by it.
     std::mutex m_pendingLock;
     std::optional<PendingWrite> m_pending;
+    // Background writes that ended, waiting to be told on the main thread.
+    struct EndedWrite {
+        QList<RegisteredWebsite> websites;
+        quint64 revision = 0;
+        std::optional<FileWriteError> error;
+    };
+    std::mutex m_endedLock;
+    QList<EndedWrite> m_ended;
     // One thread: background writes run one at a time, in the order they were asked for.
     QThreadPool m_writer;
     struct EncodedWebsite {

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <tuple>
+
 namespace {
 
 using Kind = ShortcutLibraryFailure::Kind;
@@ -62,6 +64,25 @@ QString iconFileName(const QString& profileId)
     return name + QStringLiteral(".png");
 }
 
+QString libraryProfileID(const QJsonValue& profile)
+{
+    return profile.toObject().value(QStringLiteral("id")).toString();
+}
+
+// The library with `profile` in the place of the first one with its id, or added at the end.
+QJsonArray libraryWithProfile(QJsonArray profiles, const CustomShortcutProfile& profile)
+{
+    const QJsonValue encoded = ShortcutLibraryJson::encode({profile}).first();
+    for (qsizetype i = 0; i < profiles.size(); ++i) {
+        if (libraryProfileID(profiles.at(i)) == profile.id) {
+            profiles.replace(i, encoded);
+            return profiles;
+        }
+    }
+    profiles.append(encoded);
+    return profiles;
+}
+
 } // namespace
 
 QString ShortcutLibraryFailure::description(AppLanguage language) const
@@ -79,34 +100,59 @@ QString ShortcutLibraryFailure::description(AppLanguage language) const
 
 WorkflowShortcutLibraryStore::WorkflowShortcutLibraryStore(const QString& dataFolder, Clock clock,
                                                            QObject* parent)
-    : QObject(parent),
-      m_file(QDir(dataFolder).filePath(QStringLiteral("shortcut-library.json")), std::move(clock)),
+    : QObject(parent), m_library(ShortcutLibraryFile::open(dataFolder, std::move(clock))),
       m_iconFolder(QDir(dataFolder).filePath(QStringLiteral("Hotkey Icons")))
 {
-    const auto decoded = m_file.readJson<QList<CustomShortcutProfile>>(&ShortcutLibraryJson::decode);
-    if (decoded) {
-        m_profiles = *decoded;
-    }
+    adopt();
+    // Another writer changed the library (the other page, the mirroring of the websites): shown here
+    // too. From a worker thread this comes queued.
+    connect(m_library.get(), &ShortcutLibraryFile::changed, this, [this] {
+        if (!m_changing && adopt()) {
+            emit profilesChanged();
+        }
+    });
 }
 
-bool WorkflowShortcutLibraryStore::persist(QString* error)
+QString WorkflowShortcutLibraryStore::filePath() const
 {
-    return m_file.writeJson(ShortcutLibraryJson::encode(m_profiles), error);
+    return m_library->path();
+}
+
+bool WorkflowShortcutLibraryStore::adopt()
+{
+    if (m_version && *m_version == m_library->snapshot().version) {
+        return false;
+    }
+    std::tie(m_profiles, m_version) = m_library->decoded();
+    return true;
+}
+
+ShortcutLibraryFile::Result WorkflowShortcutLibraryStore::change(const ShortcutLibraryFile::Edit& edit,
+                                                                 const QList<CustomShortcutProfile>* updated)
+{
+    m_changing = true;
+    ShortcutLibraryFile::Result result = m_library->change(edit, m_version, updated);
+    m_changing = false;
+    if (result.written && updated && m_version && *m_version == result.editedVersion) {
+        // Made over the contents this store shows: the list it made is the one written.
+        m_profiles = *updated;
+        m_version = result.latest.version;
+    } else {
+        adopt();
+    }
+    if (result.error) {
+        StoreLog::persistFailed(QStringLiteral("shortcut library"), *result.error);
+    }
+    return result;
 }
 
 std::optional<ShortcutLibraryFailure>
-WorkflowShortcutLibraryStore::store(QList<CustomShortcutProfile> profiles)
+WorkflowShortcutLibraryStore::failureOf(const ShortcutLibraryFile::Result& result)
 {
-    const QList<CustomShortcutProfile> previous = m_profiles;
-    m_profiles = std::move(profiles);
-    QString error;
-    if (!persist(&error)) {
-        m_profiles = previous;
-        StoreLog::persistFailed(QStringLiteral("shortcut library"), error);
-        return ShortcutLibraryFailure{Kind::writeFailed, error, std::nullopt, m_file.writeProblem()};
+    if (!result.error) {
+        return std::nullopt;
     }
-    emit profilesChanged();
-    return std::nullopt;
+    return ShortcutLibraryFailure{Kind::writeFailed, *result.error, std::nullopt, result.problem};
 }
 
 std::optional<ShortcutLibraryFailure>
@@ -127,19 +173,38 @@ WorkflowShortcutLibraryStore::upsert(const CustomShortcutProfile& profile)
     } else {
         updated.append(profile);
     }
-    return store(updated);
+    const ShortcutLibraryFile::Result result = change(
+        [&profile](const ShortcutLibraryFile::Snapshot& latest) {
+            return std::optional<QJsonArray>(libraryWithProfile(latest.profiles, profile));
+        },
+        &updated);
+    if (auto failed = failureOf(result)) {
+        return failed;
+    }
+    emit profilesChanged();
+    return std::nullopt;
 }
 
 void WorkflowShortcutLibraryStore::removeProfile(const QString& id)
 {
-    const qsizetype removed =
-        m_profiles.removeIf([&](const CustomShortcutProfile& profile) { return profile.id == id; });
-    if (removed == 0) {
+    QList<CustomShortcutProfile> updated = m_profiles;
+    if (updated.removeIf([&](const CustomShortcutProfile& profile) { return profile.id == id; }) == 0) {
         return;
     }
-    QString error;
-    if (!persist(&error)) {
-        StoreLog::persistFailed(QStringLiteral("shortcut library"), error);
+    const ShortcutLibraryFile::Result result = change(
+        [&id](const ShortcutLibraryFile::Snapshot& latest) {
+            QJsonArray profiles = latest.profiles;
+            for (qsizetype i = profiles.size() - 1; i >= 0; --i) {
+                if (libraryProfileID(profiles.at(i)) == id) {
+                    profiles.removeAt(i);
+                }
+            }
+            return std::optional<QJsonArray>(profiles);
+        },
+        &updated);
+    if (result.error) {
+        // Logged; the removal stays on view.
+        m_profiles = updated;
     }
     emit profilesChanged();
 }
@@ -227,17 +292,17 @@ void WorkflowShortcutLibraryStore::synchronizeWebsiteProfiles(
     const QList<RegisteredWebsite>& websites, const ShortcutLibraryMirror::IconLocation& iconLocation)
 {
     // One mirror rule for the whole program: the window's mirror and this store share it.
-    const QJsonArray mirrored =
-        ShortcutLibraryMirror::mirrored(ShortcutLibraryJson::encode(m_profiles), websites, iconLocation);
-    try {
-        m_profiles = ShortcutLibraryJson::decode(mirrored);
-    } catch (const JsonReadError& error) {
-        qWarning().noquote() << QStringLiteral("Quorlin: unable to mirror websites: %1").arg(error.message());
-        return;
-    }
-    QString error;
-    if (!persist(&error)) {
-        StoreLog::persistFailed(QStringLiteral("shortcut library"), error);
+    QJsonArray mirrored;
+    const ShortcutLibraryFile::Result result = change([&](const ShortcutLibraryFile::Snapshot& latest) {
+        mirrored = ShortcutLibraryMirror::mirrored(latest.profiles, websites, iconLocation);
+        return std::optional<QJsonArray>(mirrored);
+    });
+    if (result.error) {
+        // Logged; the mirrors stay on view.
+        try {
+            m_profiles = ShortcutLibraryJson::decode(mirrored);
+        } catch (const JsonReadError&) {
+        }
     }
     emit profilesChanged();
 }
@@ -249,12 +314,23 @@ WorkflowShortcutLibraryStore::importDocument(const ShortcutLibraryImportDocument
     if (const auto* error = std::get_if<ShortcutLibraryImportError>(&validated)) {
         return ShortcutLibraryFailure{Kind::importRefused, {}, *error, {}};
     }
+    // Merged into the library as it is when the import is written, not as this store last saw it.
     ShortcutLibraryImportResult result;
-    const QList<CustomShortcutProfile> merged = ShortcutLibraryMerging::mergingImport(
-        m_profiles, std::get<QList<CustomShortcutProfile>>(validated), result);
-    if (auto failed = store(merged)) {
+    const ShortcutLibraryFile::Result written = change([&](const ShortcutLibraryFile::Snapshot& latest) {
+        result = {};
+        QList<CustomShortcutProfile> current;
+        try {
+            current = ShortcutLibraryJson::decode(latest.profiles);
+        } catch (const JsonReadError&) {
+            current = m_profiles;
+        }
+        return std::optional<QJsonArray>(ShortcutLibraryJson::encode(ShortcutLibraryMerging::mergingImport(
+            current, std::get<QList<CustomShortcutProfile>>(validated), result)));
+    });
+    if (auto failed = failureOf(written)) {
         return *failed;
     }
+    emit profilesChanged();
     return result;
 }
 

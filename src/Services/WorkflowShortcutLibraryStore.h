@@ -6,10 +6,12 @@
 #include "Models/AppLanguage.h"
 #include "Models/CustomShortcutProfile.h"
 #include "Platform/DataFile.h"
+#include "Services/ShortcutLibraryFile.h"
 #include "Services/ShortcutLibraryMirror.h"
 
 #include <QObject>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -33,9 +35,11 @@ struct ShortcutLibraryFailure {
 };
 
 // The user's shortcut library ("shortcut-library.json" in the data folder) and the icons of its
-// services ("Hotkey Icons"). Every change validates, updates the list, writes the whole file, and
-// puts the previous list back when the write fails. An unreadable file gives an empty library and
-// is kept aside (never written over) before the first write. Main thread only.
+// services ("Hotkey Icons"). Every change validates, is made through the library's one owner
+// (ShortcutLibraryFile) to its latest contents, so that what another writer saved meanwhile stays,
+// and leaves the list as it was when the write fails. What other writers change is shown here too.
+// An unreadable file gives an empty library and is kept aside (never written over) before the
+// first write. Main thread only.
 class WorkflowShortcutLibraryStore : public QObject {
     Q_OBJECT
 public:
@@ -43,7 +47,7 @@ public:
                                           QObject* parent = nullptr);
 
     const QList<CustomShortcutProfile>& profiles() const { return m_profiles; }
-    QString filePath() const { return m_file.path(); }
+    QString filePath() const;
     QString iconFolder() const { return m_iconFolder; }
 
     // Stores one service (replacing the one with its id in place, or appending it).
@@ -84,10 +88,18 @@ signals:
     void profilesChanged();
 
 private:
-    std::optional<ShortcutLibraryFailure> store(QList<CustomShortcutProfile> profiles);
-    bool persist(QString* error);
+    // Takes the library's contents as the list shown; false when they are the ones shown already.
+    bool adopt();
+    // Makes a change through the owner. `updated` is this store's list with the change, taken as it
+    // is when the change was made over the contents shown; otherwise the written contents are read.
+    ShortcutLibraryFile::Result change(const ShortcutLibraryFile::Edit& edit,
+                                       const QList<CustomShortcutProfile>* updated = nullptr);
+    static std::optional<ShortcutLibraryFailure> failureOf(const ShortcutLibraryFile::Result& result);
 
-    DataFile m_file;
+    std::shared_ptr<ShortcutLibraryFile> m_library;
     QString m_iconFolder;
     QList<CustomShortcutProfile> m_profiles;
+    // The owner's version of the contents shown.
+    std::optional<quint64> m_version;
+    bool m_changing = false;
 };

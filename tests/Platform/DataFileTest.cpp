@@ -250,6 +250,23 @@ TEST_F(DataFileTest, WriteIntoAnImpossibleFolderFailsAndKeepsTheOldFile)
     EXPECT_EQ(readWholeFile(blocker), "a file, not a folder");
 }
 
+TEST_F(DataFileTest, AFolderThatTookTheFilesPlaceIsNamedAsAFolderNotAsAMissingPermission)
+{
+    // Read while it was a file, so the store writes without keeping anything aside first.
+    const QString path = m_home.writeFile("data/websites.json", "{}");
+    DataFile file(path);
+    ASSERT_TRUE(file.readBytes());
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+
+    EXPECT_FALSE(file.write("{}"));
+    EXPECT_EQ(file.writeProblem().code, EISDIR);
+    EXPECT_TRUE(file.writeProblem().text(AppLanguage::japanese).contains("フォルダです"))
+        << file.writeProblem().text(AppLanguage::japanese).toStdString();
+    EXPECT_TRUE(file.writeProblem().text(AppLanguage::english).contains("it is a folder"));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
 TEST_F(DataFileTest, ReadersSeeEitherTheOldOrTheNewFileNeverAHalfOne)
 {
     const QString path = m_home.dataFolder() + "/big.json";

@@ -6,6 +6,7 @@
 #include "Core/LauncherQueryVariants.h"
 #include "Core/LocalizedStandardOrder.h"
 #include "Core/QuorlinJson.h"
+#include "Core/SearchQueryReading.h"
 #include "Core/SearchScorer.h"
 #include "Core/WebsiteJson.h"
 #include "Models/AppSettings.h"
@@ -793,6 +794,48 @@ TEST_F(SearchCoordinatorTest, TiesAmongManyKeyedRowsFollowTheLocalizedOrderOfTit
     ASSERT_TRUE(m_coordinator->waitForTitleOrder());
     expectSearches("Swedish, with its order made");
     QLocale::setDefault(sessionLocale);
+}
+
+// A paste of 100,000 characters is searched as a text: readings and a kana transcription match
+// only names longer than the text, so a text past the reading limit is not transcribed (close to
+// a second per keystroke), and its rows are the rows of the text alone. Up to the limit, reading
+// matching still finds a kana spelling of a Latin name.
+TEST_F(SearchCoordinatorTest, APastedTextIsSearchedWithoutReadingsAndALaterKeyWins)
+{
+    build({coordinatorSite("Safari Docs", "https://docs.example.com/?q={query}")},
+          {app("Safari", "safari.desktop"), app("さふぁり", "kana.desktop")});
+    m_settings.setResultLimit(1000);
+    const auto repeated = [](const QString& piece, qsizetype length) {
+        QString text;
+        while (text.size() < length) {
+            text += piece;
+        }
+        return text.left(length);
+    };
+    const qsizetype limit = SearchQueryReading::kLongestReadQuery;
+    const QString atLimit = repeated(QStringLiteral("さふぁり"), limit);
+    const SearchQuery read = m_coordinator->makeQuery(atLimit);
+    EXPECT_TRUE(read.reading);
+    EXPECT_EQ(read.variantKeys.size(), 2);
+    EXPECT_TRUE(find(m_coordinator->localCandidates(QStringLiteral("さふぁり")), "app:safari.desktop"));
+
+    for (const QString& piece : {QStringLiteral("さふぁり"), QStringLiteral("safari 貼り付け さふぁり ")}) {
+        for (const qsizetype length : {limit + 1, qsizetype(100'000)}) {
+            const QString pasted = repeated(piece, length);
+            const SearchQuery query = m_coordinator->makeQuery(pasted);
+            EXPECT_FALSE(query.reading) << length;
+            EXPECT_EQ(query.variantKeys.size(), 1) << length;
+            // The same rows as a search that reads nothing.
+            const QStringList rows = candidateIdsOf(m_coordinator->localCandidates(pasted));
+            m_settings.setQuorlinPlusOneEnabled(false);
+            EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates(pasted)), rows) << length;
+            m_settings.setQuorlinPlusOneEnabled(true);
+            // The key typed after the paste is the newer query; an answer for the paste is stale.
+            const SearchQuery next = m_coordinator->makeQuery(pasted + u'a');
+            EXPECT_FALSE(m_coordinator->isCurrent(query));
+            EXPECT_TRUE(m_coordinator->isCurrent(next));
+        }
+    }
 }
 
 TEST_F(SearchCoordinatorTest, EachQueryIsANewerGenerationAndLateAnswersAreStale)

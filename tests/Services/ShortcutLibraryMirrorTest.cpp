@@ -103,16 +103,23 @@ TEST_F(ShortcutLibraryMirrorTest, AnUnreadableLibraryIsKeptAsideBeforeTheMirrors
               "https://docs.example.com");
 }
 
-// Another part of the program writes the library while the mirrors are being made (the mirroring
-// runs on a worker thread): its change stays, and the mirror is written too.
-TEST_F(ShortcutLibraryMirrorTest, AWriteByAnotherPartWhileMirroringIsKept)
+// The library changed from outside the program while the mirrors were being made (on the worker,
+// before the library is locked): the mirrors are made again over that change, which stays.
+TEST_F(ShortcutLibraryMirrorTest, AChangeFromOutsideWhileMirroringIsKept)
 {
     QDir().mkpath(m_home.dataFolder());
+    const auto service = [](const char* id, const char* name) {
+        return QJsonObject{{"id", id},
+                           {"name", name},
+                           {"applicationAliases", QJsonArray{}},
+                           {"webHosts", QJsonArray{}},
+                           {"shortcuts", QJsonArray{}}};
+    };
     const auto writeLibrary = [this](const QJsonArray& profiles) {
         QFile file(libraryPath());
         return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(profiles).toJson()) > 0;
     };
-    ASSERT_TRUE(writeLibrary({QJsonObject{{"id", "user.editor"}, {"name", "Editor"}}}));
+    ASSERT_TRUE(writeLibrary({service("user.editor", "Editor")}));
     const RegisteredWebsite docs =
         website("{6F9619FF-8B86-D011-B42D-00C04FC964FF}", "Docs", "https://docs.example.com");
     bool wroteMeanwhile = false;
@@ -121,8 +128,7 @@ TEST_F(ShortcutLibraryMirrorTest, AWriteByAnotherPartWhileMirroringIsKept)
                              [&](const RegisteredWebsite&) {
                                  if (!std::exchange(wroteMeanwhile, true)) {
                                      EXPECT_TRUE(writeLibrary(
-                                         {QJsonObject{{"id", "user.editor"}, {"name", "Editor"}},
-                                          QJsonObject{{"id", "user.added"}, {"name", "Added"}}}));
+                                         {service("user.editor", "Editor"), service("user.added", "Added")}));
                                  }
                                  return std::optional<QUrl>();
                              }),

@@ -548,4 +548,240 @@ TEST_F(WebsiteStoreTest, BackgroundChangesAreShownAtOnceAndAFailedWritePutsBackT
     EXPECT_EQ(websitesOnDisk(filePath()).last().name, "Kept");
 }
 
+bool holdsSite(const QList<RegisteredWebsite>& websites, const QUuid& id)
+{
+    return std::any_of(websites.cbegin(), websites.cend(), [&id](const auto& site) { return site.id == id; });
+}
+
+// Writes of the website file are refused while it lives, as on a full disk.
+class RefusedWebsiteWrites {
+public:
+    explicit RefusedWebsiteWrites(const QString& path)
+    {
+        DataWriteGate::shared().hold({path});
+        DataWriteGate::shared().refuse(QStringLiteral("the disk is full"));
+    }
+    ~RefusedWebsiteWrites() { DataWriteGate::shared().release(); }
+    RefusedWebsiteWrites(const RefusedWebsiteWrites&) = delete;
+    RefusedWebsiteWrites& operator=(const RefusedWebsiteWrites&) = delete;
+};
+
+// A rule saved, or a save refused at once, while a background write of the list is under way
+// changes nothing of the list: how that write ends is still told, a failure put back and said, a
+// success announced (which deletes the pictures it replaced).
+TEST_F(WebsiteStoreTest, ARuleSaveOrARefusedSaveDuringABackgroundWriteHidesNotHowItEnded)
+{
+    enum class Meanwhile { ruleSaved, saveRefused };
+    const struct {
+        Meanwhile meanwhile;
+        bool writeFails;
+    } cases[] = {{Meanwhile::ruleSaved, true}, {Meanwhile::ruleSaved, false}, {Meanwhile::saveRefused, true}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << "rule saved: " << (test.meanwhile == Meanwhile::ruleSaved)
+                                        << ", the write fails: " << test.writeFails);
+        QDir(m_home.dataFolder()).removeRecursively();
+        const auto store = open();
+        int written = 0;
+        QList<FileWriteError> failures;
+        QObject::connect(store.get(), &WebsiteStore::websitesWritten, [&written] { ++written; });
+        QObject::connect(store.get(), &WebsiteStore::websitesWriteFailed,
+                         [&failures](const FileWriteError& error) { failures.append(error); });
+        const QList<RegisteredWebsite> before = store->websites();
+        std::optional<RefusedWebsiteWrites> refused;
+        if (test.writeFails) {
+            refused.emplace(filePath());
+        }
+        ASSERT_FALSE(store->upsertInBackground(storedSite("Edited", "https://edited.example")));
+        if (test.meanwhile == Meanwhile::ruleSaved) {
+            ASSERT_FALSE(store->upsertIconRule(rule("example", "a.png"), false));
+        } else {
+            ASSERT_TRUE(store->upsert(storedSite("Refused", "https://refused.example")));
+        }
+        ASSERT_TRUE(eventually([&] { return written > 0 || !failures.isEmpty(); }));
+        refused.reset();
+        if (test.writeFails) {
+            EXPECT_EQ(failures.size(), 1);
+            EXPECT_EQ(store->websites(), before) << "the list on view is not the one on disk";
+        } else {
+            EXPECT_EQ(written, 1);
+            EXPECT_EQ(store->websites().last().name, "Edited");
+        }
+        store->finishWrites();
+        EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
+    }
+}
+
+// An edit's write outranks an import's batch; when the write that then joins them fails, the list
+// put back still holds the batch, which the import counts as stored and which is on disk.
+TEST_F(WebsiteStoreTest, WhenTheWriteJoiningAnEditAndABatchFailsTheBatchStaysStored)
+{
+    const auto store = open();
+    RegisteredWebsite edited = store->websites().first();
+    edited.name = "Edited while importing";
+    const QList<RegisteredWebsite> sites = generatedSites(WebsiteBulkImport::kMinimumBatch); // one batch
+    auto* import = new WebsiteBulkImport(*store, sites);
+    const auto watched = watchBulkImport(import);
+    QObject::connect(import, &WebsiteBulkImport::progressed, store.get(), [&](int done, int) {
+        if (done == 0) {
+            // Posted before the batch goes to the worker: it runs before the batch comes back.
+            QMetaObject::invokeMethod(
+                store.get(),
+                [&] {
+                    EXPECT_FALSE(store->upsertInBackground(edited));
+                    store->finishWrites();
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    std::optional<RefusedWebsiteWrites> refused;
+    QObject::connect(store.get(), &WebsiteStore::websitesChanged, [&] {
+        // The first list with both: the write that joins them fails.
+        if (!refused && store->websites().first().name == edited.name &&
+            holdsSite(store->websites(), sites.first().id)) {
+            refused.emplace(filePath());
+        }
+    });
+    QList<FileWriteError> failures;
+    QObject::connect(store.get(), &WebsiteStore::websitesWriteFailed,
+                     [&failures](const FileWriteError& error) { failures.append(error); });
+    const auto finished = waitForBulkImport(watched);
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(eventually([&] { return !failures.isEmpty(); }));
+    refused.reset();
+    EXPECT_FALSE(finished->outcome.failure);
+    EXPECT_EQ(finished->outcome.stored, sites.size());
+    for (const RegisteredWebsite& site : sites) {
+        ASSERT_TRUE(holdsSite(store->websites(), site.id)) << "counted as stored, gone from the list";
+    }
+    EXPECT_EQ(store->websites().first(), edited) << "the edit was written before";
+    store->finishWrites();
+    EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
+}
+
+// The import looks at the sites registered as each batch is taken: a site added by hand meanwhile is
+// passed over when the import reaches its address, and counted so.
+TEST_F(WebsiteStoreTest, ASiteAddedByHandDuringAnImportIsPassedOverWhenTheImportReachesIt)
+{
+    const auto store = open();
+    const qsizetype before = store->websites().size();
+    const QList<RegisteredWebsite> sites = generatedSites(4 * WebsiteBulkImport::kMinimumBatch);
+    auto* import = new WebsiteBulkImport(*store, sites);
+    const auto watched = watchBulkImport(import);
+    bool added = false;
+    QObject::connect(import, &WebsiteBulkImport::progressed, store.get(), [&](int done, int) {
+        if (done > 0 && !std::exchange(added, true)) {
+            EXPECT_LT(done, 900);
+            EXPECT_FALSE(store->upsertInBackground(storedSite("Manual", sites.at(900).urlString)));
+        }
+    });
+    const auto finished = waitForBulkImport(watched);
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(finished->outcome.skipped, 1);
+    EXPECT_EQ(finished->outcome.stored, sites.size() - 1);
+    store->finishWrites();
+    const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
+    EXPECT_EQ(onDisk.size(), before + sites.size());
+    QSet<QString> keys;
+    for (const RegisteredWebsite& site : onDisk) {
+        keys.insert(WebsiteBulkImportPolicy::sameSiteKey(site.urlString));
+    }
+    EXPECT_EQ(keys.size(), onDisk.size()) << "a site is stored twice";
+}
+
+// At quit the event loop runs no more: finishing the writes tells how they ended there and then, so
+// that the pictures a saved site stopped using are deleted, and a failure is put back.
+TEST_F(WebsiteStoreTest, FinishingTheWritesTellsHowTheyEndedWithoutTheEventLoop)
+{
+    const auto store = open();
+    int written = 0;
+    QList<FileWriteError> failures;
+    QObject::connect(store.get(), &WebsiteStore::websitesWritten, [&written] { ++written; });
+    QObject::connect(store.get(), &WebsiteStore::websitesWriteFailed,
+                     [&failures](const FileWriteError& error) { failures.append(error); });
+    ASSERT_FALSE(store->upsertInBackground(storedSite("Saved", "https://saved.example")));
+    store->finishWrites();
+    EXPECT_EQ(written, 1);
+    const QList<RegisteredWebsite> saved = store->websites();
+    {
+        const RefusedWebsiteWrites refused(filePath());
+        ASSERT_FALSE(store->upsertInBackground(storedSite("Refused", "https://refused.example")));
+        store->finishWrites();
+    }
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(store->websites(), saved);
+    EXPECT_EQ(written, 1);
+}
+
+// Every writer of the website file at once: background edits, rule saves, saves refused at once, an
+// import's batches and writes that fail, over a small list. Whatever was not said to have failed is
+// on disk, the list on view is the list on disk, and no site is there twice.
+TEST_F(WebsiteStoreTest, EveryWriterAtOnceLosesNoSave)
+{
+    const auto store = open();
+    const QList<RegisteredWebsite> sites = generatedSites(8 * WebsiteBulkImport::kMinimumBatch);
+    auto* import = new WebsiteBulkImport(*store, sites);
+    const auto watched = watchBulkImport(import);
+    struct Edit {
+        RegisteredWebsite site;
+        qsizetype failuresBefore = 0;
+    };
+    QList<Edit> edits;
+    QList<FileWriteError> failures;
+    int written = 0;
+    QObject::connect(store.get(), &WebsiteStore::websitesWriteFailed,
+                     [&failures](const FileWriteError& error) { failures.append(error); });
+    QObject::connect(store.get(), &WebsiteStore::websitesWritten, [&written] { ++written; });
+    int batch = 0;
+    QObject::connect(import, &WebsiteBulkImport::progressed, store.get(), [&](int done, int) {
+        if (done == 0) {
+            return;
+        }
+        ++batch;
+        QList<RegisteredWebsite> made{storedSite(QStringLiteral("Edit %1").arg(batch),
+                                                 QStringLiteral("https://e%1.example").arg(batch))};
+        if (done + 300 < sites.size()) {
+            // A site of a later batch, added by hand.
+            made.append(storedSite(QStringLiteral("Manual %1").arg(batch), sites.at(done + 300).urlString));
+        }
+        for (const RegisteredWebsite& site : std::as_const(made)) {
+            edits.append({site, failures.size()});
+            EXPECT_FALSE(store->upsertInBackground(site));
+        }
+        EXPECT_FALSE(store->upsertIconRule(rule(QStringLiteral("e%1.example").arg(batch), "e.png"), false));
+        if (batch % 2 == 0) {
+            // A save refused at once, and whatever other write meets the full disk meanwhile.
+            const RefusedWebsiteWrites refused(filePath());
+            EXPECT_TRUE(store->upsert(storedSite("Refused", "https://refused.example")));
+        }
+    });
+    const auto finished = waitForBulkImport(watched);
+    ASSERT_TRUE(finished);
+    store->finishWrites();
+    ASSERT_TRUE(eventually([&] { return store->findChildren<WebsiteBulkImport*>().isEmpty(); }));
+    store->finishWrites();
+
+    const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
+    EXPECT_EQ(onDisk, store->websites()) << "the list on view is not the one on disk";
+    ASSERT_GE(batch, 2);
+    for (const Edit& edit : std::as_const(edits)) {
+        EXPECT_TRUE(holdsSite(onDisk, edit.site.id) || failures.size() > edit.failuresBefore)
+            << edit.site.name.toStdString() << " was lost, and no failure said so";
+    }
+    qsizetype imported = 0;
+    for (const RegisteredWebsite& site : sites) {
+        imported += holdsSite(onDisk, site.id) ? 1 : 0;
+    }
+    EXPECT_GE(imported, finished->outcome.stored) << "sites counted as stored are not on disk";
+    QSet<QString> keys;
+    for (const RegisteredWebsite& site : onDisk) {
+        keys.insert(WebsiteBulkImportPolicy::sameSiteKey(site.urlString));
+    }
+    EXPECT_EQ(keys.size(), onDisk.size()) << "a site is stored twice";
+    EXPECT_EQ(store->iconRules().size(), batch);
+    if (failures.isEmpty() || edits.last().failuresBefore == failures.size()) {
+        EXPECT_GT(written, 0) << "the last change on disk was never announced";
+    }
+}
+
 } // namespace

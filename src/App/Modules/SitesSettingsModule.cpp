@@ -18,9 +18,8 @@ void SitesSettingsModule::install(FeatureInstallation& installation)
     if (!websites) {
         return;
     }
-    // Read afresh for every mirroring, so that what other writers of the library changed survives;
-    // off the main thread, as it grows with the sites. Wiring point: the shortcut library store
-    // takes this over once it exists.
+    // Written through the library's one owner, over its latest contents, so that what the other
+    // writers of the library changed survives; off the main thread, as it grows with the sites.
     auto mirroring = std::make_unique<WebsiteLibraryMirroring>(*websites, installation.environment.dataFolder,
                                                                installation.environment.clock);
     auto mirrorWebsites = [mirroring = mirroring.get()] { mirroring->request(); };

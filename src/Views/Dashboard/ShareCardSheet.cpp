@@ -1,5 +1,6 @@
 #include "Views/Dashboard/ShareCardSheet.h"
 
+#include "Platform/DataFile.h"
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dashboard/ShareCardPainter.h"
 #include "Views/Shared/SettingsSaveBar.h"
@@ -185,7 +186,8 @@ void ShareCardSheet::setStatus(std::optional<SettingsSaveBarStatus> status)
 std::optional<FileProblem> ShareCardSheet::writeFile(const QByteArray& data, const QString& path)
 {
     const auto failed = [&path] {
-        return FileProblem{FileProblem::Kind::notWritten, path, errno != 0 ? errno : EIO, -1, {}};
+        return FileProblem{
+            FileProblem::Kind::notWritten, path, DataFile::failedOpenReason(path, errno, EIO), -1, {}};
     };
     QSaveFile file(path);
     errno = 0;

@@ -459,6 +459,25 @@ TEST_F(WebsiteSettingsTest, DeletingSelectsTheFirstRemainingSite)
 // Saves and deletions are written after the list shows them. A write that fails puts the list on disk
 // back on view with the error on the save bar; the editor keeps the edit, and the picture the edit
 // dropped stays until a list without it is on disk.
+// At quit the event loop has stopped: the store's last write still deletes the picture the save
+// replaced, once the list without it is on disk.
+TEST_F(WebsiteSettingsTest, ThePictureASaveReplacedIsDeletedAtQuitToo)
+{
+    QDir().mkpath(store.iconsDirectory());
+    const QString picture = QDir(store.iconsDirectory()).filePath("old.png");
+    ASSERT_TRUE(QFile(picture).open(QIODevice::WriteOnly));
+    RegisteredWebsite first = add("First", "https://first.example");
+    first.iconFilename = "old.png";
+    ASSERT_EQ(store.upsert(first), std::nullopt);
+    WebsiteSettingsModel model(inputs());
+    model.appear();
+    model.clearOwnIcon();
+    model.save();
+    store.finishWrites(); // as the quit does, with no event handled after
+    EXPECT_FALSE(QFile::exists(picture));
+    EXPECT_EQ(store.websites().first().iconFilename, std::nullopt);
+}
+
 TEST_F(WebsiteSettingsTest, AWriteThatFailsAfterASaveOrDeleteShowsWhyAndLosesNothing)
 {
     QDir().mkpath(store.iconsDirectory());
@@ -479,6 +498,7 @@ TEST_F(WebsiteSettingsTest, AWriteThatFailsAfterASaveOrDeleteShowsWhyAndLosesNot
     model.save();
     EXPECT_EQ(store.websites().first().name, "First, renamed"); // shown before it is written
     ASSERT_TRUE(eventually([&] { return model.status() && model.status()->isError; }));
+    EXPECT_TRUE(model.status()->text.contains("フォルダです")) << model.status()->text.toStdString();
     EXPECT_EQ(names(store.websites()), QStringList({"First", "Second"}));
     EXPECT_EQ(store.websites().first().iconFilename, "old.png");
     EXPECT_EQ(model.draft().name, "First, renamed");

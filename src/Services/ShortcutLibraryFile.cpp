@@ -1,0 +1,155 @@
+#include "Services/ShortcutLibraryFile.h"
+
+#include "Core/Workflow/ShortcutLibraryJson.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
+#include <sys/stat.h>
+
+namespace {
+
+// What tells one version of the file from another: every write replaces the file (a new inode) and
+// sets its time to the nanosecond. Empty when nothing is there.
+QByteArray shortcutLibraryFileState(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return {};
+    }
+    return QByteArray::number(quint64(status.st_ino)) + ':' + QByteArray::number(qint64(status.st_size)) +
+           ':' + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(status.st_mtim.tv_nsec));
+}
+
+std::mutex& shortcutLibraryOwnersLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QHash<QString, std::weak_ptr<ShortcutLibraryFile>>& shortcutLibraryOwners()
+{
+    static QHash<QString, std::weak_ptr<ShortcutLibraryFile>> owners;
+    return owners;
+}
+
+} // namespace
+
+std::shared_ptr<ShortcutLibraryFile> ShortcutLibraryFile::open(const QString& dataFolder, Clock clock)
+{
+    const QString path =
+        QDir::cleanPath(QDir(dataFolder).absoluteFilePath(QStringLiteral("shortcut-library.json")));
+    const std::lock_guard lock(shortcutLibraryOwnersLock());
+    auto& owners = shortcutLibraryOwners();
+    if (std::shared_ptr<ShortcutLibraryFile> owner = owners.value(path).lock()) {
+        return owner;
+    }
+    std::shared_ptr<ShortcutLibraryFile> owner(new ShortcutLibraryFile(path, std::move(clock)));
+    owners.insert(path, owner);
+    return owner;
+}
+
+ShortcutLibraryFile::ShortcutLibraryFile(QString path, Clock clock)
+    : m_file(std::move(path), std::move(clock))
+{}
+
+ShortcutLibraryFile::~ShortcutLibraryFile()
+{
+    const std::lock_guard lock(shortcutLibraryOwnersLock());
+    auto& owners = shortcutLibraryOwners();
+    // A new owner of the same file may be there already (made once this one was let go).
+    const auto found = owners.constFind(m_file.path());
+    if (found != owners.constEnd() && found->expired()) {
+        owners.erase(found);
+    }
+}
+
+void ShortcutLibraryFile::refresh()
+{
+    const QByteArray state = shortcutLibraryFileState(m_file.path());
+    if (m_fileState && *m_fileState == state) {
+        return;
+    }
+    const bool firstRead = !m_fileState;
+    m_fileState = state;
+    struct stat status {};
+    const bool regular =
+        ::stat(QFile::encodeName(m_file.path()).constData(), &status) == 0 && S_ISREG(status.st_mode);
+    if (!firstRead && !regular) {
+        // Gone, or something else in its place: the contents stay, and the next write makes the
+        // file again or fails, as a write over the file the program read would.
+        return;
+    }
+    // Read as the library's own reader reads it: a file it cannot take is kept aside before the
+    // next write, never written over, whoever writes next.
+    const auto profiles = m_file.readJson<QJsonArray>([](const QJsonValue& value) {
+        ShortcutLibraryJson::decode(value);
+        return value.toArray();
+    });
+    if (profiles || firstRead) {
+        m_profiles = profiles.value_or(QJsonArray());
+        ++m_version;
+    }
+    // A file made unreadable from outside during the run: the contents the program had stay.
+}
+
+ShortcutLibraryFile::Snapshot ShortcutLibraryFile::snapshot()
+{
+    const std::lock_guard lock(m_lock);
+    refresh();
+    return {m_profiles, m_version};
+}
+
+std::pair<QList<CustomShortcutProfile>, quint64> ShortcutLibraryFile::decoded()
+{
+    const std::lock_guard lock(m_lock);
+    refresh();
+    if (m_decodedVersion != m_version) {
+        try {
+            m_decoded = ShortcutLibraryJson::decode(m_profiles);
+        } catch (const JsonReadError& error) {
+            // Read with this same reader, and written only as it writes: nothing held fails here.
+            qWarning().noquote()
+                << QStringLiteral("Quorlin: unable to read the shortcut library: %1").arg(error.message());
+            m_decoded.clear();
+        }
+        m_decodedVersion = m_version;
+    }
+    return {m_decoded, m_version};
+}
+
+ShortcutLibraryFile::Result ShortcutLibraryFile::change(const Edit& edit, std::optional<quint64> shown,
+                                                        const QList<CustomShortcutProfile>* shownProfiles)
+{
+    Result result;
+    {
+        const std::lock_guard lock(m_lock);
+        refresh();
+        result.editedVersion = m_version;
+        result.latest = {m_profiles, m_version};
+        std::optional<QJsonArray> updated = edit(result.latest);
+        if (!updated || *updated == m_profiles) {
+            return result;
+        }
+        QString error;
+        if (!m_file.writeJson(*updated, &error)) {
+            result.error = error;
+            result.problem = m_file.writeProblem();
+            return result;
+        }
+        m_profiles = std::move(*updated);
+        m_fileState = shortcutLibraryFileState(m_file.path());
+        ++m_version;
+        if (shownProfiles && shown == result.editedVersion) {
+            m_decoded = *shownProfiles;
+            m_decodedVersion = m_version;
+        }
+        result.latest = {m_profiles, m_version};
+        result.written = true;
+    }
+    emit changed();
+    return result;
+}

@@ -1,0 +1,137 @@
+#include "Core/QuorlinJson.h"
+#include "Core/WebsiteJson.h"
+#include "Services/WebsiteLibraryMirroring.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
+#include "Support/Eventually.h"
+#include "Support/GlobalPoolBlock.h"
+#include "Support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+CustomShortcutProfile libraryService(int number)
+{
+    CustomShortcutProfile profile;
+    profile.id = QStringLiteral("user.service-%1").arg(number);
+    profile.name = QStringLiteral("Service %1").arg(number);
+    profile.applicationAliases = {QStringLiteral("tool%1").arg(number)};
+    profile.shortcuts = {
+        {QStringLiteral("row"), QStringLiteral("新規"), QStringLiteral("command+n"), {}, 0.5}};
+    return profile;
+}
+
+ShortcutLibraryImportDocument libraryImport(int number)
+{
+    return {"quorlin-hotkeys",
+            1,
+            {{QStringLiteral("Imported %1").arg(number),
+              QStringLiteral("imported%1").arg(number),
+              std::nullopt,
+              std::nullopt,
+              {{"k", "slash", {}, {}}}}}};
+}
+
+class ShortcutLibraryWritersTest : public TemporaryHomeTest {
+protected:
+    QString folder() const { return m_home.dataFolder(); }
+    // A website file of `count` sites, written before the store reads it.
+    void writeWebsites(int count) const
+    {
+        QList<RegisteredWebsite> websites;
+        for (int i = 0; i < count; ++i) {
+            RegisteredWebsite site;
+            site.id = QUuid::createUuid();
+            site.name = QStringLiteral("Site %1").arg(i);
+            site.urlString = QStringLiteral("https://site%1.example/").arg(i);
+            websites.append(site);
+        }
+        m_home.writeFile(".local/share/Quorlin Public/websites.json",
+                         QuorlinJson::encode(WebsiteJson::encodeWebsites(websites)));
+    }
+    QHash<QString, QJsonObject> libraryOnDisk() const
+    {
+        QHash<QString, QJsonObject> profiles;
+        const QJsonArray array =
+            QJsonDocument::fromJson(readWholeFile(QDir(folder()).filePath("shortcut-library.json"))).array();
+        for (const QJsonValue& value : array) {
+            profiles.insert(value.toObject().value("id").toString(), value.toObject());
+        }
+        return profiles;
+    }
+};
+
+// Every writer of the library at once: the mirroring of the websites running again and again on its
+// worker while the hot keys page and the command builder (each with its own view of the library)
+// save services and import a document. Every save is in the file, each site's mirror has its latest
+// name, and both views show everything.
+TEST_F(ShortcutLibraryWritersTest, EveryWriterAtOnceLosesNoSave)
+{
+    writeWebsites(2000);
+    WebsiteStore websites(QDir(folder()).filePath("websites.json"));
+    WorkflowShortcutLibraryStore hotkeys(folder());
+    WorkflowShortcutLibraryStore builder(folder());
+    WebsiteLibraryMirroring mirroring(websites, folder());
+    constexpr int kServices = 40;
+    int mirrorings = 0;
+    for (int i = 0; i < kServices; ++i) {
+        if (mirroring.isIdle()) {
+            RegisteredWebsite renamed = websites.websites().at(i);
+            renamed.name = QStringLiteral("Renamed %1").arg(i);
+            ASSERT_FALSE(websites.upsertInBackground(renamed));
+            mirroring.request();
+            ++mirrorings;
+        }
+        WorkflowShortcutLibraryStore& page = i % 2 == 0 ? hotkeys : builder;
+        ASSERT_FALSE(page.upsert(libraryService(i))) << i;
+        if (i % 10 == 5) {
+            ASSERT_TRUE(
+                std::holds_alternative<ShortcutLibraryImportResult>(page.importDocument(libraryImport(i))));
+        }
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(eventually([&] { return mirroring.isIdle(); }, 60000));
+    websites.finishWrites();
+    EXPECT_GT(mirrorings, 1);
+
+    const QHash<QString, QJsonObject> onDisk = libraryOnDisk();
+    for (int i = 0; i < kServices; ++i) {
+        EXPECT_TRUE(onDisk.contains(libraryService(i).id)) << "service " << i << " was lost";
+        if (i % 10 == 5) {
+            EXPECT_TRUE(std::any_of(onDisk.cbegin(), onDisk.cend(),
+                                    [i](const QJsonObject& profile) {
+                                        return profile.value("name").toString() ==
+                                               QStringLiteral("Imported %1").arg(i);
+                                    }))
+                << "import " << i << " was lost";
+        }
+    }
+    for (const RegisteredWebsite& site : websites.websites()) {
+        const QString id = "website." + site.id.toString(QUuid::WithoutBraces).toLower();
+        ASSERT_TRUE(onDisk.contains(id)) << site.name.toStdString() << " has no mirror";
+        EXPECT_EQ(onDisk.value(id).value("name").toString(), site.name);
+    }
+    ASSERT_TRUE(eventually([&] {
+        return hotkeys.profiles().size() == onDisk.size() && builder.profiles().size() == onDisk.size();
+    })) << "a page does not show what another writer saved";
+}
+
+// The mirroring runs on a thread of its own: it ends while Qt's shared pool, which painting waits
+// for, is full.
+TEST_F(ShortcutLibraryWritersTest, TheMirroringEndsWhileQtsSharedPoolIsBusy)
+{
+    writeWebsites(10);
+    WebsiteStore websites(QDir(folder()).filePath("websites.json"));
+    WebsiteLibraryMirroring mirroring(websites, folder());
+    const GlobalPoolBlock busy;
+    mirroring.request();
+    ASSERT_TRUE(eventually([&] { return mirroring.isIdle(); }));
+    EXPECT_EQ(libraryOnDisk().size(), 10);
+}
+
+} // namespace
