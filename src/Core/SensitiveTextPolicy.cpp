@@ -1,6 +1,7 @@
 #include "Core/SensitiveTextPolicy.h"
 
 #include "Core/Graphemes.h"
+#include "Core/WebAddressRule.h"
 
 #include <QRegularExpression>
 
@@ -21,6 +22,11 @@ bool shouldExclude(const QString& text)
         if (lowered.contains(keyword)) {
             return true;
         }
+    }
+    // An address with a user name or password in it, refused wherever an address is given, is no
+    // more kept as typed text: it would stand in a data file in the clear.
+    if (WebAddressRule::mentionsAddressWithCredentials(text)) {
+        return true;
     }
     QString compact = text;
     compact.remove(QChar(u' '));

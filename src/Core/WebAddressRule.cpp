@@ -20,10 +20,14 @@ bool addressIsSchemeCharacter(QChar c)
 
 // The schemes whose addresses browsers read with the lenient rules for slashes ("file" has its own
 // and is no web address).
-bool addressIsWebScheme(const QString& scheme)
+bool addressIsWebScheme(QStringView scheme)
 {
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-           scheme == QLatin1String("ftp") || scheme == QLatin1String("ws") || scheme == QLatin1String("wss");
+    for (const char* web : {"http", "https", "ftp", "ws", "wss"}) {
+        if (scheme.compare(QLatin1String(web), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool addressIsSlash(QChar c)
@@ -31,21 +35,50 @@ bool addressIsSlash(QChar c)
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
 }
 
-// The text a browser parses: without the blanks and control characters around it (U+0000 to U+0020)
-// and without tabs and line breaks anywhere.
+// What is dropped around an address: the blanks and control characters a browser drops (U+0000 to
+// U+0020), and any other white space, which the program's fields trim before they store the text
+// (a full-width space typed with a Japanese input method, a no-break space pasted from a page).
+bool addressIsBlankAround(QChar c)
+{
+    return c.unicode() <= 0x20 || c.isSpace();
+}
+
+// A browser drops tabs and line breaks anywhere in an address.
+QString addressWithoutTabsAndBreaks(QString text)
+{
+    text.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    return text;
+}
+
+// The text a browser parses once the program has trimmed it: without the blanks around it and
+// without tabs and line breaks anywhere.
 QString addressBrowserInput(const QString& address)
 {
     qsizetype start = 0;
     qsizetype end = address.size();
-    while (start < end && address[start].unicode() <= 0x20) {
+    while (start < end && addressIsBlankAround(address[start])) {
         ++start;
     }
-    while (end > start && address[end - 1].unicode() <= 0x20) {
+    while (end > start && addressIsBlankAround(address[end - 1])) {
         --end;
     }
-    QString input = address.mid(start, end - start);
-    input.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-    return input;
+    return addressWithoutTabsAndBreaks(address.mid(start, end - start));
+}
+
+// Where the run of scheme characters that begins with the letter at `from` ends: at the ":" that
+// ends the scheme, or at whatever else ends the run.
+qsizetype addressSchemeRunEnd(const QString& input, qsizetype from)
+{
+    qsizetype end = from + 1;
+    while (end < input.size() && addressIsSchemeCharacter(input[end])) {
+        ++end;
+    }
+    return end;
+}
+
+bool addressEndsScheme(const QString& input, qsizetype runEnd)
+{
+    return runEnd < input.size() && input[runEnd] == QLatin1Char(':');
 }
 
 // The length of the scheme at the start of `input` ("https" in "https:..."), 0 when it has none.
@@ -54,16 +87,53 @@ qsizetype addressSchemeLength(const QString& input)
     if (input.isEmpty() || !addressIsAsciiAlpha(input[0])) {
         return 0;
     }
-    for (qsizetype i = 1; i < input.size(); ++i) {
-        if (input[i] == QLatin1Char(':')) {
-            return i;
-        }
-        if (!addressIsSchemeCharacter(input[i])) {
-            return 0;
-        }
-    }
-    return 0;
+    const qsizetype end = addressSchemeRunEnd(input, 0);
+    return addressEndsScheme(input, end) ? end : 0;
 }
+
+// Where the authority begins after the scheme's ":" at `colon`: after any run of "/" and "\" for a
+// web scheme, after "//" for another; -1 when the address has no authority.
+qsizetype addressAuthorityStart(const QString& input, qsizetype colon, bool web)
+{
+    qsizetype position = colon + 1;
+    if (web) {
+        while (position < input.size() && addressIsSlash(input[position])) {
+            ++position;
+        }
+        return position;
+    }
+    return QStringView(input).mid(position, 2) == QLatin1String("//") ? position + 2 : -1;
+}
+
+bool addressEndsAuthority(QChar c, bool web)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('?') || c == QLatin1Char('#') ||
+           (web && c == QLatin1Char('\\'));
+}
+
+// The first position at or after a given one where a character of a kind stands (the text's size
+// when none does), found going forward only: asked with positions that never decrease, it reads
+// each character of the text once.
+class AddressForwardFinder {
+public:
+    AddressForwardFinder(const QString& text, bool (*matches)(QChar)) : m_text(text), m_matches(matches) {}
+
+    qsizetype from(qsizetype position)
+    {
+        if (m_found < position) {
+            m_found = position;
+            while (m_found < m_text.size() && !m_matches(m_text[m_found])) {
+                ++m_found;
+            }
+        }
+        return m_found;
+    }
+
+private:
+    const QString& m_text;
+    bool (*m_matches)(QChar);
+    qsizetype m_found = -1;
+};
 
 } // namespace
 
@@ -92,21 +162,14 @@ Reading read(const QString& address)
     }
     Reading reading;
     reading.scheme = input.left(length).toLower();
-    qsizetype position = length + 1;
     const bool web = addressIsWebScheme(reading.scheme);
-    if (web) {
-        while (position < input.size() && addressIsSlash(input[position])) {
-            ++position;
-        }
-    } else if (QStringView(input).mid(position, 2) == QLatin1String("//")) {
-        position += 2;
-    } else {
-        reading.rest = input.mid(position);
+    const qsizetype position = addressAuthorityStart(input, length, web);
+    if (position < 0) {
+        reading.rest = input.mid(length + 1);
         return reading;
     }
     qsizetype end = position;
-    while (end < input.size() && input[end] != QLatin1Char('/') && input[end] != QLatin1Char('?') &&
-           input[end] != QLatin1Char('#') && !(web && input[end] == QLatin1Char('\\'))) {
+    while (end < input.size() && !addressEndsAuthority(input[end], web)) {
         ++end;
     }
     reading.authority = input.mid(position, end - position);
@@ -117,6 +180,40 @@ Reading read(const QString& address)
 bool carriesCredentials(const QString& address)
 {
     return read(address).userInfo().has_value();
+}
+
+bool mentionsAddressWithCredentials(const QString& text)
+{
+    const QString input = addressWithoutTabsAndBreaks(text);
+    // In a free text an authority also ends at white space.
+    AddressForwardFinder at(input, [](QChar c) { return c == QLatin1Char('@'); });
+    AddressForwardFinder webEnd(input, [](QChar c) { return addressEndsAuthority(c, true) || c.isSpace(); });
+    AddressForwardFinder otherEnd(input,
+                                  [](QChar c) { return addressEndsAuthority(c, false) || c.isSpace(); });
+    qsizetype i = 0;
+    while (i < input.size()) {
+        // A scheme begins where a run of scheme characters does, as at the start of an address.
+        if (!addressIsAsciiAlpha(input[i]) || (i > 0 && addressIsSchemeCharacter(input[i - 1]))) {
+            ++i;
+            continue;
+        }
+        const qsizetype colon = addressSchemeRunEnd(input, i);
+        if (!addressEndsScheme(input, colon)) {
+            i = colon;
+            continue;
+        }
+        const bool web = addressIsWebScheme(QStringView(input).mid(i, colon - i));
+        const qsizetype start = addressAuthorityStart(input, colon, web);
+        if (start < 0) {
+            i = colon + 1;
+            continue;
+        }
+        if (at.from(start) < (web ? webEnd : otherEnd).from(start)) {
+            return true;
+        }
+        i = start;
+    }
+    return false;
 }
 
 QString withWebScheme(const QString& text)

@@ -15,11 +15,13 @@
 // slashes, so QUrl sees a path and no host, while a browser opens host "host" as user "user".
 namespace WebAddressRule {
 
-// The parts of an address as a browser's URL parser finds them. Blanks and control characters around
-// it and tabs and line breaks anywhere in it are dropped. After a web scheme (http, https, ftp, ws,
-// wss) any run of "/" and "\" leads to the authority, which "\" ends as "/" does; the user
-// information is all before the authority's last "@". Other schemes have an authority only after
-// "//". Nothing is decoded or lower-cased but the scheme.
+// The parts of an address as a browser's URL parser finds them once the program has trimmed it.
+// Blanks and control characters around it, any other white space there (what QString::trimmed
+// drops, as the fields do before they store an address), and tabs and line breaks anywhere in it
+// are dropped. After a web scheme (http, https, ftp, ws, wss) any run of "/" and "\" leads to the
+// authority, which "\" ends as "/" does; the user information is all before the authority's last
+// "@". Other schemes have an authority only after "//". Nothing is decoded or lower-cased but the
+// scheme.
 struct Reading {
     QString scheme;    // lower case; empty when the text begins with none
     QString authority; // user information, host and port as written; empty when none
@@ -36,6 +38,12 @@ Reading read(const QString& address);
 // Whether the address, read as a browser reads it, names a user, a password, or an empty one
 // ("https://@host").
 bool carriesCredentials(const QString& address);
+
+// Whether a free text (typed into the panel, say) holds such an address anywhere: each run of it
+// between white space is read from every scheme in it on, as an address is ("open
+// https:user:secret@host/"), once tabs and line breaks are dropped as a browser drops them. Reads
+// each character a bounded number of times, so any length of text is judged at once.
+bool mentionsAddressWithCredentials(const QString& text);
 
 // `text` made an absolute address the way the address fields take it: as it is when it names a web
 // scheme or "://", else with "https://" before it ("example.com/x").

@@ -1,5 +1,7 @@
 #include "Core/WebsiteBulkImportPolicy.h"
 
+#include "Core/WebAddressRule.h"
+
 #include <QSet>
 #include <QUrl>
 
@@ -41,9 +43,14 @@ Plan plan(const QList<RegisteredWebsite>& parsed, const QList<RegisteredWebsite>
     }
     Plan result;
     for (const RegisteredWebsite& site : parsed) {
-        const auto key = addressKey(site.urlString);
+        std::optional<QString> key = addressKey(site.urlString);
         if (!key) {
-            continue;
+            // Qt sees no host in "https:user:secret@host/", a browser does: such a line goes on to
+            // the import, which refuses it with its reason as it refuses "https://user:secret@host/".
+            if (!WebAddressRule::carriesCredentials(site.urlString)) {
+                continue;
+            }
+            key = sameSiteKey(site.urlString);
         }
         if (known.contains(*key)) {
             ++result.skippedCount;

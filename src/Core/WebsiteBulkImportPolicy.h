@@ -22,6 +22,8 @@ std::optional<QString> addressKey(const QString& urlString);
 // What two addresses share when they are the same site, for the plan and the import alike: the
 // comparison key, else the trimmed address itself.
 QString sameSiteKey(const QString& urlString);
+// Sites without a comparison key are left out, but for an address with a user or password in it
+// ("https:user:secret@host/"), kept for the import to refuse with its reason.
 Plan plan(const QList<RegisteredWebsite>& parsed, const QList<RegisteredWebsite>& existing);
 
 } // namespace WebsiteBulkImportPolicy

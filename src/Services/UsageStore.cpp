@@ -2,6 +2,7 @@
 
 #include "Core/CandidateIdentifier.h"
 #include "Core/QuorlinJson.h"
+#include "Core/SensitiveTextPolicy.h"
 #include "Core/UsageJson.h"
 #include "Core/UsageScoring.h"
 
@@ -128,7 +129,9 @@ void UsageStore::publishAndPersistAll()
 void UsageStore::record(const QString& candidateID, const QString& query, const QDateTime& now)
 {
     UsageRecord updated = m_records.value(candidateID, UsageRecord{0, UsageScoring::distantPast(), {}});
-    UsageScoring::recordUse(updated, query, now);
+    // A secret-looking text still counts the use, but is not kept as its query: the file would
+    // hold it in the clear.
+    UsageScoring::recordUse(updated, SensitiveTextPolicy::shouldExclude(query) ? QString() : query, now);
     putRecord(candidateID, updated);
     emit recordsChanged();
     const bool wasExcluded = m_suppressed.remove(candidateID);

@@ -462,16 +462,17 @@ std::variant<RegisteredWebsite, WebsiteStoreError> WebsiteStore::prepared(const 
     if (name.isEmpty()) {
         return WebsiteStoreError{WebsiteStoreError::Kind::emptyName, {}};
     }
-    // Before Qt reads the address: it sees no host in "https:user:secret@host/", a browser does.
-    if (WebAddressRule::carriesCredentials(website.urlString)) {
-        return WebsiteStoreError{WebsiteStoreError::Kind::urlWithCredentials, name};
-    }
-    if (!website.normalizedURL()) {
-        return WebsiteStoreError{WebsiteStoreError::Kind::invalidURL, {}};
-    }
     RegisteredWebsite stored = website;
     stored.name = name;
     stored.urlString = website.urlString.trimmed();
+    // The address as it is stored, so that no trimming uncovers a user or password after the check;
+    // and before Qt reads it: it sees no host in "https:user:secret@host/", a browser does.
+    if (WebAddressRule::carriesCredentials(stored.urlString)) {
+        return WebsiteStoreError{WebsiteStoreError::Kind::urlWithCredentials, name};
+    }
+    if (!stored.normalizedURL()) {
+        return WebsiteStoreError{WebsiteStoreError::Kind::invalidURL, {}};
+    }
     stored.aliases = AliasPolicy::normalized(website.aliases);
     stored.tags = LauncherTagPolicy::normalized(website.tags);
     return stored;

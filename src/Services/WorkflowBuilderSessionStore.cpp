@@ -32,7 +32,8 @@ WorkflowBuilderSessionStore WorkflowBuilderSessionStore::inDataFolder(const QStr
 bool WorkflowBuilderSessionStore::save(const WorkflowBuilderSessionSnapshot& snapshot) const
 {
     QString error;
-    if (m_file->write(QuorlinJson::encode(snapshot.toJson()), &error)) {
+    // The one writer of the file keeps every address with a user or password in it out.
+    if (m_file->write(QuorlinJson::encode(snapshot.withoutAddressCredentials().toJson()), &error)) {
         return true;
     }
     qWarning().noquote()

@@ -41,4 +41,39 @@ TEST(SensitiveTextPolicyTest, JudgesKeywordsAndTokens)
     }
 }
 
+// An address with a user name or password in it, wherever it stands in the text, is refused
+// everywhere and so kept out of every file as well: found as an address is read, from any scheme on,
+// up to the white space that ends it.
+TEST(SensitiveTextPolicyTest, AnAddressWithAUserOrPasswordAnywhereInTheTextIsSecret)
+{
+    const struct {
+        QString text;
+        bool sensitive;
+    } cases[] = {
+        {"workflow P | pr | https:user:secret@host/?q={query}", true},
+        {"workflow P|pr|https:user:secret@host/?q={query}", true},
+        {"open https://user:secret@wiki.example/start now", true},
+        {"HTTPS://USER@WIKI.EXAMPLE", true},
+        {"q=http:\\\\:secret@wiki.example", true},
+        {u"「https://@wiki.example/」を開く"_qs, true},
+        {u"メモ\u3000https:user:secret@wiki.example"_qs, true},
+        {"https://us\ter:secret@wiki.example/", true}, // a browser drops the tab
+        {"ftp://user:secret@files.example/a", true},
+        {"foo://user@wiki.example/", true}, // "//" gives any scheme a user
+        {"https://wiki.example/a@b?c=d@e#f@g", false},
+        {"https://wiki.example/ mail me@wiki.example", false},
+        {"https:\\\\wiki.example\\@x", false},
+        {"mailto:user@wiki.example", false},
+        {"user:secret@wiki.example", false}, // no scheme: no address
+        {"xhttps:user@wiki.example", false},
+        {"write to team@wiki.example", false},
+        {QString(50'000, QChar(u'a')) + "https:" + QString(50'000, QChar(u'b')), false},
+        {QStringLiteral("https:").repeated(16'000) + "@", true},
+        {QStringLiteral("a:").repeated(50'000), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SensitiveTextPolicy::shouldExclude(c.text), c.sensitive) << c.text.left(80).toStdString();
+    }
+}
+
 } // namespace

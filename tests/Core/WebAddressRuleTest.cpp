@@ -19,6 +19,9 @@ TEST(WebAddressRuleTest, ReadsAnAddressAsABrowserDoes)
         {"https://a@b@wiki.example/", "a@b", "wiki.example"},
         {"https://@wiki.example/", "", "wiki.example"},
         {"\t https://us\ter@wiki.\nexample/ \r\n", "user", "wiki.example"},
+        // Any white space around, as the fields trim it before they store the address.
+        {"\u3000https://user:secret@wiki.example/", "user:secret", "wiki.example"},
+        {"\u00A0\u2003https:user@wiki.example/\u3000\u205F", "user", "wiki.example"},
         {"https:\\\\wiki.example\\@x/", std::nullopt, "wiki.example"}, // "\" ends the host
         {"https://[::1]:443/", std::nullopt, "[::1]"},
         {"ws:user@wiki.example", "user", "wiki.example"},

@@ -84,4 +84,23 @@ TEST(WebsiteBulkImportPolicyTest, SkipsRegisteredAndRepeatedAddressesByTheirKey)
     EXPECT_FALSE(WebsiteBulkImportPolicy::addressKey("mailto:someone@example.com"));
 }
 
+// An address a browser reads with a user or password in it has no comparison key where Qt sees no
+// host; it stays in the plan all the same, in every form, for the import to refuse with its reason
+// as it refuses the slashed one. Such a line met twice is still one.
+TEST(WebsiteBulkImportPolicyTest, KeepsAnAddressWithAUserOrPasswordForTheImportToRefuse)
+{
+    const auto parsed = WebsiteBulkImportParser::parse(u"Slashed\thttps://user:secret@wiki.example/\n"
+                                                       "Bare\thttps:user:secret@wiki.example/\n"
+                                                       "Upper\tHTTPS:USER@WIKI.EXAMPLE\n"
+                                                       "Spaced\t\u3000https:user:secret@other.example\u00A0\n"
+                                                       "Bare again\thttps:user:secret@wiki.example/\n"_qs);
+    const WebsiteBulkImportPolicy::Plan plan = WebsiteBulkImportPolicy::plan(parsed, {});
+    QStringList names;
+    for (const RegisteredWebsite& site : plan.newWebsites) {
+        names << site.name;
+    }
+    EXPECT_EQ(names, QStringList({"Slashed", "Bare", "Upper", "Spaced"}));
+    EXPECT_EQ(plan.skippedCount, 1);
+}
+
 } // namespace

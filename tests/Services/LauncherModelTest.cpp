@@ -1,5 +1,7 @@
 #include "Services/Launcher/LauncherModel.h"
+#include "Core/NaturalLanguageParser.h"
 #include "Core/SharedCommandPolicy.h"
+#include "Core/WebAddressRule.h"
 #include "Models/AppSettings.h"
 #include "Models/BundleInfo.h"
 #include "Models/LauncherActionText.h"
@@ -340,6 +342,33 @@ TEST_F(LauncherModelTest, CreatingACommandAsksThenSavesIt)
     command.name.clear(); // no longer a valid command: the store's own words
     model().execute(modelRow("intent:create-workflow", A::CreateWorkflow{command}));
     EXPECT_EQ(model().statusMessage(), m_workflows.add(command)->errorDescription(AppLanguage::japanese));
+}
+
+// The use is recorded before the command is refused for the user and password in its address; what
+// was typed stays out of every file all the same: no query in the usage, no history item, no draft.
+TEST_F(LauncherModelTest, ACommandRefusedForAPasswordInItsAddressLeavesTheTypedTextInNoFile)
+{
+    m_settings.setDraftRetentionEnabled(true);
+    m_effects->confirmAnswer = true;
+    const QString typedForms[] = {
+        "workflow P | pr | https:user:secret@wiki.example/?q={query}",
+        "workflow P | pr | https://user:secret@wiki.example/?q={query}",
+        u"workflow P | pr | \u3000HTTPS://USER:SECRET@wiki.example/?q={query}"_qs,
+    };
+    for (const QString& typed : typedForms) {
+        const std::optional<WorkflowDefinition> command = NaturalLanguageParser::workflow(typed);
+        ASSERT_TRUE(command) << typed.toStdString();
+        model().queryEdited(typed);
+        model().flushDraft();
+        model().execute(modelRow("intent:create-workflow", A::CreateWorkflow{*command}));
+        EXPECT_EQ(model().statusMessage(), WebAddressRule::credentialsRefusal("P", AppLanguage::japanese));
+    }
+    EXPECT_EQ(uses("intent:create-workflow"), 3);
+    EXPECT_TRUE(m_usage.records().value("intent:create-workflow").queryCounts.isEmpty());
+    EXPECT_TRUE(m_history.items().isEmpty());
+    EXPECT_EQ(m_draft.text(), "");
+    m_usage.flushPendingWrites();
+    EXPECT_FALSE(readWholeFile(m_home.dataFolder() + "/usage.json").toLower().contains("secret"));
 }
 
 TEST_F(LauncherModelTest, SelectionWrapsAtBothEndsAndIgnoresRowsOutsideTheList)

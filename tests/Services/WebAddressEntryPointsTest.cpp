@@ -2,6 +2,7 @@
 #include "Core/NaturalLanguageParser.h"
 #include "Core/WebAddressRule.h"
 #include "Core/WebsiteBulkImportParser.h"
+#include "Core/WebsiteBulkImportPolicy.h"
 #include "Core/Workflow/ShortcutLibraryImport.h"
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Services/WebsiteBulkImport.h"
@@ -37,16 +38,20 @@ AddressRefusal websiteEditorRefusal(const QString& address, AppLanguage language
     return {};
 }
 
+// As the import sheet does: the pasted line parsed, planned against the registered sites, the
+// plan's new sites imported.
 AddressRefusal bulkImportRefusal(const QString& address, AppLanguage language)
 {
     QTemporaryDir folder;
     WebsiteStore store(folder.filePath(QStringLiteral("websites.json")));
-    const QList<RegisteredWebsite> parsed =
-        WebsiteBulkImportParser::parse(QStringLiteral("Wiki\t") + address);
-    if (parsed.isEmpty()) {
+    const QList<RegisteredWebsite> planned =
+        WebsiteBulkImportPolicy::plan(WebsiteBulkImportParser::parse(QStringLiteral("Wiki\t") + address),
+                                      store.websites())
+            .newWebsites;
+    if (planned.isEmpty()) {
         return {true, {}};
     }
-    auto* import = new WebsiteBulkImport(store, parsed);
+    auto* import = new WebsiteBulkImport(store, planned);
     // The import goes once finished: its outcome is read as it ends.
     std::optional<WebsiteBulkImport::Outcome> outcome;
     QObject::connect(import, &WebsiteBulkImport::finished,
@@ -167,14 +172,25 @@ TEST(WebAddressEntryPointsTest, ACommandStoredWithANameInItsAddressKeepsLoading)
 }
 
 // Each address is read as a browser reads it: after "https:" any run of slashes and backslashes
-// leads to the host, and the user information is all before the host's last "@".
+// leads to the host, and the user information is all before the host's last "@". What is judged is
+// the address as it is stored, after every trimming: a full-width space typed by a Japanese input
+// method, a no-break space or any other white space around it hides nothing.
 TEST(WebAddressEntryPointsTest, EveryPlaceRefusesAnAddressWithANameOrPasswordInOneWords)
 {
-    const QStringList withCredentials{
-        "https://user:secret@wiki.example/start", "https://user@wiki.example/",
-        "https://:secret@wiki.example/",          "https://@wiki.example/",
-        "https:user:secret@wiki.example/",        "HTTPS:/user@wiki.example/",
-        "https:///user:secret@wiki.example/",     " https:user@wiki.example/\t"};
+    const QStringList withCredentials{"https://user:secret@wiki.example/start",
+                                      "https://user@wiki.example/",
+                                      "https://:secret@wiki.example/",
+                                      "https://@wiki.example/",
+                                      "https:user:secret@wiki.example/",
+                                      "HTTPS:/user@wiki.example/",
+                                      "https:///user:secret@wiki.example/",
+                                      " https:user@wiki.example/\t",
+                                      u"\u3000https://user:secret@wiki.example/"_qs,
+                                      u"\u00A0https://user:secret@wiki.example/"_qs,
+                                      u"\u3000https:user:secret@wiki.example/\u3000"_qs,
+                                      u"\t\u2003HTTPS://USER:SECRET@WIKI.EXAMPLE/\u00A0"_qs,
+                                      u"\u202F\u205F\u1680Https://:secret@wiki.example/ \u3000"_qs,
+                                      u"\u2009https://@wiki.example/"_qs};
     // Forms Qt's strict reading refuses outright.
     const QStringList unreadByQt{"https:\\\\user:secret@wiki.example/", "https:\\/user@wiki.example/",
                                  "http:/\\:secret@wiki.example/", "https://a@b@wiki.example/"};

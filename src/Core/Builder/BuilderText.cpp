@@ -72,6 +72,7 @@ constexpr Entry kTexts[] = {
     {BuilderText::bulkDeleteMessage, "選択したコマンド設定だけを削除します。アプリや実行履歴には影響しません。", "Only the selected commands’ settings are deleted. Apps and run history are not affected."},
     {BuilderText::saved, "保存しました", "Saved"},
     {BuilderText::restored, "初期コマンドを復元しました", "Starter commands restored"},
+    {BuilderText::addressNotKept, "このURLは下書きにも残しません。", "This URL isn’t kept in the draft either."},
     {BuilderText::noCommandTitle, "コマンドを選択", "Select a Command"},
     {BuilderText::noCommandDetail, "左の一覧から選ぶか、＋で新しく作成してください。", "Choose one from the list on the left, or create one with +."},
     {BuilderText::canvasTitle, "トリガーとフロー", "Trigger and Flow"},

@@ -71,6 +71,7 @@ enum class BuilderText {
     bulkDeleteMessage,
     saved,
     restored,
+    addressNotKept,
     noCommandTitle,
     noCommandDetail,
     canvasTitle,

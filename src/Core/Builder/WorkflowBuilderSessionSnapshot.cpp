@@ -2,6 +2,36 @@
 
 #include "Core/JsonRead.h"
 #include "Core/Workflow/WorkflowDocument.h"
+#include "Core/Workflow/WorkflowValidator.h"
+
+WorkflowBuilderSessionSnapshot WorkflowBuilderSessionSnapshot::withoutAddressCredentials() const
+{
+    WorkflowBuilderSessionSnapshot kept = *this;
+    if (kept.draft) {
+        kept.draft = withoutAddressCredentials(*kept.draft);
+    }
+    if (kept.original) {
+        for (WorkflowStep& step : kept.original->steps) {
+            if (WorkflowValidator::opensAddressWithCredentials(step)) {
+                step.value.clear();
+            }
+        }
+    }
+    for (WorkflowBuilderDraft& cached : kept.cachedDrafts) {
+        cached = withoutAddressCredentials(cached);
+    }
+    return kept;
+}
+
+WorkflowBuilderDraft WorkflowBuilderSessionSnapshot::withoutAddressCredentials(WorkflowBuilderDraft draft)
+{
+    for (WorkflowBuilderStepDraft& step : draft.steps) {
+        if (WorkflowValidator::opensAddressWithCredentials(WorkflowStep{step.kind, step.value})) {
+            step.value.clear();
+        }
+    }
+    return draft;
+}
 
 QJsonObject WorkflowBuilderSessionSnapshot::toJson() const
 {

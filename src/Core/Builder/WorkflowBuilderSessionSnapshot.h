@@ -19,6 +19,12 @@ struct WorkflowBuilderSessionSnapshot {
 
     bool operator==(const WorkflowBuilderSessionSnapshot&) const = default;
 
+    // The snapshot as the session file may hold it: the address of an "open URL" step that names a
+    // user or password (WorkflowValidator::opensAddressWithCredentials) is left blank in every draft
+    // and in the original, as no data file keeps such an address; all else of each draft stays.
+    WorkflowBuilderSessionSnapshot withoutAddressCredentials() const;
+    static WorkflowBuilderDraft withoutAddressCredentials(WorkflowBuilderDraft draft);
+
     // "cachedDrafts" always, "draft" and "original" only when present.
     QJsonObject toJson() const;
     // Throws JsonReadError for anything that is not a whole session: a partly readable file is no

@@ -101,10 +101,11 @@ validatedProfile(const ShortcutLibraryImportService& service)
         const QString text = WebAddressRule::withWebScheme(webURL);
         const QUrl url(text, QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
-        // Credentials in an address would be written into the library file in the clear.
+        // Credentials in an address would be written into the library file in the clear: both the
+        // text given and Qt's form of it, which is what is stored, are judged.
         if (WebAddressRule::carriesCredentials(text) || !url.isValid() ||
             (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-            url.host().toLower().isEmpty()) {
+            url.host().toLower().isEmpty() || WebAddressRule::carriesCredentials(url.toString())) {
             return ShortcutLibraryImportError{Kind::invalidWebURL, name, {}};
         }
         profile.webURL = url.toString();

@@ -201,14 +201,18 @@ std::optional<WorkflowValidationError> validate(const WorkflowDefinition& defini
 
 bool opensAddressWithCredentials(const WorkflowDefinition& definition)
 {
-    return std::any_of(definition.steps.cbegin(), definition.steps.cend(), [](const WorkflowStep& step) {
-        if (step.kind != WorkflowStep::Kind::openURL) {
-            return false;
-        }
-        QString tested = step.value;
-        tested.replace(placeholder, QStringLiteral("test"));
-        return WebAddressRule::carriesCredentials(tested);
-    });
+    return std::any_of(definition.steps.cbegin(), definition.steps.cend(),
+                       [](const WorkflowStep& step) { return opensAddressWithCredentials(step); });
+}
+
+bool opensAddressWithCredentials(const WorkflowStep& step)
+{
+    if (step.kind != WorkflowStep::Kind::openURL) {
+        return false;
+    }
+    QString tested = step.value;
+    tested.replace(placeholder, QStringLiteral("test"));
+    return WebAddressRule::carriesCredentials(tested);
 }
 
 } // namespace WorkflowValidator

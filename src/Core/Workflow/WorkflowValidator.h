@@ -33,5 +33,7 @@ std::optional<double> waitSeconds(const QString& value);
 // Whether an "open URL" step's address names a user or password. Not part of `validate`: commands
 // stored before the rule keep loading; the rule is applied where the user gives an address.
 bool opensAddressWithCredentials(const WorkflowDefinition& definition);
+// The same for one step.
+bool opensAddressWithCredentials(const WorkflowStep& step);
 
 } // namespace WorkflowValidator

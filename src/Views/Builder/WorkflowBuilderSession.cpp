@@ -249,14 +249,19 @@ bool WorkflowBuilderSession::saveDraft(bool quietly)
         }
     }
     if (const std::optional<WorkflowStoreError> error = m_store.add(candidate)) {
+        QString reason = describe(*error);
+        if (WorkflowBuilderSessionSnapshot::withoutAddressCredentials(*m_draft) != *m_draft) {
+            // The session file keeps the draft with that address blank: said where the refusal is read.
+            reason += QLatin1Char(' ') + builderText(BuilderText::addressNotKept, m_options.language);
+        }
         if (quietly) {
             // Never lost: the draft waits here until it is valid or its command is deleted. The
             // reason shows on the error line, so an edit that cannot be stored is never silent.
             m_cachedDrafts.insert(candidate.id, *m_draft);
-            setMessages({}, describe(*error));
+            setMessages({}, reason);
             preserveBuilderSession();
         } else {
-            setMessages({}, describe(*error));
+            setMessages({}, reason);
         }
         return false;
     }

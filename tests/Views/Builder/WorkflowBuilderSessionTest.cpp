@@ -1,6 +1,8 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
+#include "Services/WorkflowBuilderSessionStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/Eventually.h"
+#include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +122,8 @@ TEST_F(WorkflowBuilderSessionTest, AnAddressWithCredentialsTypedIntoAStepIsRefus
     step.value = "https://user:secret@wiki.example/";
     builder->setStep(step);
     ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
-    EXPECT_EQ(builder->errorMessage(), "Wiki のURLは認証情報を含まない http/https を指定してください。");
+    EXPECT_EQ(builder->errorMessage(), "Wiki のURLは認証情報を含まない http/https を指定してください。"
+                                       " このURLは下書きにも残しません。");
     EXPECT_EQ(m_store->workflows().first().steps.first().value, "https://wiki.example/");
     EXPECT_TRUE(builder->cachedDrafts().contains("user.a")) << "the edit is kept, not lost";
     EXPECT_FALSE(builder->saveDraft(false));
@@ -129,6 +132,70 @@ TEST_F(WorkflowBuilderSessionTest, AnAddressWithCredentialsTypedIntoAStepIsRefus
     builder->setStep(step);
     EXPECT_TRUE(builder->saveDraft(false));
     EXPECT_TRUE(builder->errorMessage().isEmpty());
+}
+
+// An address with a user or password typed into a step never reaches the session file, neither in
+// the draft in view nor in the drafts kept for other commands; the rest of the draft does, and comes
+// back after a restart with that address blank. The error line says so beside the refusal.
+TEST_F(WorkflowBuilderSessionTest, ARefusedAddressStaysOutOfTheSessionFileAndTheRestOfTheDraftIsKept)
+{
+    const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
+    WorkflowDefinition wiki = sessionCommand("user.a", "Wiki");
+    wiki.steps = {{Kind::openURL, "https://wiki.example/"}, {Kind::copyText, "kept"}};
+    add(wiki);
+    add(sessionCommand("user.b", "B"));
+    const struct {
+        QString address;
+        AppLanguage language;
+        QString error;
+    } cases[] = {
+        {"https://user:secret@wiki.example/", AppLanguage::japanese,
+         "Wiki edited のURLは認証情報を含まない http/https を指定してください。 "
+         "このURLは下書きにも残しません。"},
+        {"https:user:secret@wiki.example/?q={query}", AppLanguage::english,
+         "Give Wiki edited an http/https URL without credentials. This URL isn’t kept in the draft either."},
+        {u"\u3000HTTPS://USER:SECRET@wiki.example/"_qs, AppLanguage::japanese, {}},
+        {u"\t\u00A0https://{query}:secret@wiki.example/\u2003"_qs, AppLanguage::japanese, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        WorkflowBuilderSession::Options options;
+        options.language = c.language;
+        options.preserveSession = [&file](const WorkflowBuilderSessionSnapshot& snapshot) {
+            file.save(snapshot);
+        };
+        auto builder = session(std::move(options));
+        builder->loadInitialWorkflow();
+        ASSERT_EQ(builder->draft()->id, "user.a");
+        builder->setName("user.a", "Wiki edited");
+        WorkflowBuilderStepDraft step = builder->draft()->steps.first();
+        step.value = c.address;
+        builder->setStep(step);
+        ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(builder->errorMessage(), c.error);
+        }
+        EXPECT_TRUE(builder->errorMessage().endsWith(c.language == AppLanguage::japanese
+                                                         ? "このURLは下書きにも残しません。"
+                                                         : "This URL isn’t kept in the draft either."));
+        EXPECT_FALSE(
+            QString::fromUtf8(readWholeFile(file.filePath())).contains("secret", Qt::CaseInsensitive));
+        // Kept for its command while another is in view.
+        builder->selectWorkflow("user.b");
+        EXPECT_FALSE(
+            QString::fromUtf8(readWholeFile(file.filePath())).contains("secret", Qt::CaseInsensitive));
+        EXPECT_EQ(builder->cachedDrafts().value("user.a").steps.first().value, c.address)
+            << "the running builder keeps what was typed";
+
+        auto restarted = session();
+        restarted->restore(WorkflowBuilderSessionRestore::make(file.load(), m_store->workflows()));
+        restarted->selectWorkflow("user.a");
+        ASSERT_EQ(restarted->draft()->steps.size(), 2);
+        EXPECT_EQ(restarted->draft()->name, "Wiki edited");
+        EXPECT_EQ(restarted->draft()->steps.first().value, "");
+        EXPECT_EQ(restarted->draft()->steps.last().value, "kept");
+        EXPECT_EQ(m_store->workflows().first().steps.first().value, "https://wiki.example/");
+    }
 }
 
 TEST_F(WorkflowBuilderSessionTest, AnInvalidDraftIsKeptUnsavedAndComesBack)

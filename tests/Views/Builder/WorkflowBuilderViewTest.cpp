@@ -1,4 +1,5 @@
 #include "Views/Builder/WorkflowBuilderView.h"
+#include "Core/Builder/BuilderText.h"
 #include "Core/IndexedApplication.h"
 #include "Models/AppSettings.h"
 #include "Services/SearchCoordinator.h"
@@ -357,6 +358,35 @@ TEST_F(WorkflowBuilderViewTest, Pictures)
         settle();
         picker->grab().save(folder + "/builder-application-picker-" + language.rawValue() + ".png");
         picker->reject();
+    }
+}
+
+// The error line when an address with a user and password is refused: the refusal, then that the
+// draft does not keep the address either, wrapped within the header.
+TEST_F(WorkflowBuilderViewTest, PicturesOfAnAddressLeftOutOfTheDraft)
+{
+    add("user.search", "Docs search", {{Kind::openURL, "https://docs.example/?q={query}"}});
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        auto builder = view(language);
+        builder->resize(970, 700);
+        WorkflowBuilderStepDraft step = builder->session().draft()->steps.first();
+        step.value = "https://user:secret@docs.example/?q={query}";
+        builder->session().setStep(step);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !builder->session().autoSavePending(); }, 10000));
+        settle();
+        const QList<QLabel*> labels = builder->findChildren<QLabel*>();
+        const auto error = std::find_if(labels.cbegin(), labels.cend(), [&](const QLabel* label) {
+            return label->text() == builder->session().errorMessage();
+        });
+        ASSERT_NE(error, labels.cend());
+        EXPECT_TRUE((*error)->isVisible());
+        EXPECT_TRUE(
+            builder->session().errorMessage().endsWith(builderText(BuilderText::addressNotKept, language)));
+        EXPECT_GE((*error)->height(), (*error)->heightForWidth((*error)->width())) << "the whole text shows";
+        EXPECT_TRUE(
+            builder->grab().save(folder + "/builder-address-left-out-" + language.rawValue() + ".png"));
     }
 }
 
