@@ -25,6 +25,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -147,23 +148,28 @@ TEST_P(PastedTextTest, AHugePasteIsCutToTheFieldsLimitWithAWordAndTheFieldStillD
     EXPECT_FALSE(m_field->grab().isNull());
 }
 
-// Type, paste, undo: the paste goes alone, then the typing; redo brings both back. A paste over a
-// selection comes undone with the text it replaced.
-TEST_P(PastedTextTest, APasteIsOneUndoStepApartFromTheTypingBeforeIt)
+// Type, paste, type, paste twice, undo: each paste goes alone, apart from the typing on either side
+// of it and from the paste next to it; redo brings them all back. A paste over a selection comes
+// undone with the text it replaced.
+TEST_P(PastedTextTest, EachPasteIsOneUndoStepApartFromTheTypingAroundItAndTheNextPaste)
 {
     setFieldText(*m_field, QString());
     QTest::keyClicks(m_field.get(), "abc");
     QGuiApplication::clipboard()->setText("XYZ");
     QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(fieldText(*m_field), "abcXYZ");
-    QTest::keySequence(m_field.get(), QKeySequence::Undo);
-    EXPECT_EQ(fieldText(*m_field), "abc");
-    QTest::keySequence(m_field.get(), QKeySequence::Undo);
-    EXPECT_EQ(fieldText(*m_field), "");
-    QTest::keySequence(m_field.get(), QKeySequence::Redo);
-    EXPECT_EQ(fieldText(*m_field), "abc");
-    QTest::keySequence(m_field.get(), QKeySequence::Redo);
-    EXPECT_EQ(fieldText(*m_field), "abcXYZ");
+    QTest::keyClicks(m_field.get(), "de");
+    QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);
+    const QStringList steps{"abcXYZdeXYZXYZ", "abcXYZdeXYZ", "abcXYZde", "abcXYZ", "abc", ""};
+    ASSERT_EQ(fieldText(*m_field), steps.first());
+    for (qsizetype i = 1; i < steps.size(); ++i) {
+        QTest::keySequence(m_field.get(), QKeySequence::Undo);
+        EXPECT_EQ(fieldText(*m_field), steps.at(i)) << "undo " << i;
+    }
+    for (qsizetype i = steps.size() - 2; i >= 0; --i) {
+        QTest::keySequence(m_field.get(), QKeySequence::Redo);
+        EXPECT_EQ(fieldText(*m_field), steps.at(i)) << "redo to " << i;
+    }
 
     QTest::keyClick(m_field.get(), Qt::Key_Backspace);
     QTest::keySequence(m_field.get(), QKeySequence::SelectAll);
@@ -171,9 +177,39 @@ TEST_P(PastedTextTest, APasteIsOneUndoStepApartFromTheTypingBeforeIt)
     QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(fieldText(*m_field), "Q");
     QTest::keySequence(m_field.get(), QKeySequence::Undo);
-    EXPECT_EQ(fieldText(*m_field), "abcXY");
+    EXPECT_EQ(fieldText(*m_field), "abcXYZdeXYZXY");
     QTest::keySequence(m_field.get(), QKeySequence::Undo);
-    EXPECT_EQ(fieldText(*m_field), "abcXYZ");
+    EXPECT_EQ(fieldText(*m_field), "abcXYZdeXYZXYZ");
+}
+
+// Pastes in a row up to the limit with typing between them: one that fits, one cut to the limit,
+// one into the full field. Each is told as it went, the limit holds, and each is undone alone.
+TEST_P(PastedTextTest, PastesInARowUpToTheLimitKeepItAndAreEachToldAndUndoneAlone)
+{
+    QList<TextPaste::Cut> told;
+    TextPaste::setCutTeller(*m_field, [&told](TextPaste::Cut cut) { told.append(cut); });
+    const qsizetype limit = GetParam().limit;
+    const QString start(limit - 6, QLatin1Char('a'));
+    setFieldText(*m_field, start);
+    QTest::keyClick(m_field.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(m_field.get(), "b");
+    QGuiApplication::clipboard()->setText("XYZ");
+    QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(told, QList<TextPaste::Cut>());
+    QTest::keyClicks(m_field.get(), "c");
+    QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::shortened});
+    QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(told, (QList<TextPaste::Cut>{TextPaste::Cut::shortened, TextPaste::Cut::refused}));
+    ASSERT_EQ(fieldText(*m_field), start + "bXYZcX");
+    EXPECT_EQ(fieldText(*m_field).size(), limit);
+
+    const QStringList steps{start + "bXYZc", start + "bXYZ", start + "b", start};
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        QTest::keySequence(m_field.get(), QKeySequence::Undo);
+        EXPECT_EQ(fieldText(*m_field), steps.at(i)) << "undo " << i;
+    }
+    EXPECT_EQ(told.size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -296,6 +332,117 @@ TEST(PastedTextCutTest, AFieldWithNoMessageLineTellsTheCutInAToolTip)
         QToolTip::hideText();
     }
     TextPaste::setLanguage(AppLanguage::japanese);
+    QGuiApplication::clipboard()->clear();
+}
+
+// A field with no message line tells a cut paste in a tool tip below its caret, where the field
+// shows the caret once it has scrolled to the end of what went in: inside the field, never past its
+// right edge, whatever kind of field it is.
+TEST(PastedTextCutTest, TheToolTipOfACutPasteIsAtTheCaretInsideTheField)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+        std::function<QWidget*(QWidget&)> typedInto;
+    } kinds[] = {
+        {"line edit",
+         [] {
+             auto field = std::make_unique<QLineEdit>();
+             field->setMaxLength(60);
+             return field;
+         },
+         [](QWidget& field) { return &field; }},
+        {"editable combo box",
+         [] {
+             auto combo = std::make_unique<QComboBox>();
+             combo->setEditable(true);
+             combo->lineEdit()->setMaxLength(60);
+             return combo;
+         },
+         [](QWidget& field) -> QWidget* { return static_cast<QComboBox&>(field).lineEdit(); }},
+        {"multi-line field",
+         [] {
+             auto edit = std::make_unique<SafePasteTextEdit>();
+             edit->setMaximumLength(60, true);
+             edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+             return edit;
+         },
+         [](QWidget& field) { return &field; }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        std::unique_ptr<QWidget> field = kind.make();
+        field->setFixedSize(160, 60);
+        field->move(40, 40);
+        field->show();
+        field->activateWindow();
+        QWidget* typed = kind.typedInto(*field);
+        typed->setFocus();
+        settle();
+        QGuiApplication::clipboard()->setText(QStringLiteral("call word 呼び出し語 ").repeated(8));
+        QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(QToolTip::isVisible());
+        QWidget* tip = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->inherits("QTipLabel") && window->isVisible()) {
+                tip = window;
+            }
+        }
+        ASSERT_NE(tip, nullptr);
+        const QRect place(typed->mapToGlobal(QPoint(0, 0)), typed->size());
+        EXPECT_GE(tip->x(), place.left());
+        // Qt puts the tip a few pixels right of the point it is given.
+        EXPECT_LE(tip->x(), place.right() + 8) << "field " << place.left() << ".." << place.right();
+        EXPECT_LE(tip->y(), place.bottom() + 24);
+        QToolTip::hideText();
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+// A paste at a field's limit holds as many whole characters as fit, however many units each takes
+// (a family emoji is 11, a letter may carry any number of marks), one short of the limit, at it, one
+// past it and far past it, in a field counting characters and in one counting units.
+TEST(PastedTextFillTest, APasteFillsTheFieldToItsLimitWithWholeCharactersOnly)
+{
+    const QString family = QStringLiteral("👨\u200D👩\u200D👧\u200D👦");
+    const struct {
+        const char* name;
+        QString character;
+    } characters[] = {
+        {"ASCII", QStringLiteral("a")},
+        {"kana", QStringLiteral("か")},
+        {"kana and a combining mark", QStringLiteral("か\u3099")},
+        {"surrogate pair", QStringLiteral("😀")},
+        {"flag", QStringLiteral("🇯🇵")},
+        {"ZWJ family", family},
+        {"letter with ten marks", QStringLiteral("e") + QString(10, QChar(0x0301))},
+    };
+    constexpr qsizetype kLimit = 5000;
+    for (const auto& c : characters) {
+        for (const qsizetype pasted : {kLimit - 1, kLimit, kLimit + 1, qsizetype(9000)}) {
+            for (const bool countsCharacters : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << " x" << pasted << (countsCharacters ? " characters" : " units"));
+                TextPaste::Shape shape;
+                shape.oneLine = !countsCharacters;
+                shape.countsCharacters = countsCharacters;
+                shape.maximumLength = kLimit;
+                TextPaste::Cut cut = TextPaste::Cut::refused;
+                const QString result = TextPaste::shaped(c.character.repeated(pasted), shape, &cut);
+                const qsizetype fits = countsCharacters ? kLimit : kLimit / c.character.size();
+                EXPECT_EQ(result, c.character.repeated(std::min(pasted, fits)));
+                EXPECT_EQ(cut, pasted > fits ? TextPaste::Cut::shortened : TextPaste::Cut::none);
+            }
+        }
+    }
+    // As a user pastes it: 9,000 families into the builder's 5,000-character step text.
+    SafePasteTextEdit step;
+    step.setMaximumLength(kLimit, true);
+    step.show();
+    step.setFocus();
+    QGuiApplication::clipboard()->setText(family.repeated(9000));
+    QTest::keyClick(&step, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(step.toPlainText(), family.repeated(kLimit));
     QGuiApplication::clipboard()->clear();
 }
 

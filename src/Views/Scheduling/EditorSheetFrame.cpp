@@ -102,7 +102,7 @@ void EditorSheetFrame::refreshSaveBar()
     } else if (m_saveFailure) {
         m_saveBar->setStatus(SettingsSaveBarStatus{*m_saveFailure, true});
     } else if (m_pasteNotice) {
-        m_saveBar->setStatus(SettingsSaveBarStatus{*m_pasteNotice, false});
+        m_saveBar->setStatus(SettingsSaveBarStatus{*m_pasteNotice, false, true});
     } else {
         m_saveBar->setStatus(std::nullopt);
     }

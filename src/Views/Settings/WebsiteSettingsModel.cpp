@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <utility>
 
 QString WebsiteSettingsModel::hotKeyCanonical(AppSettings::HotKeyChoice choice)
 {
@@ -225,6 +226,7 @@ QList<RegisteredWebsite> WebsiteSettingsModel::filteredWebsites() const
 void WebsiteSettingsModel::setSearchText(const QString& text)
 {
     if (m_searchText != text) {
+        withdrawFieldNotice();
         m_searchText = text;
         emit listChanged();
     }
@@ -288,14 +290,32 @@ std::optional<SettingsSaveBarStatus> WebsiteSettingsModel::status() const
     if (!m_message) {
         return std::nullopt;
     }
+    if (m_messageIsFieldNotice) {
+        return SettingsSaveBarStatus{*m_message, false, true};
+    }
     return SettingsSaveBarStatus{*m_message, isErrorMessage(*m_message, m_inputs.settings.appLanguage())};
 }
 
 void WebsiteSettingsModel::setMessage(const std::optional<QString>& message)
 {
-    if (m_message != message) {
+    const bool wasFieldNotice = std::exchange(m_messageIsFieldNotice, false);
+    if (m_message != message || wasFieldNotice) {
         m_message = message;
         emit messageChanged();
+    }
+}
+
+void WebsiteSettingsModel::showFieldNotice(const QString& message)
+{
+    m_message = message;
+    m_messageIsFieldNotice = true;
+    emit messageChanged();
+}
+
+void WebsiteSettingsModel::withdrawFieldNotice()
+{
+    if (m_messageIsFieldNotice) {
+        setMessage(std::nullopt);
     }
 }
 
@@ -337,6 +357,7 @@ void WebsiteSettingsModel::loadSelection()
     }
     m_tagInput.clear();
     m_message.reset();
+    m_messageIsFieldNotice = false;
     setDraft(*website, website->aliases);
     emit messageChanged();
 }
@@ -361,27 +382,32 @@ void WebsiteSettingsModel::makeNewWebsite()
 
 void WebsiteSettingsModel::setDraftName(const QString& name)
 {
+    withdrawFieldNotice();
     m_draft.name = name;
 }
 
 void WebsiteSettingsModel::setDraftAddress(const QString& address)
 {
+    withdrawFieldNotice();
     m_draft.urlString = address;
     emit iconWorkChanged(); // the fetch button follows the address
 }
 
 void WebsiteSettingsModel::setDraftTags(const QStringList& tags)
 {
+    withdrawFieldNotice();
     m_draft.tags = tags;
 }
 
 void WebsiteSettingsModel::setTagInput(const QString& text)
 {
+    withdrawFieldNotice();
     m_tagInput = text;
 }
 
 void WebsiteSettingsModel::setAliasText(const QUuid& row, const QString& text)
 {
+    withdrawFieldNotice();
     for (AliasRow& alias : m_aliasRows) {
         if (alias.id == row) {
             alias.text = text;
@@ -391,16 +417,19 @@ void WebsiteSettingsModel::setAliasText(const QUuid& row, const QString& text)
 
 void WebsiteSettingsModel::addAliasRow(const QUuid& after)
 {
+    withdrawFieldNotice();
     m_aliasRows = AliasRows::insertedAfter(m_aliasRows, after);
 }
 
 void WebsiteSettingsModel::appendAliasRow()
 {
+    withdrawFieldNotice();
     m_aliasRows.append({QUuid::createUuid(), QString()});
 }
 
 void WebsiteSettingsModel::removeAliasRow(const QUuid& row)
 {
+    withdrawFieldNotice();
     m_aliasRows = AliasRows::without(m_aliasRows, row);
 }
 
@@ -420,6 +449,7 @@ QStringList WebsiteSettingsModel::tagSuggestions() const
 
 std::optional<QString> WebsiteSettingsModel::setGlobalShortcut(const QString& recorded)
 {
+    withdrawFieldNotice();
     if (recorded.isEmpty()) {
         m_draft.globalShortcut.reset();
         return std::nullopt;

@@ -87,8 +87,9 @@ public:
     QString tagInput() const { return m_tagInput; }
     std::optional<QString> message() const { return m_message; }
     std::optional<SettingsSaveBarStatus> status() const;
-    // A word about a field of the page (a paste cut to the field's limit) on the page's message line.
-    void showFieldNotice(const QString& message) { setMessage(message); }
+    // A word about a field of the page (a paste cut to the field's limit) on the page's message line,
+    // until the next edit of the draft.
+    void showFieldNotice(const QString& message);
     // Whether a page message reports a failure: the one place that decides it. Only the page's own
     // confirmations are none; every other text is a failure's description.
     static bool isErrorMessage(const QString& text, AppLanguage language);
@@ -154,6 +155,8 @@ signals:
 private:
     QString text(SiteText key, const QStringList& arguments = {}) const;
     void setMessage(const std::optional<QString>& message);
+    // Every edit of the draft: the field notice it follows is no longer news.
+    void withdrawFieldNotice();
     void setDraft(const RegisteredWebsite& draft, const QStringList& aliasTexts);
     void deleteIfUnreferenced(const std::optional<QString>& filename);
     void mirror();
@@ -166,6 +169,8 @@ private:
     QString m_tagInput;
     QString m_searchText;
     std::optional<QString> m_message;
+    // Whether m_message is a field notice (shown neutral, withdrawn by the next edit).
+    bool m_messageIsFieldNotice = false;
     // Pictures that saved sites no longer use: removed once the list without them is on disk, so a
     // write that fails and puts the old list back finds them still there.
     QStringList m_replacedIcons;

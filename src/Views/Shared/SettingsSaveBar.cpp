@@ -142,12 +142,15 @@ void SettingsSaveBar::updateStatusLook()
     if (!m_status) {
         return;
     }
-    const QColor color = statusColor(m_status->isError, ColorSchemes::fromPalette(palette()));
+    const bool isNotice = m_status->isNotice && !m_status->isError;
+    const QColor color = isNotice ? palette().color(QPalette::WindowText)
+                                  : statusColor(m_status->isError, ColorSchemes::fromPalette(palette()));
     QPalette labelPalette = m_statusLabel->palette();
     labelPalette.setColor(QPalette::WindowText, color);
     m_statusLabel->setPalette(labelPalette);
-    const QString symbol = m_status->isError ? QStringLiteral("exclamationmark.triangle.fill")
-                                             : QStringLiteral("checkmark.circle.fill");
+    const QString symbol = isNotice            ? QStringLiteral("info.circle")
+                           : m_status->isError ? QStringLiteral("exclamationmark.triangle.fill")
+                                               : QStringLiteral("checkmark.circle.fill");
     m_statusIcon->setPixmap(SymbolIcons::tinted(symbol, color).pixmap(16, 16));
 }
 

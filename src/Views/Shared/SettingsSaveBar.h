@@ -16,6 +16,9 @@ class QShortcut;
 struct SettingsSaveBarStatus {
     QString text;
     bool isError = false;
+    // A word about what the user put in that reports neither a done thing nor a failure (a paste
+    // cut to a field's limit, or refused by a full field): drawn neutral, with no check mark.
+    bool isNotice = false;
 
     bool operator==(const SettingsSaveBarStatus&) const = default;
 };

@@ -78,6 +78,21 @@ void closeUndoStep(QLineEdit& field)
     }
 }
 
+// Below the caret of a field just pasted into, where the field shows it. A line edit scrolls its
+// text to the caret only when it paints next, so until then the caret of a long paste reads as far
+// past the field's right edge: the field is painted first (it scrolls then) where it shows, and the
+// place is kept inside the field in any case.
+QPoint textPasteCaretPlace(QWidget& field)
+{
+    if (field.isVisible()) {
+        field.repaint();
+    }
+    const QRect caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRect inside = field.rect();
+    return {std::clamp(caret.left(), inside.left(), inside.right()),
+            std::clamp(caret.bottom(), inside.top(), inside.bottom())};
+}
+
 AppLanguage& fallbackLanguage()
 {
     static AppLanguage language = AppLanguage::japanese;
@@ -240,20 +255,32 @@ QString shaped(const QString& text, const Shape& shape, Cut* cut)
     if (text.isEmpty() || room == 0) {
         return {};
     }
-    // Cut first, with a margin for what the shaping merges (CR LF becomes one unit): shaping a
-    // text of megabytes would itself take a while.
-    const qsizetype margin = shape.countsCharacters ? room * 8 + 64 : room * 2 + 2;
-    const QString head = TextShape::cutToUnits(text, margin);
-    bool wasCut = head.size() < text.size();
-    const QString lines = shape.oneLine ? TextShape::oneLine(head)
-                                        : cutLines(TextShape::lines(head), shape.maximumLineLength, wasCut);
-    QString result =
-        shape.countsCharacters ? TextShape::cutToCharacters(lines, room) : TextShape::cutToUnits(lines, room);
-    wasCut = wasCut || result.size() < lines.size();
-    if (cut && wasCut) {
-        *cut = result.isEmpty() ? Cut::refused : Cut::shortened;
+    // Shaping a text of megabytes would itself take a while, so only a head of it is shaped: long
+    // enough for the room in most texts (shaping turns CR LF into one unit; most characters are a
+    // few units). A head whose shaped text still fits the room whole was too short for it (a run of
+    // family emoji is 11 units a character, a letter may carry any number of marks): it grows twice
+    // as long until what it holds is cut by the room or it is the whole text, so the work stays in
+    // proportion to what goes in.
+    qsizetype headLength = shape.countsCharacters ? room * 8 + 64 : room * 2 + 2;
+    for (;;) {
+        const QString head = TextShape::cutToUnits(text, headLength);
+        const bool headIsCut = head.size() < text.size();
+        bool linesAreCut = false;
+        const QString lines = shape.oneLine
+                                  ? TextShape::oneLine(head)
+                                  : cutLines(TextShape::lines(head), shape.maximumLineLength, linesAreCut);
+        QString result = shape.countsCharacters ? TextShape::cutToCharacters(lines, room)
+                                                : TextShape::cutToUnits(lines, room);
+        const bool cutByRoom = result.size() < lines.size();
+        if (headIsCut && !cutByRoom) {
+            headLength *= 2;
+            continue;
+        }
+        if (cut && (headIsCut || linesAreCut || cutByRoom)) {
+            *cut = result.isEmpty() ? Cut::refused : Cut::shortened;
+        }
+        return result;
     }
-    return result;
 }
 
 QString clipboardText(QClipboard::Mode mode)
@@ -336,9 +363,10 @@ void tellCut(QWidget& field, Cut cut)
             return;
         }
     }
-    // A field with no message line of its own: the word shows where the user is looking.
-    QToolTip::showText(field.mapToGlobal(field.inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft()),
-                       cutMessage(cut, fallbackLanguage()), &field);
+    // A field with no message line of its own: the word shows where the user is looking, at the
+    // caret.
+    QToolTip::showText(field.mapToGlobal(textPasteCaretPlace(field)), cutMessage(cut, fallbackLanguage()),
+                       &field);
 }
 
 void setLanguage(AppLanguage language)

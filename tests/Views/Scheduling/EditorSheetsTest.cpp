@@ -11,6 +11,8 @@
 #include "Views/Scheduling/SheetTitleField.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
+#include "Views/Shared/SettingsStatusBadge.h"
+#include "Views/Shared/TextPaste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -238,6 +240,49 @@ TEST(EditorSheetsTest, ReminderDueCardFollowsTheSwitches)
 
 // The title wraps and grows line by line up to four, then scrolls; it stays one paragraph, and Return
 // saves the wrapped title unless an input method is still composing.
+// A paste the full title refused, or cut, is told on the save bar as a notice: nothing was saved or
+// done, so no check mark in the colour of a success; the next key takes it away.
+TEST(EditorSheetsTest, APasteCutAtTheTitlesLimitIsANoticeNotASuccess)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        ReminderEditorSheet sheet(reminderInputs(language, true));
+        sheet.show();
+        QApplication::setActiveWindow(&sheet);
+        sheet.reloadDestinations();
+        SheetTitleField* field = sheet.titleField();
+        field->setFocus();
+        field->setText(QString(SheetTitleField::kMaximumLength, QLatin1Char('t')));
+        field->moveCursor(QTextCursor::End);
+        SettingsSaveBar* bar = sheet.saveBar();
+        const QColor success = SettingsStatusBadge::tint(SettingsStatusBadge::State::done,
+                                                         ColorSchemes::fromPalette(bar->palette()));
+        for (const TextPaste::Cut cut : {TextPaste::Cut::refused, TextPaste::Cut::shortened}) {
+            if (cut == TextPaste::Cut::shortened) {
+                for (int i = 0; i < 4; ++i) {
+                    QTest::keyClick(field, Qt::Key_Backspace);
+                }
+                ASSERT_FALSE(bar->status());
+            }
+            QGuiApplication::clipboard()->setText(QStringLiteral("牛乳と卵 milk and eggs"));
+            field->paste();
+            const std::optional<SettingsSaveBarStatus> told = bar->status();
+            ASSERT_TRUE(told);
+            EXPECT_EQ(told->text, TextPaste::cutMessage(cut, language));
+            EXPECT_TRUE(told->isNotice);
+            EXPECT_FALSE(told->isError);
+            EXPECT_NE(bar->statusLabel()->palette().color(QPalette::WindowText), success);
+            QCoreApplication::processEvents();
+            if (cut == TextPaste::Cut::refused) {
+                saveScreenshot(sheet, QStringLiteral("reminder-sheet-nothing-pasted-%1")
+                                          .arg(language == AppLanguage::english ? "en" : "ja"));
+            }
+        }
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_FALSE(bar->status());
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
 TEST(EditorSheetsTest, TitleGrowsToFourLinesAndReturnSavesIt)
 {
     ReminderEditorSheet sheet(reminderInputs(AppLanguage::japanese, false));

@@ -636,6 +636,84 @@ TEST_F(WebsiteSettingsTest, AFailedDockWriteIsShownAsAnError)
     EXPECT_TRUE(page.bulkFooter()->isVisible() || page.bulkBar()->isVisible());
 }
 
+// A paste into a full field is told on the page's message line as a notice, not as a success nor a
+// failure, until the next edit of any field of the page; only another cut paste brings it back.
+TEST_F(WebsiteSettingsTest, TheFieldFullNoticeGoesWithTheNextEditAndComesBackWithTheNextCutPaste)
+{
+    add("Docs", "https://docs.example", {"d"}, {"work"});
+    const struct {
+        const char* name;
+        const char* field; // the object name of the field typed into, inside the page
+        bool insideTagEditor;
+        Qt::Key key;
+    } edits[] = {
+        {"a key in the full name", "website-name", false, Qt::Key_Backspace},
+        {"a key in the address", "website-address", false, Qt::Key_X},
+        {"a key in an alias", "alias-field", false, Qt::Key_X},
+        {"a key in the tag field", "settings-tag-editor", true, Qt::Key_X},
+        {"a key in the search", "websites-search", false, Qt::Key_X},
+    };
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        settings.setAppLanguage(language);
+        WebsiteSettingsPage page(inputs(), nullptr);
+        page.resize(900, 640);
+        page.show();
+        QCoreApplication::processEvents();
+        auto* name = page.findChild<QLineEdit*>("website-name");
+        ASSERT_NE(name, nullptr);
+        SettingsSaveBar* bar = page.findChild<WebsiteEditorPane*>()->saveBar();
+        const auto pasteIntoTheFullName = [&] {
+            name->setText(QString(name->maxLength(), QLatin1Char('n')));
+            name->setFocus();
+            name->end(false);
+            QGuiApplication::clipboard()->setText(QStringLiteral("貼り付け more"));
+            QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        };
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(edit.name);
+            pasteIntoTheFullName();
+            const std::optional<SettingsSaveBarStatus> told = bar->status();
+            ASSERT_TRUE(told);
+            EXPECT_EQ(told->text, TextPaste::cutMessage(TextPaste::Cut::refused, language));
+            EXPECT_TRUE(told->isNotice);
+            EXPECT_FALSE(told->isError);
+            EXPECT_TRUE(bar->statusLabel()->isVisibleTo(&page));
+
+            QWidget* place = page.findChild<QWidget*>(edit.field);
+            ASSERT_NE(place, nullptr);
+            QWidget* field = edit.insideTagEditor ? place->findChild<QLineEdit*>() : place;
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            QTest::keyClick(field, edit.key);
+            EXPECT_FALSE(bar->status()) << bar->status()->text.toStdString();
+            EXPECT_FALSE(bar->statusLabel()->isVisibleTo(&page));
+            // Typing on does not bring it back.
+            QTest::keyClicks(field, "yz");
+            QTest::keyClick(field, Qt::Key_Backspace);
+            EXPECT_FALSE(bar->status());
+            static_cast<QLineEdit*>(field)->clear();
+        }
+        // A cut paste tells it again, in its own words.
+        name->setText(QString());
+        name->setFocus();
+        QGuiApplication::clipboard()->setText(QString(name->maxLength() + 10, QLatin1Char('w')));
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(bar->status());
+        EXPECT_EQ(bar->status()->text, TextPaste::cutMessage(TextPaste::Cut::shortened, language));
+        EXPECT_TRUE(bar->status()->isNotice);
+        // A full field refusing the next paste: the picture of what the page says.
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(bar->status());
+        EXPECT_EQ(bar->status()->text, TextPaste::cutMessage(TextPaste::Cut::refused, language));
+        QCoreApplication::processEvents();
+        const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+        QDir().mkpath(folder);
+        page.grab().save(folder + (language == AppLanguage::english ? "/websites-field-full-notice-en.png"
+                                                                    : "/websites-field-full-notice-ja.png"));
+        QGuiApplication::clipboard()->clear();
+    }
+}
+
 // A name pasted with line breaks is one line in the field and in the editor's title, cut to what the
 // field holds with a word on the page's message line; pasting nothing over the selected name keeps it.
 TEST_F(WebsiteSettingsTest, APastedNameIsOneLineAndPastingNothingKeepsTheName)
