@@ -5,10 +5,17 @@
 //                           stored and the page's work after it is done (its result line, the
 //                           mirror, the search for sites without icons), then one site edited and
 //                           saved and one deleted, each until its mirror is written.
+//   BM_WebsitesPageAtHand   over N sites already stored: the page made and shown until its rows are
+//                           listed and the work its showing starts (the mirror) is done, then the
+//                           bulk import sheet opened over it and N lines pasted into it until their
+//                           plan is shown.
 // Counters: the longest pause of the main thread (a timer due on every turn of the event loop
-// measures the gaps between turns) during the import, its end, the edit and the deletion, in ms;
-// the wall time from ⌃Return until done (import_ms, the end included) and the sites stored.
+// measures the gaps between turns) during the import, its end, the edit and the deletion (the first
+// showing, the sheet's opening and the paste), in ms; the wall time from ⌃Return until done
+// (import_ms, the end included) and the sites stored.
 // The icon fetch stands for a slow network: its first answer comes only when the benchmark ends.
+// Every piece runs its blocking work on threads of its own, so the toolkit's pool, which a paint
+// waits for, stays free: the benchmark ends pinned to one core too.
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
@@ -27,9 +34,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
@@ -126,10 +138,10 @@ void BM_BulkImportOnThePage(benchmark::State& state)
         eventLoopWaitFor([&mirroring] { return mirroring.isIdle(); });
         deletePause = std::max(deletePause, pauses.take());
 
-        // The slow network answers; the icon work and its fetches end before the folder goes.
-        iconWork.reset();
+        // The slow network answers; the icon work waits for its fetches before the folder goes
+        // (every other piece waits for its own work when it goes).
         network.release(count + 16);
-        QThreadPool::globalInstance()->waitForDone();
+        iconWork.reset();
     }
     state.counters["import_pause_ms"] = importPause;
     state.counters["end_pause_ms"] = endPause;
@@ -140,6 +152,91 @@ void BM_BulkImportOnThePage(benchmark::State& state)
     state.counters["sites"] = stored;
 }
 BENCHMARK(BM_BulkImportOnThePage)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Turns the event loop for `milliseconds`, so that what a step left queued runs and is measured.
+void bulkImportPageSettle(int milliseconds)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+}
+
+void BM_WebsitesPageAtHand(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QString lines = bulkImportPageLines(count);
+    double showPause = 0;
+    double sheetPause = 0;
+    double pastePause = 0;
+    for (auto _ : state) {
+        QTemporaryDir folder;
+        GeneratedStores::writeWebsites(folder.filePath(QStringLiteral("websites.json")),
+                                       GeneratedStores::websites(count));
+        MemoryDefaults defaults;
+        AppSettings settings(defaults);
+        settings.setWebsiteIconAutoFetch(true);
+        WebsiteStore store(folder.filePath(QStringLiteral("websites.json")));
+        UsageStore usage(folder.path());
+        WebsiteLibraryMirroring mirroring(store, folder.path());
+        QSemaphore network;
+        auto iconWork = std::make_unique<WebsiteIconWork>(
+            store,
+            [&network](const QString&) {
+                network.acquire();
+                return WebsiteIconFetcher::Result(WebsiteIconFetchError::notFound);
+            },
+            [&mirroring] { mirroring.request(); });
+
+        MainThreadPauses pauses;
+        bulkImportPageSettle(100);
+        pauses.take();
+        {
+            WebsiteSettingsPage page(
+                {store, settings, nullptr, nullptr, iconWork.get(), [&mirroring] { mirroring.request(); }},
+                &usage);
+            page.resize(940, 720);
+            page.show();
+            if (!bulkImportPageWaitFor([&] { return page.list()->model()->rowCount() == count; })) {
+                state.SkipWithError("the rows were not listed");
+                return;
+            }
+            bulkImportPageSettle(300);
+            bulkImportPageWaitFor([&mirroring] { return mirroring.isIdle(); });
+            showPause = std::max(showPause, pauses.take());
+
+            auto* sheet = new WebsiteBulkImportSheet(
+                store.websites(),
+                [&page](const QList<RegisteredWebsite>& websites) {
+                    return page.model().importWebsites(websites);
+                },
+                AppLanguage::japanese, &page);
+            sheet->show();
+            bulkImportPageSettle(100);
+            sheetPause = std::max(sheetPause, pauses.take());
+
+            QGuiApplication::clipboard()->setText(lines);
+            bulkImportPageSettle(50);
+            pauses.take();
+            sheet->editor()->setFocus();
+            sheet->editor()->paste();
+            if (!bulkImportPageWaitFor([sheet] { return sheet->currentPlan().has_value(); })) {
+                state.SkipWithError("the plan was not made");
+                return;
+            }
+            bulkImportPageSettle(100);
+            pastePause = std::max(pastePause, pauses.take());
+        }
+        network.release(count + 16);
+        iconWork.reset();
+    }
+    state.counters["show_pause_ms"] = showPause;
+    state.counters["sheet_pause_ms"] = sheetPause;
+    state.counters["paste_pause_ms"] = pastePause;
+    state.counters["longest_pause_ms"] = std::max({showPause, sheetPause, pastePause});
+}
+BENCHMARK(BM_WebsitesPageAtHand)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

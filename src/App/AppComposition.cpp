@@ -311,12 +311,14 @@ WebsiteIconFetcher AppComposition::websiteIconFetcher() const
     return websiteIconFetcher(m_environment);
 }
 
-WebsiteIconFetcher AppComposition::websiteIconFetcher(const AppEnvironment& environment)
+WebsiteIconFetcher AppComposition::websiteIconFetcher(const AppEnvironment& environment,
+                                                      std::shared_ptr<const std::atomic_bool> cancelled)
 {
     auto validator = std::make_shared<const WebsiteIconDestinationValidator>(
         [resolver = environment.hostResolver](const QString& host) {
             return resolver ? resolver->resolve(host) : std::vector<WebsiteIconNetworkPolicy::Address>{};
         });
-    return WebsiteIconFetcher(WebsiteIconFetcher::networkLoader(validator, environment.iconTransport),
-                              environment.clock);
+    return WebsiteIconFetcher(
+        WebsiteIconFetcher::networkLoader(validator, environment.iconTransport, std::move(cancelled)),
+        environment.clock);
 }

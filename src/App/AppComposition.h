@@ -44,9 +44,11 @@ public:
     // What the features added to the tray menu.
     const QList<TrayAction>& trayActions() const { return m_trayActions; }
     // A website icon fetcher over the environment's name service and pinned transport, for the
-    // page that fetches site icons. Blocking: its caller runs it on a worker thread.
+    // page that fetches site icons. Blocking: its caller runs it on a worker thread. A raised
+    // `cancelled` ends each fetch early.
     WebsiteIconFetcher websiteIconFetcher() const;
-    static WebsiteIconFetcher websiteIconFetcher(const AppEnvironment& environment);
+    static WebsiteIconFetcher websiteIconFetcher(const AppEnvironment& environment,
+                                                 std::shared_ptr<const std::atomic_bool> cancelled = {});
     // The settings window (made once, shown by the tray menu and the launcher's settings action).
     SettingsWindowController& settingsWindow() const { return *m_settingsWindow; }
     const SettingsPageRegistry& settingsPages() const { return m_settingsPages; }

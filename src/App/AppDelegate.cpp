@@ -136,7 +136,7 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     m_launchArguments = arguments;
     // The names of the websites and applications are read with the Latin transform while the
     // launcher is built; it is made meanwhile on a worker thread.
-    LatinTransliteration::prepareInBackground();
+    LatinTransliteration::prepareInBackground(*m_startupWorker.pool());
 
     m_environment = m_makeEnvironment();
     prepareUpdateDataBackup();

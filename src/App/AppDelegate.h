@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AppEnvironment.h"
+#include "Core/OwnedThreadPool.h"
 
 #include <QObject>
 #include <QStringList>
@@ -87,4 +88,7 @@ private:
     std::unique_ptr<HotKeyController> m_hotKeyController;
     std::unique_ptr<GlobalShortcutController> m_globalShortcuts;
     std::unique_ptr<UnreadableDataNotice> m_unreadableNotice;
+    // Start-up work off the main thread (the Latin transform); waited for when the delegate goes,
+    // before the program's static objects do.
+    OwnedThreadPool m_startupWorker{1};
 };

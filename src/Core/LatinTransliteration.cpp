@@ -48,11 +48,9 @@ std::unique_ptr<icu::Transliterator> newTransliterator()
 
 namespace LatinTransliteration {
 
-void prepareInBackground()
+void prepareInBackground(QThreadPool& pool)
 {
-    // The global pool is waited for when the application object goes, so a quick exit never
-    // leaves the transform half made.
-    QThreadPool::globalInstance()->start([] {
+    pool.start([] {
         const std::lock_guard guard(prototypeLock());
         prototypeLocked();
     });

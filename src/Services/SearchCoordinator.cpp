@@ -209,7 +209,7 @@ void SearchCoordinator::refreshApplications()
         watcher->deleteLater();
         emit applicationsRefreshed();
     });
-    watcher->setFuture(QtConcurrent::run([scanner = m_scanner] {
+    watcher->setFuture(QtConcurrent::run(m_worker.pool(), [scanner = m_scanner] {
         // Background work; the pool's thread gets its priority back for whatever runs next.
         QThread* thread = QThread::currentThread();
         QThread::Priority previous = thread->priority();
@@ -337,6 +337,7 @@ const std::uint32_t* SearchCoordinator::titleRanks(Registered& registered, const
     registered.titleOrderRevision = revision;
     registered.titleOrderLocale = locale;
     registered.titleOrderWork = QtConcurrent::run(
+        m_worker.pool(),
         [titles = std::move(titles), revision, locale]() -> std::shared_ptr<const TitleOrder> {
             const QCollator collator = LocalizedStandardOrder::collator(locale);
             auto order = std::make_shared<TitleOrder>();

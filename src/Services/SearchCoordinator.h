@@ -4,6 +4,7 @@
 #include "Core/CandidateSource.h"
 #include "Core/Clock.h"
 #include "Core/IndexedApplication.h"
+#include "Core/OwnedThreadPool.h"
 #include "Core/SearchKey.h"
 #include "Core/SearchNameKeys.h"
 #include "Core/SearchQuery.h"
@@ -23,6 +24,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -243,4 +245,7 @@ private:
     QList<IndexedApplication> m_browserApplications;
     mutable Scratch m_scratch;
     mutable QLocale m_titleKeysLocale; // the locale the kept title keys were made in
+    // The application scans and the title orders, two at least so that an order never waits for
+    // a scan; last, so that it goes (waiting for them) first.
+    mutable OwnedThreadPool m_worker{std::max(2, QThread::idealThreadCount())};
 };

@@ -40,11 +40,21 @@ QString failureText(const WebsiteIconFetcher::Result& result, AppLanguage langua
 
 } // namespace
 
-WebsiteIconWork::WebsiteIconWork(WebsiteStore& store, Fetch fetch, Stored stored, QObject* parent)
-    : QObject(parent), m_store(store), m_fetch(std::move(fetch)), m_stored(std::move(stored))
+WebsiteIconWork::WebsiteIconWork(WebsiteStore& store, Fetch fetch, Stored stored,
+                                 std::shared_ptr<std::atomic_bool> stopFetches, QObject* parent)
+    : QObject(parent), m_store(store), m_fetch(std::move(fetch)), m_stored(std::move(stored)),
+      m_stopFetches(std::move(stopFetches))
 {}
 
-WebsiteIconWork::~WebsiteIconWork() = default;
+WebsiteIconWork::~WebsiteIconWork()
+{
+    // A fetch under way ends at its next look at the flag rather than at its time-out; what it
+    // wrote nowhere is lost with it, as at any quit during a fetch.
+    if (m_stopFetches) {
+        m_stopFetches->store(true);
+    }
+    m_worker.stop();
+}
 
 void WebsiteIconWork::setDraftTaker(QObject* page, DraftTaker taker)
 {
@@ -61,7 +71,8 @@ void WebsiteIconWork::fetchInBackground(const QString& address,
                 watcher->deleteLater();
                 done(watcher->result());
             });
-    watcher->setFuture(QtConcurrent::run([fetch = m_fetch, address] { return fetch(address); }));
+    watcher->setFuture(
+        QtConcurrent::run(m_worker.pool(), [fetch = m_fetch, address] { return fetch(address); }));
 }
 
 bool WebsiteIconWork::fetchDraftIcon(const QUuid& id, const QString& address, AppLanguage language)
@@ -138,8 +149,9 @@ void WebsiteIconWork::fetchMissingIconsInBackground(const QList<QUuid>& ids, boo
         kept.removeIf([this](const QUuid& id) { return m_fetching.contains(id); });
         startRun(kept, announces);
     });
-    watcher->setFuture(QtConcurrent::run(
-        [ids, websites = m_store.websites(), icons = m_store.iconLookup(), fetching = m_fetching] {
+    watcher->setFuture(
+        QtConcurrent::run(m_worker.pool(), [ids, websites = m_store.websites(), icons = m_store.iconLookup(),
+                                            fetching = m_fetching] {
             return sitesMissingIcons(ids, websites, icons, fetching);
         }));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/OwnedThreadPool.h"
 #include "Models/RegisteredWebsite.h"
 #include "Services/WebsiteIconFetcher.h"
 
@@ -10,8 +11,10 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 
 class WebsiteIconLookup;
 class WebsiteStore;
@@ -20,7 +23,7 @@ class WebsiteStore;
 // rebuilding the page (another page, the other language) never loses one under way. One site is
 // fetched at a time per request; a site is never fetched twice at once. Every written icon file
 // ends up referred to by a website or an editor, or is deleted again. Main thread; the blocking
-// fetch itself runs on a worker thread.
+// fetches run on this object's own worker threads, which it stops and waits for when it goes.
 class WebsiteIconWork : public QObject {
     Q_OBJECT
 
@@ -34,7 +37,10 @@ public:
     // refuses it because it shows another site by now (false).
     using DraftTaker = std::function<bool(const QUuid& id, const QString& filename)>;
 
-    WebsiteIconWork(WebsiteStore& store, Fetch fetch, Stored stored = {}, QObject* parent = nullptr);
+    // `stopFetches`, when given, is the flag the fetch reads to give up early: it is raised when
+    // this object goes, so that going waits for no network time-out.
+    WebsiteIconWork(WebsiteStore& store, Fetch fetch, Stored stored = {},
+                    std::shared_ptr<std::atomic_bool> stopFetches = {}, QObject* parent = nullptr);
     ~WebsiteIconWork() override;
 
     bool isFetching(const QUuid& id) const { return m_fetching.contains(id); }
@@ -91,4 +97,9 @@ private:
     DraftTaker m_taker;
     QSet<QUuid> m_fetching;
     int m_announcedRuns = 0;
+    std::shared_ptr<std::atomic_bool> m_stopFetches;
+    // The fetches wait on the network, not on a core: a few side by side even on one core, so
+    // that an editor's fetch never waits for a run's. Last: goes first, before anything its jobs'
+    // answers use.
+    OwnedThreadPool m_worker{4};
 };

@@ -18,6 +18,7 @@
 #include "Services/WorkflowStore.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/FixedClock.h"
+#include "Support/HeldWork.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -440,6 +442,24 @@ TEST_F(SearchCoordinatorTest, RefreshReplacesTheApplicationsOnTheMainThread)
     ASSERT_TRUE(refreshed.wait(5000));
     EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("new")), QStringList({"app:new.desktop"}));
     EXPECT_TRUE(m_coordinator->localCandidates("old").isEmpty());
+}
+
+TEST_F(SearchCoordinatorTest, TheApplicationScanRunsOnTheCoordinatorsOwnThreadAndIsWaitedFor)
+{
+    build({}, {app("Old", "old.desktop")});
+    HeldWork scan;
+    const QList<IndexedApplication> scanned{app("New", "new.desktop")};
+    m_coordinator->setApplicationScanner([&scan, scanned] {
+        scan.hold();
+        return scanned;
+    });
+    m_coordinator->refreshApplications();
+    ASSERT_TRUE(scan.waitUntilStarted());
+    // A scan can take long: the toolkit's pool, which its painting waits for, stays free.
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    scan.letGo();
+    // Going, the coordinator waits for its scan.
+    m_coordinator.reset();
 }
 
 TEST_F(SearchCoordinatorTest, InstalledDesktopEntriesBecomeRankedRows)

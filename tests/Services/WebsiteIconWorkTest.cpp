@@ -1,6 +1,9 @@
 #include "Services/WebsiteIconWork.h"
+#include "Platform/Linux/NetworkPinnedHTTPTransport.h"
+#include "Services/WebsiteIconDestinationValidator.h"
 #include "Services/WebsiteStore.h"
 #include "Support/Eventually.h"
+#include "Support/LocalHttpServer.h"
 #include "Support/TestImages.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 namespace {
 
@@ -143,3 +147,62 @@ TEST_F(WebsiteIconWorkTest, ASingleFetchGoesToTheEditorOrReportsWhyNot)
 }
 
 } // namespace
+
+namespace {
+
+// The real transport, every exchange sent to one local port whatever the address says.
+class IconWorkLocalPortTransport : public PinnedHTTPTransport {
+public:
+    explicit IconWorkLocalPortTransport(quint16 port) : m_port(port) {}
+    std::variant<QByteArray, PinnedHTTPLoadError> exchange(const PinnedHTTPExchange& exchange) override
+    {
+        PinnedHTTPExchange local = exchange;
+        local.port = m_port;
+        return m_inner.exchange(local);
+    }
+
+private:
+    NetworkPinnedHTTPTransport m_inner;
+    quint16 m_port;
+};
+
+} // namespace
+
+TEST_F(WebsiteIconWorkTest, AFetchHeldOpenByASilentSiteLeavesTheToolkitsPoolFreeAndEndsWhenTheWorkGoes)
+{
+    // The site takes the request and never answers: the fetch waits on its 10-second time-out.
+    LocalHttpServer silent(4, 20000);
+    silent.setResponse({std::nullopt, {}, {}});
+    const WebsiteIconNetworkPolicy::Address loopback{{127, 0, 0, 1}};
+    auto validator = std::make_shared<WebsiteIconDestinationValidator>(
+        [loopback](const QString&) { return std::vector<WebsiteIconNetworkPolicy::Address>{loopback}; },
+        [loopback](const WebsiteIconNetworkPolicy::Address& address) { return address == loopback; });
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    const WebsiteIconFetcher fetcher(WebsiteIconFetcher::networkLoader(
+        validator, std::make_shared<IconWorkLocalPortTransport>(silent.port()), stop));
+    std::atomic_int running = 0;
+    auto work = std::make_unique<WebsiteIconWork>(
+        store,
+        [fetcher, &running](const QString& address) {
+            ++running;
+            auto result = fetcher.fetchIconPNG(address);
+            --running;
+            return result;
+        },
+        WebsiteIconWork::Stored(), stop);
+
+    plain.urlString = QStringLiteral("http://plain.example");
+    ASSERT_EQ(store.upsert(plain), std::nullopt);
+    ASSERT_TRUE(work->fetchMissingIcons({plain.id}, false));
+    ASSERT_TRUE(work->fetchDraftIcon(lostFile.id, QStringLiteral("http://lost.example")));
+    ASSERT_TRUE(silent.waitForRequests(2));
+    // Both fetches are blocked in the network now, and none of them on the pool the toolkit's own
+    // painting splits its fills across and waits for.
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+
+    // Going, the work stops its fetches and waits for them: nothing of it runs on afterwards.
+    work.reset();
+    EXPECT_TRUE(stop->load());
+    EXPECT_EQ(running.load(), 0);
+    EXPECT_TRUE(iconFiles().isEmpty());
+}

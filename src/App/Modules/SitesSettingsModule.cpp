@@ -24,10 +24,13 @@ void SitesSettingsModule::install(FeatureInstallation& installation)
                                                                installation.environment.clock);
     auto mirrorWebsites = [mirroring = mirroring.get()] { mirroring->request(); };
     installation.keep(std::move(mirroring));
-    const WebsiteIconFetcher fetcher = AppComposition::websiteIconFetcher(installation.environment);
+    // Fetches under way give up when the work goes, so that a quit never waits for a silent site.
+    auto stopFetches = std::make_shared<std::atomic_bool>(false);
+    const WebsiteIconFetcher fetcher =
+        AppComposition::websiteIconFetcher(installation.environment, stopFetches);
     auto work = std::make_unique<WebsiteIconWork>(
         *websites, [fetcher](const QString& address) { return fetcher.fetchIconPNG(address); },
-        mirrorWebsites);
+        mirrorWebsites, stopFetches);
     WebsiteIconWork* iconWork = work.get();
     installation.keep(std::move(work));
 

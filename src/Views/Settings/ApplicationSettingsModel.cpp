@@ -121,7 +121,7 @@ void ApplicationSettingsModel::reloadApplications()
             emit listChanged();
         }
     });
-    watcher->setFuture(QtConcurrent::run(m_inputs.scan));
+    watcher->setFuture(QtConcurrent::run(m_scanner.pool(), m_inputs.scan));
     emit listChanged();
 }
 

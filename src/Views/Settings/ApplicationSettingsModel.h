@@ -3,6 +3,7 @@
 #include "Core/GlobalShortcutAssignment.h"
 #include "Core/GlobalShortcutPolicy.h"
 #include "Core/IndexedApplication.h"
+#include "Core/OwnedThreadPool.h"
 #include "Models/AppSettings.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Shared/SettingsSaveBar.h"
@@ -133,4 +134,5 @@ private:
     QString m_tagInput;
     QString m_globalShortcut;
     std::optional<QString> m_message;
+    OwnedThreadPool m_scanner{1}; // the scans, one at a time; last, so that it goes first
 };

@@ -166,9 +166,10 @@ void WebsiteBulkImportSheet::startPlanning()
         return;
     }
     m_planningGeneration = m_textGeneration;
-    m_planning.setFuture(QtConcurrent::run([text = m_editor->toPlainText(), existing = m_existing] {
-        return WebsiteBulkImportPolicy::plan(WebsiteBulkImportParser::parse(text), existing);
-    }));
+    m_planning.setFuture(
+        QtConcurrent::run(m_planner.pool(), [text = m_editor->toPlainText(), existing = m_existing] {
+            return WebsiteBulkImportPolicy::plan(WebsiteBulkImportParser::parse(text), existing);
+        }));
 }
 
 void WebsiteBulkImportSheet::planningFinished()

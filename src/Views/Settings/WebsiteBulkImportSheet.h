@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/OwnedThreadPool.h"
 #include "Core/WebsiteBulkImportPolicy.h"
 #include "Models/AppLanguage.h"
 
@@ -97,4 +98,5 @@ private:
     quint64 m_planningGeneration = 0;
     std::optional<WebsiteBulkImportPolicy::Plan> m_plan;
     bool m_registerWhenPlanned = false;
+    OwnedThreadPool m_planner{1}; // one plan at a time; last, so that it goes first
 };

@@ -4,7 +4,12 @@
 #include "Views/Shared/WebsiteIconView.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 WebsiteListModel::WebsiteListModel(WebsiteStore& store, QObject* parent)
     : RowListModel(parent), m_store(&store)
@@ -30,6 +35,54 @@ bool sameWebsiteListRow(const WebsiteListRow& a, const WebsiteListRow& b)
 
 } // namespace
 
+namespace {
+
+// The places in `sequence` of a longest strictly increasing run of its values (-1: skipped), in
+// order: the kept rows that stay where they are relative to each other.
+std::vector<qsizetype> websiteListLongestRising(const std::vector<qsizetype>& sequence)
+{
+    std::vector<qsizetype> tails; // places in `sequence` ending the best run of each length
+    std::vector<qsizetype> before(sequence.size(), -1);
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        if (sequence[i] < 0) {
+            continue;
+        }
+        const auto at = std::lower_bound(
+            tails.begin(), tails.end(), sequence[i],
+            [&sequence](qsizetype place, qsizetype value) { return sequence[std::size_t(place)] < value; });
+        if (at != tails.begin()) {
+            before[i] = *(at - 1);
+        }
+        if (at == tails.end()) {
+            tails.push_back(qsizetype(i));
+        } else {
+            *at = qsizetype(i);
+        }
+    }
+    std::vector<qsizetype> run(tails.size());
+    for (qsizetype place = tails.empty() ? -1 : tails.back(), k = qsizetype(tails.size()) - 1; place >= 0;
+         place = before[std::size_t(place)], --k) {
+        run[std::size_t(k)] = place;
+    }
+    return run;
+}
+
+// The runs of consecutive values in `places` (ascending), as first and last.
+std::vector<std::pair<qsizetype, qsizetype>> websiteListRuns(const std::vector<qsizetype>& places)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> runs;
+    for (const qsizetype place : places) {
+        if (!runs.empty() && runs.back().second + 1 == place) {
+            runs.back().second = place;
+        } else {
+            runs.emplace_back(place, place);
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
 bool WebsiteListModel::setRows(const QList<Row>& rows)
 {
     const qsizetype oldCount = m_rows.size();
@@ -48,31 +101,83 @@ bool WebsiteListModel::setRows(const QList<Row>& rows)
     if (oldMiddle == 0 && newMiddle == 0) {
         return false;
     }
-    if (oldMiddle == newMiddle) {
-        bool sameSites = true;
-        for (qsizetype i = front; sameSites && i < front + newMiddle; ++i) {
-            sameSites = m_rows.at(i).website.id == rows.at(i).website.id;
+    // Between the rows alike at both ends: each site's new place, by its id. A list with an id
+    // twice is replaced whole.
+    QHash<QUuid, qsizetype> newPlace;
+    newPlace.reserve(newMiddle);
+    for (qsizetype i = front; i < front + newMiddle; ++i) {
+        if (newPlace.contains(rows.at(i).website.id)) {
+            resetRows(rows);
+            return true;
         }
-        if (sameSites) {
-            for (qsizetype i = front; i < front + newMiddle; ++i) {
-                m_rows[i] = rows.at(i);
-            }
-            emit dataChanged(index(int(front)), index(int(front + newMiddle - 1)));
-            return false;
+        newPlace.insert(rows.at(i).website.id, i);
+    }
+    std::vector<qsizetype> placeOfOld(std::size_t(oldMiddle), -1);
+    QSet<QUuid> oldIDs;
+    oldIDs.reserve(oldMiddle);
+    for (qsizetype i = 0; i < oldMiddle; ++i) {
+        const QUuid& id = m_rows.at(front + i).website.id;
+        if (oldIDs.contains(id)) {
+            resetRows(rows);
+            return true;
+        }
+        oldIDs.insert(id);
+        placeOfOld[std::size_t(i)] = newPlace.value(id, -1);
+    }
+    // The sites that keep their order stay; the others (gone, new or moved past others) are
+    // removed and inserted. `staying` holds positions in the old middle.
+    const std::vector<qsizetype> staying = websiteListLongestRising(placeOfOld);
+    std::vector<qsizetype> removed; // old rows, ascending
+    std::vector<bool> stays(std::size_t(oldMiddle), false);
+    for (const qsizetype i : staying) {
+        stays[std::size_t(i)] = true;
+    }
+    for (qsizetype i = 0; i < oldMiddle; ++i) {
+        if (!stays[std::size_t(i)]) {
+            removed.push_back(front + i);
         }
     }
-    if (oldMiddle > 0 && newMiddle > 0) {
+    std::vector<bool> keptNew(std::size_t(newMiddle), false);
+    for (const qsizetype i : staying) {
+        keptNew[std::size_t(placeOfOld[std::size_t(i)] - front)] = true;
+    }
+    std::vector<qsizetype> inserted; // new rows, ascending
+    std::vector<qsizetype> changed;  // new rows of staying sites whose row differs
+    for (qsizetype i = 0; i < newMiddle; ++i) {
+        if (!keptNew[std::size_t(i)]) {
+            inserted.push_back(front + i);
+        }
+    }
+    for (const qsizetype i : staying) {
+        const qsizetype place = placeOfOld[std::size_t(i)];
+        if (!sameWebsiteListRow(m_rows.at(front + i), rows.at(place))) {
+            changed.push_back(place);
+        }
+    }
+    std::sort(changed.begin(), changed.end());
+    // Each removal or insertion moves every row after it: a list changed all over is cheaper
+    // replaced in one reset.
+    const auto removals = websiteListRuns(removed);
+    const auto insertions = websiteListRuns(inserted);
+    constexpr std::size_t kMaximumSteps = 64;
+    if (removals.size() + insertions.size() > kMaximumSteps) {
         resetRows(rows);
         return true;
     }
-    if (oldMiddle > 0) {
-        beginRemoveRows(QModelIndex(), int(front), int(front + oldMiddle - 1));
-        m_rows.remove(front, oldMiddle);
+    for (auto run = removals.crbegin(); run != removals.crend(); ++run) {
+        beginRemoveRows(QModelIndex(), int(run->first), int(run->second));
+        m_rows.remove(run->first, run->second - run->first + 1);
         endRemoveRows();
-    } else {
-        beginInsertRows(QModelIndex(), int(front), int(front + newMiddle - 1));
-        m_rows = m_rows.first(front) + rows.mid(front, newMiddle) + m_rows.sliced(front);
+    }
+    for (const auto& [first, last] : insertions) {
+        beginInsertRows(QModelIndex(), int(first), int(last));
+        m_rows.insert(first, last - first + 1, Row());
+        std::copy(rows.cbegin() + first, rows.cbegin() + last + 1, m_rows.begin() + first);
         endInsertRows();
+    }
+    for (const auto& [first, last] : websiteListRuns(changed)) {
+        std::copy(rows.cbegin() + first, rows.cbegin() + last + 1, m_rows.begin() + first);
+        emit dataChanged(index(int(first)), index(int(last)));
     }
     return false;
 }

@@ -33,9 +33,10 @@ public:
 
     explicit WebsiteListModel(WebsiteStore& store, QObject* parent = nullptr);
 
-    // Takes the new rows as changes of the old ones where it can: rows added or removed in one
-    // place are inserted or removed, rows changed in place are redrawn, so that a view keeps its
-    // place and lays out only what moved. A list changed all over is replaced in one reset (true).
+    // Takes the new rows as changes of the old ones where it can: rows added, removed or moved
+    // (a renamed site in a sorted list) are inserted or removed where they are, rows changed in
+    // place are redrawn, so that a view keeps its place and lays out only what moved. A list
+    // changed all over is replaced in one reset (true).
     bool setRows(const QList<Row>& rows);
     // Ticks or unticks one row in place.
     void setTicked(int row, bool ticked);

@@ -25,6 +25,8 @@
 
 #include <cerrno>
 #include <utility>
+#include <numeric>
+#include <vector>
 
 QString WebsiteSettingsModel::hotKeyCanonical(AppSettings::HotKeyChoice choice)
 {
@@ -200,12 +202,36 @@ QList<RegisteredWebsite> WebsiteSettingsModel::sortedWebsites() const
         return websites;
     }
     const QCollator collator = LocalizedStandardOrder::collator();
-    std::stable_sort(websites.begin(), websites.end(),
-                     [&collator, order](const RegisteredWebsite& a, const RegisteredWebsite& b) {
-                         return order == SortOrder::name ? collator.compare(a.name, b.name) < 0
-                                                         : collator.compare(a.urlString, b.urlString) < 0;
-                     });
-    return websites;
+    // Keys of texts no longer listed go once they outnumber the listed ones.
+    if (collator.locale() != m_sortKeysLocale || m_sortKeys.size() > 2 * websites.size() + 64) {
+        m_sortKeys.clear();
+        m_sortKeysLocale = collator.locale();
+    }
+    const auto sortedText = [order](const RegisteredWebsite& website) -> const QString& {
+        return order == SortOrder::name ? website.name : website.urlString;
+    };
+    for (const RegisteredWebsite& website : websites) {
+        if (!m_sortKeys.contains(sortedText(website))) {
+            m_sortKeys.insert(sortedText(website), collator.sortKey(sortedText(website)));
+        }
+    }
+    // Nothing is added from here on, so the keys stay where they are.
+    std::vector<const QCollatorSortKey*> keys;
+    keys.reserve(std::size_t(websites.size()));
+    for (const RegisteredWebsite& website : websites) {
+        keys.push_back(&*m_sortKeys.constFind(sortedText(website)));
+    }
+    std::vector<qsizetype> places(std::size_t(websites.size()));
+    std::iota(places.begin(), places.end(), 0);
+    std::stable_sort(places.begin(), places.end(), [&keys](qsizetype a, qsizetype b) {
+        return keys[std::size_t(a)]->compare(*keys[std::size_t(b)]) < 0;
+    });
+    QList<RegisteredWebsite> sorted;
+    sorted.reserve(websites.size());
+    for (const qsizetype place : places) {
+        sorted.append(websites.at(place));
+    }
+    return sorted;
 }
 
 QList<RegisteredWebsite> WebsiteSettingsModel::filteredWebsites() const

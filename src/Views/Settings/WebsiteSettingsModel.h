@@ -5,8 +5,11 @@
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/SettingsSaveBar.h"
 
+#include <QCollator>
+#include <QHash>
 #include <QImage>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -176,4 +179,9 @@ private:
     QStringList m_replacedIcons;
     // The last bulk import's result line.
     std::optional<QString> m_importResult;
+    // The sort keys of the names and addresses sorted so far, in the locale they were made in:
+    // comparing made keys is a compare of bytes, comparing texts through the collator costs about
+    // as much as making a key, and a list of tens of thousands is sorted again on every change.
+    mutable QHash<QString, QCollatorSortKey> m_sortKeys;
+    mutable QLocale m_sortKeysLocale;
 };

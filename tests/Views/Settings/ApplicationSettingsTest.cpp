@@ -6,6 +6,7 @@
 #include "Services/WorkflowStore.h"
 #include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
+#include "Support/HeldWork.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/ApplicationEditorPane.h"
 #include "Views/Settings/ApplicationListModel.h"
@@ -20,6 +21,7 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
 namespace {
@@ -104,6 +106,22 @@ TEST_F(ApplicationSettingsTest, TheScanRunsOffTheMainThreadAndSearchCoversNamesA
     model.reloadApplications();
     ASSERT_TRUE(eventually([&] { return !model.isLoading(); }, 5000));
     EXPECT_EQ(model.selectedPath(), installed.first().url.path());
+}
+
+TEST_F(ApplicationSettingsTest, TheScanRunsOnThePagesOwnThreadAndIsWaitedForWhenThePageGoes)
+{
+    HeldWork scan;
+    ApplicationSettingsModel::Inputs held = inputs();
+    held.scan = [this, &scan] {
+        scan.hold();
+        return installed;
+    };
+    auto page = std::make_unique<ApplicationSettingsPage>(held, nullptr);
+    ASSERT_TRUE(scan.waitUntilStarted());
+    // A scan can take long: the toolkit's pool, which its painting waits for, stays free.
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    scan.letGo();
+    page.reset();
 }
 
 TEST_F(ApplicationSettingsTest, OnlyRowsInViewLookUpTheirPictures)

@@ -1,4 +1,5 @@
 #include "Core/CandidateIdentifier.h"
+#include "Core/LocalizedStandardOrder.h"
 #include "Models/AppSettings.h"
 #include "Models/WorkflowDefinition.h"
 #include "Services/ApplicationAliasStore.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -618,6 +620,84 @@ TEST_F(WebsiteSettingsTest, TheKeysChooseAndTickSitesWithoutRefillingTheList)
     page.searchField()->setText("zzz");
     EXPECT_EQ(page.listModel()->rowCount(), 0);
     EXPECT_TRUE(page.findChild<QLabel*>("websites-empty")->isVisibleTo(&page));
+}
+
+// Sorted by name, an edit that moves its site takes one row out and puts it in at its new place;
+// every other row stays as it was (its index too), the selection follows the site, and a deletion
+// or an import changes only their own rows.
+TEST_F(WebsiteSettingsTest, InASortedListEachChangeMovesOnlyItsOwnRows)
+{
+    QList<RegisteredWebsite> sites;
+    for (int i = 0; i < 40; ++i) {
+        sites.append(add(QStringLiteral("Site %1").arg(i), QStringLiteral("https://s%1.example").arg(i)));
+    }
+    settings.setWebsiteSortOrder(WebsiteSettingsModel::toRaw(WebsiteSettingsModel::SortOrder::name));
+    WebsiteSettingsPage page(inputs(), nullptr);
+    page.resize(900, 600);
+    page.show();
+    WebsiteListModel& rows = *page.listModel();
+    const auto idAt = [&rows](const QModelIndex& index) {
+        return rows.data(index, WebsiteListModel::idRole).value<QUuid>();
+    };
+    // The order of names people expect, numbers by value, made here without the page.
+    const auto listedInOrder = [&rows, this] {
+        QStringList expected = names(store.websites());
+        std::stable_sort(expected.begin(), expected.end(), LocalizedStandardOrder::lessThan);
+        QStringList shown;
+        for (const WebsiteListRow& row : rows.rows()) {
+            shown << row.website.name;
+        }
+        EXPECT_EQ(shown, expected);
+    };
+    listedInOrder();
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy redrawn(&rows, &QAbstractItemModel::dataChanged);
+    const QPersistentModelIndex before(rows.index(1)), after(rows.index(30));
+    const QUuid beforeID = idAt(before), afterID = idAt(after);
+
+    const RegisteredWebsite moved = sites.at(3); // "Site 3", near the top
+    page.model().select(moved.id);
+    page.model().setDraftName(QStringLiteral("Site 35b"));
+    page.model().save();
+    listedInOrder();
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(idAt(page.list()->currentIndex()), moved.id) << "the selection follows the site";
+    EXPECT_EQ(page.model().selectedID(), moved.id);
+
+    // A change that keeps the place is redrawn where it is.
+    redrawn.clear();
+    page.model().setDraftName(QStringLiteral("Site 35c"));
+    page.model().save();
+    listedInOrder();
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_GE(redrawn.count(), 1);
+
+    page.model().deleteWebsite(sites.at(20).id);
+    listedInOrder();
+    EXPECT_EQ(removed.count(), 2);
+    EXPECT_EQ(idAt(before), beforeID);
+    EXPECT_EQ(idAt(after), afterID);
+
+    QList<RegisteredWebsite> imported;
+    for (const char* name : {"Site 7a", "Site 22a", "Aardvark"}) {
+        imported.append({QUuid::createUuid(),
+                         QString::fromLatin1(name),
+                         QStringLiteral("https://%1.example").arg(imported.size()),
+                         {},
+                         {},
+                         {},
+                         {}});
+    }
+    QPointer<WebsiteBulkImport> import = page.model().importWebsites(imported);
+    ASSERT_TRUE(eventually([&import] { return import.isNull(); }, 10000));
+    listedInOrder();
+    EXPECT_EQ(idAt(page.list()->currentIndex()), page.model().selectedID());
+    EXPECT_EQ(idAt(before), beforeID);
+    EXPECT_EQ(idAt(after), afterID);
+    EXPECT_EQ(resets.count(), 0) << "the list was refilled all over";
 }
 
 TEST_F(WebsiteSettingsTest, AFailedDockWriteIsShownAsAnError)
