@@ -198,12 +198,12 @@ void BM_WebsitesPageAtHand(benchmark::State& state)
                 &usage);
             page.resize(940, 720);
             page.show();
-            if (!bulkImportPageWaitFor([&] { return page.list()->model()->rowCount() == count; })) {
+            if (!eventLoopWaitFor([&] { return page.list()->model()->rowCount() == count; })) {
                 state.SkipWithError("the rows were not listed");
                 return;
             }
             bulkImportPageSettle(300);
-            bulkImportPageWaitFor([&mirroring] { return mirroring.isIdle(); });
+            eventLoopWaitFor([&mirroring] { return mirroring.isIdle(); });
             showPause = std::max(showPause, pauses.take());
 
             auto* sheet = new WebsiteBulkImportSheet(
@@ -221,7 +221,7 @@ void BM_WebsitesPageAtHand(benchmark::State& state)
             pauses.take();
             sheet->editor()->setFocus();
             sheet->editor()->paste();
-            if (!bulkImportPageWaitFor([sheet] { return sheet->currentPlan().has_value(); })) {
+            if (!eventLoopWaitFor([sheet] { return sheet->currentPlan().has_value(); })) {
                 state.SkipWithError("the plan was not made");
                 return;
             }
