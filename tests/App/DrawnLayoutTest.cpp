@@ -27,6 +27,7 @@
 #include "Views/Settings/WebsiteSettingsPage.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
 #include "Views/Shared/ScreenFittedSheet.h"
+#include "Views/Shared/TextPaste.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -192,6 +194,17 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
         faults << drawnFaults(m_composition->settingsWindow().window());
         recorder->stopRecording();
         settle();
+        // A paste cut to a field's limit, told on the builder's status line: the whole message,
+        // and the title beside it whole too.
+        session.showMessages(TextPaste::cutMessage(TextPaste::Cut::shortened, c.language), {});
+        settle();
+        QTest::qWait(20);
+        saveScreenshot(*m_composition->settingsWindow().window(), name + QStringLiteral("-cut-paste"));
+        for (const QString& fault : drawnFaults(m_composition->settingsWindow().window())) {
+            faults << QStringLiteral("cut paste: ") + fault;
+        }
+        session.showMessages({}, {});
+        settle();
     }
     QTest::qWait(50);
     saveScreenshot(*m_composition->settingsWindow().window(), name);
@@ -208,9 +221,11 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
     faults << drawnFaults(m_composition->settingsWindow().window());
     // At the window's own size everything fits: no pane needs to scroll across. On the smallest
     // screen the application and website editors fit beside their lists too (the list gives way,
-    // the editor's rows stack).
+    // the editor's rows stack), the guide's questions wrap, and the hot keys' services list gives
+    // way to their fields (a key's row puts its title under its keys).
     const bool fitsAcross = c.screen.visible == kDrawnScreens[0].visible ||
-                            c.page == SettingsPage::websites || c.page == SettingsPage::applications;
+                            c.page == SettingsPage::websites || c.page == SettingsPage::applications ||
+                            c.page == SettingsPage::guide || c.page == SettingsPage::hotkeys;
     if (fitsAcross) {
         for (const QAbstractScrollArea* area :
              m_composition->settingsWindow().window()->findChildren<QAbstractScrollArea*>()) {
@@ -223,6 +238,79 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
     }
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();
 }
+
+class KeyboardMovedRowTest : public DrawnLayoutFixture, public testing::WithParamInterface<DrawnPageCase> {};
+
+// A rule moved with its ↓ arrow below the visible part of the settings page: the page follows it,
+// so the keyboard's control is in view after every press, before the window is painted.
+TEST_P(KeyboardMovedRowTest, TheRuleMovedDownStaysInView)
+{
+    const DrawnPageCase c = GetParam();
+    SettingsView& view = show(c);
+    QWidget* window = m_composition->settingsWindow().window();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    const auto shownDown = [&](int index) -> QToolButton* {
+        QList<QToolButton*> downs;
+        for (QToolButton* each : view.currentPage()->findChildren<QToolButton*>()) {
+            if (each->isVisible() && each->objectName().startsWith(QLatin1String("settings-rule-down-"))) {
+                downs.append(each);
+            }
+        }
+        std::sort(downs.begin(), downs.end(), [](const QWidget* a, const QWidget* b) {
+            return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
+        });
+        return downs.value(index);
+    };
+    // Where the keyboard is can be seen: inside every pane around it that scrolls.
+    const auto inView = [] {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !focus->isVisible()) {
+            return false;
+        }
+        for (QWidget* pane = focus->parentWidget(); pane; pane = pane->parentWidget()) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(pane);
+            if (area && !area->viewport()->rect().contains(
+                            QRect(focus->mapTo(area->viewport(), QPoint()), focus->size()))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    QToolButton* first = shownDown(0);
+    ASSERT_TRUE(first);
+    first->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(eventually(inView));
+    const QString name =
+        QStringLiteral("moved-rule-%1-%2").arg(c.language.rawValue(), QLatin1String(c.screen.name));
+    for (int press = 1; press <= 3; ++press) {
+        const QString moved = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        // The keyboard went with the rule to its new row.
+        ASSERT_TRUE(eventually([&] {
+            QToolButton* now = shownDown(press);
+            return now && now->objectName() == moved && QApplication::focusWidget() == now;
+        })) << "press "
+            << press;
+        EXPECT_TRUE(eventually(inView)) << name.toStdString() << " press " << press;
+        saveScreenshot(*window, name + QStringLiteral("-%1").arg(press));
+    }
+}
+
+std::vector<DrawnPageCase> movedRowCases()
+{
+    std::vector<DrawnPageCase> cases;
+    for (AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        for (const DrawnScreen& screen : kDrawnScreens) {
+            cases.push_back({SettingsPage::settings, language, screen});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesScreens, KeyboardMovedRowTest, testing::ValuesIn(movedRowCases()),
+                         drawnCaseName);
 
 // A sheet as the user opens it from its page, at its own size, in either language.
 struct DrawnSheetCase {
@@ -341,8 +429,11 @@ std::vector<DrawnSheetCase> drawnSheetCases()
          },
          {},
          true},
-        {"tutorial", SettingsPage::settings,
-         [](SettingsView& view, AppLanguage) { view.showFirstRunTutorial(); }},
+        {"tutorial",
+         SettingsPage::settings,
+         [](SettingsView& view, AppLanguage) { view.showFirstRunTutorial(); },
+         {},
+         true},
         {"permissions",
          SettingsPage::settings,
          [](SettingsView& view, AppLanguage) { view.showPermissionSetup(); },

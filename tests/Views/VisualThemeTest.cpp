@@ -81,6 +81,45 @@ TEST(QuorlinVisualThemeTest, DimTextStaysReadableOnADarkDesktopPalette)
     EXPECT_EQ(light.color(QPalette::PlaceholderText), QColor(0, 0, 0, 128));
 }
 
+// A dark desktop palette that keeps the toolkit's pure blue for links (1.8:1 on its window) gets
+// links that read at 4.5:1 on the window and the base alike, still blue; links that read already
+// stay as they are, on a light palette too.
+TEST(QuorlinVisualThemeTest, LinksStayReadableOnADarkDesktopPalette)
+{
+    QuorlinFocusStyle style;
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x23, 0x26));
+    dark.setColor(QPalette::Base, QColor(0x1b, 0x1e, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(239, 240, 241));
+    dark.setColor(QPalette::Link, QColor(0x00, 0x00, 0xff));
+    dark.setColor(QPalette::LinkVisited, QColor(0xff, 0x00, 0xff));
+    style.polish(dark);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const auto role : {QPalette::Link, QPalette::LinkVisited}) {
+            const QColor link = dark.color(group, role);
+            EXPECT_GE(ColorSchemes::contrastRatio(link, dark.color(group, QPalette::Window)), 4.5)
+                << link.name().toStdString();
+            EXPECT_GE(ColorSchemes::contrastRatio(link, dark.color(group, QPalette::Base)), 4.5)
+                << link.name().toStdString();
+        }
+    }
+    const QColor link = dark.color(QPalette::Active, QPalette::Link);
+    EXPECT_EQ(link.blue(), 255);
+    EXPECT_GT(link.blue(), link.red());
+
+    QPalette readable = dark;
+    readable.setColor(QPalette::Link, QColor(0x64, 0xb5, 0xff));
+    style.polish(readable);
+    EXPECT_EQ(readable.color(QPalette::Link), QColor(0x64, 0xb5, 0xff));
+
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(239, 239, 239));
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Link, QColor(0x00, 0x00, 0xff));
+    style.polish(light);
+    EXPECT_EQ(light.color(QPalette::Link), QColor(0x00, 0x00, 0xff));
+}
+
 TEST(SymbolIconsTest, EverySymbolHasAPicture)
 {
     for (const char* name :

@@ -116,8 +116,12 @@ WorkflowCanvasPane::WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderS
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* header = new QHBoxLayout;
+    // The title and the command's name, and under them the status and error lines across the
+    // pane's whole width: a long message (a paste cut to a field's limit) wraps there, whole, and
+    // never squeezes the title beside it.
+    auto* header = new QVBoxLayout;
     header->setContentsMargins(16, 16, 16, 16);
+    header->setSpacing(6);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
     auto* titleRow = new QHBoxLayout;
@@ -131,19 +135,17 @@ WorkflowCanvasPane::WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderS
     m_name = label(QString(), 0.88);
     m_name->setForegroundRole(QPalette::PlaceholderText);
     titles->addWidget(m_name);
-    header->addLayout(titles, 1);
-    auto* messages = new QVBoxLayout;
+    header->addLayout(titles);
     m_status = label(QString(), 0.88);
+    m_status->setObjectName(QStringLiteral("builder-status"));
     m_status->setStyleSheet(QStringLiteral("color: #28A745;"));
-    m_status->setAlignment(Qt::AlignRight);
+    m_status->setWordWrap(true);
     m_error = label(QString(), 0.88);
+    m_error->setObjectName(QStringLiteral("builder-error"));
     m_error->setStyleSheet(QStringLiteral("color: #FF3B30;"));
     m_error->setWordWrap(true);
-    m_error->setAlignment(Qt::AlignRight);
-    m_error->setMaximumWidth(360);
-    messages->addWidget(m_status);
-    messages->addWidget(m_error);
-    header->addLayout(messages);
+    header->addWidget(m_status);
+    header->addWidget(m_error);
     column->addLayout(header);
     column->addWidget(divider());
 

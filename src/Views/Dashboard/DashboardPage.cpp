@@ -463,6 +463,11 @@ QWidget* DashboardPage::header()
         button->setObjectName(QStringLiteral("dashboard-period-") + toRaw(period));
         button->setCheckable(true);
         button->setChecked(period == m_period);
+        // One stop for Tab, as a group of radio buttons has: the chosen period; the arrows move
+        // among the choices (and choose), which the toolkit allows only between buttons of the
+        // group that are exclusive by themselves too.
+        button->setAutoExclusive(true);
+        button->setFocusPolicy(period == m_period ? Qt::StrongFocus : Qt::ClickFocus);
         group->addButton(button);
         pickerRow->addWidget(button, 1);
         const UsageDashboardPeriod chosen = period;

@@ -5,13 +5,18 @@
 #include "Views/Onboarding/HotKeyClashCheck.h"
 #include "Views/Onboarding/OnboardingStyle.h"
 #include "Views/Settings/SettingsText.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
+#include <QPainter>
+#include <QStyleOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +32,76 @@ constexpr std::array<FAQSettingsSection::Item, 5> kItems{{
     {"shared", T::faqSharedQuestion, T::faqSharedAnswer},
     {"update", T::faqUpdateQuestion, T::faqUpdateAnswer},
 }};
+
+// A question that opens to its answer: an arrow, then the question, wrapped to the width the
+// section has (a long question on a small screen takes two lines rather than widening the page).
+class FAQQuestionButton : public QAbstractButton {
+public:
+    explicit FAQQuestionButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setCheckable(true);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setAttribute(Qt::WA_Hover);
+        // Drawn here, not by the style: the program's ring goes around the whole row.
+        FocusRing::installOn(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize text = fontMetrics().size(Qt::TextSingleLine, this->text());
+        return {kArrowRoom + text.width() + 2 * kPadding, rowHeight(text.height())};
+    }
+    QSize minimumSizeHint() const override
+    {
+        // As narrow as its longest word; taller as it narrows (its height for a width).
+        int word = 0;
+        for (const QString& each : text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            word = std::max(word, fontMetrics().horizontalAdvance(each));
+        }
+        return {kArrowRoom + std::min(word, 120) + 2 * kPadding, rowHeight(fontMetrics().height())};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return rowHeight(textRect(width).height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (underMouse() && isEnabled()) {
+            QColor hover = palette().color(QPalette::WindowText);
+            hover.setAlphaF(0.06f);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(hover);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        }
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        const int side = 10;
+        arrow.rect = QRect(kPadding + (kArrowRoom - side) / 2 - 2,
+                           (fontMetrics().height() - side) / 2 + kPadding, side, side);
+        arrow.state &= ~QStyle::State_HasFocus;
+        style()->drawPrimitive(isChecked() ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight,
+                               &arrow, &painter, this);
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(textRect(width()), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text());
+    }
+
+private:
+    static constexpr int kArrowRoom = 20;
+    static constexpr int kPadding = 4;
+
+    static int rowHeight(int textHeight) { return textHeight + 2 * kPadding; }
+    QRect textRect(int width) const
+    {
+        const int textWidth = std::max(1, width - kArrowRoom - 2 * kPadding);
+        const QRect needed = fontMetrics().boundingRect(QRect(0, 0, textWidth, QWIDGETSIZE_MAX),
+                                                        Qt::TextWordWrap | Qt::AlignLeft, text());
+        return {kPadding + kArrowRoom, kPadding, textWidth, needed.height()};
+    }
+};
 
 } // namespace
 
@@ -53,15 +128,10 @@ FAQSettingsSection::FAQSettingsSection(AppSettings& settings, const OnboardingSe
 
     for (std::size_t i = 0; i < kItems.size(); ++i) {
         const Item& item = kItems[i];
-        auto* disclosure = new QToolButton(box);
+        auto* disclosure = new FAQQuestionButton(box);
         disclosure->setObjectName(QStringLiteral("faq-") + QString::fromLatin1(item.id));
         disclosure->setText(onboardingText(item.question, language));
-        disclosure->setCheckable(true);
-        disclosure->setArrowType(Qt::RightArrow);
-        disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        disclosure->setAutoRaise(true);
         disclosure->setFont(OnboardingStyle::font(box, 13, QFont::DemiBold));
-        disclosure->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         disclosure->setCursor(Qt::PointingHandCursor);
         m_disclosures.append(disclosure);
         column->addWidget(disclosure);
@@ -98,8 +168,8 @@ FAQSettingsSection::FAQSettingsSection(AppSettings& settings, const OnboardingSe
         }
         content->setVisible(false);
         column->addWidget(content);
-        connect(disclosure, &QToolButton::toggled, content, [disclosure, content](bool open) {
-            disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        connect(disclosure, &QAbstractButton::toggled, content, [disclosure, content](bool open) {
+            disclosure->update();
             content->setVisible(open);
         });
         if (i + 1 < kItems.size()) {

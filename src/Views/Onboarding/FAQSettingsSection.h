@@ -14,7 +14,7 @@ class HotKeyClashButtons;
 class HotKeyClashCheck;
 class QLabel;
 class QPushButton;
-class QToolButton;
+class QAbstractButton;
 
 // The guide page's frequently asked questions: five questions that open to their answers. Under the
 // hot-key answer the launcher hot key's clash status, checked each time the section is shown and
@@ -39,7 +39,7 @@ public:
     HotKeyClashButtons* clashButtons() const { return m_statusButtons; }
     QPushButton* permissionsButton() const { return m_permissions; }
     // The disclosure of item `index` (opens and closes its answer).
-    QToolButton* disclosure(int index) const { return m_disclosures.value(index); }
+    QAbstractButton* disclosure(int index) const { return m_disclosures.value(index); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,7 +50,7 @@ private:
 
     AppSettings& m_settings;
     HotKeyClashCheck* m_check;
-    QList<QToolButton*> m_disclosures;
+    QList<QAbstractButton*> m_disclosures;
     QLabel* m_statusIcon = nullptr;
     QLabel* m_status = nullptr;
     std::function<void()> m_openKeyboardSettings;

@@ -11,6 +11,7 @@
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/QuorlinProductIcon.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
+#include "Views/Shared/ScreenFittedSheet.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -25,6 +27,7 @@ namespace {
 
 using T = OnboardingText;
 constexpr int kCardPadding = 30;
+constexpr int kCompactCardPadding = 18;
 
 // The step counter's capsule.
 class CounterLabel : public QLabel {
@@ -52,10 +55,16 @@ FirstRunTutorialSheet::FirstRunTutorialSheet(AppSettings& settings, OnboardingSe
 {
     setObjectName(QStringLiteral("first-run-tutorial"));
     setAccessibleName(QStringLiteral("first-run-tutorial"));
-    setFixedSize(sheetWidth, sheetHeight);
+    // On a screen smaller than the sheet it takes what the screen has room for: narrower margins
+    // and sidebar, the step's text and example scrolling between the counter and the buttons,
+    // which stay in view.
+    const QSize room = ScreenFittedSheet::room(this);
+    m_compact = room.width() < sheetWidth || room.height() < sheetHeight;
+    ScreenFittedSheet::fit(this, {sheetWidth, sheetHeight}, true);
     setModal(true);
     auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(26, 26, 26, 26);
+    const int margin = m_compact ? 10 : 26;
+    root->setContentsMargins(margin, margin, margin, margin);
     root->setSpacing(0);
     root->addWidget(buildSidebar());
     root->addWidget(buildContent(), 1);
@@ -78,10 +87,11 @@ QWidget* FirstRunTutorialSheet::buildSidebar()
 {
     const ColorScheme scheme = ColorSchemes::current();
     auto* sidebar = new QWidget(this);
-    sidebar->setFixedWidth(250);
+    sidebar->setFixedWidth(m_compact ? 210 : 250);
     auto* column = new QVBoxLayout(sidebar);
-    column->setContentsMargins(22, 22, 22, 22);
-    column->setSpacing(24);
+    const int inset = m_compact ? 12 : 22;
+    column->setContentsMargins(inset, inset, inset, inset);
+    column->setSpacing(m_compact ? 12 : 24);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
@@ -136,7 +146,8 @@ QWidget* FirstRunTutorialSheet::buildContent()
     auto* card = new QWidget(this);
     m_card = card;
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+    const int padding = m_compact ? kCompactCardPadding : kCardPadding;
+    column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(0);
 
     auto* top = new QHBoxLayout;
@@ -162,13 +173,16 @@ QWidget* FirstRunTutorialSheet::buildContent()
         QStringLiteral("QPushButton { border: none; background: transparent; padding: 2px 4px; }"));
     top->addWidget(m_skip);
     column->addLayout(top);
-    column->addSpacing(20);
+    column->addSpacing(m_compact ? 10 : 20);
 
+    // The step's text and example, scrolling down where the sheet is shorter than they are.
+    const ScreenFittedSheet::Body body = ScreenFittedSheet::scrollingBody(column, {}, 0);
+    body.scroll->setObjectName(QStringLiteral("tutorial-step-scroll"));
     m_sectionHost = new QVBoxLayout;
     m_sectionHost->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_sectionHost);
-    column->addStretch(1);
-    column->addSpacing(16);
+    body.column->addLayout(m_sectionHost);
+    body.column->addStretch(1);
+    column->addSpacing(m_compact ? 10 : 16);
 
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(10);
@@ -355,7 +369,7 @@ void FirstRunTutorialSheet::showStep(bool animated)
                 [section, fade, direction](const QVariant& value) {
                     const double p = value.toDouble();
                     fade->setOpacity(p);
-                    section->move(kCardPadding + int(direction * 40 * (1 - p)), section->y());
+                    section->move(int(direction * 40 * (1 - p)), section->y());
                 });
         connect(slide, &QVariantAnimation::finished, section, [section] {
             section->setGraphicsEffect(nullptr);

@@ -14,9 +14,9 @@ class TutorialAnimatedValue;
 class TutorialProgressBar;
 class TutorialStepRow;
 
-// The first-run tutorial: seven steps in a fixed-size sheet, the steps listed on the left with their
-// progress, the selected step's text and moving example on the right. It ends only through its
-// finishing buttons, which ask the caller to finish (with true when the user wants the permission
+// The first-run tutorial: seven steps in a fixed-size sheet (smaller on a small screen), the steps listed on
+// the left with their progress, the selected step's text and moving example on the right. It ends only
+// through its finishing buttons, which ask the caller to finish (with true when the user wants the permission
 // setup first); the caller records that it ran and closes it. Return presses "次へ" (on the last
 // step "使ってみる"); Escape does not end it. Each sheet starts at the first step.
 class FirstRunTutorialSheet : public QDialog {
@@ -65,6 +65,8 @@ private:
 
     AppSettings& m_settings;
     OnboardingServices m_services;
+    // Fitted to a screen smaller than the sheet.
+    bool m_compact = false;
     FirstRunTutorialStep m_step = FirstRunTutorialStep::launch;
     bool m_forward = true;
 

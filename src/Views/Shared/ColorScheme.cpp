@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ColorSchemes {
@@ -62,6 +63,33 @@ void keepDimTextReadable(QPalette& palette)
         // Three fifths of the way from the window to its text: dimmer than the text, clearly readable.
         QColor dim = over(QColor::fromRgbF(text.redF(), text.greenF(), text.blueF(), 0.6f), window);
         palette.setColor(group, QPalette::PlaceholderText, dim);
+    }
+}
+
+void keepLinksReadable(QPalette& palette)
+{
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor window = palette.color(group, QPalette::Window);
+        const QColor base = palette.color(group, QPalette::Base);
+        // Links are drawn on the window (labels, flat buttons) and on the base (text views).
+        const auto weakest = [&](const QColor& color) {
+            return std::min(contrastRatio(color, window), contrastRatio(color, base));
+        };
+        // Towards white on a dark palette, towards black on a light one: the hue stays, the link
+        // still reads as a link.
+        const QColor far = fromPalette(palette) == ColorScheme::dark ? QColor(Qt::white) : QColor(Qt::black);
+        for (const auto role : {QPalette::Link, QPalette::LinkVisited}) {
+            const QColor link = over(palette.color(group, role), window);
+            if (weakest(link) >= 4.5) {
+                continue;
+            }
+            QColor readable = link;
+            for (int step = 1; step <= 20 && weakest(readable) < 4.5; ++step) {
+                readable =
+                    over(QColor::fromRgbF(far.redF(), far.greenF(), far.blueF(), float(step) / 20), link);
+            }
+            palette.setColor(group, role, readable);
+        }
     }
 }
 

@@ -23,6 +23,10 @@ qreal contrastRatio(const QColor& a, const QColor& b);
 // read from the desktop's settings does, makes them all but vanish on a dark window. Such a text
 // then takes a colour between the window's text and the window, at 3:1 or more against the window.
 void keepDimTextReadable(QPalette& palette);
+// Keeps links readable: a desktop palette may keep the toolkit's pure blue for them on a dark
+// window (1.8:1). A link that reads at less than 4.5:1 against the window or the base is taken
+// towards white (towards black on a light palette) until it does.
+void keepLinksReadable(QPalette& palette);
 
 // The design gives colours as 0–1 components.
 inline QColor rgb(double r, double g, double b, double a = 1.0)

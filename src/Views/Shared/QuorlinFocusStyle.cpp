@@ -88,6 +88,7 @@ void QuorlinFocusStyle::polish(QPalette& palette)
 {
     QProxyStyle::polish(palette);
     ColorSchemes::keepDimTextReadable(palette);
+    ColorSchemes::keepLinksReadable(palette);
 }
 
 void QuorlinFocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

@@ -6,10 +6,103 @@
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryText.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// One key's row: its keys, what the key does and its delete button side by side; where the row is
+// too narrow for what the key does to be read beside the keys (a small screen), that field and the
+// button go under the keys, so that nothing of the row is cut or pushes the pane to scroll across.
+class HotkeyRowsEditorRow : public QWidget {
+public:
+    explicit HotkeyRowsEditorRow(QWidget* parent) : QWidget(parent), m_grid(new QGridLayout(this))
+    {
+        m_grid->setContentsMargins(kRowMargin, kRowMargin, kRowMargin, kRowMargin);
+        m_grid->setHorizontalSpacing(kRowSpacing);
+        m_grid->setVerticalSpacing(8);
+    }
+
+    void place(QWidget* keys, QWidget* title, QWidget* remove)
+    {
+        m_keys = keys;
+        m_title = title;
+        m_remove = remove;
+        arrange(false);
+    }
+
+    // As narrow as the row stacked.
+    QSize minimumSizeHint() const override
+    {
+        if (!m_keys) {
+            return QWidget::minimumSizeHint();
+        }
+        const int width =
+            std::max(m_keys->minimumSizeHint().width(),
+                     m_title->minimumSizeHint().width() + kRowSpacing + m_remove->minimumSizeHint().width());
+        return {width + 2 * kRowMargin, QWidget::minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        if (m_keys) {
+            arrange(width() < sideBySideWidth());
+        }
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    static constexpr int kRowMargin = 12;
+    static constexpr int kRowSpacing = 12;
+    // The least width of what the key does beside the keys.
+    static constexpr int kTitleRoom = 160;
+
+    int sideBySideWidth() const
+    {
+        return 2 * kRowMargin + m_keys->minimumSizeHint().width() + kRowSpacing + kTitleRoom + kRowSpacing +
+               m_remove->minimumSizeHint().width();
+    }
+
+    void arrange(bool stacked)
+    {
+        if (m_arranged && stacked == m_stacked) {
+            return;
+        }
+        m_arranged = true;
+        m_stacked = stacked;
+        for (QWidget* each : {m_keys, m_title, m_remove}) {
+            m_grid->removeWidget(each);
+        }
+        // In the order they are read, which is the Tab order: keys, what they do, delete.
+        if (stacked) {
+            m_grid->addWidget(m_keys, 0, 0, 1, 2, Qt::AlignLeft);
+            m_grid->addWidget(m_title, 1, 0);
+            m_grid->addWidget(m_remove, 1, 1);
+        } else {
+            m_grid->addWidget(m_keys, 0, 0);
+            m_grid->addWidget(m_title, 0, 1);
+            m_grid->addWidget(m_remove, 0, 2);
+        }
+        m_grid->setColumnStretch(0, stacked ? 1 : 0);
+        m_grid->setColumnStretch(1, stacked ? 0 : 1);
+        m_grid->setColumnStretch(2, 0);
+        updateGeometry();
+    }
+
+    QGridLayout* m_grid;
+    QWidget* m_keys = nullptr;
+    QWidget* m_title = nullptr;
+    QWidget* m_remove = nullptr;
+    bool m_arranged = false;
+    bool m_stacked = false;
+};
+
+} // namespace
 
 HotkeyRowsEditor::HotkeyRowsEditor(AppLanguage language, QWidget* parent)
     : QWidget(parent), m_language(language), m_layout(new QVBoxLayout(this))
@@ -55,15 +148,12 @@ void HotkeyRowsEditor::rebuild()
 
 QWidget* HotkeyRowsEditor::makeRow(const CustomShortcutEntry& entry)
 {
-    auto* row = new QWidget(this);
+    auto* row = new HotkeyRowsEditorRow(this);
     row->setObjectName(QStringLiteral("hotkeyRow"));
     row->setAttribute(Qt::WA_StyledBackground);
     row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->setStyleSheet(
         QStringLiteral("#hotkeyRow { border-radius: 10px; background: rgba(127,127,127,0.09); }"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(12);
     // Keys replayed into other programs: Ctrl records as Command.
     auto* recorder = new KeyCombinationRecorder(KeyRecording::Mode::keysForPrograms, m_language, row);
     recorder->setObjectName(QStringLiteral("hotkey-keys-recorder"));
@@ -80,9 +170,7 @@ QWidget* HotkeyRowsEditor::makeRow(const CustomShortcutEntry& entry)
     remove->setIcon(SymbolIcons::tinted(QStringLiteral("minus.circle"), QColor(255, 59, 48, 209)));
     remove->setToolTip(libraryText(LibraryText::deleteRow, m_language));
     remove->setAccessibleName(remove->toolTip());
-    layout->addWidget(recorder);
-    layout->addWidget(title, 1);
-    layout->addWidget(remove);
+    row->place(recorder, title, remove);
     const QString id = entry.id;
     connect(recorder, &KeyCombinationRecorder::valueChanged, this, [this, id](const QString& value) {
         edited(id, [&](CustomShortcutEntry& changed) { changed.shortcut = value; });

@@ -108,11 +108,12 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
 {
     setObjectName(QStringLiteral("shortcutLibrarySheet"));
     // Presented on its own it takes the room of a sheet; inside the settings window it shares the
-    // width with the window's sidebar.
+    // width with the window's sidebar, and on a small screen it has what the page has: its list
+    // of services narrows and a key's row puts what the key does under its keys.
     if (m_showsCloseButton) {
         setMinimumSize(980, 620);
     } else {
-        setMinimumSize(720, 520);
+        setMinimumSize(480, 520);
     }
     reloadApplications();
     const ShortcutLibraryInitialState initial =
@@ -136,7 +137,9 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
 
     auto* sidebar = new QWidget(this);
     sidebar->setObjectName(QStringLiteral("librarySidebar"));
-    sidebar->setFixedWidth(240);
+    sidebar->setMinimumWidth(m_showsCloseButton ? 240 : 180);
+    sidebar->setMaximumWidth(240);
+    sidebar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     sidebar->setAttribute(Qt::WA_StyledBackground);
     auto* side = new QVBoxLayout(sidebar);
     side->setContentsMargins(0, 0, 0, 0);

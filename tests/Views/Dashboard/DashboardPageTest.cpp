@@ -2,6 +2,7 @@
 #include "Core/DockPolicy.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageActivityStore.h"
+#include "Support/Eventually.h"
 #include "Support/LauncherStoresTest.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
@@ -194,6 +195,39 @@ TEST_F(DashboardPageTest, ThePeriodChoicesAndTheHistoryLinkShowTheRing)
                                .arg(QString::fromLatin1(name), dark ? QStringLiteral("-dark") : QString()));
         }
     }
+}
+
+// The period choices are one stop for Tab, as radio buttons are: Tab lands on the chosen period,
+// whichever it is, and the arrows move to the next choice and choose it.
+TEST_F(DashboardPageTest, TabLandsOnTheChosenPeriodAndArrowsMoveAmongThem)
+{
+    generateMonthOfUse();
+    auto dashboard = page();
+    dashboard->show();
+    QApplication::setActiveWindow(dashboard.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dashboard.get()));
+    const auto tabIntoPicker = [&] {
+        dashboard->setFocus(Qt::OtherFocusReason);
+        for (int press = 0; press < 20; ++press) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && focus->objectName().startsWith(QLatin1String("dashboard-period-"))) {
+                return focus->objectName();
+            }
+            QTest::keyClick(focus ? focus : dashboard.get(), Qt::Key_Tab);
+        }
+        return QString();
+    };
+    EXPECT_EQ(tabIntoPicker(), "dashboard-period-days30");
+    dashboard->setPeriod(UsageDashboardPeriod::days90);
+    EXPECT_EQ(tabIntoPicker(), "dashboard-period-days90");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_TRUE(eventually([&] { return dashboard->period() == UsageDashboardPeriod::allTime; }));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "dashboard-period-allTime");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_TRUE(eventually([&] { return dashboard->period() == UsageDashboardPeriod::days90; }));
+    EXPECT_EQ(tabIntoPicker(), "dashboard-period-days90");
 }
 
 // Commands whose one destination is a note, a reminder, an event or a Notion page are ranked and

@@ -29,6 +29,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -90,7 +91,21 @@ TEST(CandidateOrderSectionTest, ExclusionLabelsNameApplicationsWebsitesAndTheRes
     EXPECT_EQ(labels, expected);
 }
 
-using PlainTextCandidateTest = SettingsFixture;
+class PlainTextCandidateTest : public SettingsFixture {
+protected:
+    // The shown arrow of the rule now on `row` (the rows made before stay, hidden, until the next
+    // turn of the event loop).
+    static QToolButton* shownArrow(const QWidget& section, const QuickCommandStore& store, qsizetype row,
+                                   bool down)
+    {
+        const QString id = store.fallbackRules().at(row).id.toString(QUuid::WithoutBraces);
+        const QList<QToolButton*> named = section.findChildren<QToolButton*>(
+            (down ? QStringLiteral("settings-rule-down-") : QStringLiteral("settings-rule-up-")) + id);
+        const auto shown =
+            std::find_if(named.cbegin(), named.cend(), [](QToolButton* each) { return each->isVisible(); });
+        return shown == named.cend() ? nullptr : *shown;
+    }
+};
 
 TEST_F(PlainTextCandidateTest, RuleTitlesFollowTheChosenServices)
 {
@@ -162,15 +177,7 @@ TEST_F(PlainTextCandidateTest, TheKeyboardFollowsTheRuleItsArrowMoved)
     section.show();
     QApplication::setActiveWindow(&section);
     section.window()->setAttribute(Qt::WA_KeyboardFocusChange);
-    const auto arrow = [&](qsizetype row, bool down) {
-        const QString id = store.fallbackRules().at(row).id.toString(QUuid::WithoutBraces);
-        // The rows made before stay, hidden, until the next turn of the event loop.
-        const QList<QToolButton*> named = section.findChildren<QToolButton*>(
-            (down ? QStringLiteral("settings-rule-down-") : QStringLiteral("settings-rule-up-")) + id);
-        const auto shown =
-            std::find_if(named.cbegin(), named.cend(), [](QToolButton* each) { return each->isVisible(); });
-        return shown == named.cend() ? nullptr : *shown;
-    };
+    const auto arrow = [&](qsizetype row, bool down) { return shownArrow(section, store, row, down); };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         const QUuid moved = store.fallbackRules().at(step.row).id;
@@ -183,6 +190,45 @@ TEST_F(PlainTextCandidateTest, TheKeyboardFollowsTheRuleItsArrowMoved)
         EXPECT_EQ(QApplication::focusWidget(), arrow(step.rowAfter, step.downAfter))
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                             : "nothing");
+    }
+}
+
+// A rule moved down by its arrow, past the bottom of the pane that scrolls the page, takes the pane
+// with it: the keyboard's control stays in view after each press, as soon as the rows are laid out.
+TEST_F(PlainTextCandidateTest, TheRuleMovedByItsArrowStaysInView)
+{
+    QTemporaryDir folder;
+    QuickCommandStore store(folder.path(), FixedClock().clock());
+    ASSERT_GE(store.fallbackRules().size(), 4);
+    QScrollArea pane;
+    pane.setWidgetResizable(true);
+    auto* section = new PlainTextCandidateSection(settings, store);
+    pane.setWidget(section);
+    pane.resize(640, 400);
+    pane.show();
+    QApplication::setActiveWindow(&pane);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
+    pane.setAttribute(Qt::WA_KeyboardFocusChange);
+    // The pane ends just below the first rule's row: each move takes the rule further down.
+    QToolButton* first = shownArrow(*section, store, 0, true);
+    ASSERT_TRUE(first);
+    const int rowFoot = first->parentWidget()->mapTo(section, QPoint(0, first->parentWidget()->height())).y();
+    pane.resize(640, rowFoot + 2 * pane.frameWidth() + 2);
+    QCoreApplication::processEvents();
+    first->setFocus(Qt::TabFocusReason);
+    const auto inView = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && section->isAncestorOf(focus) &&
+               pane.viewport()->rect().contains(
+                   QRect(focus->mapTo(pane.viewport(), QPoint(0, 0)), focus->size()));
+    };
+    ASSERT_TRUE(inView());
+    for (qsizetype row = 1; row <= 3; ++row) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_TRUE(eventually(
+            [&] { return QApplication::focusWidget() == shownArrow(*section, store, row, true); }));
+        EXPECT_TRUE(eventually(inView))
+            << "after move " << row << ": " << QApplication::focusWidget()->objectName().toStdString();
     }
 }
 
