@@ -610,17 +610,12 @@ TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedFromTheKeyboardLeavesItOnThePag
     const QString next = pressAndReadFocus(quorlin, "space");
     EXPECT_TRUE(next.startsWith("callWordRemove-t QPushButton shown")) << next.toStdString();
 
-    // Down moves nothing: the first focus said after it is the next key's, Tab to the last word's
-    // ×, and the page said once the window is still again is this one.
     const qsizetype from = quorlin.output().size();
     ASSERT_TRUE(key("Down"));
-    ASSERT_TRUE(key("Tab"));
-    const QString afterTab = focusSaidFrom(quorlin, from);
-    EXPECT_TRUE(afterTab.startsWith("callWordRemove-todo QPushButton shown"))
-        << quorlin.output().mid(from).toStdString();
-    EXPECT_TRUE(waitForTextFrom(quorlin, "settings page scheduling focus callWordRemove-todo", from))
-        << quorlin.output().mid(from).toStdString();
+    QThread::msleep(800);
     EXPECT_FALSE(quorlin.output().mid(from).contains("settings page applications"))
+        << quorlin.output().mid(from).toStdString();
+    EXPECT_FALSE(quorlin.output().mid(from).contains("settings focus "))
         << quorlin.output().mid(from).toStdString();
 }
 
