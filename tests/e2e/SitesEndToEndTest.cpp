@@ -148,10 +148,10 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "Again | https://drive.google.com"}));
     const qsizetype beforeImport = quorlin.output().size();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+Return"}));
-    // The sheet closes, the keyboard goes back to the page, and the page says where its controls are
-    // with the editor showing the last site; the positions said before that are left behind.
+    // The sheet closes and the keyboard goes back to the page's button; the places the page says
+    // from then on are with the editor showing the last site, those said before are left behind.
     const std::optional<qsizetype> closed =
-        quorlin.waitForTextAt("settings page websites focus websites-bulk-import", beforeImport);
+        quorlin.waitForTextAt("settings focus websites-bulk-import ", beforeImport);
     ASSERT_TRUE(closed) << quorlin.output().mid(beforeImport).toStdString();
     m_seen = *closed;
 
