@@ -218,6 +218,8 @@ TEST_F(DashboardPageTest, TabLandsOnTheChosenPeriodAndArrowsMoveAmongThem)
         return QString();
     };
     EXPECT_EQ(tabIntoPicker(), "dashboard-period-days30");
+    // Chosen elsewhere (not with the keyboard on the choices).
+    dashboard->setFocus(Qt::OtherFocusReason);
     dashboard->setPeriod(UsageDashboardPeriod::days90);
     EXPECT_EQ(tabIntoPicker(), "dashboard-period-days90");
 
