@@ -25,16 +25,13 @@ DataFile::DataFile(QString path, Clock clock, Use use)
 
 int DataFile::failedOpenReason(const QString& path, int error, int fallback)
 {
-    if (error != 0) {
-        return error;
-    }
-    // Qt refuses some opens itself, before any system call sets errno: QSaveFile will not write
-    // where a folder is, and a folder there is no lack of permission.
+    // A folder there is the reason whatever else the attempt left in errno: Qt refuses to write
+    // one itself (QSaveFile checks for it), before any system call could say so.
     struct stat found {};
     if (::stat(QFile::encodeName(path).constData(), &found) == 0 && S_ISDIR(found.st_mode)) {
         return EISDIR;
     }
-    return fallback;
+    return error != 0 ? error : fallback;
 }
 
 bool DataFile::isAbsent() const

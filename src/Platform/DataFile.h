@@ -81,8 +81,8 @@ public:
     // Encodes with the shared JSON writer and writes.
     bool writeJson(const QJsonValue& value, QString* error = nullptr);
 
-    // Why opening `path` failed: `error` (errno after the attempt) when the system gave one, else
-    // EISDIR when a folder is there, else `fallback`.
+    // Why opening `path` failed: EISDIR when a folder is there, else `error` (errno after the
+    // attempt) when the system gave one, else `fallback`.
     static int failedOpenReason(const QString& path, int error, int fallback);
 
     // "NAME.unreadable-YYYYMMDD-HHMMSS" for the given local time.

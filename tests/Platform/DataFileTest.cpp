@@ -12,6 +12,7 @@
 #include <QTimeZone>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #include <sched.h>

@@ -7,6 +7,7 @@
 #include "Platform/DataWriteGate.h"
 #include "Services/WebsiteBulkImport.h"
 #include "Support/Eventually.h"
+#include "Support/GlobalPoolBlock.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestImages.h"
 
@@ -687,6 +688,17 @@ TEST_F(WebsiteStoreTest, ASiteAddedByHandDuringAnImportIsPassedOverWhenTheImport
         keys.insert(WebsiteBulkImportPolicy::sameSiteKey(site.urlString));
     }
     EXPECT_EQ(keys.size(), onDisk.size()) << "a site is stored twice";
+}
+
+// The import runs on a worker of its own: it ends while Qt's shared pool, which painting waits for,
+// is full.
+TEST_F(WebsiteStoreTest, AnImportEndsWhileQtsSharedPoolIsBusy)
+{
+    const auto store = open();
+    const GlobalPoolBlock busy;
+    const auto watched = watchBulkImport(new WebsiteBulkImport(*store, generatedSites(10)));
+    ASSERT_TRUE(eventually([&] { return watched->has_value(); }));
+    EXPECT_EQ((*watched)->outcome.stored, 10);
 }
 
 // At quit the event loop runs no more: finishing the writes tells how they ended there and then, so
