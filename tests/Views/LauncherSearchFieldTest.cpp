@@ -8,8 +8,10 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPlainTextDocumentLayout>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -336,3 +338,36 @@ TEST(LauncherSearchFieldTest, TheContextMenuSpeaksTheInterfaceLanguageAndActsOnT
 }
 
 } // namespace
+
+// Counts the layouts the document asks for, so that a change of size is seen to lay the text out
+// once (each is a pass over the whole text, long for a pasted text).
+class LauncherSearchFieldCountingLayout : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+    int changes = 0;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override
+    {
+        ++changes;
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    }
+};
+
+TEST(LauncherSearchFieldTest, ANewFontSizeLaysTheTextOutOnceInThatFont)
+{
+    LauncherSearchField field;
+    auto* document = new QTextDocument(&field);
+    auto* layout = new LauncherSearchFieldCountingLayout(document);
+    document->setDocumentLayout(layout);
+    field.setDocument(document);
+    field.setPlainText(QStringLiteral("明日の予定 todo"));
+    layout->changes = 0;
+    field.setFontSize(15);
+    EXPECT_EQ(layout->changes, 1);
+    EXPECT_EQ(field.document()->defaultFont(), field.font());
+    EXPECT_EQ(field.font().pixelSize(), 15);
+    layout->changes = 0;
+    field.setFontSize(15);
+    EXPECT_EQ(layout->changes, 0);
+}

@@ -127,6 +127,8 @@ PhraseKey::PhraseKey(const QString& normalizedPhrase) : m_codes(workflowTextCode
 NormalizedInput::NormalizedInput(const QString& raw)
 {
     const QList<qsizetype> bounds = Graphemes::boundaries(raw);
+    // A long text (a pasted letter) repeats its characters: each distinct one is folded once.
+    QHash<QString, std::vector<int>> codesOfCluster;
     for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
         const Range range{bounds[i], bounds[i + 1]};
         if (range.length() == 1 && raw[range.start].unicode() < 0x80) {
@@ -138,7 +140,12 @@ NormalizedInput::NormalizedInput(const QString& raw)
             }
             continue;
         }
-        for (int c : workflowTextCodes(normalized(raw.mid(range.start, range.length())))) {
+        const QString cluster = raw.mid(range.start, range.length());
+        auto codes = codesOfCluster.constFind(cluster);
+        if (codes == codesOfCluster.cend()) {
+            codes = codesOfCluster.insert(cluster, workflowTextCodes(normalized(cluster)));
+        }
+        for (const int c : *codes) {
             m_characters.push_back(c);
             m_rawRanges.push_back(range);
         }

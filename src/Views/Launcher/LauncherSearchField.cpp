@@ -114,9 +114,10 @@ void LauncherSearchField::setPlaceholder(const QString& placeholder)
 void LauncherSearchField::setFontSize(int fontSize)
 {
     const QFont font = LauncherLayout::systemFont(fontSize, QFont::Medium);
+    // The editor hands its font to the document itself; setting it there again would lay out
+    // the whole text a second time, which for a pasted text of 100,000 characters is a pause.
     if (font != this->font()) {
         setFont(font);
-        document()->setDefaultFont(font);
     }
 }
 
