@@ -24,8 +24,8 @@
 #include <QSet>
 
 #include <cerrno>
-#include <utility>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 QString WebsiteSettingsModel::hotKeyCanonical(AppSettings::HotKeyChoice choice)
