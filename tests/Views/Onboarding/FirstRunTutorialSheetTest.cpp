@@ -8,6 +8,7 @@
 #include "Views/Onboarding/TutorialLauncherDemo.h"
 #include "Views/Onboarding/TutorialStepPreview.h"
 #include "Views/Onboarding/TutorialStepRow.h"
+#include "Views/Shared/ScreenFittedSheet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -51,6 +53,9 @@ protected:
 
 TEST_F(FirstRunTutorialSheetTest, FirstAndLastStepsShowTheirCounterProgressMarksAndButtons)
 {
+    // On a screen with room for it the sheet takes its own size; a small screen is the layout walk's.
+    ScreenFittedSheet::setFreeAreaForTests(QSize(1440, 860));
+    const auto screenBack = qScopeGuard([] { ScreenFittedSheet::setFreeAreaForTests(std::nullopt); });
     FirstRunTutorialSheet sheet(m_settings, services());
     sheet.show();
     EXPECT_EQ(sheet.size(), QSize(900, 660));
