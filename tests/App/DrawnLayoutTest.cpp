@@ -196,7 +196,7 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
         settle();
         // A paste cut to a field's limit, told on the builder's status line: the whole message,
         // and the title beside it whole too.
-        session.showMessages(TextPaste::cutMessage(TextPaste::Cut::shortened, c.language), {});
+        session.showNotice(TextPaste::cutMessage(TextPaste::Cut::shortened, c.language));
         settle();
         QTest::qWait(20);
         saveScreenshot(*m_composition->settingsWindow().window(), name + QStringLiteral("-cut-paste"));

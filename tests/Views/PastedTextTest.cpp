@@ -151,8 +151,7 @@ TEST_P(PastedTextTest, AHugePasteIsCutToTheFieldsLimitWithAWordAndTheFieldStillD
 // Type, paste, type, paste twice, undo: each paste goes alone, apart from the typing on either side
 // of it and from the paste next to it; redo brings them all back. A paste over a selection comes
 // undone with the text it replaced.
-// Off for now: in the multi-line fields the typing after a paste is undone together with the paste.
-TEST_P(PastedTextTest, DISABLED_EachPasteIsOneUndoStepApartFromTheTypingAroundItAndTheNextPaste)
+TEST_P(PastedTextTest, EachPasteIsOneUndoStepApartFromTheTypingAroundItAndTheNextPaste)
 {
     setFieldText(*m_field, QString());
     QTest::keyClicks(m_field.get(), "abc");
@@ -185,15 +184,16 @@ TEST_P(PastedTextTest, DISABLED_EachPasteIsOneUndoStepApartFromTheTypingAroundIt
 
 // Pastes in a row up to the limit with typing between them: one that fits, one cut to the limit,
 // one into the full field. Each is told as it went, the limit holds, and each is undone alone.
-// Off for now: it fails in every kind of field and is still to be read.
-TEST_P(PastedTextTest, DISABLED_PastesInARowUpToTheLimitKeepItAndAreEachToldAndUndoneAlone)
+TEST_P(PastedTextTest, PastesInARowUpToTheLimitKeepItAndAreEachToldAndUndoneAlone)
 {
     QList<TextPaste::Cut> told;
     TextPaste::setCutTeller(*m_field, [&told](TextPaste::Cut cut) { told.append(cut); });
     const qsizetype limit = GetParam().limit;
     const QString start(limit - 6, QLatin1Char('a'));
     setFieldText(*m_field, start);
-    QTest::keyClick(m_field.get(), Qt::Key_End, Qt::ControlModifier);
+    // To the end of the text, out of the selection: a line edit's End, a multi-line field's
+    // Ctrl+End (its End goes only to the end of the wrapped line).
+    QTest::keyClick(m_field.get(), Qt::Key_End, lineOf(*m_field) ? Qt::NoModifier : Qt::ControlModifier);
     QTest::keyClicks(m_field.get(), "b");
     QGuiApplication::clipboard()->setText("XYZ");
     QTest::keyClick(m_field.get(), Qt::Key_V, Qt::ControlModifier);

@@ -100,6 +100,7 @@ void WorkflowBuilderSession::startAfresh()
     m_selectedStepID.reset();
     m_triggerIsSelected = false;
     m_statusMessage.clear();
+    m_statusIsNotice = false;
     m_errorMessage.clear();
     emit draftChanged();
     emit selectionChanged();
@@ -289,10 +290,16 @@ QString WorkflowBuilderSession::describe(const WorkflowStoreError& error) const
 
 void WorkflowBuilderSession::setMessages(const QString& status, const QString& error)
 {
-    if (status == m_statusMessage && error == m_errorMessage) {
+    setMessages(status, error, m_statusIsNotice && status == m_statusMessage);
+}
+
+void WorkflowBuilderSession::setMessages(const QString& status, const QString& error, bool statusIsNotice)
+{
+    if (status == m_statusMessage && error == m_errorMessage && statusIsNotice == m_statusIsNotice) {
         return;
     }
     m_statusMessage = status;
+    m_statusIsNotice = statusIsNotice && !status.isEmpty();
     m_errorMessage = error;
     emit messagesChanged();
 }

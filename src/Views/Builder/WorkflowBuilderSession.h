@@ -60,6 +60,8 @@ public:
     std::optional<QUuid> selectedStepID() const { return m_selectedStepID; }
     bool triggerIsSelected() const { return m_triggerIsSelected; }
     const QString& statusMessage() const { return m_statusMessage; }
+    // The status line is a word about what the user put in, not a done thing (see `showNotice`).
+    bool statusIsNotice() const { return m_statusIsNotice; }
     const QString& errorMessage() const { return m_errorMessage; }
     bool isDirty() const;
     bool autoSavePending() const { return m_autoSave.isActive(); }
@@ -78,6 +80,9 @@ public:
     void restore(const WorkflowBuilderSessionRestore& restored);
     // The status and error lines, for outcomes reached outside the session (file transfer).
     void showMessages(const QString& status, const QString& error) { setMessages(status, error); }
+    // A word on the status line that reports neither a done thing nor a failure (a paste cut to a
+    // field's limit, or refused by a full one), beside the error line as it is: drawn neutral.
+    void showNotice(const QString& notice) { setMessages(notice, m_errorMessage, true); }
     // Shows the stored command with that id, keeping the current draft's unsaved edits.
     void selectWorkflow(const QString& id);
     // Replaces the shown draft by an edited one: the quiet save follows 450 ms after the last edit.
@@ -150,7 +155,9 @@ private:
     void preserveBuilderSession();
     void startAfresh();
     void scheduleAutoSave();
+    // A status kept as it is stays the kind it was.
     void setMessages(const QString& status, const QString& error);
+    void setMessages(const QString& status, const QString& error, bool statusIsNotice);
     void setSelection(std::optional<QUuid> step, bool trigger);
     // Edits the shown draft in place through `change`, then treats it as an edit.
     template <typename Change> void change(Change&& change);
@@ -165,6 +172,7 @@ private:
     std::optional<QUuid> m_selectedStepID;
     bool m_triggerIsSelected = false;
     QString m_statusMessage;
+    bool m_statusIsNotice = false;
     QString m_errorMessage;
     QTimer m_autoSave;
 };

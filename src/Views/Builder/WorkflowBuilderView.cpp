@@ -134,7 +134,7 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
             &WorkflowBuilderView::showGlobalShortcutAlert);
     // A paste cut to a field's limit is told on the builder's status line, beside any error.
     TextPaste::setCutTeller(*this, [this](TextPaste::Cut cut) {
-        m_session->showMessages(TextPaste::cutMessage(cut, m_services.language), m_session->errorMessage());
+        m_session->showNotice(TextPaste::cutMessage(cut, m_services.language));
     });
 
     auto* column = new QVBoxLayout(this);

@@ -9,6 +9,7 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -136,15 +137,25 @@ WorkflowCanvasPane::WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderS
     m_name->setForegroundRole(QPalette::PlaceholderText);
     titles->addWidget(m_name);
     header->addLayout(titles);
+    // The status line: a done thing in green; a notice (a paste cut to a field's limit, or
+    // refused) neither done nor failed, so in the ordinary text colour after an ⓘ.
+    m_statusRow = new QWidget;
+    auto* statusLayout = new QHBoxLayout(m_statusRow);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(6);
+    m_statusIcon = new QLabel;
+    m_statusIcon->setObjectName(QStringLiteral("builder-status-icon"));
+    m_statusIcon->setFixedSize(14, 14);
     m_status = label(QString(), 0.88);
     m_status->setObjectName(QStringLiteral("builder-status"));
-    m_status->setStyleSheet(QStringLiteral("color: #28A745;"));
     m_status->setWordWrap(true);
+    statusLayout->addWidget(m_statusIcon, 0, Qt::AlignTop);
+    statusLayout->addWidget(m_status, 1);
     m_error = label(QString(), 0.88);
     m_error->setObjectName(QStringLiteral("builder-error"));
     m_error->setStyleSheet(QStringLiteral("color: #FF3B30;"));
     m_error->setWordWrap(true);
-    header->addWidget(m_status);
+    header->addWidget(m_statusRow);
     header->addWidget(m_error);
     column->addLayout(header);
     column->addWidget(divider());
@@ -242,6 +253,28 @@ void WorkflowCanvasPane::rebuild()
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
+void WorkflowCanvasPane::updateStatusLook()
+{
+    const bool isNotice = m_session.statusIsNotice();
+    const QColor color = isNotice ? palette().color(QPalette::WindowText) : QColor(0x28, 0xA7, 0x45);
+    QPalette statusPalette = m_status->palette();
+    statusPalette.setColor(QPalette::WindowText, color);
+    m_status->setPalette(statusPalette);
+    m_statusIcon->setVisible(isNotice);
+    if (isNotice) {
+        m_statusIcon->setPixmap(SymbolIcons::tinted(QStringLiteral("info.circle"), color).pixmap(14, 14));
+    }
+}
+
+void WorkflowCanvasPane::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The notice follows the palette's text colour into and out of the dark.
+    if (event->type() == QEvent::PaletteChange) {
+        updateStatusLook();
+    }
+}
+
 void WorkflowCanvasPane::updateHeader()
 {
     const AppLanguage language = m_session.language();
@@ -249,7 +282,8 @@ void WorkflowCanvasPane::updateHeader()
     m_name->setText(!draft || draft->name.isEmpty() ? builderText(BuilderText::untitled, language)
                                                     : draft->name);
     m_status->setText(m_session.statusMessage());
-    m_status->setVisible(!m_session.statusMessage().isEmpty());
+    m_statusRow->setVisible(!m_session.statusMessage().isEmpty());
+    updateStatusLook();
     m_error->setText(m_session.errorMessage());
     m_error->setVisible(!m_session.errorMessage().isEmpty());
     m_terminalBanner->setVisible(m_session.sendsInputToTerminal());

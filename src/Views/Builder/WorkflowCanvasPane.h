@@ -27,21 +27,29 @@ public:
     QWidget* terminalBanner() const { return m_terminalBanner; }
     QWidget* timingBanner() const { return m_timingBanner; }
     QLabel* statusLine() const { return m_status; }
+    // The ⓘ before a notice on the status line (hidden for other statuses).
+    QLabel* statusIcon() const { return m_statusIcon; }
     QLabel* errorLine() const { return m_error; }
 
 signals:
     void applicationPickRequested();
     void websitePickRequested();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
     void updateHeader();
     void updateSelection();
+    void updateStatusLook();
 
     WorkflowBuilderSession& m_session;
     BuilderStepCard::IconFactory m_icons;
     QStackedLayout* m_stack = nullptr;
     QLabel* m_name = nullptr;
+    QWidget* m_statusRow = nullptr;
+    QLabel* m_statusIcon = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_terminalBanner = nullptr;

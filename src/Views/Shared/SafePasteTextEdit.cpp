@@ -3,9 +3,22 @@
 #include "Core/Graphemes.h"
 #include "Views/Shared/TextPaste.h"
 
+#include <QAbstractUndoItem>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
+
+namespace {
+
+// The last step of a paste's undo block. The document folds typing into the step before it only
+// when that step inserted text too, so with this one last the paste's block stays shut.
+class SafePasteUndoSeparator : public QAbstractUndoItem {
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
+} // namespace
 
 SafePasteTextEdit::SafePasteTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
 
@@ -63,10 +76,14 @@ void SafePasteTextEdit::insertPasted(const QString& text)
     TextPaste::Cut cut = TextPaste::Cut::none;
     const QString pasted = TextPaste::shaped(text, shape, &cut);
     if (!pasted.isEmpty()) {
-        // A block of its own: undone alone, as Qt's paste is, not with the typing before it.
+        // A block of its own: undone alone, as Qt's paste is, not with the typing before it. The
+        // document still folds a typed insertion into an inserting block that ends just before it,
+        // so the block ends with a step that does nothing: the typing after the paste is a step of
+        // its own too.
         QTextCursor cursor = textCursor();
         cursor.beginEditBlock();
         insertPlainText(pasted);
+        document()->appendUndoItem(new SafePasteUndoSeparator);
         cursor.endEditBlock();
         ensureCursorVisible();
     }

@@ -7,6 +7,7 @@
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/FakeUserDefaults.h"
+#include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Builder/ApplicationPickerSheet.h"
 #include "Views/Builder/BuilderInsertionPoint.h"
@@ -17,6 +18,7 @@
 #include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Builder/WorkflowListPane.h"
 #include "Views/Shared/FocusRing.h"
+#include "Views/Shared/TextPaste.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,49 @@ TEST_F(WorkflowBuilderViewTest, CardsOfferOnlyTheMovesThatExistAndTheWarningsSho
     EXPECT_TRUE(builder->canvasPane().terminalBanner()->isVisibleTo(builder.get()));
     // At the limit the menu says why nothing was added.
     EXPECT_FALSE(builder->canvasPane().errorLine()->text().isEmpty());
+}
+
+// Pixels of the status line drawn in the green of a done thing.
+int builderStatusGreenPixels(QLabel& line)
+{
+    const QImage picture = line.grab().toImage();
+    int green = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            green += pixel.green() > pixel.red() + 60 && pixel.green() > pixel.blue() + 40 ? 1 : 0;
+        }
+    }
+    return green;
+}
+
+// A paste cut to a field's limit (or refused) is no success: its word on the status line is drawn
+// neutral, after an ⓘ, in the text colour of the palette, light or dark. A save stays green.
+TEST_F(WorkflowBuilderViewTest, ACutPastesWordIsANeutralNoticeNotASuccess)
+{
+    add("user.a", "A", {{Kind::copyText, "1"}});
+    auto builder = view(AppLanguage::english);
+    WorkflowCanvasPane& canvas = builder->canvasPane();
+    QLabel* line = canvas.statusLine();
+    auto* icon = canvas.findChild<QLabel*>(QStringLiteral("builder-status-icon"));
+    ASSERT_NE(icon, nullptr);
+    for (const QPalette& palette : {QApplication::palette(), darkTestPalette()}) {
+        builder->setPalette(palette);
+        for (TextPaste::Cut cut : {TextPaste::Cut::shortened, TextPaste::Cut::refused}) {
+            TextPaste::tellCut(*builder->listPane().searchField(), cut);
+            settle();
+            EXPECT_EQ(line->text(), TextPaste::cutMessage(cut, AppLanguage::english));
+            EXPECT_TRUE(line->isVisibleTo(builder.get()));
+            EXPECT_TRUE(icon->isVisibleTo(builder.get()));
+            EXPECT_EQ(line->palette().color(QPalette::WindowText), palette.color(QPalette::WindowText));
+            EXPECT_EQ(builderStatusGreenPixels(*line), 0);
+        }
+        // A status that reports a done thing is green, with no ⓘ.
+        builder->session().showMessages(QStringLiteral("Saved"), {});
+        settle();
+        EXPECT_FALSE(icon->isVisibleTo(builder.get()));
+        EXPECT_GT(builderStatusGreenPixels(*line), 0);
+    }
 }
 
 TEST_F(WorkflowBuilderViewTest, PickersChooseOnceAndCloseWithoutChoosing)
