@@ -79,7 +79,10 @@ TEST_F(ShortcutLibraryWritersTest, EveryWriterAtOnceLosesNoSave)
     WebsiteLibraryMirroring mirroring(websites, folder());
     constexpr int kServices = 40;
     int mirrorings = 0;
-    for (int i = 0; i < kServices; ++i) {
+    int saved = 0;
+    // Saves go on until the mirroring has started again at least once, however long one takes here.
+    for (; saved < kServices || (mirrorings < 2 && saved < 1000); ++saved) {
+        const int i = saved;
         if (mirroring.isIdle()) {
             RegisteredWebsite renamed = websites.websites().at(i);
             renamed.name = QStringLiteral("Renamed %1").arg(i);
@@ -100,7 +103,7 @@ TEST_F(ShortcutLibraryWritersTest, EveryWriterAtOnceLosesNoSave)
     EXPECT_GT(mirrorings, 1);
 
     const QHash<QString, QJsonObject> onDisk = libraryOnDisk();
-    for (int i = 0; i < kServices; ++i) {
+    for (int i = 0; i < saved; ++i) {
         EXPECT_TRUE(onDisk.contains(libraryService(i).id)) << "service " << i << " was lost";
         if (i % 10 == 5) {
             EXPECT_TRUE(std::any_of(onDisk.cbegin(), onDisk.cend(),

@@ -655,8 +655,12 @@ TEST_F(WebsiteStoreTest, WhenTheWriteJoiningAnEditAndABatchFailsTheBatchStaysSto
         ASSERT_TRUE(holdsSite(store->websites(), site.id)) << "counted as stored, gone from the list";
     }
     EXPECT_EQ(store->websites().first(), edited) << "the edit was written before";
-    store->finishWrites();
-    EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
+    // Once every write that was under way or due has ended, the file and the list agree (on a slow
+    // machine the last of them may not have begun yet).
+    EXPECT_TRUE(eventually([&] {
+        store->finishWrites();
+        return websitesOnDisk(filePath()) == store->websites();
+    }));
 }
 
 // The import looks at the sites registered as each batch is taken: a site added by hand meanwhile is

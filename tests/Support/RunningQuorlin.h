@@ -335,6 +335,18 @@ inline QList<unsigned long> programWindows(const QString& display)
     return found;
 }
 
+// After a click on the applications page's sidebar row: the page opened, then the scan done (the
+// editor shows the first application and says where its field is). The place in the output after
+// the scan's line, or nothing when either did not come.
+inline std::optional<qsizetype> waitForApplicationsScanned(RunningQuorlin& quorlin, qsizetype from)
+{
+    const std::optional<qsizetype> page = quorlin.waitForTextAt("settings page applications focus", from);
+    if (!page) {
+        return std::nullopt;
+    }
+    return quorlin.waitForTextAt("settings control alias-field at", *page, 30000);
+}
+
 inline QString screenshotsFolder()
 {
     // The program is built in <build>/src; pictures go to <build>/screenshots.

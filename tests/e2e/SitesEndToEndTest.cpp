@@ -170,12 +170,7 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
     // The application page: the only application is selected; give it an alias.
     forget(quorlin);
     ASSERT_TRUE(click(quorlin, "settings-sidebar-applications")) << quorlin.output().toStdString();
-    // The scan: once it is done, the editor shows the first application and says where its field is.
-    const std::optional<qsizetype> applicationsPage =
-        quorlin.waitForTextAt("settings page applications focus", m_seen);
-    ASSERT_TRUE(applicationsPage) << quorlin.output().toStdString();
-    const std::optional<qsizetype> scanned =
-        quorlin.waitForTextAt("settings control alias-field at", *applicationsPage, 30000);
+    const std::optional<qsizetype> scanned = waitForApplicationsScanned(quorlin, m_seen);
     ASSERT_TRUE(scanned) << quorlin.output().toStdString();
     m_seen = *scanned;
     ASSERT_TRUE(click(quorlin, "applications-search")) << quorlin.output().toStdString();
