@@ -635,10 +635,12 @@ TEST_F(WebsiteStoreTest, WhenTheWriteJoiningAnEditAndABatchFailsTheBatchStaysSto
         }
     });
     std::optional<RefusedWebsiteWrites> refused;
+    bool refusedOnce = false;
     QObject::connect(store.get(), &WebsiteStore::websitesChanged, [&] {
         // The first list with both: the write that joins them fails.
-        if (!refused && store->websites().first().name == edited.name &&
+        if (!refusedOnce && store->websites().first().name == edited.name &&
             holdsSite(store->websites(), sites.first().id)) {
+            refusedOnce = true;
             refused.emplace(filePath());
         }
     });
@@ -655,12 +657,16 @@ TEST_F(WebsiteStoreTest, WhenTheWriteJoiningAnEditAndABatchFailsTheBatchStaysSto
         ASSERT_TRUE(holdsSite(store->websites(), site.id)) << "counted as stored, gone from the list";
     }
     EXPECT_EQ(store->websites().first(), edited) << "the edit was written before";
-    // Once every write that was under way or due has ended, the file and the list agree (on a slow
-    // machine the last of them may not have begun yet).
-    EXPECT_TRUE(eventually([&] {
-        store->finishWrites();
-        return websitesOnDisk(filePath()) == store->websites();
-    }));
+    // Whichever write failed (the batch's own, or the one that joined it with the edit), the next
+    // change writes everything the list holds: nothing counted as stored is lost.
+    store->finishWrites();
+    edited.name = "Edited after the failure";
+    EXPECT_FALSE(store->upsert(edited));
+    const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
+    EXPECT_EQ(onDisk, store->websites());
+    for (const RegisteredWebsite& site : sites) {
+        ASSERT_TRUE(holdsSite(onDisk, site.id)) << "counted as stored, never written";
+    }
 }
 
 // The import looks at the sites registered as each batch is taken: a site added by hand meanwhile is
