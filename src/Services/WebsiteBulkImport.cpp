@@ -9,9 +9,6 @@
 WebsiteBulkImport::WebsiteBulkImport(WebsiteStore& store, QList<RegisteredWebsite> websites)
     : QObject(&store), m_store(store), m_websites(std::move(websites)), m_total(int(m_websites.size()))
 {
-    // Its own worker: a batch of a long list takes a while, and Qt's shared pool is one the main
-    // thread waits for when it paints.
-    m_worker.setMaxThreadCount(1);
     // The newest import still under way goes first; this one then sees the sites it stored.
     const auto imports = m_store.findChildren<WebsiteBulkImport*>(Qt::FindDirectChildrenOnly);
     for (WebsiteBulkImport* import : imports) {
@@ -31,7 +28,7 @@ WebsiteBulkImport::WebsiteBulkImport(WebsiteStore& store, QList<RegisteredWebsit
 WebsiteBulkImport::~WebsiteBulkImport()
 {
     m_writing.waitForFinished();
-    m_worker.waitForDone();
+    m_worker.stop();
 }
 
 void WebsiteBulkImport::begin()
@@ -105,9 +102,10 @@ void WebsiteBulkImport::writeNextBatch()
     m_inFlight = true;
     // Checking the sites and writing the file both run on the worker: only this import touches its
     // list and what it knows until the batch comes back.
-    m_writing.setFuture(QtConcurrent::run(&m_worker, [this, current, revision = m_store.revision(), limit] {
-        return writeBatch(current, revision, limit);
-    }));
+    m_writing.setFuture(
+        QtConcurrent::run(m_worker.pool(), [this, current, revision = m_store.revision(), limit] {
+            return writeBatch(current, revision, limit);
+        }));
 }
 
 void WebsiteBulkImport::batchWritten()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/OwnedThreadPool.h"
 #include "Models/RegisteredWebsite.h"
 #include "Models/StoreErrors.h"
 
@@ -9,7 +10,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QThreadPool>
 #include <QUuid>
 
 #include <optional>
@@ -112,7 +112,7 @@ private:
     QHash<QUuid, RegisteredKey> m_registeredKeys;
     qsizetype m_next = 0;
     qsizetype m_done = 0;
-    QThreadPool m_worker;
+    OwnedThreadPool m_worker{1}; // its own: a batch of a long list takes a while
     QFutureWatcher<Written> m_writing;
     Outcome m_outcome;
     int m_writes = 0;

@@ -20,14 +20,13 @@ WebsiteLibraryMirroring::WebsiteLibraryMirroring(WebsiteStore& store, QString da
                                                  QObject* parent)
     : QObject(parent), m_store(&store), m_library(ShortcutLibraryFile::open(dataFolder, std::move(clock)))
 {
-    m_worker.setMaxThreadCount(1);
     connect(&m_running, &QFutureWatcher<void>::finished, this, &WebsiteLibraryMirroring::runFinished);
 }
 
 WebsiteLibraryMirroring::~WebsiteLibraryMirroring()
 {
     m_running.waitForFinished();
-    m_worker.waitForDone();
+    m_worker.stop();
     if (m_waiting && m_store) {
         mirrorWebsitesIntoLibrary(m_library, m_store->websites(), m_store->iconLookup());
     }
@@ -48,8 +47,9 @@ void WebsiteLibraryMirroring::start()
     if (!m_store) {
         return;
     }
-    m_running.setFuture(QtConcurrent::run(
-        &m_worker, [library = m_library, websites = m_store->websites(), icons = m_store->iconLookup()] {
+    m_running.setFuture(
+        QtConcurrent::run(m_worker.pool(), [library = m_library, websites = m_store->websites(),
+                                            icons = m_store->iconLookup()] {
             mirrorWebsitesIntoLibrary(library, websites, icons);
         }));
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Core/Clock.h"
+#include "Core/OwnedThreadPool.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -42,7 +42,7 @@ private:
 
     QPointer<WebsiteStore> m_store;
     std::shared_ptr<ShortcutLibraryFile> m_library;
-    QThreadPool m_worker;
+    OwnedThreadPool m_worker{1};
     QFutureWatcher<void> m_running;
     bool m_waiting = false;
 };
