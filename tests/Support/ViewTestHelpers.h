@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
@@ -31,4 +32,16 @@ inline QStringList menuTexts(const QMenu* menu)
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     return texts;
+}
+
+// The tool tip's window while one is shown (Qt keeps it as a private top-level label), else nothing.
+inline QWidget* shownToolTip()
+{
+    QWidget* tip = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible()) {
+            tip = window;
+        }
+    }
+    return tip;
 }

@@ -384,12 +384,7 @@ TEST(PastedTextCutTest, TheToolTipOfACutPasteIsAtTheCaretInsideTheField)
         QGuiApplication::clipboard()->setText(QStringLiteral("call word 呼び出し語 ").repeated(8));
         QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
         ASSERT_TRUE(QToolTip::isVisible());
-        QWidget* tip = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->inherits("QTipLabel") && window->isVisible()) {
-                tip = window;
-            }
-        }
+        QWidget* tip = shownToolTip();
         ASSERT_NE(tip, nullptr);
         const QRect place(typed->mapToGlobal(QPoint(0, 0)), typed->size());
         EXPECT_GE(tip->x(), place.left());

@@ -9,6 +9,7 @@
 #include "Support/FakeSchedulingBackend.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/TemporaryHome.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Scheduling/CallWordEditor.h"
 #include "Views/Scheduling/SchedulingTimeField.h"
 #include "Views/Shared/TextPaste.h"
@@ -304,12 +305,7 @@ TEST_F(SchedulingSettingsPageTest, TheTipOfACutPasteIntoACallWordFieldIsAtTheFie
         EXPECT_EQ(field->text().size(), field->maxLength());
         ASSERT_TRUE(QToolTip::isVisible());
         EXPECT_EQ(QToolTip::text(), TextPaste::cutMessage(TextPaste::Cut::shortened, language));
-        QWidget* tip = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->inherits("QTipLabel") && window->isVisible()) {
-                tip = window;
-            }
-        }
+        QWidget* tip = shownToolTip();
         ASSERT_NE(tip, nullptr);
         const QRect place(field->mapToGlobal(QPoint(0, 0)), field->size());
         EXPECT_GE(tip->x(), place.left());
