@@ -29,6 +29,16 @@ using T = OnboardingText;
 constexpr int kCardPadding = 30;
 constexpr int kCompactCardPadding = 18;
 
+int sidebarWidth(bool compact)
+{
+    return compact ? 210 : 250;
+}
+
+int sidebarInset(bool compact)
+{
+    return compact ? 12 : 22;
+}
+
 // The step counter's capsule.
 class CounterLabel : public QLabel {
 public:
@@ -87,9 +97,10 @@ QWidget* FirstRunTutorialSheet::buildSidebar()
 {
     const ColorScheme scheme = ColorSchemes::current();
     auto* sidebar = new QWidget(this);
-    sidebar->setFixedWidth(m_compact ? 210 : 250);
+    m_sidebar = sidebar;
+    sidebar->setFixedWidth(sidebarWidth(m_compact));
     auto* column = new QVBoxLayout(sidebar);
-    const int inset = m_compact ? 12 : 22;
+    const int inset = sidebarInset(m_compact);
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(m_compact ? 12 : 24);
 
@@ -226,6 +237,12 @@ void FirstRunTutorialSheet::retitle()
     m_next->setText(onboardingText(T::next, language));
     m_permissions->setText(onboardingText(T::setUpPermissions, language));
     m_try->setText(onboardingText(T::tryIt, language));
+    // The sidebar widens where a step's title in this language would be cut.
+    int widest = 0;
+    for (const TutorialStepRow* row : m_rows) {
+        widest = std::max(widest, row->widthNeeded());
+    }
+    m_sidebar->setFixedWidth(std::max(sidebarWidth(m_compact), widest + 2 * sidebarInset(m_compact)));
 }
 
 TutorialStepRow* FirstRunTutorialSheet::stepRow(FirstRunTutorialStep step) const

@@ -71,6 +71,7 @@ private:
     bool m_forward = true;
 
     QWidget* m_card = nullptr;
+    QWidget* m_sidebar = nullptr;
     QList<TutorialStepRow*> m_rows;
     TutorialProgressBar* m_progress = nullptr;
     QLabel* m_quickStart = nullptr;

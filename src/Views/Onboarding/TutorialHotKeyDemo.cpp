@@ -11,7 +11,9 @@
 
 namespace {
 constexpr int kHeight = 38;
-}
+// The launcher bar drops this far into place as it appears; the demo keeps room above for it.
+constexpr int kBarDrop = 8;
+} // namespace
 
 TutorialHotKeyDemo::TutorialHotKeyDemo(const QString& hotKeyTitle, AppLanguage language,
                                        std::function<bool()> reducesMotion, QWidget* parent)
@@ -54,7 +56,7 @@ bool TutorialHotKeyDemo::isLooping() const
 
 QSize TutorialHotKeyDemo::sizeHint() const
 {
-    return {420, kHeight + 4};
+    return {420, kHeight + 4 + kBarDrop};
 }
 
 void TutorialHotKeyDemo::showEvent(QShowEvent* event)
@@ -84,7 +86,8 @@ void TutorialHotKeyDemo::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = schemeOf(this);
-    const qreal top = (height() - kHeight) / 2.0;
+    // Centred in what is left below the bar's drop.
+    const qreal top = kBarDrop + (height() - kBarDrop - kHeight) / 2.0;
 
     // The key cap, shrunk and lowered while pressed.
     const QFont capFont = OnboardingStyle::font(this, 15, QFont::Bold);
@@ -110,7 +113,7 @@ void TutorialHotKeyDemo::paintEvent(QPaintEvent*)
     // The little launcher bar: transparent and 8 up while hidden.
     const double shown = m_bar->value();
     const qreal barLeft = arrowLeft + 16 + 14;
-    const QRectF bar(barLeft, top - 8 * (1 - shown), width() - barLeft - 1, kHeight);
+    const QRectF bar(barLeft, top - kBarDrop * (1 - shown), width() - barLeft - 1, kHeight);
     painter.save();
     painter.setOpacity(std::clamp(shown, 0.0, 1.0));
     QPainterPath path;

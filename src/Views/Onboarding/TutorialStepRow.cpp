@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 TutorialStepRow::TutorialStepRow(FirstRunTutorialStep step, QWidget* parent)
     : QAbstractButton(parent), m_step(step)
 {
@@ -21,9 +23,20 @@ void TutorialStepRow::setMark(Mark mark)
     update();
 }
 
+namespace {
+constexpr qreal kStepRowMarker = 27.5;
+constexpr qreal kStepRowGap = 11;
+} // namespace
+
 QSize TutorialStepRow::sizeHint() const
 {
     return {200, 36};
+}
+
+int TutorialStepRow::widthNeeded() const
+{
+    const QFontMetricsF metrics(OnboardingStyle::font(this, 13, QFont::DemiBold));
+    return int(std::ceil(kStepRowMarker + kStepRowGap + metrics.horizontalAdvance(text()))) + 1;
 }
 
 void TutorialStepRow::paintEvent(QPaintEvent*)
@@ -32,7 +45,7 @@ void TutorialStepRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = schemeOf(this);
-    const QRectF marker(0.5, (height() - 27) / 2.0, 27, 27);
+    const QRectF marker(0.5, (height() - 27) / 2.0, kStepRowMarker - 0.5, kStepRowMarker - 0.5);
     const bool upcoming = m_mark == Mark::upcoming;
     painter.setPen(Qt::NoPen);
     if (upcoming) {
@@ -53,8 +66,9 @@ void TutorialStepRow::paintEvent(QPaintEvent*)
     const bool current = m_mark == Mark::current;
     painter.setFont(OnboardingStyle::font(this, 13, current ? QFont::DemiBold : QFont::Normal));
     painter.setPen(current ? primaryInk(scheme) : secondaryInk(scheme));
-    painter.drawText(QRectF(marker.right() + 11, 0, width() - marker.right() - 11, height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(
+        QRectF(marker.right() + kStepRowGap, 0, width() - marker.right() - kStepRowGap, height()),
+        Qt::AlignVCenter | Qt::AlignLeft, text());
     if (FocusRing::showsFocus(this)) {
         QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()), 9, scheme);
     }

@@ -19,6 +19,8 @@ public:
     void setMark(Mark mark);
 
     QSize sizeHint() const override;
+    // The width that shows the marker and the whole title, in the bolder face it takes while shown.
+    int widthNeeded() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

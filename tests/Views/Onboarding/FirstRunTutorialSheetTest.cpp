@@ -259,6 +259,26 @@ TEST_F(FirstRunTutorialSheetTest, SampleRowsFollowTheLanguageAndKeepTheirNames)
     EXPECT_EQ(TutorialStepPreview::websiteRows()[0].title, "YouTube");
 }
 
+// Every step's title is whole in the sidebar, in both languages, on a roomy screen and on the
+// smallest one, where the sidebar is narrower.
+TEST_F(FirstRunTutorialSheetTest, EveryStepTitleFitsItsRow)
+{
+    const auto screenBack = qScopeGuard([] { ScreenFittedSheet::setFreeAreaForTests(std::nullopt); });
+    for (const QSize screen : {QSize(1440, 860), QSize(752, 527)}) {
+        ScreenFittedSheet::setFreeAreaForTests(screen);
+        for (const AppLanguage language : AppLanguage::allCases()) {
+            m_settings.setAppLanguage(language);
+            FirstRunTutorialSheet sheet(m_settings, services(true));
+            sheet.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+            for (const TutorialStepRow* row : sheet.findChildren<TutorialStepRow*>()) {
+                EXPECT_GE(row->width(), row->widthNeeded())
+                    << row->text().toStdString() << " at " << screen.width() << "x" << screen.height();
+            }
+        }
+    }
+}
+
 // Pictures of every step in both languages, with a clash shown on the first step.
 TEST_F(FirstRunTutorialSheetTest, EveryStepIsPicturedInBothLanguages)
 {
