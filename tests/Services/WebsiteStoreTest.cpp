@@ -508,15 +508,26 @@ TEST_F(WebsiteStoreTest, AnEditWrittenDuringABatchKeepsTheEditAndEveryImportedSi
     }
 }
 
+// How the store's background writes ended, as its signals tell.
+struct WebsiteWritesHeard {
+    explicit WebsiteWritesHeard(WebsiteStore& store)
+    {
+        QObject::connect(&store, &WebsiteStore::websitesWritten, &context, [this] { ++written; });
+        QObject::connect(&store, &WebsiteStore::websitesWriteFailed, &context,
+                         [this](const FileWriteError& error) { failures.append(error); });
+    }
+    int written = 0;
+    QList<FileWriteError> failures;
+    QObject context;
+};
+
 // Changes written in the background are on view at once and on disk soon after, the last of a quick
 // run included. One whose write fails puts back the list last written, says why, and the next change
 // that is written holds everything on view.
 TEST_F(WebsiteStoreTest, BackgroundChangesAreShownAtOnceAndAFailedWritePutsBackTheListOnDisk)
 {
     const auto store = open();
-    QList<FileWriteError> failures;
-    QObject::connect(store.get(), &WebsiteStore::websitesWriteFailed,
-                     [&failures](const FileWriteError& error) { failures.append(error); });
+    WebsiteWritesHeard heard(*store);
     EXPECT_EQ(kindOf(store->upsertInBackground(storedSite(" ", "https://blank.example"))),
               StoreErrorKind::emptyName);
     QList<RegisteredWebsite> added;
@@ -536,15 +547,15 @@ TEST_F(WebsiteStoreTest, BackgroundChangesAreShownAtOnceAndAFailedWritePutsBackT
     ASSERT_FALSE(store->upsertInBackground(storedSite("Lost", "https://lost.example")));
     store->removeInBackground(written.first().id);
     EXPECT_EQ(store->websites().size(), written.size());
-    ASSERT_TRUE(eventually([&] { return failures.size() == 1; }));
+    ASSERT_TRUE(eventually([&] { return heard.failures.size() == 1; }));
     EXPECT_EQ(store->websites(), written);
-    EXPECT_TRUE(failures.first().problem.isSet());
+    EXPECT_TRUE(heard.failures.first().problem.isSet());
 
     QDir(filePath()).removeRecursively();
     ASSERT_FALSE(store->upsertInBackground(storedSite("Kept", "https://kept.example")));
     store->finishWrites();
     QCoreApplication::processEvents();
-    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(heard.failures.size(), 1);
     EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
     EXPECT_EQ(websitesOnDisk(filePath()).last().name, "Kept");
 }
@@ -582,11 +593,7 @@ TEST_F(WebsiteStoreTest, ARuleSaveOrARefusedSaveDuringABackgroundWriteHidesNotHo
                                         << ", the write fails: " << test.writeFails);
         QDir(m_home.dataFolder()).removeRecursively();
         const auto store = open();
-        int written = 0;
-        QList<FileWriteError> failures;
-        QObject::connect(store.get(), &WebsiteStore::websitesWritten, [&written] { ++written; });
-        QObject::connect(store.get(), &WebsiteStore::websitesWriteFailed,
-                         [&failures](const FileWriteError& error) { failures.append(error); });
+        WebsiteWritesHeard heard(*store);
         const QList<RegisteredWebsite> before = store->websites();
         std::optional<RefusedWebsiteWrites> refused;
         if (test.writeFails) {
@@ -598,13 +605,13 @@ TEST_F(WebsiteStoreTest, ARuleSaveOrARefusedSaveDuringABackgroundWriteHidesNotHo
         } else {
             ASSERT_TRUE(store->upsert(storedSite("Refused", "https://refused.example")));
         }
-        ASSERT_TRUE(eventually([&] { return written > 0 || !failures.isEmpty(); }));
+        ASSERT_TRUE(eventually([&] { return heard.written > 0 || !heard.failures.isEmpty(); }));
         refused.reset();
         if (test.writeFails) {
-            EXPECT_EQ(failures.size(), 1);
+            EXPECT_EQ(heard.failures.size(), 1);
             EXPECT_EQ(store->websites(), before) << "the list on view is not the one on disk";
         } else {
-            EXPECT_EQ(written, 1);
+            EXPECT_EQ(heard.written, 1);
             EXPECT_EQ(store->websites().last().name, "Edited");
         }
         store->finishWrites();
@@ -644,12 +651,10 @@ TEST_F(WebsiteStoreTest, WhenTheWriteJoiningAnEditAndABatchFailsTheBatchStaysSto
             refused.emplace(filePath());
         }
     });
-    QList<FileWriteError> failures;
-    QObject::connect(store.get(), &WebsiteStore::websitesWriteFailed,
-                     [&failures](const FileWriteError& error) { failures.append(error); });
+    WebsiteWritesHeard heard(*store);
     const auto finished = waitForBulkImport(watched);
     ASSERT_TRUE(finished);
-    ASSERT_TRUE(eventually([&] { return !failures.isEmpty(); }));
+    ASSERT_TRUE(eventually([&] { return !heard.failures.isEmpty(); }));
     refused.reset();
     EXPECT_FALSE(finished->outcome.failure);
     EXPECT_EQ(finished->outcome.stored, sites.size());
@@ -716,23 +721,19 @@ TEST_F(WebsiteStoreTest, AnImportEndsWhileQtsSharedPoolIsBusy)
 TEST_F(WebsiteStoreTest, FinishingTheWritesTellsHowTheyEndedWithoutTheEventLoop)
 {
     const auto store = open();
-    int written = 0;
-    QList<FileWriteError> failures;
-    QObject::connect(store.get(), &WebsiteStore::websitesWritten, [&written] { ++written; });
-    QObject::connect(store.get(), &WebsiteStore::websitesWriteFailed,
-                     [&failures](const FileWriteError& error) { failures.append(error); });
+    WebsiteWritesHeard heard(*store);
     ASSERT_FALSE(store->upsertInBackground(storedSite("Saved", "https://saved.example")));
     store->finishWrites();
-    EXPECT_EQ(written, 1);
+    EXPECT_EQ(heard.written, 1);
     const QList<RegisteredWebsite> saved = store->websites();
     {
         const RefusedWebsiteWrites refused(filePath());
         ASSERT_FALSE(store->upsertInBackground(storedSite("Refused", "https://refused.example")));
         store->finishWrites();
     }
-    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(heard.failures.size(), 1);
     EXPECT_EQ(store->websites(), saved);
-    EXPECT_EQ(written, 1);
+    EXPECT_EQ(heard.written, 1);
 }
 
 // Every writer of the website file at once: background edits, rule saves, saves refused at once, an
@@ -749,11 +750,7 @@ TEST_F(WebsiteStoreTest, EveryWriterAtOnceLosesNoSave)
         qsizetype failuresBefore = 0;
     };
     QList<Edit> edits;
-    QList<FileWriteError> failures;
-    int written = 0;
-    QObject::connect(store.get(), &WebsiteStore::websitesWriteFailed,
-                     [&failures](const FileWriteError& error) { failures.append(error); });
-    QObject::connect(store.get(), &WebsiteStore::websitesWritten, [&written] { ++written; });
+    WebsiteWritesHeard heard(*store);
     int batch = 0;
     QObject::connect(import, &WebsiteBulkImport::progressed, store.get(), [&](int done, int) {
         if (done == 0) {
@@ -767,7 +764,7 @@ TEST_F(WebsiteStoreTest, EveryWriterAtOnceLosesNoSave)
             made.append(storedSite(QStringLiteral("Manual %1").arg(batch), sites.at(done + 300).urlString));
         }
         for (const RegisteredWebsite& site : std::as_const(made)) {
-            edits.append({site, failures.size()});
+            edits.append({site, heard.failures.size()});
             EXPECT_FALSE(store->upsertInBackground(site));
         }
         EXPECT_FALSE(store->upsertIconRule(rule(QStringLiteral("e%1.example").arg(batch), "e.png"), false));
@@ -787,7 +784,7 @@ TEST_F(WebsiteStoreTest, EveryWriterAtOnceLosesNoSave)
     EXPECT_EQ(onDisk, store->websites()) << "the list on view is not the one on disk";
     ASSERT_GE(batch, 2);
     for (const Edit& edit : std::as_const(edits)) {
-        EXPECT_TRUE(holdsSite(onDisk, edit.site.id) || failures.size() > edit.failuresBefore)
+        EXPECT_TRUE(holdsSite(onDisk, edit.site.id) || heard.failures.size() > edit.failuresBefore)
             << edit.site.name.toStdString() << " was lost, and no failure said so";
     }
     qsizetype imported = 0;
@@ -801,8 +798,8 @@ TEST_F(WebsiteStoreTest, EveryWriterAtOnceLosesNoSave)
     }
     EXPECT_EQ(keys.size(), onDisk.size()) << "a site is stored twice";
     EXPECT_EQ(store->iconRules().size(), batch);
-    if (failures.isEmpty() || edits.last().failuresBefore == failures.size()) {
-        EXPECT_GT(written, 0) << "the last change on disk was never announced";
+    if (heard.failures.isEmpty() || edits.last().failuresBefore == heard.failures.size()) {
+        EXPECT_GT(heard.written, 0) << "the last change on disk was never announced";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Shared/FocusHandover.h"
+#include "Views/Shared/IconMessageRow.h"
 
 #include "Core/Builder/BuilderText.h"
 #include "Core/Builder/WorkflowBuilderFormatting.h"
@@ -139,18 +140,12 @@ WorkflowCanvasPane::WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderS
     header->addLayout(titles);
     // The status line: a done thing in green; a notice (a paste cut to a field's limit, or
     // refused) neither done nor failed, so in the ordinary text colour after an ⓘ.
-    m_statusRow = new QWidget;
-    auto* statusLayout = new QHBoxLayout(m_statusRow);
-    statusLayout->setContentsMargins(0, 0, 0, 0);
-    statusLayout->setSpacing(6);
-    m_statusIcon = new QLabel;
-    m_statusIcon->setObjectName(QStringLiteral("builder-status-icon"));
-    m_statusIcon->setFixedSize(14, 14);
     m_status = label(QString(), 0.88);
     m_status->setObjectName(QStringLiteral("builder-status"));
-    m_status->setWordWrap(true);
-    statusLayout->addWidget(m_statusIcon, 0, Qt::AlignTop);
-    statusLayout->addWidget(m_status, 1);
+    const IconMessageRow statusRow = iconMessageRow(m_status);
+    m_statusRow = statusRow.row;
+    m_statusIcon = statusRow.icon;
+    m_statusIcon->setObjectName(QStringLiteral("builder-status-icon"));
     m_error = label(QString(), 0.88);
     m_error->setObjectName(QStringLiteral("builder-error"));
     m_error->setStyleSheet(QStringLiteral("color: #FF3B30;"));

@@ -1,4 +1,5 @@
 #include "Views/Scheduling/EventDateTimeEditor.h"
+#include "Views/Shared/IconMessageRow.h"
 
 #include "Core/ScheduleEditRules.h"
 #include "Views/Scheduling/EditorSheetParts.h"
@@ -122,17 +123,11 @@ EventDateTimeEditor::EventDateTimeEditor(AppLanguage language, std::function<QDa
     chipRow->addStretch(1);
     column->addLayout(chipRow);
 
-    m_warningRow = new QWidget;
-    auto* warning = new QHBoxLayout(m_warningRow);
-    warning->setContentsMargins(0, 0, 0, 0);
-    warning->setSpacing(6);
-    m_warningIcon = new QLabel;
-    m_warningIcon->setFixedSize(14, 14);
     m_validation = new QLabel;
     m_validation->setTextFormat(Qt::PlainText);
-    m_validation->setWordWrap(true);
-    warning->addWidget(m_warningIcon, 0, Qt::AlignTop);
-    warning->addWidget(m_validation, 1);
+    const IconMessageRow warning = iconMessageRow(m_validation);
+    m_warningRow = warning.row;
+    m_warningIcon = warning.icon;
     column->addWidget(m_warningRow);
     m_hint = EditorSheetParts::caption(schedulingText(SchedulingText::timeHint, language));
     column->addWidget(m_hint);

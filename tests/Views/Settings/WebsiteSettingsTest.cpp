@@ -69,6 +69,18 @@ protected:
         return site;
     }
 
+    // A site "First" with a picture of its own, "old.png", on disk; the picture's path.
+    QString addFirstWithPicture()
+    {
+        QDir().mkpath(store.iconsDirectory());
+        const QString picture = QDir(store.iconsDirectory()).filePath("old.png");
+        EXPECT_TRUE(QFile(picture).open(QIODevice::WriteOnly));
+        RegisteredWebsite first = add("First", "https://first.example");
+        first.iconFilename = "old.png";
+        EXPECT_EQ(store.upsert(first), std::nullopt);
+        return picture;
+    }
+
     WebsiteSettingsModel::Inputs inputs()
     {
         return {store, settings, &workflows, &applications, nullptr, [this] { ++mirrored; }};
@@ -458,19 +470,11 @@ TEST_F(WebsiteSettingsTest, DeletingSelectsTheFirstRemainingSite)
     EXPECT_TRUE(siteTextTableIsInKeyOrder());
 }
 
-// Saves and deletions are written after the list shows them. A write that fails puts the list on disk
-// back on view with the error on the save bar; the editor keeps the edit, and the picture the edit
-// dropped stays until a list without it is on disk.
 // At quit the event loop has stopped: the store's last write still deletes the picture the save
 // replaced, once the list without it is on disk.
 TEST_F(WebsiteSettingsTest, ThePictureASaveReplacedIsDeletedAtQuitToo)
 {
-    QDir().mkpath(store.iconsDirectory());
-    const QString picture = QDir(store.iconsDirectory()).filePath("old.png");
-    ASSERT_TRUE(QFile(picture).open(QIODevice::WriteOnly));
-    RegisteredWebsite first = add("First", "https://first.example");
-    first.iconFilename = "old.png";
-    ASSERT_EQ(store.upsert(first), std::nullopt);
+    const QString picture = addFirstWithPicture();
     WebsiteSettingsModel model(inputs());
     model.appear();
     model.clearOwnIcon();
@@ -480,14 +484,12 @@ TEST_F(WebsiteSettingsTest, ThePictureASaveReplacedIsDeletedAtQuitToo)
     EXPECT_EQ(store.websites().first().iconFilename, std::nullopt);
 }
 
+// Saves and deletions are written after the list shows them. A write that fails puts the list on disk
+// back on view with the error on the save bar; the editor keeps the edit, and the picture the edit
+// dropped stays until a list without it is on disk.
 TEST_F(WebsiteSettingsTest, AWriteThatFailsAfterASaveOrDeleteShowsWhyAndLosesNothing)
 {
-    QDir().mkpath(store.iconsDirectory());
-    const QString picture = QDir(store.iconsDirectory()).filePath("old.png");
-    ASSERT_TRUE(QFile(picture).open(QIODevice::WriteOnly));
-    RegisteredWebsite first = add("First", "https://first.example");
-    first.iconFilename = "old.png";
-    ASSERT_EQ(store.upsert(first), std::nullopt);
+    const QString picture = addFirstWithPicture();
     add("Second", "https://second.example");
     WebsiteSettingsModel model(inputs());
     model.appear();
@@ -511,7 +513,7 @@ TEST_F(WebsiteSettingsTest, AWriteThatFailsAfterASaveOrDeleteShowsWhyAndLosesNot
         [&] { return store.websites().size() == 2 && model.status() && model.status()->isError; }));
 
     QDir(file).removeRecursively();
-    model.select(first.id);
+    model.select(store.websites().first().id);
     model.setDraftName("First, renamed");
     model.clearOwnIcon();
     model.save();
