@@ -218,15 +218,22 @@ SettingsSidebar::SettingsSidebar(AppLanguage language, QWidget* parent) : QWidge
 void SettingsSidebar::setSelectedPage(std::optional<SettingsPage> page)
 {
     bool anySelected = false;
+    bool keyboardLeftBehind = false;
     for (SettingsSidebarRow* row : m_rows) {
         const bool selected = page && row->page() == *page;
         row->setSelected(selected);
         row->setTabStop(selected);
         anySelected = anySelected || selected;
+        keyboardLeftBehind = keyboardLeftBehind || (!selected && row->hasFocus());
     }
     // The whole sidebar is one Tab stop: the current page's row, else the first row.
     if (!anySelected && !m_rows.isEmpty()) {
         m_rows.first()->setTabStop(true);
+    }
+    // A page chosen while the keyboard was on another row's: the keyboard goes with the choice,
+    // so that it never rests on a row that is neither chosen nor a Tab stop.
+    if (keyboardLeftBehind && anySelected) {
+        focusSelectedRow();
     }
 }
 

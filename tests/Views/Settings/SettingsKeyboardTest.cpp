@@ -98,6 +98,27 @@ TEST_F(SettingsKeyboardTest, ArrowsInTheSidebarChooseThePagesAndTheFocusFollows)
     }
 }
 
+// A page chosen by the program (a guide's or a dashboard's button, another opening) while the
+// keyboard is on the sidebar: the keyboard goes to the chosen page's row, not staying on a row that
+// is no longer chosen; with the keyboard in the page, the sidebar leaves it there.
+TEST_F(SettingsKeyboardTest, APageChosenByTheProgramTakesTheSidebarsKeyboardWithIt)
+{
+    SettingsWindowController controller(context, registry);
+    controller.show();
+    QApplication::setActiveWindow(controller.window());
+    SettingsView* view = controller.view();
+    ASSERT_EQ(focused(), view->sidebar()->row(SettingsPage::settings));
+    view->selectPage(SettingsPage::files);
+    EXPECT_EQ(focused(), view->sidebar()->row(SettingsPage::files));
+
+    auto* field = new QLineEdit(view);
+    field->show();
+    field->setFocus();
+    ASSERT_EQ(focused(), field);
+    view->selectPage(SettingsPage::guide);
+    EXPECT_EQ(focused(), field);
+}
+
 TEST_F(SettingsKeyboardTest, TheSidebarIsOneTabStopBetweenItsRowAndThePage)
 {
     for (const SettingsPage page : {SettingsPage::files, SettingsPage::commands}) {
