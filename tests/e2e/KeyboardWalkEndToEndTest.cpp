@@ -76,6 +76,18 @@ protected:
         return focusSaidFrom(quorlin, from, said);
     }
 
+    // Clicks the sidebar's row of `page` and waits until the program has said both the page it shows
+    // and the keyboard on that row. The focus line may come after the page's line, and is said once
+    // a move: read any sooner, it would be taken for the next key's.
+    bool clickSidebarRow(RunningQuorlin& quorlin, const QString& page)
+    {
+        const qsizetype from = quorlin.output().size();
+        const QString row = QStringLiteral("settings-sidebar-") + page;
+        return quorlin.clickControl(row) &&
+               waitForTextFrom(quorlin, QStringLiteral("settings page %1 focus %2").arg(page, row), from) &&
+               waitForTextFrom(quorlin, QStringLiteral("settings focus %1 ").arg(row), from);
+    }
+
     // What the program said first of the control with the keyboard, from character `from` of its
     // output on; empty when it says nothing. `said`, when given, is where that line starts.
     static QString focusSaidFrom(RunningQuorlin& quorlin, qsizetype from, qsizetype* said = nullptr)
@@ -318,13 +330,11 @@ protected:
             pressAndSeeRing(quorlin, "space").startsWith("settings-category-history QPushButton shown"));
         picture("settings-tab-switched");
 
-        ASSERT_TRUE(quorlin.clickControl("settings-sidebar-websites"));
-        ASSERT_TRUE(quorlin.waitForText("settings page websites focus settings-sidebar-websites"));
+        ASSERT_TRUE(clickSidebarRow(quorlin, "websites"));
         ASSERT_TRUE(tabTo(quorlin, "website-fetch-all-icons ").endsWith(" shown"));
         picture("bulk-fetch");
 
-        ASSERT_TRUE(quorlin.clickControl("settings-sidebar-scheduling"));
-        ASSERT_TRUE(quorlin.waitForText("settings page scheduling focus settings-sidebar-scheduling"));
+        ASSERT_TRUE(clickSidebarRow(quorlin, "scheduling"));
         ASSERT_TRUE(tabTo(quorlin, "callWordRemove-").endsWith(" shown"));
         picture("call-word-remove");
     }
@@ -625,9 +635,7 @@ TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedByAClickLeavesTheKeyboardInItsF
 {
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
     ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.clickControl("settings-sidebar-scheduling"));
-    ASSERT_TRUE(quorlin.waitForText("settings page scheduling focus settings-sidebar-scheduling"))
-        << quorlin.output().right(3000).toStdString();
+    ASSERT_TRUE(clickSidebarRow(quorlin, "scheduling")) << quorlin.output().right(3000).toStdString();
     // The reminders' words may lie below the page's first view: the keyboard brings them into it.
     qsizetype from = quorlin.output().size();
     ASSERT_TRUE(tabTo(quorlin, "callWordRemove-r ").endsWith(" shown"));
@@ -672,9 +680,7 @@ TEST_F(KeyboardWalkEndToEndTest, AClickedSidebarRowTakesTheKeyboard)
 {
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
     ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.clickControl("settings-sidebar-websites"));
-    ASSERT_TRUE(quorlin.waitForText("settings page websites focus settings-sidebar-websites"))
-        << quorlin.output().right(3000).toStdString();
+    ASSERT_TRUE(clickSidebarRow(quorlin, "websites")) << quorlin.output().right(3000).toStdString();
     EXPECT_TRUE(pressAndReadFocus(quorlin, "Up").startsWith("settings-sidebar-applications "))
         << quorlin.output().right(3000).toStdString();
 }
@@ -708,7 +714,7 @@ TEST_F(KeyboardWalkEndToEndTest, RenamingEndsWithTheKeyboardOnTheList)
     const QString back = focusSaidFrom(quorlin, from);
     EXPECT_FALSE(back.isEmpty()) << quorlin.output().mid(from).toStdString();
     EXPECT_FALSE(back.startsWith("settings-sidebar-hotkeys")) << quorlin.output().mid(from).toStdString();
-    EXPECT_FALSE(quorlin.output().mid(from).contains("settings-sidebar-hotkeys"))
+    EXPECT_FALSE(quorlin.output().mid(from).contains("settings focus settings-sidebar-hotkeys"))
         << quorlin.output().mid(from).toStdString();
     EXPECT_TRUE(waitUntil([&] {
         WorkflowStore store(m_home.dataFolder());
