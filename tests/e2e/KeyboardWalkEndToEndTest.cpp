@@ -742,9 +742,15 @@ TEST_F(KeyboardWalkEndToEndTest, ChoosingTheWindowAgainPutsTheKeyboardOnTheRow)
     ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
     ASSERT_TRUE(tabTo(quorlin, "settings-category-basic ").endsWith(" shown"));
     ASSERT_TRUE(key("super+space"));
-    // (Both windows are the program's: the panel's keyboard shows in what it lists for the typing.)
     ASSERT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().right(3000).toStdString();
-    QThread::msleep(300);
+    // Both windows are the program's: the keyboard is in the panel once the window with it is one
+    // of the program's, and not the settings window.
+    ASSERT_TRUE(waitUntil([&] {
+        const QByteArray focus = e2e::xdotoolOutput(m_x.display(), {"getwindowfocus"}).trimmed();
+        const QList<QByteArray> shown =
+            e2e::xdotoolOutput(m_x.display(), {"search", "--onlyvisible", "--class", "Quorlin"}).split('\n');
+        return !focus.isEmpty() && focus != settingsWindow() && shown.contains(focus);
+    })) << "the panel has the keyboard";
     ASSERT_TRUE(e2e::typeText(m_x.display(), "quorlin"));
     ASSERT_EQ(quorlin.firstRowFor("quorlin"), "Quorlinの設定") << quorlin.output().right(3000).toStdString();
     const qsizetype from = quorlin.output().size();
