@@ -1,6 +1,7 @@
 #include "Core/ScheduleDrafting.h"
 
 #include "Core/NaturalLanguageParser.h"
+#include "Core/ScheduleDraftLimits.h"
 #include "Models/AppSettings.h"
 #include "Models/LauncherRowText.h"
 
@@ -55,6 +56,9 @@ qint64 durationSeconds(const QString& text, const QDateTime& start, int defaultM
 std::optional<ReminderDraft> reminderDraft(const QString& text, const QDateTime& now, const QTimeZone& zone,
                                            const ScheduleDefaults& defaults)
 {
+    if (text.size() > kLongestDraftText) {
+        return std::nullopt;
+    }
     const auto parsed = NaturalLanguageParser::parsedTemporal(text, now, zone);
     const QString title = NaturalLanguageParser::cleanedTitle(text);
     if (title.isEmpty()) {
@@ -75,6 +79,9 @@ std::optional<ReminderDraft> reminderDraft(const QString& text, const QDateTime&
 std::optional<CalendarDraft> eventDraft(const QString& text, const QDateTime& now, const QTimeZone& zone,
                                         const ScheduleDefaults& defaults)
 {
+    if (text.size() > kLongestDraftText) {
+        return std::nullopt;
+    }
     const auto parsed = NaturalLanguageParser::parsedTemporal(text, now, zone);
     QDateTime start;
     if (!parsed) {

@@ -1,4 +1,8 @@
 #include "Core/IntentCandidates.h"
+#include "Core/CallWordCandidates.h"
+#include "Core/CallWordPolicy.h"
+#include "Core/ScheduleDraftLimits.h"
+#include "Core/ScheduleDrafting.h"
 
 #include "SearchSourceFixture.h"
 
@@ -110,6 +114,52 @@ TEST_F(IntentCandidatesTest, ScoresNeverLearn)
     learned = {{"intent:create-reminder", 300}, {"intent:create-apple-note", 300}};
     EXPECT_EQ(rows("todo 牛乳").value(0).score, 1170);
     EXPECT_EQ(rows("メモ 牛乳").value(0).score, 1180);
+}
+
+// A reminder or an event is a phrase: a text past the longest one read (a pasted letter) gives no
+// draft and no row, whatever words it holds, and is not read for dates on every keystroke. Up to
+// that length the whole text is read, a date at its end included.
+TEST_F(IntentCandidatesTest, TextsPastTheLongestDraftTextGiveNoScheduleRows)
+{
+    const qsizetype limit = ScheduleDrafting::kLongestDraftText;
+    const auto pasted = [](qsizetype length) {
+        QString text = QStringLiteral("todo 会議 ");
+        while (text.size() < length) {
+            text += QStringLiteral("資料の確認 ");
+        }
+        text.truncate(length - 9);
+        return text + QStringLiteral(" 明日15時 予定");
+    };
+    CallWordSettings words;
+    words.reminder = {"r"};
+    words.calendar = {"c"};
+    const auto callWordRow = [this, &words](const QString& query) {
+        const auto match = CallWordPolicy::match(query, words);
+        return match ? CallWordCandidates::candidate(*match, false, context) : std::nullopt;
+    };
+    const ScheduleDefaults defaults = context.scheduleDefaults();
+
+    const QString atLimit = pasted(limit);
+    ASSERT_EQ(atLimit.size(), limit);
+    const auto reminder = ScheduleDrafting::reminderDraft(atLimit, context.clock(), context.zone, defaults);
+    ASSERT_TRUE(reminder);
+    EXPECT_EQ(reminder->dueDate, at(2026, 6, 12, 15));
+    const auto event = ScheduleDrafting::eventDraft(atLimit, context.clock(), context.zone, defaults);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->startDate, at(2026, 6, 12, 15));
+    EXPECT_EQ(ids(atLimit), QStringList({"intent:create-reminder", "intent:create-event"}));
+    EXPECT_TRUE(callWordRow("r " + atLimit));
+    EXPECT_TRUE(callWordRow("c " + atLimit));
+
+    for (const qsizetype length : {limit + 1, qsizetype(100'000)}) {
+        const QString text = pasted(length);
+        EXPECT_FALSE(ScheduleDrafting::reminderDraft(text, context.clock(), context.zone, defaults))
+            << length;
+        EXPECT_FALSE(ScheduleDrafting::eventDraft(text, context.clock(), context.zone, defaults)) << length;
+        EXPECT_TRUE(ids(text).isEmpty()) << length;
+        EXPECT_FALSE(callWordRow("r " + text)) << length;
+        EXPECT_FALSE(callWordRow("c " + text)) << length;
+    }
 }
 
 } // namespace

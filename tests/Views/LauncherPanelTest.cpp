@@ -453,6 +453,49 @@ TEST_F(LauncherPanelTest, AHugePasteIsCutToTheFieldsLimitAndItsRowsStayInTheirCo
     QGuiApplication::clipboard()->clear();
 }
 
+// Each change of the field's font lays out its whole text again: for the longest paste that is a
+// pause of its own. A paste long enough for a smaller font takes it while the field still holds
+// the text before the paste, and the panel's own sizing after it changes nothing more; a query the
+// model sets (a draft, a history entry) does the same.
+class LauncherPanelFontChangeLog : public QObject {
+public:
+    QList<int> lengths; // the field's text length at each change of font
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange) {
+            lengths.append(int(static_cast<LauncherSearchField*>(watched)->text().size()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(LauncherPanelTest, ALongTextTakesItsFontBeforeItIsInTheField)
+{
+    const QString pasted = QStringLiteral("貼り付けた長い文章 pasted text ").repeated(300);
+    const int smaller = LauncherLayout::inputMetrics(pasted).fontSize;
+    ASSERT_LT(smaller, LauncherLayout::inputMetrics(QStringLiteral("て")).fontSize);
+    controller().show();
+    type(&field(), "て");
+    LauncherPanelFontChangeLog log;
+    field().installEventFilter(&log);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(model().query(), QStringLiteral("て") + pasted);
+    EXPECT_EQ(field().font().pixelSize(), smaller);
+    EXPECT_EQ(log.lengths, QList<int>({1}));
+
+    field().selectAll();
+    QTest::keyClick(&field(), Qt::Key_Delete);
+    log.lengths.clear();
+    model().setQuery(pasted);
+    EXPECT_EQ(field().text(), pasted);
+    EXPECT_EQ(field().font().pixelSize(), smaller);
+    EXPECT_EQ(log.lengths, QList<int>({0}));
+    QGuiApplication::clipboard()->clear();
+}
+
 TEST_F(LauncherPanelTest, WithoutACompositorTheWindowIsCutToTheCard)
 {
     m_windowSystem->compositor = false;

@@ -94,6 +94,7 @@ void LauncherSearchField::replaceText(const QString& text)
     if (toPlainText() == text) {
         return;
     }
+    fitFontTo(text);
     m_isSettingText = true;
     // Through a cursor rather than setPlainText, so that the edit can be undone like typing.
     QTextCursor cursor(document());
@@ -119,6 +120,18 @@ void LauncherSearchField::setFontSize(int fontSize)
     if (font != this->font()) {
         setFont(font);
     }
+}
+
+void LauncherSearchField::fitFontTo(const QString& text)
+{
+    // Every change of font lays the whole text out again: for a text of 100,000 characters that
+    // is a pause of its own. Taken before the text is in, it costs the layout of the old text only.
+    setFontSize(LauncherLayout::inputMetrics(text).fontSize);
+}
+
+void LauncherSearchField::pasteAboutToBeInserted(const QString& result)
+{
+    fitFontTo(result);
 }
 
 void LauncherSearchField::setPrefersLatinInput(bool prefersLatin)

@@ -56,12 +56,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void pasteAboutToBeInserted(const QString& result) override;
 
 private:
     // True when the key is one of the field's own (so window shortcuts must not take it).
     bool isOwnKey(const QKeyEvent* event) const;
     bool handleSpace(double timestamp);
     void replaceText(const QString& text);
+    // The size of font the panel gives `text`, taken before the text goes in.
+    void fitFontTo(const QString& text);
     qsizetype markedStart() const;
 
     QString m_placeholder;

@@ -81,6 +81,7 @@ void SafePasteTextEdit::insertPasted(const QString& text)
         // so the block ends with a step that does nothing: the typing after the paste is a step of
         // its own too.
         QTextCursor cursor = textCursor();
+        pasteAboutToBeInserted(all.left(cursor.selectionStart()) + pasted + all.mid(cursor.selectionEnd()));
         cursor.beginEditBlock();
         insertPlainText(pasted);
         document()->appendUndoItem(new SafePasteUndoSeparator);

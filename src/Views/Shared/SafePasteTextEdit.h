@@ -42,6 +42,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    // Told the text the field will hold just before a paste goes in. A field whose look follows its
+    // text (a size of font) takes it here, so that a long pasted text is laid out once, not again
+    // after it is in.
+    virtual void pasteAboutToBeInserted(const QString& result) { Q_UNUSED(result); }
 
 private:
     void insertPasted(const QString& text);
