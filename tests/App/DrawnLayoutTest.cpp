@@ -240,9 +240,10 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
 class KeyboardMovedRowTest : public DrawnLayoutFixture, public testing::WithParamInterface<DrawnPageCase> {};
 
 // A rule moved with its ↓ arrow below the visible part of the settings page: the page follows it,
-// so the keyboard's control is in view after every press, before the window is painted.
-// Off until it passes: on the third press the keyboard is not yet on the moved rule's arrow.
-TEST_P(KeyboardMovedRowTest, DISABLED_TheRuleMovedDownStaysInView)
+// so the keyboard's control is in view after every press, before the window is painted. The
+// keyboard stays on the rule's ↓, and once the rule reaches the last row (where its ↓ can no longer
+// be pressed) on its ↑.
+TEST_P(KeyboardMovedRowTest, TheRuleMovedDownStaysInView)
 {
     const DrawnPageCase c = GetParam();
     SettingsView& view = show(c);
@@ -286,13 +287,25 @@ TEST_P(KeyboardMovedRowTest, DISABLED_TheRuleMovedDownStaysInView)
     for (int press = 1; press <= 3; ++press) {
         const QString moved = QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        // What the press posted is handled (the rows laid out in their new places), as the
+        // window's next painting finds it: judged then, not once anything later has scrolled.
+        QCoreApplication::processEvents();
         // The keyboard went with the rule to its new row.
         ASSERT_TRUE(eventually([&] {
             QToolButton* now = shownDown(press);
-            return now && now->objectName() == moved && QApplication::focusWidget() == now;
+            if (!now || now->objectName() != moved) {
+                return false;
+            }
+            const QWidget* expected =
+                now->isEnabled() ? now
+                                 : now->parentWidget()->findChild<QToolButton*>(QString(moved).replace(
+                                       QLatin1String("-down-"), QLatin1String("-up-")));
+            return QApplication::focusWidget() == expected;
         })) << "press "
-            << press;
-        EXPECT_TRUE(eventually(inView)) << name.toStdString() << " press " << press;
+            << press << ": "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "nothing");
+        EXPECT_TRUE(inView()) << name.toStdString() << " press " << press;
         saveScreenshot(*window, name + QStringLiteral("-%1").arg(press));
     }
 }

@@ -423,6 +423,25 @@ void DashboardPage::render()
         m_column->addWidget(dockSection(resolver));
     }
     m_column->addStretch(1);
+    // Shown now, not when the layout next shows what it was given: a Tab pressed before that turn
+    // would pass the chosen period by.
+    for (int i = 0; i < m_column->count(); ++i) {
+        QWidget* section = m_column->itemAt(i)->widget();
+        if (section && !(section->isHidden() && section->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
+            section->show();
+        }
+    }
+    // The sections are made after the action bar below them, so last in the window's Tab order:
+    // they go before the bar, where they are seen (else Tab from the page's scroll area goes to
+    // the bar first, and the period choices after it).
+    QList<QWidget*> controls;
+    for (QWidget* each = m_content->nextInFocusChain(); each && each != this;
+         each = each->nextInFocusChain()) {
+        if ((each->focusPolicy() & Qt::TabFocus) && m_content->isAncestorOf(each)) {
+            controls.append(each);
+        }
+    }
+    FocusHandover::putInTabOrderBefore(m_bar, controls);
     syncBar();
     setUpdatesEnabled(true);
 }

@@ -198,40 +198,52 @@ TEST_F(DashboardPageTest, ThePeriodChoicesAndTheHistoryLinkShowTheRing)
 }
 
 // The period choices are one stop for Tab, as radio buttons are: Tab lands on the chosen period,
-// whichever it is, and the arrows move to the next choice and choose it.
-// Off until it passes: after the period changes while the keyboard is elsewhere, Tab does not yet
-// reach the new choice.
-TEST_F(DashboardPageTest, DISABLED_TabLandsOnTheChosenPeriodAndArrowsMoveAmongThem)
+// whichever it is, however it was chosen, and before the action bar below the page (the page
+// drawn again comes in the Tab order where it is seen); the arrows move to the next choice and
+// choose it.
+TEST_F(DashboardPageTest, TabLandsOnTheChosenPeriodAndArrowsMoveAmongThem)
 {
     generateMonthOfUse();
     auto dashboard = page();
     dashboard->show();
     QApplication::setActiveWindow(dashboard.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(dashboard.get()));
+    // Where the keyboard is in the page's window. The bare X server of the tests (no window
+    // manager) may take the activation from the window when the page is drawn again; the arrows
+    // act only in the active window, so it is made active again before each key.
+    const auto keyboard = [&] {
+        if (!dashboard->isActiveWindow()) {
+            QApplication::setActiveWindow(dashboard.get());
+        }
+        return dashboard->focusWidget();
+    };
     const auto tabIntoPicker = [&] {
         dashboard->setFocus(Qt::OtherFocusReason);
         for (int press = 0; press < 20; ++press) {
-            QWidget* focus = QApplication::focusWidget();
+            QWidget* focus = keyboard();
             if (focus && focus->objectName().startsWith(QLatin1String("dashboard-period-"))) {
                 return focus->objectName();
+            }
+            if (focus && dashboard->actionBar()->isAncestorOf(focus)) {
+                return QStringLiteral("the action bar first: ") + focus->objectName();
             }
             QTest::keyClick(focus ? focus : dashboard.get(), Qt::Key_Tab);
         }
         return QString();
     };
-    EXPECT_EQ(tabIntoPicker(), "dashboard-period-days30");
+    EXPECT_EQ(tabIntoPicker().toStdString(), "dashboard-period-days30");
     // Chosen elsewhere (not with the keyboard on the choices).
     dashboard->setFocus(Qt::OtherFocusReason);
     dashboard->setPeriod(UsageDashboardPeriod::days90);
-    EXPECT_EQ(tabIntoPicker(), "dashboard-period-days90");
+    EXPECT_EQ(tabIntoPicker().toStdString(), "dashboard-period-days90");
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(keyboard(), Qt::Key_Right);
     EXPECT_TRUE(eventually([&] { return dashboard->period() == UsageDashboardPeriod::allTime; }));
-    ASSERT_TRUE(QApplication::focusWidget());
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), "dashboard-period-allTime");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    ASSERT_TRUE(keyboard());
+    EXPECT_EQ(keyboard()->objectName(), "dashboard-period-allTime");
+    QTest::keyClick(keyboard(), Qt::Key_Left);
     EXPECT_TRUE(eventually([&] { return dashboard->period() == UsageDashboardPeriod::days90; }));
-    EXPECT_EQ(tabIntoPicker(), "dashboard-period-days90");
+    EXPECT_EQ(tabIntoPicker().toStdString(), "dashboard-period-days90");
 }
 
 // Commands whose one destination is a note, a reminder, an event or a Notion page are ranked and

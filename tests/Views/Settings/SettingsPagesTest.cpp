@@ -195,12 +195,13 @@ TEST_F(PlainTextCandidateTest, TheKeyboardFollowsTheRuleItsArrowMoved)
 
 // A rule moved down by its arrow, past the bottom of the pane that scrolls the page, takes the pane
 // with it: the keyboard's control stays in view after each press, as soon as the rows are laid out.
-// Off until it passes: the keyboard is not yet on the moved rule's arrow after every press.
-TEST_F(PlainTextCandidateTest, DISABLED_TheRuleMovedByItsArrowStaysInView)
+// On the last row the rule's ↓ can no longer be pressed: the keyboard is on its ↑ there.
+TEST_F(PlainTextCandidateTest, TheRuleMovedByItsArrowStaysInView)
 {
     QTemporaryDir folder;
     QuickCommandStore store(folder.path(), FixedClock().clock());
-    ASSERT_GE(store.fallbackRules().size(), 4);
+    const qsizetype count = store.fallbackRules().size();
+    ASSERT_GE(count, 4);
     QScrollArea pane;
     pane.setWidgetResizable(true);
     auto* section = new PlainTextCandidateSection(settings, store);
@@ -226,10 +227,15 @@ TEST_F(PlainTextCandidateTest, DISABLED_TheRuleMovedByItsArrowStaysInView)
     ASSERT_TRUE(inView());
     for (qsizetype row = 1; row <= 3; ++row) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        ASSERT_TRUE(eventually(
-            [&] { return QApplication::focusWidget() == shownArrow(*section, store, row, true); }));
-        EXPECT_TRUE(eventually(inView))
-            << "after move " << row << ": " << QApplication::focusWidget()->objectName().toStdString();
+        // What the press posted is handled (the rows laid out in their new places), as the pane's
+        // next painting finds it: judged then, not once anything later has scrolled.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(eventually([&] {
+            return QApplication::focusWidget() == shownArrow(*section, store, row, row + 1 < count);
+        })) << "after move "
+            << row;
+        EXPECT_TRUE(inView()) << "after move " << row << ": "
+                              << QApplication::focusWidget()->objectName().toStdString();
     }
 }
 
