@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -364,23 +365,32 @@ TEST_P(BuilderCutPasteInViewTest, TheMessageTheTitleAndTheFieldAreAllInView)
     ASSERT_TRUE(field->hasFocus());
     ASSERT_TRUE(TextPaste::insert(*field, QString(field->maxLength() + 10, QLatin1Char('a'))));
     QLabel* status = builder->canvasPane().statusLine();
-    ASSERT_TRUE(eventually([&] {
-        return status->isVisible() &&
-               status->text() == TextPaste::cutMessage(TextPaste::Cut::shortened, c.language);
-    }));
     auto* title = builder->canvasPane().findChild<QLabel*>(QStringLiteral("builder-canvas-title"));
     ASSERT_NE(title, nullptr);
-    eventually(
-        [&] { return drawnWhollyInView(title) && drawnWhollyInView(status) && drawnWhollyInView(field); });
-    settle();
+    const auto judge = [&](TextPaste::Cut cut, const QString& name) {
+        ASSERT_TRUE(eventually(
+            [&] { return status->isVisible() && status->text() == TextPaste::cutMessage(cut, c.language); }));
+        eventually([&] {
+            return drawnWhollyInView(title) && drawnWhollyInView(status) && drawnWhollyInView(field);
+        });
+        settle();
+        saveScreenshot(*window, name);
+        EXPECT_TRUE(drawnWhollyInView(title)) << name.toStdString() << ": the canvas's title";
+        EXPECT_TRUE(drawnWhollyInView(status)) << name.toStdString() << ": the message";
+        EXPECT_TRUE(drawnWhollyInView(field)) << name.toStdString() << ": the field";
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_TRUE(drawnFaults(window).isEmpty()) << drawnFaults(window).join('\n').toStdString();
+    };
     const QString name =
         QStringLiteral("builder-cut-paste-%1-%2").arg(c.language.rawValue(), QLatin1String(c.screen.name));
-    saveScreenshot(*window, name);
-    EXPECT_TRUE(drawnWhollyInView(title)) << name.toStdString() << ": the canvas's title";
-    EXPECT_TRUE(drawnWhollyInView(status)) << name.toStdString() << ": the message";
-    EXPECT_TRUE(drawnWhollyInView(field)) << name.toStdString() << ": the field";
-    EXPECT_EQ(QApplication::focusWidget(), field);
-    EXPECT_TRUE(drawnFaults(window).isEmpty()) << drawnFaults(window).join('\n').toStdString();
+    judge(TextPaste::Cut::shortened, name);
+    // The page scrolled back to its start (by the wheel or its bar), then a paste the full field
+    // refuses: the message comes into view with the field again.
+    auto* page = view.findChild<QScrollArea*>(QStringLiteral("settings-page-fit"));
+    ASSERT_NE(page, nullptr);
+    page->horizontalScrollBar()->setValue(0);
+    TextPaste::insert(*field, QStringLiteral("more"));
+    judge(TextPaste::Cut::refused, name + QStringLiteral("-refused"));
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesScreens, BuilderCutPasteInViewTest,
