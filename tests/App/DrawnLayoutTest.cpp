@@ -11,8 +11,10 @@
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
 #include "Support/ViewTestHelpers.h"
+#include "Views/Builder/InspectorPane.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
+#include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Dashboard/DashboardPage.h"
 #include "Views/Dock/DockSettingsPage.h"
 #include "Views/Scheduling/CalendarEditorSheet.h"
@@ -38,7 +40,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -310,19 +314,100 @@ TEST_P(KeyboardMovedRowTest, TheRuleMovedDownStaysInView)
     }
 }
 
-std::vector<DrawnPageCase> movedRowCases()
+// One page in either language on either screen.
+std::vector<DrawnPageCase> drawnLanguageScreenCases(SettingsPage page)
 {
     std::vector<DrawnPageCase> cases;
     for (AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
         for (const DrawnScreen& screen : kDrawnScreens) {
-            cases.push_back({SettingsPage::settings, language, screen});
+            cases.push_back({page, language, screen});
         }
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(LanguagesScreens, KeyboardMovedRowTest, testing::ValuesIn(movedRowCases()),
-                         drawnCaseName);
+INSTANTIATE_TEST_SUITE_P(LanguagesScreens, KeyboardMovedRowTest,
+                         testing::ValuesIn(drawnLanguageScreenCases(SettingsPage::settings)), drawnCaseName);
+
+class BuilderCutPasteInViewTest : public DrawnLayoutFixture,
+                                  public testing::WithParamInterface<DrawnPageCase> {};
+
+// Whether the whole of `widget` can be seen: shown, and inside the visible part of every pane
+// around it that scrolls.
+bool drawnWhollyInView(const QWidget* widget)
+{
+    if (!widget || !widget->isVisible()) {
+        return false;
+    }
+    for (const QWidget* pane = widget->parentWidget(); pane; pane = pane->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(pane);
+        if (area && !area->viewport()->rect().contains(
+                        QRect(widget->mapTo(area->viewport(), QPoint()), widget->size()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A paste cut to the limit of an inspector field the keyboard went to: the builder says so under
+// the canvas's title, and the title, the message and the field can all be seen at once, also on
+// the smallest screen, where the builder's page scrolls across.
+TEST_P(BuilderCutPasteInViewTest, TheMessageTheTitleAndTheFieldAreAllInView)
+{
+    const DrawnPageCase c = GetParam();
+    SettingsView& view = show(c);
+    QWidget* window = m_composition->settingsWindow().window();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    auto* builder = qobject_cast<WorkflowBuilderView*>(view.currentPage());
+    ASSERT_NE(builder, nullptr);
+    builder->session().selectTrigger();
+    settle();
+    QLineEdit* field = nullptr;
+    for (QLineEdit* each :
+         builder->inspectorPane().findChildren<QLineEdit*>(QStringLiteral("string-list-field"))) {
+        if (each->isVisible()) {
+            field = each;
+            break;
+        }
+    }
+    ASSERT_NE(field, nullptr);
+    // The keyboard arrives at the field, as Tab brings it there.
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    ASSERT_TRUE(TextPaste::insert(*field, QString(field->maxLength() + 10, QLatin1Char('a'))));
+    QLabel* status = builder->canvasPane().statusLine();
+    auto* title = builder->canvasPane().findChild<QLabel*>(QStringLiteral("builder-canvas-title"));
+    ASSERT_NE(title, nullptr);
+    const auto judge = [&](TextPaste::Cut cut, const QString& name) {
+        ASSERT_TRUE(eventually(
+            [&] { return status->isVisible() && status->text() == TextPaste::cutMessage(cut, c.language); }));
+        eventually([&] {
+            return drawnWhollyInView(title) && drawnWhollyInView(status) && drawnWhollyInView(field);
+        });
+        settle();
+        saveScreenshot(*window, name);
+        EXPECT_TRUE(drawnWhollyInView(title)) << name.toStdString() << ": the canvas's title";
+        EXPECT_TRUE(drawnWhollyInView(status)) << name.toStdString() << ": the message";
+        EXPECT_TRUE(drawnWhollyInView(field)) << name.toStdString() << ": the field";
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_TRUE(drawnFaults(window).isEmpty()) << drawnFaults(window).join('\n').toStdString();
+    };
+    const QString name =
+        QStringLiteral("builder-cut-paste-%1-%2").arg(c.language.rawValue(), QLatin1String(c.screen.name));
+    judge(TextPaste::Cut::shortened, name);
+    // The page scrolled back to its start (by the wheel or its bar), then a paste the full field
+    // refuses: the message comes into view with the field again.
+    auto* page = view.findChild<QScrollArea*>(QStringLiteral("settings-page-fit"));
+    ASSERT_NE(page, nullptr);
+    page->horizontalScrollBar()->setValue(0);
+    TextPaste::insert(*field, QStringLiteral("more"));
+    judge(TextPaste::Cut::refused, name + QStringLiteral("-refused"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesScreens, BuilderCutPasteInViewTest,
+                         testing::ValuesIn(drawnLanguageScreenCases(SettingsPage::commands)), drawnCaseName);
 
 // A sheet as the user opens it from its page, at its own size, in either language.
 struct DrawnSheetCase {

@@ -77,10 +77,15 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
     m_summary->setFont(caption);
     m_summary->setMinimumWidth(80);
     texts->addWidget(m_summary);
-    row->addLayout(texts, 1);
+    m_body = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_body->setSpacing(row->spacing());
+    m_body->addLayout(texts, 1);
+    row->addLayout(m_body, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(2);
+    // Under the texts the buttons keep to the right, where they are beside them.
+    buttons->addStretch();
     const auto button = [&](const char* symbol, BuilderText help, BuilderText label, int width,
                             const QColor& color = QColor()) {
         auto* button = new QToolButton;
@@ -102,7 +107,7 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
     QColor red(0xFF, 0x3B, 0x30);
     red.setAlphaF(0.82f);
     m_remove = button("trash", BuilderText::removeStep, BuilderText::removeLabel, 32, red);
-    row->addLayout(buttons);
+    m_body->addLayout(buttons);
     m_up->setEnabled(index > 0);
     m_down->setEnabled(index < count - 1);
     // Named for the step, so that the keyboard follows the step it moved to the card built anew.
@@ -125,6 +130,12 @@ void BuilderStepCard::restyle(bool dropTarget)
 {
     setStyleSheet(
         BuilderPalette::blockStyle(objectName(), m_session.selectedStepID() == m_step.id, dropTarget));
+}
+
+void BuilderStepCard::setStacked(bool stacked)
+{
+    m_body->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_body->setSpacing(stacked ? 2 : layout()->spacing());
 }
 
 std::optional<QUuid> BuilderStepCard::draggedStep(const QMimeData* data)

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QToolButton;
 class WorkflowBuilderSession;
@@ -36,6 +37,9 @@ public:
     static std::optional<QUuid> draggedStep(const class QMimeData* data);
     // Redraws the selection and drop-target outline.
     void restyle(bool dropTarget);
+    // On a narrow canvas the buttons go under the title and summary, so that the card keeps all
+    // of them whole and the title some room; beside them otherwise.
+    void setStacked(bool stacked);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -55,4 +59,5 @@ private:
     QToolButton* m_duplicate = nullptr;
     QToolButton* m_remove = nullptr;
     QLabel* m_summary = nullptr;
+    QBoxLayout* m_body = nullptr;
 };

@@ -161,15 +161,37 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     }
     panes->addWidget(m_list);
     panes->addWidget(rule(QFrame::VLine));
+    // The canvas and the inspector are read together: the canvas's header tells what became of
+    // an edit in the inspector (a paste cut to the field's limit). Where the page scrolls across
+    // (the smallest screen), the keyboard in either brings both into view; the list may go.
+    auto* work = new QWidget;
+    work->setObjectName(QStringLiteral("builder-work"));
+    KeyboardInView::keepWholeAcross(*work);
+    auto* workPanes = new QHBoxLayout(work);
+    workPanes->setContentsMargins(0, 0, 0, 0);
+    workPanes->setSpacing(0);
     m_canvas = new WorkflowCanvasPane(*m_session, [this](const WorkflowBuilderStepDraft& step) {
         return new WorkflowActionIcon(step, m_services.websites, m_services.applicationIcon);
     });
-    // Room for a block with its four buttons; the inspector's place gives way first.
-    m_canvas->setMinimumWidth(430);
-    panes->addWidget(m_canvas, 3);
-    panes->addWidget(rule(QFrame::VLine));
-    panes->addWidget(inspector(), 1);
+    // Room for a block with its four buttons beside its title; on a narrower page (the smallest
+    // screen) the canvas gives way down to a block with its buttons under its title, so that the
+    // canvas and the inspector still fit side by side.
+    m_canvas->setMinimumWidth(WorkflowCanvasPane::minimumPaneWidth);
+    workPanes->addWidget(m_canvas, 3);
+    workPanes->addWidget(rule(QFrame::VLine));
+    workPanes->addWidget(inspector(), 1);
+    panes->addWidget(work, 1);
     column->addLayout(panes, 1);
+    // A notice or an error about an edit shows with the field it is about, also where the field
+    // was clicked (a click scrolls nothing by itself).
+    connect(m_session.get(), &WorkflowBuilderSession::messagesChanged, this, [this, work] {
+        QWidget* focus = QApplication::focusWidget();
+        const bool tells = (m_session->statusIsNotice() && !m_session->statusMessage().isEmpty()) ||
+                           !m_session->errorMessage().isEmpty();
+        if (tells && focus && work->isAncestorOf(focus)) {
+            KeyboardInView::bringIntoView(focus);
+        }
+    });
 
     connect(m_canvas, &WorkflowCanvasPane::applicationPickRequested, this,
             [this] { pickApplication(ResourcePickerTarget::firstOpen()); });

@@ -128,7 +128,9 @@ WorkflowCanvasPane::WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderS
     titles->setSpacing(3);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(label(builderText(BuilderText::canvasTitle, language), 1.1, true));
+    QLabel* canvasTitle = label(builderText(BuilderText::canvasTitle, language), 1.1, true);
+    canvasTitle->setObjectName(QStringLiteral("builder-canvas-title"));
+    titleRow->addWidget(canvasTitle);
     QLabel* autosave = label(builderText(BuilderText::autosave, language), 0.8);
     autosave->setForegroundRole(QPalette::PlaceholderText);
     titleRow->addWidget(autosave, 0, Qt::AlignBottom);
@@ -215,7 +217,7 @@ void WorkflowCanvasPane::rebuild()
     handover.retire(m_scroll->takeWidget());
     m_flow = new QWidget;
     auto* outer = new QHBoxLayout(m_flow);
-    outer->setContentsMargins(22, 22, 22, 22);
+    m_flowLayout = outer;
     auto* column = new QVBoxLayout;
     column->setSpacing(8);
     outer->addStretch();
@@ -244,8 +246,30 @@ void WorkflowCanvasPane::rebuild()
     centring->addStretch();
     centring->addWidget(m_flow, 100);
     centring->addStretch();
+    fitBlocksToWidth();
     m_scroll->setWidget(centred);
     m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+void WorkflowCanvasPane::fitBlocksToWidth()
+{
+    if (!m_flowLayout) {
+        return;
+    }
+    // Below the width that holds a block's title and its four buttons in one row (the smallest
+    // screen, where the canvas and the inspector share what the page has across).
+    const bool narrow = width() < 400;
+    const int margin = narrow ? 12 : 22;
+    m_flowLayout->setContentsMargins(margin, 22, margin, 22);
+    for (BuilderStepCard* card : cards()) {
+        card->setStacked(narrow);
+    }
+}
+
+void WorkflowCanvasPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitBlocksToWidth();
 }
 
 void WorkflowCanvasPane::updateStatusLook()

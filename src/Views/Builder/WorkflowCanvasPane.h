@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class BuilderTriggerBlock;
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -19,6 +20,10 @@ class WorkflowCanvasPane : public QWidget {
     Q_OBJECT
 
 public:
+    // The least width the pane takes: a block whole, its buttons under its title. With the
+    // inspector at its least, the two fill the page's width on the smallest screen.
+    static constexpr int minimumPaneWidth = 308;
+
     WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderStepCard::IconFactory icons,
                        QWidget* parent = nullptr);
 
@@ -37,9 +42,13 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
+    // Lays the blocks out for the pane's width: narrow, with less margin and each block's buttons
+    // under its title.
+    void fitBlocksToWidth();
     void updateHeader();
     void updateSelection();
     void updateStatusLook();
@@ -59,5 +68,6 @@ private:
     QLabel* m_timingMore = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_flow = nullptr;
+    QBoxLayout* m_flowLayout = nullptr;
     BuilderTriggerBlock* m_trigger = nullptr;
 };

@@ -3,8 +3,40 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
+
+constexpr char kWholeAcrossProperty[] = "quorlinKeptWholeAcross";
+
+// The outermost part kept whole across between `control` and the content `inside` an area.
+QWidget* partKeptWholeAcross(QWidget* control, const QWidget* inside)
+{
+    QWidget* part = nullptr;
+    for (QWidget* at = control; at && at != inside; at = at->parentWidget()) {
+        if (at->property(kWholeAcrossProperty).toBool()) {
+            part = at;
+        }
+    }
+    return part;
+}
+
+// Scrolls `area` across, as little as it takes, until `part` is whole in it; where the part is
+// wider than the area, until as much of it as can be is, from its start, with `control` still in.
+void showWholeAcross(QScrollArea& area, const QWidget& part, const QWidget& control)
+{
+    const int left = part.mapTo(area.widget(), QPoint()).x();
+    const int room = area.viewport()->width();
+    QScrollBar* across = area.horizontalScrollBar();
+    if (part.width() > room) {
+        const int controlRight = control.mapTo(area.widget(), QPoint(control.width(), 0)).x();
+        across->setValue(qMax(left, controlRight - room));
+    } else if (left < across->value()) {
+        across->setValue(left);
+    } else if (left + part.width() > across->value() + room) {
+        across->setValue(left + part.width() - room);
+    }
+}
 
 // Lays out what is waiting to be laid out: a row just made, or moved by rebuilding its list, takes
 // its place only when its layout is next laid out, which may in turn grow the pane that scrolls.
@@ -54,8 +86,17 @@ void bringIntoView(QWidget* control)
         auto* area = qobject_cast<QScrollArea*>(pane);
         if (area && area->widget() && area->widget()->isAncestorOf(control)) {
             area->ensureWidgetVisible(control);
+            // Then the part around the control, which holds it.
+            if (const QWidget* part = partKeptWholeAcross(control, area->widget())) {
+                showWholeAcross(*area, *part, *control);
+            }
         }
     }
+}
+
+void keepWholeAcross(QWidget& part)
+{
+    part.setProperty(kWholeAcrossProperty, true);
 }
 
 } // namespace KeyboardInView

@@ -15,4 +15,9 @@ void installApplicationWide();
 // Scrolls each scrolling area around `control` until it is in view.
 void bringIntoView(QWidget* control);
 
+// Makes `part` (panes that are read together, such as a message over one pane and the field in the
+// pane beside it) come into view whole across, wherever the area around it has the room, whenever
+// the keyboard is brought into view inside it; what lies outside it may scroll away.
+void keepWholeAcross(QWidget& part);
+
 } // namespace KeyboardInView
