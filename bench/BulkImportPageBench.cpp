@@ -153,16 +153,6 @@ void BM_BulkImportOnThePage(benchmark::State& state)
 }
 BENCHMARK(BM_BulkImportOnThePage)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Turns the event loop for `milliseconds`, so that what a step left queued runs and is measured.
-void bulkImportPageSettle(int milliseconds)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-}
-
 void BM_WebsitesPageAtHand(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -190,7 +180,7 @@ void BM_WebsitesPageAtHand(benchmark::State& state)
             [&mirroring] { mirroring.request(); });
 
         MainThreadPauses pauses;
-        bulkImportPageSettle(100);
+        eventLoopTurnFor(100);
         pauses.take();
         {
             WebsiteSettingsPage page(
@@ -202,7 +192,7 @@ void BM_WebsitesPageAtHand(benchmark::State& state)
                 state.SkipWithError("the rows were not listed");
                 return;
             }
-            bulkImportPageSettle(300);
+            eventLoopTurnFor(300);
             eventLoopWaitFor([&mirroring] { return mirroring.isIdle(); });
             showPause = std::max(showPause, pauses.take());
 
@@ -213,11 +203,11 @@ void BM_WebsitesPageAtHand(benchmark::State& state)
                 },
                 AppLanguage::japanese, &page);
             sheet->show();
-            bulkImportPageSettle(100);
+            eventLoopTurnFor(100);
             sheetPause = std::max(sheetPause, pauses.take());
 
             QGuiApplication::clipboard()->setText(lines);
-            bulkImportPageSettle(50);
+            eventLoopTurnFor(50);
             pauses.take();
             sheet->editor()->setFocus();
             sheet->editor()->paste();
@@ -225,7 +215,7 @@ void BM_WebsitesPageAtHand(benchmark::State& state)
                 state.SkipWithError("the plan was not made");
                 return;
             }
-            bulkImportPageSettle(100);
+            eventLoopTurnFor(100);
             pastePause = std::max(pastePause, pauses.take());
         }
         network.release(count + 16);

@@ -4,9 +4,13 @@
 #include "Views/Shared/TextPaste.h"
 
 #include <QAbstractUndoItem>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -20,10 +24,24 @@ public:
 
 } // namespace
 
-SafePasteTextEdit::SafePasteTextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+SafePasteTextEdit::SafePasteTextEdit(QWidget* parent) : QPlainTextEdit(parent), m_pieces(new QTimer(this))
+{
+    m_pieces->setInterval(0);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_pasting && !m_insertingPiece) {
+            m_pasting->changedOtherwise = true;
+        }
+    });
+    connect(m_pieces, &QTimer::timeout, this, [this] {
+        if (insertNextPiece()) {
+            endPaste();
+        }
+    });
+}
 
 void SafePasteTextEdit::paste()
 {
+    finishPaste();
     if (isReadOnly()) {
         return;
     }
@@ -54,6 +72,7 @@ bool SafePasteTextEdit::canInsertFromMimeData(const QMimeData* source) const
 
 void SafePasteTextEdit::insertFromMimeData(const QMimeData* source)
 {
+    finishPaste();
     if (source && source->hasText()) {
         insertPasted(source->text());
     }
@@ -61,6 +80,7 @@ void SafePasteTextEdit::insertFromMimeData(const QMimeData* source)
 
 void SafePasteTextEdit::insertPasted(const QString& text)
 {
+    finishPaste();
     if (text.isEmpty() || isReadOnly()) {
         return;
     }
@@ -75,18 +95,102 @@ void SafePasteTextEdit::insertPasted(const QString& text)
     shape.maximumLineLength = m_maximumLineLength;
     TextPaste::Cut cut = TextPaste::Cut::none;
     const QString pasted = TextPaste::shaped(text, shape, &cut);
-    if (!pasted.isEmpty()) {
-        // A block of its own: undone alone, as Qt's paste is, not with the typing before it. The
-        // document still folds a typed insertion into an inserting block that ends just before it,
-        // so the block ends with a step that does nothing: the typing after the paste is a step of
-        // its own too.
-        QTextCursor cursor = textCursor();
-        pasteAboutToBeInserted(all.left(cursor.selectionStart()) + pasted + all.mid(cursor.selectionEnd()));
-        cursor.beginEditBlock();
-        insertPlainText(pasted);
-        document()->appendUndoItem(new SafePasteUndoSeparator);
-        cursor.endEditBlock();
-        ensureCursorVisible();
+    if (pasted.isEmpty()) {
+        TextPaste::tellCut(*this, cut);
+        return;
     }
-    TextPaste::tellCut(*this, cut);
+    // A block of its own: undone alone, as Qt's paste is, not with the typing before it. The
+    // document still folds a typed insertion into an inserting block that ends just before it, so
+    // the block ends with a step that does nothing: the typing after the paste is a step of its
+    // own too. A long text's pieces join that one block.
+    {
+        const QTextCursor cursor = textCursor();
+        pasteAboutToBeInserted(all.left(cursor.selectionStart()) + pasted + all.mid(cursor.selectionEnd()));
+    }
+    m_pasting = Pasting{pasted, 0, false, cut, false};
+    if (insertNextPiece()) {
+        endPaste();
+        return;
+    }
+    // The field shows the paste once all of it is in, as it would after a paste at once.
+    m_pasting->heldUpdates = updatesEnabled();
+    setUpdatesEnabled(false);
+    qApp->installEventFilter(this);
+    m_pieces->start();
+}
+
+bool SafePasteTextEdit::insertNextPiece()
+{
+    Pasting& pasting = *m_pasting;
+    if (pasting.changedOtherwise) {
+        // The text was changed otherwise meanwhile (set anew): the rest of the paste is dropped.
+        return true;
+    }
+    // The next piece ends after its last whole line, or with the text.
+    qsizetype end = pasting.next;
+    for (qsizetype lines = 0; end < pasting.text.size() && lines < kPastedLinesAPiece; ++lines) {
+        const qsizetype lineEnd = pasting.text.indexOf(QLatin1Char('\n'), end);
+        end = lineEnd < 0 ? pasting.text.size() : lineEnd + 1;
+    }
+    QTextCursor cursor = textCursor();
+    if (pasting.next == 0) {
+        cursor.beginEditBlock();
+    } else {
+        cursor.joinPreviousEditBlock();
+    }
+    m_insertingPiece = true;
+    insertPlainText(pasting.next == 0 && end == pasting.text.size()
+                        ? pasting.text
+                        : pasting.text.sliced(pasting.next, end - pasting.next));
+    const bool last = end == pasting.text.size();
+    if (last) {
+        document()->appendUndoItem(new SafePasteUndoSeparator);
+    }
+    cursor.endEditBlock();
+    m_insertingPiece = false;
+    pasting.next = end;
+    return last;
+}
+
+void SafePasteTextEdit::endPaste()
+{
+    const Pasting pasting = *std::exchange(m_pasting, std::nullopt);
+    m_pieces->stop();
+    qApp->removeEventFilter(this);
+    if (pasting.heldUpdates) {
+        setUpdatesEnabled(true);
+    }
+    ensureCursorVisible();
+    TextPaste::tellCut(*this, pasting.cut);
+}
+
+void SafePasteTextEdit::finishPaste()
+{
+    if (!m_pasting) {
+        return;
+    }
+    while (!insertNextPiece()) {
+    }
+    endPaste();
+}
+
+bool SafePasteTextEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+        // What the user does next acts on the whole text.
+        finishPaste();
+        break;
+    default:
+        break;
+    }
+    return QPlainTextEdit::eventFilter(watched, event);
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "Views/Shared/TextPaste.h"
+
 #include <QPlainTextEdit>
+
+#include <optional>
+
+class QTimer;
 
 // The program's editable multi-line text field. Every way text is pasted or dropped into it (Ctrl+V,
 // Shift+Insert, the context menu's Paste, a middle click, a drop) inserts plain text through one path.
@@ -12,6 +18,13 @@
 // their text, which an empty one answers with nothing. What goes in is shaped by TextPaste, the path
 // every field's pasted text takes: nothing pasted changes nothing, a one-line field takes one line,
 // and a text longer than the field holds is cut to its maximum length.
+//
+// A pasted text of many thousands of lines goes in a few thousand lines at a time, one piece at
+// each turn of the event loop, so that the window never stops for the whole of it. It is still one
+// undo step, and the field shows nothing of it until all of it is in, as with a paste at once. Any
+// input to the program meanwhile (a key, a click, a wheel turn) lets the rest go in first, so that
+// what the user does next acts on the whole text; a change of the text made otherwise meanwhile
+// (the program setting another text) drops the rest.
 class SafePasteTextEdit : public QPlainTextEdit {
     Q_OBJECT
 
@@ -38,6 +51,13 @@ public:
     // megabytes takes the text engine minutes to lay out.
     void setMaximumLineLength(qsizetype length) { m_maximumLineLength = length; }
 
+    // The lines a long paste puts in at each turn of the event loop.
+    static constexpr qsizetype kPastedLinesAPiece = 4096;
+    // Whether a long paste is still going in.
+    bool isPasting() const { return m_pasting.has_value(); }
+    // Puts in at once what is left of a long paste.
+    void finishPaste();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -46,12 +66,29 @@ protected:
     // text (a size of font) takes it here, so that a long pasted text is laid out once, not again
     // after it is in.
     virtual void pasteAboutToBeInserted(const QString& result) { Q_UNUSED(result); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A long paste under way: its text, where the next piece starts, and whether the text was
+    // changed otherwise since the last piece.
+    struct Pasting {
+        QString text;
+        qsizetype next = 0;
+        bool changedOtherwise = false;
+        TextPaste::Cut cut = TextPaste::Cut::none;
+        bool heldUpdates = false;
+    };
+
     void insertPasted(const QString& text);
+    // Puts in the next piece of the paste under way; true when it was the last.
+    bool insertNextPiece();
+    void endPaste();
 
     bool m_singleLine = false;
     bool m_countsCharacters = false;
     qsizetype m_maximumLength = kDefaultMaximumLength;
     qsizetype m_maximumLineLength = 0;
+    std::optional<Pasting> m_pasting;
+    bool m_insertingPiece = false;
+    QTimer* m_pieces;
 };

@@ -1,0 +1,88 @@
+// A pasted text of many thousands of lines (the websites' bulk import) goes into a multi-line field
+// over several turns of the event loop, so that the window is never held for all of it; it is still
+// one undo step, what the user does meanwhile acts on the whole text, and a text set meanwhile
+// drops the rest of it.
+#include "Support/Eventually.h"
+#include "Support/ViewTestHelpers.h"
+#include "Views/Shared/SafePasteTextEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString longPasteLines(int count)
+{
+    QString lines;
+    for (int n = 0; n < count; ++n) {
+        lines += QStringLiteral("Site %1\thttps://site-%1.example.org/\n").arg(n);
+    }
+    return lines;
+}
+
+// The field as the bulk import sheet has it, with "ab" typed, and whether the event loop turned
+// before a paste of `lines` was all in.
+struct LongPasteField {
+    SafePasteTextEdit field;
+    QString lines = longPasteLines(25'000);
+
+    LongPasteField()
+    {
+        field.setMaximumLength(4'000'000);
+        field.show();
+        field.activateWindow();
+        field.setFocus();
+        settle();
+        QTest::keyClicks(&field, "ab");
+        QGuiApplication::clipboard()->setText(lines);
+    }
+    // Pastes with Ctrl+V; true when a turn of the event loop came while the text was not all in.
+    bool pasteTurnsTheLoop()
+    {
+        bool turned = false;
+        bool wholeThen = false;
+        QTimer::singleShot(0, &field, [&] {
+            turned = true;
+            wholeThen = field.toPlainText().size() == 2 + lines.size();
+        });
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(eventually([&turned] { return turned; }));
+        return !wholeThen;
+    }
+};
+
+} // namespace
+
+TEST(LongPasteTest, ALongPasteLetsTheLoopTurnAndAKeyMeanwhileComesAfterAllOfItInOneUndoStep)
+{
+    LongPasteField paste;
+    EXPECT_TRUE(paste.pasteTurnsTheLoop());
+    // The key lands after the whole text, and is undone alone; the paste then goes in one step.
+    QTest::keyClicks(&paste.field, "z");
+    EXPECT_EQ(paste.field.toPlainText(), "ab" + paste.lines + "z");
+    QTest::keySequence(&paste.field, QKeySequence::Undo);
+    EXPECT_EQ(paste.field.toPlainText(), "ab" + paste.lines);
+    QTest::keySequence(&paste.field, QKeySequence::Undo);
+    EXPECT_EQ(paste.field.toPlainText(), "ab");
+    QTest::keySequence(&paste.field, QKeySequence::Redo);
+    EXPECT_EQ(paste.field.toPlainText(), "ab" + paste.lines);
+
+    // Left alone, it goes in whole, the caret after it.
+    QTest::keySequence(&paste.field, QKeySequence::Undo);
+    paste.pasteTurnsTheLoop();
+    ASSERT_TRUE(eventually([&paste] { return paste.field.toPlainText() == "ab" + paste.lines; }));
+    EXPECT_EQ(paste.field.textCursor().position(), paste.field.document()->characterCount() - 1);
+}
+
+TEST(LongPasteTest, ATextSetWhileALongPasteGoesInDropsTheRestOfIt)
+{
+    LongPasteField paste;
+    EXPECT_TRUE(paste.pasteTurnsTheLoop());
+    paste.field.setPlainText(QStringLiteral("set anew"));
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(paste.field.toPlainText(), "set anew");
+}
