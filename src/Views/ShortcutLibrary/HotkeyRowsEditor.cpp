@@ -160,7 +160,7 @@ QWidget* HotkeyRowsEditor::makeRow(const CustomShortcutEntry& entry)
     // 185 wide, or as wide as the recorder's own texts need in this language; narrower only where
     // the row has less room (a small screen), down to what its prompt needs.
     recorder->setMaximumWidth(recorder->sizeHint().width());
-    recorder->setSizePolicy(QSizePolicy::Preferred, recorder->sizePolicy().verticalPolicy());
+    recorder->setSizePolicy(QSizePolicy::Maximum, recorder->sizePolicy().verticalPolicy());
     recorder->setValue(entry.shortcut);
     auto* title = new QLineEdit(entry.title, row);
     title->setObjectName(QStringLiteral("hotkey-row-title"));
