@@ -225,9 +225,11 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
     faults << drawnFaults(m_composition->settingsWindow().window());
     // At the window's own size everything fits: no pane needs to scroll across. On the smallest
     // screen the application and website editors fit beside their lists too (the list gives way,
-    // the editor's rows stack). The guide and the hot keys page still scroll across there.
+    // the editor's rows stack), and the guide's questions wrap and its buttons take more rows.
+    // The other pages still scroll across there.
     const bool fitsAcross = c.screen.visible == kDrawnScreens[0].visible ||
-                            c.page == SettingsPage::websites || c.page == SettingsPage::applications;
+                            c.page == SettingsPage::websites || c.page == SettingsPage::applications ||
+                            c.page == SettingsPage::guide || c.page == SettingsPage::hotkeys;
     if (fitsAcross) {
         for (const QAbstractScrollArea* area :
              m_composition->settingsWindow().window()->findChildren<QAbstractScrollArea*>()) {

@@ -10,6 +10,7 @@
 #include "Views/Onboarding/OnboardingText.h"
 #include "Views/Settings/SettingsContext.h"
 #include "Views/Settings/SettingsText.h"
+#include "Views/Shared/FlowLayout.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsStatusBadge.h"
 
@@ -108,8 +109,10 @@ QWidget* GuideSettingsView::buildFirstTime()
     column->addLayout(card);
     column->addWidget(divider(box));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    // The buttons and the badges wrap onto another row where the page is narrow (a small screen),
+    // rather than widening it.
+    auto* buttonsHolder = new QWidget(box);
+    auto* buttons = new FlowLayout(10, buttonsHolder);
     auto* hotKey = new QuorlinSecondaryButton(onboardingText(T::guideChangeHotKey, language), false, box);
     hotKey->setObjectName(QStringLiteral("guide-change-hotkey"));
     auto* permissions =
@@ -121,18 +124,16 @@ QWidget* GuideSettingsView::buildFirstTime()
     buttons->addWidget(hotKey);
     buttons->addWidget(permissions);
     buttons->addWidget(destinations);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    column->addWidget(buttonsHolder);
 
-    auto* badges = new QHBoxLayout;
-    badges->setSpacing(8);
+    auto* badgesHolder = new QWidget(box);
+    auto* badges = new FlowLayout(8, badgesHolder);
     for (int i = 0; i < 3; ++i) {
         auto* badge = new SettingsStatusBadge(QString(), SettingsStatusBadge::State::pending, box);
         m_badges.append(badge);
         badges->addWidget(badge);
     }
-    badges->addStretch(1);
-    column->addLayout(badges);
+    column->addWidget(badgesHolder);
 
     SettingsPageHost* host = &m_host;
     connect(show, &QPushButton::clicked, this,

@@ -157,8 +157,10 @@ QWidget* HotkeyRowsEditor::makeRow(const CustomShortcutEntry& entry)
     // Keys replayed into other programs: Ctrl records as Command.
     auto* recorder = new KeyCombinationRecorder(KeyRecording::Mode::keysForPrograms, m_language, row);
     recorder->setObjectName(QStringLiteral("hotkey-keys-recorder"));
-    // 185 wide, or as wide as the recorder's own texts need in this language.
-    recorder->setFixedWidth(recorder->sizeHint().width());
+    // 185 wide, or as wide as the recorder's own texts need in this language; narrower only where
+    // the row has less room (a small screen), down to what its prompt needs.
+    recorder->setMaximumWidth(recorder->sizeHint().width());
+    recorder->setSizePolicy(QSizePolicy::Maximum, recorder->sizePolicy().verticalPolicy());
     recorder->setValue(entry.shortcut);
     auto* title = new QLineEdit(entry.title, row);
     title->setObjectName(QStringLiteral("hotkey-row-title"));

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -45,6 +46,12 @@ QFrame* sheetDivider(Qt::Orientation orientation)
     line->setStyleSheet(QStringLiteral("color: rgba(127,127,127,0.3);"));
     return line;
 }
+
+// The list of services beside the chosen one's fields, and narrower where the sheet has less than
+// the room of a common screen.
+constexpr int kLibrarySidebarWidth = 240;
+constexpr int kLibraryNarrowSidebarWidth = 180;
+constexpr int kLibraryRoomyWidth = 760;
 
 QLabel* editorLabel(const QString& text, QWidget* parent = nullptr)
 {
@@ -137,9 +144,8 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
 
     auto* sidebar = new QWidget(this);
     sidebar->setObjectName(QStringLiteral("librarySidebar"));
-    sidebar->setMinimumWidth(m_showsCloseButton ? 240 : 180);
-    sidebar->setMaximumWidth(240);
-    sidebar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    sidebar->setFixedWidth(kLibrarySidebarWidth);
+    m_sidebar = sidebar;
     sidebar->setAttribute(Qt::WA_StyledBackground);
     auto* side = new QVBoxLayout(sidebar);
     side->setContentsMargins(0, 0, 0, 0);
@@ -157,6 +163,8 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     add->setIcon(SymbolIcons::icon(QStringLiteral("plus")));
     add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     add->setToolTip(libraryText(LibraryText::addHelp, m_language));
+    add->setAccessibleName(add->text());
+    m_addButton = add;
     add->setPopupMode(QToolButton::InstantPopup);
     auto* addMenu = new QMenu(add);
     addMenu->setTitle(libraryText(LibraryText::addHelp, m_language));
@@ -262,6 +270,20 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
                                 : QStringLiteral("#librarySidebar { background: rgba(255,255,255,0.78); }"));
     rebuildSidebar();
     rebuildDetail();
+}
+
+void ShortcutLibraryEditorSheet::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Inside the settings window on a small screen the list of services gives way to the fields
+    // of the one chosen, which would otherwise scroll across.
+    if (!m_showsCloseButton && m_sidebar) {
+        const bool narrow = width() < kLibraryRoomyWidth;
+        m_sidebar->setFixedWidth(narrow ? kLibraryNarrowSidebarWidth : kLibrarySidebarWidth);
+        // There the add button is its symbol alone (its tip says what it adds), so that the list's
+        // title stays on one line beside it.
+        m_addButton->setToolButtonStyle(narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    }
 }
 
 ColorScheme ShortcutLibraryEditorSheet::scheme() const
@@ -389,6 +411,9 @@ void ShortcutLibraryEditorSheet::rebuildSidebar()
         font.setBold(true);
         item->setFont(font);
         item->setForeground(palette().color(QPalette::PlaceholderText));
+        // As wide as the list, its text cut short with … where the list is narrow, as the rows'.
+        item->setSizeHint(QSize(0, QFontMetrics(font).height() + 8));
+        item->setToolTip(item->text());
         m_list->addItem(item);
     };
     auto rowItem = [&](const QString& name, const QString& symbol, const std::optional<QString>& path,
@@ -712,6 +737,8 @@ QWidget* ShortcutLibraryEditorSheet::servicePane()
         }
         auto* caption = editorLabel(libraryText(LibraryText::imageCaption, m_language));
         caption->setForegroundRole(QPalette::PlaceholderText);
+        // Wrapped where the pane is narrow (a small screen), rather than widening it.
+        caption->setWordWrap(true);
         imageRow->addWidget(caption, 1);
         box->addLayout(imageRow);
     }

@@ -79,6 +79,9 @@ public:
 signals:
     void closeRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void reloadApplications();
     void rebuildSidebar();
@@ -124,6 +127,8 @@ private:
     QLineEdit* m_search = nullptr;
     QListWidget* m_list = nullptr;
     QToolButton* m_reloadButton = nullptr;
+    QWidget* m_sidebar = nullptr;
+    QToolButton* m_addButton = nullptr;
     QLabel* m_footer = nullptr;
     QStackedWidget* m_detail = nullptr;
     HotkeyRowsEditor* m_rowsEditor = nullptr;
