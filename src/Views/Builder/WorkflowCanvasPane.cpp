@@ -75,6 +75,10 @@ QString timingReason(const QString& reason, AppLanguage language)
     return reason;
 }
 
+// The least width of the pane that holds a block's title and its four buttons in one row: the
+// block's row at its least, the flow's margins and a scroll bar.
+constexpr int kCanvasBlockRowWidth = 400;
+
 QFrame* divider()
 {
     auto* line = new QFrame;
@@ -256,9 +260,9 @@ void WorkflowCanvasPane::fitBlocksToWidth()
     if (!m_flowLayout) {
         return;
     }
-    // Below the width that holds a block's title and its four buttons in one row (the smallest
-    // screen, where the canvas and the inspector share what the page has across).
-    const bool narrow = width() < 400;
+    // Narrower than a block's row needs on the smallest screen, where the canvas and the inspector
+    // share what the page has across.
+    const bool narrow = width() < kCanvasBlockRowWidth;
     const int margin = narrow ? 12 : 22;
     m_flowLayout->setContentsMargins(margin, 22, margin, 22);
     for (BuilderStepCard* card : cards()) {
