@@ -224,14 +224,15 @@ void SettingsSidebar::setSelectedPage(std::optional<SettingsPage> page)
         row->setSelected(selected);
         row->setTabStop(selected);
         anySelected = anySelected || selected;
-        keyboardLeftBehind = keyboardLeftBehind || (!selected && row->hasFocus());
+        keyboardLeftBehind = keyboardLeftBehind || (!selected && row->window()->focusWidget() == row);
     }
     // The whole sidebar is one Tab stop: the current page's row, else the first row.
     if (!anySelected && !m_rows.isEmpty()) {
         m_rows.first()->setTabStop(true);
     }
     // A page chosen while the keyboard was on another row's: the keyboard goes with the choice,
-    // so that it never rests on a row that is neither chosen nor a Tab stop.
+    // so that it never rests on a row that is neither chosen nor a Tab stop. The window's own
+    // keyboard counts, active or not yet: a window opened on a page takes the keyboard later.
     if (keyboardLeftBehind && anySelected) {
         focusSelectedRow();
     }
