@@ -146,6 +146,17 @@ protected:
         return *controller.view();
     }
 
+    // The page shown in the active window, whose controls draw their rings as the keyboard moves.
+    SettingsView& showWithTheKeyboard(const DrawnPageCase& c)
+    {
+        SettingsView& view = show(c);
+        QWidget* window = m_composition->settingsWindow().window();
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        return view;
+    }
+
     QFont m_font = QApplication::font();
     FakeAppEnvironment m_fakes;
     AppEnvironment m_environment;
@@ -252,11 +263,9 @@ class KeyboardMovedRowTest : public DrawnLayoutFixture, public testing::WithPara
 TEST_P(KeyboardMovedRowTest, TheRuleMovedDownStaysInView)
 {
     const DrawnPageCase c = GetParam();
-    SettingsView& view = show(c);
+    SettingsView& view = showWithTheKeyboard(c);
     QWidget* window = m_composition->settingsWindow().window();
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    ASSERT_TRUE(window->isActiveWindow());
     const auto shownDown = [&](int index) -> QToolButton* {
         QList<QToolButton*> downs;
         for (QToolButton* each : view.currentPage()->findChildren<QToolButton*>()) {
@@ -357,11 +366,9 @@ bool drawnWhollyInView(const QWidget* widget)
 TEST_P(BuilderCutPasteInViewTest, TheMessageTheTitleAndTheFieldAreAllInView)
 {
     const DrawnPageCase c = GetParam();
-    SettingsView& view = show(c);
+    SettingsView& view = showWithTheKeyboard(c);
     QWidget* window = m_composition->settingsWindow().window();
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    window->setAttribute(Qt::WA_KeyboardFocusChange);
+    ASSERT_TRUE(window->isActiveWindow());
     auto* builder = qobject_cast<WorkflowBuilderView*>(view.currentPage());
     ASSERT_NE(builder, nullptr);
     builder->session().selectTrigger();
