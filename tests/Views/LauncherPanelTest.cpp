@@ -453,10 +453,10 @@ TEST_F(LauncherPanelTest, AHugePasteIsCutToTheFieldsLimitAndItsRowsStayInTheirCo
     QGuiApplication::clipboard()->clear();
 }
 
-// Each change of the field's font lays out its whole text again: for the longest paste that is a
-// pause of its own. A paste long enough for a smaller font takes it while the field still holds
-// the text before the paste, and the panel's own sizing after it changes nothing more; a query the
-// model sets (a draft, a history entry) does the same.
+// Each change of the field's font or width lays out its whole text again: for the longest paste
+// that is a pause of its own. The field keeps its width when the clear button comes. A paste long enough for
+// a smaller font takes it while the field still holds the text before the paste, and the panel's own sizing
+// after it changes nothing more; a query the model sets (a draft, a history entry) does the same.
 class LauncherPanelFontChangeLog : public QObject {
 public:
     QList<int> lengths; // the field's text length at each change of font
@@ -477,7 +477,11 @@ TEST_F(LauncherPanelTest, ALongTextTakesItsFontBeforeItIsInTheField)
     const int smaller = LauncherLayout::inputMetrics(pasted).fontSize;
     ASSERT_LT(smaller, LauncherLayout::inputMetrics(QStringLiteral("て")).fontSize);
     controller().show();
+    QCoreApplication::processEvents();
+    const int width = field().width();
     type(&field(), "て");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field().width(), width) << "the clear button that came took no width from the field";
     LauncherPanelFontChangeLog log;
     field().installEventFilter(&log);
     QGuiApplication::clipboard()->setText(pasted);

@@ -175,6 +175,11 @@ QWidget* LauncherView::makeHeader()
     m_clearButton->setIconSize(QSize(17, 17));
     m_clearButton->setAutoRaise(true);
     m_clearButton->setFocusPolicy(Qt::NoFocus);
+    // The field keeps its width when the button comes with the first character: a new width lays
+    // the whole text out again, which for a long pasted text is a pause of its own.
+    QSizePolicy clearPolicy = m_clearButton->sizePolicy();
+    clearPolicy.setRetainSizeWhenHidden(true);
+    m_clearButton->setSizePolicy(clearPolicy);
     row->addWidget(m_magnifier, 0, Qt::AlignVCenter);
     row->addWidget(m_field, 1, Qt::AlignVCenter);
     row->addWidget(m_progress, 0, Qt::AlignVCenter);
