@@ -78,6 +78,18 @@ TEST(LongPasteTest, ALongPasteLetsTheLoopTurnAndAKeyMeanwhileComesAfterAllOfItIn
     EXPECT_EQ(paste.field.textCursor().position(), paste.field.document()->characterCount() - 1);
 }
 
+// What listens to the field hears of a long paste once, when all of it is in, not once a piece.
+TEST(LongPasteTest, ALongPasteIsHeardOnceWithTheWholeText)
+{
+    LongPasteField paste;
+    QStringList heard;
+    QObject::connect(&paste.field, &QPlainTextEdit::textChanged, &paste.field,
+                     [&] { heard.append(paste.field.toPlainText()); });
+    EXPECT_TRUE(paste.pasteTurnsTheLoop());
+    ASSERT_TRUE(eventually([&paste] { return !paste.field.isPasting(); }));
+    EXPECT_EQ(heard, QStringList{"ab" + paste.lines});
+}
+
 TEST(LongPasteTest, ATextSetWhileALongPasteGoesInDropsTheRestOfIt)
 {
     LongPasteField paste;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -132,6 +133,11 @@ bool SafePasteTextEdit::insertNextPiece()
         const qsizetype lineEnd = pasting.text.indexOf(QLatin1Char('\n'), end);
         end = lineEnd < 0 ? pasting.text.size() : lineEnd + 1;
     }
+    const bool last = end == pasting.text.size();
+    // Those listening to the field (a search, a plan) hear of the paste once, with the whole text,
+    // as after a paste at once: not once a piece, each time for a text cut short. The document
+    // tells of a change when its edit block ends, so the quiet lasts until then.
+    const QSignalBlocker quietUntilTheLast(last ? nullptr : this);
     QTextCursor cursor = textCursor();
     if (pasting.next == 0) {
         cursor.beginEditBlock();
@@ -139,10 +145,8 @@ bool SafePasteTextEdit::insertNextPiece()
         cursor.joinPreviousEditBlock();
     }
     m_insertingPiece = true;
-    insertPlainText(pasting.next == 0 && end == pasting.text.size()
-                        ? pasting.text
-                        : pasting.text.sliced(pasting.next, end - pasting.next));
-    const bool last = end == pasting.text.size();
+    insertPlainText(pasting.next == 0 && last ? pasting.text
+                                              : pasting.text.sliced(pasting.next, end - pasting.next));
     if (last) {
         document()->appendUndoItem(new SafePasteUndoSeparator);
     }
