@@ -1,5 +1,6 @@
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
+#include "Support/Eventually.h"
 #include "Support/FakePanelWindowSystem.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Launcher/LauncherLayout.h"
@@ -437,7 +438,8 @@ TEST_F(LauncherPanelTest, AHugePasteIsCutToTheFieldsLimitAndItsRowsStayInTheirCo
         field().setFocus();
         QGuiApplication::clipboard()->setText(huge);
         QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(model().query().size(), query.size());
+        // A text this long reaches the model at the next turn of the event loop.
+        ASSERT_TRUE(eventually([this, &query] { return model().query().size() == query.size(); }));
         LauncherResultList& list = *view().resultList();
         ASSERT_EQ(list.entryCount(), 2);
         EXPECT_LE(list.partRect(0, Part::row).bottom(), list.partRect(1, Part::row).top());
@@ -473,30 +475,37 @@ protected:
 
 TEST_F(LauncherPanelTest, ALongTextTakesItsFontBeforeItIsInTheField)
 {
-    const QString pasted = QStringLiteral("貼り付けた長い文章 pasted text ").repeated(300);
-    const int smaller = LauncherLayout::inputMetrics(pasted).fontSize;
-    ASSERT_LT(smaller, LauncherLayout::inputMetrics(QStringLiteral("て")).fontSize);
-    controller().show();
-    QCoreApplication::processEvents();
-    const int width = field().width();
-    type(&field(), "て");
-    QCoreApplication::processEvents();
-    EXPECT_EQ(field().width(), width) << "the clear button that came took no width from the field";
-    LauncherPanelFontChangeLog log;
-    field().installEventFilter(&log);
-    QGuiApplication::clipboard()->setText(pasted);
-    QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(model().query(), QStringLiteral("て") + pasted);
-    EXPECT_EQ(field().font().pixelSize(), smaller);
-    EXPECT_EQ(log.lengths, QList<int>({1}));
+    // A paste long enough for the smaller font, and one past the long-text length, whose font also
+    // leaves out the optional shaping: each still changes the font once.
+    for (const int repeats : {300, 400}) {
+        const QString pasted = QStringLiteral("貼り付けた長い文章 pasted text ").repeated(repeats);
+        SCOPED_TRACE(pasted.size());
+        const QFont font = LauncherLayout::inputFont(LauncherLayout::inputMetrics(pasted).fontSize, pasted.size());
+        ASSERT_LT(font.pixelSize(), LauncherLayout::inputMetrics(QStringLiteral("て")).fontSize);
+        controller().show();
+        QCoreApplication::processEvents();
+        const int width = field().width();
+        type(&field(), "て");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field().width(), width) << "the clear button that came took no width from the field";
+        LauncherPanelFontChangeLog log;
+        field().installEventFilter(&log);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(eventually([this, &pasted] { return model().query() == QStringLiteral("て") + pasted; }));
+        EXPECT_EQ(field().font(), font);
+        EXPECT_EQ(log.lengths, QList<int>({1}));
 
-    field().selectAll();
-    QTest::keyClick(&field(), Qt::Key_Delete);
-    log.lengths.clear();
-    model().setQuery(pasted);
-    EXPECT_EQ(field().text(), pasted);
-    EXPECT_EQ(field().font().pixelSize(), smaller);
-    EXPECT_EQ(log.lengths, QList<int>({0}));
+        field().selectAll();
+        QTest::keyClick(&field(), Qt::Key_Delete);
+        log.lengths.clear();
+        model().setQuery(pasted);
+        EXPECT_EQ(field().text(), pasted);
+        EXPECT_EQ(field().font(), font);
+        EXPECT_EQ(log.lengths, QList<int>({0}));
+        field().removeEventFilter(&log);
+        model().clearQuery();
+    }
     QGuiApplication::clipboard()->clear();
 }
 

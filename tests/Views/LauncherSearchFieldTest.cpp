@@ -1,5 +1,8 @@
 #include "Views/Launcher/LauncherSearchField.h"
 
+#include "Support/Eventually.h"
+#include "Views/Launcher/LauncherLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -370,4 +373,64 @@ TEST(LauncherSearchFieldTest, ANewFontSizeLaysTheTextOutOnceInThatFont)
     layout->changes = 0;
     field.setFontSize(15);
     EXPECT_EQ(layout->changes, 0);
+}
+
+// A text past the long-text length costs the editor a long layout on every key, so its edits are
+// handed on at the next turn of the event loop; nothing that acts on the rows may see an older text.
+TEST(LauncherSearchFieldTest, ALongTextsEditsArriveAtTheNextTurnAndBeforeAnyKeyThatActsOnThem)
+{
+    FieldProbe probe;
+    QStringList log;
+    QObject::connect(&probe.field, &LauncherSearchField::textEdited,
+                     [&log](const QString& text) { log << QStringLiteral("edit %1").arg(text.size()); });
+    QObject::connect(&probe.field, &LauncherSearchField::submitRequested, [&log] { log << "submit"; });
+    QObject::connect(&probe.field, &LauncherSearchField::moveRequested, [&log] { log << "move"; });
+    QObject::connect(&probe.field, &LauncherSearchField::cancelRequested, [&log] { log << "cancel"; });
+    const QString longText(LauncherLayout::longTextLength, u'w');
+
+    // Short texts are heard at once, as before.
+    probe.field.insertPlainText(QStringLiteral("abc"));
+    EXPECT_EQ(log, QStringList{"edit 3"});
+    probe.field.clear();
+    log.clear();
+
+    // Return, an arrow or Escape right after keys: the keys' text first, once.
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Down), int(Qt::Key_Escape)}) {
+        SCOPED_TRACE(key);
+        probe.field.setModelText(QString());
+        log.clear();
+        probe.field.insertPlainText(longText);
+        probe.press(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        probe.press(Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+        EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+        probe.press(key);
+        ASSERT_GE(log.size(), 2);
+        EXPECT_EQ(log.at(0), QStringLiteral("edit %1").arg(longText.size() + 2));
+        EXPECT_EQ(log.size(), 2) << log.join(", ").toStdString();
+    }
+
+    // Left alone, the keys are heard once the loop turns; a text the model sets meanwhile stands.
+    probe.field.setModelText(QString());
+    log.clear();
+    probe.field.insertPlainText(longText);
+    probe.press(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    ASSERT_TRUE(eventually([&log] { return !log.isEmpty(); }));
+    EXPECT_EQ(log, QStringList{QStringLiteral("edit %1").arg(longText.size() + 1)});
+    log.clear();
+    probe.press(Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    probe.field.setModelText(QStringLiteral("from the model"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+    EXPECT_EQ(probe.field.text(), QStringLiteral("from the model"));
+}
+
+TEST(LauncherSearchFieldTest, ALongTextIsDrawnWithoutOptionalShapingAndAShortOneWithIt)
+{
+    LauncherSearchField field;
+    field.setModelText(QString(LauncherLayout::longTextLength, u'w'));
+    EXPECT_TRUE(field.font().styleStrategy() & QFont::PreferNoShaping);
+    EXPECT_EQ(field.document()->defaultFont(), field.font());
+    field.setModelText(QStringLiteral("short"));
+    EXPECT_FALSE(field.font().styleStrategy() & QFont::PreferNoShaping);
 }

@@ -77,6 +77,15 @@ InputMetrics inputMetrics(const QString& text)
     return {std::clamp(height, minimumInputHeight, maximumInputHeight), fontSize};
 }
 
+QFont inputFont(int fontSize, qsizetype textLength)
+{
+    QFont font = systemFont(fontSize, QFont::Medium);
+    if (textLength >= longTextLength) {
+        font.setStyleStrategy(QFont::PreferNoShaping);
+    }
+    return font;
+}
+
 QSize panelSize(const QString& query, int emptyStateVisibleRows, bool hasDockItems)
 {
     const int inputHeight = inputMetrics(query).inputHeight;

@@ -53,6 +53,10 @@ LauncherSearchField::LauncherSearchField(QWidget* parent) : SafePasteTextEdit(pa
     setFontSize(22);
     setAccessibleName(QStringLiteral("launcher-search-field"));
 
+    m_pendingEdit.setSingleShot(true);
+    m_pendingEdit.setInterval(0);
+    connect(&m_pendingEdit, &QTimer::timeout, this, [this] { emit textEdited(m_lastText); });
+
     // The editor also signals preedit changes; only a change of the committed text is an edit.
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         viewport()->update();
@@ -61,14 +65,32 @@ LauncherSearchField::LauncherSearchField(QWidget* parent) : SafePasteTextEdit(pa
             return;
         }
         m_lastText = text;
-        if (!m_isSettingText) {
-            emit textEdited(text);
+        if (m_isSettingText) {
+            return;
         }
+        if (text.size() >= LauncherLayout::longTextLength) {
+            // The editor's layout of a long text is a pause of its own: the search makes another,
+            // at the next turn, and keys typed meanwhile are searched once.
+            m_pendingEdit.start();
+            return;
+        }
+        m_pendingEdit.stop();
+        emit textEdited(text);
     });
+}
+
+void LauncherSearchField::flushPendingEdit()
+{
+    if (m_pendingEdit.isActive()) {
+        m_pendingEdit.stop();
+        emit textEdited(m_lastText);
+    }
 }
 
 void LauncherSearchField::setModelText(const QString& text)
 {
+    // The model's text came after the edit still waiting, so it is the one that stands.
+    m_pendingEdit.stop();
     const qsizetype start = markedStart();
     QString fieldText = toPlainText();
     const QString preedit = markedText();
@@ -114,7 +136,11 @@ void LauncherSearchField::setPlaceholder(const QString& placeholder)
 
 void LauncherSearchField::setFontSize(int fontSize)
 {
-    const QFont font = LauncherLayout::systemFont(fontSize, QFont::Medium);
+    setInputFont(LauncherLayout::systemFont(fontSize, QFont::Medium));
+}
+
+void LauncherSearchField::setInputFont(const QFont& font)
+{
     // The editor hands its font to the document itself; setting it there again would lay out
     // the whole text a second time, which for a pasted text of 100,000 characters is a pause.
     if (font != this->font()) {
@@ -126,7 +152,7 @@ void LauncherSearchField::fitFontTo(const QString& text)
 {
     // Every change of font lays the whole text out again: for a text of 100,000 characters that
     // is a pause of its own. Taken before the text is in, it costs the layout of the old text only.
-    setFontSize(LauncherLayout::inputMetrics(text).fontSize);
+    setInputFont(LauncherLayout::inputFont(LauncherLayout::inputMetrics(text).fontSize, text.size()));
 }
 
 void LauncherSearchField::pasteAboutToBeInserted(const QString& result)
@@ -234,6 +260,10 @@ void LauncherSearchField::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers modifiers = significantModifiers(event);
     const int key = event->key();
     const bool composing = hasMarkedText();
+    if (isOwnKey(event)) {
+        // Return, the arrows and the rest act on the rows of the text as it is now.
+        flushPendingEdit();
+    }
 
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         // A query is one line of words. A plain Tab has already moved the focus if there was
@@ -322,6 +352,19 @@ bool LauncherSearchField::handleSpace(double timestamp)
     }
     emit moveRequested(1);
     return true;
+}
+
+void LauncherSearchField::focusOutEvent(QFocusEvent* event)
+{
+    // Whatever takes the keyboard (the list, a button, another window) sees the text as typed.
+    flushPendingEdit();
+    SafePasteTextEdit::focusOutEvent(event);
+}
+
+void LauncherSearchField::hideEvent(QHideEvent* event)
+{
+    flushPendingEdit();
+    SafePasteTextEdit::hideEvent(event);
 }
 
 void LauncherSearchField::contextMenuEvent(QContextMenuEvent* event)

@@ -4,6 +4,8 @@
 #include "Models/AppLanguage.h"
 #include "Views/Shared/SafePasteTextEdit.h"
 
+#include <QTimer>
+
 #include <functional>
 
 // The launcher's one input: a growable plain-text editor that turns keys into launcher actions
@@ -25,6 +27,7 @@ public:
     void setPlaceholder(const QString& placeholder);
     QString placeholder() const { return m_placeholder; }
     void setFontSize(int fontSize);
+    void setInputFont(const QFont& font);
     // The language of the field's context menu.
     void setLanguage(AppLanguage language) { m_language = language; }
     // Asks the input method for Latin input (the "alphabet" input mode).
@@ -42,6 +45,8 @@ public:
     void discardComposition();
 
     const SpaceNavigationPolicy& spacePolicy() const { return m_spacePolicy; }
+    // Hands on at once an edit of a long text that is waiting for the next turn of the event loop.
+    void flushPendingEdit();
 
 signals:
     // The text changed through the field (typing, paste, a committed composition).
@@ -56,6 +61,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void pasteAboutToBeInserted(const QString& result) override;
 
 private:
@@ -69,6 +76,7 @@ private:
 
     QString m_placeholder;
     QString m_lastText;
+    QTimer m_pendingEdit;
     SpaceNavigationPolicy m_spacePolicy;
     AppLanguage m_language = AppLanguage::japanese;
     bool m_isSettingText = false;

@@ -321,7 +321,7 @@ void LauncherView::syncQuery()
         m_field->setModelText(query);
     }
     const LauncherLayout::InputMetrics metrics = LauncherLayout::inputMetrics(query);
-    m_field->setFontSize(metrics.fontSize);
+    m_field->setInputFont(LauncherLayout::inputFont(metrics.fontSize, query.size()));
     m_field->setFixedHeight(metrics.inputHeight);
     m_clearButton->setVisible(!query.isEmpty());
     const QSize size = panelSize();
