@@ -480,7 +480,8 @@ TEST_F(LauncherPanelTest, ALongTextTakesItsFontBeforeItIsInTheField)
     for (const int repeats : {300, 400}) {
         const QString pasted = QStringLiteral("貼り付けた長い文章 pasted text ").repeated(repeats);
         SCOPED_TRACE(pasted.size());
-        const QFont font = LauncherLayout::inputFont(LauncherLayout::inputMetrics(pasted).fontSize, pasted.size());
+        const QFont font =
+            LauncherLayout::inputFont(LauncherLayout::inputMetrics(pasted).fontSize, pasted.size());
         ASSERT_LT(font.pixelSize(), LauncherLayout::inputMetrics(QStringLiteral("て")).fontSize);
         controller().show();
         QCoreApplication::processEvents();
