@@ -28,7 +28,13 @@ QStringList normalized(const QStringList& tags)
 {
     QStringList out;
     QSet<QString> seen;
+    // Catalogs gather the same few tags from thousands of items: each text is cleaned and folded once.
+    QSet<QString> seenAsWritten;
     for (const QString& tag : tags) {
+        if (seenAsWritten.contains(tag)) {
+            continue;
+        }
+        seenAsWritten.insert(tag);
         const QString cleaned = clean(tag);
         if (cleaned.isEmpty()) {
             continue;

@@ -87,6 +87,12 @@ bool WebsiteListModel::setRows(const QList<Row>& rows)
 {
     const qsizetype oldCount = m_rows.size();
     const qsizetype newCount = rows.size();
+    if ((oldCount == 0) != (newCount == 0)) {
+        // Filled from nothing or emptied: no row keeps a place, and taking the list whole spares
+        // a copy of every site.
+        resetRows(rows);
+        return true;
+    }
     qsizetype front = 0;
     while (front < oldCount && front < newCount && sameWebsiteListRow(m_rows.at(front), rows.at(front))) {
         ++front;

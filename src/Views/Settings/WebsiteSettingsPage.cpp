@@ -265,11 +265,11 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
         connect(m_dock, &DockStore::modeChanged, this, &WebsiteSettingsPage::rebuildList);
         connect(m_dock, &DockStore::automaticItemIDsChanged, this, &WebsiteSettingsPage::rebuildList);
     }
-    m_model->appear();
     if (m_bulkSelection.isAvailable()) {
         m_bulkSelection.tickInitially(initialBulkSelection);
     }
-    rebuildList();
+    // Lists the sites, ticks included, once.
+    m_model->appear();
 }
 
 WebsiteSettingsPage::~WebsiteSettingsPage() = default;
