@@ -18,9 +18,15 @@ XvfbSession::XvfbSession(const QStringList& extraArguments, const QString& scree
         ::fcntl(writeEnd, F_SETFD, 0);
     });
     m_xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Tests type through XTest, a key's press and release sent one after the other by xdotool. On a
+    // busy machine xdotool can be held up between the two for longer than the server's repeat delay
+    // (660 ms), and the server would then type the key again: a Tab would move the keyboard two
+    // stops. No test here holds a key down, so the server repeats none.
     m_xvfb.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QString::number(writeEnd),
                                                      QStringLiteral("-screen"), QStringLiteral("0"), screen,
-                                                     QStringLiteral("-nolisten"), QStringLiteral("tcp")} +
+                                                     QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                     QStringLiteral("-ardelay"), QStringLiteral("30000"),
+                                                     QStringLiteral("-arinterval"), QStringLiteral("30000")} +
                                              extraArguments);
     ::close(writeEnd);
     if (!m_xvfb.waitForStarted(5000)) {
