@@ -4,6 +4,7 @@
 #include "Views/Shared/TextEditMenu.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -359,6 +360,22 @@ void LauncherSearchField::focusOutEvent(QFocusEvent* event)
     // Whatever takes the keyboard (the list, a button, another window) sees the text as typed.
     flushPendingEdit();
     SafePasteTextEdit::focusOutEvent(event);
+}
+
+void LauncherSearchField::showEvent(QShowEvent* event)
+{
+    SafePasteTextEdit::showEvent(event);
+    if (!m_longTextFontReady) {
+        m_longTextFontReady = true;
+        // The font a long paste is drawn in, with its fallbacks for Japanese, is loaded once the
+        // panel shows rather than inside the first long paste, where it would lengthen the pause.
+        QTimer::singleShot(0, this, [] {
+            const QFont font = LauncherLayout::inputFont(
+                LauncherLayout::inputMetrics(QString(LauncherLayout::longTextLength, u' ')).fontSize,
+                LauncherLayout::longTextLength);
+            QFontMetricsF(font).horizontalAdvance(QStringLiteral("Aa あア漢 가"));
+        });
+    }
 }
 
 void LauncherSearchField::hideEvent(QHideEvent* event)

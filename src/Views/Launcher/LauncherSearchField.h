@@ -62,6 +62,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void pasteAboutToBeInserted(const QString& result) override;
 
@@ -80,6 +81,7 @@ private:
     SpaceNavigationPolicy m_spacePolicy;
     AppLanguage m_language = AppLanguage::japanese;
     bool m_isSettingText = false;
+    bool m_longTextFontReady = false;
     int m_presentationToken = -1;
     int m_requestToken = -1;
 };
