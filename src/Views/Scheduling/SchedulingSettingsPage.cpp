@@ -256,7 +256,11 @@ QWidget* SchedulingSettingsPage::calendarSection()
     m_calendarFolder = new QLineEdit;
     m_calendarFolder->setPlaceholderText(
         schedulingSettingsText(PageText::calendarFolderPlaceholder, m_language));
-    m_calendarFolder->setMinimumWidth(260);
+    // It takes the row's room beside its label and button. On a small screen it gives way rather
+    // than widening the page, its placeholder (what an empty field means) then ending in …: the
+    // whole of it is the field's tooltip.
+    m_calendarFolder->setMinimumWidth(160);
+    m_calendarFolder->setToolTip(m_calendarFolder->placeholderText());
     auto* choose = new QuorlinSecondaryButton(schedulingSettingsText(PageText::chooseFolder, m_language));
     folderRow->addWidget(m_calendarFolder, 1);
     folderRow->addWidget(choose);

@@ -45,6 +45,16 @@ SettingsText linkTitle(ProductInformationLink::Kind kind)
     return SettingsText::linkWebsite;
 }
 
+// The browser picker: 260 wide where the card has the room, or as wide as its longest browser;
+// where it has less (a small screen) it gives way down to its longest browser, so that the refresh
+// button beside it stays in the card.
+class GeneralBrowserPicker : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    QSize sizeHint() const override { return QComboBox::sizeHint().expandedTo(QSize(260, 0)); }
+};
+
 QFormLayout* pickerForm()
 {
     auto* form = new QFormLayout;
@@ -194,9 +204,8 @@ QWidget* GeneralSettingsPage::webSearchGroup()
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     row->addWidget(new QLabel(settingsText(SettingsText::browser, language)));
-    m_browser = new QComboBox;
+    m_browser = new GeneralBrowserPicker;
     m_browser->setObjectName(QStringLiteral("settings-browser"));
-    m_browser->setMinimumWidth(260);
     m_browser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_browser, &QComboBox::activated, this, [this](int index) {
         m_context.settings.setPreferredSearchBrowserPath(m_browser->itemData(index).toString());
@@ -272,6 +281,8 @@ QWidget* GeneralSettingsPage::applicationGroup()
     names->addWidget(version);
     names->addWidget(SettingsWidgets::caption(settingsText(SettingsText::downloadEdition, language)));
     identity->addLayout(names);
+    // The name and edition stay together beside the icon when the buttons take two rows.
+    identity->setAlignment(names, Qt::AlignVCenter);
     identity->addStretch(1);
     const SettingsActions& actions = m_context.actions;
     auto* reveal = new QuorlinSecondaryButton(settingsText(SettingsText::revealApp, language));
@@ -297,9 +308,15 @@ QWidget* GeneralSettingsPage::applicationGroup()
             actions.quit();
         }
     });
-    identity->addWidget(reveal);
-    identity->addWidget(restart);
-    identity->addWidget(quit);
+    // The buttons wrap onto another row, still at the card's right edge, where the card is narrow
+    // (a small screen), rather than widening the page.
+    auto* buttonsHolder = new QWidget;
+    auto* buttons = new FlowLayout(identity->spacing(), buttonsHolder);
+    buttons->setRowsAlignedRight(true);
+    buttons->addWidget(reveal);
+    buttons->addWidget(restart);
+    buttons->addWidget(quit);
+    identity->addWidget(buttonsHolder);
     content->addLayout(identity);
     content->addWidget(SettingsWidgets::divider());
     m_login = new QCheckBox(settingsText(SettingsText::launchAtLogin, language));

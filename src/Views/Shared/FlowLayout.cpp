@@ -42,14 +42,26 @@ QSize FlowLayout::sizeThatFits(const QList<QSize>& sizes, std::optional<int> wid
     return {int(width), int(totalHeight + rowHeight)};
 }
 
-QList<QPoint> FlowLayout::placements(const QList<QSize>& sizes, int width, int spacing)
+QList<QPoint> FlowLayout::placements(const QList<QSize>& sizes, int width, int spacing, bool alignRight)
 {
     QList<QPoint> points;
     int x = 0;
     int y = 0;
     int rowHeight = 0;
+    qsizetype rowStart = 0;
+    // The row just ended moves over to end at the right edge.
+    const auto endRow = [&](qsizetype end) {
+        if (alignRight && end > rowStart) {
+            const int shift = std::max(0, width - (points.at(end - 1).x() + sizes.at(end - 1).width()));
+            for (qsizetype i = rowStart; i < end; ++i) {
+                points[i].rx() += shift;
+            }
+        }
+        rowStart = end;
+    };
     for (const QSize& size : sizes) {
         if (x > 0 && x + size.width() > width) {
+            endRow(points.size());
             x = 0;
             y += rowHeight + spacing;
             rowHeight = 0;
@@ -58,6 +70,7 @@ QList<QPoint> FlowLayout::placements(const QList<QSize>& sizes, int width, int s
         rowHeight = std::max(rowHeight, size.height());
         x += size.width() + spacing;
     }
+    endRow(points.size());
     return points;
 }
 
@@ -113,7 +126,7 @@ void FlowLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
     const QList<QSize> sizes = itemSizes();
-    const QList<QPoint> points = placements(sizes, rect.width(), m_spacing);
+    const QList<QPoint> points = placements(sizes, rect.width(), m_spacing, m_alignRight);
     for (int i = 0; i < m_items.size(); ++i) {
         m_items.at(i)->setGeometry(QRect(rect.topLeft() + points.at(i), sizes.at(i)));
     }

@@ -17,8 +17,13 @@ public:
 
     // The arithmetic, apart from widgets. `widthLimit` absent means unlimited.
     static QSize sizeThatFits(const QList<QSize>& sizes, std::optional<int> widthLimit, int spacing);
-    // Top-left corners inside a rectangle of `width` starting at (0, 0).
-    static QList<QPoint> placements(const QList<QSize>& sizes, int width, int spacing);
+    // Top-left corners inside a rectangle of `width` starting at (0, 0); each row starts at the left
+    // edge, or with `alignRight` ends at the right one.
+    static QList<QPoint> placements(const QList<QSize>& sizes, int width, int spacing,
+                                    bool alignRight = false);
+
+    // Rows end at the right edge: for buttons that sit at the end of a row and wrap there.
+    void setRowsAlignedRight(bool on) { m_alignRight = on; }
 
     void addItem(QLayoutItem* item) override;
     int count() const override;
@@ -36,4 +41,5 @@ private:
 
     QList<QLayoutItem*> m_items;
     int m_spacing;
+    bool m_alignRight = false;
 };

@@ -78,6 +78,10 @@ TEST(FlowLayoutTest, RowsWrapWhenTheNextItemDoesNotFit)
     EXPECT_EQ(FlowLayout::sizeThatFits(mixed, 70, 4), QSize(64, 38));
     EXPECT_EQ(FlowLayout::placements(mixed, 70, 4), QList<QPoint>({{0, 0}, {34, 0}, {0, 28}}));
     EXPECT_EQ(FlowLayout::sizeThatFits({}, 100, 8), QSize(0, 0));
+    // Rows aligned right each end at the right edge; one wider than the width starts at the left.
+    EXPECT_EQ(FlowLayout::placements(three, 100, 8, true), QList<QPoint>({{12, 0}, {60, 0}, {60, 28}}));
+    EXPECT_EQ(FlowLayout::placements(wide, 100, 8, true), QList<QPoint>({{60, 0}, {0, 28}, {60, 66}}));
+    EXPECT_TRUE(FlowLayout::placements({}, 100, 8, true).isEmpty());
 }
 
 TEST(SettingsStatusBadgeTest, StateIsInferredFromTheTextUnlessConfiguredIsGiven)
