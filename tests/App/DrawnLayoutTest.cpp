@@ -240,7 +240,8 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
     // The other pages still scroll across there.
     const bool fitsAcross = c.screen.visible == kDrawnScreens[0].visible ||
                             c.page == SettingsPage::websites || c.page == SettingsPage::applications ||
-                            c.page == SettingsPage::guide || c.page == SettingsPage::hotkeys;
+                            c.page == SettingsPage::guide || c.page == SettingsPage::hotkeys ||
+                            c.page == SettingsPage::dashboard;
     if (fitsAcross) {
         for (const QAbstractScrollArea* area :
              m_composition->settingsWindow().window()->findChildren<QAbstractScrollArea*>()) {
