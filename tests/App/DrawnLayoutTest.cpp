@@ -241,7 +241,7 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
     const bool fitsAcross = c.screen.visible == kDrawnScreens[0].visible ||
                             c.page == SettingsPage::websites || c.page == SettingsPage::applications ||
                             c.page == SettingsPage::guide || c.page == SettingsPage::hotkeys ||
-                            c.page == SettingsPage::dashboard;
+                            c.page == SettingsPage::dashboard || c.page == SettingsPage::commands;
     if (fitsAcross) {
         for (const QAbstractScrollArea* area :
              m_composition->settingsWindow().window()->findChildren<QAbstractScrollArea*>()) {
