@@ -259,6 +259,19 @@ void WorkflowBuilderView::fitPanesToWidth()
     // Under each other the two share the height evenly; side by side the canvas takes the most.
     m_workPanes->setStretchFactor(m_canvas, narrow ? 1 : 3);
     m_headerAutosave->setVisible(!narrow);
+    if (narrow != m_narrow) {
+        m_narrow = narrow;
+        updateGeometry();
+    }
+}
+
+int WorkflowBuilderView::heightForWidth(int width) const
+{
+    // Under each other the canvas and the inspector would ask for the sum of their heights, and
+    // the page would scroll down with the inspector's foot out of view; each scrolls inside the
+    // height there is instead, so that the canvas's title and a field in the inspector show
+    // together.
+    return m_narrow ? -1 : QWidget::heightForWidth(width);
 }
 
 void WorkflowBuilderView::resizeEvent(QResizeEvent* event)

@@ -87,6 +87,7 @@ public:
     // Where Tab goes: the header, then the list, the canvas and the inspector, left to right, each
     // top to bottom. Panes rebuild their widgets as the command changes, so it is worked out anew.
     QList<QWidget*> tabOrder() const;
+    int heightForWidth(int width) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,6 +115,7 @@ private:
     QBoxLayout* m_workPanes = nullptr;
     QFrame* m_workRule = nullptr;
     QLabel* m_headerAutosave = nullptr;
+    bool m_narrow = false;
     QLabel* m_permission = nullptr;
     QWidget* m_permissionHelp = nullptr;
     // Set once the program quits: the session was stored then, and nothing is saved again while

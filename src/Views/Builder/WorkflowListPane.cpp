@@ -569,6 +569,8 @@ void WorkflowListPane::setCompact(bool compact)
         return;
     }
     m_compact = compact;
+    // The search's hint is cut short with … there too: whole in the field's tip.
+    m_search->setToolTip(compact ? m_search->placeholderText() : QString());
     rebuildFooter();
 }
 

@@ -62,7 +62,8 @@ public:
     void beginRenaming(const QString& id);
     QLineEdit* renameField() const { return m_renameField; }
     void setOrganizing(bool organizing);
-    // On a narrow pane the footer's buttons show their symbols alone, their texts as their tips.
+    // On a narrow pane the footer's buttons show their symbols alone, their texts (and the search's
+    // hint) as their tips.
     void setCompact(bool compact);
     void toggleTicked(const QString& id);
     void deleteWithConfirmation(const QString& id);

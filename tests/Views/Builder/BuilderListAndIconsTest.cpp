@@ -270,6 +270,7 @@ TEST_F(BuilderListAndIconsTest, ANarrowPageNarrowsTheListAndPutsTheInspectorUnde
         }
     }
     EXPECT_TRUE(tips.contains("Organize")) << tips.join(", ").toStdString();
+    EXPECT_EQ(list.searchField()->toolTip(), list.searchField()->placeholderText());
 
     QListView* rows = list.list();
     const QModelIndex index = list.listModel()->index(list.shownIDs().indexOf("user.long"));
