@@ -234,23 +234,15 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
         }
     }
     faults << drawnFaults(m_composition->settingsWindow().window());
-    // At the window's own size everything fits: no pane needs to scroll across. On the smallest
-    // screen the application and website editors fit beside their lists too (the list gives way,
-    // the editor's rows stack), and the guide's questions wrap and its buttons take more rows.
-    // The other pages still scroll across there.
-    const bool fitsAcross = c.screen.visible == kDrawnScreens[0].visible ||
-                            c.page == SettingsPage::websites || c.page == SettingsPage::applications ||
-                            c.page == SettingsPage::guide || c.page == SettingsPage::hotkeys ||
-                            c.page == SettingsPage::settings || c.page == SettingsPage::scheduling ||
-                            c.page == SettingsPage::dock || c.page == SettingsPage::files;
-    if (fitsAcross) {
-        for (const QAbstractScrollArea* area :
-             m_composition->settingsWindow().window()->findChildren<QAbstractScrollArea*>()) {
-            if (area->isVisible() && area->horizontalScrollBar()->isVisible()) {
-                faults << QStringLiteral("%1 %2 inside %3 scrolls across")
-                              .arg(QString::fromLatin1(area->metaObject()->className()), area->objectName(),
-                                   area->parentWidget()->objectName());
-            }
+    // Every page fits across on both screens: no pane needs to scroll sideways. On the smallest one
+    // the lists give way, editors' rows stack, rows of buttons wrap and the builder's inspector
+    // goes under its canvas.
+    for (const QAbstractScrollArea* area :
+         m_composition->settingsWindow().window()->findChildren<QAbstractScrollArea*>()) {
+        if (area->isVisible() && area->horizontalScrollBar()->isVisible()) {
+            faults << QStringLiteral("%1 %2 inside %3 scrolls across")
+                          .arg(QString::fromLatin1(area->metaObject()->className()), area->objectName(),
+                               area->parentWidget()->objectName());
         }
     }
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();

@@ -38,6 +38,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QToolButton>
@@ -66,6 +67,13 @@ QWidget* outsideInChain(QWidget* view, bool next)
     }
     return nullptr;
 }
+
+// The inspector's least width beside the canvas, and the list's width where the page is too narrow
+// for the three panes side by side.
+constexpr int kInspectorMinimumWidth = 232;
+// The page scrolls down there (its bar takes part of the width), so the list keeps what its rows
+// and its footer's symbols need.
+constexpr int kNarrowListWidth = 205;
 
 QFrame* rule(QFrame::Shape shape)
 {
@@ -167,7 +175,8 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     auto* work = new QWidget;
     work->setObjectName(QStringLiteral("builder-work"));
     KeyboardInView::keepWholeAcross(*work);
-    auto* workPanes = new QHBoxLayout(work);
+    auto* workPanes = new QBoxLayout(QBoxLayout::LeftToRight, work);
+    m_workPanes = workPanes;
     workPanes->setContentsMargins(0, 0, 0, 0);
     workPanes->setSpacing(0);
     m_canvas = new WorkflowCanvasPane(*m_session, [this](const WorkflowBuilderStepDraft& step) {
@@ -178,10 +187,16 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     // canvas and the inspector still fit side by side.
     m_canvas->setMinimumWidth(WorkflowCanvasPane::minimumPaneWidth);
     workPanes->addWidget(m_canvas, 3);
-    workPanes->addWidget(rule(QFrame::VLine));
+    m_workRule = rule(QFrame::VLine);
+    workPanes->addWidget(m_workRule);
     workPanes->addWidget(inspector(), 1);
     panes->addWidget(work, 1);
     column->addLayout(panes, 1);
+    // Where the page has less across than the three panes need side by side (the smallest screen),
+    // the list narrows and the inspector goes under the canvas, rather than the page scrolling
+    // across with the list out of view.
+    setMinimumWidth(kNarrowListWidth + 1 + WorkflowCanvasPane::minimumPaneWidth);
+    fitPanesToWidth();
     // A notice or an error about an edit shows with the field it is about, also where the field
     // was clicked (a click scrolls nothing by itself).
     connect(m_session.get(), &WorkflowBuilderSession::messagesChanged, this, [this, work] {
@@ -233,6 +248,38 @@ WorkflowBuilderView::~WorkflowBuilderView()
     }
 }
 
+void WorkflowBuilderView::fitPanesToWidth()
+{
+    const bool narrow = width() < WorkflowListPane::paneWidth + 1 + WorkflowCanvasPane::minimumPaneWidth + 1 +
+                                      kInspectorMinimumWidth;
+    m_list->setFixedWidth(narrow ? kNarrowListWidth : WorkflowListPane::paneWidth);
+    m_list->setCompact(narrow);
+    m_workPanes->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_workRule->setFrameShape(narrow ? QFrame::HLine : QFrame::VLine);
+    // Under each other the two share the height evenly; side by side the canvas takes the most.
+    m_workPanes->setStretchFactor(m_canvas, narrow ? 1 : 3);
+    m_headerAutosave->setVisible(!narrow);
+    if (narrow != m_narrow) {
+        m_narrow = narrow;
+        updateGeometry();
+    }
+}
+
+int WorkflowBuilderView::heightForWidth(int width) const
+{
+    // Under each other the canvas and the inspector would ask for the sum of their heights, and
+    // the page would scroll down with the inspector's foot out of view; each scrolls inside the
+    // height there is instead, so that the canvas's title and a field in the inspector show
+    // together.
+    return m_narrow ? -1 : QWidget::heightForWidth(width);
+}
+
+void WorkflowBuilderView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitPanesToWidth();
+}
+
 QWidget* WorkflowBuilderView::header()
 {
     const AppLanguage language = m_services.language;
@@ -266,8 +313,10 @@ QWidget* WorkflowBuilderView::header()
     m_permissionHelp = help;
     row->addWidget(help);
     row->addWidget(CommandFileTransfer::shareButton(*m_session, m_services.fileDialogs));
+    // Said again over the canvas; only there where the header is narrow.
     auto* autosave = new QLabel(builderText(BuilderText::autosave, language));
     autosave->setForegroundRole(QPalette::PlaceholderText);
+    m_headerAutosave = autosave;
     row->addWidget(autosave);
     return bar;
 }
@@ -292,7 +341,7 @@ QWidget* WorkflowBuilderView::inspector()
     m_inspector = new InspectorPane(*m_session, std::move(services), m_services.language);
     // Inside the settings window the canvas keeps what a block needs and the inspector gets the
     // rest; a wider window gives the suggestion cards more room.
-    m_inspector->setMinimumWidth(232);
+    m_inspector->setMinimumWidth(kInspectorMinimumWidth);
     m_inspector->setMaximumWidth(340);
     if (m_services.shortcutLibrary) {
         connect(m_services.shortcutLibrary, &WorkflowShortcutLibraryStore::profilesChanged, m_inspector,

@@ -15,6 +15,8 @@
 
 class ApplicationAliasStore;
 class InspectorPane;
+class QBoxLayout;
+class QFrame;
 class QLabel;
 class SearchCoordinator;
 class UsageStore;
@@ -85,16 +87,21 @@ public:
     // Where Tab goes: the header, then the list, the canvas and the inspector, left to right, each
     // top to bottom. Panes rebuild their widgets as the command changes, so it is worked out anew.
     QList<QWidget*> tabOrder() const;
+    int heightForWidth(int width) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* header();
     QWidget* inspector();
+    // The three panes side by side, or on a narrow page the list narrower and the inspector under
+    // the canvas.
+    void fitPanesToWidth();
     std::optional<QString> globalShortcutHolder(const QString& canonical, const QString& commandID) const;
     void showGlobalShortcutAlert(const QString& message);
     bool confirm(const QString& title, const QString& message, const QString& action);
@@ -105,6 +112,10 @@ private:
     WorkflowListPane* m_list = nullptr;
     WorkflowCanvasPane* m_canvas = nullptr;
     InspectorPane* m_inspector = nullptr;
+    QBoxLayout* m_workPanes = nullptr;
+    QFrame* m_workRule = nullptr;
+    QLabel* m_headerAutosave = nullptr;
+    bool m_narrow = false;
     QLabel* m_permission = nullptr;
     QWidget* m_permissionHelp = nullptr;
     // Set once the program quits: the session was stored then, and nothing is saved again while

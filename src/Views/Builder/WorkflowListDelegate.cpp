@@ -223,6 +223,16 @@ bool WorkflowListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     } else if (found.trash.contains(event->pos())) {
         tip = builderText(BuilderText::delete_, m_language);
         area = found.trash;
+    } else if (found.name.contains(event->pos())) {
+        // A name cut short with … (a narrow list) shows whole in its tip.
+        QFont bold = option.font;
+        bold.setWeight(QFont::DemiBold);
+        const QString name = index.data(Qt::DisplayRole).toString();
+        if (QFontMetrics(bold).horizontalAdvance(TextShape::shownPart(name, found.name.width() + 1)) >
+            found.name.width()) {
+            tip = name;
+            area = found.name;
+        }
     }
     if (tip.isEmpty()) {
         QToolTip::hideText();

@@ -98,6 +98,17 @@ QToolButton* flatButton(const QString& text, const QString& symbol)
     return button;
 }
 
+// A footer button on a narrow pane: its symbol alone, its text said by its tip and to assistive
+// tools.
+void showSymbolAloneIf(QToolButton& button, bool compact)
+{
+    if (compact) {
+        button.setToolTip(button.text());
+        button.setAccessibleName(button.text());
+        button.setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}
+
 } // namespace
 
 WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services services, QWidget* parent)
@@ -110,7 +121,7 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
             m_sortModeRaw = stored.toString();
         }
     }
-    setFixedWidth(300);
+    setFixedWidth(paneWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -552,6 +563,17 @@ QWidget* WorkflowListPane::row(const WorkflowDefinition& workflow,
     return widget;
 }
 
+void WorkflowListPane::setCompact(bool compact)
+{
+    if (compact == m_compact) {
+        return;
+    }
+    m_compact = compact;
+    // The search's hint is cut short with … there too: whole in the field's tip.
+    m_search->setToolTip(compact ? m_search->placeholderText() : QString());
+    rebuildFooter();
+}
+
 void WorkflowListPane::rebuildFooter()
 {
     const AppLanguage language = m_session.language();
@@ -565,6 +587,11 @@ void WorkflowListPane::rebuildFooter()
             SymbolIcons::tinted(QStringLiteral("plus"), palette().color(QPalette::ButtonText)),
             builderText(BuilderText::add, language));
         m_add->setFlat(true);
+        if (m_compact) {
+            m_add->setToolTip(m_add->text());
+            m_add->setAccessibleName(m_add->text());
+            m_add->setText(QString());
+        }
         connect(m_add, &QPushButton::clicked, this, [this] {
             QMetaObject::invokeMethod(
                 this, [this] { m_session.createNewWorkflow(); }, Qt::QueuedConnection);
@@ -582,6 +609,7 @@ void WorkflowListPane::rebuildFooter()
         row->addWidget(copy);
         QToolButton* organize =
             flatButton(builderText(BuilderText::organize, language), QStringLiteral("checklist"));
+        showSymbolAloneIf(*organize, m_compact);
         connect(organize, &QToolButton::clicked, this, [this] {
             QMetaObject::invokeMethod(
                 this, [this] { setOrganizing(true); }, Qt::QueuedConnection);
@@ -628,6 +656,7 @@ void WorkflowListPane::rebuildFooter()
         return;
     }
     QToolButton* done = flatButton(builderText(BuilderText::done, language), QStringLiteral("checkmark"));
+    showSymbolAloneIf(*done, m_compact);
     connect(done, &QToolButton::clicked, this, [this] {
         QMetaObject::invokeMethod(
             this, [this] { setOrganizing(false); }, Qt::QueuedConnection);

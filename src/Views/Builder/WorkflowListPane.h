@@ -45,6 +45,8 @@ public:
     WorkflowListPane(WorkflowBuilderSession& session, Services services, QWidget* parent = nullptr);
 
     static constexpr const char* sortModeKey = "commandBuilder.workflowListSortMode";
+    // Its width beside the canvas; the builder narrows it where the page has less room.
+    static constexpr int paneWidth = 300;
 
     QLineEdit* searchField() const { return m_search; }
     QListView* list() const { return m_list; }
@@ -60,6 +62,9 @@ public:
     void beginRenaming(const QString& id);
     QLineEdit* renameField() const { return m_renameField; }
     void setOrganizing(bool organizing);
+    // On a narrow pane the footer's buttons show their symbols alone, their texts (and the search's
+    // hint) as their tips.
+    void setCompact(bool compact);
     void toggleTicked(const QString& id);
     void deleteWithConfirmation(const QString& id);
     void deleteTickedWithConfirmation();
@@ -103,6 +108,7 @@ private:
     QString m_renamingID;
     QLineEdit* m_renameField = nullptr;
     bool m_organizing = false;
+    bool m_compact = false;
     QSet<QString> m_ticked;
     // Where the last press on the list was: a double click on a row's button renames nothing.
     QPoint m_lastPress;

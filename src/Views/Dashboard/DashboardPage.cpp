@@ -34,8 +34,10 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,6 +45,12 @@ namespace {
 
 constexpr UsageItemKind kRankedKinds[] = {UsageItemKind::application, UsageItemKind::website,
                                           UsageItemKind::command};
+// The width a ranking card needs to show its rows' names beside their figures.
+constexpr int kRankingCardRoom = 220;
+// The least width the dock's items or its note keep beside its controls, and what its group box
+// takes around them.
+constexpr int kDockNoteRoom = 240;
+constexpr int kDockGroupMargins = 40;
 // Fewer calls than this say too little for tiles and rankings.
 constexpr qint64 kMinimumTotal = 3;
 
@@ -452,16 +460,24 @@ QWidget* DashboardPage::header()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* row = new QHBoxLayout;
+    // The title, and the period and share controls beside it; under it where the page has less
+    // room across than the two need (a small screen), rather than widening the page.
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
     row->setSpacing(14);
-    row->addWidget(dashboardSymbol(QStringLiteral("chart.bar.xaxis"), 24));
+    m_headerRow = row;
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(14);
+    titleRow->addWidget(dashboardSymbol(QStringLiteral("chart.bar.xaxis"), 24));
     auto* title = new QLabel(dashboardText(DashboardText::title, language()));
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
-    row->addWidget(title);
-    row->addStretch(1);
+    titleRow->addWidget(title);
+    titleRow->addStretch(1);
+    row->addLayout(titleRow, 1);
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(14);
 
     auto* picker = new QWidget;
     picker->setObjectName(QStringLiteral("dashboard-period-picker"));
@@ -494,7 +510,7 @@ QWidget* DashboardPage::header()
         connect(button, &QPushButton::clicked, this,
                 [this, chosen] { QTimer::singleShot(0, this, [this, chosen] { setPeriod(chosen); }); });
     }
-    row->addWidget(picker);
+    controls->addWidget(picker);
 
     m_share = new QuorlinSecondaryButton(dashboardText(DashboardText::share, language()));
     m_share->setObjectName(QStringLiteral("dashboard-share"));
@@ -504,8 +520,11 @@ QWidget* DashboardPage::header()
         emit shareRequested(m_summary);
         openShareCard();
     });
-    row->addWidget(m_share);
+    controls->addWidget(m_share);
+    controls->addStretch(1);
+    row->addLayout(controls);
     column->addLayout(row);
+    fitSectionsToWidth();
 
     auto* privacy = new QHBoxLayout;
     privacy->setSpacing(6);
@@ -513,6 +532,40 @@ QWidget* DashboardPage::header()
     privacy->addWidget(secondaryLabel(dashboardText(DashboardText::privacy, language()), 0.9), 1);
     column->addLayout(privacy);
     return box;
+}
+
+void DashboardPage::fitSectionsToWidth()
+{
+    // The page's own bar, when its figures run past the foot, takes part of the width.
+    const QMargins margins = m_column->contentsMargins();
+    const int room =
+        width() - margins.left() - margins.right() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (m_headerRow) {
+        // What one row needs: the title's and the controls' own widths.
+        int across = m_headerRow->spacing();
+        for (int i = 0; i < m_headerRow->count(); ++i) {
+            across += m_headerRow->itemAt(i)->sizeHint().width();
+        }
+        const bool stacked = across > room;
+        m_headerRow->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        m_headerRow->setSpacing(stacked ? 8 : 14);
+    }
+    if (m_dockRow) {
+        // Inside the dock's group box; its items or note keep at least as much as its controls.
+        const int controls = m_dockRow->itemAt(m_dockRow->count() - 1)->sizeHint().width();
+        const bool stacked = room - kDockGroupMargins - m_dockRow->spacing() - controls < kDockNoteRoom;
+        m_dockRow->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    }
+    if (m_rankingRow) {
+        const int across = int(std::size(kRankedKinds)) * (kRankingCardRoom + m_rankingRow->spacing());
+        m_rankingRow->setDirection(across > room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    }
+}
+
+void DashboardPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitSectionsToWidth();
 }
 
 QWidget* DashboardPage::notes()
@@ -634,12 +687,16 @@ QWidget* DashboardPage::rankings()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* row = new QHBoxLayout;
+    // Side by side, or one under another where three would leave their names no room (a small
+    // screen).
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
     row->setSpacing(12);
+    m_rankingRow = row;
     for (const UsageItemKind kind : kRankedKinds) {
         row->addWidget(rankingCard(kind), 1, Qt::AlignTop);
     }
     column->addLayout(row);
+    fitSectionsToWidth();
     column->addWidget(secondaryLabel(dashboardText(DashboardText::rankingCaption, language()), 0.9));
     return box;
 }
@@ -662,8 +719,11 @@ QWidget* DashboardPage::dockSection(const UsageItemResolver& resolver)
     group->setObjectName(QStringLiteral("dashboard-dock"));
     auto* column = new QVBoxLayout(group);
     column->setSpacing(10);
-    auto* row = new QHBoxLayout;
+    // The dock's items (or the note that it is empty) beside its mode, count and button; above
+    // them where the page is narrow, so that the note keeps a readable width.
+    auto* row = new QBoxLayout(QBoxLayout::LeftToRight);
     row->setSpacing(10);
+    m_dockRow = row;
     const QStringList active = m_inputs.dock->activeItemIDs();
     if (active.isEmpty()) {
         row->addWidget(secondaryLabel(dashboardText(DashboardText::dockEmpty, language())), 1);
@@ -694,14 +754,16 @@ QWidget* DashboardPage::dockSection(const UsageItemResolver& resolver)
         QStringLiteral("QLabel { padding: 2px 7px; border-radius: 8px; background: %1; color: %2; }")
             .arg(isDark(this) ? QStringLiteral("rgba(255,255,255,19)") : QStringLiteral("rgba(0,0,0,12)"),
                  palette().color(QPalette::PlaceholderText).name()));
+    auto* controls = new QHBoxLayout;
+    controls->setSpacing(10);
     // A capsule around its text, not stretched to the height of the row.
-    row->addWidget(badge, 0, Qt::AlignVCenter);
+    controls->addWidget(badge, 0, Qt::AlignVCenter);
     auto* count = new QLabel(QStringLiteral("%1 / %2")
                                  .arg(std::min<qsizetype>(active.size(), DockPolicy::capacity))
                                  .arg(DockPolicy::capacity));
     count->setObjectName(QStringLiteral("dashboard-dock-count"));
     count->setForegroundRole(QPalette::PlaceholderText);
-    row->addWidget(count);
+    controls->addWidget(count);
     auto* open = new QuorlinSecondaryButton(dashboardText(DashboardText::openDock, language()));
     open->setObjectName(QStringLiteral("dashboard-open-dock"));
     connect(open, &QPushButton::clicked, this, [this] {
@@ -709,8 +771,12 @@ QWidget* DashboardPage::dockSection(const UsageItemResolver& resolver)
             m_inputs.openDockSettings();
         }
     });
-    row->addWidget(open);
+    controls->addWidget(open);
+    // Under the items, the controls keep to the left at their own widths.
+    controls->addStretch(1);
+    row->addLayout(controls);
     column->addLayout(row);
+    fitSectionsToWidth();
     if (!active.isEmpty()) {
         column->addWidget(secondaryLabel(dashboardText(DashboardText::dockCaption, language()), 0.9));
     }

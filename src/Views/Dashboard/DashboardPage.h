@@ -6,6 +6,8 @@
 #include "Models/AppLanguage.h"
 #include "Views/Shared/SettingsSaveBar.h"
 
+#include <QBoxLayout>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -89,12 +91,16 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     UsageItemResolver makeResolver() const;
     void scheduleRender();
     void render();
     QWidget* header();
+    // Puts the period and share controls beside the title, the ranking cards side by side and the
+    // dock's items beside its controls, or each under the other where the page is narrow.
+    void fitSectionsToWidth();
     QWidget* notes();
     QWidget* noteRow(const QString& text, bool showsLink);
     QWidget* emptyState();
@@ -120,6 +126,10 @@ private:
     UsageItemResolverCache* m_resolvers = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
+    // Rebuilt with the page's sections at each drawing; gone with them.
+    QPointer<QBoxLayout> m_headerRow;
+    QPointer<QBoxLayout> m_rankingRow;
+    QPointer<QBoxLayout> m_dockRow;
     QPushButton* m_share = nullptr;
     QPushButton* m_addTop = nullptr;
     BulkDockPinBar* m_bar = nullptr;

@@ -11,6 +11,7 @@
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Builder/BuilderStepCard.h"
+#include "Views/Builder/InspectorPane.h"
 #include "Views/Builder/WorkflowActionIcon.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -238,6 +241,56 @@ TEST_F(BuilderListAndIconsTest, RowButtonsActWithoutChoosingTheRowAndOnlyARename
     EXPECT_EQ(list.renameField()->text(), "Charlie");
     EXPECT_EQ(view->indexWidget(list.listModel()->index(1)), list.renameField()->parentWidget());
     EXPECT_EQ(view->indexWidget(list.listModel()->index(0)), nullptr);
+}
+
+// On a page too narrow for the three panes side by side (the smallest screen) the list narrows, its
+// footer's buttons show their symbols with their texts as tips, and the inspector goes under the
+// canvas; a name cut short with … shows whole in its tip. A wide page has them as before.
+TEST_F(BuilderListAndIconsTest, ANarrowPageNarrowsTheListAndPutsTheInspectorUnderTheCanvas)
+{
+    add("user.long", "A command with a rather long name that a narrow list cuts short",
+        {{Kind::copyText, "1"}});
+    auto builder = view(AppLanguage::english);
+    builder->resize(530, 700);
+    settle();
+    WorkflowListPane& list = builder->listPane();
+    EXPECT_LT(list.width(), WorkflowListPane::paneWidth);
+    EXPECT_LE(list.width() + builder->canvasPane().width(), builder->width());
+    const QRect canvas(builder->canvasPane().mapTo(builder.get(), QPoint()), builder->canvasPane().size());
+    const QRect inspector(builder->inspectorPane().mapTo(builder.get(), QPoint()),
+                          builder->inspectorPane().size());
+    EXPECT_GE(inspector.top(), canvas.bottom());
+    EXPECT_LE(inspector.right(), builder->width());
+    EXPECT_TRUE(list.addButton()->text().isEmpty());
+    EXPECT_EQ(list.addButton()->toolTip(), "Add");
+    QStringList tips;
+    for (const QToolButton* button : list.findChildren<QToolButton*>()) {
+        if (button->isVisible() && button->toolButtonStyle() == Qt::ToolButtonIconOnly) {
+            tips << button->toolTip();
+        }
+    }
+    EXPECT_TRUE(tips.contains("Organize")) << tips.join(", ").toStdString();
+    EXPECT_EQ(list.searchField()->toolTip(), list.searchField()->placeholderText());
+
+    QListView* rows = list.list();
+    const QModelIndex index = list.listModel()->index(list.shownIDs().indexOf("user.long"));
+    auto* delegate = qobject_cast<WorkflowListDelegate*>(rows->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const QRect name = delegate->parts(rows->visualRect(index), index, rows->font()).name;
+    QHelpEvent help(QEvent::ToolTip, name.center(), rows->viewport()->mapToGlobal(name.center()));
+    QStyleOptionViewItem option;
+    option.initFrom(rows);
+    option.rect = rows->visualRect(index);
+    delegate->helpEvent(&help, rows, option, index);
+    EXPECT_EQ(QToolTip::text(), "A command with a rather long name that a narrow list cuts short");
+    QToolTip::hideText();
+
+    builder->resize(1100, 700);
+    settle();
+    EXPECT_EQ(list.width(), WorkflowListPane::paneWidth);
+    EXPECT_EQ(list.addButton()->text(), "Add");
+    EXPECT_EQ(builder->inspectorPane().mapTo(builder.get(), QPoint()).y(),
+              builder->canvasPane().mapTo(builder.get(), QPoint()).y());
 }
 
 TEST_F(BuilderListAndIconsTest, UnsavedDraftsOfOtherCommandsAreListedSearchedAndRenamedFromTheCache)

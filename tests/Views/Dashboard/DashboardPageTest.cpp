@@ -8,12 +8,14 @@
 #include "Support/ViewTestHelpers.h"
 #include "Views/Dashboard/DashboardHeatMapView.h"
 #include "Views/Dashboard/DashboardRankingCard.h"
+#include "Views/Dashboard/DashboardSummaryTile.h"
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dashboard/ShareCardPainter.h"
 #include "Views/Dashboard/ShareCardSheet.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Launcher/CandidateIconProvider.h"
+#include "Views/Shared/DrawnLayout.h"
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/SidewaysScrollArea.h"
 
@@ -33,6 +35,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -164,6 +167,53 @@ TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)
     EXPECT_FALSE(english->findChild<DashboardHeatMapView*>());
     EXPECT_TRUE(labelTexts(*english, "dashboard-tile-value").contains("—"));
     EXPECT_TRUE(labelTexts(*english, "dashboard-tile-caption").contains("Not available for All Time"));
+}
+
+// On the smallest screen, where the page has 542 across: the header's controls go under its title,
+// and tiles, rankings and the dock fit across, each text whole, in either language; so does the
+// page with nothing recorded yet and an empty dock.
+TEST_F(DashboardPageTest, ThePageFitsAcrossTheSmallestScreen)
+{
+    for (const bool used : {false, true}) {
+        if (used) {
+            generateMonthOfUse();
+            m_dockStore.apply(DockMode::manual, 5, {"app:tool0.desktop", "workflow:user.report"});
+        }
+        for (const auto& [language, suffix] :
+             {std::pair{AppLanguage::japanese, "ja"}, std::pair{AppLanguage::english, "en"}}) {
+            m_settings.setAppLanguage(language);
+            const QString name =
+                QStringLiteral("dashboard-%1-narrow-%2").arg(used ? "month" : "empty", suffix);
+            auto dashboard = page();
+            dashboard->resize(542, 470);
+            dashboard->show();
+            QCoreApplication::processEvents();
+            auto* scroll = dashboard->findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << name.toStdString();
+            QStringList faults;
+            // Each part of the page scrolled into view, as the user reads down it.
+            for (int at = 0;; at += scroll->viewport()->height()) {
+                scroll->verticalScrollBar()->setValue(at);
+                QCoreApplication::processEvents();
+                for (const DrawnLayout::Fault& fault : DrawnLayout::faults(dashboard.get())) {
+                    // A tile's figure gives way by a smaller font first: judged by what it draws.
+                    const QString described = DrawnLayout::describe(fault);
+                    if (!described.contains(QLatin1String("dashboard-tile-value"))) {
+                        faults << described;
+                    }
+                }
+                if (at >= scroll->verticalScrollBar()->maximum()) {
+                    break;
+                }
+            }
+            for (const DashboardTileValue* value : dashboard->findChildren<DashboardTileValue*>()) {
+                EXPECT_EQ(value->shownText(), value->text()) << name.toStdString();
+            }
+            EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();
+            saveScreenshot(*scroll->widget(), name);
+        }
+    }
 }
 
 // The period choices, the chosen one filled with the accent, and the link to the history settings
