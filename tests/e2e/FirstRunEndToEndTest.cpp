@@ -41,8 +41,9 @@ TEST_F(FirstRunEndToEndTest, TheTutorialComesOnceOverTheSettingsWindowAndTheKeyb
         RunningQuorlin quorlin(m_x, m_home, {}, false, true);
         ASSERT_TRUE(quorlin.process().waitForStarted(5000));
         ASSERT_TRUE(quorlin.waitForText("first-run tutorial shown", 30000)) << quorlin.output().toStdString();
-        EXPECT_TRUE(windowNamed("Quorlin 設定"));
-        ASSERT_TRUE(windowNamed("Quorlin QUICK START"));
+        // Said once the program asked for the windows; the window manager may map them a little later.
+        EXPECT_TRUE(e2e::waitUntil([&] { return windowNamed("Quorlin 設定"); }));
+        ASSERT_TRUE(e2e::waitUntil([&] { return windowNamed("Quorlin QUICK START"); }));
         EXPECT_FALSE(initialSetupRecorded());
 
         // Six steps forward with Return, then Space on the last presses "使ってみる", which has the

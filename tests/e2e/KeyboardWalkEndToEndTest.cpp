@@ -464,8 +464,12 @@ TEST_F(KeyboardWalkEndToEndTest, EveryOpeningPutsTheKeyboardOnTheSidebarRow)
     RunningQuorlin quorlin(m_x, m_home, {}, false, true);
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     ASSERT_TRUE(quorlin.waitForText("first-run tutorial shown", 30000)) << quorlin.output().toStdString();
-    ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", "Quorlin QUICK START",
-                                           "windowfocus", "--sync"}));
+    // The program says the sheet is shown once it asked for it; the window manager may map it a
+    // little later.
+    ASSERT_TRUE(waitUntil([&] {
+        return runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", "Quorlin QUICK START",
+                                          "windowfocus", "--sync"});
+    }));
     // Through the steps to "使ってみる", which finishes and opens the launcher.
     for (int press = 0; press < 7; ++press) {
         ASSERT_TRUE(key(press < 6 ? "Return" : "space"));
