@@ -3,11 +3,13 @@
 #include "Services/AppleNotesService.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
+#include "Services/Launcher/LauncherCaptureActions.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/NotionService.h"
 #include "Services/UsageStore.h"
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeLauncherSideEffects.h"
 #include "Support/FakeNotesBackend.h"
 #include "Support/FakeSecretStore.h"
@@ -43,7 +45,6 @@ class LauncherCaptureTest : public LauncherStoresTest {
 protected:
     LauncherCaptureTest()
     {
-        m_secrets.set(NotionService::tokenService(), NotionService::tokenAccount(), "secret_launcher");
         m_settings.setNotionTargetIdentifier("0123456789abcdef0123456789abcdef");
         m_executor->setApplicationPredicate([](const QString&) { return false; });
         LauncherServiceComposition composition{m_effects, nullptr, nullptr};
@@ -72,7 +73,12 @@ protected:
 
     FakeNotesBackend m_notesBackend;
     AppleNotesService m_notes{m_notesBackend};
-    FakeSecretStore m_secrets;
+    // Stored before the service below reads it as it is made.
+    FakeSecretStore m_secrets = [] {
+        FakeSecretStore secrets;
+        secrets.set(NotionService::tokenService(), NotionService::tokenAccount(), "secret_launcher");
+        return secrets;
+    }();
     LocalHttpServer m_server;
     QNetworkAccessManager m_network;
     NotionService m_notion{m_secrets, m_network, m_server.baseUrl()};
@@ -158,6 +164,47 @@ TEST_F(LauncherCaptureTest, CommandStepsSaveNotesAndRefuseANotionStepWithoutATar
     EXPECT_TRUE(m_model->statusMessage().value_or("").contains(
         "Notionへ直接保存 でNotionの保存先を設定してください。"))
         << m_model->statusMessage().value_or("").toStdString();
+}
+
+// A Notion step that cannot be sent says what is missing: the token (looked for first), or the
+// destination.
+TEST_F(LauncherCaptureTest, ANotionStepSaysWhetherTheTokenOrTheDestinationIsMissing)
+{
+    const QString token = "Notion連携トークンが未設定です。設定の「連携・登録先」で登録してください。";
+    const QString destination = "Notionへ直接保存 でNotionの保存先を設定してください。";
+    struct Case {
+        bool tokenStored;
+        QString destination;
+        std::optional<QString> reason; // none: the capture reaches Notion
+    };
+    const Case cases[] = {
+        {false, "", token},
+        {false, "0123456789abcdef0123456789abcdef", token},
+        {true, " \t", destination},
+        {true, "0123456789abcdef0123456789abcdef", std::nullopt},
+    };
+    m_server.setResponse({200, "{}"});
+    for (const Case& row : cases) {
+        FakeSecretStore secrets;
+        if (row.tokenStored) {
+            secrets.set(NotionService::tokenService(), NotionService::tokenAccount(), "secret_step");
+        }
+        NotionService notion{secrets, m_network, m_server.baseUrl()};
+        m_settings.setNotionTargetIdentifier(row.destination);
+        LauncherCaptureActions actions(m_settings, *m_effects, m_notes, notion);
+        std::optional<std::optional<WorkflowStepError>> result;
+        const qsizetype requestsBefore = m_server.requests().size();
+        actions.builtInHandler([](WorkflowStep::Kind, const QString&, WorkflowExecutor::StepCompletion) {
+            ADD_FAILURE() << "a Notion step went to the other steps";
+        })(WorkflowStep::Kind::saveToNotion, "会議のまとめ",
+           [&result](std::optional<WorkflowStepError> error) { result = error; });
+        const std::string name = (row.tokenStored ? "token, " : "no token, ") + row.destination.toStdString();
+        ASSERT_TRUE(eventually([&result] { return result.has_value(); })) << name;
+        EXPECT_EQ(result->has_value() ? std::optional<QString>((*result)->errorDescription()) : std::nullopt,
+                  row.reason)
+            << name;
+        EXPECT_EQ(m_server.requests().size() - requestsBefore, row.reason ? 0 : 1) << name;
+    }
 }
 
 } // namespace

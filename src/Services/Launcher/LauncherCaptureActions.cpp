@@ -19,9 +19,18 @@ LauncherCaptureActions::LauncherCaptureActions(AppSettings& settings, LauncherSi
     : m_settings(settings), m_sideEffects(sideEffects), m_notes(notes), m_notion(notion)
 {}
 
-QString LauncherCaptureActions::notionNotConfiguredMessage(AppLanguage language)
+std::optional<FailureReason> LauncherCaptureActions::notionSetupMissing(bool hasToken,
+                                                                        const QString& targetIdentifier)
 {
-    return InterfaceText::text(UiText::notionTargetMissing, language);
+    // The token first, as the service itself asks for it before it looks at the destination.
+    if (!hasToken) {
+        return FailureTexts::reason(FailureText::notionTokenMissing);
+    }
+    if (targetIdentifier.trimmed().isEmpty()) {
+        return FailureReason(InterfaceText::text(UiText::notionTargetMissing, AppLanguage::japanese),
+                             InterfaceText::text(UiText::notionTargetMissing, AppLanguage::english));
+    }
+    return std::nullopt;
 }
 
 void LauncherCaptureActions::saveNote(const QString& text, const Report& report)
@@ -81,8 +90,9 @@ LauncherCaptureActions::builtInHandler(WorkflowExecutor::BuiltInHandler others)
             return;
         }
         if (kind == WorkflowStep::Kind::saveToNotion) {
-            if (!m_notion.hasToken() || m_settings.notionTargetIdentifier().trimmed().isEmpty()) {
-                done(WorkflowStepError(notionNotConfiguredMessage(m_settings.appLanguage())));
+            if (const auto missing =
+                    notionSetupMissing(m_notion.hasToken(), m_settings.notionTargetIdentifier())) {
+                done(WorkflowStepError(*missing));
                 return;
             }
             m_notion.capture(text, configurationFrom(m_settings),

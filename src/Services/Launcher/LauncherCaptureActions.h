@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Models/AppLanguage.h"
+#include "Models/FailureReason.h"
 #include "Services/WorkflowExecutor.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class AppSettings;
 class AppleNotesService;
@@ -33,8 +35,9 @@ public:
     // Performs note and Notion steps; every other kind goes to `others`.
     WorkflowExecutor::BuiltInHandler builtInHandler(WorkflowExecutor::BuiltInHandler others);
 
-    // The message of a Notion step that has nowhere to go.
-    static QString notionNotConfiguredMessage(AppLanguage language);
+    // Why a Notion step cannot be sent yet: no token stored, or no destination set; nothing when
+    // both are there.
+    static std::optional<FailureReason> notionSetupMissing(bool hasToken, const QString& targetIdentifier);
 
 private:
     void reportNotesFailure(const AppleNotesError& error, const Report& report);
