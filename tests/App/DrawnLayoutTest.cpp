@@ -1,11 +1,14 @@
 #include "Views/Shared/DrawnLayout.h"
 #include "App/AppComposition.h"
+#include "App/AppStores.h"
 #include "App/InterfaceFont.h"
 #include "App/SettingsWindowController.h"
 #include "App/UnreadableDataNotice.h"
+#include "Core/CandidateIdentifier.h"
 #include "Models/AppSettings.h"
 #include "Platform/Linux/QtAlertPresenter.h"
 #include "Services/SearchCoordinator.h"
+#include "Services/UsageActivityStore.h"
 #include "Services/WebsiteStore.h"
 #include "Support/Eventually.h"
 #include "Support/FakeAppEnvironment.h"
@@ -16,6 +19,7 @@
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Dashboard/DashboardPage.h"
+#include "Views/Dashboard/DashboardSummaryTile.h"
 #include "Views/Dock/DockSettingsPage.h"
 #include "Views/Scheduling/CalendarEditorSheet.h"
 #include "Views/Scheduling/ReminderEditorSheet.h"
@@ -696,5 +700,65 @@ INSTANTIATE_TEST_SUITE_P(SheetsLanguages, DrawnSheetTest, testing::ValuesIn(draw
 
 INSTANTIATE_TEST_SUITE_P(PagesLanguagesScreens, DrawnLayoutTest, testing::ValuesIn(drawnPageCases()),
                          drawnCaseName);
+
+class DrawnDashboardTest : public DrawnLayoutFixture, public testing::WithParamInterface<DrawnPageCase> {};
+
+// The dashboard after a month of steady use of applications, websites and commands, read down as
+// the user scrolls it: the calls tile's caption names three kinds with counts in the hundreds, and
+// it and every other text are drawn whole, however narrow the tiles get.
+TEST_P(DrawnDashboardTest, AMonthOfUseIsDrawnWhole)
+{
+    const DrawnPageCase c = GetParam();
+    const AppStores& stores = m_composition->stores();
+    ASSERT_FALSE(stores.websites->websites().isEmpty());
+    ASSERT_FALSE(stores.workflows->workflows().isEmpty());
+    const std::pair<QString, int> uses[] = {
+        {CandidateIdentifier::application(m_fakes.applications->applications.first().bundleIdentifier), 186},
+        {CandidateIdentifier::website(stores.websites->websites().first().id), 143},
+        {CandidateIdentifier::workflow(stores.workflows->workflows().first().id), 105},
+    };
+    // In the order of time, one use an hour in turn, over the 27 days before now.
+    const QDateTime start = QDateTime::currentDateTime().addDays(-27);
+    int hour = 0;
+    for (const auto& [id, count] : uses) {
+        for (int n = 0; n < count; ++n, ++hour) {
+            stores.usageActivity->record(id, start.addSecs(qint64(hour % (27 * 24)) * 3600));
+        }
+    }
+    SettingsView& view = show(c);
+    auto* dashboard = qobject_cast<DashboardPage*>(view.currentPage());
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_EQ(dashboard->summary().total, 186 + 143 + 105);
+    auto* scroll = dashboard->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QWidget* window = m_composition->settingsWindow().window();
+    const QString name = QStringLiteral("drawn-dashboard-month-%1-%2")
+                             .arg(c.language.rawValue(), QString::fromLatin1(c.screen.name));
+    QStringList faults;
+    for (int at = 0, picture = 0;; at += scroll->viewport()->height(), ++picture) {
+        scroll->verticalScrollBar()->setValue(at);
+        settle();
+        saveScreenshot(*window, picture == 0 ? name : name + QStringLiteral("-%1").arg(picture));
+        // A tile's figure gives way by a smaller font first: judged by what it draws, below.
+        for (const QString& fault : drawnFaults(window)) {
+            if (!fault.contains(QLatin1String("dashboard-tile-value"))) {
+                faults << fault;
+            }
+        }
+        if (at >= scroll->verticalScrollBar()->maximum()) {
+            break;
+        }
+    }
+    for (const DashboardTileValue* value : dashboard->findChildren<DashboardTileValue*>()) {
+        if (value->shownText() != value->text()) {
+            faults << QStringLiteral("figure \"%1\" drawn as \"%2\"").arg(value->text(), value->shownText());
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesScreens, DrawnDashboardTest,
+                         testing::ValuesIn(drawnLanguageScreenCases(SettingsPage::dashboard)), drawnCaseName);
 
 } // namespace

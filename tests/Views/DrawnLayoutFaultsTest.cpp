@@ -90,6 +90,10 @@ std::vector<PlantedCase> plantedCases()
         {"OneLineLabelWideEnough", plantText<QLabel>({0, 0, 390, 40}), nullptr, nullptr},
         {"WrappedLabelLowerThanItsLines", plantText<QLabel>({0, 0, 80, 16}, true), nullptr, "wraps to "},
         {"WrappedLabelTallEnough", plantText<QLabel>({0, 0, 80, 190}, true), nullptr, nullptr},
+        // A height cap on the label must not hide that its lines need more.
+        {"WrappedLabelHeldLowerThanItsLinesByItsMaximum", plantText<QLabel>({0, 0, 80, 30}, true),
+         [](QWidget& window) { window.findChild<QWidget*>(QStringLiteral("planted"))->setMaximumHeight(30); },
+         "wraps to "},
         {"ButtonNarrowerThanItsText", plantText<QPushButton>({0, 0, 40, 30}), nullptr, "wide but is 40"},
         {"CutLabelWithItsTextAsTooltip", plantText<ElidedLabel>({0, 0, 60, 30}), nullptr, nullptr},
         {"CutLabelWithoutTooltip", plantText<ElidedLabel>({0, 0, 60, 30}),

@@ -138,8 +138,8 @@ DashboardSummaryTile::DashboardSummaryTile(const QString& title, const QString& 
     captionLabel->setWordWrap(true);
     captionLabel->setFont(captionFont);
     captionLabel->setForegroundRole(QPalette::PlaceholderText);
-    // Two lines at most; a longer caption is clipped rather than pushing the tiles apart.
-    captionLabel->setMaximumHeight(QFontMetrics(captionFont).lineSpacing() * 2 + 2);
+    // Wrapped to as many lines as it needs: on a narrow page the row of tiles grows to hold the
+    // longest caption whole.
     column->addWidget(captionLabel);
     column->addStretch(1);
 }

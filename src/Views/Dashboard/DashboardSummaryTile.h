@@ -52,7 +52,7 @@ private:
 };
 
 // One headline figure of the dashboard's period on the dashboard's card surface: the title after
-// its symbol, the figure, and a caption of at most two lines under it.
+// its symbol, the figure, and a caption under it, on as many lines as it needs.
 class DashboardSummaryTile : public QWidget {
     Q_OBJECT
 
