@@ -76,6 +76,7 @@ WebsiteBulkImport::Batch WebsiteBulkImport::takeBatch(const QList<RegisteredWebs
         }
         m_met.insert(key);
         batch.added.append(std::get<RegisteredWebsite>(std::move(checked)));
+        batch.keys.append(key);
         ++m_next;
     }
     batch.end = m_next;
@@ -121,6 +122,34 @@ void WebsiteBulkImport::batchWritten()
     writeNextBatch();
 }
 
+QList<RegisteredWebsite> WebsiteBulkImport::notSavedMeanwhile(const Written& written)
+{
+    const QList<RegisteredWebsite>& added = written.batch.added;
+    if (written.revision == m_store.revision()) {
+        return added;
+    }
+    // The sites added or given another address since the batch was taken: a few, the keys of all
+    // the others are known.
+    QSet<QString> saved;
+    for (const RegisteredWebsite& website : m_store.websites()) {
+        const auto known = m_registeredKeys.constFind(website.id);
+        if (known == m_registeredKeys.constEnd() || known->address != website.urlString) {
+            saved.insert(WebsiteBulkImportPolicy::sameSiteKey(website.urlString));
+        }
+    }
+    if (saved.isEmpty()) {
+        return added;
+    }
+    QList<RegisteredWebsite> kept;
+    kept.reserve(added.size());
+    for (qsizetype i = 0; i < added.size(); ++i) {
+        if (!saved.contains(written.batch.keys.at(i))) {
+            kept.append(added.at(i));
+        }
+    }
+    return kept;
+}
+
 bool WebsiteBulkImport::publish(Written written)
 {
     const Batch& batch = written.batch;
@@ -140,9 +169,13 @@ bool WebsiteBulkImport::publish(Written written)
         m_outcome.failure = *written.error;
         return false;
     }
-    m_store.appendWritten(std::move(written.list), batch.added, written.revision);
-    m_outcome.stored += int(batch.added.size());
-    m_outcome.lastStored = batch.added.last().id;
+    const QList<RegisteredWebsite> added = notSavedMeanwhile(written);
+    m_outcome.skipped += int(batch.added.size() - added.size());
+    m_store.appendWritten(std::move(written.list), added, written.revision);
+    m_outcome.stored += int(added.size());
+    if (!added.isEmpty()) {
+        m_outcome.lastStored = added.last().id;
+    }
     m_done = batch.end;
     emit progressed(int(m_done), total());
     if (batch.refusal) {

@@ -42,7 +42,8 @@ public:
 
     struct Outcome {
         int stored = 0;
-        // Passed over as already registered (by the time the import reached them).
+        // Passed over as already registered (by the time the import reached them, or saved by hand
+        // while their batch was written).
         int skipped = 0;
         std::optional<QUuid> lastStored;
         std::optional<WebsiteStoreFailure> failure;
@@ -74,6 +75,7 @@ signals:
 private:
     struct Batch {
         QList<RegisteredWebsite> added;
+        QStringList keys; // of each site added
         std::optional<WebsiteStoreError> refusal;
         qsizetype end = 0;
         int skipped = 0;
@@ -94,6 +96,9 @@ private:
     Written writeBatch(const QList<RegisteredWebsite>& current, quint64 revision, qsizetype limit);
     void writeNextBatch();
     void batchWritten();
+    // The sites of the batch to publish: those whose address was not saved by hand while the batch
+    // was written (passed over instead, as a later batch would pass them over).
+    QList<RegisteredWebsite> notSavedMeanwhile(const Written& written);
     // Publishes a batch; false when the import ends with it.
     bool publish(Written written);
     void finish();

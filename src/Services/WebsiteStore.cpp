@@ -288,16 +288,21 @@ std::optional<FileWriteError> WebsiteStore::writeInOrder(QList<RegisteredWebsite
         websites = m_onDisk;
         order = m_fileOrder;
     }
+    if (imported) {
+        // Carried by this write as by every later one, whichever list it goes onto.
+        m_importedBatches.append({*imported, std::nullopt});
+    }
     websites = withImportedSites(std::move(websites), order / 2);
     QString error;
     if (!m_file.write(encodedWebsites(websites), &error)) {
+        if (imported) {
+            m_importedBatches.removeLast(); // not on disk: the import counts it as not stored
+        }
         return FileWriteError{error, m_file.writeProblem()};
     }
     m_fileOrder = order;
     m_onDisk = websites;
-    if (imported) {
-        m_importedBatches.append({*imported, std::nullopt});
-    } else {
+    if (!imported) {
         // The store's own list of that revision holds each batch published by then.
         m_importedBatches.removeIf([revision = order / 2](const ImportedBatch& batch) {
             return batch.publishedAt && *batch.publishedAt <= revision;
@@ -386,8 +391,11 @@ void WebsiteStore::backgroundWriteEnded(const QList<RegisteredWebsite>& written,
 void WebsiteStore::appendWritten(QList<RegisteredWebsite> written, const QList<RegisteredWebsite>& added,
                                  quint64 revision)
 {
-    const auto batchOf = [&added](const ImportedBatch& batch) {
-        return !batch.sites.isEmpty() && !added.isEmpty() && batch.sites.first().id == added.first().id;
+    // The batch as written ends `written`, whichever of its sites are published.
+    const std::optional<QUuid> lastWritten =
+        written.isEmpty() ? std::nullopt : std::optional<QUuid>(written.last().id);
+    const auto batchOf = [&lastWritten](const ImportedBatch& batch) {
+        return !batch.sites.isEmpty() && batch.sites.last().id == lastWritten;
     };
     if (revision == m_revision) {
         ++m_revision;

@@ -85,9 +85,9 @@ public:
                                                 const QList<RegisteredWebsite>& added, quint64 revision);
     // Counts the changes of the list, so that a background write can tell whether it still holds it.
     quint64 revision() const { return m_revision; }
-    // Publishes `added` after `written` (the list as of `revision` followed by `added`) is on disk.
-    // When the list changed meanwhile, the sites are added to the current list, which is written
-    // again in the background.
+    // Publishes `added` after `written` (the list as of `revision` and the batch) is on disk. When the
+    // list changed meanwhile, `added` (which may leave out sites of the batch) goes onto the current
+    // list, which is written again in the background: that write takes the sites left out off disk.
     void appendWritten(QList<RegisteredWebsite> written, const QList<RegisteredWebsite>& added,
                        quint64 revision);
     std::optional<FileWriteError> remove(const QUuid& id);

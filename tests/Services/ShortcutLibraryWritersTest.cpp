@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -122,6 +126,27 @@ TEST_F(ShortcutLibraryWritersTest, EveryWriterAtOnceLosesNoSave)
     ASSERT_TRUE(eventually([&] {
         return hotkeys.profiles().size() == onDisk.size() && builder.profiles().size() == onDisk.size();
     })) << "a page does not show what another writer saved";
+}
+
+// The mirroring has written the websites' mirrors and the hot keys page has not heard of it yet (no
+// event handled): a service saved there goes onto the file as the mirroring left it.
+TEST_F(ShortcutLibraryWritersTest, ASaveBeforeThePageHearsOfTheMirroringKeepsTheMirrors)
+{
+    writeWebsites(50);
+    WebsiteStore websites(QDir(folder()).filePath("websites.json"));
+    WorkflowShortcutLibraryStore hotkeys(folder());
+    WebsiteLibraryMirroring mirroring(websites, folder());
+    mirroring.request();
+    const QDeadlineTimer deadline(30000);
+    while (libraryOnDisk().size() != 50 && !deadline.hasExpired()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the worker writes; no event is handled
+    }
+    ASSERT_EQ(libraryOnDisk().size(), 50);
+    ASSERT_FALSE(hotkeys.upsert(libraryService(0)));
+    EXPECT_EQ(libraryOnDisk().size(), 51);
+    EXPECT_EQ(hotkeys.profiles().size(), 51);
+    ASSERT_TRUE(eventually([&] { return mirroring.isIdle(); }));
+    EXPECT_EQ(libraryOnDisk().size(), 51);
 }
 
 // The mirroring runs on a thread of its own: it ends while Qt's shared pool, which painting waits

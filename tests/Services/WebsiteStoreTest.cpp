@@ -619,59 +619,91 @@ TEST_F(WebsiteStoreTest, ARuleSaveOrARefusedSaveDuringABackgroundWriteHidesNotHo
     }
 }
 
-// An edit's write outranks an import's batch; when the write that then joins them fails, the list
-// put back still holds the batch, which the import counts as stored and which is on disk.
+// Writes of the website file wait at the gate while it lives (and go on once it is gone).
+class HeldWebsiteWrites {
+public:
+    explicit HeldWebsiteWrites(const QString& path) { DataWriteGate::shared().hold({path}); }
+    ~HeldWebsiteWrites() { DataWriteGate::shared().release(); }
+    HeldWebsiteWrites(const HeldWebsiteWrites&) = delete;
+    HeldWebsiteWrites& operator=(const HeldWebsiteWrites&) = delete;
+};
+
+// An edit's write and an import's batch, in either order (the import's part is played here, as its
+// worker plays it, so that each order is certain), then the write that joins them fails: the file
+// still holds the edit and every site the import counts as stored, the list put back is the file,
+// and so they stay once the writes are finished with no change after.
 TEST_F(WebsiteStoreTest, WhenTheWriteJoiningAnEditAndABatchFailsTheBatchStaysStored)
 {
-    const auto store = open();
-    RegisteredWebsite edited = store->websites().first();
-    edited.name = "Edited while importing";
-    const QList<RegisteredWebsite> sites = generatedSites(WebsiteBulkImport::kMinimumBatch); // one batch
-    auto* import = new WebsiteBulkImport(*store, sites);
-    const auto watched = watchBulkImport(import);
-    QObject::connect(import, &WebsiteBulkImport::progressed, store.get(), [&](int done, int) {
-        if (done == 0) {
-            // Posted before the batch goes to the worker: it runs before the batch comes back.
-            QMetaObject::invokeMethod(
-                store.get(),
-                [&] {
-                    EXPECT_FALSE(store->upsertInBackground(edited));
-                    store->finishWrites();
-                },
-                Qt::QueuedConnection);
+    for (const bool editFirst : {true, false}) {
+        SCOPED_TRACE(editFirst ? "the edit written first" : "the batch written first");
+        QFile::remove(filePath());
+        const auto store = open();
+        WebsiteWritesHeard heard(*store);
+        RegisteredWebsite edited = store->websites().first();
+        edited.name = "Edited while importing";
+        const QList<RegisteredWebsite> batch = generatedSites(WebsiteBulkImport::kMinimumBatch);
+        // The batch is taken over the list as it is before the edit.
+        const QList<RegisteredWebsite> written = store->websites() + batch;
+        const quint64 revision = store->revision();
+        const auto edit = [&] {
+            EXPECT_FALSE(store->upsertInBackground(edited));
+            store->finishWrites();
+        };
+        if (editFirst) {
+            edit();
         }
-    });
-    std::optional<RefusedWebsiteWrites> refused;
-    bool refusedOnce = false;
-    QObject::connect(store.get(), &WebsiteStore::websitesChanged, [&] {
-        // The first list with both: the write that joins them fails.
-        if (!refusedOnce && store->websites().first().name == edited.name &&
-            holdsSite(store->websites(), sites.first().id)) {
-            refusedOnce = true;
-            refused.emplace(filePath());
+        ASSERT_FALSE(store->writeImported(written, batch, revision));
+        if (!editFirst) {
+            edit();
         }
-    });
-    WebsiteWritesHeard heard(*store);
-    const auto finished = waitForBulkImport(watched);
-    ASSERT_TRUE(finished);
-    ASSERT_TRUE(eventually([&] { return !heard.failures.isEmpty(); }));
-    refused.reset();
-    EXPECT_FALSE(finished->outcome.failure);
-    EXPECT_EQ(finished->outcome.stored, sites.size());
-    for (const RegisteredWebsite& site : sites) {
-        ASSERT_TRUE(holdsSite(store->websites(), site.id)) << "counted as stored, gone from the list";
+        {
+            const RefusedWebsiteWrites refused(filePath());
+            store->appendWritten(written, batch, revision);
+            store->finishWrites();
+        }
+        ASSERT_EQ(heard.failures.size(), 1) << "the joining write did not fail";
+        for (const char* when : {"after the failed write", "after the writes are finished"}) {
+            SCOPED_TRACE(when);
+            const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
+            EXPECT_EQ(onDisk, store->websites()) << "the list put back is not the file";
+            EXPECT_EQ(onDisk.first(), edited);
+            for (const RegisteredWebsite& site : batch) {
+                ASSERT_TRUE(holdsSite(onDisk, site.id)) << "counted as stored, not on disk";
+            }
+            store->finishWrites();
+        }
     }
-    EXPECT_EQ(store->websites().first(), edited) << "the edit was written before";
-    // Whichever write failed (the batch's own, or the one that joined it with the edit), the next
-    // change writes everything the list holds: nothing counted as stored is lost.
+}
+
+// A site saved by hand while the batch holding its address is being written: that site of the batch
+// is passed over, and counted so, as a later batch would pass it over.
+TEST_F(WebsiteStoreTest, ASiteSavedByHandWhileItsBatchIsWrittenIsPassedOver)
+{
+    const auto store = open();
+    const qsizetype before = store->websites().size();
+    const QList<RegisteredWebsite> sites = generatedSites(WebsiteBulkImport::kMinimumBatch); // one batch
+    const RegisteredWebsite manual = storedSite("Manual", sites.at(5).urlString);
+    std::optional<FinishedBulkImport> finished;
+    {
+        const HeldWebsiteWrites held(filePath());
+        const auto watched = watchBulkImport(new WebsiteBulkImport(*store, sites));
+        // The batch is taken, and its write waits.
+        ASSERT_TRUE(eventually([] { return DataWriteGate::shared().waitingWriters() == 1; }));
+        EXPECT_FALSE(store->upsertInBackground(manual));
+        DataWriteGate::shared().release();
+        finished = waitForBulkImport(watched);
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(finished->outcome.failure);
+    EXPECT_EQ(finished->outcome.stored, sites.size() - 1);
+    EXPECT_EQ(finished->outcome.skipped, 1);
+    EXPECT_EQ(finished->outcome.lastStored, sites.last().id);
     store->finishWrites();
-    edited.name = "Edited after the failure";
-    EXPECT_FALSE(store->upsert(edited));
     const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
     EXPECT_EQ(onDisk, store->websites());
-    for (const RegisteredWebsite& site : sites) {
-        ASSERT_TRUE(holdsSite(onDisk, site.id)) << "counted as stored, never written";
-    }
+    EXPECT_EQ(onDisk.size(), before + sites.size());
+    EXPECT_TRUE(holdsSite(onDisk, manual.id));
+    EXPECT_FALSE(holdsSite(onDisk, sites.at(5).id)) << "a site is stored twice";
 }
 
 // The import looks at the sites registered as each batch is taken: a site added by hand meanwhile is

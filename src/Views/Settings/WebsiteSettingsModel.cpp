@@ -1,5 +1,6 @@
 #include "Views/Settings/WebsiteSettingsModel.h"
 
+#include "Core/AliasPolicy.h"
 #include "Core/GlobalShortcutAssignment.h"
 #include "Core/GlobalShortcutPolicy.h"
 #include "Core/Identifiers.h"
@@ -395,6 +396,16 @@ void WebsiteSettingsModel::setDraft(const RegisteredWebsite& draft, const QStrin
     emit editorReloaded();
 }
 
+bool WebsiteSettingsModel::holdsUnsavedEdit() const
+{
+    // What a save would store, against the site the editor shows (for a new site, a blank one).
+    RegisteredWebsite shown = m_draft;
+    shown.aliases = AliasPolicy::normalized(AliasRows::texts(m_aliasRows));
+    RegisteredWebsite saved = selectedWebsite().value_or(RegisteredWebsite{});
+    saved.id = m_draft.id;
+    return shown != saved || !m_tagInput.trimmed().isEmpty();
+}
+
 void WebsiteSettingsModel::makeNewWebsite()
 {
     m_selectedID.reset();
@@ -621,7 +632,8 @@ void WebsiteSettingsModel::importFinished(const WebsiteBulkImport& import, const
         setMessage(description(*outcome.failure, m_inputs.settings.appLanguage()));
         return;
     }
-    if (outcome.lastStored) {
+    // A site being typed or changed in the editor stays there, to be saved.
+    if (outcome.lastStored && !holdsUnsavedEdit()) {
         select(outcome.lastStored);
     }
     // Sites the sheet counted as new can be registered by the time the import reaches them (by an

@@ -161,6 +161,8 @@ private:
     // Every edit of the draft: the field notice it follows is no longer news.
     void withdrawFieldNotice();
     void setDraft(const RegisteredWebsite& draft, const QStringList& aliasTexts);
+    // The editor holds a change not saved yet: a new site typed, or the shown site edited.
+    bool holdsUnsavedEdit() const;
     void deleteIfUnreferenced(const std::optional<QString>& filename);
     void mirror();
     void importFinished(const WebsiteBulkImport& import, const QList<QUuid>& ids);

@@ -41,6 +41,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -317,6 +318,62 @@ TEST_F(WebsiteSettingsTest, BulkImportRegistersTheNewLinesAndSelectsTheLast)
     EXPECT_EQ(names(store.websites()).last(), "Gamma");
     EXPECT_EQ(model.message(), "表示名を入力してください。");
     EXPECT_EQ(model.draft().name, "Beta");
+}
+
+// An import that ends while the editor holds a change not saved (a new site being typed, the shown
+// site edited) leaves the editor as it is, to be saved; an editor with nothing unsaved shows the
+// last site stored.
+TEST_F(WebsiteSettingsTest, AnImportEndingKeepsAnEditInProgress)
+{
+    settings.setWebsiteIconAutoFetch(false);
+    const struct {
+        const char* name;
+        std::function<void(WebsiteSettingsModel&)> edit;
+        bool kept;
+    } cases[] = {
+        {"a new site typed",
+         [](WebsiteSettingsModel& model) {
+             model.makeNewWebsite();
+             model.setDraftName("Typed");
+             model.setDraftAddress("https://typed.example");
+         },
+         true},
+        {"an alias typed for a new site",
+         [](WebsiteSettingsModel& model) {
+             model.makeNewWebsite();
+             model.setAliasText(model.aliasRows().first().id, "typed");
+         },
+         true},
+        {"the shown site renamed", [](WebsiteSettingsModel& model) { model.setDraftName("Typed"); }, true},
+        {"a tag being typed", [](WebsiteSettingsModel& model) { model.setTagInput("typed"); }, true},
+        {"a new site, nothing typed", [](WebsiteSettingsModel& model) { model.makeNewWebsite(); }, false},
+        {"the shown site as saved", [](WebsiteSettingsModel&) {}, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const RegisteredWebsite old = add("Old", "https://old.example");
+        WebsiteSettingsModel model(inputs());
+        model.appear();
+        test.edit(model);
+        const RegisteredWebsite draft = model.draft();
+        const QList<AliasRow> aliases = model.aliasRows();
+        const QString tagInput = model.tagInput();
+        const RegisteredWebsite imported{
+            QUuid::createUuid(), "Imported", "https://imported.example", {}, {}, {}, {}};
+        QPointer<WebsiteBulkImport> import = model.importWebsites({imported});
+        ASSERT_TRUE(eventually([&import] { return !import || import->isFinished(); }));
+        EXPECT_EQ(model.message(), "保存しました。1件のWebサイトを一括登録しました。");
+        if (test.kept) {
+            EXPECT_EQ(model.draft(), draft);
+            EXPECT_EQ(model.aliasRows(), aliases);
+            EXPECT_EQ(model.tagInput(), tagInput);
+        } else {
+            EXPECT_EQ(model.selectedID(), imported.id);
+            EXPECT_EQ(model.draft(), imported);
+        }
+        store.remove(old.id);
+        store.remove(imported.id);
+    }
 }
 
 // Sites whose addresses differ only in the path's letter case are two sites, both stored; when their
