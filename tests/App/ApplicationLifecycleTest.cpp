@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <memory>
+
 namespace {
 
 TEST(ApplicationRestartPlanTest, WaitsWithAPosixLoopAndPassesThePathAsAnArgument)
@@ -83,15 +85,22 @@ TEST(ApplicationLifecycleErrorTest, RestartRefusesAMissingProgramWithItsPath)
               "Quorlinを開き直せませんでした。x");
 }
 
+// An instance lock in `dir`: the session's lock file and socket named `session`, and the data
+// folder's lock.
+std::unique_ptr<SingleInstanceLock> sessionLock(const QTemporaryDir& dir, const QString& session)
+{
+    return std::make_unique<SingleInstanceLock>(
+        dir.filePath(session + ".lock"), dir.filePath(session + ".socket"), nullptr,
+        SingleInstanceLock::kIdleTimeoutMilliseconds, dir.filePath("data/.instance.lock"));
+}
+
 TEST(SingleInstanceTest, SecondInstanceActivatesTheFirstAndStops)
 {
     QTemporaryDir dir;
-    SingleInstanceLock first(dir.filePath("q.lock"), dir.filePath("q.socket"), nullptr,
-                             SingleInstanceLock::kIdleTimeoutMilliseconds,
-                             dir.filePath("data/.instance.lock"));
-    SingleInstanceLock second(dir.filePath("q.lock"), dir.filePath("q.socket"), nullptr,
-                              SingleInstanceLock::kIdleTimeoutMilliseconds,
-                              dir.filePath("data/.instance.lock"));
+    const auto firstLock = sessionLock(dir, "q");
+    const auto secondLock = sessionLock(dir, "q");
+    SingleInstanceLock& first = *firstLock;
+    SingleInstanceLock& second = *secondLock;
     QSignalSpy activated(&first, &SingleInstanceLock::activationRequested);
 
     EXPECT_EQ(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
@@ -112,11 +121,10 @@ TEST(SingleInstanceTest, SecondInstanceActivatesTheFirstAndStops)
 TEST(SingleInstanceTest, AStartFromAnotherSessionOnTheSameDataFolderIsRefusedAndSaysWhoRuns)
 {
     QTemporaryDir dir;
-    const QString data = dir.filePath("data/.instance.lock");
-    SingleInstanceLock first(dir.filePath("a.lock"), dir.filePath("a.socket"), nullptr,
-                             SingleInstanceLock::kIdleTimeoutMilliseconds, data);
-    SingleInstanceLock second(dir.filePath("b.lock"), dir.filePath("b.socket"), nullptr,
-                              SingleInstanceLock::kIdleTimeoutMilliseconds, data);
+    const auto firstLock = sessionLock(dir, "a");
+    const auto secondLock = sessionLock(dir, "b");
+    SingleInstanceLock& first = *firstLock;
+    SingleInstanceLock& second = *secondLock;
     ASSERT_EQ(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
                   QString("app.quorlin.launcher"), first),
               SingleInstanceLaunch::launch);

@@ -38,6 +38,17 @@ void startQuorlin(QProcess& quorlin, const XvfbSession& x, void (*hangUp)(int) =
     ::sigaction(SIGHUP, &previous, nullptr);
 }
 
+// What the program said until it said `text`, or until ten seconds have passed.
+QByteArray outputUntil(QProcess& quorlin, const QByteArray& text)
+{
+    QByteArray output;
+    for (QDeadlineTimer deadline(10000); !output.contains(text) && !deadline.hasExpired();) {
+        quorlin.waitForReadyRead(100);
+        output += quorlin.readAll();
+    }
+    return output;
+}
+
 TEST_F(StartupTest, StartsReadsItsSettingsStaysUpAndEndsCleanlyOnSignals)
 {
     XvfbSession x;
@@ -123,11 +134,7 @@ TEST_F(StartupTest, ASecondLaunchLeavesTheFirstRunningAndEnds)
     startQuorlin(first, x);
     ASSERT_TRUE(first.waitForStarted(5000));
     // Fully started: its applications are indexed, so the request shows the panel at once.
-    QByteArray firstOutput;
-    for (QDeadlineTimer ready(10000); !firstOutput.contains("applications indexed") && !ready.hasExpired();) {
-        first.waitForReadyRead(100);
-        firstOutput += first.readAll();
-    }
+    const QByteArray firstOutput = outputUntil(first, "applications indexed");
     ASSERT_TRUE(firstOutput.contains("applications indexed")) << firstOutput.toStdString();
 
     QProcess second;
@@ -186,11 +193,7 @@ TEST_F(StartupTest, ASecondLaunchFromAnotherSessionIsRefusedAndTheFirstRunsOn)
     QProcess first;
     startQuorlinInSession(first, x, m_home.home() + "/runtime-first");
     ASSERT_TRUE(first.waitForStarted(5000));
-    QByteArray firstOutput;
-    for (QDeadlineTimer ready(10000); !firstOutput.contains("Quorlin: started") && !ready.hasExpired();) {
-        first.waitForReadyRead(100);
-        firstOutput += first.readAll();
-    }
+    const QByteArray firstOutput = outputUntil(first, "Quorlin: started");
     ASSERT_TRUE(firstOutput.contains("Quorlin: started")) << firstOutput.toStdString();
     const QString told = "Quorlinはこのデータフォルダですでに動いています";
 
