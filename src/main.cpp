@@ -37,8 +37,7 @@ int main(int argc, char* argv[])
 
     AppDelegate delegate;
     if (!delegate.applicationDidFinishLaunching(QApplication::arguments())) {
-        qInfo("Quorlin: already running; asked the running instance to come forward");
-        return 0;
+        return delegate.exitCodeWithoutLaunch();
     }
     // A signal quits as the tray's Quit does: pending saves are written before any window goes.
     UnixSignalQuit signalQuit([&delegate] { delegate.quit(); });

@@ -26,6 +26,8 @@
 #include "Platform/DataWriteGate.h"
 #include "Platform/DesktopServices.h"
 #include "Platform/InstalledApplications.h"
+#include "Platform/Linux/JsonFileUserDefaults.h"
+#include "Platform/Linux/QtAlertPresenter.h"
 #include "Platform/Linux/SingleInstanceLock.h"
 #include "Platform/TextClipboard.h"
 #include "Platform/UserDefaults.h"
@@ -35,16 +37,19 @@
 #include "Services/UpdateDataBackupService.h"
 #include "Services/UpdateDataBackupTask.h"
 #include "Services/UpdateNotifier.h"
+#include "Views/Shared/ScreenFittedSheet.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -125,9 +130,18 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     // A second copy brings the running one forward and ends before it reads or writes anything.
     if (m_singleInstance) {
         m_instanceLock = std::make_unique<SingleInstanceLock>();
-        if (!ApplicationLifecycleController::continueLaunchingAsSingleInstance(BundleInfo::bundleIdentifier(),
-                                                                               *m_instanceLock)) {
+        switch (ApplicationLifecycleController::continueLaunchingAsSingleInstance(
+            BundleInfo::bundleIdentifier(), *m_instanceLock)) {
+        case SingleInstanceLaunch::launch:
+            break;
+        case SingleInstanceLaunch::handedOver:
+            qInfo("Quorlin: already running; asked the running instance to come forward");
             m_instanceLock.reset();
+            return false;
+        case SingleInstanceLaunch::refused:
+            tellAlreadyRunningElsewhere(m_instanceLock->dataFolderHolder());
+            m_instanceLock.reset();
+            m_exitCodeWithoutLaunch = EXIT_FAILURE;
             return false;
         }
         connect(m_instanceLock.get(), &SingleInstanceLock::activationRequested, this,
@@ -179,6 +193,21 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
                              .arg(settings.appLanguage().rawValue(), toRaw(settings.hotKey()));
     runStartupTask();
     return true;
+}
+
+void AppDelegate::tellAlreadyRunningElsewhere(const std::optional<DataFolderLock::Holder>& holder)
+{
+    // Only read: the settings object would write the preferences of a fresh install.
+    const AppLanguage language =
+        AppSettings::storedAppLanguage(JsonFileUserDefaults(QuorlinPaths::preferencesFile()));
+    const AlertRequest alert = ApplicationLifecycleController::alreadyRunningAlert(
+        QuorlinPaths::applicationSupportDirectory(), holder, language);
+    qCritical().noquote() << QStringLiteral("Quorlin: %1. %2").arg(alert.title, alert.detail);
+    // Started from a desktop, the user looks at the screen; over a terminal alone, at its errors.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
+        QtAlertPresenter(ScreenFittedSheet::room).run(alert);
+    }
 }
 
 void AppDelegate::installTrace()

@@ -2,12 +2,14 @@
 
 #include "App/AppEnvironment.h"
 #include "Core/OwnedThreadPool.h"
+#include "Platform/Linux/DataFolderLock.h"
 
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AppComposition;
 class AppSettings;
@@ -38,9 +40,11 @@ public:
     explicit AppDelegate(AppEnvironment environment, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // The whole start-up. False when another instance runs: it has been asked to come forward and
-    // this process must end without building anything.
+    // The whole start-up. False when another instance runs: it has been asked to come forward, or
+    // the user has been told that it runs on the same data folder elsewhere, and this process must
+    // end without building anything, with `exitCodeWithoutLaunch()`.
     bool applicationDidFinishLaunching(const QStringList& arguments);
+    int exitCodeWithoutLaunch() const { return m_exitCodeWithoutLaunch; }
 
     // Tray menu actions.
     void openLauncher();
@@ -73,9 +77,13 @@ private:
     void startGlobalShortcuts();
     void checkForUpdates();
     void installTrace();
+    // Says, on the screen when there is one and in the errors, that another start runs on the data
+    // folder.
+    void tellAlreadyRunningElsewhere(const std::optional<DataFolderLock::Holder>& holder);
 
     std::function<AppEnvironment()> m_makeEnvironment;
     bool m_singleInstance;
+    int m_exitCodeWithoutLaunch = 0;
     QStringList m_launchArguments;
 
     std::unique_ptr<SingleInstanceLock> m_instanceLock;

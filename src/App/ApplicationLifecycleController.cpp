@@ -1,12 +1,14 @@
 #include "App/ApplicationLifecycleController.h"
 
 #include "Models/FailureReason.h"
+#include "Models/InterfaceText.h"
 
 #include "Platform/Linux/DetachedProcess.h"
 #include "Platform/Linux/SingleInstanceLock.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -80,18 +82,31 @@ QString ApplicationLifecycleError::description(AppLanguage language) const
 
 namespace ApplicationLifecycleController {
 
-bool continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier,
-                                       SingleInstanceLock& lock)
+SingleInstanceLaunch continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier,
+                                                       SingleInstanceLock& lock)
 {
-    if (!bundleIdentifier || bundleIdentifier->isEmpty()) {
-        return true;
-    }
-    if (lock.acquire()) {
-        return true;
+    if (!bundleIdentifier || bundleIdentifier->isEmpty() || lock.acquire()) {
+        return SingleInstanceLaunch::launch;
     }
     // The caller returns from start-up at once, before the event loop ever runs.
-    lock.activateRunningInstance();
-    return false;
+    return lock.activateRunningInstance() ? SingleInstanceLaunch::handedOver : SingleInstanceLaunch::refused;
+}
+
+AlertRequest alreadyRunningAlert(const QString& dataFolder,
+                                 const std::optional<DataFolderLock::Holder>& holder, AppLanguage language)
+{
+    const QString holderText =
+        holder && !holder->host.isEmpty()
+            ? language.text(UiText::alreadyRunningHolder, {QString::number(holder->pid), holder->host})
+            : QString();
+    AlertRequest request;
+    request.style = AlertRequest::Style::critical;
+    request.title = language.text(UiText::alreadyRunningForDataFolder);
+    request.detail = language.text(UiText::alreadyRunningForDataFolderDetail,
+                                   {QDir::toNativeSeparators(dataFolder), holderText});
+    request.buttons = {language.text(UiText::buttonOK)};
+    request.activatesProgram = true;
+    return request;
 }
 
 void rememberLaunchArguments(const QStringList& arguments)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Models/AppLanguage.h"
+#include "Platform/AlertPresenter.h"
+#include "Platform/Linux/DataFolderLock.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,14 +39,27 @@ struct ApplicationLifecycleError {
     QString description(AppLanguage language = AppLanguage::japanese) const;
 };
 
+enum class SingleInstanceLaunch {
+    launch,
+    // Another instance runs and was asked to come forward: start-up stops at once, the process ends.
+    handedOver,
+    // Another instance runs on the same data folder where this one cannot reach it (another login
+    // or session): start-up stops, the user is told, the process ends with a failure.
+    refused,
+};
+
 // The process life cycle: one running instance, relaunch, and quitting after closing sheets.
 namespace ApplicationLifecycleController {
 
-// Takes the per-user instance lock. When another instance holds it, asks that one to come
-// forward and answers false: start-up must stop at once and the process end.
-// `lock` stays owned by the caller for the life of the process when the answer is true.
-bool continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier,
-                                       SingleInstanceLock& lock);
+// Takes the per-user instance lock and the data folder's. When another instance holds them, asks
+// that one to come forward. `lock` stays owned by the caller for the life of the process when the
+// answer is launch.
+SingleInstanceLaunch continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier,
+                                                       SingleInstanceLock& lock);
+
+// What a refused start tells the user: the data folder, and who holds it when its lock file says.
+AlertRequest alreadyRunningAlert(const QString& dataFolder,
+                                 const std::optional<DataFolderLock::Holder>& holder, AppLanguage language);
 
 // The program's command line as it was started (argv, Qt's own options such as -platform or
 // -display among them, which QApplication takes out of its arguments), kept from main() before

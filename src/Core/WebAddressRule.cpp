@@ -35,12 +35,22 @@ bool addressIsSlash(QChar c)
     return c == QLatin1Char('/') || c == QLatin1Char('\\');
 }
 
+// The format characters that show nothing: zero-width space, non-joiner and joiner, word joiner,
+// and the byte order mark (a zero-width no-break space inside a text). Pasted before an address,
+// they hide its scheme from a reading that does not see them.
+bool addressIsInvisible(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x200B && u <= 0x200D) || u == 0x2060 || u == 0xFEFF;
+}
+
 // What is dropped around an address: the blanks and control characters a browser drops (U+0000 to
-// U+0020), and any other white space, which the program's fields trim before they store the text
-// (a full-width space typed with a Japanese input method, a no-break space pasted from a page).
+// U+0020), any other white space, which the program's fields trim before they store the text (a
+// full-width space typed with a Japanese input method, a no-break space pasted from a page), and
+// the invisible format characters.
 bool addressIsBlankAround(QChar c)
 {
-    return c.unicode() <= 0x20 || c.isSpace();
+    return c.unicode() <= 0x20 || c.isSpace() || addressIsInvisible(c);
 }
 
 // A browser drops tabs and line breaks anywhere in an address.
@@ -54,15 +64,7 @@ QString addressWithoutTabsAndBreaks(QString text)
 // without tabs and line breaks anywhere.
 QString addressBrowserInput(const QString& address)
 {
-    qsizetype start = 0;
-    qsizetype end = address.size();
-    while (start < end && addressIsBlankAround(address[start])) {
-        ++start;
-    }
-    while (end > start && addressIsBlankAround(address[end - 1])) {
-        --end;
-    }
-    return addressWithoutTabsAndBreaks(address.mid(start, end - start));
+    return addressWithoutTabsAndBreaks(trimmed(address));
 }
 
 // Where the run of scheme characters that begins with the letter at `from` ends: at the ":" that
@@ -177,12 +179,9 @@ Reading read(const QString& address)
     return reading;
 }
 
-bool carriesCredentials(const QString& address)
-{
-    return read(address).userInfo().has_value();
-}
+namespace {
 
-bool mentionsAddressWithCredentials(const QString& text)
+bool addressMentionedWithCredentials(const QString& text)
 {
     const QString input = addressWithoutTabsAndBreaks(text);
     // In a free text an authority also ends at white space.
@@ -214,6 +213,49 @@ bool mentionsAddressWithCredentials(const QString& text)
         i = start;
     }
     return false;
+}
+
+bool addressTextHoldsCredentials(const QString& text)
+{
+    return read(text).userInfo().has_value() || addressMentionedWithCredentials(text);
+}
+
+// The one judgement behind both questions below: the text read whole as an address, and each
+// address in it, with the invisible format characters where they stand and once more without
+// them (inside a scheme, "ht<U+200B>tps:", they hide it as well as before it).
+bool addressJudgedToHoldCredentials(const QString& text)
+{
+    if (addressTextHoldsCredentials(text)) {
+        return true;
+    }
+    QString visible = text;
+    visible.removeIf(addressIsInvisible);
+    return visible.size() != text.size() && addressTextHoldsCredentials(visible);
+}
+
+} // namespace
+
+bool carriesCredentials(const QString& address)
+{
+    return addressJudgedToHoldCredentials(address);
+}
+
+bool mentionsAddressWithCredentials(const QString& text)
+{
+    return addressJudgedToHoldCredentials(text);
+}
+
+QString trimmed(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && addressIsBlankAround(text[start])) {
+        ++start;
+    }
+    while (end > start && addressIsBlankAround(text[end - 1])) {
+        --end;
+    }
+    return text.mid(start, end - start);
 }
 
 QString withWebScheme(const QString& text)

@@ -17,8 +17,9 @@ namespace WebAddressRule {
 
 // The parts of an address as a browser's URL parser finds them once the program has trimmed it.
 // Blanks and control characters around it, any other white space there (what QString::trimmed
-// drops, as the fields do before they store an address), and tabs and line breaks anywhere in it
-// are dropped. After a web scheme (http, https, ftp, ws, wss) any run of "/" and "\" leads to the
+// drops, as the fields do before they store an address), the invisible format characters there
+// (zero-width space, joiners, word joiner, byte order mark), and tabs and line breaks anywhere in
+// it are dropped. After a web scheme (http, https, ftp, ws, wss) any run of "/" and "\" leads to the
 // authority, which "\" ends as "/" does; the user information is all before the authority's last
 // "@". Other schemes have an authority only after "//". Nothing is decoded or lower-cased but the
 // scheme.
@@ -36,14 +37,21 @@ struct Reading {
 Reading read(const QString& address);
 
 // Whether the address, read as a browser reads it, names a user, a password, or an empty one
-// ("https://@host").
+// ("https://@host"), or holds such an address anywhere, as a free text is judged below. One
+// judgement for every place that takes an address or a text: the two answer alike for any text.
 bool carriesCredentials(const QString& address);
 
-// Whether a free text (typed into the panel, say) holds such an address anywhere: each run of it
-// between white space is read from every scheme in it on, as an address is ("open
-// https:user:secret@host/"), once tabs and line breaks are dropped as a browser drops them. Reads
-// each character a bounded number of times, so any length of text is judged at once.
+// Whether a free text (typed into the panel, say) holds such an address: read whole, or in any run
+// of it between white space, read from every scheme in it on, as an address is ("open
+// https:user:secret@host/"), once tabs and line breaks are dropped as a browser drops them. The
+// invisible format characters are judged both where they stand and as if they were not there, so
+// none of them hides a scheme. Reads each character a bounded number of times, so any length of
+// text is judged at once.
 bool mentionsAddressWithCredentials(const QString& text);
+
+// `text` without what is dropped around an address (above): blanks, control characters, white
+// space and the invisible format characters.
+QString trimmed(const QString& text);
 
 // `text` made an absolute address the way the address fields take it: as it is when it names a web
 // scheme or "://", else with "https://" before it ("example.com/x").

@@ -10,11 +10,13 @@
 namespace {
 
 // A piece that reads as an absolute address whose scheme begins with "http" (the scheme is
-// checked strictly below, by the normalised address).
+// checked strictly below, by the normalised address), or any piece with an address a browser reads
+// with a user or password in it: that one goes on to be refused with its reason, never dropped.
 bool looksLikeAddress(const QString& piece)
 {
     const QUrl url(piece, QUrl::StrictMode);
-    return url.isValid() && url.scheme().toLower().startsWith(QLatin1String("http"));
+    return (url.isValid() && url.scheme().toLower().startsWith(QLatin1String("http"))) ||
+           WebAddressRule::carriesCredentials(piece);
 }
 
 std::optional<RegisteredWebsite> website(const QString& name, const QString& address)
@@ -22,7 +24,7 @@ std::optional<RegisteredWebsite> website(const QString& name, const QString& add
     RegisteredWebsite site;
     site.id = QUuid::createUuid();
     site.name = name;
-    site.urlString = address.trimmed();
+    site.urlString = address;
     // An address a browser reads with a name or password in it goes on to be refused as such, even
     // where Qt sees no host ("https:user:secret@host/").
     if (!site.normalizedURL() && !WebAddressRule::carriesCredentials(site.urlString)) {
@@ -38,7 +40,7 @@ std::optional<RegisteredWebsite> bySeparator(const QString& line, const QString&
     }
     QStringList pieces;
     for (const QString& piece : line.split(separator)) {
-        const QString trimmed = piece.trimmed();
+        const QString trimmed = WebAddressRule::trimmed(piece);
         if (!trimmed.isEmpty()) {
             pieces.append(trimmed);
         }
@@ -60,16 +62,31 @@ std::optional<RegisteredWebsite> byWords(const QString& line)
     // separates words as a plain one does.
     static const QRegularExpression whitespace(QStringLiteral("\\s+"),
                                                QRegularExpression::UseUnicodePropertiesOption);
-    QStringList words = line.split(whitespace, Qt::SkipEmptyParts);
+    QStringList words;
+    for (const QString& word : line.split(whitespace, Qt::SkipEmptyParts)) {
+        const QString trimmed = WebAddressRule::trimmed(word);
+        if (!trimmed.isEmpty()) {
+            words.append(trimmed);
+        }
+    }
     const auto address = std::find_if(words.cbegin(), words.cend(), looksLikeAddress);
     if (address == words.cend()) {
         return std::nullopt;
     }
     const QString url = *address;
     words.removeAt(address - words.cbegin());
-    const QString name = words.join(QChar(u' '));
+    QString name = words.join(QChar(u' '));
     if (name.isEmpty()) {
-        return std::nullopt;
+        // An address with a user or password alone on its line (its name on the line before, as
+        // a pasted line separator leaves it) is refused all the same, named by what follows its
+        // last "@", which holds nothing of the user or password.
+        if (!WebAddressRule::carriesCredentials(url)) {
+            return std::nullopt;
+        }
+        name = WebAddressRule::read(url).host();
+        if (name.isEmpty()) {
+            name = url.section(QLatin1Char('@'), -1);
+        }
     }
     return website(name, url);
 }
@@ -93,7 +110,7 @@ QList<RegisteredWebsite> parse(const QString& text)
 
 std::optional<RegisteredWebsite> parseLine(const QString& line)
 {
-    const QString trimmed = line.trimmed();
+    const QString trimmed = WebAddressRule::trimmed(line);
     if (trimmed.isEmpty()) {
         return std::nullopt;
     }

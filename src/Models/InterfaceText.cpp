@@ -91,6 +91,17 @@ constexpr Entry kTexts[] = {
      "この欄はいっぱいのため、貼り付けませんでした。",
      "This field is full, so nothing was pasted."},
     {UiText::restartFailed, Use::wholeText, "Quorlinを再起動できませんでした", "Couldn’t Restart Quorlin"},
+    {UiText::alreadyRunningForDataFolder, Use::keyOnly,
+     "Quorlinはこのデータフォルダですでに動いています",
+     "Quorlin Is Already Running for This Data Folder"},
+    {UiText::alreadyRunningForDataFolderDetail, Use::keyOnly,
+     "同じデータフォルダ（%1）を使うQuorlinが、別のログインかセッションで動いています%2。"
+     "二つが同時に動くと互いの保存を書き消してしまうため、こちらは起動しません。"
+     "動いている方を終了してから、もう一度開いてください。",
+     "Another Quorlin is running with the same data folder (%1), in another login or session%2. "
+     "Two at once would write over each other’s changes, so this one doesn’t start. "
+     "Quit the running one, then open Quorlin again."},
+    {UiText::alreadyRunningHolder, Use::keyOnly, "（%2のプロセス%1）", " (process %1 on %2)"},
     {UiText::callWordFileUnreadable, Use::wholeText,
      "呼び出し語の設定ファイルを読めませんでした。既定の語で動作しています。",
      "Couldn’t read the call word settings file. The default words are in use."},

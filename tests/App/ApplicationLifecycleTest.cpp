@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -82,21 +85,72 @@ TEST(ApplicationLifecycleErrorTest, RestartRefusesAMissingProgramWithItsPath)
               "Quorlinを開き直せませんでした。x");
 }
 
+// An instance lock in `dir`: the session's lock file and socket named `session`, and the data
+// folder's lock.
+std::unique_ptr<SingleInstanceLock> sessionLock(const QTemporaryDir& dir, const QString& session)
+{
+    return std::make_unique<SingleInstanceLock>(
+        dir.filePath(session + ".lock"), dir.filePath(session + ".socket"), nullptr,
+        SingleInstanceLock::kIdleTimeoutMilliseconds, dir.filePath("data/.instance.lock"));
+}
+
 TEST(SingleInstanceTest, SecondInstanceActivatesTheFirstAndStops)
 {
     QTemporaryDir dir;
-    SingleInstanceLock first(dir.filePath("q.lock"), dir.filePath("q.socket"));
-    SingleInstanceLock second(dir.filePath("q.lock"), dir.filePath("q.socket"));
+    const auto firstLock = sessionLock(dir, "q");
+    const auto secondLock = sessionLock(dir, "q");
+    SingleInstanceLock& first = *firstLock;
+    SingleInstanceLock& second = *secondLock;
     QSignalSpy activated(&first, &SingleInstanceLock::activationRequested);
 
-    EXPECT_TRUE(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
-        QString("app.quorlin.launcher"), first));
-    EXPECT_FALSE(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
-        QString("app.quorlin.launcher"), second));
+    EXPECT_EQ(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
+                  QString("app.quorlin.launcher"), first),
+              SingleInstanceLaunch::launch);
+    EXPECT_EQ(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
+                  QString("app.quorlin.launcher"), second),
+              SingleInstanceLaunch::handedOver);
     EXPECT_TRUE(activated.wait(3000));
 
     // Without a bundle identifier start-up always goes on.
-    EXPECT_TRUE(ApplicationLifecycleController::continueLaunchingAsSingleInstance(std::nullopt, second));
+    EXPECT_EQ(ApplicationLifecycleController::continueLaunchingAsSingleInstance(std::nullopt, second),
+              SingleInstanceLaunch::launch);
+}
+
+// A start from another session has its own runtime folder, so it cannot reach the first: it is
+// refused, and told which data folder and which process hold it.
+TEST(SingleInstanceTest, AStartFromAnotherSessionOnTheSameDataFolderIsRefusedAndSaysWhoRuns)
+{
+    QTemporaryDir dir;
+    const auto firstLock = sessionLock(dir, "a");
+    const auto secondLock = sessionLock(dir, "b");
+    SingleInstanceLock& first = *firstLock;
+    SingleInstanceLock& second = *secondLock;
+    ASSERT_EQ(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
+                  QString("app.quorlin.launcher"), first),
+              SingleInstanceLaunch::launch);
+    EXPECT_EQ(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
+                  QString("app.quorlin.launcher"), second),
+              SingleInstanceLaunch::refused);
+    const auto holder = second.dataFolderHolder();
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->pid, QCoreApplication::applicationPid());
+
+    const DataFolderLock::Holder known{4242, "desk"};
+    const AlertRequest japanese = ApplicationLifecycleController::alreadyRunningAlert(
+        "/home/me/Quorlin Public", known, AppLanguage::japanese);
+    EXPECT_EQ(japanese.title, "Quorlinはこのデータフォルダですでに動いています");
+    EXPECT_TRUE(japanese.detail.startsWith(
+        "同じデータフォルダ（/home/me/Quorlin Public）を使うQuorlinが、別のログインかセッションで動いています"
+        "（deskのプロセス4242）。"))
+        << japanese.detail.toStdString();
+    EXPECT_EQ(japanese.buttons, QStringList{"OK"});
+    const AlertRequest english = ApplicationLifecycleController::alreadyRunningAlert(
+        "/home/me/Quorlin Public", std::nullopt, AppLanguage::english);
+    EXPECT_EQ(english.title, "Quorlin Is Already Running for This Data Folder");
+    EXPECT_TRUE(
+        english.detail.startsWith("Another Quorlin is running with the same data folder (/home/me/Quorlin "
+                                  "Public), in another login or session. "))
+        << english.detail.toStdString();
 }
 
 TEST(SingleInstanceTest, OnlyTheExactActivateMessageCounts)

@@ -33,6 +33,15 @@ const LineCase kLines[] = {
     {"https://a.example\u3000\u3000社内ポータル", "社内ポータル", "https://a.example"},
     {"Wiki\u00a0https://w.example", "Wiki", "https://w.example"},
     {"Board\u2003https://b.example\u3000", "Board", "https://b.example"},
+    // The invisible format characters a paste leaves around a piece are no part of it.
+    {"Wiki\t\uFEFFhttps://w.example", "Wiki", "https://w.example"},
+    {"\u200BWiki https://w.example\u2060", "Wiki", "https://w.example"},
+    // An address with a user or password is never dropped: it goes on to be refused with its
+    // reason, under its host when no name stands beside it.
+    {"Wiki | \u200Bhttps://user:secret@wiki.example/", "Wiki", "https://user:secret@wiki.example/"},
+    {"Wiki\tht\u200Dtps://user:secret@wiki.example/", "Wiki", "ht\u200Dtps://user:secret@wiki.example/"},
+    {"https://user:secret@wiki.example/", "wiki.example", "https://user:secret@wiki.example/"},
+    {"Files\tftp://user@files.example.com", "Files", "ftp://user@files.example.com"},
 };
 
 TEST(WebsiteBulkImportParserTest, EachLineGivesItsNameAndAddressOrNothing)
@@ -101,6 +110,14 @@ TEST(WebsiteBulkImportPolicyTest, KeepsAnAddressWithAUserOrPasswordForTheImportT
     }
     EXPECT_EQ(names, QStringList({"Slashed", "Bare", "Upper", "Spaced"}));
     EXPECT_EQ(plan.skippedCount, 1);
+
+    // A line separator pasted between the name and such an address parts them: the address is
+    // still kept, under its host.
+    const WebsiteBulkImportPolicy::Plan split = WebsiteBulkImportPolicy::plan(
+        WebsiteBulkImportParser::parse(u"Wiki | \u2028https://user:secret@wiki.example/"_qs), {});
+    ASSERT_EQ(split.newWebsites.size(), 1);
+    EXPECT_EQ(split.newWebsites.first().name, "wiki.example");
+    EXPECT_EQ(split.newWebsites.first().urlString, "https://user:secret@wiki.example/");
 }
 
 } // namespace

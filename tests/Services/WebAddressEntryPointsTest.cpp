@@ -1,5 +1,7 @@
+#include "Core/Builder/WorkflowBuilderSessionSnapshot.h"
 #include "Core/LinkedURLPolicy.h"
 #include "Core/NaturalLanguageParser.h"
+#include "Core/SensitiveTextPolicy.h"
 #include "Core/WebAddressRule.h"
 #include "Core/WebsiteBulkImportParser.h"
 #include "Core/WebsiteBulkImportPolicy.h"
@@ -139,6 +141,20 @@ AddressRefusal linkRefusal(const QString& address, AppLanguage)
     return {LinkedURLPolicy::validate(address).isInvalid(), {}};
 }
 
+// The builder's unsaved draft, as its session file keeps it across a quit: the address is left out.
+AddressRefusal builderSessionRefusal(const QString& address, AppLanguage)
+{
+    const WorkflowBuilderDraft kept = WorkflowBuilderSessionSnapshot::withoutAddressCredentials(
+        WorkflowBuilderDraft(addressEntryCommand(address)));
+    return {kept.steps.first().value.isEmpty(), {}};
+}
+
+// A text typed into the panel that holds the address is kept nowhere (history, usage).
+AddressRefusal panelTextRefusal(const QString& address, AppLanguage)
+{
+    return {SensitiveTextPolicy::shouldExclude(QStringLiteral("open ") + address), {}};
+}
+
 struct EntryPoint {
     const char* name;
     AddressRefusal (*check)(const QString&, AppLanguage);
@@ -148,12 +164,14 @@ struct EntryPoint {
 
 const EntryPoint kAddressEntryPoints[] = {
     {"website editor", websiteEditorRefusal, true, true},
-    {"bulk import", bulkImportRefusal, true, false},
+    {"bulk import", bulkImportRefusal, true, true},
     {"library import", libraryImportRefusal, true, true},
     {"reminder or event link", linkRefusal, false, true},
     {"command builder's open-URL step", builderSaveRefusal, true, true},
     {"command import", commandImportRefusal, true, true},
     {"command typed into the launcher", launcherRefusal, true, false},
+    {"command builder's session file", builderSessionRefusal, false, true},
+    {"text typed into the panel", panelTextRefusal, false, true},
 };
 
 // A command stored before the rule keeps loading and stays listed.
@@ -219,6 +237,35 @@ TEST(WebAddressEntryPointsTest, EveryPlaceRefusesAnAddressWithANameOrPasswordInO
               QStringLiteral("Wiki のURLは認証情報を含まない http/https を指定してください。"));
     EXPECT_EQ(WebAddressRule::credentialsRefusal(QStringLiteral("Wiki"), AppLanguage::english),
               QStringLiteral("Give Wiki an http/https URL without credentials."));
+}
+
+// The invisible format characters (zero-width space, joiners, word joiner, byte order mark) show
+// nothing: before the address, inside or after its scheme, or after it, they hide no user or
+// password from any place, and each refuses with the text it gives the plain address.
+TEST(WebAddressEntryPointsTest, NoInvisibleCharacterHidesANameOrPasswordFromAnyPlace)
+{
+    for (const char16_t invisible : {u'\u200B', u'\u200C', u'\u200D', u'\u2060', u'\uFEFF'}) {
+        const QString c(QChar{invisible});
+        const QStringList forms{
+            c + "https://user:secret@wiki.example/", c + c + "https:user:secret@wiki.example/" + c,
+            "ht" + c + "tps://user:secret@wiki.example/", "https:" + c + "//user@wiki.example/",
+            u"\u3000"_qs + c + "HTTPS://:secret@wiki.example/start"};
+        for (const EntryPoint& entry : kAddressEntryPoints) {
+            for (const QString& address : forms) {
+                SCOPED_TRACE(QStringLiteral("%1, U+%2 in %3")
+                                 .arg(QString::fromUtf8(entry.name))
+                                 .arg(int(invisible), 4, 16, QLatin1Char('0'))
+                                 .arg(QString(address).remove(c))
+                                 .toStdString());
+                const AddressRefusal refusal = entry.check(address, AppLanguage::english);
+                EXPECT_TRUE(refusal.refused);
+                if (entry.namesTheSite && (entry.readsWhatQtRefuses || !refusal.text.isEmpty())) {
+                    EXPECT_EQ(refusal.text, WebAddressRule::credentialsRefusal(QStringLiteral("Wiki"),
+                                                                               AppLanguage::english));
+                }
+            }
+        }
+    }
 }
 
 } // namespace

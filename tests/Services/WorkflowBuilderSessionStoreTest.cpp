@@ -46,10 +46,12 @@ TEST(WorkflowBuilderSessionStoreTest, AnAddressWithAUserOrPasswordIsLeftBlankInT
 {
     QTemporaryDir folder;
     const WorkflowBuilderSessionStore store(folder.filePath("session.json"));
-    const QString addresses[] = {"https://user:secret@wiki.example/",
-                                 "https:user:secret@wiki.example/?q={query}",
-                                 u"\u3000HTTPS://USER:SECRET@wiki.example/"_qs,
-                                 u"\t\u00A0https://{query}:secret@wiki.example/\u2003"_qs};
+    const QString addresses[] = {
+        "https://user:secret@wiki.example/", "https:user:secret@wiki.example/?q={query}",
+        u"\u3000HTTPS://USER:SECRET@wiki.example/"_qs,
+        u"\t\u00A0https://{query}:secret@wiki.example/\u2003"_qs,
+        // Pasted as "x<U+FEFF>https://…", the "x" then deleted.
+        u"\uFEFFhttps://user:secret@wiki.example/"_qs, u"\u200Bhttps:user:secret@wiki.example/?q={query}"_qs};
     for (const QString& address : addresses) {
         SCOPED_TRACE(address.toStdString());
         WorkflowBuilderSessionSnapshot snapshot = snapshotNamed("Wiki");

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -35,6 +36,17 @@ void startQuorlin(QProcess& quorlin, const XvfbSession& x, void (*hangUp)(int) =
     ::sigaction(SIGHUP, &inherited, &previous);
     quorlin.start(QStringLiteral(QUORLIN_BINARY), {});
     ::sigaction(SIGHUP, &previous, nullptr);
+}
+
+// What the program said until it said `text`, or until ten seconds have passed.
+QByteArray outputUntil(QProcess& quorlin, const QByteArray& text)
+{
+    QByteArray output;
+    for (QDeadlineTimer deadline(10000); !output.contains(text) && !deadline.hasExpired();) {
+        quorlin.waitForReadyRead(100);
+        output += quorlin.readAll();
+    }
+    return output;
 }
 
 TEST_F(StartupTest, StartsReadsItsSettingsStaysUpAndEndsCleanlyOnSignals)
@@ -122,11 +134,7 @@ TEST_F(StartupTest, ASecondLaunchLeavesTheFirstRunningAndEnds)
     startQuorlin(first, x);
     ASSERT_TRUE(first.waitForStarted(5000));
     // Fully started: its applications are indexed, so the request shows the panel at once.
-    QByteArray firstOutput;
-    for (QDeadlineTimer ready(10000); !firstOutput.contains("applications indexed") && !ready.hasExpired();) {
-        first.waitForReadyRead(100);
-        firstOutput += first.readAll();
-    }
+    const QByteArray firstOutput = outputUntil(first, "applications indexed");
     ASSERT_TRUE(firstOutput.contains("applications indexed")) << firstOutput.toStdString();
 
     QProcess second;
@@ -146,6 +154,74 @@ TEST_F(StartupTest, ASecondLaunchLeavesTheFirstRunningAndEnds)
     EXPECT_FALSE(first.waitForFinished(1500)) << first.readAll().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
 
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(5000));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+// Starts the program on the private X server as another login or a shell over SSH would: with a
+// runtime folder of its own, or none; on `platform` (off screen: no display to show anything on).
+void startQuorlinInSession(QProcess& quorlin, const XvfbSession& x, const std::optional<QString>& runtime,
+                           const QString& platform = "xcb")
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.display());
+    env.insert("QT_QPA_PLATFORM", platform);
+    if (runtime) {
+        QDir().mkpath(*runtime);
+        QFile::setPermissions(*runtime,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", *runtime);
+    } else {
+        env.remove("XDG_RUNTIME_DIR");
+    }
+    quorlin.setProcessEnvironment(env);
+    quorlin.setProcessChannelMode(QProcess::MergedChannels);
+    quorlin.start(QStringLiteral(QUORLIN_BINARY), {"--ui-testing-skip-first-run"});
+}
+
+// A start from another session finds neither the first's lock file nor its socket, and still does
+// not run beside it on the same data folder: on a display it says so in an alert, in its errors in
+// any case, and ends with a failure. The first runs on.
+TEST_F(StartupTest, ASecondLaunchFromAnotherSessionIsRefusedAndTheFirstRunsOn)
+{
+    XvfbSession x;
+    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    e2e::WindowManagerSession windowManager(x, m_home);
+    ASSERT_TRUE(windowManager.waitUntilRunning());
+
+    QProcess first;
+    startQuorlinInSession(first, x, m_home.home() + "/runtime-first");
+    ASSERT_TRUE(first.waitForStarted(5000));
+    const QByteArray firstOutput = outputUntil(first, "Quorlin: started");
+    ASSERT_TRUE(firstOutput.contains("Quorlin: started")) << firstOutput.toStdString();
+    const QString told = "Quorlinはこのデータフォルダですでに動いています";
+
+    // Another login on the same display: the alert is answered with Return.
+    QProcess second;
+    startQuorlinInSession(second, x, m_home.home() + "/runtime-second");
+    ASSERT_TRUE(second.waitForStarted(5000));
+    EXPECT_TRUE(runXdotool(x.display(),
+                           {"search", "--sync", "--onlyvisible", "--pid", QString::number(second.processId()),
+                            "windowactivate", "--sync", "key", "Return"}));
+    ASSERT_TRUE(second.waitForFinished(5000));
+    QString output = QString::fromUtf8(second.readAll());
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(told)) << output.toStdString();
+    EXPECT_TRUE(output.contains(QString::number(first.processId()))) << output.toStdString();
+    EXPECT_FALSE(output.contains("Quorlin: started")) << output.toStdString();
+
+    // A shell over SSH: no runtime folder, and no screen to look at.
+    QProcess third;
+    startQuorlinInSession(third, x, std::nullopt, "offscreen");
+    ASSERT_TRUE(third.waitForFinished(5000));
+    output = QString::fromUtf8(third.readAll());
+    EXPECT_EQ(third.exitCode(), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(told)) << output.toStdString();
+    EXPECT_FALSE(output.contains("Quorlin: started")) << output.toStdString();
+
+    EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(5000));
     EXPECT_EQ(first.exitCode(), 0);

@@ -38,26 +38,56 @@ QString runtimeBase()
 
 SingleInstanceLock::SingleInstanceLock(QObject* parent)
     : SingleInstanceLock(runtimeBase() + QStringLiteral(".lock"), runtimeBase() + QStringLiteral(".socket"),
-                         parent)
+                         parent, kIdleTimeoutMilliseconds, dataFolderLockPath())
 {}
 
 SingleInstanceLock::SingleInstanceLock(const QString& lockPath, const QString& socketPath, QObject* parent,
-                                       int idleTimeoutMilliseconds)
+                                       int idleTimeoutMilliseconds, const QString& dataFolderLockPath)
     : QObject(parent), m_lockPath(lockPath), m_socketPath(socketPath),
+      m_dataFolderLock(dataFolderLockPath.isEmpty() ? nullptr
+                                                    : std::make_unique<DataFolderLock>(dataFolderLockPath)),
       m_idleTimeoutMilliseconds(idleTimeoutMilliseconds)
 {}
 
 SingleInstanceLock::~SingleInstanceLock() = default;
+
+QString SingleInstanceLock::dataFolderLockPath()
+{
+    return QDir(QuorlinPaths::applicationSupportDirectory()).filePath(QStringLiteral(".instance.lock"));
+}
+
+std::optional<DataFolderLock::Holder> SingleInstanceLock::dataFolderHolder() const
+{
+    return m_dataFolderLock ? m_dataFolderLock->holder() : std::nullopt;
+}
 
 bool SingleInstanceLock::acquire()
 {
     if (m_lock && m_lock->isLocked()) {
         return true;
     }
+    m_dataFolderHeld = false;
+    if (m_dataFolderLock) {
+        switch (m_dataFolderLock->take()) {
+        case DataFolderLock::Result::taken:
+            break;
+        case DataFolderLock::Result::held:
+            m_dataFolderHeld = true;
+            return false;
+        case DataFolderLock::Result::unavailable:
+            qWarning().noquote() << QStringLiteral(
+                                        "Quorlin: the data folder cannot be locked (%1); starting anyway")
+                                        .arg(m_dataFolderLock->path());
+            break;
+        }
+    }
     m_lock = std::make_unique<QLockFile>(m_lockPath);
     m_lock->setStaleLockTime(0); // only a dead owner makes the lock stale, never its age
     if (!m_lock->tryLock(0)) {
         m_lock.reset();
+        if (m_dataFolderLock) {
+            m_dataFolderLock->release();
+        }
         return false;
     }
     listen();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Platform/Linux/DataFolderLock.h"
+
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -15,6 +18,10 @@ class QLockFile;
 // said anything but a beginning of that message, and when it stays silent for `idleTimeout`, so
 // idle clients cannot pile up open descriptors. Both live in the user's runtime folder, named
 // after the configuration folder, so separate homes (tests, other users) never meet.
+//
+// The runtime folder differs between sessions (a second login, a shell over SSH has another or
+// none), so the instance also locks its data folder (DataFolderLock): a start from another session
+// cannot take that lock while the first runs, though it finds neither its lock file nor its socket.
 class SingleInstanceLock : public QObject {
     Q_OBJECT
 
@@ -22,14 +29,24 @@ public:
     static constexpr int kIdleTimeoutMilliseconds = 2000;
 
     explicit SingleInstanceLock(QObject* parent = nullptr);
-    // For tests: an explicit place for the lock and the socket, and a shorter idle time.
+    // For tests: an explicit place for the lock and the socket, and a shorter idle time; the data
+    // folder's lock file when one is given.
     SingleInstanceLock(const QString& lockPath, const QString& socketPath, QObject* parent = nullptr,
-                       int idleTimeoutMilliseconds = kIdleTimeoutMilliseconds);
+                       int idleTimeoutMilliseconds = kIdleTimeoutMilliseconds,
+                       const QString& dataFolderLockPath = {});
     ~SingleInstanceLock() override;
 
-    // True when this process now holds the lock (a stale lock of a dead process is taken over);
-    // it then starts listening for activation requests.
+    // The data folder's lock file: ".instance.lock" in the data folder.
+    static QString dataFolderLockPath();
+
+    // True when this process now holds both locks (a stale lock of a dead process is taken over);
+    // it then starts listening for activation requests. A data folder that cannot be locked at all
+    // (read-only, say) does not stop the start.
     bool acquire();
+    // When `acquire` failed because another process holds the data folder: who, as far as its
+    // lock file says.
+    bool dataFolderHeld() const { return m_dataFolderHeld; }
+    std::optional<DataFolderLock::Holder> dataFolderHolder() const;
     // Asks the instance holding the lock to come forward. True when the message was delivered.
     bool activateRunningInstance();
 
@@ -45,6 +62,8 @@ private:
     QString m_lockPath;
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<DataFolderLock> m_dataFolderLock;
+    bool m_dataFolderHeld = false;
     QLocalServer* m_server = nullptr;
     int m_idleTimeoutMilliseconds;
 };

@@ -1,5 +1,6 @@
 #include "Core/CandidateIdentifier.h"
 #include "Core/LocalizedStandardOrder.h"
+#include "Core/WebAddressRule.h"
 #include "Models/AppSettings.h"
 #include "Models/WorkflowDefinition.h"
 #include "Services/ApplicationAliasStore.h"
@@ -12,6 +13,7 @@
 #include "Services/WorkflowStore.h"
 #include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
+#include "Support/TemporaryHome.h"
 #include "Support/TestImages.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/SiteSettingsText.h"
@@ -373,6 +375,41 @@ TEST_F(WebsiteSettingsTest, AnImportEndingKeepsAnEditInProgress)
         }
         store.remove(old.id);
         store.remove(imported.id);
+    }
+}
+
+// A pasted line whose address carries a user or password is refused with its reason, whatever a
+// paste put before the address: an invisible character, or a line separator that leaves the name
+// on a line of its own (the address then goes under its host). Nothing of it reaches the file.
+TEST_F(WebsiteSettingsTest, BulkImportRefusesAPastedAddressWithAPasswordAndSaysWhy)
+{
+    settings.setWebsiteIconAutoFetch(false);
+    WebsiteSettingsModel model(inputs());
+    model.appear();
+    const struct {
+        QString text;
+        QString name;
+    } pastes[] = {{u"Wiki | \u2028https://user:secret@wiki.example/"_qs, "wiki.example"},
+                  {u"Wiki | \u200Bhttps://user:secret@wiki.example/"_qs, "Wiki"},
+                  {u"Wiki\t\uFEFFhttps://user:secret@wiki.example/"_qs, "Wiki"}};
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.text.toStdString());
+        WebsiteBulkImportSheet sheet(
+            store.websites(),
+            [&model](const QList<RegisteredWebsite>& sites) { return model.importWebsites(sites); },
+            AppLanguage::japanese);
+        QSignalSpy stopped(&sheet, &WebsiteBulkImportSheet::importStopped);
+        sheet.setText(paste.text);
+        ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
+        EXPECT_EQ(sheet.summary(), "登録できるサイト：1件");
+        ASSERT_TRUE(sheet.registerButton()->isEnabled());
+        sheet.registerButton()->click();
+        ASSERT_TRUE(stopped.wait(5000));
+        EXPECT_EQ(sheet.progressText(),
+                  "0件を登録して止まりました。" +
+                      WebAddressRule::credentialsRefusal(paste.name, AppLanguage::japanese));
+        EXPECT_TRUE(store.websites().isEmpty());
+        EXPECT_FALSE(readWholeFile(dir.filePath("websites.json")).contains("secret"));
     }
 }
 

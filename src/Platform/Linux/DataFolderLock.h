@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// One program per data folder, whatever session it runs in: an exclusive lock the kernel holds on
+// a file of the folder for as long as the process that took it lives. It goes with the process,
+// however that ends (a crash, kill -9), so a dead owner never keeps the next start out; and it is
+// never handed to the programs this one starts. The holder writes its process id and host name
+// into the file, so a refused start can say who holds it.
+class DataFolderLock {
+public:
+    explicit DataFolderLock(QString path);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    enum class Result {
+        taken,
+        // Another process holds it.
+        held,
+        // The file cannot be made or opened (a read-only folder, say): nothing can be locked, and
+        // nothing stops the start either.
+        unavailable,
+    };
+    // The folder is made when it is missing. Taking a lock this process already holds is taken.
+    Result take();
+    void release();
+
+    struct Holder {
+        qint64 pid = 0;
+        QString host; // empty when not known
+    };
+    // Who held the lock when `take` answered held, as the holder wrote it; nothing when the file
+    // says nothing of one.
+    std::optional<Holder> holder() const { return m_holder; }
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_descriptor = -1;
+    std::optional<Holder> m_holder;
+};
