@@ -1,117 +1,174 @@
-// N pasted sites registered in bulk as the user waits for them: the websites settings page, its model
-// and the pieces the settings module puts around them (the shortcut library's mirror, the icon work
-// with icons fetched automatically), all on the main thread, over a fresh data folder:
-//   BM_BulkImportOnThePage  ⌃Return in the bulk import sheet (its plan made) until every site is
-//                           stored and the page's work after it is done (its result line, the
-//                           mirror, the search for sites without icons), then one site edited and
-//                           saved and one deleted, each until its mirror is written.
-//   BM_WebsitesPageAtHand   over N sites already stored: the page made and shown until its rows are
-//                           listed and the work its showing starts (the mirror) is done, then the
-//                           bulk import sheet opened over it and N lines pasted into it until their
-//                           plan is shown.
-// Counters: the longest pause of the main thread (a timer due on every turn of the event loop
-// measures the gaps between turns) during the import, its end, the edit and the deletion (the first
-// showing, the sheet's opening and the paste), in ms; the wall time from ⌃Return until done
-// (import_ms, the end included) and the sites stored.
-// The icon fetch stands for a slow network: its first answer comes only when the benchmark ends.
-// Every piece runs its blocking work on threads of its own, so the toolkit's pool, which a paint
-// waits for, stays free: the benchmark ends pinned to one core too.
+// The websites settings page at many sites, as the user has it: the program's own composition
+// (bench/ProgramAtHand.h) on an X server of its own (Xvfb, with openbox), over a data folder whose
+// sites have openable addresses and one tag each, some of them in the dock; the settings window
+// shown on the websites page, the launcher panel beside it:
+//   BM_BulkImportOnThePage  N pasted lines registered in bulk with ⌃Return in the sheet the page
+//                           opens, until every site is on disk, the page's work after it (its result
+//                           line) is done and the shortcut library mirrors the sites.
+//   BM_WebsitesPageAtHand   over N sites already stored: the page chosen until its rows are listed
+//                           and the mirroring its showing starts is done, then the bulk import sheet
+//                           opened over it and N lines pasted into it until their plan is shown.
+//   BM_SiteChangesAtHand    over N sites already stored, the panel shown once first: a site edited
+//                           and saved with the save button, then one deleted, each until the list is
+//                           on disk and the shortcut library mirrors it; then the panel shown again
+//                           (its sites keyed again after the change) and once more unchanged.
+// Counters: the longest pause of the main thread (a timer due every millisecond measures the gaps
+// between turns of the event loop, which sleeps between them) during each step, in ms; the wall
+// time from ⌃Return until done (import_ms) and the sites stored. A step whose work was not seen
+// done (rows not from the store, a file never written, no site among the panel's rows) ends the
+// benchmark with an error.
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
 #include "MainThreadPauses.h"
-#include "MemoryDefaults.h"
+#include "PrivateDesktop.h"
+#include "ProgramAtHand.h"
 
-#include "Models/AppSettings.h"
-#include "Services/UsageStore.h"
+#include "App/LauncherPanelController.h"
+#include "App/SettingsWindowController.h"
+#include "Services/Launcher/LauncherModel.h"
 #include "Services/WebsiteBulkImport.h"
-#include "Services/WebsiteIconWork.h"
 #include "Services/WebsiteLibraryMirroring.h"
-#include "Services/WebsiteStore.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
+#include "Views/Settings/WebsiteEditorPane.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
+#include "Views/Shared/SettingsSaveBar.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QListView>
 #include <QPlainTextEdit>
-#include <QSemaphore>
-#include <QTemporaryDir>
-#include <QTimer>
+#include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 
 namespace {
 
-QString bulkImportPageLines(int count)
+using BenchProgram::FileWatch;
+using BenchProgram::ProgramAtHand;
+
+constexpr int kDockedSites = 5;
+
+QString bulkImportPageLines(const QList<RegisteredWebsite>& websites)
 {
     QString text;
-    for (const RegisteredWebsite& site : GeneratedStores::websites(count)) {
-        text += site.name + QChar(u'\t') + QString(site.urlString).remove(QStringLiteral("?q={query}")) +
-                QChar(u'\n');
+    for (const RegisteredWebsite& site : websites) {
+        text += site.name + QChar(u'\t') + site.urlString + QChar(u'\n');
     }
     return text;
+}
+
+// The program over `count` stored sites (none: the built-in ones) and their mirrors in the
+// shortcut library, as the settings window leaves it.
+std::unique_ptr<ProgramAtHand> programWithSites(int count)
+{
+    return std::make_unique<ProgramAtHand>(
+        [count](const QString& dataFolder) {
+            if (count > 0) {
+                GeneratedStores::writeMirroredWebsites(dataFolder, GeneratedStores::websites(count));
+            }
+        },
+        kDockedSites);
+}
+
+// The settings window shown on the websites page, its rows listed from the store and the mirroring
+// its showing starts done; null when any of it was not seen.
+WebsiteSettingsPage* websitesPage(benchmark::State& state, ProgramAtHand& program)
+{
+    SettingsWindowController& window = program.composition->settingsWindow();
+    window.show();
+    window.view()->selectPage(SettingsPage::websites);
+    QWidget* shown = window.view()->currentPage();
+    auto* page = shown
+                     ? (qobject_cast<WebsiteSettingsPage*>(shown) ? qobject_cast<WebsiteSettingsPage*>(shown)
+                                                                  : shown->findChild<WebsiteSettingsPage*>())
+                     : nullptr;
+    const qsizetype stored = program.websites().websites().size();
+    if (!page || !eventLoopWaitFor([&] {
+            return page->list()->model()->rowCount() == stored &&
+                   (!window.libraryMirroring() || window.libraryMirroring()->isIdle());
+        })) {
+        state.SkipWithError("the websites page did not list the stored sites");
+        return nullptr;
+    }
+    return page;
+}
+
+// The bulk import sheet the page's bulk button opens, shown without its modal loop, which would
+// hold the benchmark's own.
+WebsiteBulkImportSheet* bulkImportSheet(ProgramAtHand& program, WebsiteSettingsPage* page)
+{
+    auto* sheet = new WebsiteBulkImportSheet(
+        program.websites().websites(),
+        [page](const QList<RegisteredWebsite>& websites) { return page->model().importWebsites(websites); },
+        AppLanguage::japanese, page);
+    sheet->show();
+    return sheet;
+}
+
+// The launcher panel shown, as the hot key shows it, until its rows are drawn; false when no
+// registered site is among them (the sites were not keyed).
+bool showPanel(ProgramAtHand& program)
+{
+    program.composition->launcherPanel().show();
+    eventLoopTurnFor(300);
+    const QList<SearchCandidate>& rows = program.composition->launcherModel().results();
+    return std::any_of(rows.cbegin(), rows.cend(),
+                       [](const SearchCandidate& row) { return row.kind == CandidateKind::website; });
+}
+
+// The longest pause of the main thread from `step` (which returns once what it stands for is done)
+// after a quiet moment; negative, the benchmark ended with `failure`, when the step was not done.
+double pauseOf(benchmark::State& state, MainThreadPauses& pauses, const std::function<bool()>& step,
+               const char* failure)
+{
+    eventLoopTurnFor(100);
+    pauses.take();
+    if (!step()) {
+        state.SkipWithError(failure);
+        return -1;
+    }
+    return pauses.take();
 }
 
 void BM_BulkImportOnThePage(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    const QString lines = bulkImportPageLines(count);
+    const QList<RegisteredWebsite> pasted = GeneratedStores::websites(count);
+    const QString lines = bulkImportPageLines(pasted);
     double importPause = 0;
     double endPause = 0;
-    double editPause = 0;
-    double deletePause = 0;
     double importMs = 0;
     double stored = 0;
     for (auto _ : state) {
-        QTemporaryDir folder;
-        MemoryDefaults defaults;
-        AppSettings settings(defaults);
-        settings.setWebsiteIconAutoFetch(true);
-        WebsiteStore store(folder.filePath(QStringLiteral("websites.json")));
-        UsageStore usage(folder.path());
-        WebsiteLibraryMirroring mirroring(store, folder.path());
-        QSemaphore network;
-        std::atomic<bool> fetchAsked = false;
-        auto iconWork = std::make_unique<WebsiteIconWork>(
-            store,
-            [&network, &fetchAsked](const QString&) {
-                fetchAsked = true;
-                network.acquire();
-                return WebsiteIconFetcher::Result(WebsiteIconFetchError::notFound);
-            },
-            [&mirroring] { mirroring.request(); });
-        WebsiteSettingsPage page(
-            {store, settings, nullptr, nullptr, iconWork.get(), [&mirroring] { mirroring.request(); }},
-            &usage);
-        page.resize(940, 720);
-        page.show();
-        auto* sheet = new WebsiteBulkImportSheet(
-            store.websites(),
-            [&page](const QList<RegisteredWebsite>& websites) {
-                return page.model().importWebsites(websites);
-            },
-            AppLanguage::japanese, &page);
-        sheet->show();
+        std::unique_ptr<ProgramAtHand> program = programWithSites(0);
+        WebsiteSettingsPage* page = websitesPage(state, *program);
+        if (!page) {
+            return;
+        }
+        WebsiteBulkImportSheet* sheet = bulkImportSheet(*program, page);
         sheet->setText(lines);
-        if (!eventLoopWaitFor([sheet] { return sheet->registerButton()->isEnabled(); }) ||
-            !eventLoopWaitFor([&mirroring] { return mirroring.isIdle(); })) {
+        if (!eventLoopWaitFor([sheet] { return sheet->registerButton()->isEnabled(); })) {
             state.SkipWithError("the plan was not made");
             return;
         }
-        const qsizetype before = store.websites().size();
+        const qsizetype before = program->websites().websites().size();
+        // The last line's site, as the file and the library hold it once every batch is there.
+        const QByteArray last = pasted.last().name.toUtf8();
+        FileWatch written(program->dataFile(QStringLiteral("websites.json")), last);
+        FileWatch mirrored(program->dataFile(QStringLiteral("shortcut-library.json")), last);
 
         MainThreadPauses pauses;
         const auto started = std::chrono::steady_clock::now();
         bool finished = false;
         sheet->registerWebsites();
-        if (auto* import = store.findChild<WebsiteBulkImport*>()) {
+        if (auto* import = program->websites().findChild<WebsiteBulkImport*>()) {
             QObject::connect(import, &WebsiteBulkImport::finished, [&finished] { finished = true; });
         }
         if (!eventLoopWaitFor([&finished] { return finished; })) {
@@ -119,35 +176,17 @@ void BM_BulkImportOnThePage(benchmark::State& state)
             return;
         }
         importPause = std::max(importPause, pauses.take());
-        // The end: the page's line, the mirror written and the sites without icons looked for.
-        if (!eventLoopWaitFor([&] { return mirroring.isIdle() && fetchAsked; })) {
-            state.SkipWithError("the work after the import did not end");
+        if (!written.wait() || !mirrored.wait()) {
+            state.SkipWithError("the imported sites did not reach the disk and the library");
             return;
         }
         endPause = std::max(endPause, pauses.take());
         importMs = BenchSupport::msSince(started);
-        stored = double(store.websites().size() - before);
-
-        page.model().select(store.websites().at(store.websites().size() / 2).id);
-        page.model().setDraftName(QStringLiteral("Edited"));
-        page.model().save();
-        eventLoopWaitFor([&mirroring] { return mirroring.isIdle(); });
-        editPause = std::max(editPause, pauses.take());
-
-        page.model().deleteWebsite(store.websites().at(store.websites().size() / 3).id);
-        eventLoopWaitFor([&mirroring] { return mirroring.isIdle(); });
-        deletePause = std::max(deletePause, pauses.take());
-
-        // The slow network answers; the icon work waits for its fetches before the folder goes
-        // (every other piece waits for its own work when it goes).
-        network.release(count + 16);
-        iconWork.reset();
+        stored = double(program->websites().websites().size() - before);
     }
     state.counters["import_pause_ms"] = importPause;
     state.counters["end_pause_ms"] = endPause;
-    state.counters["edit_pause_ms"] = editPause;
-    state.counters["delete_pause_ms"] = deletePause;
-    state.counters["longest_pause_ms"] = std::max({importPause, endPause, editPause, deletePause});
+    state.counters["longest_pause_ms"] = std::max(importPause, endPause);
     state.counters["import_ms"] = importMs;
     state.counters["sites"] = stored;
 }
@@ -156,70 +195,36 @@ BENCHMARK(BM_BulkImportOnThePage)->Arg(12500)->Arg(50000)->Unit(benchmark::kMill
 void BM_WebsitesPageAtHand(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    const QString lines = bulkImportPageLines(count);
+    const QString lines = bulkImportPageLines(GeneratedStores::websites(count));
     double showPause = 0;
     double sheetPause = 0;
     double pastePause = 0;
     for (auto _ : state) {
-        QTemporaryDir folder;
-        GeneratedStores::writeWebsites(folder.filePath(QStringLiteral("websites.json")),
-                                       GeneratedStores::websites(count));
-        MemoryDefaults defaults;
-        AppSettings settings(defaults);
-        settings.setWebsiteIconAutoFetch(true);
-        WebsiteStore store(folder.filePath(QStringLiteral("websites.json")));
-        UsageStore usage(folder.path());
-        WebsiteLibraryMirroring mirroring(store, folder.path());
-        QSemaphore network;
-        auto iconWork = std::make_unique<WebsiteIconWork>(
-            store,
-            [&network](const QString&) {
-                network.acquire();
-                return WebsiteIconFetcher::Result(WebsiteIconFetchError::notFound);
-            },
-            [&mirroring] { mirroring.request(); });
-
+        std::unique_ptr<ProgramAtHand> program = programWithSites(count);
         MainThreadPauses pauses;
         eventLoopTurnFor(100);
         pauses.take();
-        {
-            WebsiteSettingsPage page(
-                {store, settings, nullptr, nullptr, iconWork.get(), [&mirroring] { mirroring.request(); }},
-                &usage);
-            page.resize(940, 720);
-            page.show();
-            if (!eventLoopWaitFor([&] { return page.list()->model()->rowCount() == count; })) {
-                state.SkipWithError("the rows were not listed");
-                return;
-            }
-            eventLoopTurnFor(300);
-            eventLoopWaitFor([&mirroring] { return mirroring.isIdle(); });
-            showPause = std::max(showPause, pauses.take());
-
-            auto* sheet = new WebsiteBulkImportSheet(
-                store.websites(),
-                [&page](const QList<RegisteredWebsite>& websites) {
-                    return page.model().importWebsites(websites);
-                },
-                AppLanguage::japanese, &page);
-            sheet->show();
-            eventLoopTurnFor(100);
-            sheetPause = std::max(sheetPause, pauses.take());
-
-            QGuiApplication::clipboard()->setText(lines);
-            eventLoopTurnFor(50);
-            pauses.take();
-            sheet->editor()->setFocus();
-            sheet->editor()->paste();
-            if (!eventLoopWaitFor([sheet] { return sheet->currentPlan().has_value(); })) {
-                state.SkipWithError("the plan was not made");
-                return;
-            }
-            eventLoopTurnFor(100);
-            pastePause = std::max(pastePause, pauses.take());
+        WebsiteSettingsPage* page = websitesPage(state, *program);
+        if (!page) {
+            return;
         }
-        network.release(count + 16);
-        iconWork.reset();
+        showPause = std::max(showPause, pauses.take());
+
+        WebsiteBulkImportSheet* sheet = bulkImportSheet(*program, page);
+        eventLoopTurnFor(100);
+        sheetPause = std::max(sheetPause, pauses.take());
+
+        QGuiApplication::clipboard()->setText(lines);
+        eventLoopTurnFor(50);
+        pauses.take();
+        sheet->editor()->setFocus();
+        sheet->editor()->paste();
+        if (!eventLoopWaitFor([sheet] { return sheet->currentPlan().has_value(); })) {
+            state.SkipWithError("the plan was not made");
+            return;
+        }
+        eventLoopTurnFor(100);
+        pastePause = std::max(pastePause, pauses.take());
     }
     state.counters["show_pause_ms"] = showPause;
     state.counters["sheet_pause_ms"] = sheetPause;
@@ -228,11 +233,93 @@ void BM_WebsitesPageAtHand(benchmark::State& state)
 }
 BENCHMARK(BM_WebsitesPageAtHand)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_SiteChangesAtHand(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    double firstPanelPause = 0;
+    double editPause = 0;
+    double deletePause = 0;
+    double changedPanelPause = 0;
+    double unchangedPanelPause = 0;
+    for (auto _ : state) {
+        std::unique_ptr<ProgramAtHand> program = programWithSites(count);
+        LauncherPanelController& panel = program->composition->launcherPanel();
+        MainThreadPauses pauses;
+        const auto panelShown = [&] {
+            const bool listed = showPanel(*program);
+            panel.hide();
+            return listed;
+        };
+        const double first = pauseOf(state, pauses, panelShown, "the panel listed no registered site");
+        WebsiteSettingsPage* page = first < 0 ? nullptr : websitesPage(state, *program);
+        if (!page) {
+            return;
+        }
+        const QList<RegisteredWebsite>& sites = program->websites().websites();
+        page->model().select(sites.at(sites.size() / 2).id);
+        const QByteArray edited = QStringLiteral("Edited %1").arg(sites.at(sites.size() / 2).name).toUtf8();
+        page->model().setDraftName(QString::fromUtf8(edited));
+        const double edit = pauseOf(
+            state, pauses,
+            [&] {
+                FileWatch written(program->dataFile(QStringLiteral("websites.json")), edited);
+                FileWatch mirrored(program->dataFile(QStringLiteral("shortcut-library.json")), edited);
+                page->editor()->saveBar()->saveButton()->click();
+                return written.wait() && mirrored.wait();
+            },
+            "the edit did not reach the disk and the library");
+        const RegisteredWebsite deleted = sites.at(sites.size() / 3);
+        page->confirm = [](const QString&, const QString&, const QString&) { return true; };
+        page->model().select(deleted.id);
+        // The name with the quote that ends it in the files: "Alpha site 1" is not "Alpha site 12".
+        const QByteArray name = (deleted.name + QChar(u'"')).toUtf8();
+        const double deletion =
+            edit < 0
+                ? -1
+                : pauseOf(
+                      state, pauses,
+                      [&] {
+                          FileWatch written(program->dataFile(QStringLiteral("websites.json")), name, false);
+                          FileWatch mirrored(program->dataFile(QStringLiteral("shortcut-library.json")), name,
+                                             false);
+                          emit page->editor()->deleteRequested();
+                          return written.wait() && mirrored.wait();
+                      },
+                      "the deletion did not reach the disk and the library");
+        const double changed = deletion < 0 ? -1
+                                            : pauseOf(state, pauses, panelShown,
+                                                      "the panel listed no registered site after the change");
+        const double unchanged =
+            changed < 0 ? -1 : pauseOf(state, pauses, panelShown, "the panel listed no registered site");
+        if (unchanged < 0) {
+            return;
+        }
+        firstPanelPause = std::max(firstPanelPause, first);
+        editPause = std::max(editPause, edit);
+        deletePause = std::max(deletePause, deletion);
+        changedPanelPause = std::max(changedPanelPause, changed);
+        unchangedPanelPause = std::max(unchangedPanelPause, unchanged);
+    }
+    state.counters["first_panel_pause_ms"] = firstPanelPause;
+    state.counters["edit_pause_ms"] = editPause;
+    state.counters["delete_pause_ms"] = deletePause;
+    state.counters["changed_panel_pause_ms"] = changedPanelPause;
+    state.counters["unchanged_panel_pause_ms"] = unchangedPanelPause;
+    state.counters["longest_pause_ms"] = std::max({editPause, deletePause, changedPanelPause});
+}
+BENCHMARK(BM_SiteChangesAtHand)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchDesktop::PrivateDesktop desktop;
+    if (!desktop.waitUntilReady()) {
+        std::fprintf(stderr,
+                     "BulkImportPageBench needs Xvfb and openbox (bash scripts/setup installs them).\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     return BenchSupport::runBenchmarks(argc, argv);
 }

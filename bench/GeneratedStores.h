@@ -8,6 +8,7 @@
 #include "Core/Workflow/ShortcutLibraryJson.h"
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Models/WorkflowStep.h"
+#include "Services/ShortcutLibraryMirror.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ inline QList<RegisteredWebsite> websites(int count)
         RegisteredWebsite site;
         site.id = QUuid::createUuid();
         site.name = itemName("site", n);
-        site.urlString = QStringLiteral("https://site-%1.example.com/path?q={query}").arg(n);
+        site.urlString = QStringLiteral("https://site-%1.example.com/path").arg(n);
         site.tags = {QStringLiteral("tag%1").arg(n % 7)};
         list.append(site);
     }
@@ -52,6 +53,15 @@ inline QList<RegisteredWebsite> websites(int count)
 inline void writeWebsites(const QString& path, const QList<RegisteredWebsite>& sites)
 {
     writeFile(path, QuorlinJson::encode(WebsiteJson::encodeWebsites(sites)));
+}
+
+// "websites.json" of a data folder holding `sites`, and the shortcut library holding their mirrors,
+// as the settings window leaves it.
+inline void writeMirroredWebsites(const QString& dataFolder, const QList<RegisteredWebsite>& sites)
+{
+    writeWebsites(QDir(dataFolder).filePath(QStringLiteral("websites.json")), sites);
+    writeFile(QDir(dataFolder).filePath(QStringLiteral("shortcut-library.json")),
+              QuorlinJson::encode(ShortcutLibraryMirror::mirrored(QJsonArray(), sites, {})));
 }
 
 // The shortcut library of a data folder holding the mirrors of `count` websites, as the settings

@@ -14,12 +14,10 @@
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
 #include "PrivateDesktop.h"
+#include "ProgramAtHand.h"
 
 #include "App/AppComposition.h"
-#include "App/LinuxAppEnvironment.h"
 #include "App/SettingsWindowController.h"
-#include "Models/AppSettings.h"
-#include "Platform/UserDefaults.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Services/WorkflowStore.h"
@@ -163,37 +161,25 @@ private:
 // The real program's composition with a home of its own holding `websites` websites and
 // `commands` commands (none: the stores' own first contents), its settings window shown.
 struct SettingsProgram {
-    QTemporaryDir home;
-    AppEnvironment environment;
-    std::unique_ptr<AppComposition> composition;
+    BenchProgram::ProgramAtHand program;
+    AppComposition* composition;
 
     SettingsProgram(int websites, int commands)
+        : program([websites, commands](const QString& dataFolder) {
+              if (websites > 0) {
+                  GeneratedStores::writeWebsites(QDir(dataFolder).filePath(QStringLiteral("websites.json")),
+                                                 GeneratedStores::websites(websites));
+              }
+              if (commands > 0) {
+                  GeneratedStores::writeCommands(dataFolder, commands);
+              }
+          }),
+          composition(program.composition.get())
     {
-        // Nothing of the user's own data is read or written.
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        environment = LinuxAppEnvironment::make();
-        if (websites > 0) {
-            GeneratedStores::writeWebsites(
-                QDir(environment.dataFolder).filePath(QStringLiteral("websites.json")),
-                GeneratedStores::websites(websites));
-        }
-        if (commands > 0) {
-            GeneratedStores::writeCommands(environment.dataFolder, commands);
-        }
-        // A set-up program: no first-run tutorial over the window.
-        environment.defaults->setObject(AppSettings::initialSetupCompletedKey, true);
-        composition = std::make_unique<AppComposition>(environment);
         SettingsWindowController& settings = composition->settingsWindow();
         settings.show();
         settings.window()->activateWindow();
         settleSettingsPages();
-    }
-    ~SettingsProgram()
-    {
-        composition.reset();
-        QCoreApplication::processEvents();
     }
 
     SettingsView& view() const { return *composition->settingsWindow().view(); }

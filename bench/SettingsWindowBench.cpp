@@ -1,28 +1,25 @@
 // The settings window over N registered websites, whose mirrors the shortcut library already holds
-// (as the window leaves it): the program's own composition, its windows shown on the X server of
-// $DISPLAY (run it under xvfb-run), as the user waits for them, after the launcher panel has been
-// shown once (so that what any first window of the program loads, fonts and plugins, is not
-// counted):
+// (as the window leaves it): the program's own composition (bench/ProgramAtHand.h), its windows
+// shown on an X server of its own (Xvfb, with openbox), as the user waits for them, after the
+// launcher panel has been shown once (so that what any first window of the program loads, fonts
+// and plugins, is not counted):
 //   BM_SettingsWindowOpens  the window's first showing (made, shown, its first page drawn and the
 //                           mirroring its showing starts done), then, put away, its second.
 //   BM_HotkeysPageSave      on the hot keys page, a new web service saved with its save button,
-//                           until its write and what the library's other users do after it are
-//                           done.
-// Counters: the longest pause of the main thread (a timer due on every turn of the event loop
-// measures the gaps between turns) during each, in ms.
+//                           until the library on disk holds it and what the library's other users
+//                           do after it is done.
+// Counters: the longest pause of the main thread (a timer due every millisecond measures the gaps
+// between turns of the event loop, which sleeps between them) during each, in ms.
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
 #include "MainThreadPauses.h"
+#include "PrivateDesktop.h"
+#include "ProgramAtHand.h"
 
-#include "App/AppComposition.h"
 #include "App/LauncherPanelController.h"
-#include "App/LinuxAppEnvironment.h"
 #include "App/SettingsWindowController.h"
-#include "Core/QuorlinJson.h"
-#include "Models/AppSettings.h"
-#include "Platform/UserDefaults.h"
-#include "Services/ShortcutLibraryMirror.h"
+#include "Services/WebsiteLibraryMirroring.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/ShortcutLibrary/HotkeyRowsEditor.h"
@@ -31,9 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -41,39 +36,35 @@
 namespace {
 
 // The program as the user runs it, over a home of its own holding `websites` websites and their
-// mirrors in the shortcut library; its settings window not yet made.
+// mirrors in the shortcut library, a few of them in the dock; the launcher panel shown once, its
+// settings window not yet made.
 struct SettingsWindowProgram {
-    QTemporaryDir home;
-    AppEnvironment environment;
-    std::unique_ptr<AppComposition> composition;
+    BenchProgram::ProgramAtHand program;
 
     explicit SettingsWindowProgram(int websites)
+        : program(
+              [websites](const QString& dataFolder) {
+                  GeneratedStores::writeMirroredWebsites(dataFolder, GeneratedStores::websites(websites));
+              },
+              5)
     {
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        environment = LinuxAppEnvironment::make();
-        const QList<RegisteredWebsite> sites = GeneratedStores::websites(websites);
-        GeneratedStores::writeWebsites(QDir(environment.dataFolder).filePath(QStringLiteral("websites.json")),
-                                       sites);
-        GeneratedStores::writeFile(
-            QDir(environment.dataFolder).filePath(QStringLiteral("shortcut-library.json")),
-            QuorlinJson::encode(ShortcutLibraryMirror::mirrored(QJsonArray(), sites, {})));
-        // A set-up program: no first-run tutorial over the window.
-        environment.defaults->setObject(AppSettings::initialSetupCompletedKey, true);
-        composition = std::make_unique<AppComposition>(environment);
-        composition->launcherPanel().show();
+        program.composition->launcherPanel().show();
         eventLoopTurnFor(500);
-        composition->launcherPanel().hide();
+        program.composition->launcherPanel().hide();
         eventLoopTurnFor(300);
     }
-    ~SettingsWindowProgram()
-    {
-        composition.reset();
-        QCoreApplication::processEvents();
-    }
 
-    SettingsWindowController& window() const { return composition->settingsWindow(); }
+    SettingsWindowController& window() const { return program.composition->settingsWindow(); }
+    // The window shown, until its page is drawn and the mirroring its showing starts is done.
+    bool show() const
+    {
+        window().show();
+        return eventLoopWaitFor([this] {
+            const QWidget* page = window().view() ? window().view()->currentPage() : nullptr;
+            return page && page->isVisible() && window().libraryMirroring() &&
+                   window().libraryMirroring()->isIdle();
+        });
+    }
 };
 
 void BM_SettingsWindowOpens(benchmark::State& state)
@@ -85,15 +76,21 @@ void BM_SettingsWindowOpens(benchmark::State& state)
         MainThreadPauses pauses;
         eventLoopTurnFor(100);
         pauses.take();
-        program.window().show();
-        eventLoopTurnFor(1500);
+        if (!program.show()) {
+            state.SkipWithError("the window's mirroring did not end");
+            return;
+        }
+        eventLoopTurnFor(100);
         firstPause = std::max(firstPause, pauses.take());
 
         program.window().window()->hide();
         eventLoopTurnFor(300);
         pauses.take();
-        program.window().show();
-        eventLoopTurnFor(1500);
+        if (!program.show()) {
+            state.SkipWithError("the window's mirroring did not end");
+            return;
+        }
+        eventLoopTurnFor(100);
         againPause = std::max(againPause, pauses.take());
     }
     state.counters["first_pause_ms"] = firstPause;
@@ -107,9 +104,11 @@ void BM_HotkeysPageSave(benchmark::State& state)
     double savePause = 0;
     for (auto _ : state) {
         SettingsWindowProgram program(int(state.range(0)));
-        program.window().show();
+        if (!program.show()) {
+            state.SkipWithError("the window's mirroring did not end");
+            return;
+        }
         program.window().view()->selectPage(SettingsPage::hotkeys);
-        eventLoopTurnFor(1500);
         auto* sheet = program.window().view()->currentPage()->findChild<ShortcutLibraryEditorSheet*>();
         if (!sheet) {
             state.SkipWithError("the hot keys page was not shown");
@@ -125,11 +124,17 @@ void BM_HotkeysPageSave(benchmark::State& state)
         emit sheet->rowsEditor()->rowsEdited();
         eventLoopTurnFor(300);
 
+        BenchProgram::FileWatch saved(program.program.dataFile(QStringLiteral("shortcut-library.json")),
+                                      "Bench service");
         MainThreadPauses pauses;
         eventLoopTurnFor(100);
         pauses.take();
         sheet->saveBar()->saveButton()->click();
-        eventLoopTurnFor(1000);
+        if (!saved.wait()) {
+            state.SkipWithError("the service did not reach the library");
+            return;
+        }
+        eventLoopTurnFor(100);
         savePause = std::max(savePause, pauses.take());
         if (sheet->selection() != ShortcutLibraryEditorSheet::Selection::custom) {
             state.SkipWithError("the service was not saved");
@@ -144,8 +149,10 @@ BENCHMARK(BM_HotkeysPageSave)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "SettingsWindowBench shows the window on an X server: run it under xvfb-run.\n");
+    BenchDesktop::PrivateDesktop desktop;
+    if (!desktop.waitUntilReady()) {
+        std::fprintf(stderr,
+                     "SettingsWindowBench needs Xvfb and openbox (bash scripts/setup installs them).\n");
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");

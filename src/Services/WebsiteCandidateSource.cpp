@@ -17,9 +17,10 @@ WebsiteCandidateSource::WebsiteCandidateSource(AppSettings& settings, UsageStore
 {
     if (websiteStore) {
         connect(websiteStore, &WebsiteStore::websitesChanged, this, [this] { invalidate(); });
-        connect(websiteStore, &WebsiteStore::iconRulesChanged, this, [this] { invalidate(); });
+        // A rule lends its icon to sites that did not change.
+        connect(websiteStore, &WebsiteStore::iconRulesChanged, this, [this] { invalidateAll(); });
         // Prepared websites point into the store's list: a store that goes takes them along.
-        connect(websiteStore, &QObject::destroyed, this, [this] { invalidate(); });
+        connect(websiteStore, &QObject::destroyed, this, [this] { invalidateAll(); });
     }
     connect(&usageStore, &UsageStore::recordsChanged, this, [this] { m_usagePrepared = false; });
 }
@@ -39,30 +40,69 @@ void WebsiteCandidateSource::prepare()
         return;
     }
     const QList<RegisteredWebsite>& sites = websites();
-    m_prepared.clear();
+    std::vector<PreparedWebsite> previous = std::exchange(m_prepared, {});
+    QHash<QUuid, RegisteredWebsite> unopenable = std::exchange(m_unopenable, {});
     m_prepared.reserve(std::size_t(sites.size()));
+    // A site's row from before is found in its old place when the sites before it are the same,
+    // else (sites added, removed or moved) by its id.
+    QHash<QUuid, std::size_t> previousPlaces;
+    const auto previousRow = [&](const RegisteredWebsite& site, std::size_t ordinal) -> PreparedWebsite* {
+        if (ordinal < previous.size() && previous[ordinal].site.id == site.id) {
+            return &previous[ordinal];
+        }
+        if (previousPlaces.isEmpty() && !previous.empty()) {
+            previousPlaces.reserve(qsizetype(previous.size()));
+            for (std::size_t i = 0; i < previous.size(); ++i) {
+                previousPlaces.insert(previous[i].site.id, i);
+            }
+        }
+        const auto found = previousPlaces.constFind(site.id);
+        return found != previousPlaces.cend() ? &previous[*found] : nullptr;
+    };
     for (qsizetype i = 0; i < sites.size(); ++i) {
         const RegisteredWebsite& site = sites[i];
-        const auto url = site.normalizedURL();
-        if (!url) {
+        PreparedWebsite* before = previousRow(site, m_prepared.size());
+        if (before && !before->candidateID.isEmpty() && before->site == site) {
+            before->index = i;
+            m_prepared.push_back(std::move(*before));
+            before->candidateID.clear(); // taken: an id listed twice is keyed twice
             continue;
         }
-        PreparedWebsite prepared;
-        prepared.index = i;
-        prepared.candidateID = CandidateIdentifier::website(site.id);
-        prepared.url = *url;
-        prepared.searchableText =
-            (QStringList{site.name, site.urlString} + site.aliases).join(QLatin1Char(' '));
-        prepared.textKey = SearchKey(prepared.searchableText);
-        prepared.aliasKeys = SearchSourceKeys::keysOf(site.aliases);
-        prepared.tagKeys = SearchSourceKeys::tagKeysOf(site.tags);
-        prepared.nameKeys = SearchNameKeys::cache().value(site.name);
-        prepared.iconURL = m_websiteStore->resolvedIconURL(site);
-        m_prepared.push_back(std::move(prepared));
+        if (const auto found = unopenable.constFind(site.id); found != unopenable.cend() && *found == site) {
+            m_unopenable.insert(site.id, site);
+            continue;
+        }
+        if (auto prepared = keyed(site, i)) {
+            m_prepared.push_back(std::move(*prepared));
+        } else {
+            m_unopenable.insert(site.id, site);
+        }
     }
     m_isPrepared = true;
     ++m_revision;
     prepareUsage();
+}
+
+std::optional<WebsiteCandidateSource::PreparedWebsite>
+WebsiteCandidateSource::keyed(const RegisteredWebsite& site, qsizetype index)
+{
+    ++m_keyedSites;
+    const auto url = site.normalizedURL();
+    if (!url) {
+        return std::nullopt;
+    }
+    PreparedWebsite prepared;
+    prepared.index = index;
+    prepared.candidateID = CandidateIdentifier::website(site.id);
+    prepared.url = *url;
+    prepared.searchableText = (QStringList{site.name, site.urlString} + site.aliases).join(QLatin1Char(' '));
+    prepared.textKey = SearchKey(prepared.searchableText);
+    prepared.aliasKeys = SearchSourceKeys::keysOf(site.aliases);
+    prepared.tagKeys = SearchSourceKeys::tagKeysOf(site.tags);
+    prepared.nameKeys = SearchNameKeys::cache().value(site.name);
+    prepared.iconURL = m_websiteStore->resolvedIconURL(site);
+    prepared.site = site;
+    return prepared;
 }
 
 void WebsiteCandidateSource::prepareUsage()

@@ -3,7 +3,9 @@
 #include "Core/CandidateSource.h"
 #include "Core/SearchKey.h"
 #include "Core/SearchNameKeys.h"
+#include "Models/RegisteredWebsite.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -17,11 +19,11 @@
 class AppSettings;
 class UsageStore;
 class WebsiteStore;
-struct RegisteredWebsite;
 struct UsageRecord;
 
-// The registered websites as launcher rows, keyed once per change of the store; websites whose
-// address cannot be opened give no row. No store, no rows.
+// The registered websites as launcher rows; websites whose address cannot be opened give no row. No
+// store, no rows. After a change of the store only the sites that changed are keyed again: keying
+// tens of thousands of sites anew would hold the panel's showing for half a second.
 class WebsiteCandidateSource : public QObject, public ScoredCandidateSource {
     Q_OBJECT
 
@@ -41,6 +43,9 @@ public:
     std::optional<SearchCandidate> rowWithIdentifier(const QString& identifier,
                                                      const QString& query) override;
 
+    // How many times a site has been keyed since the source was made.
+    quint64 keyedSites() const { return m_keyedSites; }
+
 private:
     struct PreparedWebsite {
         qsizetype index = 0; // into the store's list
@@ -53,10 +58,20 @@ private:
         SearchNameKeys nameKeys;
         std::optional<QUrl> iconURL;
         const UsageRecord* usage = nullptr;
+        RegisteredWebsite site; // as keyed
     };
     void prepare();
+    // The row of a site keyed afresh, or none when its address cannot be opened.
+    std::optional<PreparedWebsite> keyed(const RegisteredWebsite& site, qsizetype index);
     void prepareUsage();
     void invalidate() { m_isPrepared = false; }
+    // Every site keyed again at the next use: what no site's own fields show has changed.
+    void invalidateAll()
+    {
+        m_isPrepared = false;
+        m_prepared.clear();
+        m_unopenable.clear();
+    }
     const QList<RegisteredWebsite>& websites() const;
     SearchCandidate row(const RegisteredWebsite& website, const QUrl& url) const;
 
@@ -67,4 +82,7 @@ private:
     bool m_usagePrepared = false;
     quint64 m_revision = 0;
     std::vector<PreparedWebsite> m_prepared;
+    // The sites last seen whose address cannot be opened, so that they are not parsed again.
+    QHash<QUuid, RegisteredWebsite> m_unopenable;
+    quint64 m_keyedSites = 0;
 };

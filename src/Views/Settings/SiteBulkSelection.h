@@ -22,6 +22,7 @@ public:
     bool isEmpty() const { return m_ticked.isEmpty(); }
     int count() const { return int(m_ticked.size()); }
     bool contains(const QString& id) const { return m_ticked.contains(id); }
+    const QSet<QString>& ticked() const { return m_ticked; }
     const std::optional<SettingsSaveBarStatus>& status() const { return m_status; }
 
     // Ticks the given identifiers only while nothing is ticked (a page's opening selection).

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <numeric>
 #include <utility>
@@ -535,7 +536,12 @@ void WebsiteSettingsModel::save()
         }
         return std::nullopt;
     }();
+    // The saved site is selected as the store announces the new list, so that the list is made
+    // once, with it selected: tens of thousands of rows are not made twice for one save.
+    const QUuid id = m_draft.id;
+    const std::optional<QUuid> previousSelection = std::exchange(m_selectedID, id);
     if (const auto refusal = m_inputs.store.upsertInBackground(m_draft)) {
+        m_selectedID = previousSelection;
         setMessage(description(*refusal, m_inputs.settings.appLanguage()));
         emit editorReloaded();
         return;
@@ -544,11 +550,8 @@ void WebsiteSettingsModel::save()
         m_replacedIcons.append(*previousIcon);
     }
     mirror();
-    const QUuid id = m_draft.id;
     // The reload that the new selection makes comes first, so the confirmation stays on view.
-    m_selectedID = id;
     loadSelection();
-    emit listChanged();
     setMessage(text(SiteText::websiteSaved));
     if (m_inputs.settings.websiteIconAutoFetch()) {
         fetchMissingIcons({id}, false);
@@ -578,12 +581,15 @@ void WebsiteSettingsModel::deleteIfUnreferenced(const std::optional<QString>& fi
 
 void WebsiteSettingsModel::deleteWebsite(const QUuid& id)
 {
+    // The first site left is selected as the store announces the list without the deleted one,
+    // which is then made once.
+    const QList<RegisteredWebsite>& websites = m_inputs.store.websites();
+    const auto first = std::find_if(websites.cbegin(), websites.cend(),
+                                    [&id](const RegisteredWebsite& website) { return website.id != id; });
+    m_selectedID = first != websites.cend() ? std::optional<QUuid>(first->id) : std::nullopt;
     m_inputs.store.removeInBackground(id);
     mirror();
-    const QList<RegisteredWebsite>& websites = m_inputs.store.websites();
-    m_selectedID = websites.isEmpty() ? std::nullopt : std::optional<QUuid>(websites.first().id);
     loadSelection();
-    emit listChanged();
 }
 
 void WebsiteSettingsModel::restoreDefaults()

@@ -280,12 +280,26 @@ void WebsiteSettingsPage::rebuildList()
     const QSet<QString> pinned =
         m_usage ? QSet<QString>(m_usage->pinnedCandidateIDs().cbegin(), m_usage->pinnedCandidateIDs().cend())
                 : QSet<QString>();
-    // Most lists have no marker at all: their rows then need no identifier each.
-    const bool marked =
-        !pinned.isEmpty() || !m_bulkSelection.isEmpty() || (m_dock && !m_dock->activeItemIDs().isEmpty());
+    // Only the few sites pinned, in the dock or ticked carry a marker: the rows of the others, tens
+    // of thousands of them, need no identifier each.
+    QSet<QUuid> markable;
+    const auto mayBeMarked = [&markable](const auto& identifiers) {
+        for (const QString& identifier : identifiers) {
+            const CandidateIdentifier::Parsed parsed = CandidateIdentifier::parse(identifier);
+            if (parsed.kind == CandidateIdentifier::Kind::website) {
+                markable.insert(QUuid::fromString(parsed.value));
+            }
+        }
+    };
+    mayBeMarked(pinned);
+    mayBeMarked(m_bulkSelection.ticked());
+    if (m_dock) {
+        mayBeMarked(m_dock->activeItemIDs());
+    }
     QList<WebsiteListModel::Row> rows;
     rows.reserve(websites.size());
     for (const RegisteredWebsite& website : websites) {
+        const bool marked = markable.contains(website.id);
         const QString candidate = marked ? CandidateIdentifier::website(website.id) : QString();
         rows.append({website,
                      {marked && pinned.contains(candidate), marked && m_bulkSelection.isInDock(candidate),

@@ -750,6 +750,8 @@ TEST_F(WebsiteSettingsTest, InASortedListEachChangeMovesOnlyItsOwnRows)
     QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
     QSignalSpy redrawn(&rows, &QAbstractItemModel::dataChanged);
+    // Each save and deletion lists the sites once, with the selection it leaves.
+    QSignalSpy listings(&page.model(), &WebsiteSettingsModel::listChanged);
     const QPersistentModelIndex before(rows.index(1)), after(rows.index(30));
     const QUuid beforeID = idAt(before), afterID = idAt(after);
 
@@ -762,6 +764,7 @@ TEST_F(WebsiteSettingsTest, InASortedListEachChangeMovesOnlyItsOwnRows)
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(idAt(page.list()->currentIndex()), moved.id) << "the selection follows the site";
     EXPECT_EQ(page.model().selectedID(), moved.id);
+    EXPECT_EQ(listings.count(), 1);
 
     // A change that keeps the place is redrawn where it is.
     redrawn.clear();
@@ -771,8 +774,11 @@ TEST_F(WebsiteSettingsTest, InASortedListEachChangeMovesOnlyItsOwnRows)
     EXPECT_EQ(removed.count(), 1);
     EXPECT_GE(redrawn.count(), 1);
 
+    listings.clear();
     page.model().deleteWebsite(sites.at(20).id);
     listedInOrder();
+    EXPECT_EQ(listings.count(), 1);
+    EXPECT_EQ(idAt(page.list()->currentIndex()), page.model().selectedID());
     EXPECT_EQ(removed.count(), 2);
     EXPECT_EQ(idAt(before), beforeID);
     EXPECT_EQ(idAt(after), afterID);

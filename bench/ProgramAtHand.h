@@ -1,0 +1,119 @@
+#pragma once
+
+// The real program's composition as a user has it: a home of its own (HOME and the XDG folders
+// pointed into it, so nothing of the machine's user is read or written), a data folder filled
+// before the program starts, a dock holding some of the sites, and the first-run tutorial done.
+// Its windows are shown on the X server of $DISPLAY.
+
+#include "GeneratedStores.h"
+#include "MainThreadPauses.h"
+
+#include "App/AppComposition.h"
+#include "App/AppStores.h"
+#include "App/LinuxAppEnvironment.h"
+#include "Core/CandidateIdentifier.h"
+#include "Models/AppSettings.h"
+#include "Platform/UserDefaults.h"
+#include "Services/Dock/DockStore.h"
+#include "Services/WebsiteStore.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace BenchProgram {
+
+struct ProgramAtHand {
+    QTemporaryDir home;
+    AppEnvironment environment;
+    std::unique_ptr<AppComposition> composition;
+
+    // `fill` writes the data folder's files before the program reads them; the first
+    // `dockedSites` websites the program then lists are put into its dock.
+    explicit ProgramAtHand(const std::function<void(const QString& dataFolder)>& fill, int dockedSites = 0)
+    {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        environment = LinuxAppEnvironment::make();
+        fill(environment.dataFolder);
+        // A set-up program: no first-run tutorial over its windows.
+        environment.defaults->setObject(AppSettings::initialSetupCompletedKey, true);
+        composition = std::make_unique<AppComposition>(environment);
+        QStringList docked;
+        for (const RegisteredWebsite& website : websites().websites()) {
+            if (docked.size() == dockedSites) {
+                break;
+            }
+            docked.append(CandidateIdentifier::website(website.id));
+        }
+        if (!docked.isEmpty() && composition->stores().dock) {
+            composition->stores().dock->add(docked);
+        }
+    }
+    ~ProgramAtHand()
+    {
+        composition.reset();
+        QCoreApplication::processEvents();
+    }
+
+    WebsiteStore& websites() const { return *composition->stores().websites; }
+    QString dataFile(const QString& name) const { return QDir(environment.dataFolder).filePath(name); }
+};
+
+// Whether a file holds a text, read on a thread of its own so that the main thread, whose pauses
+// are measured, does no reading: a write the program leaves to its workers is waited for where it
+// lands.
+class FileWatch {
+public:
+    FileWatch(QString path, QByteArray text, bool present = true)
+        : m_path(std::move(path)), m_text(std::move(text)), m_present(present), m_reader([this] { read(); })
+    {}
+    ~FileWatch()
+    {
+        m_stop = true;
+        m_reader.join();
+    }
+    bool holds() const { return m_holds; }
+    // Runs the event loop until the file holds the text (or lacks it, as asked); false after a minute.
+    bool wait()
+    {
+        return eventLoopWaitFor([this] { return holds(); });
+    }
+
+private:
+    void read()
+    {
+        std::pair<QDateTime, qint64> seen;
+        while (!m_stop && !m_holds) {
+            const QFileInfo info(m_path);
+            const std::pair<QDateTime, qint64> state{info.lastModified(), info.size()};
+            if (state.first.isValid() && state != seen) {
+                seen = state;
+                QFile file(m_path);
+                if (file.open(QIODevice::ReadOnly)) {
+                    m_holds = file.readAll().contains(m_text) == m_present;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    const QString m_path;
+    const QByteArray m_text;
+    const bool m_present;
+    std::atomic<bool> m_holds = false;
+    std::atomic<bool> m_stop = false;
+    std::thread m_reader;
+};
+
+} // namespace BenchProgram

@@ -1,0 +1,166 @@
+#include "Services/WebsiteCandidateSource.h"
+
+#include "Core/CandidateIdentifier.h"
+#include "Core/QuorlinJson.h"
+#include "Core/SearchQuery.h"
+#include "Core/WebsiteJson.h"
+#include "Models/AppSettings.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/TemporaryHome.h"
+#include "Support/TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <functional>
+
+namespace {
+
+RegisteredWebsite keyedSite(const QString& name, const QStringList& tags = {})
+{
+    RegisteredWebsite website;
+    website.id = QUuid::createUuid();
+    website.name = name;
+    website.urlString = QStringLiteral("https://%1.example.com/").arg(name.toLower());
+    website.tags = tags;
+    return website;
+}
+
+class WebsiteCandidateSourceTest : public TemporaryHomeTest {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"}) {
+            m_sites.append(keyedSite(QString::fromLatin1(name), {QStringLiteral("qzx")}));
+        }
+        // Written to the file, since the editor would refuse it: a site whose address cannot be
+        // opened gives no row.
+        RegisteredWebsite unopenable = keyedSite(QStringLiteral("Nowhere"), {QStringLiteral("qzx")});
+        unopenable.urlString = QStringLiteral("no address");
+        m_home.writeFile(".local/share/Quorlin Public/websites.json",
+                         QuorlinJson::encode(WebsiteJson::encodeWebsites(m_sites + QList{unopenable})));
+        m_store = std::make_unique<WebsiteStore>(m_home.dataFolder() + "/websites.json");
+        m_usage = std::make_unique<UsageStore>(m_home.dataFolder());
+        m_source = std::make_unique<WebsiteCandidateSource>(m_settings, *m_usage, m_store.get());
+    }
+
+    // The names the source finds for `text`, in the store's order, each checked against the row
+    // it names: a row's identifier, title and address belong to one site.
+    QStringList found(const QString& text)
+    {
+        std::vector<ScoredCandidateSource::Hit> hits;
+        m_source->hits(SearchQuery::make(text, false, QDateTime::currentDateTimeUtc()), hits);
+        QStringList names;
+        for (const ScoredCandidateSource::Hit& hit : hits) {
+            const SearchCandidate row = m_source->candidate(hit);
+            const auto site = std::find_if(m_store->websites().cbegin(), m_store->websites().cend(),
+                                           [&row](const RegisteredWebsite& website) {
+                                               return CandidateIdentifier::website(website.id) == row.id;
+                                           });
+            EXPECT_NE(site, m_store->websites().cend()) << row.id.toStdString();
+            if (site != m_store->websites().cend()) {
+                EXPECT_EQ(row.title, site->name);
+                EXPECT_EQ(row.subtitle, site->urlString);
+                EXPECT_EQ(m_source->title(hit.row), site->name);
+                EXPECT_EQ(m_source->identifier(hit.row), row.id);
+            }
+            names.append(row.title);
+        }
+        return names;
+    }
+
+    FakeUserDefaults m_defaults;
+    AppSettings m_settings{m_defaults};
+    std::unique_ptr<WebsiteStore> m_store;
+    std::unique_ptr<UsageStore> m_usage;
+    std::unique_ptr<WebsiteCandidateSource> m_source;
+    QList<RegisteredWebsite> m_sites;
+};
+
+// After a change of the list only the sites that changed are keyed again; the rows of the others
+// are taken over in their new places, so every row still names its own site.
+TEST_F(WebsiteCandidateSourceTest, AChangeKeysOnlyTheSitesThatChanged)
+{
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        quint64 keyed;
+        QStringList taggedAfter;
+    };
+    RegisteredWebsite renamed = m_sites[2];
+    renamed.name = QStringLiteral("Carol");
+    RegisteredWebsite retagged = m_sites[3];
+    retagged.tags = {QStringLiteral("qzy")};
+    const RegisteredWebsite added = keyedSite(QStringLiteral("Foxtrot"), {QStringLiteral("qzx")});
+    const QList<Case> cases = {
+        {"one site renamed",
+         [&] { m_store->upsertInBackground(renamed); },
+         1,
+         {"Alpha", "Bravo", "Carol", "Delta", "Echo"}},
+        {"one site's tags changed",
+         [&] { m_store->upsertInBackground(retagged); },
+         1,
+         {"Alpha", "Bravo", "Carol", "Echo"}},
+        {"a site added",
+         [&] { m_store->upsertInBackground(added); },
+         1,
+         {"Alpha", "Bravo", "Carol", "Echo", "Foxtrot"}},
+        {"a site deleted before others",
+         [&] { m_store->removeInBackground(m_sites[1].id); },
+         0,
+         {"Alpha", "Carol", "Echo", "Foxtrot"}},
+        // Taken out and put back: the site moves to the end and keeps its keys.
+        {"a site moved",
+         [&] {
+             m_store->removeInBackground(m_sites[0].id);
+             m_store->upsertInBackground(m_sites[0]);
+         },
+         0,
+         {"Carol", "Echo", "Foxtrot", "Alpha"}},
+        {"a site saved unchanged",
+         [&] { m_store->upsertInBackground(m_sites[4]); },
+         0,
+         {"Carol", "Echo", "Foxtrot", "Alpha"}},
+    };
+    EXPECT_EQ(found(QStringLiteral("qzx")), QStringList({"Alpha", "Bravo", "Charlie", "Delta", "Echo"}));
+    EXPECT_EQ(m_source->keyedSites(), 6u);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.change);
+        const quint64 before = m_source->keyedSites();
+        test.apply();
+        EXPECT_EQ(found(QStringLiteral("qzx")), test.taggedAfter);
+        EXPECT_EQ(m_source->keyedSites() - before, test.keyed);
+    }
+    EXPECT_EQ(found(QStringLiteral("carol")), QStringList{"Carol"});
+    EXPECT_EQ(found(QStringLiteral("qzy")), QStringList{"Delta"});
+}
+
+// A rule lends its icon to sites that did not change themselves: every site takes it.
+TEST_F(WebsiteCandidateSourceTest, ANewIconRuleReachesUnchangedSites)
+{
+    const auto iconURLs = [this] {
+        std::vector<ScoredCandidateSource::Hit> hits;
+        m_source->hits(SearchQuery::make(QStringLiteral("qzx"), false, QDateTime::currentDateTimeUtc()),
+                       hits);
+        QList<std::optional<QUrl>> urls;
+        for (const ScoredCandidateSource::Hit& hit : hits) {
+            urls.append(m_source->candidate(hit).iconURL);
+        }
+        return urls;
+    };
+    ASSERT_EQ(iconURLs(), QList<std::optional<QUrl>>(5, std::nullopt));
+    const auto icon = m_store->saveIcon(filledPng(2, 2, Qt::red), QStringLiteral("rule"));
+    ASSERT_TRUE(std::holds_alternative<QString>(icon));
+    ASSERT_FALSE(m_store->upsertIconRule(
+        {QUuid::createUuid(), QStringLiteral("example.com"), std::get<QString>(icon)}, false));
+    const QList<std::optional<QUrl>> urls = iconURLs();
+    ASSERT_EQ(urls.size(), 5);
+    for (const std::optional<QUrl>& url : urls) {
+        EXPECT_EQ(url, m_store->storedIconURL(std::get<QString>(icon)));
+    }
+}
+
+} // namespace
