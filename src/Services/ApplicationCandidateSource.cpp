@@ -222,8 +222,11 @@ ApplicationCandidateSource::ApplicationCandidateSource(AppSettings& settings, Us
 {
     // Keys of names, aliases and tags are made again only when what they are made of changes.
     if (websiteStore) {
-        connect(websiteStore, &WebsiteStore::websitesChanged, this, [this] { invalidate(); });
-        connect(websiteStore, &QObject::destroyed, this, [this] { invalidate(); });
+        connect(websiteStore, &WebsiteStore::websitesChanged, this, [this] { websitesChanged(); });
+        connect(websiteStore, &QObject::destroyed, this, [this] {
+            m_websiteAliases.reset();
+            invalidate();
+        });
     }
     if (applicationAliasStore) {
         connect(applicationAliasStore, &ApplicationAliasStore::registrationsChanged, this,
@@ -245,6 +248,34 @@ ApplicationCandidateSource::registration(const IndexedApplication& application) 
     return m_applicationAliasStore ? m_applicationAliasStore->registration(application) : std::nullopt;
 }
 
+QHash<QString, QStringList> ApplicationCandidateSource::websiteAliasesByFoldedName() const
+{
+    QHash<QString, QStringList> aliases;
+    if (m_websiteStore) {
+        for (const RegisteredWebsite& site : m_websiteStore->websites()) {
+            // Only a site with aliases gives an application any: the names of the others are not
+            // folded, which at tens of thousands of sites is most of the work.
+            if (!site.aliases.isEmpty()) {
+                aliases[TextFold::fold(site.name)].append(site.aliases);
+            }
+        }
+    }
+    return aliases;
+}
+
+void ApplicationCandidateSource::websitesChanged()
+{
+    if (!m_websiteAliases) {
+        invalidate();
+        return;
+    }
+    QHash<QString, QStringList> aliases = websiteAliasesByFoldedName();
+    if (aliases != *m_websiteAliases) {
+        m_websiteAliases = std::move(aliases);
+        invalidate();
+    }
+}
+
 void ApplicationCandidateSource::prepare()
 {
     if (m_isPrepared) {
@@ -253,12 +284,10 @@ void ApplicationCandidateSource::prepare()
         }
         return;
     }
-    QHash<QString, QStringList> aliasesByFoldedName;
-    if (m_websiteStore) {
-        for (const RegisteredWebsite& site : m_websiteStore->websites()) {
-            aliasesByFoldedName[TextFold::fold(site.name)].append(site.aliases);
-        }
+    if (!m_websiteAliases) {
+        m_websiteAliases = websiteAliasesByFoldedName();
     }
+    const QHash<QString, QStringList>& aliasesByFoldedName = *m_websiteAliases;
     const auto count = std::size_t(m_applications.size());
     m_prepared.clear();
     m_prepared.reserve(count);

@@ -5,6 +5,7 @@
 #include "Core/SearchKey.h"
 #include "Models/RegisteredApplicationAlias.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -98,6 +99,9 @@ private:
     std::optional<double> plainTextScore(QStringView query, bool queryHasSeparator,
                                          std::size_t application) const;
     void invalidate() { m_isPrepared = false; }
+    // The websites' aliases by their folded name, for the applications of the same name.
+    QHash<QString, QStringList> websiteAliasesByFoldedName() const;
+    void websitesChanged();
     std::optional<RegisteredApplicationAlias> registration(const IndexedApplication& application) const;
     static SearchCandidate row(const IndexedApplication& application);
 
@@ -106,6 +110,9 @@ private:
     QPointer<ApplicationAliasStore> m_applicationAliasStore;
     QPointer<WebsiteStore> m_websiteStore;
     QList<IndexedApplication> m_applications;
+    // The websites' aliases the prepared keys were made with: a website change that leaves them
+    // as they were (most do: a site without aliases saved, added or deleted) keeps every key.
+    std::optional<QHash<QString, QStringList>> m_websiteAliases;
 
     bool m_isPrepared = false;
     bool m_usagePrepared = false;
