@@ -143,10 +143,12 @@ std::optional<CallWordMatch> match(const QString& query, const CallWordSettings&
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.length > b.length; });
+    // The characters of the query are found once for every word.
+    const QuickCommandMatcher::KeywordInput input(trimmed);
     for (const Candidate& candidate : candidates) {
         // The word is already lower-case, so comparing without case is comparing the lower-cased
         // start of the query with it.
-        if (const auto rest = QuickCommandMatcher::payloadByRemovingKeyword(candidate.word, trimmed, true)) {
+        if (const auto rest = QuickCommandMatcher::payloadByRemovingKeyword(candidate.word, input, true)) {
             return CallWordMatch{candidate.target, candidate.word, *rest};
         }
     }

@@ -48,6 +48,8 @@ QStringList normalized(const QStringList& tags)
     return out;
 }
 
+TagQuery::TagQuery(const QString& key) : m_key(key), m_matchesTagStarts(Graphemes::count(key) >= 2) {}
+
 std::optional<double> score(const QString& query, const QStringList& tags)
 {
     QStringList keys;
@@ -55,18 +57,19 @@ std::optional<double> score(const QString& query, const QStringList& tags)
     for (const QString& tag : tags) {
         keys.append(tagKey(tag));
     }
-    return scoreForKeys(tagKey(query), keys);
+    return scoreForKeys(TagQuery(tagKey(query)), keys);
 }
 
-std::optional<double> scoreForKeys(const QString& queryKey, const QStringList& tagKeys)
+std::optional<double> scoreForKeys(const TagQuery& query, const QStringList& tagKeys)
 {
+    const QString& queryKey = query.key();
     if (queryKey.isEmpty() || tagKeys.isEmpty()) {
         return std::nullopt;
     }
     if (tagKeys.contains(queryKey)) {
         return 2000.0;
     }
-    if (Graphemes::count(queryKey) >= 2) {
+    if (query.matchesTagStarts()) {
         for (const QString& key : tagKeys) {
             if (!key.isEmpty() && key.startsWith(queryKey) &&
                 Graphemes::boundaries(key).contains(queryKey.size())) {

@@ -16,11 +16,28 @@ QString clean(const QString& text);
 QString tagKey(const QString& text);
 // Cleaned, non-empty, one per key, first spelling and first position kept.
 QStringList normalized(const QStringList& tags);
+// A query as the tag rules read it: its key, and whether it is long enough (two characters or
+// more) to match the start of a tag. Both are worked out once per query, so that scoring the tags
+// of thousands of items against a long pasted text costs what the tags cost, not the text.
+class TagQuery {
+public:
+    TagQuery() = default;
+    // From the query's key (`tagKey` of its text).
+    explicit TagQuery(const QString& key);
+
+    const QString& key() const { return m_key; }
+    bool isEmpty() const { return m_key.isEmpty(); }
+    bool matchesTagStarts() const { return m_matchesTagStarts; }
+
+private:
+    QString m_key;
+    bool m_matchesTagStarts = false;
+};
 // 2000 when a tag is the query, 1100 when a tag begins with a query of two characters or more.
 std::optional<double> score(const QString& query, const QStringList& tags);
-// The same with the keys already made (`tagKey` of the query and of each tag), for callers that
-// score many tag lists against one query.
-std::optional<double> scoreForKeys(const QString& queryKey, const QStringList& tagKeys);
+// The same with the query prepared and the tags' keys (`tagKey` of each) already made, for callers
+// that score many tag lists against one query.
+std::optional<double> scoreForKeys(const TagQuery& query, const QStringList& tagKeys);
 // Every distinct tag of the lists (earlier lists' spellings win), in name order.
 QStringList catalog(const QList<QStringList>& tagLists);
 } // namespace LauncherTagPolicy

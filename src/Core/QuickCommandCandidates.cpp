@@ -217,10 +217,11 @@ QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommand
         }
     }
 
-    const QString trimmed = query.trimmed();
+    // Every rule reads the same text: it is trimmed, and its characters found, once.
+    const QuickCommandMatcher::KeywordInput trimmed(query.trimmed());
     QVarLengthArray<const QuickCommandRule*, 32> selected;
     // A keyword is set off from the text by a space: without one, no keyword rule applies.
-    if (std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isSpace(); })) {
+    if (std::any_of(trimmed.text().cbegin(), trimmed.text().cend(), [](QChar c) { return c.isSpace(); })) {
         for (const QuickCommandRule* rule : usable) {
             if (isKeywordRule(*rule) &&
                 QuickCommandMatcher::payloadByRemovingKeyword(
@@ -247,7 +248,7 @@ QList<SearchCandidate> candidates(const QString& query, const QList<QuickCommand
         if (fallback) {
             ++fallbackPosition;
         }
-        const auto payload = QuickCommandMatcher::payload(rule, query);
+        const auto payload = QuickCommandMatcher::payload(rule, trimmed);
         if (!payload) {
             continue;
         }

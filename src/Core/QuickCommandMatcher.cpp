@@ -22,12 +22,27 @@ std::optional<QUrl> webURL(const QString& urlTemplate, const QString& query)
     return url;
 }
 
+const QList<qsizetype>& KeywordInput::boundaries() const
+{
+    if (!m_boundaries) {
+        m_boundaries = Graphemes::boundaries(m_text);
+    }
+    return *m_boundaries;
+}
+
 std::optional<QString> payloadByRemovingKeyword(const QString& keyword, const QString& input, bool atStart)
+{
+    return payloadByRemovingKeyword(keyword, KeywordInput(input), atStart);
+}
+
+std::optional<QString> payloadByRemovingKeyword(const QString& keyword, const KeywordInput& prepared,
+                                                bool atStart)
 {
     if (keyword.isEmpty()) {
         return std::nullopt;
     }
-    const QList<qsizetype> bounds = Graphemes::boundaries(input);
+    const QString& input = prepared.text();
+    const QList<qsizetype>& bounds = prepared.boundaries();
     const qsizetype inputCount = bounds.size() - 1;
     const qsizetype keywordCount = Graphemes::count(keyword);
     if (keywordCount >= inputCount) {
@@ -57,10 +72,15 @@ std::optional<QString> payloadByRemovingKeyword(const QString& keyword, const QS
 
 std::optional<QString> payload(const QuickCommandRule& rule, const QString& input)
 {
+    return payload(rule, KeywordInput(input.trimmed()));
+}
+
+std::optional<QString> payload(const QuickCommandRule& rule, const KeywordInput& trimmedInput)
+{
     if (!rule.isEnabled) {
         return std::nullopt;
     }
-    const QString trimmed = input.trimmed();
+    const QString& trimmed = trimmedInput.text();
     if (trimmed.isEmpty()) {
         return std::nullopt;
     }
@@ -68,9 +88,9 @@ std::optional<QString> payload(const QuickCommandRule& rule, const QString& inpu
     case QuickCommandRule::Placement::fallback:
         return trimmed;
     case QuickCommandRule::Placement::prefix:
-        return payloadByRemovingKeyword(rule.keyword, trimmed, true);
+        return payloadByRemovingKeyword(rule.keyword, trimmedInput, true);
     case QuickCommandRule::Placement::suffix:
-        return payloadByRemovingKeyword(rule.keyword, trimmed, false);
+        return payloadByRemovingKeyword(rule.keyword, trimmedInput, false);
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "Models/QuickCommandRule.h"
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -14,12 +15,32 @@ namespace QuickCommandMatcher {
 // and "#" escaped too, so the query stays one value); only http and https addresses are given.
 std::optional<QUrl> webURL(const QString& urlTemplate, const QString& query);
 
+// A text matched against many keywords (every rule, every call word): its character boundaries
+// are found once, when a keyword first needs them, not again for each keyword; a pasted text has
+// a hundred thousand of them.
+class KeywordInput {
+public:
+    explicit KeywordInput(const QString& text) : m_text(text) {}
+
+    const QString& text() const { return m_text; }
+    // Where each character starts, and the text's size last.
+    const QList<qsizetype>& boundaries() const;
+
+private:
+    QString m_text;
+    mutable std::optional<QList<qsizetype>> m_boundaries;
+};
+
 // The input without the keyword at its start (or end), when the keyword stands there, compared
 // ignoring case, and is separated from the rest by white space; the rest trimmed and not empty.
 // Counts are in user-perceived characters.
 std::optional<QString> payloadByRemovingKeyword(const QString& keyword, const QString& input, bool atStart);
+std::optional<QString> payloadByRemovingKeyword(const QString& keyword, const KeywordInput& input,
+                                                bool atStart);
 
 // The text an enabled rule acts on, or absent when it does not match.
 std::optional<QString> payload(const QuickCommandRule& rule, const QString& input);
+// The same for an input already trimmed.
+std::optional<QString> payload(const QuickCommandRule& rule, const KeywordInput& trimmedInput);
 
 } // namespace QuickCommandMatcher

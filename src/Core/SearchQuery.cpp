@@ -14,6 +14,7 @@ SearchQuery SearchQuery::make(const QString& text, bool readingMatching, const Q
     // The key, the tag key and the usage key are folds of the text: it is folded once.
     query.key = SearchKey::ofFolded(query.folded);
     query.variantKeys.append(query.key);
+    query.aliases = SearchScorer::AliasQuery(query.key);
     if (readingMatching) {
         if (const auto romanized = LauncherQueryVariants::romanizedKanaQuery(text)) {
             query.variantKeys.append(SearchKey(*romanized));
@@ -24,7 +25,7 @@ SearchQuery SearchQuery::make(const QString& text, bool readingMatching, const Q
         }
     }
     const QString tagText = LauncherTagPolicy::clean(text);
-    query.tagKey = tagText == text ? query.folded : TextFold::fold(tagText);
+    query.tag = LauncherTagPolicy::TagQuery(tagText == text ? query.folded : TextFold::fold(tagText));
     // Usage ages are differences of instants: one conversion per keystroke, not per candidate.
     query.now = now.toUTC();
     query.usageKey = query.folded; // the fold UsageScoring::queryKey makes

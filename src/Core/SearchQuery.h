@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Core/LauncherTagPolicy.h"
 #include "Core/SearchKey.h"
 #include "Core/SearchQueryReading.h"
+#include "Core/SearchScorer.h"
 #include "Models/CallWordSettings.h"
 
 #include <QDateTime>
@@ -18,8 +20,9 @@ struct SearchQuery {
     QString text;   // as typed
     QString folded; // case-, diacritic- and width-folded, lower-cased and trimmed; empty: nothing typed
     SearchKey key;
-    QList<SearchKey> variantKeys; // `key`, then the Latin transcription of a kana query
-    QString tagKey;
+    QList<SearchKey> variantKeys;              // `key`, then the Latin transcription of a kana query
+    SearchScorer::AliasQuery aliases;          // `key`, as the contained-alias rule reads it
+    LauncherTagPolicy::TagQuery tag;           // the text as the tag rules read it
     std::optional<SearchQueryReading> reading; // absent with reading matching off or when it has none
     std::optional<CallWordMatch> callWord;     // absent without call words or when none starts it
     QString usageKey;                          // the text as usage records key it

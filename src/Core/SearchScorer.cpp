@@ -82,6 +82,11 @@ template <typename Characters> std::optional<qsizetype> greedyGap(const Characte
 
 std::optional<qsizetype> inOrderGap(const SearchKey& candidate, const SearchKey& query)
 {
+    // Each character of the query takes one of the candidate's: a longer query (a pasted text)
+    // fails here, before its characters are listed once more for every name.
+    if (query.length() > candidate.length()) {
+        return std::nullopt;
+    }
     if (candidate.boundaries().isEmpty() && query.boundaries().isEmpty()) {
         return greedyGap(QStringView(candidate.text()), QStringView(query.text()));
     }
@@ -128,6 +133,43 @@ std::optional<double> textScore(const SearchKey& query, const SearchKey& candida
     return std::nullopt;
 }
 
+AliasQuery::AliasQuery(const SearchKey& key) : m_key(key)
+{
+    // Below this many units a walk over the query costs less than the table.
+    constexpr qsizetype kPairedQuery = 64;
+    const QString& text = key.text();
+    if (text.size() < kPairedQuery) {
+        return;
+    }
+    auto pairs = std::make_shared<std::bitset<kPairBits>>();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        pairs->set(pairBit(text[i].unicode(), text[i + 1].unicode()));
+    }
+    m_pairs = std::move(pairs);
+}
+
+std::size_t AliasQuery::pairBit(char16_t first, char16_t second)
+{
+    return (std::size_t(first) * 40503u + std::size_t(second)) % kPairBits;
+}
+
+bool AliasQuery::mayContain(const SearchKey& alias) const
+{
+    if ((alias.unitMask() & ~m_key.unitMask()) != 0) {
+        return false;
+    }
+    if (!m_pairs) {
+        return true;
+    }
+    const QString& text = alias.text();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (!m_pairs->test(pairBit(text[i].unicode(), text[i + 1].unicode()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<double> containedAliasScore(const QString& query, const QStringList& aliases)
 {
     QList<SearchKey> keys;
@@ -135,17 +177,19 @@ std::optional<double> containedAliasScore(const QString& query, const QStringLis
     for (const QString& alias : aliases) {
         keys.append(SearchKey(alias));
     }
-    return containedAliasScore(SearchKey(query), keys);
+    return containedAliasScore(AliasQuery(SearchKey(query)), keys);
 }
 
-std::optional<double> containedAliasScore(const SearchKey& query, const QList<SearchKey>& aliases)
+std::optional<double> containedAliasScore(const AliasQuery& aliasQuery, const QList<SearchKey>& aliases)
 {
+    const SearchKey& query = aliasQuery.key();
     if (query.isEmpty()) {
         return std::nullopt;
     }
     qsizetype longest = 0;
     for (const SearchKey& alias : aliases) {
-        if (alias.length() > 1 && alias.length() > longest && find(query, alias) >= 0) {
+        if (alias.length() > 1 && alias.length() > longest && aliasQuery.mayContain(alias) &&
+            find(query, alias) >= 0) {
             longest = alias.length();
         }
     }

@@ -16,6 +16,19 @@ qint64 saturatingIncrement(qint64 value)
     return value >= kMaximumCount ? value : value + 1;
 }
 
+// How often the record's candidate was chosen under a query key. A record keeps a few keys
+// (kMaximumQueryKeys), compared by their lengths first: a long pasted query is not hashed again
+// for every record scored against it.
+qint64 queryCountOf(const UsageRecord& record, const QString& key)
+{
+    for (auto it = record.queryCounts.cbegin(); it != record.queryCounts.cend(); ++it) {
+        if (it.key() == key) {
+            return it.value();
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 QString queryKey(const QString& query)
@@ -61,7 +74,7 @@ double scoreForKey(const UsageRecord* record, const QString& key, const QDateTim
     if (!record) {
         return 0;
     }
-    const double queryCount = key.isEmpty() ? 0.0 : double(record->queryCounts.value(key, 0));
+    const double queryCount = key.isEmpty() ? 0.0 : double(queryCountOf(*record, key));
     const double age = double(now.toMSecsSinceEpoch() - record->lastUsed.toMSecsSinceEpoch()) / 1000.0;
     const double recency = age >= 0 ? 110.0 * std::exp(-age / 1'209'600.0) : 110.0;
     return 42.0 * std::log2(double(record->count) + 1.0) + 95.0 * std::log2(queryCount + 1.0) + recency;

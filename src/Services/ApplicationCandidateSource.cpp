@@ -481,7 +481,7 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
     prepare();
     const QSet<QString>* suppressed = query.isEmpty() ? &m_usageStore.suppressedRecommendationIDs() : nullptr;
     const bool learning = m_settings.learningEnabled();
-    const bool tagged = !query.tagKey.isEmpty();
+    const bool tagged = !query.tag.isEmpty();
     // What a name must have for each scorer to be worth asking; most names have none of it.
     struct Variant {
         std::uint64_t bits; // 0 for the empty text, which matches all
@@ -619,13 +619,13 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         if (extras) {
             const PreparedApplication& prepared = m_prepared[i];
             if (!prepared.aliasKeys.isEmpty()) {
-                offer(score, SearchScorer::containedAliasScore(query.key, prepared.aliasKeys));
+                offer(score, SearchScorer::containedAliasScore(query.aliases, prepared.aliasKeys));
             }
             if (!prepared.websiteAliasKeys.isEmpty()) {
-                offer(score, SearchScorer::containedAliasScore(query.key, prepared.websiteAliasKeys));
+                offer(score, SearchScorer::containedAliasScore(query.aliases, prepared.websiteAliasKeys));
             }
             if (tagged && !prepared.tagKeys.isEmpty()) {
-                offer(score, LauncherTagPolicy::scoreForKeys(query.tagKey, prepared.tagKeys));
+                offer(score, LauncherTagPolicy::scoreForKeys(query.tag, prepared.tagKeys));
             }
         }
         if (reading) {

@@ -114,16 +114,16 @@ void WebsiteCandidateSource::prepareUsage()
 void WebsiteCandidateSource::hits(const SearchQuery& query, std::vector<Hit>& out)
 {
     prepare();
-    const bool tagged = !query.tagKey.isEmpty();
+    const bool tagged = !query.tag.isEmpty();
     const bool learning = m_settings.learningEnabled();
     for (std::size_t i = 0; i < m_prepared.size(); ++i) {
         const PreparedWebsite& prepared = m_prepared[i];
         std::optional<double> score = SearchScorer::textScore(query.key, prepared.textKey);
         if (!prepared.aliasKeys.isEmpty()) {
-            offer(score, SearchScorer::containedAliasScore(query.key, prepared.aliasKeys));
+            offer(score, SearchScorer::containedAliasScore(query.aliases, prepared.aliasKeys));
         }
         if (tagged && !prepared.tagKeys.isEmpty()) {
-            offer(score, LauncherTagPolicy::scoreForKeys(query.tagKey, prepared.tagKeys));
+            offer(score, LauncherTagPolicy::scoreForKeys(query.tag, prepared.tagKeys));
         }
         if (query.reading) {
             offer(score, query.reading->score(prepared.nameKeys));

@@ -1,10 +1,19 @@
 #include "Core/LauncherTagPolicy.h"
+#include "Core/SearchQuery.h"
 
 #include "Support/TextLiterals.h"
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 namespace {
+
+// Per item, the tags are scored against a query prepared once: a bare key cannot be handed to the
+// scoring, so the per-item code has no query text to measure again.
+static_assert(!std::is_convertible_v<QString, LauncherTagPolicy::TagQuery>);
+static_assert(
+    !std::is_invocable_v<decltype(&LauncherTagPolicy::scoreForKeys), const QString&, const QStringList&>);
 
 TEST(LauncherTagPolicyTest, CleansLeadingMarksOnly)
 {
@@ -43,6 +52,63 @@ TEST(LauncherTagPolicyTest, ScoresQueriesAgainstTags)
         EXPECT_EQ(LauncherTagPolicy::score(u8(c.query), tags), c.score) << c.query;
     }
     EXPECT_EQ(LauncherTagPolicy::score(u8("sns"), {}), std::nullopt);
+}
+
+// The prepared query scores as the text does, where its length in characters decides: one
+// character never matches a tag's start, however many code units it takes, and a start must end
+// between two characters of the tag.
+TEST(LauncherTagPolicyTest, PreparedQueryScoresKeysByCharacters)
+{
+    struct Case {
+        const char* key;
+        std::optional<double> score;
+    };
+    // Keys as `tagKey` leaves them: "b" with a combining acute, a thumb with a skin tone, a flag.
+    const QStringList tags = u8List({"ab\u0301c", "\U0001F44D\U0001F3FDok", "k\U0001F44D\U0001F3FD",
+                                     "\U0001F1EF\U0001F1F5jp", "jp\U0001F1EF\U0001F1F5", "東京都"});
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"東京都", 2000},
+        {"東京", 1100},
+        {"東", std::nullopt},
+        {"a", std::nullopt},
+        {"ab", std::nullopt}, // ends inside "b" and its mark
+        {"ab\u0301", 1100},
+        {"ab\u0301c", 2000},
+        {"\U0001F44D", std::nullopt},
+        {"\U0001F44D\U0001F3FD", std::nullopt}, // one character in four units
+        {"\U0001F44D\U0001F3FDo", 1100},
+        {"k\U0001F44D", std::nullopt}, // ends between the thumb and its tone
+        {"k\U0001F44D\U0001F3FD", 2000},
+        {"\U0001F1EF\U0001F1F5", std::nullopt}, // one flag
+        {"\U0001F1EF\U0001F1F5j", 1100},
+        {"jp\U0001F1EF", std::nullopt}, // ends inside the flag
+        {"jp\U0001F1EF\U0001F1F5", 2000},
+        {"東京都庁", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const LauncherTagPolicy::TagQuery query(u8(c.key));
+        EXPECT_EQ(query.key(), u8(c.key));
+        EXPECT_EQ(LauncherTagPolicy::scoreForKeys(query, tags), c.score) << c.key;
+    }
+    EXPECT_EQ(LauncherTagPolicy::scoreForKeys(LauncherTagPolicy::TagQuery(u8("東京")), {}), std::nullopt);
+}
+
+// A keystroke's query carries the tag query made from its text: marks gone, folded, measured.
+TEST(LauncherTagPolicyTest, SearchQueryPreparesTheTagQuery)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const std::pair<const char*, const char*> cases[] = {
+        {"#ＳＮ", "sn"}, {"＃ s", "s"}, {"Tokyo", "tokyo"}, {"#", ""}, {"", ""},
+    };
+    for (const auto& [text, key] : cases) {
+        const LauncherTagPolicy::TagQuery tag = SearchQuery::make(u8(text), true, now).tag;
+        EXPECT_EQ(tag.key(), u8(key)) << text;
+        EXPECT_EQ(tag.matchesTagStarts(), u8(key).size() >= 2) << text;
+        EXPECT_EQ(LauncherTagPolicy::scoreForKeys(tag, u8List({"sns", "tokyo"})),
+                  LauncherTagPolicy::score(u8(text), u8List({"SNS", "Tokyo"})))
+            << text;
+    }
 }
 
 TEST(LauncherTagPolicyTest, CatalogKeepsEarlierSpellingsInNameOrder)

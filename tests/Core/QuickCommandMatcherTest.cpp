@@ -61,6 +61,33 @@ TEST(QuickCommandMatcherTest, KeywordsStandAtTheStartOrEndSeparatedByWhiteSpace)
     }
 }
 
+// A text prepared once answers every keyword, in any order, as the text itself does.
+TEST(QuickCommandMatcherTest, PreparedInputAnswersEveryKeyword)
+{
+    const QString text = u"g e\u0301 天気 \U0001F44D\U0001F3FD c"_qs;
+    const QuickCommandMatcher::KeywordInput input(text);
+    const struct {
+        QString keyword;
+        bool atStart;
+        std::optional<QString> payload;
+    } cases[] = {
+        {"g", true, u"e\u0301 天気 \U0001F44D\U0001F3FD c"_qs},
+        {"c", false, u"g e\u0301 天気 \U0001F44D\U0001F3FD"_qs},
+        {"G", true, u"e\u0301 天気 \U0001F44D\U0001F3FD c"_qs},
+        {"天気", false, std::nullopt},
+        {u"\U0001F44D\U0001F3FD c"_qs, false, u"g e\u0301 天気"_qs},
+        {u"\U0001F3FD c"_qs, false, std::nullopt}, // starts inside a character
+        {"x", true, std::nullopt},
+        {text, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuickCommandMatcher::payloadByRemovingKeyword(c.keyword, input, c.atStart), c.payload)
+            << c.keyword.toStdString();
+        EXPECT_EQ(QuickCommandMatcher::payloadByRemovingKeyword(c.keyword, text, c.atStart), c.payload)
+            << c.keyword.toStdString();
+    }
+}
+
 TEST(QuickCommandMatcherTest, PayloadFollowsPlacementAndSwitch)
 {
     QuickCommandRule prefix;

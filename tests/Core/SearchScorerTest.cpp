@@ -111,3 +111,36 @@ TEST(SearchScorerTest, ContainedAliasScore)
 }
 
 } // namespace
+
+// In a long text (a paste) the aliases that cannot occur are told by the pairs of neighbouring
+// characters the text holds: every alias that does occur still counts, at its start, inside, at
+// the end, across the repeats, beside a character of two units, and only between characters.
+TEST(SearchScorerTest, ContainedAliasScoreInALongText)
+{
+    const QString piece = QString::fromUtf8("貼り付けた文章と明日の予定 todo 東京 \U0001F44D\U0001F3FD ");
+    const QString text = piece.repeated(40) + QStringLiteral("ps draw");
+    struct Case {
+        const char* alias;
+        std::optional<double> score;
+    };
+    const Case cases[] = {
+        {"貼り", 888},
+        {"ps", 888},
+        {"draw", 896},
+        {"東京 \U0001F44D\U0001F3FD", 896},
+        {"予定 todo", 908},
+        {"ps draw", 908},
+        {"京 貼", std::nullopt},           // every pair of units occurs, the whole does not
+        {"todo 東京 貼", std::nullopt},    // nor here
+        {"東京 \U0001F44D", std::nullopt}, // ends between the thumb and its tone
+        {"todx", std::nullopt},
+        {"mail", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QStringList aliases{QString::fromUtf8(c.alias)};
+        EXPECT_EQ(SearchScorer::containedAliasScore(text, aliases), c.score) << asciiText(c.alias);
+        // The same text cut below the length that prepares pairs scores the same for what it holds.
+        EXPECT_EQ(SearchScorer::containedAliasScore(piece + QStringLiteral("ps draw"), aliases), c.score)
+            << asciiText(c.alias);
+    }
+}
