@@ -23,6 +23,7 @@
 #include "Views/Dock/DockSettingsPage.h"
 #include "Views/Scheduling/CalendarEditorSheet.h"
 #include "Views/Scheduling/ReminderEditorSheet.h"
+#include "Views/Settings/PlainTextCandidateSection.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsWindowLayout.h"
 #include "Views/Settings/WebsiteEditorPane.h"
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -145,8 +147,8 @@ protected:
         window->resize(SettingsWindowLayout::contentSizeForPresentation(
             SettingsWindowLayout::naturalContentSize, c.screen.visible));
         controller.view()->selectPage(c.page);
-        settle();
-        QTest::qWait(50);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(laidOut(window));
         return *controller.view();
     }
 
@@ -188,8 +190,7 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
         for (WorkflowStep::Kind kind : WorkflowStep::allKinds()) {
             session.changeStepKind(step, kind);
             session.selectStep(step);
-            settle();
-            QTest::qWait(20);
+            ASSERT_TRUE(laidOut(m_composition->settingsWindow().window()));
             for (const QString& fault : drawnFaults(m_composition->settingsWindow().window())) {
                 faults << WorkflowStep::title(kind) + QStringLiteral(": ") + fault;
             }
@@ -216,16 +217,14 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
         // A paste cut to a field's limit, told on the builder's status line: the whole message,
         // and the title beside it whole too.
         session.showNotice(TextPaste::cutMessage(TextPaste::Cut::shortened, c.language));
-        settle();
-        QTest::qWait(20);
+        ASSERT_TRUE(laidOut(m_composition->settingsWindow().window()));
         saveScreenshot(*m_composition->settingsWindow().window(), name + QStringLiteral("-cut-paste"));
         for (const QString& fault : drawnFaults(m_composition->settingsWindow().window())) {
             faults << QStringLiteral("cut paste: ") + fault;
         }
         session.showMessages({}, {});
-        settle();
     }
-    QTest::qWait(50);
+    ASSERT_TRUE(laidOut(m_composition->settingsWindow().window()));
     saveScreenshot(*m_composition->settingsWindow().window(), name);
     // The editor's lower groups too, scrolled to its foot.
     for (QAbstractScrollArea* area : view.currentPage()->findChildren<QAbstractScrollArea*>()) {
@@ -252,21 +251,50 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
     EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join('\n').toStdString();
 }
 
-class KeyboardMovedRowTest : public DrawnLayoutFixture, public testing::WithParamInterface<DrawnPageCase> {};
+// Where the rules are moved: on the settings page of the window on a screen, or (none) in their
+// section alone, in a pane that ends just below the first rule's row.
+struct MovedRuleCase {
+    std::optional<DrawnPageCase> window;
+};
 
-// A rule moved with its ↓ arrow below the visible part of the settings page: the page follows it,
-// so the keyboard's control is in view after every press, before the window is painted. The
-// keyboard stays on the rule's ↓, and once the rule reaches the last row (where its ↓ can no longer
-// be pressed) on its ↑.
+void PrintTo(const MovedRuleCase& c, std::ostream* out)
+{
+    if (c.window) {
+        PrintTo(*c.window, out);
+    } else {
+        *out << "a pane ending below the first rule";
+    }
+}
+
+class KeyboardMovedRowTest : public DrawnLayoutFixture, public testing::WithParamInterface<MovedRuleCase> {};
+
+// A rule moved with its ↓ arrow below the visible part of the pane that scrolls it: the pane follows
+// it, so the keyboard's control is in view after every press, as soon as the rows are laid out and
+// before the window is painted. The keyboard stays on the rule's ↓, and once the rule reaches the
+// last row (where its ↓ can no longer be pressed) on its ↑.
 TEST_P(KeyboardMovedRowTest, TheRuleMovedDownStaysInView)
 {
-    const DrawnPageCase c = GetParam();
-    SettingsView& view = showWithTheKeyboard(c);
-    QWidget* window = m_composition->settingsWindow().window();
+    const MovedRuleCase c = GetParam();
+    QScrollArea shortPane;
+    QWidget* window = &shortPane;
+    if (c.window) {
+        showWithTheKeyboard(*c.window);
+        window = m_composition->settingsWindow().window();
+    } else {
+        ASSERT_GE(m_composition->stores().quickCommands->fallbackRules().size(), 4);
+        shortPane.setWidgetResizable(true);
+        shortPane.setWidget(
+            new PlainTextCandidateSection(m_composition->settings(), *m_composition->stores().quickCommands));
+        shortPane.resize(640, 400);
+        shortPane.show();
+        QApplication::setActiveWindow(&shortPane);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shortPane));
+        shortPane.setAttribute(Qt::WA_KeyboardFocusChange);
+    }
     ASSERT_TRUE(window->isActiveWindow());
     const auto shownDown = [&](int index) -> QToolButton* {
         QList<QToolButton*> downs;
-        for (QToolButton* each : view.currentPage()->findChildren<QToolButton*>()) {
+        for (QToolButton* each : window->findChildren<QToolButton*>()) {
             if (each->isVisible() && each->objectName().startsWith(QLatin1String("settings-rule-down-"))) {
                 downs.append(each);
             }
@@ -293,10 +321,19 @@ TEST_P(KeyboardMovedRowTest, TheRuleMovedDownStaysInView)
     };
     QToolButton* first = shownDown(0);
     ASSERT_TRUE(first);
+    if (!c.window) {
+        // The pane ends just below the first rule's row: each move takes the rule further down.
+        const QWidget* row = first->parentWidget();
+        shortPane.resize(640, row->mapTo(shortPane.widget(), QPoint(0, row->height())).y() +
+                                  2 * shortPane.frameWidth() + 2);
+        ASSERT_TRUE(laidOut(&shortPane));
+    }
     first->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(eventually(inView));
-    const QString name =
-        QStringLiteral("moved-rule-%1-%2").arg(c.language.rawValue(), QLatin1String(c.screen.name));
+    const QString name = c.window
+                             ? QStringLiteral("moved-rule-%1-%2")
+                                   .arg(c.window->language.rawValue(), QLatin1String(c.window->screen.name))
+                             : QStringLiteral("moved-rule-pane");
     for (int press = 1; press <= 3; ++press) {
         const QString moved = QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -335,8 +372,20 @@ std::vector<DrawnPageCase> drawnLanguageScreenCases(SettingsPage page)
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(LanguagesScreens, KeyboardMovedRowTest,
-                         testing::ValuesIn(drawnLanguageScreenCases(SettingsPage::settings)), drawnCaseName);
+std::vector<MovedRuleCase> movedRuleCases()
+{
+    std::vector<MovedRuleCase> cases{{std::nullopt}};
+    for (const DrawnPageCase& c : drawnLanguageScreenCases(SettingsPage::settings)) {
+        cases.push_back({c});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LanguagesScreens, KeyboardMovedRowTest, testing::ValuesIn(movedRuleCases()),
+    [](const testing::TestParamInfo<MovedRuleCase>& info) {
+        return info.param.window ? drawnCaseName({*info.param.window, info.index}) : std::string("pane");
+    });
 
 class BuilderCutPasteInViewTest : public DrawnLayoutFixture,
                                   public testing::WithParamInterface<DrawnPageCase> {};

@@ -16,6 +16,7 @@
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/FixedClock.h"
 #include "Support/HeldWork.h"
@@ -29,6 +30,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -448,18 +450,28 @@ TEST_F(SearchCoordinatorTest, TheApplicationScanRunsOnTheCoordinatorsOwnThreadAn
 {
     build({}, {app("Old", "old.desktop")});
     HeldWork scan;
+    std::atomic_int scansBack = 0;
     const QList<IndexedApplication> scanned{app("New", "new.desktop")};
-    m_coordinator->setApplicationScanner([&scan, scanned] {
+    m_coordinator->setApplicationScanner([&scan, &scansBack, scanned] {
         scan.hold();
+        ++scansBack;
         return scanned;
     });
+    bool refreshed = false;
+    QObject::connect(m_coordinator.get(), &SearchCoordinator::applicationsRefreshed,
+                     [&refreshed] { refreshed = true; });
     m_coordinator->refreshApplications();
     ASSERT_TRUE(scan.waitUntilStarted());
     // A scan can take long: the toolkit's pool, which its painting waits for, stays free.
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
-    scan.letGo();
-    // Going, the coordinator waits for its scan.
-    m_coordinator.reset();
+    // Going, the coordinator waits for its scan, held until then; what the scan found is dropped.
+    {
+        const HeldWork::LetGoWhenWaitedFor letGo(scan);
+        m_coordinator.reset();
+        EXPECT_EQ(scansBack.load(), 1);
+    }
+    ASSERT_TRUE(afterTimersDueWithin(0));
+    EXPECT_FALSE(refreshed);
 }
 
 TEST_F(SearchCoordinatorTest, InstalledDesktopEntriesBecomeRankedRows)

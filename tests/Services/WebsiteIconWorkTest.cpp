@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,7 +151,8 @@ TEST_F(WebsiteIconWorkTest, ASingleFetchGoesToTheEditorOrReportsWhyNot)
 
 namespace {
 
-// The real transport, every exchange sent to one local port whatever the address says.
+// The real transport, every exchange sent to one local port whatever the address says; how each
+// exchange ended is kept.
 class IconWorkLocalPortTransport : public PinnedHTTPTransport {
 public:
     explicit IconWorkLocalPortTransport(quint16 port) : m_port(port) {}
@@ -158,12 +160,25 @@ public:
     {
         PinnedHTTPExchange local = exchange;
         local.port = m_port;
-        return m_inner.exchange(local);
+        auto result = m_inner.exchange(local);
+        const QMutexLocker locker(&m_mutex);
+        m_ends.append(std::holds_alternative<PinnedHTTPLoadError>(result)
+                          ? std::optional(std::get<PinnedHTTPLoadError>(result))
+                          : std::nullopt);
+        return result;
+    }
+    // Each exchange's error as it ended, nothing for one that was answered.
+    QList<std::optional<PinnedHTTPLoadError>> ends() const
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_ends;
     }
 
 private:
     NetworkPinnedHTTPTransport m_inner;
     quint16 m_port;
+    mutable QMutex m_mutex;
+    QList<std::optional<PinnedHTTPLoadError>> m_ends;
 };
 
 } // namespace
@@ -178,8 +193,8 @@ TEST_F(WebsiteIconWorkTest, AFetchHeldOpenByASilentSiteLeavesTheToolkitsPoolFree
         [loopback](const QString&) { return std::vector<WebsiteIconNetworkPolicy::Address>{loopback}; },
         [loopback](const WebsiteIconNetworkPolicy::Address& address) { return address == loopback; });
     auto stop = std::make_shared<std::atomic_bool>(false);
-    const WebsiteIconFetcher fetcher(WebsiteIconFetcher::networkLoader(
-        validator, std::make_shared<IconWorkLocalPortTransport>(silent.port()), stop));
+    const auto transport = std::make_shared<IconWorkLocalPortTransport>(silent.port());
+    const WebsiteIconFetcher fetcher(WebsiteIconFetcher::networkLoader(validator, transport, stop));
     std::atomic_int running = 0;
     auto work = std::make_unique<WebsiteIconWork>(
         store,
@@ -200,9 +215,15 @@ TEST_F(WebsiteIconWorkTest, AFetchHeldOpenByASilentSiteLeavesTheToolkitsPoolFree
     // painting splits its fills across and waits for.
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
 
-    // Going, the work stops its fetches and waits for them: nothing of it runs on afterwards.
+    EXPECT_TRUE(transport->ends().isEmpty());
+
+    // Going, the work stops its fetches and waits for them: nothing of it runs on afterwards. The
+    // site still holds both requests unanswered (it lets go only when the test ends), so each fetch
+    // ended because it was stopped, not at its time-out nor by the site.
     work.reset();
     EXPECT_TRUE(stop->load());
     EXPECT_EQ(running.load(), 0);
+    EXPECT_EQ(transport->ends(),
+              QList<std::optional<PinnedHTTPLoadError>>(2, PinnedHTTPLoadError::cancelled));
     EXPECT_TRUE(iconFiles().isEmpty());
 }

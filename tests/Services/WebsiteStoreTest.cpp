@@ -397,9 +397,11 @@ TEST_F(WebsiteStoreTest, ABulkImportUnderWayIsFinishedBeforeTheStoreGoes)
 {
     auto store = open();
     const qsizetype before = store->websites().size();
-    new WebsiteBulkImport(*store, generatedSites(5000));
-    new WebsiteBulkImport(*store, generatedSites(5001));
-    QTest::qWait(1);
+    const auto* first = new WebsiteBulkImport(*store, generatedSites(5000));
+    const auto* second = new WebsiteBulkImport(*store, generatedSites(5001));
+    // The first has begun writing, the second waits for it.
+    ASSERT_TRUE(eventually([first] { return !first->isWaiting(); }));
+    EXPECT_TRUE(second->isWaiting());
     store.reset();
     EXPECT_EQ(websitesOnDisk(filePath()).size(), before + 5001);
 }

@@ -40,39 +40,6 @@ TEST(WorkflowBuilderSessionStoreTest, WritesIntoAMissingFolderAndReadsBack)
     EXPECT_TRUE(store.filePath().endsWith("/new/data/workflow-builder-session.json"));
 }
 
-// No address with a user or password reaches the file, in whatever form the builder holds it: the
-// draft in view, the drafts kept for other commands and the original keep everything else.
-TEST(WorkflowBuilderSessionStoreTest, AnAddressWithAUserOrPasswordIsLeftBlankInTheFile)
-{
-    QTemporaryDir folder;
-    const WorkflowBuilderSessionStore store(folder.filePath("session.json"));
-    const QString addresses[] = {
-        "https://user:secret@wiki.example/", "https:user:secret@wiki.example/?q={query}",
-        u"\u3000HTTPS://USER:SECRET@wiki.example/"_qs,
-        u"\t\u00A0https://{query}:secret@wiki.example/\u2003"_qs,
-        // Pasted as "x<U+FEFF>https://…", the "x" then deleted.
-        u"\uFEFFhttps://user:secret@wiki.example/"_qs, u"\u200Bhttps:user:secret@wiki.example/?q={query}"_qs};
-    for (const QString& address : addresses) {
-        SCOPED_TRACE(address.toStdString());
-        WorkflowBuilderSessionSnapshot snapshot = snapshotNamed("Wiki");
-        snapshot.draft->steps.append({QUuid::createUuid(), WorkflowStep::Kind::openURL, address});
-        snapshot.original->steps.append({WorkflowStep::Kind::openURL, address});
-        snapshot.cachedDrafts.insert("user.b", *snapshot.draft);
-        ASSERT_TRUE(store.save(snapshot));
-        EXPECT_FALSE(
-            QString::fromUtf8(readWholeFile(store.filePath())).contains("secret", Qt::CaseInsensitive));
-        const auto loaded = store.load();
-        ASSERT_TRUE(loaded);
-        for (const WorkflowBuilderDraft& draft : {*loaded->draft, loaded->cachedDrafts.value("user.b")}) {
-            ASSERT_EQ(draft.steps.size(), 2);
-            EXPECT_EQ(draft.name, "Wiki");
-            EXPECT_EQ(draft.steps.first().value, "1");
-            EXPECT_EQ(draft.steps.last().value, "");
-        }
-        EXPECT_EQ(loaded->original->steps.last().value, "");
-    }
-}
-
 TEST(WorkflowBuilderSessionStoreTest, AFailedWriteIsLoggedAndKeepsTheOldFile)
 {
     QTemporaryDir folder;

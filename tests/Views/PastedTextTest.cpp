@@ -4,6 +4,7 @@
 #include "Support/ViewTestHelpers.h"
 #include "Views/Builder/CommandFileTransfer.h"
 #include "Views/Launcher/LauncherSearchField.h"
+#include "Views/Scheduling/CallWordEditor.h"
 #include "Views/Scheduling/SheetTitleField.h"
 #include "Views/Shared/SafePasteTextEdit.h"
 #include "Views/Shared/TextPaste.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolTip>
@@ -339,60 +342,102 @@ TEST(PastedTextCutTest, AFieldWithNoMessageLineTellsTheCutInAToolTip)
 
 // A field with no message line tells a cut paste in a tool tip below its caret, where the field
 // shows the caret once it has scrolled to the end of what went in: inside the field, never past its
-// right edge, whatever kind of field it is.
+// right edge, whatever kind of field it is, in either language. A call word's field, which has no
+// message line either, is pictured with the tip over its editor, as on the screen.
 TEST(PastedTextCutTest, TheToolTipOfACutPasteIsAtTheCaretInsideTheField)
 {
     const struct {
         const char* name;
-        std::function<std::unique_ptr<QWidget>()> make;
+        std::function<std::unique_ptr<QWidget>(AppLanguage)> make;
         std::function<QWidget*(QWidget&)> typedInto;
+        const char* picture;
     } kinds[] = {
         {"line edit",
-         [] {
+         [](AppLanguage) {
              auto field = std::make_unique<QLineEdit>();
              field->setMaxLength(60);
+             field->setFixedSize(160, 60);
              return field;
          },
-         [](QWidget& field) { return &field; }},
+         [](QWidget& field) { return &field; }, nullptr},
         {"editable combo box",
-         [] {
+         [](AppLanguage) {
              auto combo = std::make_unique<QComboBox>();
              combo->setEditable(true);
              combo->lineEdit()->setMaxLength(60);
+             combo->setFixedSize(160, 60);
              return combo;
          },
-         [](QWidget& field) -> QWidget* { return static_cast<QComboBox&>(field).lineEdit(); }},
+         [](QWidget& field) -> QWidget* { return static_cast<QComboBox&>(field).lineEdit(); }, nullptr},
         {"multi-line field",
-         [] {
+         [](AppLanguage) {
              auto edit = std::make_unique<SafePasteTextEdit>();
              edit->setMaximumLength(60, true);
              edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+             edit->setFixedSize(160, 60);
              return edit;
          },
-         [](QWidget& field) { return &field; }},
+         [](QWidget& field) { return &field; }, nullptr},
+        {"call word's field",
+         [](AppLanguage language) {
+             const CallWordEditor::Draft none{
+                 [] { return nullptr; }, {}, [] { return QList<ReservedCallWord>(); }};
+             auto editor = std::make_unique<CallWordEditor>(CallWordTarget::reminder,
+                                                            QStringLiteral("example"), language, none);
+             return editor;
+         },
+         [](QWidget& editor) -> QWidget* { return static_cast<CallWordEditor&>(editor).field(); },
+         "call-word-cut-paste-tip"},
     };
     for (const auto& kind : kinds) {
-        SCOPED_TRACE(kind.name);
-        std::unique_ptr<QWidget> field = kind.make();
-        field->setFixedSize(160, 60);
-        field->move(40, 40);
-        field->show();
-        field->activateWindow();
-        QWidget* typed = kind.typedInto(*field);
-        typed->setFocus();
-        settle();
-        QGuiApplication::clipboard()->setText(QStringLiteral("call word 呼び出し語 ").repeated(8));
-        QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
-        ASSERT_TRUE(QToolTip::isVisible());
-        QWidget* tip = shownToolTip();
-        ASSERT_NE(tip, nullptr);
-        const QRect place(typed->mapToGlobal(QPoint(0, 0)), typed->size());
-        EXPECT_GE(tip->x(), place.left());
-        // Qt puts the tip a few pixels right of the point it is given.
-        EXPECT_LE(tip->x(), place.right() + 8) << "field " << place.left() << ".." << place.right();
-        EXPECT_LE(tip->y(), place.bottom() + 24);
-        QToolTip::hideText();
+        for (const AppLanguage language : AppLanguage::allCases()) {
+            SCOPED_TRACE(std::string(kind.name) + " in " + language.rawValue().toStdString());
+            TextPaste::setLanguage(language);
+            std::unique_ptr<QWidget> field = kind.make(language);
+            field->move(40, 40);
+            field->show();
+            field->activateWindow();
+            QWidget* typed = kind.typedInto(*field);
+            typed->setFocus();
+            settle();
+            // Past the field's own limit, whatever it is.
+            const auto* line = qobject_cast<QLineEdit*>(typed);
+            const int limit = line ? line->maxLength() : 60;
+            QGuiApplication::clipboard()->setText(
+                QStringLiteral("call word 呼び出し語 ").repeated(limit / 8 + 1));
+            QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
+            if (line) {
+                EXPECT_EQ(line->text().size(), limit);
+            }
+            ASSERT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), TextPaste::cutMessage(TextPaste::Cut::shortened, language));
+            QWidget* tip = shownToolTip();
+            ASSERT_NE(tip, nullptr);
+            const QRect place(typed->mapToGlobal(QPoint(0, 0)), typed->size());
+            EXPECT_GE(tip->x(), place.left());
+            // Qt puts the tip a few pixels right of the point it is given.
+            EXPECT_LE(tip->x(), place.right() + 8) << "field " << place.left() << ".." << place.right();
+            EXPECT_LE(tip->y(), place.bottom() + 24);
+            if (kind.picture) {
+                const QRect tipOnField(field->mapFromGlobal(tip->pos()), tip->size());
+                const QRect area = field->rect().united(tipOnField).adjusted(-12, -12, 12, 12);
+                QPixmap picture(area.size());
+                picture.fill(field->palette().color(QPalette::Window));
+                QPainter painter(&picture);
+                painter.drawPixmap(-area.topLeft(), field->grab());
+                painter.drawPixmap(tipOnField.topLeft() - area.topLeft(), tip->grab());
+                painter.end();
+                const QString folder =
+                    QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+                QDir().mkpath(folder);
+                picture.save(folder + QStringLiteral("/%1-%2.png")
+                                          .arg(QLatin1String(kind.picture),
+                                               language == AppLanguage::english ? "en" : "ja"));
+            }
+            QToolTip::hideText();
+        }
     }
+    TextPaste::setLanguage(AppLanguage::japanese);
     QGuiApplication::clipboard()->clear();
 }
 

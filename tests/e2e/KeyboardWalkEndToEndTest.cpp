@@ -146,6 +146,7 @@ protected:
             }
         }
         if (ringShownAround(screen, *place, m_ringColour)) {
+            m_ringScreen = screen;
             return true;
         }
         static int missed = 0;
@@ -154,6 +155,17 @@ protected:
                       << place->y() << " " << place->width() << "x" << place->height() << ": " << found
                       << " ring pixels (ring-missing-" << missed << ".png)";
         return false;
+    }
+
+    // A picture of the screen once it shows the ring around the control the program last said has
+    // the keyboard: the program says so once it has painted the ring, and the X server has that
+    // paint once the ring can be seen on the screen.
+    void pictureRing(RunningQuorlin& quorlin, const QString& path)
+    {
+        const qsizetype said = quorlin.output().lastIndexOf(QStringLiteral("Quorlin: settings focus "));
+        if (said >= 0 && ringOnScreen(quorlin, said, path)) {
+            EXPECT_TRUE(m_ringScreen.save(path)) << path.toStdString();
+        }
     }
 
     // Presses `keyName` like pressAndReadFocus, and judges the ring where the keyboard lands from the
@@ -203,10 +215,9 @@ protected:
             if (!picturePrefix.isEmpty() &&
                 std::any_of(pictured.cbegin(), pictured.cend(),
                             [&](const QString& kind) { return stop.contains(kind); })) {
-                QThread::msleep(200);
-                e2e::saveScreen(m_x.display(), QStringLiteral("%1/%2-%3-%4.png")
-                                                   .arg(e2e::screenshotsFolder(), picturePrefix,
-                                                        row.section('-', 2), QString::number(++pictures)));
+                pictureRing(quorlin, QStringLiteral("%1/%2-%3-%4.png")
+                                         .arg(e2e::screenshotsFolder(), picturePrefix, row.section('-', 2),
+                                              QString::number(++pictures)));
             }
         }
         ADD_FAILURE() << "Tab never came back to " << row.toStdString();
@@ -272,9 +283,8 @@ protected:
         ASSERT_TRUE(tabToSeeingRings(quorlin, "settings-category-basic ").endsWith(" shown"));
         EXPECT_TRUE(pressAndSeeRing(quorlin, "Right").startsWith("settings-category-history "));
         EXPECT_TRUE(pressAndSeeRing(quorlin, "space").startsWith("settings-category-history "));
-        QThread::msleep(200);
-        e2e::saveScreen(m_x.display(),
-                        e2e::screenshotsFolder() + "/settings-tab-switched-focus-" + language + "-dark.png");
+        pictureRing(quorlin,
+                    e2e::screenshotsFolder() + "/settings-tab-switched-focus-" + language + "-dark.png");
 
         // Shift+Tab back to the row, then to the scheduling page and round it.
         for (int press = 0;
@@ -284,9 +294,8 @@ protected:
         EXPECT_TRUE(pressAndSeeRing(quorlin, "Home").startsWith("settings-sidebar-scheduling "));
         // The ring on the page's first control, pictured; then back to the row for the walk.
         EXPECT_FALSE(pressAndSeeRing(quorlin, "Tab").startsWith("settings-sidebar-"));
-        QThread::msleep(200);
-        e2e::saveScreen(m_x.display(),
-                        e2e::screenshotsFolder() + "/settings-scheduling-focus-" + language + "-dark.png");
+        pictureRing(quorlin,
+                    e2e::screenshotsFolder() + "/settings-scheduling-focus-" + language + "-dark.png");
         EXPECT_TRUE(pressAndReadFocus(quorlin, "shift+Tab").startsWith("settings-sidebar-scheduling "));
         EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-scheduling"),
                            "focus-stop-" + language + "-dark")
@@ -294,13 +303,19 @@ protected:
                   5);
     }
 
+    // Starts the program with its settings window open and the keyboard on the sidebar's row: the
+    // program says so, and the window manager has given the window the keys.
     bool startWithSettings(RunningQuorlin& quorlin)
     {
-        const bool started =
-            quorlin.process().waitForStarted(5000) &&
-            quorlin.waitForText("settings focus settings-sidebar-settings SettingsSidebarRow shown", 20000);
-        QThread::msleep(300);
-        return started;
+        return quorlin.process().waitForStarted(5000) &&
+               quorlin.waitForText("settings focus settings-sidebar-settings SettingsSidebarRow shown",
+                                   20000) &&
+               waitUntil([&] {
+                   const QString focused = QString::fromUtf8(
+                       e2e::xdotoolOutput(m_x.display(), {"getwindowfocus", "getwindowname"}).trimmed());
+                   return focused == QStringLiteral("Quorlin 設定") ||
+                          focused == QStringLiteral("Quorlin Settings");
+               });
     }
 
     // The focus rings pictured in one language: a tool button, the tab switched, the websites'
@@ -315,10 +330,8 @@ protected:
         RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
         ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
         const auto picture = [&](const QString& name) {
-            QThread::msleep(300);
-            EXPECT_TRUE(e2e::saveScreen(
-                m_x.display(),
-                QStringLiteral("%1/focus-%2-%3.png").arg(e2e::screenshotsFolder(), name, language)));
+            pictureRing(quorlin,
+                        QStringLiteral("%1/focus-%2-%3.png").arg(e2e::screenshotsFolder(), name, language));
         };
         ASSERT_TRUE(tabTo(quorlin, "settings-rule-").endsWith(" shown"));
         picture("tool-button");
@@ -400,6 +413,8 @@ protected:
     e2e::WindowManagerSession m_windowManager{m_x, m_home};
     // The program's focus ring in the light appearance (QuorlinVisualTheme::focusRing).
     QColor m_ringColour{0, 102, 255};
+    // The screen as last seen with the ring shown.
+    QImage m_ringScreen;
 };
 
 TEST_F(KeyboardWalkEndToEndTest, HotKeySettingsCommandAPageByArrowsAndEscapeCloses)
@@ -473,6 +488,8 @@ TEST_F(KeyboardWalkEndToEndTest, EveryOpeningPutsTheKeyboardOnTheSidebarRow)
     // Through the steps to "使ってみる", which finishes and opens the launcher.
     for (int press = 0; press < 7; ++press) {
         ASSERT_TRUE(key(press < 6 ? "Return" : "space"));
+        // The sheet says nothing once it shows its next step: a key sent sooner could reach the step
+        // before it.
         QThread::msleep(250);
     }
     ASSERT_TRUE(quorlin.waitForText("first-run tutorial finished")) << quorlin.output().toStdString();
@@ -495,8 +512,7 @@ TEST_F(KeyboardWalkEndToEndTest, EveryOpeningPutsTheKeyboardOnTheSidebarRow)
     // Into the page: three Tabs reach the hot-key picker. Escape puts the window away with it there.
     from = quorlin.output().size();
     for (int press = 0; press < 3; ++press) {
-        ASSERT_TRUE(key("Tab"));
-        QThread::msleep(150);
+        ASSERT_FALSE(pressAndReadFocus(quorlin, "Tab").isEmpty()) << quorlin.output().mid(from).toStdString();
     }
     ASSERT_TRUE(waitForTextFrom(quorlin, "settings page settings focus settings-hot-key", from))
         << quorlin.output().mid(from).toStdString();
@@ -513,19 +529,15 @@ TEST_F(KeyboardWalkEndToEndTest, EveryOpeningPutsTheKeyboardOnTheSidebarRow)
         << quorlin.output().mid(from).toStdString();
 
     // The window as it opens, the focused row drawn, in both languages.
-    EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-opened-focus-ja.png"));
+    pictureRing(quorlin, e2e::screenshotsFolder() + "/settings-opened-focus-ja.png");
 }
 
 // Every Tab stop of a page, the command builder's included, shows that it has the keyboard.
 TEST_F(KeyboardWalkEndToEndTest, EveryTabStopShowsItsFocus)
 {
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
-    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     // The last line said of the first focus, so that the walk reads only what its keys bring.
-    ASSERT_TRUE(
-        quorlin.waitForText("settings focus settings-sidebar-settings SettingsSidebarRow shown", 20000))
-        << quorlin.output().toStdString();
-    QThread::msleep(300);
+    ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
     // The page the window opens on, then from the bottom row up, page by page: each one walked
     // round to its row.
     EXPECT_GE(walkPage(quorlin, QStringLiteral("settings-sidebar-settings"), "focus-stop-ja").size(), 2);
@@ -547,12 +559,8 @@ TEST_F(KeyboardWalkEndToEndTest, TheOpeningAndTheBuilderStopsInEnglish)
     m_home.writeFile(".config/Quorlin/preferences.json",
                      R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "en"}}})");
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
-    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
-    ASSERT_TRUE(
-        quorlin.waitForText("settings focus settings-sidebar-settings SettingsSidebarRow shown", 20000))
-        << quorlin.output().toStdString();
-    QThread::msleep(300);
-    EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-opened-focus-en.png"));
+    ASSERT_TRUE(startWithSettings(quorlin)) << quorlin.output().toStdString();
+    pictureRing(quorlin, e2e::screenshotsFolder() + "/settings-opened-focus-en.png");
     for (const char* row : {"guide", "dock", "dashboard", "files", "commands"}) {
         ASSERT_TRUE(pressAndReadFocus(quorlin, QStringLiteral("Up"))
                         .startsWith(QStringLiteral("settings-sidebar-") + row))
@@ -575,7 +583,7 @@ TEST_F(KeyboardWalkEndToEndTest, APageBuiltAgainUnderTheKeyboardKeepsIt)
     EXPECT_TRUE(pressAndReadFocus(quorlin, "space").startsWith("settings-category-history QPushButton shown"))
         << quorlin.output().right(3000).toStdString();
     EXPECT_TRUE(quorlin.waitForText("settings page settings focus settings-category-history"));
-    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-tab-switched-focus-ja.png");
+    pictureRing(quorlin, e2e::screenshotsFolder() + "/settings-tab-switched-focus-ja.png");
 
     // Back to the basic tab, then English chosen from the keyboard.
     ASSERT_TRUE(tabTo(quorlin, "settings-category-history ").endsWith(" shown"));
@@ -586,8 +594,7 @@ TEST_F(KeyboardWalkEndToEndTest, APageBuiltAgainUnderTheKeyboardKeepsIt)
     EXPECT_TRUE(pressAndReadFocus(quorlin, "Right").startsWith("settings-language-en "));
     EXPECT_TRUE(pressAndReadFocus(quorlin, "space").startsWith("settings-language-en QPushButton shown"))
         << quorlin.output().right(3000).toStdString();
-    QThread::msleep(300);
-    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/settings-language-switched-focus-en.png");
+    pictureRing(quorlin, e2e::screenshotsFolder() + "/settings-language-switched-focus-en.png");
 
     // Ctrl+W still reaches the window.
     const QByteArray window = e2e::xdotoolOutput(m_x.display(), {"getwindowfocus"}).trimmed();
@@ -613,8 +620,7 @@ TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedFromTheKeyboardLeavesItOnThePag
     // The first × is the calendar's only word's: its field takes the keyboard.
     const QString first = tabTo(quorlin, "callWordRemove-");
     ASSERT_TRUE(first.startsWith("callWordRemove-c QPushButton shown")) << first.toStdString();
-    QThread::msleep(200);
-    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/call-word-remove-focus-ja.png");
+    pictureRing(quorlin, e2e::screenshotsFolder() + "/call-word-remove-focus-ja.png");
     const QString field = pressAndReadFocus(quorlin, "space");
     EXPECT_TRUE(field.startsWith("call-word-field-calendar QLineEdit shown")) << field.toStdString();
 
@@ -626,6 +632,8 @@ TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedFromTheKeyboardLeavesItOnThePag
 
     const qsizetype from = quorlin.output().size();
     ASSERT_TRUE(key("Down"));
+    // Nothing marks that Down has been handled: a key sent right after it is taken together with a
+    // step Down leaves for later, so what Down did not do is read after a pause.
     QThread::msleep(800);
     EXPECT_FALSE(quorlin.output().mid(from).contains("settings page applications"))
         << quorlin.output().mid(from).toStdString();
@@ -648,8 +656,7 @@ TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedByAClickLeavesTheKeyboardInItsF
     ASSERT_TRUE(quorlin.clickControl("callWordRemove-t", seen)) << quorlin.output().right(3000).toStdString();
     EXPECT_TRUE(waitForTextFrom(quorlin, "settings focus call-word-field-reminder QLineEdit shown", from))
         << quorlin.output().mid(from).toStdString();
-    QThread::msleep(200);
-    e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/call-word-removed-by-click-focus-ja.png");
+    pictureRing(quorlin, e2e::screenshotsFolder() + "/call-word-removed-by-click-focus-ja.png");
     // Space goes into the field and moves nothing: the first focus said after it is the next key's,
     // Shift+Tab to the word before, still there, its × just before the field.
     from = quorlin.output().size();
@@ -704,6 +711,8 @@ TEST_F(KeyboardWalkEndToEndTest, RenamingEndsWithTheKeyboardOnTheList)
         << quorlin.output().right(3000).toStdString();
     EXPECT_TRUE(pressAndReadFocus(quorlin, "F2").startsWith("renameField QLineEdit shown"))
         << quorlin.output().right(3000).toStdString();
+    // The list's rename field shows no ring of the program's own to wait for: the picture follows a
+    // short pause, as the X server may not have the field's first paint yet.
     QThread::msleep(200);
     e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/builder-rename-focus-ja.png");
     ASSERT_TRUE(e2e::typeText(m_x.display(), "renamed"));

@@ -72,11 +72,22 @@ TEST_F(SchedulingSettingsEndToEndTest, ReturnInACallWordFieldAddsTheWordAndSaves
     // Out of the field, Return is the page's save again.
     ASSERT_TRUE(quorlin.clickControl("call-word-field-calendar", shown));
     ASSERT_TRUE(type("zs"));
+    const qsizetype typed = quorlin.output().size();
     ASSERT_TRUE(key("Return"));
-    QThread::msleep(300);
-    EXPECT_FALSE(storedCalendarWords().contains("\"zs\""));
+    // The keys are handled in turn: once the keyboard is said to have left the field for the Tab
+    // after it, Return has done all it does there.
     ASSERT_TRUE(key("Tab"));
-    QThread::msleep(300);
+    ASSERT_TRUE(e2e::waitUntil([&] {
+        quorlin.waitForLine([](const QString&) { return false; }, 50); // reads what the program said
+        for (qsizetype said = quorlin.output().indexOf("settings focus ", typed); said >= 0;
+             said = quorlin.output().indexOf("settings focus ", said + 1)) {
+            if (!quorlin.output().mid(said).startsWith("settings focus call-word-field-calendar ")) {
+                return true;
+            }
+        }
+        return false;
+    })) << quorlin.output().mid(typed).toStdString();
+    EXPECT_FALSE(storedCalendarWords().contains("\"zs\""));
     ASSERT_TRUE(key("Return"));
     EXPECT_TRUE(e2e::waitUntil([&] { return storedCalendarWords().contains("\"zs\""); }))
         << storedCalendarWords().toStdString();

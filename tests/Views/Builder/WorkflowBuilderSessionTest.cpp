@@ -8,7 +8,9 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -78,11 +80,24 @@ TEST_F(WorkflowBuilderSessionTest, SavesOnceAfterTheLastEditAndNotWhenEditedBack
     auto builder = session();
     builder->loadInitialWorkflow();
     QSignalSpy saves(m_store.get(), &WorkflowStore::workflowsChanged);
-    for (const char* name : {"N", "Ne", "New"}) {
-        builder->setName("user.a", name);
-        QTest::qWait(100);
-    }
-    EXPECT_EQ(saves.count(), 0);
+    // Typed a letter at a time, each letter two thirds of the quiet save's delay after the one
+    // before: a save timed from the first letter would be due before the last. Each next letter's
+    // timer is set after the save's with a shorter delay, so it fires first however late the thread
+    // gets to them.
+    const QStringList letters = {"N", "Ne", "New"};
+    qsizetype typed = 0;
+    qsizetype savesWhileTyping = -1;
+    std::function<void()> typeNext = [&] {
+        builder->setName("user.a", letters.at(typed++));
+        if (typed < letters.size()) {
+            QTimer::singleShot(WorkflowBuilderSession::autoSaveDelayMs * 2 / 3, Qt::PreciseTimer, typeNext);
+        } else {
+            savesWhileTyping = saves.count();
+        }
+    };
+    typeNext();
+    ASSERT_TRUE(eventually([&] { return typed == letters.size(); }));
+    EXPECT_EQ(savesWhileTyping, 0);
     ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
     EXPECT_EQ(saves.count(), 1);
     EXPECT_EQ(m_store->workflows().first().name, "New");
@@ -136,7 +151,9 @@ TEST_F(WorkflowBuilderSessionTest, AnAddressWithCredentialsTypedIntoAStepIsRefus
 
 // An address with a user or password typed into a step never reaches the session file, neither in
 // the draft in view nor in the drafts kept for other commands; the rest of the draft does, and comes
-// back after a restart with that address blank. The error line says so beside the refusal.
+// back after a restart with that address blank. The error line says so beside the refusal. The file
+// itself holds no such address in whatever form the builder gives it: the draft in view, the drafts
+// kept for other commands and the original all keep everything else.
 TEST_F(WorkflowBuilderSessionTest, ARefusedAddressStaysOutOfTheSessionFileAndTheRestOfTheDraftIsKept)
 {
     const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
@@ -156,9 +173,30 @@ TEST_F(WorkflowBuilderSessionTest, ARefusedAddressStaysOutOfTheSessionFileAndThe
          "Give Wiki edited an http/https URL without credentials. This URL isn’t kept in the draft either."},
         {u"\u3000HTTPS://USER:SECRET@wiki.example/"_qs, AppLanguage::japanese, {}},
         {u"\t\u00A0https://{query}:secret@wiki.example/\u2003"_qs, AppLanguage::japanese, {}},
+        // Pasted as "x<U+FEFF>https://…", the "x" then deleted.
+        {u"\uFEFFhttps://user:secret@wiki.example/"_qs, AppLanguage::japanese, {}},
+        {u"\u200Bhttps:user:secret@wiki.example/?q={query}"_qs, AppLanguage::english, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
+        WorkflowBuilderDraft written(wiki);
+        written.steps.first().value = c.address;
+        WorkflowDefinition original = wiki;
+        original.steps.first().value = c.address;
+        ASSERT_TRUE(file.save({written, original, {{"user.b", written}}}));
+        EXPECT_FALSE(
+            QString::fromUtf8(readWholeFile(file.filePath())).contains("secret", Qt::CaseInsensitive));
+        const auto read = file.load();
+        ASSERT_TRUE(read);
+        for (const WorkflowBuilderDraft& draft : {*read->draft, read->cachedDrafts.value("user.b")}) {
+            ASSERT_EQ(draft.steps.size(), 2);
+            EXPECT_EQ(draft.name, "Wiki");
+            EXPECT_EQ(draft.steps.first().value, "");
+            EXPECT_EQ(draft.steps.last().value, "kept");
+        }
+        EXPECT_EQ(read->original->steps.first().value, "");
+        EXPECT_EQ(read->original->steps.last().value, "kept");
+
         WorkflowBuilderSession::Options options;
         options.language = c.language;
         options.preserveSession = [&file](const WorkflowBuilderSessionSnapshot& snapshot) {

@@ -1,5 +1,6 @@
 #include "Views/Onboarding/FirstRunTutorialSheet.h"
 #include "Models/AppSettings.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Views/Onboarding/TutorialCommandDemo.h"
 #include "Views/Onboarding/TutorialFilterDemo.h"
@@ -297,10 +298,7 @@ TEST_F(FirstRunTutorialSheetTest, EveryStepIsPicturedInBothLanguages)
                 const QWidget* section = sheet.stepSection();
                 return section->height() >= section->layout()->heightForWidth(section->width());
             };
-            for (int i = 0; i < 40 && !settled(); ++i) {
-                QTest::qWait(25);
-            }
-            QTest::qWait(30);
+            ASSERT_TRUE(eventually(settled, 1000));
             const QString path =
                 folder + QStringLiteral("/tutorial-%1-%2.png").arg(language.rawValue()).arg(int(step) + 1);
             ASSERT_TRUE(sheet.grab().save(path)) << path.toStdString();

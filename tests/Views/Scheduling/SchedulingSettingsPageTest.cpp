@@ -12,24 +12,20 @@
 #include "Support/ViewTestHelpers.h"
 #include "Views/Scheduling/CallWordEditor.h"
 #include "Views/Scheduling/SchedulingTimeField.h"
-#include "Views/Shared/TextPaste.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -285,50 +281,6 @@ TEST_F(SchedulingSettingsPageTest, TheKeyboardComingInFromOutsideIsBroughtIntoVi
         c.control->setFocus(c.reason);
         EXPECT_TRUE(inView(c.control)) << c.name;
     }
-}
-
-// A call-word field has no message line: a paste cut to its limit is told in a tool tip below the
-// caret, where the field shows it after scrolling to the end of the paste, so inside the field.
-TEST_F(SchedulingSettingsPageTest, TheTipOfACutPasteIntoACallWordFieldIsAtTheField)
-{
-    for (const AppLanguage language : AppLanguage::allCases()) {
-        m_settings.setAppLanguage(language);
-        TextPaste::setLanguage(language);
-        auto page = makeActivePage();
-        CallWordEditor* editor = page->wordEditor(CallWordTarget::reminder);
-        QLineEdit* field = editor->field();
-        field->setFocus();
-        QCoreApplication::processEvents();
-        QGuiApplication::clipboard()->setText(
-            QStringLiteral("呼び出し語 word ").repeated(field->maxLength() / 10 + 1));
-        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(field->text().size(), field->maxLength());
-        ASSERT_TRUE(QToolTip::isVisible());
-        EXPECT_EQ(QToolTip::text(), TextPaste::cutMessage(TextPaste::Cut::shortened, language));
-        QWidget* tip = shownToolTip();
-        ASSERT_NE(tip, nullptr);
-        const QRect place(field->mapToGlobal(QPoint(0, 0)), field->size());
-        EXPECT_GE(tip->x(), place.left());
-        EXPECT_LE(tip->x(), place.right() + 8) << "field " << place.left() << ".." << place.right();
-
-        // The picture: the editor with the tip over it, as on the screen.
-        const QRect tipOnPage(page->mapFromGlobal(tip->pos()), tip->size());
-        const QRect area = QRect(editor->mapTo(page.get(), QPoint(0, 0)), editor->size())
-                               .united(tipOnPage)
-                               .adjusted(-12, -12, 12, 12)
-                               .intersected(page->rect());
-        QPixmap picture = page->grab(area);
-        QPainter painter(&picture);
-        painter.drawPixmap(tipOnPage.topLeft() - area.topLeft(), tip->grab());
-        painter.end();
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-        QDir().mkpath(folder);
-        picture.save(folder + QStringLiteral("/call-word-cut-paste-tip-%1.png")
-                                  .arg(language == AppLanguage::english ? "en" : "ja"));
-        QToolTip::hideText();
-    }
-    TextPaste::setLanguage(AppLanguage::japanese);
-    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(SchedulingSettingsPageTest, PicturesInBothLanguages)

@@ -24,6 +24,8 @@
 #include <QThreadPool>
 #include <QToolButton>
 
+#include <atomic>
+
 namespace {
 
 IndexedApplication application(const QString& name, const QString& id)
@@ -111,17 +113,21 @@ TEST_F(ApplicationSettingsTest, TheScanRunsOffTheMainThreadAndSearchCoversNamesA
 TEST_F(ApplicationSettingsTest, TheScanRunsOnThePagesOwnThreadAndIsWaitedForWhenThePageGoes)
 {
     HeldWork scan;
+    std::atomic_int scansBack = 0;
     ApplicationSettingsModel::Inputs held = inputs();
-    held.scan = [this, &scan] {
+    held.scan = [this, &scan, &scansBack] {
         scan.hold();
+        ++scansBack;
         return installed;
     };
     auto page = std::make_unique<ApplicationSettingsPage>(held, nullptr);
     ASSERT_TRUE(scan.waitUntilStarted());
     // A scan can take long: the toolkit's pool, which its painting waits for, stays free.
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
-    scan.letGo();
+    // Going, the page waits for its scan, held until then.
+    const HeldWork::LetGoWhenWaitedFor letGo(scan);
     page.reset();
+    EXPECT_EQ(scansBack.load(), 1);
 }
 
 TEST_F(ApplicationSettingsTest, OnlyRowsInViewLookUpTheirPictures)

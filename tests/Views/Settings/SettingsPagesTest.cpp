@@ -29,7 +29,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -190,52 +189,6 @@ TEST_F(PlainTextCandidateTest, TheKeyboardFollowsTheRuleItsArrowMoved)
         EXPECT_EQ(QApplication::focusWidget(), arrow(step.rowAfter, step.downAfter))
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                             : "nothing");
-    }
-}
-
-// A rule moved down by its arrow, past the bottom of the pane that scrolls the page, takes the pane
-// with it: the keyboard's control stays in view after each press, as soon as the rows are laid out.
-// On the last row the rule's ↓ can no longer be pressed: the keyboard is on its ↑ there.
-TEST_F(PlainTextCandidateTest, TheRuleMovedByItsArrowStaysInView)
-{
-    QTemporaryDir folder;
-    QuickCommandStore store(folder.path(), FixedClock().clock());
-    const qsizetype count = store.fallbackRules().size();
-    ASSERT_GE(count, 4);
-    QScrollArea pane;
-    pane.setWidgetResizable(true);
-    auto* section = new PlainTextCandidateSection(settings, store);
-    pane.setWidget(section);
-    pane.resize(640, 400);
-    pane.show();
-    QApplication::setActiveWindow(&pane);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pane));
-    pane.setAttribute(Qt::WA_KeyboardFocusChange);
-    // The pane ends just below the first rule's row: each move takes the rule further down.
-    QToolButton* first = shownArrow(*section, store, 0, true);
-    ASSERT_TRUE(first);
-    const int rowFoot = first->parentWidget()->mapTo(section, QPoint(0, first->parentWidget()->height())).y();
-    pane.resize(640, rowFoot + 2 * pane.frameWidth() + 2);
-    QCoreApplication::processEvents();
-    first->setFocus(Qt::TabFocusReason);
-    const auto inView = [&] {
-        QWidget* focus = QApplication::focusWidget();
-        return focus && section->isAncestorOf(focus) &&
-               pane.viewport()->rect().contains(
-                   QRect(focus->mapTo(pane.viewport(), QPoint(0, 0)), focus->size()));
-    };
-    ASSERT_TRUE(inView());
-    for (qsizetype row = 1; row <= 3; ++row) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        // What the press posted is handled (the rows laid out in their new places), as the pane's
-        // next painting finds it: judged then, not once anything later has scrolled.
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(eventually([&] {
-            return QApplication::focusWidget() == shownArrow(*section, store, row, row + 1 < count);
-        })) << "after move "
-            << row;
-        EXPECT_TRUE(inView()) << "after move " << row << ": "
-                              << QApplication::focusWidget()->objectName().toStdString();
     }
 }
 

@@ -25,6 +25,12 @@
 
 namespace {
 
+// Before a picture: the window is on the screen and done with the layouts the last change started.
+bool sitesPictureReady(QWidget& window)
+{
+    return QTest::qWaitForWindowExposed(&window) && laidOut(&window);
+}
+
 // Both pages, filled, at the size the settings window gives them, in both languages.
 TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
 {
@@ -49,7 +55,7 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             WebsiteSettingsPage page({websites, settings, &workflows, &aliases, nullptr, {}}, &usage);
             page.resize(940, 720);
             page.show();
-            QTest::qWait(50);
+            ASSERT_TRUE(sitesPictureReady(page));
             saveScreenshot(page, QStringLiteral("sites-websites-%1").arg(raw));
             // The editor whole, down to its icon group.
             if (auto* scroll = page.findChild<QScrollArea*>(QStringLiteral("website-editor-scroll"))) {
@@ -57,10 +63,10 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             }
             page.model().makeNewWebsite();
             page.model().save();
-            QTest::qWait(20);
+            ASSERT_TRUE(sitesPictureReady(page));
             saveScreenshot(page, QStringLiteral("sites-websites-new-%1").arg(raw));
             page.model().setSearchText("zzz");
-            QTest::qWait(20);
+            ASSERT_TRUE(sitesPictureReady(page));
             saveScreenshot(page, QStringLiteral("sites-websites-nomatch-%1").arg(raw));
         }
         {
@@ -69,28 +75,27 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             WebsiteSettingsPage page({websites, settings, &workflows, &aliases, nullptr, {}}, &usage, &dock);
             page.resize(940, 720);
             page.show();
-            QTest::qWait(50);
+            ASSERT_TRUE(sitesPictureReady(page));
             saveScreenshot(page, QStringLiteral("sites-websites-ticks-%1").arg(raw));
             page.toggleTick(1);
-            QTest::qWait(20);
             page.toggleTick(2);
-            QTest::qWait(50);
+            ASSERT_TRUE(sitesPictureReady(page));
             saveScreenshot(page, QStringLiteral("sites-websites-ticked-%1").arg(raw));
             emit page.bulkBar()->addToDockRequested();
-            QTest::qWait(50);
+            ASSERT_TRUE(sitesPictureReady(page));
             saveScreenshot(page, QStringLiteral("sites-websites-added-%1").arg(raw));
         }
         {
             WebsiteBulkImportSheet sheet(websites.websites(), {}, language);
             sheet.show();
-            QTest::qWait(20);
+            ASSERT_TRUE(sitesPictureReady(sheet));
             saveScreenshot(sheet, QStringLiteral("sites-bulk-empty-%1").arg(raw));
             sheet.setText(
                 QStringLiteral(
                     "TimeRex\thttps://timerex.net\n社内ポータル | https://intranet.example.com/portal\n") +
                 websites.websites().first().name + "  " + websites.websites().first().urlString);
             ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
-            QTest::qWait(20);
+            ASSERT_TRUE(sitesPictureReady(sheet));
             saveScreenshot(sheet, QStringLiteral("sites-bulk-filled-%1").arg(raw));
             // A key typed: until the pause in typing is over, the shown plan is not the text's.
             QTest::keyClick(sheet.editor(), Qt::Key_X);
@@ -114,7 +119,7 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             page.show();
             ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
             page.model().select(installed.at(1).url.path());
-            QTest::qWait(50);
+            ASSERT_TRUE(sitesPictureReady(page));
             saveScreenshot(page, QStringLiteral("sites-applications-%1").arg(raw));
 
             DockStore dock(dir.path());
@@ -127,10 +132,10 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             ticking.model().select(installed.at(1).url.path());
             ticking.toggleTick(0);
             ticking.toggleTick(3);
-            QTest::qWait(50);
+            ASSERT_TRUE(sitesPictureReady(ticking));
             saveScreenshot(ticking, QStringLiteral("sites-applications-ticked-%1").arg(raw));
             emit ticking.bulkBar()->pinRequested();
-            QTest::qWait(50);
+            ASSERT_TRUE(sitesPictureReady(ticking));
             saveScreenshot(ticking, QStringLiteral("sites-applications-pinned-%1").arg(raw));
         }
         {
@@ -140,7 +145,7 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             page.resize(940, 720);
             page.show();
             ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
-            QTest::qWait(20);
+            ASSERT_TRUE(sitesPictureReady(page));
             saveScreenshot(page, QStringLiteral("sites-applications-empty-%1").arg(raw));
         }
         {
@@ -151,10 +156,10 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             WebsiteSettingsPage page({websites, settings, &workflows, &aliases, &work, {}}, &usage);
             page.resize(940, 720);
             page.show();
-            QTest::qWait(50);
+            ASSERT_TRUE(sitesPictureReady(page));
             page.model().fetchDraftIcon();
             ASSERT_TRUE(eventually([&] { return page.model().message().has_value(); }, 5000));
-            QTest::qWait(50);
+            ASSERT_TRUE(sitesPictureReady(page));
             saveScreenshot(page, QStringLiteral("sites-websites-icon-fetched-%1").arg(raw));
         }
     }
