@@ -19,10 +19,12 @@
 // inside one event both count.
 class MainThreadPauses {
 public:
-    MainThreadPauses()
+    // `intervalMs` above 0: a timer due that often (sleeping between) instead of on every turn.
+    explicit MainThreadPauses(int intervalMs = 0)
     {
         QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
-        m_ticker.start(0);
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.start(intervalMs);
     }
     // The longest pause so far, and a fresh start.
     double take()
