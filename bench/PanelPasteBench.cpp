@@ -1,26 +1,36 @@
-// A long text pasted into the launcher panel, as a user pastes it, and the key typed after it: the
-// program's own composition (the search field, the model, every search source and the result
-// list) over a desktop of 2,000 applications, 1,000 websites and 200 commands, its panel shown on
-// the X server of $DISPLAY (run it under xvfb-run).
-//   BM_PanelPaste/chars/script  Ctrl+V of a text of `chars` characters into the empty field until
-//                               the panel shows the rows of that text, then Backspace until the rows
-//                               of the shortened text show, then a letter until the rows of that.
+// A long text pasted into the launcher panel from another program's clipboard, and the keys typed
+// after it, as a user does it: the program's own composition over a data folder of a user (2,000
+// applications, N websites with valid addresses and one tag each, some with an alias, 200 commands,
+// a dock holding applications and websites, a history of uses), its panel shown on an X server of
+// its own (Xvfb, with openbox). xclip, run as a program of its own, owns the clipboard; Ctrl+V,
+// BackSpace and "a" are pressed through XTest.
+//   BM_PanelPaste/sites/chars/script  Ctrl+V of a text of `chars` characters into the empty field
+//                                     until the panel shows the rows of that text, then BackSpace
+//                                     until it shows the rows of the shortened text, then "a" until
+//                                     it shows the rows of that.
 // Scripts: 0 Latin, 1 Latin, kana and kanji mixed (with the words of a reminder and an event, so
 // that their dates are looked for), 2 kana alone (read as romaji too).
-// Counters, in ms, the slowest of the iterations: paste_ms and key_ms (the slower of the two keys),
-// each from the key handed to the event loop until its rows are in the list and drawn; the longest
-// pause of the main thread (a timer due on every turn of the event loop measures the gaps between
-// turns) during the paste and during the keys, and the longest of both.
+// Counters, in ms, the slowest of the iterations: paste_pause_ms, backspace_pause_ms and
+// a_pause_ms, the longest pause of the main thread during each step (a timer due every
+// millisecond measures the gaps between its turns), and paste_ms / key_ms, from the key pressed
+// until the rows of the text are in the list and drawn.
+// Each run checks that what it times ran: the website source keyed every site, the tags match as
+// the user types them, and the rows of the pasted text hold websites of the source (an alias in
+// the text); a run where they do not fails.
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
 #include "MainThreadPauses.h"
+#include "PrivateDesktop.h"
 
 #include "App/AppComposition.h"
-#include "App/AppStores.h"
 #include "App/LauncherPanelController.h"
 #include "App/LinuxAppEnvironment.h"
+#include "Core/CandidateIdentifier.h"
 #include "Core/QuorlinPaths.h"
+#include "Models/AppSettings.h"
+#include "Platform/UserDefaults.h"
+#include "Services/Dock/DockStore.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageStore.h"
@@ -30,18 +40,37 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
-#include <QKeyEvent>
+#include <QEventLoop>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+
+// Xlib's event names would shadow Qt's.
+#undef KeyPress
+#undef KeyRelease
 
 namespace {
 
 constexpr int panelPasteApplications = 2000;
+constexpr int panelPasteTimeoutMs = 120000;
+
+// Words a user gives some sites as aliases; some of them occur in the pasted texts.
+const char* const panelPasteAliases[] = {"letter", "東京", "todo", "よみます", "gh", "mail", "cal", "wiki"};
+const char* const panelPasteTags[] = {"work", "news", "daily", "仕事", "資料", "travel", "shopping"};
 
 QString panelPasteText(qsizetype length, int script)
 {
@@ -58,33 +87,190 @@ QString panelPasteText(qsizetype length, int script)
     return text;
 }
 
+// Sites as a user registers them: addresses that open, one tag each, every 50th with an alias.
+QList<RegisteredWebsite> panelPasteSites(int count)
+{
+    QList<RegisteredWebsite> sites = GeneratedStores::websites(count);
+    for (int n = 0; n < count; ++n) {
+        RegisteredWebsite& site = sites[n];
+        site.urlString = QStringLiteral("https://site-%1.example.com/page/%1").arg(n);
+        site.tags = {QString::fromUtf8(panelPasteTags[n % 7])};
+        if (n % 50 == 0) {
+            site.aliases = {QString::fromUtf8(panelPasteAliases[(n / 50) % 8])};
+        }
+    }
+    return sites;
+}
+
+// Turns the event loop, sleeping between events, until `done` holds (looked at every 10 ms);
+// false after the timeout.
+bool panelPasteWaitFor(const std::function<bool()>& done, int timeoutMs = panelPasteTimeoutMs)
+{
+    if (done()) {
+        return true;
+    }
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    check.start(10);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+// When the launcher view (or a widget inside it) was first painted after `arm`.
+class PanelPastePaintWatch : public QObject {
+public:
+    explicit PanelPastePaintWatch(QWidget* view) : m_view(view)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PanelPastePaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    void arm() { m_armed = true; }
+    const std::optional<std::chrono::steady_clock::time_point>& paintedAt() const { return m_paintedAt; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_armed && !m_paintedAt && event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == m_view || m_view->isAncestorOf(widget)) {
+                m_paintedAt = std::chrono::steady_clock::now();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_view;
+    bool m_armed = false;
+    std::optional<std::chrono::steady_clock::time_point> m_paintedAt;
+};
+
+// Keys as the user presses them: through XTest, to the window that has the keyboard.
+class PanelPasteKeys {
+public:
+    PanelPasteKeys() : m_display(XOpenDisplay(nullptr)) {}
+    ~PanelPasteKeys() { XCloseDisplay(m_display); }
+    bool isOpen() const { return m_display != nullptr; }
+
+    void press(KeySym symbol, KeySym modifier = NoSymbol)
+    {
+        const KeyCode modifierCode = modifier == NoSymbol ? 0 : XKeysymToKeycode(m_display, modifier);
+        const KeyCode code = XKeysymToKeycode(m_display, symbol);
+        if (modifierCode) {
+            XTestFakeKeyEvent(m_display, modifierCode, True, CurrentTime);
+        }
+        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        if (modifierCode) {
+            XTestFakeKeyEvent(m_display, modifierCode, False, CurrentTime);
+        }
+        XFlush(m_display);
+    }
+
+private:
+    Display* m_display;
+};
+
+// Another program holding the clipboard: xclip (installed by scripts/setup) owns it with the text
+// until it ends.
+class PanelPasteClipboardOwner {
+public:
+    ~PanelPasteClipboardOwner() { stop(); }
+
+    bool own(const QString& text)
+    {
+        stop();
+        m_owner.start(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-i"});
+        if (!m_owner.waitForStarted(5000)) {
+            return false;
+        }
+        m_owner.write(text.toUtf8());
+        m_owner.closeWriteChannel();
+        // Owned once another program reads the text back.
+        QProcess reader;
+        for (int tries = 0; tries < 100; ++tries) {
+            reader.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard"});
+            if (reader.waitForFinished(10000) && reader.exitCode() == 0 &&
+                QString::fromUtf8(reader.readAllStandardOutput()) == text) {
+                return true;
+            }
+            m_owner.waitForReadyRead(50);
+        }
+        return false;
+    }
+
+private:
+    void stop()
+    {
+        if (m_owner.state() != QProcess::NotRunning) {
+            m_owner.terminate();
+            m_owner.waitForFinished(5000);
+        }
+    }
+
+    QProcess m_owner;
+};
+
 // The program as the user runs it, with its data in a folder of its own.
 struct PanelPasteProgram {
     QTemporaryDir home;
     AppEnvironment environment;
     std::unique_ptr<AppComposition> composition;
+    QSet<QString> siteIDs;
+    int sites = 0;
+    QString failure; // what did not come up as a user's program does
 
-    PanelPasteProgram()
+    explicit PanelPasteProgram(int siteCount) : sites(siteCount)
     {
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
         GeneratedStores::writeDesktop(home.path() + "/data", panelPasteApplications);
         const QString data = QuorlinPaths::applicationSupportDirectory();
-        GeneratedStores::writeWebsites(QDir(data).filePath(QStringLiteral("websites.json")),
-                                       GeneratedStores::websites(1000));
+        const QList<RegisteredWebsite> generated = panelPasteSites(siteCount);
+        GeneratedStores::writeWebsites(QDir(data).filePath(QStringLiteral("websites.json")), generated);
         GeneratedStores::writeCommands(data, 200);
+        QStringList docked;
+        for (int n = 0; n < siteCount; ++n) {
+            siteIDs.insert(CandidateIdentifier::website(generated[n].id));
+            if (n % (siteCount / 4) == 0) {
+                docked << CandidateIdentifier::website(generated[n].id);
+                docked << QStringLiteral("app:tool%1.desktop").arg(n % panelPasteApplications);
+            }
+        }
+        DockStore(data).apply(DockMode::manual, 5, docked);
         environment = LinuxAppEnvironment::make();
+        // A set-up program: no first-run tutorial over the panel.
+        environment.defaults->setObject(AppSettings::initialSetupCompletedKey, true);
         composition = std::make_unique<AppComposition>(environment);
-        composition->searchCoordinator().refreshApplications();
-        eventLoopWaitFor([this] {
-            return composition->searchCoordinator().applications().size() >= panelPasteApplications;
-        });
-        composition->launcherPanel().show();
+        SearchCoordinator& search = composition->searchCoordinator();
+        search.refreshApplications();
+        if (!panelPasteWaitFor(
+                [&search] { return search.applications().size() >= panelPasteApplications; })) {
+            failure = QStringLiteral("the applications were not indexed");
+            return;
+        }
+        // What the timed steps go through: every site keyed by the website source, and its tags
+        // matched as typed.
+        const qsizetype keyed = search.websiteCandidates(QStringLiteral("example")).size();
+        const qsizetype tagged = search.websiteCandidates(QStringLiteral("wor")).size();
+        if (keyed != siteCount || tagged != (siteCount + 6) / 7) {
+            failure = QStringLiteral("the website source keyed %1 of %2 sites and matched %3 by their tag")
+                          .arg(keyed)
+                          .arg(siteCount)
+                          .arg(tagged);
+            return;
+        }
         // A user's history: the rows of a few queries each used before, so that the learned
         // bonus is looked up for them under the pasted text too.
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        for (const QString& typed :
-             {QStringLiteral("pasted"), QStringLiteral("貼り付け"), QStringLiteral("tool 1")}) {
+        for (const QString& typed : {QStringLiteral("pasted"), QStringLiteral("貼り付け"),
+                                     QStringLiteral("tool 1"), QStringLiteral("todo")}) {
             composition->launcherModel().setQuery(typed);
             composition->launcherModel().refresh();
             for (const SearchCandidate& row : composition->launcherModel().presentedResults()) {
@@ -92,94 +278,152 @@ struct PanelPasteProgram {
             }
         }
         composition->launcherModel().clearQuery();
+        LauncherPanelController& panel = composition->launcherPanel();
+        panel.show();
+        if (!panelPasteWaitFor([this] { return field().hasFocus() && field().window()->isActiveWindow(); })) {
+            failure = QStringLiteral("the panel did not take the keyboard");
+        }
+    }
+    ~PanelPasteProgram()
+    {
+        composition.reset();
         QCoreApplication::processEvents();
     }
     LauncherSearchField& field() const { return *composition->launcherPanel().view()->searchField(); }
     LauncherModel& model() const { return composition->launcherModel(); }
+    QWidget& view() const { return *composition->launcherPanel().view(); }
+
+    // Whether the rows shown hold websites of the source.
+    bool showsSites() const
+    {
+        const QList<SearchCandidate>& rows = model().presentedResults();
+        return std::any_of(rows.cbegin(), rows.cend(), [this](const SearchCandidate& row) {
+            return row.kind == CandidateKind::website && siteIDs.contains(row.id);
+        });
+    }
 };
 
-// Hands a key to the event loop, as the window system does, and turns the loop until the model
-// has presented the rows of `expected` (the field's text after the key) and the panel is drawn.
-// The milliseconds it took, or a negative number after a minute.
-double panelPasteKey(PanelPasteProgram& program, int key, Qt::KeyboardModifiers modifiers,
-                     const QString& text, const QString& expected)
+struct PanelPasteStep {
+    double ms = -1; // from the key to its rows drawn; negative when they did not show
+    double pause = 0;
+};
+
+// Presses a key through the X server and turns the event loop until the model has presented the
+// rows of `expected` (the field's text after the key) and the panel has been drawn after them.
+PanelPasteStep panelPasteKey(PanelPasteProgram& program, PanelPasteKeys& keys, KeySym key, KeySym modifier,
+                             const QString& expected)
 {
     LauncherModel& model = program.model();
-    bool presented = false;
-    const QMetaObject::Connection watch = QObject::connect(
-        &model, &LauncherModel::presentedResultsChanged, &model,
-        [&model, &presented, &expected] { presented = presented || model.query() == expected; });
+    PanelPastePaintWatch paint(&program.view());
+    const QMetaObject::Connection watch =
+        QObject::connect(&model, &LauncherModel::presentedResultsChanged, &model, [&] {
+            if (model.query() == expected) {
+                paint.arm();
+            }
+        });
+    // A timer due every millisecond, sleeping between, measures the gaps between the loop's turns.
+    MainThreadPauses pauses;
     const auto started = std::chrono::steady_clock::now();
-    QCoreApplication::postEvent(&program.field(), new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
-    QCoreApplication::postEvent(&program.field(), new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
-    const bool done = eventLoopWaitFor([&presented] { return presented; });
-    // The rows drawn: the list's and the field's repaints are posted by then.
-    QCoreApplication::processEvents();
-    const double ms = BenchSupport::msSince(started);
+    keys.press(key, modifier);
+    PanelPasteStep step;
+    if (panelPasteWaitFor([&paint] { return paint.paintedAt().has_value(); })) {
+        step.ms = std::chrono::duration<double, std::milli>(*paint.paintedAt() - started).count();
+    }
+    step.pause = pauses.take();
     QObject::disconnect(watch);
-    return done ? ms : -1;
+    return step;
 }
 
-std::unique_ptr<PanelPasteProgram> panelPasteRunning;
+struct PanelPasteRun {
+    std::unique_ptr<BenchDesktop::PrivateDesktop> desktop;
+    std::unique_ptr<PanelPasteProgram> program;
+    std::unique_ptr<PanelPasteKeys> keys;
+    std::unique_ptr<PanelPasteClipboardOwner> clipboard;
+};
+PanelPasteRun panelPasteRun;
 
 void BM_PanelPaste(benchmark::State& state)
 {
-    if (!panelPasteRunning) {
-        panelPasteRunning = std::make_unique<PanelPasteProgram>();
+    const int sites = int(state.range(0));
+    if (!panelPasteRun.program || panelPasteRun.program->sites != sites) {
+        panelPasteRun.program.reset();
+        panelPasteRun.program = std::make_unique<PanelPasteProgram>(sites);
     }
-    PanelPasteProgram& program = *panelPasteRunning;
-    const QString text = panelPasteText(state.range(0), int(state.range(1)));
+    PanelPasteProgram& program = *panelPasteRun.program;
+    if (!program.failure.isEmpty()) {
+        state.SkipWithError(program.failure.toStdString().c_str());
+        return;
+    }
+    const QString text = panelPasteText(state.range(1), int(state.range(2)));
+    if (!panelPasteRun.clipboard->own(text)) {
+        state.SkipWithError("xclip did not take the clipboard");
+        return;
+    }
+    PanelPasteKeys& keys = *panelPasteRun.keys;
     double pasteMs = 0;
     double keyMs = 0;
     double pastePause = 0;
-    double keyPause = 0;
+    double erasePause = 0;
+    double letterPause = 0;
     for (auto _ : state) {
         program.model().clearQuery();
         program.field().setModelText(QString());
-        QGuiApplication::clipboard()->setText(text);
-        QCoreApplication::processEvents();
-        if (program.model().query() != QString() || !program.field().toPlainText().isEmpty()) {
+        if (!panelPasteWaitFor([&program] {
+                return program.model().query().isEmpty() && program.field().toPlainText().isEmpty() &&
+                       program.field().hasFocus();
+            })) {
             state.SkipWithError("the field was not emptied");
             return;
         }
-        MainThreadPauses pauses;
-        const double paste = panelPasteKey(program, Qt::Key_V, Qt::ControlModifier, QString(), text);
-        pastePause = std::max(pastePause, pauses.take());
-        const double erase =
-            panelPasteKey(program, Qt::Key_Backspace, Qt::NoModifier, QString(), text.chopped(1));
-        const double letter =
-            panelPasteKey(program, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), text.chopped(1) + u'a');
-        keyPause = std::max(keyPause, pauses.take());
-        if (paste < 0 || erase < 0 || letter < 0) {
-            state.SkipWithError("the rows of the pasted text did not show");
+        const PanelPasteStep paste = panelPasteKey(program, keys, XK_v, XK_Control_L, text);
+        if (paste.ms < 0 || !program.showsSites()) {
+            state.SkipWithError("the rows of the pasted text did not show, or held no website of the source");
             return;
         }
-        pasteMs = std::max(pasteMs, paste);
-        keyMs = std::max({keyMs, erase, letter});
+        const PanelPasteStep erase = panelPasteKey(program, keys, XK_BackSpace, NoSymbol, text.chopped(1));
+        const PanelPasteStep letter = panelPasteKey(program, keys, XK_a, NoSymbol, text.chopped(1) + u'a');
+        if (erase.ms < 0 || letter.ms < 0 || !program.showsSites()) {
+            state.SkipWithError("the rows of the keys after the paste did not show");
+            return;
+        }
+        pasteMs = std::max(pasteMs, paste.ms);
+        keyMs = std::max({keyMs, erase.ms, letter.ms});
+        pastePause = std::max(pastePause, paste.pause);
+        erasePause = std::max(erasePause, erase.pause);
+        letterPause = std::max(letterPause, letter.pause);
     }
     program.model().clearQuery();
     state.counters["paste_ms"] = pasteMs;
     state.counters["key_ms"] = keyMs;
     state.counters["paste_pause_ms"] = pastePause;
-    state.counters["key_pause_ms"] = keyPause;
-    state.counters["longest_pause_ms"] = std::max(pastePause, keyPause);
+    state.counters["backspace_pause_ms"] = erasePause;
+    state.counters["a_pause_ms"] = letterPause;
 }
 BENCHMARK(BM_PanelPaste)
-    ->ArgsProduct({{3, 12500, 50000, 100000}, {0, 1, 2}})
-    ->Iterations(3)
+    ->ArgsProduct({{1000, 50000}, {12500, 50000, 100000}, {0, 1, 2}})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "PanelPasteBench draws the panel on an X server: run it under xvfb-run.\n");
+    panelPasteRun.desktop = std::make_unique<BenchDesktop::PrivateDesktop>();
+    if (!panelPasteRun.desktop->waitUntilReady()) {
+        std::fprintf(stderr, "PanelPasteBench needs Xvfb and openbox (scripts/setup installs them).\n");
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    panelPasteRun.keys = std::make_unique<PanelPasteKeys>();
+    panelPasteRun.clipboard = std::make_unique<PanelPasteClipboardOwner>();
+    if (!panelPasteRun.keys->isOpen()) {
+        std::fprintf(stderr, "PanelPasteBench could not reach its X server.\n");
+        return 1;
+    }
     const int status = BenchSupport::runBenchmarks(argc, argv);
-    panelPasteRunning.reset();
+    panelPasteRun.program.reset();
+    panelPasteRun.clipboard.reset();
+    panelPasteRun.keys.reset();
     return status;
 }
