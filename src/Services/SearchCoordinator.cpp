@@ -391,9 +391,21 @@ void SearchCoordinator::updateSlots() const
     if (current) {
         return;
     }
-    m_slotByID.clear();
+    // A source whose rows did not change keeps its slots: one site saved among tens of thousands
+    // makes the websites' slots again, not the applications' and every other source's. Slots of
+    // identifiers no row has any more stay in the table until it holds twice the rows there are;
+    // then every source's are made again from an empty table.
+    std::size_t rows = 0;
+    for (const Registered& registered : m_sources) {
+        rows += registered.scored ? registered.scored->rowCount() : 0;
+    }
+    const bool anew = std::size_t(m_slotByID.size()) > 2 * rows + 64;
+    if (anew) {
+        m_slotByID.clear();
+    }
     for (Registered& registered : m_sources) {
-        if (!registered.scored) {
+        if (!registered.scored ||
+            (!anew && registered.hasSlots && registered.revision == registered.scored->revision())) {
             continue;
         }
         const ScoredCandidateSource& source = *registered.scored;

@@ -36,7 +36,8 @@ TEST(ApplicationWebsiteAliasTest, KeysAreMadeAgainOnlyWhenASameNameSitesAliasesC
     ASSERT_FALSE(store.upsert(aliasedSite("Other", {})));
     ApplicationCandidateSource source(
         settings, usage, nullptr, &store,
-        {IndexedApplication("Mailer", "mailer.desktop", QUrl::fromLocalFile("/usr/share/applications/mailer.desktop"))});
+        {IndexedApplication("Mailer", "mailer.desktop",
+                            QUrl::fromLocalFile("/usr/share/applications/mailer.desktop"))});
     const auto finds = [&source](const QString& text) {
         std::vector<ScoredCandidateSource::Hit> hits;
         source.hits(SearchQuery::make(text, false, QDateTime::currentDateTimeUtc()), hits);

@@ -399,6 +399,7 @@ TEST_F(WebsiteSettingsTest, BulkImportRefusesAPastedAddressWithAPasswordAndSaysW
             [&model](const QList<RegisteredWebsite>& sites) { return model.importWebsites(sites); },
             AppLanguage::japanese);
         QSignalSpy stopped(&sheet, &WebsiteBulkImportSheet::importStopped);
+        sheet.show(); // the reason is read where the user sees it
         sheet.setText(paste.text);
         ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
         EXPECT_EQ(sheet.summary(), "登録できるサイト：1件");
