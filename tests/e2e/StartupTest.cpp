@@ -203,7 +203,7 @@ TEST_F(StartupTest, ASecondLaunchFromAnotherSessionIsRefusedAndTheFirstRunsOn)
     ASSERT_TRUE(second.waitForStarted(5000));
     EXPECT_TRUE(runXdotool(x.display(),
                            {"search", "--sync", "--onlyvisible", "--pid", QString::number(second.processId()),
-                            "windowactivate", "--sync", "key", "Return"}));
+                            "--class", "Quorlin", "windowactivate", "--sync", "key", "Return"}));
     ASSERT_TRUE(second.waitForFinished(5000));
     QString output = QString::fromUtf8(second.readAll());
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
