@@ -409,17 +409,47 @@ void SearchCoordinator::updateSlots() const
             continue;
         }
         const ScoredCandidateSource& source = *registered.scored;
-        registered.slotOfRow.resize(source.rowCount());
+        const std::size_t rowCount = source.rowCount();
+        // A source that kept its unchanged rows keeps their identifiers' very strings: a row whose
+        // identifier shares its characters with the row at its place before (one place on after a
+        // row was taken out, one back after one was put in) keeps that row's slot without hashing.
+        // Only the rows around a change are looked up by their text.
+        std::vector<std::size_t> slotBefore =
+            anew ? std::vector<std::size_t>() : std::move(registered.slotOfRow);
+        std::vector<QString> idBefore = anew ? std::vector<QString>() : std::move(registered.idOfRow);
+        const auto sameAt = [&idBefore](const QString& id, std::ptrdiff_t before) {
+            return before >= 0 && std::size_t(before) < idBefore.size() &&
+                   idBefore[std::size_t(before)].constData() == id.constData() &&
+                   idBefore[std::size_t(before)].size() == id.size();
+        };
+        registered.slotOfRow.assign(rowCount, 0);
+        registered.idOfRow.clear();
+        registered.idOfRow.reserve(rowCount);
         registered.titleKeys.clear();
-        registered.titleKeys.resize(source.rowCount());
-        registered.titleEmptiness.assign(source.rowCount(), 0);
-        for (std::size_t row = 0; row < source.rowCount(); ++row) {
+        registered.titleKeys.resize(rowCount);
+        registered.titleEmptiness.assign(rowCount, 0);
+        std::ptrdiff_t shift = 0; // the place before of row `row` is `row + shift`
+        for (std::size_t row = 0; row < rowCount; ++row) {
             const QString& id = source.identifier(row);
+            registered.idOfRow.push_back(id);
+            const auto here = std::ptrdiff_t(row);
+            if (!id.isEmpty() && sameAt(id, here + shift)) {
+                registered.slotOfRow[row] = slotBefore[std::size_t(here + shift)];
+                continue;
+            }
+            if (!id.isEmpty() && sameAt(id, here + shift + 1)) {
+                ++shift;
+                registered.slotOfRow[row] = slotBefore[std::size_t(here + shift)];
+                continue;
+            }
             auto found = m_slotByID.constFind(id);
             if (found == m_slotByID.cend()) {
                 found = m_slotByID.insert(id, std::size_t(m_slotByID.size()));
             }
             registered.slotOfRow[row] = *found;
+            // Were a row put in here, the rows after it were one place back; were this row changed
+            // in place, the next one finds its place one on again.
+            --shift;
         }
         registered.revision = source.revision();
         registered.hasSlots = true;

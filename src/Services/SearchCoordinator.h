@@ -156,6 +156,8 @@ private:
         quint64 revision = 0;
         bool hasSlots = false;
         std::vector<std::size_t> slotOfRow;
+        // Each row's identifier when its slot was found (sharing the source's strings).
+        std::vector<QString> idOfRow;
         // Whether each row's slot is its alone among the keyed rows (1) or shared (0).
         std::vector<std::uint8_t> soleRow;
         // Each row's title as a sort key of the localized order, made when first compared.

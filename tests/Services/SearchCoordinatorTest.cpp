@@ -894,3 +894,80 @@ TEST_F(SearchCoordinatorTest, EachQueryIsANewerGenerationAndLateAnswersAreStale)
 }
 
 } // namespace
+
+// A keyed source that changes (a row changed in place, taken out, put in, given another row's
+// identifier) merges by its identifiers as they are now: each identifier is one row, whatever
+// rows the merge knew before the change.
+TEST_F(SearchCoordinatorTest, AChangedKeyedSourceMergesByItsIdentifiersAsTheyAreNow)
+{
+    build({}, {app("Alpha", "a.desktop")});
+    class Changing : public ScoredCandidateSource {
+    public:
+        void hits(const SearchQuery& query, std::vector<Hit>& out) override
+        {
+            if (!query.isEmpty()) {
+                for (std::size_t row = 0; row < std::size_t(ids.size()); ++row) {
+                    out.push_back({double(1000 - row), row});
+                }
+            }
+        }
+        quint64 revision() const override { return changes; }
+        std::size_t rowCount() const override { return std::size_t(ids.size()); }
+        const QString& identifier(std::size_t row) const override { return ids[qsizetype(row)]; }
+        const QString& title(std::size_t row) const override { return ids[qsizetype(row)]; }
+        SearchCandidate candidate(const Hit& hit) const override
+        {
+            return scoredRow(ids[qsizetype(hit.row)], hit.score, "Alpha");
+        }
+        QStringList ids;
+        quint64 changes = 1;
+    };
+    const auto changing = std::make_shared<Changing>();
+    for (int i = 0; i < 8; ++i) {
+        changing->ids.append(QStringLiteral("k:%1").arg(i));
+    }
+    m_coordinator->addSource(changing);
+    m_settings.setResultLimit(100);
+    // The rows found, in identifier order: which rows there are is what the merge decides.
+    const auto found = [&] {
+        QStringList ids = candidateIdsOf(m_coordinator->localCandidates("alpha"));
+        ids.sort();
+        return ids;
+    };
+    const auto expectRows = [&](const char* change) {
+        SCOPED_TRACE(change);
+        QStringList expected = changing->ids;
+        if (!expected.contains("app:a.desktop")) {
+            expected.append("app:a.desktop");
+        }
+        expected.sort();
+        EXPECT_EQ(found(), expected);
+    };
+    expectRows("first");
+    const struct {
+        const char* name;
+        std::function<void(QStringList&)> change;
+    } changes[] = {
+        {"changed in place", [](QStringList& ids) { ids[3] = QStringLiteral("k:%1").arg(3); }},
+        {"taken out", [](QStringList& ids) { ids.removeAt(2); }},
+        {"put in", [](QStringList& ids) { ids.insert(1, "k:new"); }},
+        {"the application's identifier", [](QStringList& ids) { ids[4] = "app:a.desktop"; }},
+        {"another row's identifier", [](QStringList& ids) { ids[5] = "k:0"; }},
+        {"the last taken out", [](QStringList& ids) { ids.removeLast(); }},
+    };
+    for (const auto& c : changes) {
+        c.change(changing->ids);
+        ++changing->changes;
+        if (c.name == std::string_view("another row's identifier")) {
+            // Two rows of one identifier are one: the better placed stays.
+            SCOPED_TRACE(c.name);
+            QStringList expected = changing->ids;
+            expected.removeAt(5);
+            expected.sort();
+            EXPECT_EQ(found(), expected);
+            changing->ids[5] = "k:5";
+            ++changing->changes;
+        }
+        expectRows(c.name);
+    }
+}
