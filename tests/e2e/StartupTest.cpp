@@ -201,9 +201,15 @@ TEST_F(StartupTest, ASecondLaunchFromAnotherSessionIsRefusedAndTheFirstRunsOn)
     QProcess second;
     startQuorlinInSession(second, x, m_home.home() + "/runtime-second");
     ASSERT_TRUE(second.waitForStarted(5000));
-    EXPECT_TRUE(runXdotool(x.display(),
-                           {"search", "--sync", "--onlyvisible", "--pid", QString::number(second.processId()),
-                            "--class", "Quorlin", "windowactivate", "--sync", "key", "Return"}));
+    const QStringList alert{
+        "search",  "--sync", "--onlyvisible", "--pid", QString::number(second.processId()),
+        "--class", "Quorlin"};
+    EXPECT_TRUE(runXdotool(x.display(), alert)) << "no alert shown";
+    // The answer's own status is not the judgement: Return closes the alert and ends the program
+    // while xdotool may still be looking at its window. The program ending is.
+    runXdotool(x.display(),
+               {"search", "--sync", "--onlyvisible", "--pid", QString::number(second.processId()), "--class",
+                "Quorlin", "windowactivate", "--sync", "key", "Return"});
     ASSERT_TRUE(second.waitForFinished(5000));
     QString output = QString::fromUtf8(second.readAll());
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
