@@ -207,9 +207,7 @@ TEST_F(StartupTest, ASecondLaunchFromAnotherSessionIsRefusedAndTheFirstRunsOn)
     EXPECT_TRUE(runXdotool(x.display(), alert)) << "no alert shown";
     // The answer's own status is not the judgement: Return closes the alert and ends the program
     // while xdotool may still be looking at its window. The program ending is.
-    runXdotool(x.display(),
-               {"search", "--sync", "--onlyvisible", "--pid", QString::number(second.processId()), "--class",
-                "Quorlin", "windowactivate", "--sync", "key", "Return"});
+    runXdotool(x.display(), alert + QStringList{"windowactivate", "--sync", "key", "Return"});
     ASSERT_TRUE(second.waitForFinished(5000));
     QString output = QString::fromUtf8(second.readAll());
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
