@@ -102,24 +102,10 @@ QList<RegisteredWebsite> panelPasteSites(int count)
     return sites;
 }
 
-// Turns the event loop, sleeping between events, until `done` holds (looked at every 10 ms);
-// false after the timeout.
-bool panelPasteWaitFor(const std::function<bool()>& done, int timeoutMs = panelPasteTimeoutMs)
+// Waits as long as a step may take at 50,000 sites and 100,000 characters.
+bool panelPasteWaitFor(const std::function<bool()>& done)
 {
-    if (done()) {
-        return true;
-    }
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    check.start(10);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
+    return eventLoopWaitFor(done, panelPasteTimeoutMs);
 }
 
 // When the launcher view (or a widget inside it) was first painted after `arm`.
