@@ -67,6 +67,7 @@ QList<qsizetype> boundaries(const QString& text)
         return result;
     }
     if (isSimple(text)) {
+        result.reserve(text.size() + 1);
         for (qsizetype i = 1; i <= text.size(); ++i) {
             result.append(i);
         }

@@ -22,6 +22,20 @@ std::optional<QUrl> webURL(const QString& urlTemplate, const QString& query)
     return url;
 }
 
+KeywordInput::KeywordInput(const QString& text)
+    : m_text(text), m_oneUnitPerCharacter(Graphemes::isOneUnitPerCluster(text))
+{}
+
+qsizetype KeywordInput::characterCount() const
+{
+    return m_oneUnitPerCharacter ? m_text.size() : boundaries().size() - 1;
+}
+
+qsizetype KeywordInput::boundary(qsizetype n) const
+{
+    return m_oneUnitPerCharacter ? n : boundaries()[n];
+}
+
 const QList<qsizetype>& KeywordInput::boundaries() const
 {
     if (!m_boundaries) {
@@ -42,22 +56,21 @@ std::optional<QString> payloadByRemovingKeyword(const QString& keyword, const Ke
         return std::nullopt;
     }
     const QString& input = prepared.text();
-    const QList<qsizetype>& bounds = prepared.boundaries();
-    const qsizetype inputCount = bounds.size() - 1;
+    const qsizetype inputCount = prepared.characterCount();
     const qsizetype keywordCount = Graphemes::count(keyword);
     if (keywordCount >= inputCount) {
         return std::nullopt;
     }
     QString rest;
     if (atStart) {
-        const qsizetype end = bounds[keywordCount];
+        const qsizetype end = prepared.boundary(keywordCount);
         if (input.left(end).compare(keyword, Qt::CaseInsensitive) != 0 || !input.at(end).isSpace()) {
             return std::nullopt;
         }
         rest = input.mid(end);
     } else {
-        const qsizetype start = bounds[inputCount - keywordCount];
-        const qsizetype before = bounds[inputCount - keywordCount - 1];
+        const qsizetype start = prepared.boundary(inputCount - keywordCount);
+        const qsizetype before = prepared.boundary(inputCount - keywordCount - 1);
         if (input.mid(start).compare(keyword, Qt::CaseInsensitive) != 0 || !input.at(before).isSpace()) {
             return std::nullopt;
         }

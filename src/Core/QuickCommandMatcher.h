@@ -20,14 +20,21 @@ std::optional<QUrl> webURL(const QString& urlTemplate, const QString& query);
 // a hundred thousand of them.
 class KeywordInput {
 public:
-    explicit KeywordInput(const QString& text) : m_text(text) {}
+    explicit KeywordInput(const QString& text);
 
     const QString& text() const { return m_text; }
-    // Where each character starts, and the text's size last.
-    const QList<qsizetype>& boundaries() const;
+    // How many characters the text has.
+    qsizetype characterCount() const;
+    // Where the `n`th character starts (0 ≤ n ≤ characterCount(); the text's size for the last).
+    qsizetype boundary(qsizetype n) const;
 
 private:
+    const QList<qsizetype>& boundaries() const;
+
     QString m_text;
+    // Most texts (Latin, kana, kanji) have one unit a character: offsets are then positions, and
+    // no list of a hundred thousand boundaries is made.
+    bool m_oneUnitPerCharacter = true;
     mutable std::optional<QList<qsizetype>> m_boundaries;
 };
 

@@ -171,17 +171,35 @@ QString cutToCharacters(const QString& text, qsizetype characters)
     return Graphemes::prefix(stretch, wanted);
 }
 
+namespace {
+
+// No glyph that shows is narrower than a pixel, so a line `width` pixels wide shows fewer
+// characters than this; the margin keeps zero-width marks and joiners from changing the cut.
+qsizetype shownRoom(int width)
+{
+    return qsizetype(std::max(0, width)) + 64;
+}
+
+} // namespace
+
 QString shownPart(const QString& text, int width)
 {
-    // No glyph that shows is narrower than a pixel, so a line `width` pixels wide shows fewer
-    // characters than this; the margin keeps zero-width marks and joiners from changing the cut.
-    const qsizetype room = qsizetype(std::max(0, width)) + 64;
+    const qsizetype room = shownRoom(width);
     if (text.size() <= 2 * room) {
         return text;
     }
     const QString start = text.left(boundaryAtOrBefore(text, room));
     const QString end = text.mid(boundaryAtOrAfter(text, text.size() - room));
     return start + QChar(0x2026) + end;
+}
+
+QString shownStart(const QString& text, int width)
+{
+    const qsizetype room = shownRoom(width);
+    if (text.size() <= room) {
+        return text;
+    }
+    return text.left(boundaryAtOrBefore(text, room)) + QChar(0x2026);
 }
 
 QString brokenLines(const QString& text, qsizetype length)

@@ -19,6 +19,9 @@ QString cutToCharacters(const QString& text, qsizetype characters);
 // keeps its start and its end (for middle or left eliding) around an ellipsis, so that eliding
 // never measures megabytes. Texts that could show whole come back unchanged.
 QString shownPart(const QString& text, int width);
+// The same for right eliding: a text far longer than the line keeps only its start, with an
+// ellipsis after it.
+QString shownStart(const QString& text, int width);
 // The text with every line longer than `length` units broken into lines of at most that, at
 // character boundaries: what a viewer shows of a text whose one line is megabytes long, since the
 // text engine takes minutes to wrap such a line and moments for many short ones.

@@ -43,6 +43,12 @@ void WebsiteCandidateSource::prepare()
     std::vector<PreparedWebsite> previous = std::exchange(m_prepared, {});
     QHash<QUuid, RegisteredWebsite> unopenable = std::exchange(m_unopenable, {});
     m_prepared.reserve(std::size_t(sites.size()));
+    m_longestTagKey = 0;
+    const auto noteTags = [this](const PreparedWebsite& prepared) {
+        for (const QString& key : prepared.tagKeys) {
+            m_longestTagKey = std::max(m_longestTagKey, key.size());
+        }
+    };
     // A site's row from before is found in its old place when the sites before it are the same,
     // else (sites added, removed or moved) by its id.
     QHash<QUuid, std::size_t> previousPlaces;
@@ -66,6 +72,7 @@ void WebsiteCandidateSource::prepare()
             before->index = i;
             m_prepared.push_back(std::move(*before));
             before->candidateID.clear(); // taken: an id listed twice is keyed twice
+            noteTags(m_prepared.back());
             continue;
         }
         if (const auto found = unopenable.constFind(site.id); found != unopenable.cend() && *found == site) {
@@ -74,6 +81,7 @@ void WebsiteCandidateSource::prepare()
         }
         if (auto prepared = keyed(site, i)) {
             m_prepared.push_back(std::move(*prepared));
+            noteTags(m_prepared.back());
         } else {
             m_unopenable.insert(site.id, site);
         }
@@ -114,7 +122,9 @@ void WebsiteCandidateSource::prepareUsage()
 void WebsiteCandidateSource::hits(const SearchQuery& query, std::vector<Hit>& out)
 {
     prepare();
-    const bool tagged = !query.tag.isEmpty();
+    // A tag matches a query that is the tag or its start: a query longer than every tag (a pasted
+    // text) matches none, and no site's tags are looked at.
+    const bool tagged = !query.tag.isEmpty() && query.tag.key().size() <= m_longestTagKey;
     const bool learning = m_settings.learningEnabled();
     for (std::size_t i = 0; i < m_prepared.size(); ++i) {
         const PreparedWebsite& prepared = m_prepared[i];

@@ -85,4 +85,6 @@ private:
     // The sites last seen whose address cannot be opened, so that they are not parsed again.
     QHash<QUuid, RegisteredWebsite> m_unopenable;
     quint64 m_keyedSites = 0;
+    // The longest tag key of the prepared sites, in units.
+    qsizetype m_longestTagKey = 0;
 };

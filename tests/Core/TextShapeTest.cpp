@@ -116,6 +116,9 @@ TEST_P(TextShapeLongRunTest, EveryCutEndsWhereTheWholeTextHasABoundary)
     ASSERT_GE(ellipsis, 0);
     EXPECT_TRUE(isBoundary(ellipsis));
     EXPECT_TRUE(isBoundary(text.size() - (shown.size() - ellipsis - 1)));
+    const QString start = TextShape::shownStart(text, 300);
+    ASSERT_TRUE(start.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(isBoundary(start.size() - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,6 +158,14 @@ TEST(TextShapeTest, TheShownPartOfAHugeTextKeepsBothEndsAndIsShort)
     EXPECT_TRUE(shown.endsWith("end"));
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
     EXPECT_EQ(TextShape::shownPart("short", 300), "short");
+
+    // For right eliding only the start is kept: more than the line can show, far less than the text.
+    const QString start = TextShape::shownStart(huge, 300);
+    EXPECT_GT(start.size(), 300);
+    EXPECT_LT(start.size(), 500);
+    EXPECT_TRUE(start.startsWith("start"));
+    EXPECT_TRUE(start.endsWith(QChar(0x2026)));
+    EXPECT_EQ(TextShape::shownStart("short", 300), "short");
 }
 
 } // namespace

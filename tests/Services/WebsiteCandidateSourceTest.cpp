@@ -138,6 +138,25 @@ TEST_F(WebsiteCandidateSourceTest, AChangeKeysOnlyTheSitesThatChanged)
     EXPECT_EQ(found(QStringLiteral("qzy")), QStringList{"Delta"});
 }
 
+// A query longer than every tag skips the tags; the longest tag is followed through each kind of
+// change, including the sites whose rows are taken over unchanged.
+TEST_F(WebsiteCandidateSourceTest, TheTagsOfTheLongestTagStillMatchAfterEveryChange)
+{
+    const RegisteredWebsite longTag = keyedSite(QStringLiteral("Golf"), {QStringLiteral("qzxwv")});
+    RegisteredWebsite renamed = m_sites[0];
+    renamed.name = QStringLiteral("Able");
+    EXPECT_EQ(found(QStringLiteral("qzxw")), QStringList());
+    m_store->upsertInBackground(longTag);
+    EXPECT_EQ(found(QStringLiteral("qzxw")), QStringList{"Golf"});
+    EXPECT_EQ(found(QStringLiteral("qzxwv")), QStringList{"Golf"});
+    m_store->upsertInBackground(renamed);
+    EXPECT_EQ(found(QStringLiteral("qzxwv")), QStringList{"Golf"});
+    EXPECT_EQ(found(QStringLiteral("qzx")),
+              QStringList({"Able", "Bravo", "Charlie", "Delta", "Echo", "Golf"}));
+    m_store->removeInBackground(longTag.id);
+    EXPECT_EQ(found(QStringLiteral("qzxw")), QStringList());
+}
+
 // A rule lends its icon to sites that did not change themselves: every site takes it.
 TEST_F(WebsiteCandidateSourceTest, ANewIconRuleReachesUnchangedSites)
 {

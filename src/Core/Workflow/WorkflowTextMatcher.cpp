@@ -126,11 +126,17 @@ PhraseKey::PhraseKey(const QString& normalizedPhrase) : m_codes(workflowTextCode
 
 NormalizedInput::NormalizedInput(const QString& raw)
 {
-    const QList<qsizetype> bounds = Graphemes::boundaries(raw);
-    // A long text (a pasted letter) repeats its characters: each distinct one is folded once.
-    QHash<QString, std::vector<int>> codesOfCluster;
-    for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
-        const Range range{bounds[i], bounds[i + 1]};
+    // Most texts have one unit a character; only the others need their boundaries found.
+    const bool oneUnitPerCharacter = Graphemes::isOneUnitPerCluster(raw);
+    const QList<qsizetype> bounds = oneUnitPerCharacter ? QList<qsizetype>() : Graphemes::boundaries(raw);
+    const qsizetype count = oneUnitPerCharacter ? raw.size() : bounds.size() - 1;
+    m_characters.reserve(std::size_t(count));
+    m_rawRanges.reserve(std::size_t(count));
+    // A long text (a pasted letter) repeats its characters: each distinct one is folded once. The
+    // keys are views into the text, which outlives the table.
+    QHash<QStringView, std::vector<int>> codesOfCluster;
+    for (qsizetype i = 0; i < count; ++i) {
+        const Range range = oneUnitPerCharacter ? Range{i, i + 1} : Range{bounds[i], bounds[i + 1]};
         if (range.length() == 1 && raw[range.start].unicode() < 0x80) {
             // ASCII folds to its lower case alone; only blanks and punctuation vanish.
             const QChar c = raw[range.start];
@@ -140,10 +146,10 @@ NormalizedInput::NormalizedInput(const QString& raw)
             }
             continue;
         }
-        const QString cluster = raw.mid(range.start, range.length());
+        const QStringView cluster = QStringView(raw).mid(range.start, range.length());
         auto codes = codesOfCluster.constFind(cluster);
         if (codes == codesOfCluster.cend()) {
-            codes = codesOfCluster.insert(cluster, workflowTextCodes(normalized(cluster)));
+            codes = codesOfCluster.insert(cluster, workflowTextCodes(normalized(cluster.toString())));
         }
         for (const int c : *codes) {
             m_characters.push_back(c);

@@ -75,8 +75,9 @@ QStringList breakLines(const QString& text, const QFont& font, int width, int ma
     if (text.isEmpty() || width <= 0) {
         return text.isEmpty() ? QStringList() : QStringList{QStringLiteral("…")};
     }
-    // Only what the lines can show is laid out: a query of megabytes would take seconds.
-    QString laidOut = TextShape::shownPart(text, width * maximumLines);
+    // Only what the lines can show is laid out: a query of megabytes would take seconds. The last
+    // line is cut at its end, so the end of a long text never shows.
+    QString laidOut = TextShape::shownStart(text, width * maximumLines);
     laidOut.replace(QLatin1Char('\r'), QLatin1Char(' '));
     laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(laidOut, font);
@@ -97,7 +98,9 @@ QStringList breakLines(const QString& text, const QFont& font, int width, int ma
             // The last line allowed: everything from here on, on one line with an ellipsis.
             QString rest = laidOut.mid(line.textStart());
             rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            lines << QFontMetrics(font).elidedText(rest.simplified(), Qt::ElideRight, width);
+            // Only the start of the rest fits the line: eliding lays out all it is given.
+            const QString shown = TextShape::shownStart(rest.simplified(), width);
+            lines << QFontMetrics(font).elidedText(shown, Qt::ElideRight, width);
             break;
         }
         QString shown = part;
@@ -242,7 +245,7 @@ CandidateRow::TextLayout CandidateRow::layOut(const QString& wholeTitle, const Q
 {
     const RowMetrics& metrics = metricsFor(isCompact);
     const int width = textColumnWidth(isCompact, rowWidth);
-    const QString title = TextShape::shownPart(wholeTitle, width * maximumTitleLines);
+    const QString title = TextShape::shownStart(wholeTitle, width * maximumTitleLines);
     TextLayout text;
     // The title keeps its width; the tags take what is left of its first line and give way first.
     const QFontMetrics titleMetrics(titleFont(isCompact));

@@ -11,10 +11,13 @@ namespace {
 
 constexpr qsizetype measuredCharacterLimit = 2000;
 constexpr qreal measuringWidth = 540;
+// The field never shows more lines than this; the rest of a text scrolls.
+constexpr int countedLines = 12;
 
 // Lines of one paragraph laid out as the search field wraps: at word boundaries, or anywhere
-// when a word is wider than the line.
-int paragraphLines(const QString& paragraph, const QFont& font)
+// when a word is wider than the line. Counting stops at `most`: the layout shapes a text as it
+// breaks it into lines, so the lines after those are never shaped.
+int paragraphLines(const QString& paragraph, const QFont& font, int most)
 {
     if (paragraph.isEmpty()) {
         return 1;
@@ -25,7 +28,7 @@ int paragraphLines(const QString& paragraph, const QFont& font)
     layout.setTextOption(option);
     layout.beginLayout();
     int lines = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    for (QTextLine line = layout.createLine(); line.isValid() && lines < most; line = layout.createLine()) {
         line.setLineWidth(measuringWidth);
         ++lines;
     }
@@ -60,10 +63,13 @@ int measuredLineCount(const QString& text, int fontSize)
     const QFont font = systemFont(fontSize, QFont::Medium);
     int lines = 0;
     for (const QString& paragraph : measured.split(QLatin1Char('\n'))) {
-        lines += paragraphLines(paragraph, font);
+        lines += paragraphLines(paragraph, font, countedLines - lines);
+        if (lines >= countedLines) {
+            return countedLines;
+        }
     }
     if (text.size() > measuredCharacterLimit) {
-        return std::max(12, lines);
+        return countedLines;
     }
     return std::max(1, lines);
 }

@@ -31,8 +31,8 @@ QFont systemFont(qreal pixelSize, QFont::Weight weight = QFont::Normal);
 // ceil(ascent + descent + leading) of the medium-weight interface font, at least 1.
 int lineHeight(int fontSize);
 
-// Lines the text takes at the font size, wrapped into 540 pixels; at least 1. Only the first 2000
-// characters are measured; a longer text counts as at least 12 lines.
+// Lines the text takes at the font size, wrapped into 540 pixels; at least 1 and at most 12, the
+// most the field shows. Only the first 2000 characters are measured; a longer text counts as 12.
 int measuredLineCount(const QString& text, int fontSize);
 InputMetrics inputMetrics(const QString& text);
 // The search field's font at the size inputMetrics gives, for a text of `textLength` UTF-16 units.

@@ -55,7 +55,8 @@ LauncherSearchField::LauncherSearchField(QWidget* parent) : SafePasteTextEdit(pa
     setAccessibleName(QStringLiteral("launcher-search-field"));
 
     m_pendingEdit.setSingleShot(true);
-    m_pendingEdit.setInterval(0);
+    m_pendingEdit.setInterval(5);
+    m_pendingEdit.setTimerType(Qt::PreciseTimer);
     connect(&m_pendingEdit, &QTimer::timeout, this, [this] { emit textEdited(m_lastText); });
 
     // The editor also signals preedit changes; only a change of the committed text is an edit.
