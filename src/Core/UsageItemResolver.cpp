@@ -17,8 +17,13 @@ UsageItemResolver::UsageItemResolver(const QList<IndexedApplication>& applicatio
             m_applications.insert(application.bundleIdentifier, application);
         }
     }
-    for (const RegisteredWebsite& website : websites) {
-        m_websites.insert(website.id.toString(QUuid::WithoutBraces).toLower(), website);
+    // The sites stay the caller's shared list; the table holds where each id is (a later site with
+    // the same id replacing an earlier one), so tens of thousands of sites cost no copies and no
+    // text per site.
+    m_websites = websites;
+    m_websiteRows.reserve(websites.size());
+    for (qsizetype i = 0; i < websites.size(); ++i) {
+        m_websiteRows.insert(websites[i].id, i);
     }
     for (const WorkflowDefinition& workflow : workflows) {
         if (workflow.isEnabled) {
@@ -49,10 +54,14 @@ std::optional<UsageItemInfo> UsageItemResolver::resolve(const QString& identifie
                              UsageItemIcon::file(application->url.toLocalFile())};
     }
     case UsageItemKind::website: {
-        const auto found = m_websites.constFind(identifier.mid(8).toLower());
-        if (found == m_websites.cend()) {
+        // Only the id's own spelling (any case, without braces) names a site.
+        const QString key = identifier.mid(8).toLower();
+        const QUuid id = QUuid::fromString(key);
+        const auto row = m_websiteRows.constFind(id);
+        if (row == m_websiteRows.cend() || id.toString(QUuid::WithoutBraces) != key) {
             return std::nullopt;
         }
+        const auto found = m_websites.cbegin() + *row;
         const std::optional<QUrl> icon = m_websiteIconURL ? m_websiteIconURL(*found) : std::nullopt;
         return UsageItemInfo{identifier, *kind, found->name,
                              icon ? UsageItemIcon::image(icon->toString())

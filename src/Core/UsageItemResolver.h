@@ -44,7 +44,8 @@ public:
 
 private:
     QHash<QString, IndexedApplication> m_applications;
-    QHash<QString, RegisteredWebsite> m_websites;
+    QList<RegisteredWebsite> m_websites;
+    QHash<QUuid, qsizetype> m_websiteRows;
     QHash<QString, WorkflowDefinition> m_workflows;
     WebsiteIconURL m_websiteIconURL;
     ApplicationLookup m_lookupApplication;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,16 @@ template <typename Row, typename Records> void linkUsage(std::vector<Row>& rows,
     for (Row& row : rows) {
         const auto found = records.constFind(row.candidateID);
         row.usage = found != records.cend() ? &found.value() : nullptr;
+    }
+}
+
+// The same for rows kept each in a place of its own.
+template <typename Row, typename Records>
+void linkUsage(std::vector<std::unique_ptr<Row>>& rows, const Records& records)
+{
+    for (std::unique_ptr<Row>& row : rows) {
+        const auto found = records.constFind(row->candidateID);
+        row->usage = found != records.cend() ? &found.value() : nullptr;
     }
 }
 

@@ -40,7 +40,7 @@ void WebsiteCandidateSource::prepare()
         return;
     }
     const QList<RegisteredWebsite>& sites = websites();
-    std::vector<PreparedWebsite> previous = std::exchange(m_prepared, {});
+    std::vector<std::unique_ptr<PreparedWebsite>> previous = std::exchange(m_prepared, {});
     QHash<QUuid, RegisteredWebsite> unopenable = std::exchange(m_unopenable, {});
     m_prepared.reserve(std::size_t(sites.size()));
     m_longestTagKey = 0;
@@ -52,14 +52,18 @@ void WebsiteCandidateSource::prepare()
     // A site's row from before is found in its old place when the sites before it are the same,
     // else (sites added, removed or moved) by its id.
     QHash<QUuid, std::size_t> previousPlaces;
-    const auto previousRow = [&](const RegisteredWebsite& site, std::size_t ordinal) -> PreparedWebsite* {
-        if (ordinal < previous.size() && previous[ordinal].site.id == site.id) {
+    // A row taken over is left empty in `previous`: an id listed twice is keyed twice.
+    const auto previousRow = [&](const RegisteredWebsite& site,
+                                 std::size_t ordinal) -> std::unique_ptr<PreparedWebsite>* {
+        if (ordinal < previous.size() && previous[ordinal] && previous[ordinal]->site.id == site.id) {
             return &previous[ordinal];
         }
         if (previousPlaces.isEmpty() && !previous.empty()) {
             previousPlaces.reserve(qsizetype(previous.size()));
             for (std::size_t i = 0; i < previous.size(); ++i) {
-                previousPlaces.insert(previous[i].site.id, i);
+                if (previous[i]) {
+                    previousPlaces.insert(previous[i]->site.id, i);
+                }
             }
         }
         const auto found = previousPlaces.constFind(site.id);
@@ -67,12 +71,11 @@ void WebsiteCandidateSource::prepare()
     };
     for (qsizetype i = 0; i < sites.size(); ++i) {
         const RegisteredWebsite& site = sites[i];
-        PreparedWebsite* before = previousRow(site, m_prepared.size());
-        if (before && !before->candidateID.isEmpty() && before->site == site) {
-            before->index = i;
+        std::unique_ptr<PreparedWebsite>* before = previousRow(site, m_prepared.size());
+        if (before && *before && (*before)->site == site) {
+            (*before)->index = i;
             m_prepared.push_back(std::move(*before));
-            before->candidateID.clear(); // taken: an id listed twice is keyed twice
-            noteTags(m_prepared.back());
+            noteTags(*m_prepared.back());
             continue;
         }
         if (const auto found = unopenable.constFind(site.id); found != unopenable.cend() && *found == site) {
@@ -80,8 +83,8 @@ void WebsiteCandidateSource::prepare()
             continue;
         }
         if (auto prepared = keyed(site, i)) {
-            m_prepared.push_back(std::move(*prepared));
-            noteTags(m_prepared.back());
+            m_prepared.push_back(std::move(prepared));
+            noteTags(*m_prepared.back());
         } else {
             m_unopenable.insert(site.id, site);
         }
@@ -91,15 +94,16 @@ void WebsiteCandidateSource::prepare()
     prepareUsage();
 }
 
-std::optional<WebsiteCandidateSource::PreparedWebsite>
+std::unique_ptr<WebsiteCandidateSource::PreparedWebsite>
 WebsiteCandidateSource::keyed(const RegisteredWebsite& site, qsizetype index)
 {
     ++m_keyedSites;
     const auto url = site.normalizedURL();
     if (!url) {
-        return std::nullopt;
+        return nullptr;
     }
-    PreparedWebsite prepared;
+    auto row = std::make_unique<PreparedWebsite>();
+    PreparedWebsite& prepared = *row;
     prepared.index = index;
     prepared.candidateID = CandidateIdentifier::website(site.id);
     prepared.url = *url;
@@ -110,7 +114,7 @@ WebsiteCandidateSource::keyed(const RegisteredWebsite& site, qsizetype index)
     prepared.nameKeys = SearchNameKeys::cache().value(site.name);
     prepared.iconURL = m_websiteStore->resolvedIconURL(site);
     prepared.site = site;
-    return prepared;
+    return row;
 }
 
 void WebsiteCandidateSource::prepareUsage()
@@ -127,7 +131,7 @@ void WebsiteCandidateSource::hits(const SearchQuery& query, std::vector<Hit>& ou
     const bool tagged = !query.tag.isEmpty() && query.tag.key().size() <= m_longestTagKey;
     const bool learning = m_settings.learningEnabled();
     for (std::size_t i = 0; i < m_prepared.size(); ++i) {
-        const PreparedWebsite& prepared = m_prepared[i];
+        const PreparedWebsite& prepared = *m_prepared[i];
         std::optional<double> score = SearchScorer::textScore(query.key, prepared.textKey);
         if (!prepared.aliasKeys.isEmpty()) {
             offer(score, SearchScorer::containedAliasScore(query.aliases, prepared.aliasKeys));
@@ -149,12 +153,12 @@ void WebsiteCandidateSource::hits(const SearchQuery& query, std::vector<Hit>& ou
 
 const QString& WebsiteCandidateSource::title(std::size_t row) const
 {
-    return websites()[m_prepared[row].index].name;
+    return websites()[m_prepared[row]->index].name;
 }
 
 SearchCandidate WebsiteCandidateSource::candidate(const Hit& hit) const
 {
-    const PreparedWebsite& prepared = m_prepared[hit.row];
+    const PreparedWebsite& prepared = *m_prepared[hit.row];
     const RegisteredWebsite& site = websites()[prepared.index];
     SearchCandidate candidate;
     candidate.id = prepared.candidateID;

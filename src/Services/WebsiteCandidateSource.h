@@ -34,7 +34,7 @@ public:
     void hits(const SearchQuery& query, std::vector<Hit>& out) override;
     quint64 revision() const override { return m_revision; }
     std::size_t rowCount() const override { return m_prepared.size(); }
-    const QString& identifier(std::size_t row) const override { return m_prepared[row].candidateID; }
+    const QString& identifier(std::size_t row) const override { return m_prepared[row]->candidateID; }
     const QString& title(std::size_t row) const override;
     SearchCandidate candidate(const Hit& hit) const override;
 
@@ -62,7 +62,7 @@ private:
     };
     void prepare();
     // The row of a site keyed afresh, or none when its address cannot be opened.
-    std::optional<PreparedWebsite> keyed(const RegisteredWebsite& site, qsizetype index);
+    std::unique_ptr<PreparedWebsite> keyed(const RegisteredWebsite& site, qsizetype index);
     void prepareUsage();
     void invalidate() { m_isPrepared = false; }
     // Every site keyed again at the next use: what no site's own fields show has changed.
@@ -81,7 +81,9 @@ private:
     bool m_isPrepared = false;
     bool m_usagePrepared = false;
     quint64 m_revision = 0;
-    std::vector<PreparedWebsite> m_prepared;
+    // Each row in a place of its own: a change of one site among tens of thousands moves pointers,
+    // not the rows' keys.
+    std::vector<std::unique_ptr<PreparedWebsite>> m_prepared;
     // The sites last seen whose address cannot be opened, so that they are not parsed again.
     QHash<QUuid, RegisteredWebsite> m_unopenable;
     quint64 m_keyedSites = 0;

@@ -89,6 +89,9 @@ TEST_F(UsageItemResolverTest, ResolvesEachKindWithItsTitleAndIcon)
         {"intent:create-event", std::nullopt},
         {"file:/tmp/x", std::nullopt},
         {"website:not-a-site", std::nullopt},
+        // Only the id as identifiers spell it: braces, or a nil id that no site has, name nothing.
+        {"website:" + bareSite.toString(), std::nullopt},
+        {"website:" + QUuid().toString(QUuid::WithoutBraces), std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(items.resolve(c.id), c.expected) << c.id.toStdString();
