@@ -85,11 +85,14 @@ private:
     quint8 m_firstEvent = 0;
 };
 
-// The benchmark's own X server with a window manager, so that nothing else draws or lists windows.
+// The benchmark's own X server with a window manager, so that nothing else draws or lists windows,
+// and a session bus of its own, as a desktop has (without one, D-Bus clients fork the program to
+// run dbus-launch, which no user's desktop makes them do).
 class PrivateDesktop {
 public:
     PrivateDesktop()
     {
+        startSessionBus();
         int fds[2];
         if (pipe(fds) != 0) {
             return;
@@ -122,7 +125,7 @@ public:
     }
     ~PrivateDesktop()
     {
-        for (const pid_t pid : {m_openbox, m_xvfb}) {
+        for (const pid_t pid : {m_openbox, m_xvfb, m_bus}) {
             if (pid > 0) {
                 kill(pid, SIGTERM);
                 waitpid(pid, nullptr, 0);
@@ -156,7 +159,31 @@ public:
     }
 
 private:
+    void startSessionBus()
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        const std::string writeEnd = "--print-address=" + std::to_string(fds[1]);
+        const char* bus[] = {"dbus-daemon", "--session", "--nofork", writeEnd.c_str(), nullptr};
+        if (posix_spawnp(&m_bus, "dbus-daemon", nullptr, nullptr, const_cast<char**>(bus), environ) != 0) {
+            m_bus = 0;
+        }
+        close(fds[1]);
+        std::string address;
+        char c = 0;
+        while (m_bus && read(fds[0], &c, 1) == 1 && c != '\n') {
+            address += c;
+        }
+        close(fds[0]);
+        if (!address.empty()) {
+            setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        }
+    }
+
     QTemporaryDir m_home;
+    pid_t m_bus = 0;
     pid_t m_xvfb = 0;
     pid_t m_openbox = 0;
     std::string m_display;

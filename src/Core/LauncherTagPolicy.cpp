@@ -82,9 +82,18 @@ std::optional<double> scoreForKeys(const TagQuery& query, const QStringList& tag
 
 QStringList catalog(const QList<QStringList>& tagLists)
 {
+    // Tens of thousands of items share a few tags: each spelling is cleaned and folded once. A
+    // spelling met again has the key it had the first time, so keeping its first place changes
+    // nothing that `normalized` keeps.
     QStringList all;
+    QSet<QString> spellings;
     for (const QStringList& list : tagLists) {
-        all.append(list);
+        for (const QString& tag : list) {
+            if (!spellings.contains(tag)) {
+                spellings.insert(tag);
+                all.append(tag);
+            }
+        }
     }
     QStringList tags = normalized(all);
     std::stable_sort(tags.begin(), tags.end(), LocalizedStandardOrder::lessThan);

@@ -97,6 +97,42 @@ TEST(KeychainSecretStoreTest, WithoutASecretServiceThereIsNoToken)
     }
 }
 
+// With no session bus known, the read answers "no secret" without the D-Bus library running
+// dbus-launch to look for one (a fork of the whole program): a dbus-launch of the test's own, first
+// on the path, leaves a mark when it is run.
+TEST(KeychainSecretStoreTest, WithoutASessionBusNoProgramIsRunToLookForOne)
+{
+    QTemporaryDir tools;
+    QTemporaryDir runtime;
+    const QString mark = tools.filePath("dbus-launch-ran");
+    QFile script(tools.filePath("dbus-launch"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\nexit 1\n").arg(mark).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const char* names[] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "DISPLAY", "PATH"};
+    QList<std::optional<QByteArray>> saved;
+    for (const char* name : names) {
+        saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    }
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    qputenv("DISPLAY", ":0");
+    qputenv("PATH", tools.path().toUtf8() + ':' + saved.last().value_or(QByteArray()));
+
+    KeychainSecretStore secrets;
+    EXPECT_EQ(readNow(secrets, NotionService::tokenService(), NotionService::tokenAccount()), std::nullopt);
+    EXPECT_FALSE(QFile::exists(mark));
+
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        if (saved[i]) {
+            qputenv(names[i], *saved[i]);
+        } else {
+            qunsetenv(names[i]);
+        }
+    }
+}
+
 // The run of the tests above inside their own Secret Service: without the programs it needs it
 // fails and names the missing one, where running the tests anyway would only have skipped them.
 TEST(SecretServiceHarnessTest, AMissingProgramFailsTheRunAndIsNamed)

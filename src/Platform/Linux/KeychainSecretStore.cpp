@@ -1,12 +1,23 @@
 #include "Platform/Linux/KeychainSecretStore.h"
 
+#include "Platform/Linux/SessionBus.h"
+
 #include <QObject>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include <qt6keychain/keychain.h>
 
 void KeychainSecretStore::readSecret(const QString& service, const QString& account, ReadDone done)
 {
+    // Without a bus to find, asking for one would fork the whole program to run dbus-launch.
+    if (!SessionBus::isKnown()) {
+        qInfo("Quorlin: no secret read from the Secret Service: no session bus (DBUS_SESSION_BUS_ADDRESS is "
+              "not set and the runtime folder has no bus)");
+        // Answered at the next turn, as a read of the service is.
+        QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
+        return;
+    }
     auto* job = new QKeychain::ReadPasswordJob(service);
     job->setKey(account);
     job->setInsecureFallback(false);

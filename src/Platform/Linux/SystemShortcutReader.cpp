@@ -1,6 +1,7 @@
 #include "Platform/Linux/SystemShortcutReader.h"
 
 #include "Platform/ChildProcessDescriptors.h"
+#include "Platform/Linux/SessionBus.h"
 #include "Platform/RegularFile.h"
 
 #include <QDBusConnection>
@@ -208,9 +209,7 @@ BusNameProbe defaultBusNameProbe()
     return [](const QString& name) {
         // Without a bus to find, asking for one would start one (D-Bus launches a session bus on
         // demand under X11) and leave it running.
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
-            (runtime.isEmpty() || !QFileInfo::exists(runtime + QStringLiteral("/bus")))) {
+        if (!SessionBus::isKnown()) {
             return false;
         }
         const QDBusConnection bus = QDBusConnection::sessionBus();

@@ -24,16 +24,7 @@ WebsiteListModel::WebsiteListModel(WebsiteStore& store, QObject* parent)
     connect(&store, &WebsiteStore::iconRulesChanged, this, repaint);
 }
 
-namespace {
-
-bool sameWebsiteListRow(const WebsiteListRow& a, const WebsiteListRow& b)
-{
-    return a.markers.pinned == b.markers.pinned && a.markers.inDock == b.markers.inDock &&
-           a.markers.tickable == b.markers.tickable && a.markers.ticked == b.markers.ticked &&
-           a.website == b.website;
-}
-
-} // namespace
+namespace {} // namespace
 
 namespace {
 
@@ -83,23 +74,43 @@ std::vector<std::pair<qsizetype, qsizetype>> websiteListRuns(const std::vector<q
 
 } // namespace
 
-bool WebsiteListModel::setRows(const QList<Row>& rows)
+bool WebsiteListModel::setRows(const QList<RegisteredWebsite>& websites, const Markers& markers)
 {
+    const auto rowOfSite = [&](qsizetype i) { return Row{websites.at(i), markers(websites.at(i))}; };
+    const auto allRows = [&] {
+        QList<Row> rows;
+        rows.reserve(websites.size());
+        for (qsizetype i = 0; i < websites.size(); ++i) {
+            rows.append(rowOfSite(i));
+        }
+        return rows;
+    };
+    // Whether old row `i` is the row new site `j` makes.
+    const auto same = [&](qsizetype i, qsizetype j) {
+        const Row& old = m_rows.at(i);
+        const RegisteredWebsite& site = websites.at(j);
+        if (old.website.id != site.id) {
+            return false;
+        }
+        const SettingsListMarkers marked = markers(site);
+        return old.markers.pinned == marked.pinned && old.markers.inDock == marked.inDock &&
+               old.markers.tickable == marked.tickable && old.markers.ticked == marked.ticked &&
+               old.website == site;
+    };
     const qsizetype oldCount = m_rows.size();
-    const qsizetype newCount = rows.size();
+    const qsizetype newCount = websites.size();
     if ((oldCount == 0) != (newCount == 0)) {
-        // Filled from nothing or emptied: no row keeps a place, and taking the list whole spares
-        // a copy of every site.
-        resetRows(rows);
+        // Filled from nothing or emptied: no row keeps a place.
+        resetRows(allRows());
         return true;
     }
     qsizetype front = 0;
-    while (front < oldCount && front < newCount && sameWebsiteListRow(m_rows.at(front), rows.at(front))) {
+    while (front < oldCount && front < newCount && same(front, front)) {
         ++front;
     }
     qsizetype back = 0;
     while (back < oldCount - front && back < newCount - front &&
-           sameWebsiteListRow(m_rows.at(oldCount - 1 - back), rows.at(newCount - 1 - back))) {
+           same(oldCount - 1 - back, newCount - 1 - back)) {
         ++back;
     }
     const qsizetype oldMiddle = oldCount - front - back;
@@ -112,11 +123,11 @@ bool WebsiteListModel::setRows(const QList<Row>& rows)
     QHash<QUuid, qsizetype> newPlace;
     newPlace.reserve(newMiddle);
     for (qsizetype i = front; i < front + newMiddle; ++i) {
-        if (newPlace.contains(rows.at(i).website.id)) {
-            resetRows(rows);
+        if (newPlace.contains(websites.at(i).id)) {
+            resetRows(allRows());
             return true;
         }
-        newPlace.insert(rows.at(i).website.id, i);
+        newPlace.insert(websites.at(i).id, i);
     }
     std::vector<qsizetype> placeOfOld(std::size_t(oldMiddle), -1);
     QSet<QUuid> oldIDs;
@@ -124,7 +135,7 @@ bool WebsiteListModel::setRows(const QList<Row>& rows)
     for (qsizetype i = 0; i < oldMiddle; ++i) {
         const QUuid& id = m_rows.at(front + i).website.id;
         if (oldIDs.contains(id)) {
-            resetRows(rows);
+            resetRows(allRows());
             return true;
         }
         oldIDs.insert(id);
@@ -156,7 +167,7 @@ bool WebsiteListModel::setRows(const QList<Row>& rows)
     }
     for (const qsizetype i : staying) {
         const qsizetype place = placeOfOld[std::size_t(i)];
-        if (!sameWebsiteListRow(m_rows.at(front + i), rows.at(place))) {
+        if (!same(front + i, place)) {
             changed.push_back(place);
         }
     }
@@ -167,7 +178,7 @@ bool WebsiteListModel::setRows(const QList<Row>& rows)
     const auto insertions = websiteListRuns(inserted);
     constexpr std::size_t kMaximumSteps = 64;
     if (removals.size() + insertions.size() > kMaximumSteps) {
-        resetRows(rows);
+        resetRows(allRows());
         return true;
     }
     for (auto run = removals.crbegin(); run != removals.crend(); ++run) {
@@ -178,11 +189,15 @@ bool WebsiteListModel::setRows(const QList<Row>& rows)
     for (const auto& [first, last] : insertions) {
         beginInsertRows(QModelIndex(), int(first), int(last));
         m_rows.insert(first, last - first + 1, Row());
-        std::copy(rows.cbegin() + first, rows.cbegin() + last + 1, m_rows.begin() + first);
+        for (qsizetype i = first; i <= last; ++i) {
+            m_rows[i] = rowOfSite(i);
+        }
         endInsertRows();
     }
     for (const auto& [first, last] : websiteListRuns(changed)) {
-        std::copy(rows.cbegin() + first, rows.cbegin() + last + 1, m_rows.begin() + first);
+        for (qsizetype i = first; i <= last; ++i) {
+            m_rows[i] = rowOfSite(i);
+        }
         emit dataChanged(index(int(first)), index(int(last)));
     }
     return false;

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class WebsiteStore;
 
 struct WebsiteListRow {
@@ -33,11 +35,14 @@ public:
 
     explicit WebsiteListModel(WebsiteStore& store, QObject* parent = nullptr);
 
-    // Takes the new rows as changes of the old ones where it can: rows added, removed or moved
-    // (a renamed site in a sorted list) are inserted or removed where they are, rows changed in
-    // place are redrawn, so that a view keeps its place and lays out only what moved. A list
-    // changed all over is replaced in one reset (true).
-    bool setRows(const QList<Row>& rows);
+    // The markers of a site's row.
+    using Markers = std::function<SettingsListMarkers(const RegisteredWebsite&)>;
+    // Takes the new rows, one a site with its markers, as changes of the old ones where it can:
+    // rows added, removed or moved (a renamed site in a sorted list) are inserted or removed where
+    // they are, rows changed in place are redrawn, so that a view keeps its place and lays out only
+    // what moved. Only the rows that change are made: one site saved among tens of thousands costs
+    // no copy of every site. A list changed all over is replaced in one reset (true).
+    bool setRows(const QList<RegisteredWebsite>& websites, const Markers& markers);
     // Ticks or unticks one row in place.
     void setTicked(int row, bool ticked);
     // The row of a website, or -1.

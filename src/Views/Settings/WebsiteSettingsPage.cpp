@@ -296,22 +296,19 @@ void WebsiteSettingsPage::rebuildList()
     if (m_dock) {
         mayBeMarked(m_dock->activeItemIDs());
     }
-    QList<WebsiteListModel::Row> rows;
-    rows.reserve(websites.size());
-    for (const RegisteredWebsite& website : websites) {
+    const auto markers = [&](const RegisteredWebsite& website) -> SettingsListMarkers {
         const bool marked = markable.contains(website.id);
         const QString candidate = marked ? CandidateIdentifier::website(website.id) : QString();
-        rows.append({website,
-                     {marked && pinned.contains(candidate), marked && m_bulkSelection.isInDock(candidate),
-                      m_bulkSelection.isAvailable(), marked && m_bulkSelection.contains(candidate)}});
-    }
+        return {marked && pinned.contains(candidate), marked && m_bulkSelection.isInDock(candidate),
+                m_bulkSelection.isAvailable(), marked && m_bulkSelection.contains(candidate)};
+    };
     // The list keeps its place: rows added, removed or changed in one place keep it by themselves;
     // a list refilled all over is laid out at once so that the place can be kept.
     const int scrolled = m_list->verticalScrollBar()->value();
     bool refilled = false;
     {
         const QSignalBlocker blocker(m_list->selectionModel());
-        refilled = m_rows->setRows(rows);
+        refilled = m_rows->setRows(websites, markers);
     }
     if (refilled) {
         m_list->doItemsLayout();
