@@ -130,6 +130,11 @@ void AppComposition::buildStores()
     m_stores.notion = std::make_unique<NotionService>(*m_environment.secrets, *m_stores.network);
     m_stores.websites = std::make_unique<WebsiteStore>(QDir(folder).filePath(QStringLiteral("websites.json")),
                                                        QString(), QString(), clock);
+    // The heap has grown with the sites, and grows again with the list each change of them makes:
+    // a change among tens of thousands of sites then fills huge pages, not thousands of small ones.
+    HugePageHeap::adviseHeap();
+    QObject::connect(m_stores.websites.get(), &WebsiteStore::websitesChanged, m_stores.websites.get(),
+                     [] { HugePageHeap::adviseHeap(); });
     m_stores.applicationAliases = std::make_unique<ApplicationAliasStore>(folder, clock);
     std::shared_ptr<AccessibilityTrust> trust = m_environment.trust;
     m_stores.permissionMonitor = std::make_unique<AccessibilityPermissionMonitor>(
