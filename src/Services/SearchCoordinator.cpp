@@ -1,4 +1,5 @@
 #include "Services/SearchCoordinator.h"
+#include "Platform/BackgroundPriority.h"
 
 #include "Core/BrowserApplicationCatalog.h"
 #include "Core/CandidateIdentifier.h"
@@ -339,6 +340,7 @@ const std::uint32_t* SearchCoordinator::titleRanks(Registered& registered, const
     registered.titleOrderWork = QtConcurrent::run(
         m_worker.pool(),
         [titles = std::move(titles), revision, locale]() -> std::shared_ptr<const TitleOrder> {
+            BackgroundPriority::lowerCurrentThread();
             const QCollator collator = LocalizedStandardOrder::collator(locale);
             auto order = std::make_shared<TitleOrder>();
             order->revision = revision;

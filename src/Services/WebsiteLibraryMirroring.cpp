@@ -1,4 +1,5 @@
 #include "Services/WebsiteLibraryMirroring.h"
+#include "Platform/BackgroundPriority.h"
 
 #include "Services/ShortcutLibraryMirror.h"
 #include "Services/WebsiteStore.h"
@@ -50,6 +51,7 @@ void WebsiteLibraryMirroring::start()
     m_running.setFuture(
         QtConcurrent::run(m_worker.pool(), [library = m_library, websites = m_store->websites(),
                                             icons = m_store->iconLookup()] {
+            BackgroundPriority::lowerCurrentThread();
             mirrorWebsitesIntoLibrary(library, websites, icons);
         }));
 }

@@ -1,4 +1,5 @@
 #include "Services/WebsiteStore.h"
+#include "Platform/BackgroundPriority.h"
 
 #include "Core/AliasPolicy.h"
 #include "Core/Graphemes.h"
@@ -334,6 +335,7 @@ void WebsiteStore::writeInBackground()
 
 void WebsiteStore::writePending()
 {
+    BackgroundPriority::lowerCurrentThread();
     std::optional<PendingWrite> pending;
     {
         const std::lock_guard lock(m_pendingLock);
