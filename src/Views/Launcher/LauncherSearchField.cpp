@@ -54,6 +54,12 @@ LauncherSearchField::LauncherSearchField(QWidget* parent) : SafePasteTextEdit(pa
     setFontSize(22);
     setAccessibleName(QStringLiteral("launcher-search-field"));
 
+    // A long text's edit is handed on in two steps: once the turn of the event loop that made it
+    // has ended, the wait for the search begins, and the window system's events that came in
+    // meanwhile (the window manager's ping, an expose) are handled before the search starts.
+    m_armPendingEdit.setSingleShot(true);
+    m_armPendingEdit.setInterval(0);
+    connect(&m_armPendingEdit, &QTimer::timeout, this, [this] { m_pendingEdit.start(); });
     m_pendingEdit.setSingleShot(true);
     m_pendingEdit.setInterval(5);
     m_pendingEdit.setTimerType(Qt::PreciseTimer);
@@ -73,26 +79,33 @@ LauncherSearchField::LauncherSearchField(QWidget* parent) : SafePasteTextEdit(pa
         if (text.size() >= LauncherLayout::longTextLength) {
             // The editor's layout of a long text is a pause of its own: the search makes another,
             // at the next turn, and keys typed meanwhile are searched once.
-            m_pendingEdit.start();
+            m_pendingEdit.stop();
+            m_armPendingEdit.start();
             return;
         }
-        m_pendingEdit.stop();
+        stopPendingEdit();
         emit textEdited(text);
     });
 }
 
 void LauncherSearchField::flushPendingEdit()
 {
-    if (m_pendingEdit.isActive()) {
-        m_pendingEdit.stop();
+    if (m_armPendingEdit.isActive() || m_pendingEdit.isActive()) {
+        stopPendingEdit();
         emit textEdited(m_lastText);
     }
+}
+
+void LauncherSearchField::stopPendingEdit()
+{
+    m_armPendingEdit.stop();
+    m_pendingEdit.stop();
 }
 
 void LauncherSearchField::setModelText(const QString& text)
 {
     // The model's text came after the edit still waiting, so it is the one that stands.
-    m_pendingEdit.stop();
+    stopPendingEdit();
     const qsizetype start = markedStart();
     QString fieldText = toPlainText();
     const QString preedit = markedText();

@@ -74,9 +74,12 @@ private:
     // The size of font the panel gives `text`, taken before the text goes in.
     void fitFontTo(const QString& text);
     qsizetype markedStart() const;
+    // Drops an edit of a long text that is waiting to be handed on.
+    void stopPendingEdit();
 
     QString m_placeholder;
     QString m_lastText;
+    QTimer m_armPendingEdit;
     QTimer m_pendingEdit;
     SpaceNavigationPolicy m_spacePolicy;
     AppLanguage m_language = AppLanguage::japanese;
