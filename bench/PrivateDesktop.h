@@ -14,6 +14,7 @@
 #include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
@@ -93,23 +94,11 @@ public:
     PrivateDesktop()
     {
         startSessionBus();
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        const std::string writeEnd = std::to_string(fds[1]);
-        const char* xvfb[] = {"Xvfb",      "-displayfd", writeEnd.c_str(), "-screen", "0", "1280x1024x24",
-                              "-nolisten", "tcp",        nullptr};
-        if (posix_spawnp(&m_xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(xvfb), environ) != 0) {
-            m_xvfb = 0;
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (m_xvfb && read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(fds[0]);
+        // Xvfb writes the number of the display it took to the descriptor it is given.
+        const std::string number = spawnAndReadLine(m_xvfb, [](const std::string& writeEnd) {
+            return std::vector<std::string>{"Xvfb", "-displayfd",   writeEnd,    "-screen",
+                                            "0",    "1280x1024x24", "-nolisten", "tcp"};
+        });
         if (number.empty()) {
             return;
         }
@@ -161,25 +150,40 @@ public:
 private:
     void startSessionBus()
     {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        const std::string writeEnd = "--print-address=" + std::to_string(fds[1]);
-        const char* bus[] = {"dbus-daemon", "--session", "--nofork", writeEnd.c_str(), nullptr};
-        if (posix_spawnp(&m_bus, "dbus-daemon", nullptr, nullptr, const_cast<char**>(bus), environ) != 0) {
-            m_bus = 0;
-        }
-        close(fds[1]);
-        std::string address;
-        char c = 0;
-        while (m_bus && read(fds[0], &c, 1) == 1 && c != '\n') {
-            address += c;
-        }
-        close(fds[0]);
+        const std::string address = spawnAndReadLine(m_bus, [](const std::string& writeEnd) {
+            return std::vector<std::string>{"dbus-daemon", "--session", "--nofork",
+                                            "--print-address=" + writeEnd};
+        });
         if (!address.empty()) {
             setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
         }
+    }
+
+    // Starts the program `arguments` names (given the number of a descriptor to write to), and
+    // reads the first line it writes there; empty when it did not start or wrote nothing.
+    template <typename Arguments> static std::string spawnAndReadLine(pid_t& pid, Arguments arguments)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return {};
+        }
+        const std::vector<std::string> words = arguments(std::to_string(fds[1]));
+        std::vector<char*> argv;
+        for (const std::string& word : words) {
+            argv.push_back(const_cast<char*>(word.c_str()));
+        }
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            pid = 0;
+        }
+        close(fds[1]);
+        std::string line;
+        char c = 0;
+        while (pid && read(fds[0], &c, 1) == 1 && c != '\n') {
+            line += c;
+        }
+        close(fds[0]);
+        return line;
     }
 
     QTemporaryDir m_home;
