@@ -36,6 +36,25 @@ std::optional<bool> hugePageEligible(const void* address)
     return std::nullopt;
 }
 
+// The last byte of the heap's mappings, or none.
+std::optional<std::uintptr_t> heapTop()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    std::optional<std::uintptr_t> top;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (line.endsWith("[heap]")) {
+            const std::uintptr_t end =
+                line.mid(line.indexOf('-') + 1, line.indexOf(' ') - line.indexOf('-') - 1)
+                    .toULongLong(nullptr, 16);
+            top = std::max(top.value_or(0), end - 1);
+        }
+    }
+    return top;
+}
+
 } // namespace
 
 // What the program allocates after start-up lies in memory advised for huge pages.
@@ -72,8 +91,13 @@ TEST(HugePageHeapTest, ALaterCallAdvisesWhatTheHeapGrewBySinceTheFirst)
         blocks.emplace_back(new char[block]);
         std::memset(blocks.back().get(), 1, block);
     }
+    // The newest block lies at the heap's top, wherever its last huge page boundary falls.
     const char* newest = blocks.back().get() + block - 1;
     ASSERT_NE(hugePageEligible(newest), std::nullopt) << "the block lies in the heap";
     EXPECT_GE(HugePageHeap::adviseHeap(), std::size_t(64) << 20);
     EXPECT_EQ(hugePageEligible(newest), true);
+    // Up to the heap's last byte, whether or not its end falls on a huge page boundary.
+    const auto top = heapTop();
+    ASSERT_TRUE(top.has_value());
+    EXPECT_EQ(hugePageEligible(reinterpret_cast<const void*>(*top)), true);
 }

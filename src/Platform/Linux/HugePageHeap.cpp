@@ -72,8 +72,10 @@ std::size_t adviseHeap()
         }
     }
     std::fclose(maps);
+    // Advised to its very end: the blocks at the heap's top, the newest, are advised too. (Cut at
+    // the last huge page boundary, up to 2 MB at the top stayed unadvised, as the heap's end fell.)
     const std::uintptr_t from = (low + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t to = high & ~(kHugePage - 1);
+    const std::uintptr_t to = high;
     if (to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) {
         return 0;
     }
