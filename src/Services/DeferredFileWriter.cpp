@@ -1,6 +1,6 @@
 #include "Services/DeferredFileWriter.h"
-#include "Platform/BackgroundPriority.h"
 
+#include "Platform/BackgroundPriority.h"
 #include "Platform/DataFile.h"
 #include "Services/StoreLog.h"
 

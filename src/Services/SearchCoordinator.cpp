@@ -1,5 +1,4 @@
 #include "Services/SearchCoordinator.h"
-#include "Platform/BackgroundPriority.h"
 
 #include "Core/BrowserApplicationCatalog.h"
 #include "Core/CandidateIdentifier.h"
@@ -10,6 +9,7 @@
 #include "Core/ScheduleDrafting.h"
 #include "Core/TextFold.h"
 #include "Models/AppSettings.h"
+#include "Platform/BackgroundPriority.h"
 #include "Services/ApplicationCandidateSource.h"
 #include "Services/CallWordStore.h"
 #include "Services/FileCandidateSource.h"

@@ -50,23 +50,24 @@ inline void offer(std::optional<double>& best, const std::optional<double>& scor
     }
 }
 
-// Points every prepared row at the usage record of its candidate identifier, or at none for a
-// candidate never used. The records stay the usage store's: link again whenever they change.
-template <typename Row, typename Records> void linkUsage(std::vector<Row>& rows, const Records& records)
+// A prepared row, whether kept in the list itself or each in a place of its own.
+template <typename Row> Row& preparedRow(Row& row)
 {
-    for (Row& row : rows) {
-        const auto found = records.constFind(row.candidateID);
-        row.usage = found != records.cend() ? &found.value() : nullptr;
-    }
+    return row;
+}
+template <typename Row> Row& preparedRow(std::unique_ptr<Row>& row)
+{
+    return *row;
 }
 
-// The same for rows kept each in a place of its own.
-template <typename Row, typename Records>
-void linkUsage(std::vector<std::unique_ptr<Row>>& rows, const Records& records)
+// Points every prepared row at the usage record of its candidate identifier, or at none for a
+// candidate never used. The records stay the usage store's: link again whenever they change.
+template <typename Rows, typename Records> void linkUsage(Rows& rows, const Records& records)
 {
-    for (std::unique_ptr<Row>& row : rows) {
-        const auto found = records.constFind(row->candidateID);
-        row->usage = found != records.cend() ? &found.value() : nullptr;
+    for (auto& held : rows) {
+        auto& row = preparedRow(held);
+        const auto found = records.constFind(row.candidateID);
+        row.usage = found != records.cend() ? &found.value() : nullptr;
     }
 }
 

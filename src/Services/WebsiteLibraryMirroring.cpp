@@ -1,6 +1,6 @@
 #include "Services/WebsiteLibraryMirroring.h"
-#include "Platform/BackgroundPriority.h"
 
+#include "Platform/BackgroundPriority.h"
 #include "Services/ShortcutLibraryMirror.h"
 #include "Services/WebsiteStore.h"
 

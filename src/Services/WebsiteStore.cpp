@@ -1,5 +1,4 @@
 #include "Services/WebsiteStore.h"
-#include "Platform/BackgroundPriority.h"
 
 #include "Core/AliasPolicy.h"
 #include "Core/Graphemes.h"
@@ -9,6 +8,7 @@
 #include "Core/TextFold.h"
 #include "Core/WebAddressRule.h"
 #include "Core/WebsiteJson.h"
+#include "Platform/BackgroundPriority.h"
 #include "Services/StoreLog.h"
 #include "Services/WebsiteBulkImport.h"
 

@@ -12,6 +12,8 @@ struct SettingsListMarkers {
     // Whether the row has a tick box (the bulk actions are offered), and its state.
     bool tickable = false;
     bool ticked = false;
+
+    bool operator==(const SettingsListMarkers&) const = default;
 };
 
 // Draws a row of a settings page's list (applications, websites): the tick box when the row has

@@ -24,8 +24,6 @@ WebsiteListModel::WebsiteListModel(WebsiteStore& store, QObject* parent)
     connect(&store, &WebsiteStore::iconRulesChanged, this, repaint);
 }
 
-namespace {} // namespace
-
 namespace {
 
 // The places in `sequence` of a longest strictly increasing run of its values (-1: skipped), in
@@ -92,10 +90,7 @@ bool WebsiteListModel::setRows(const QList<RegisteredWebsite>& websites, const M
         if (old.website.id != site.id) {
             return false;
         }
-        const SettingsListMarkers marked = markers(site);
-        return old.markers.pinned == marked.pinned && old.markers.inDock == marked.inDock &&
-               old.markers.tickable == marked.tickable && old.markers.ticked == marked.ticked &&
-               old.website == site;
+        return old.markers == markers(site) && old.website == site;
     };
     const qsizetype oldCount = m_rows.size();
     const qsizetype newCount = websites.size();
