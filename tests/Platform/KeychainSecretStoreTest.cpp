@@ -2,6 +2,7 @@
 #include "Services/NotionService.h"
 
 #include "Support/LocalHttpServer.h"
+#include "Support/NoSessionBus.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -102,35 +103,10 @@ TEST(KeychainSecretStoreTest, WithoutASecretServiceThereIsNoToken)
 // on the path, leaves a mark when it is run.
 TEST(KeychainSecretStoreTest, WithoutASessionBusNoProgramIsRunToLookForOne)
 {
-    QTemporaryDir tools;
-    QTemporaryDir runtime;
-    const QString mark = tools.filePath("dbus-launch-ran");
-    QFile script(tools.filePath("dbus-launch"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\nexit 1\n").arg(mark).toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const char* names[] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "DISPLAY", "PATH"};
-    QList<std::optional<QByteArray>> saved;
-    for (const char* name : names) {
-        saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-    }
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    qputenv("DISPLAY", ":0");
-    qputenv("PATH", tools.path().toUtf8() + ':' + saved.last().value_or(QByteArray()));
-
+    const NoSessionBus noBus;
     KeychainSecretStore secrets;
     EXPECT_EQ(readNow(secrets, NotionService::tokenService(), NotionService::tokenAccount()), std::nullopt);
-    EXPECT_FALSE(QFile::exists(mark));
-
-    for (qsizetype i = 0; i < saved.size(); ++i) {
-        if (saved[i]) {
-            qputenv(names[i], *saved[i]);
-        } else {
-            qunsetenv(names[i]);
-        }
-    }
+    EXPECT_FALSE(noBus.busWasLookedFor());
 }
 
 // The run of the tests above inside their own Secret Service: without the programs it needs it

@@ -1,5 +1,6 @@
 #include "Platform/Linux/LinuxDesktopServices.h"
 #include "Support/FakeFileManagerService.h"
+#include "Support/NoSessionBus.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,12 @@ protected:
         m_daemon.waitForFinished(5000);
     }
 
-    LinuxDesktopServices services(const QString& busService)
+    // On the test's bus, or with `connection` empty on the session bus.
+    LinuxDesktopServices services(const QString& busService, const QString& connection = kConnection)
     {
         LinuxDesktopServices::Options options;
         options.busService = busService;
-        options.busConnectionName = kConnection;
+        options.busConnectionName = connection;
         options.openWithDesktop = [this](const QUrl& url) {
             m_openedWithDesktop.append(url);
             return m_desktopAnswer;
@@ -99,6 +101,14 @@ TEST_F(LinuxDesktopServicesTest, WithoutAFileManagerTheItemsFolderOpens)
     // Nobody shows it and the folder does not open either: the caller hears so.
     m_desktopAnswer = false;
     EXPECT_EQ(reveal(services("org.example.NobodyHere"), file), false);
+
+    // With no session bus known, the folder opens and no bus is looked for (a fork of the program).
+    m_desktopAnswer = true;
+    m_openedWithDesktop.clear();
+    const NoSessionBus noBus;
+    EXPECT_EQ(reveal(services("org.example.FileManager", QString()), file), true);
+    EXPECT_EQ(m_openedWithDesktop, QList<QUrl>{QUrl::fromLocalFile("/home/someone/Documents")});
+    EXPECT_FALSE(noBus.busWasLookedFor());
 }
 
 // The folder's opener as the desktop runs it: its failure is an answer, and so is its still running

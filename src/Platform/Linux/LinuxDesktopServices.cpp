@@ -3,6 +3,7 @@
 #include "Platform/ChildProcessDescriptors.h"
 #include "Platform/Linux/DesktopEntry.h"
 #include "Platform/Linux/DetachedProcess.h"
+#include "Platform/Linux/SessionBus.h"
 #include "Platform/RegularFile.h"
 
 #include <QDBusConnection>
@@ -157,10 +158,16 @@ void LinuxDesktopServices::revealInFileManager(const QUrl& url, std::function<vo
         answer(false);
         return;
     }
+    const FolderOpener openFolder = m_options.openFolder;
+    // Without a session bus to find, asking for one would fork the whole program to run
+    // dbus-launch: the folder opens as it does when no file manager answers.
+    if (m_options.busConnectionName.isEmpty() && !SessionBus::isKnown()) {
+        openFolder(parentFolderOf(url), answer);
+        return;
+    }
     QDBusConnection bus = m_options.busConnectionName.isEmpty()
                               ? QDBusConnection::sessionBus()
                               : QDBusConnection(m_options.busConnectionName);
-    const FolderOpener openFolder = m_options.openFolder;
     if (!bus.isConnected() || !canReach(bus, m_options.busService)) {
         openFolder(parentFolderOf(url), answer);
         return;
