@@ -1,6 +1,5 @@
 #include "Services/DeferredFileWriter.h"
 
-#include "Platform/BackgroundPriority.h"
 #include "Platform/DataFile.h"
 #include "Services/StoreLog.h"
 
@@ -151,7 +150,6 @@ bool DeferredFileWriter::writeHere(Encode encode)
 
 void DeferredFileWriter::runWorker()
 {
-    BackgroundPriority::lowerCurrentThread();
     std::unique_lock lock(m_mutex);
     while (true) {
         m_wake.wait(lock, [this] { return m_stopping || m_preparation || (m_queued && !m_writing); });

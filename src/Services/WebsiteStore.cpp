@@ -8,7 +8,6 @@
 #include "Core/TextFold.h"
 #include "Core/WebAddressRule.h"
 #include "Core/WebsiteJson.h"
-#include "Platform/BackgroundPriority.h"
 #include "Services/StoreLog.h"
 #include "Services/WebsiteBulkImport.h"
 
@@ -335,7 +334,6 @@ void WebsiteStore::writeInBackground()
 
 void WebsiteStore::writePending()
 {
-    BackgroundPriority::lowerCurrentThread();
     std::optional<PendingWrite> pending;
     {
         const std::lock_guard lock(m_pendingLock);

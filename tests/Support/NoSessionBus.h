@@ -47,7 +47,8 @@ public:
     bool busWasLookedFor() const { return QFile::exists(markPath()); }
 
 private:
-    static constexpr const char* kNames[] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "DISPLAY", "PATH"};
+    static constexpr const char* kNames[] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "DISPLAY",
+                                             "PATH"};
 
     QString markPath() const { return m_tools.filePath("dbus-launch-ran"); }
 
