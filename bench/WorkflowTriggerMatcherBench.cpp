@@ -36,4 +36,21 @@ static void BM_MatchStarterCommandsOnLongPaste(benchmark::State& state)
 }
 BENCHMARK(BM_MatchStarterCommandsOnLongPaste)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
+// The panel prepares the query once a keystroke for every command: a pasted text of words and
+// blanks, as long as the field holds.
+static void BM_PrepareLongPastedQuery(benchmark::State& state)
+{
+    const QString words = QStringLiteral("貼り付けた文章と明日の予定 todo 東京 ");
+    QString text;
+    while (text.size() < state.range(0)) {
+        text += words;
+    }
+    text.truncate(state.range(0));
+    for (auto _ : state) {
+        const WorkflowTriggerMatcher::PreparedInput input(text);
+        benchmark::DoNotOptimize(&input);
+    }
+}
+BENCHMARK(BM_PrepareLongPastedQuery)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

@@ -39,6 +39,23 @@ TEST(LauncherLayoutTest, OnlyTheFirstTwoThousandCharactersAreMeasured)
     EXPECT_EQ(metrics.inputHeight, std::min(lineHeight(17) * 12 + 12, 340));
 }
 
+// The panel asks for one text's metrics several times, and the answer is kept; a text that only
+// goes on past the measured start, or differs inside it, is measured anew.
+TEST(LauncherLayoutTest, EachTextGetsItsOwnMetricsWhenAskedAgain)
+{
+    const QString start(2000, QChar(0x200B)); // breaks that take no room: one line
+    const QString startAndMore = start + QLatin1Char('x');
+    const QString lines = QStringList(9, QStringLiteral("行")).join(QLatin1Char('\n'));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(inputMetrics(start).fontSize, 22);
+        EXPECT_EQ(inputMetrics(startAndMore).fontSize, 17);
+        EXPECT_EQ(inputMetrics(start).fontSize, 22);
+        EXPECT_EQ(inputMetrics(lines).fontSize, 17);
+        EXPECT_EQ(inputMetrics(QString(lines).replace(QLatin1Char('\n'), QLatin1Char(' '))).fontSize, 22);
+    }
+}
+
 TEST(LauncherLayoutTest, WrappedTextCountsItsLines)
 {
     // A run without spaces still wraps, as the field wraps it.

@@ -10,11 +10,17 @@
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextDocumentLayout>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -423,6 +429,80 @@ TEST(LauncherSearchFieldTest, ALongTextsEditsArriveAtTheNextTurnAndBeforeAnyKeyT
     QCoreApplication::processEvents();
     EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
     EXPECT_EQ(probe.field.text(), QStringLiteral("from the model"));
+}
+
+// The search of a long text and the paint of its rows are each a pause: the event loop goes straight
+// to posted events after a handler, so drawing at once would keep the window system's events (the
+// window manager's ping) waiting for both. The rows are drawn at the next turn, and then surely.
+TEST(LauncherSearchFieldTest, ALongTextsRowsAreDrawnAtTheTurnAfterItsSearch)
+{
+    QWidget panel;
+    auto* field = new LauncherSearchField(&panel);
+    auto* rows = new QLabel(&panel);
+    field->setGeometry(0, 0, 600, 40);
+    rows->setGeometry(0, 40, 600, 40);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    rows->installEventFilter(&counter);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(eventually([&counter] { return counter.paints > 0; }));
+
+    for (const qsizetype length : {qsizetype(3), LauncherLayout::longTextLength}) {
+        SCOPED_TRACE(length);
+        field->clear();
+        QCoreApplication::processEvents();
+        int edits = 0;
+        int paintsDuringEdit = -1;
+        const QMetaObject::Connection searched =
+            QObject::connect(field, &LauncherSearchField::textEdited, [&](const QString& text) {
+                ++edits;
+                rows->setText(QString::number(text.size()));
+                const int before = counter.paints;
+                QCoreApplication::sendPostedEvents();
+                paintsDuringEdit = counter.paints - before;
+            });
+        const int paintsBefore = counter.paints;
+        field->insertPlainText(QString(length, u'w'));
+        ASSERT_TRUE(eventually([&edits] { return edits > 0; }));
+        QObject::disconnect(searched);
+        if (length < LauncherLayout::longTextLength) {
+            EXPECT_EQ(paintsDuringEdit, 1);
+            continue;
+        }
+        EXPECT_EQ(paintsDuringEdit, 0);
+        EXPECT_TRUE(eventually([&] { return counter.paints > paintsBefore && panel.updatesEnabled(); }));
+        EXPECT_EQ(rows->text(), QString::number(length));
+    }
+}
+
+// Each paint (every blink of the caret) would otherwise work out the breaks of a whole paragraph
+// again, tens of milliseconds for a pasted long text: every paragraph keeps its layout, however the
+// text came in.
+TEST(LauncherSearchFieldTest, EveryParagraphKeepsItsLayoutForThePaintsAfter)
+{
+    const std::vector<std::pair<const char*, std::function<void(LauncherSearchField&)>>> ways = {
+        {"typed", [](LauncherSearchField& field) { field.insertPlainText(QStringLiteral("東京 todo")); }},
+        {"lines", [](LauncherSearchField& field) { field.insertPlainText(QStringLiteral("a\nb\nc")); }},
+        {"model", [](LauncherSearchField& field) { field.setModelText(QStringLiteral("x\ny")); }},
+        {"set anew", [](LauncherSearchField& field) { field.setPlainText(QStringLiteral("p\nq")); }},
+        {"cleared", [](LauncherSearchField& field) { field.clear(); }},
+    };
+    for (const auto& [name, way] : ways) {
+        SCOPED_TRACE(name);
+        LauncherSearchField field;
+        field.insertPlainText(QStringLiteral("before"));
+        way(field);
+        for (QTextBlock block = field.document()->firstBlock(); block.isValid(); block = block.next()) {
+            EXPECT_TRUE(block.layout()->cacheEnabled()) << block.blockNumber();
+        }
+    }
 }
 
 TEST(LauncherSearchFieldTest, ALongTextIsDrawnWithoutOptionalShapingAndAShortOneWithIt)

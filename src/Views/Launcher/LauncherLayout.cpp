@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -76,11 +77,29 @@ int measuredLineCount(const QString& text, int fontSize)
 
 InputMetrics inputMetrics(const QString& text)
 {
+    // The panel asks several times for one text (the field's font, the panel's size, the window's),
+    // and a long text's lines take milliseconds to lay out: the last answer is kept. Only the
+    // measured start, whether more follows it, and the font the lines are laid out in count.
+    struct Measured {
+        QString start;
+        bool longer = false;
+        QFont font;
+        InputMetrics metrics;
+    };
+    thread_local std::optional<Measured> last;
+    const QStringView start = QStringView(text).left(measuredCharacterLimit);
+    const bool longer = text.size() > measuredCharacterLimit;
+    const QFont font = QApplication::font();
+    if (last && last->longer == longer && last->start == start && last->font == font) {
+        return last->metrics;
+    }
     const int atLargest = measuredLineCount(text, 22);
     const int fontSize = atLargest <= 5 ? 22 : (atLargest <= 8 ? 19 : 17);
     const int lines = fontSize == 22 ? atLargest : measuredLineCount(text, fontSize);
     const int height = lineHeight(fontSize) * std::min(lines, 12) + 12;
-    return {std::clamp(height, minimumInputHeight, maximumInputHeight), fontSize};
+    const InputMetrics metrics{std::clamp(height, minimumInputHeight, maximumInputHeight), fontSize};
+    last = Measured{start.toString(), longer, font, metrics};
+    return metrics;
 }
 
 QFont inputFont(int fontSize, qsizetype textLength)

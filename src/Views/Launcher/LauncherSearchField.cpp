@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -63,7 +64,35 @@ LauncherSearchField::LauncherSearchField(QWidget* parent) : SafePasteTextEdit(pa
     m_pendingEdit.setSingleShot(true);
     m_pendingEdit.setInterval(5);
     m_pendingEdit.setTimerType(Qt::PreciseTimer);
-    connect(&m_pendingEdit, &QTimer::timeout, this, [this] { emit textEdited(m_lastText); });
+    connect(&m_pendingEdit, &QTimer::timeout, this, [this] {
+        // The search's rows are drawn at the turn after it, so that the window system's events
+        // that came in during the search are handled before the paint, not after it as well.
+        QWidget* panel = window();
+        const bool holdsPaint = panel->updatesEnabled();
+        if (holdsPaint) {
+            panel->setUpdatesEnabled(false);
+        }
+        emit textEdited(m_lastText);
+        if (holdsPaint) {
+            m_releasePaint.start();
+        }
+    });
+    m_releasePaint.setSingleShot(true);
+    m_releasePaint.setInterval(0);
+    connect(&m_releasePaint, &QTimer::timeout, this, [this] { window()->setUpdatesEnabled(true); });
+
+    // The editor lays a paragraph out and then drops its shaping, and every paint after (each blink of
+    // the caret) works out the breaks of the whole paragraph again: 30 ms for a pasted long text.
+    // The field's paragraphs keep theirs; the document tells of a change before laying it out.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        const QTextBlock last = document()->findBlock(position + added);
+        for (QTextBlock block = document()->findBlock(position); block.isValid(); block = block.next()) {
+            block.layout()->setCacheEnabled(true);
+            if (block == last) {
+                break;
+            }
+        }
+    });
 
     // The editor also signals preedit changes; only a change of the committed text is an edit.
     connect(this, &QPlainTextEdit::textChanged, this, [this] {

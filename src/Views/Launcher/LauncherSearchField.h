@@ -81,6 +81,7 @@ private:
     QString m_lastText;
     QTimer m_armPendingEdit;
     QTimer m_pendingEdit;
+    QTimer m_releasePaint;
     SpaceNavigationPolicy m_spacePolicy;
     AppLanguage m_language = AppLanguage::japanese;
     bool m_isSettingText = false;
