@@ -13,6 +13,7 @@
 #include "App/LinuxAppEnvironment.h"
 #include "Core/CandidateIdentifier.h"
 #include "Models/AppSettings.h"
+#include "Platform/BackgroundPriority.h"
 #include "Platform/UserDefaults.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/WebsiteStore.h"
@@ -75,8 +76,11 @@ struct ProgramAtHand {
 // lands.
 class FileWatch {
 public:
+    // Made before the step it waits for: the file as it is then is taken as not yet holding the answer,
+    // and is not read.
     FileWatch(QString path, QByteArray text, bool present = true)
-        : m_path(std::move(path)), m_text(std::move(text)), m_present(present), m_reader([this] { read(); })
+        : m_path(std::move(path)), m_text(std::move(text)), m_present(present), m_before(stateOf(m_path)),
+          m_reader([this] { read(); })
     {}
     ~FileWatch()
     {
@@ -91,12 +95,20 @@ public:
     }
 
 private:
+    static std::pair<QDateTime, qint64> stateOf(const QString& path)
+    {
+        const QFileInfo info(path);
+        return {info.lastModified(), info.size()};
+    }
+
     void read()
     {
-        std::pair<QDateTime, qint64> seen;
+        // The watch stands for the user's eyes on the file, not for work of the program: it reads
+        // (a whole list of megabytes) only when the program has left the cores free.
+        BackgroundPriority::lowerCurrentThread();
+        std::pair<QDateTime, qint64> seen = m_before;
         while (!m_stop && !m_holds) {
-            const QFileInfo info(m_path);
-            const std::pair<QDateTime, qint64> state{info.lastModified(), info.size()};
+            const std::pair<QDateTime, qint64> state = stateOf(m_path);
             if (state.first.isValid() && state != seen) {
                 seen = state;
                 QFile file(m_path);
@@ -111,6 +123,7 @@ private:
     const QString m_path;
     const QByteArray m_text;
     const bool m_present;
+    const std::pair<QDateTime, qint64> m_before;
     std::atomic<bool> m_holds = false;
     std::atomic<bool> m_stop = false;
     std::thread m_reader;

@@ -82,20 +82,29 @@ std::optional<double> scoreForKeys(const TagQuery& query, const QStringList& tag
 
 QStringList catalog(const QList<QStringList>& tagLists)
 {
+    Catalog catalog;
+    for (const QStringList& list : tagLists) {
+        catalog.add(list);
+    }
+    return catalog.sorted();
+}
+
+void Catalog::add(const QStringList& tags)
+{
     // Tens of thousands of items share a few tags: each spelling is cleaned and folded once. A
     // spelling met again has the key it had the first time, so keeping its first place changes
     // nothing that `normalized` keeps.
-    QStringList all;
-    QSet<QString> spellings;
-    for (const QStringList& list : tagLists) {
-        for (const QString& tag : list) {
-            if (!spellings.contains(tag)) {
-                spellings.insert(tag);
-                all.append(tag);
-            }
+    for (const QString& tag : tags) {
+        if (!m_seen.contains(tag)) {
+            m_seen.insert(tag);
+            m_spellings.append(tag);
         }
     }
-    QStringList tags = normalized(all);
+}
+
+QStringList Catalog::sorted() const
+{
+    QStringList tags = normalized(m_spellings);
     std::stable_sort(tags.begin(), tags.end(), LocalizedStandardOrder::lessThan);
     return tags;
 }

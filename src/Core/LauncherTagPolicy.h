@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -40,4 +41,14 @@ std::optional<double> score(const QString& query, const QStringList& tags);
 std::optional<double> scoreForKeys(const TagQuery& query, const QStringList& tagKeys);
 // Every distinct tag of the lists (earlier lists' spellings win), in name order.
 QStringList catalog(const QList<QStringList>& tagLists);
+// The same, gathered list by list from wherever the lists are kept.
+class Catalog {
+public:
+    void add(const QStringList& tags);
+    QStringList sorted() const;
+
+private:
+    QStringList m_spellings;
+    QSet<QString> m_seen;
+};
 } // namespace LauncherTagPolicy

@@ -292,16 +292,16 @@ void ApplicationSettingsModel::setTagInput(const QString& text)
 
 QStringList ApplicationSettingsModel::tagSuggestions() const
 {
-    QList<QStringList> lists;
+    LauncherTagPolicy::Catalog catalog;
     for (const RegisteredApplicationAlias& registration : m_inputs.store.registrations()) {
-        lists.append(registration.tags);
+        catalog.add(registration.tags);
     }
     if (m_inputs.websites) {
         for (const RegisteredWebsite& website : m_inputs.websites->websites()) {
-            lists.append(website.tags);
+            catalog.add(website.tags);
         }
     }
-    return LauncherTagPolicy::catalog(lists);
+    return catalog.sorted();
 }
 
 void ApplicationSettingsModel::save()

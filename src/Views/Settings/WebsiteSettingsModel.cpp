@@ -473,16 +473,16 @@ void WebsiteSettingsModel::removeAliasRow(const QUuid& row)
 
 QStringList WebsiteSettingsModel::tagSuggestions() const
 {
-    QList<QStringList> lists;
+    LauncherTagPolicy::Catalog catalog;
     for (const RegisteredWebsite& website : m_inputs.store.websites()) {
-        lists.append(website.tags);
+        catalog.add(website.tags);
     }
     if (m_inputs.applications) {
         for (const RegisteredApplicationAlias& registration : m_inputs.applications->registrations()) {
-            lists.append(registration.tags);
+            catalog.add(registration.tags);
         }
     }
-    return LauncherTagPolicy::catalog(lists);
+    return catalog.sorted();
 }
 
 std::optional<QString> WebsiteSettingsModel::setGlobalShortcut(const QString& recorded)
