@@ -9,15 +9,12 @@ HotKeyManager::HotKeyManager(GlobalHotKeys& hotKeys, QObject* parent) : QObject(
         if (id.signature != signature) {
             return;
         }
-        // Queued, so the action runs after the key event is done with.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_action) {
-                    m_action();
-                }
-            },
-            Qt::QueuedConnection);
+        // The press comes from the event loop, after the key event is done with. The action runs
+        // now: the keys typed after the press are held back until it has run, so that the launcher
+        // can take the keyboard before they go anywhere.
+        if (m_action) {
+            m_action();
+        }
     });
 }
 

@@ -21,9 +21,9 @@ TEST(HotKeyManagerTest, RegistersSpaceWithTheChosenModifierOnce)
     EXPECT_EQ(keys.registrations[0].id, (HotKeyId{fourCharCode("QRLN"), 1}));
     EXPECT_EQ(keys.registrations[0].chord, (KeyChord{49, MacModifier::option}));
 
+    // A press reaches the manager from the event loop, after the key event; the action runs then
+    // and there, while the keys typed after the press are still held back for it.
     keys.press(HotKeyId{fourCharCode("QRLN"), 1});
-    EXPECT_EQ(calls, 0) << "the action runs after the key event, not inside it";
-    QCoreApplication::processEvents();
     EXPECT_EQ(calls, 10);
 }
 

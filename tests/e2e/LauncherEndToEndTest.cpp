@@ -209,6 +209,21 @@ TEST_F(LauncherEndToEndTest, AProgramStartedFromThePanelHoldsOnlyItsStandardDesc
     EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
 }
 
+// The keys typed right after the hot key are the panel's, however late the program comes to the
+// press: here it comes only after the last of them was typed.
+TEST_F(LauncherEndToEndTest, KeysTypedBeforeTheProgramCameToTheHotKeyReachThePanel)
+{
+    installApplication("zebra-notes", "Zebra Notes");
+    RunningQuorlin quorlin(m_x, m_home);
+    start(quorlin);
+    const auto pid = pid_t(quorlin.process().processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const bool typed = runXdotool(m_x.display(), {"key", "super+space", "type", "zebra"});
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(quorlin.firstRowFor("zebra"), "Zebra Notes") << quorlin.output().toStdString();
+}
+
 TEST_F(LauncherEndToEndTest, HiraganaFindsAKatakanaNamedApplicationAndThePanelIsPictured)
 {
     const QString marker = installApplication("katakana-memo", "カタカナメモ");

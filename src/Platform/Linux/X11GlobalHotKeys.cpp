@@ -4,11 +4,13 @@
 #include "Platform/Linux/X11Connection.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <X11/XKBlib.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -42,10 +44,24 @@ X11GlobalHotKeys::X11GlobalHotKeys(std::shared_ptr<X11Connection> connection, QO
     } else {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
+    m_lastAnswer = nowMs();
+    m_answer.setInterval(kLongestHoldMs / 2);
+    connect(&m_answer, &QTimer::timeout, this, [this] { m_lastAnswer = nowMs(); });
+    m_answer.start();
+    m_holdWatch = std::thread([this] { watchHolds(); });
 }
 
 X11GlobalHotKeys::~X11GlobalHotKeys()
 {
+    if (m_holdWatch.joinable()) {
+        {
+            const std::lock_guard lock(m_watchMutex);
+            m_stopWatching = true;
+        }
+        m_watchStop.notify_all();
+        m_holdWatch.join();
+    }
+    releaseHeldKeys();
     for (const Grab& grab : std::as_const(m_grabs)) {
         ungrab(grab);
     }
@@ -122,9 +138,11 @@ std::optional<HotKeyRegistrationError> X11GlobalHotKeys::grab(Grab& entry)
     const QList<quint16> variants = X11Modifiers::lockVariants(m_keymap->masks());
     QList<xcb_void_cookie_t> cookies;
     for (const quint16 variant : variants) {
-        // Events go to the root window (owner_events off), whichever window has the focus.
+        // Events go to the root window (owner_events off), whichever window has the focus. The
+        // keyboard stops at the press: the keys typed after it wait in the server until the press
+        // has been handled (see releaseHeldKeys).
         cookies.append(xcb_grab_key_checked(c, 0, m_connection->root(), uint16_t(entry.mask | variant),
-                                            entry.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+                                            entry.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC));
     }
     std::optional<HotKeyRegistrationError> failure;
     QList<quint16> held;
@@ -213,15 +231,67 @@ bool X11GlobalHotKeys::handleEvent(const xcb_generic_event_t* event)
             m_lastReleaseTime = key->time;
         } else if (!(m_lastReleaseKeycode == key->detail && m_lastReleaseTime == key->time)) {
             const HotKeyId id = entry.id;
+            m_holdingSince = nowMs();
             // The receiver may re-register or open windows: let it run after this event is done.
             QMetaObject::invokeMethod(
-                this, [this, id] { emit pressed(id); }, Qt::QueuedConnection);
+                this, [this, id] { deliverPress(id); }, Qt::QueuedConnection);
+        } else {
+            releaseHeldKeys();
         }
         return true;
+    }
+    if (type == XCB_KEY_PRESS) {
+        // A press that started a grab the table no longer names (a chord given up meanwhile).
+        releaseHeldKeys();
     }
     return false;
 }
 
+void X11GlobalHotKeys::deliverPress(HotKeyId id)
+{
+    const QPointer<X11GlobalHotKeys> guard(this);
+    emit pressed(id);
+    if (guard) {
+        releaseHeldKeys();
+    }
+}
+
+void X11GlobalHotKeys::releaseHeldKeys()
+{
+    m_holdingSince = 0;
+    if (m_connection) {
+        // Harmless when nothing is held. A receiver that took the keyboard meanwhile has already
+        // let the keys go, to itself.
+        xcb_allow_events(m_connection->xcb(), XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
+        m_connection->flush();
+    }
+}
+
+void X11GlobalHotKeys::watchHolds()
+{
+    std::unique_lock lock(m_watchMutex);
+    while (!m_watchStop.wait_for(lock, std::chrono::milliseconds(kLongestHoldMs / 4),
+                                 [this] { return m_stopWatching; })) {
+        const qint64 now = nowMs();
+        const qint64 since = m_holdingSince;
+        // A stuck main thread has not even read the press that holds the keys: it is released on
+        // every look until the thread answers again.
+        if ((since != 0 && now - since >= kLongestHoldMs) || now - m_lastAnswer >= kLongestHoldMs) {
+            m_holdingSince = 0;
+            // The keys go where they would have gone without a hold. xcb takes requests from any
+            // thread.
+            xcb_allow_events(m_connection->xcb(), XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
+            xcb_flush(m_connection->xcb());
+        }
+    }
+}
+
+qint64 X11GlobalHotKeys::nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 void X11GlobalHotKeys::keyboardChanged()
 {
     // Another layout may put the keys elsewhere: grab the same chords at their new places. Most
