@@ -114,11 +114,16 @@ QList<QUuid> WebsiteIconWork::sitesMissingIcons(const QList<QUuid>& ids,
                                                 const QList<RegisteredWebsite>& websites,
                                                 const WebsiteIconLookup& icons, const QSet<QUuid>& fetching)
 {
+    // Only the sites asked for are looked up: a save asks for one of tens of thousands.
     QHash<QUuid, const RegisteredWebsite*> byID;
-    byID.reserve(websites.size());
+    byID.reserve(ids.size());
+    for (const QUuid& id : ids) {
+        byID.insert(id, nullptr);
+    }
     for (const RegisteredWebsite& website : websites) {
-        if (!byID.contains(website.id)) { // a repeated id: the first one, as registered() finds it
-            byID.insert(website.id, &website);
+        const auto wanted = byID.find(website.id);
+        if (wanted != byID.end() && !*wanted) { // a repeated id: the first one, as registered() finds it
+            *wanted = &website;
         }
     }
     QList<QUuid> kept;

@@ -55,6 +55,41 @@ protected:
     QUuid unregistered;
 };
 
+// Each site asked for once, in the order asked; of two entries with one id the first decides, as
+// the store's lookup finds it.
+TEST_F(WebsiteIconWorkTest, TheSitesMissingPicturesAreTheFirstOfTheirIdsInTheOrderAsked)
+{
+    const auto site = [](const QUuid& id, const char* url, std::optional<QString> icon) {
+        RegisteredWebsite website;
+        website.id = id;
+        website.name = QStringLiteral("Site");
+        website.urlString = QString::fromUtf8(url);
+        website.iconFilename = std::move(icon);
+        return website;
+    };
+    ASSERT_TRUE(QDir().mkpath(store.iconsDirectory()));
+    QFile present(QDir(store.iconsDirectory()).filePath("present.png"));
+    ASSERT_TRUE(present.open(QIODevice::WriteOnly));
+    const QUuid first = QUuid::createUuid();
+    const QUuid second = QUuid::createUuid();
+    const QUuid pictured = QUuid::createUuid();
+    const QUuid noAddress = QUuid::createUuid();
+    const QList<RegisteredWebsite> websites = {
+        site(second, "https://second.example", std::nullopt),
+        site(pictured, "https://pictured.example", QStringLiteral("present.png")),
+        site(pictured, "https://pictured.example", std::nullopt),
+        site(noAddress, "not an address", std::nullopt),
+        site(first, "https://first.example", std::nullopt),
+        site(first, "https://first.example", QStringLiteral("present.png")),
+    };
+    const WebsiteIconLookup icons(store.iconsDirectory(), {});
+    EXPECT_EQ(WebsiteIconWork::sitesMissingIcons({first, pictured, noAddress, second, first, unregistered},
+                                                 websites, icons, {}),
+              (QList<QUuid>{first, second}));
+    EXPECT_EQ(WebsiteIconWork::sitesMissingIcons({first, second}, websites, icons, {second}),
+              (QList<QUuid>{first}));
+}
+
 TEST_F(WebsiteIconWorkTest, ARunFillsSitesWithoutAPictureIncludingOnesWhoseFileIsGone)
 {
     int mirrored = 0;
