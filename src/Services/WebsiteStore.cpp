@@ -1,5 +1,7 @@
 #include "Services/WebsiteStore.h"
 
+#include "Platform/BackgroundPriority.h"
+
 #include "Core/AliasPolicy.h"
 #include "Core/Graphemes.h"
 #include "Core/Identifiers.h"
@@ -95,6 +97,7 @@ WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath
       m_clock(std::move(clock))
 {
     m_writer.setMaxThreadCount(1);
+    m_spareMaker.setMaxThreadCount(1);
     // Both ways of quitting leave the event loop, which announces it here before anything is taken down.
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this, &WebsiteStore::finishWrites);
@@ -106,6 +109,9 @@ WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath
     const auto lookUpRules = [this] { m_iconLookup = WebsiteIconLookup(m_iconsDirectory, m_iconRules); };
     lookUpRules();
     connect(this, &WebsiteStore::iconRulesChanged, this, lookUpRules);
+    // Every change of the list, however made, leaves a spare copy of it on the way.
+    connect(this, &WebsiteStore::websitesChanged, this, &WebsiteStore::prepareSpareList);
+    prepareSpareList();
 }
 
 WebsiteStore::~WebsiteStore()
@@ -116,6 +122,7 @@ WebsiteStore::~WebsiteStore()
         import->finishNow();
     }
     finishWrites();
+    m_spareMaker.waitForDone();
 }
 
 void WebsiteStore::finishWrites()
@@ -504,13 +511,56 @@ std::optional<WebsiteStoreError> WebsiteStore::upsertInBackground(const Register
     if (const auto* refusal = std::get_if<WebsiteStoreError>(&checked)) {
         return *refusal;
     }
-    publishWebsites(upserted(m_websites, std::get<RegisteredWebsite>(std::move(checked))));
+    publishWebsites(upserted(listToChange(), std::get<RegisteredWebsite>(std::move(checked))));
     return std::nullopt;
 }
 
 void WebsiteStore::removeInBackground(const QUuid& id)
 {
-    publishWebsites(without(m_websites, id));
+    publishWebsites(without(listToChange(), id));
+}
+
+QList<RegisteredWebsite> WebsiteStore::listToChange()
+{
+    if (!hasSpareList()) {
+        return m_websites;
+    }
+    m_hasSpare = false;
+    m_spareOf = {};
+    return std::exchange(m_spare, {});
+}
+
+void WebsiteStore::prepareSpareList()
+{
+    if (hasSpareList() || m_makingSpare) {
+        return;
+    }
+    // A spare of an older list is of no use, and holds memory.
+    m_hasSpare = false;
+    m_spare = {};
+    m_spareOf = {};
+    m_makingSpare = true;
+    m_spareMaker.start([this, source = m_websites] {
+        BackgroundPriority::lowerCurrentThread();
+        QList<RegisteredWebsite> copy;
+        copy.reserve(source.size() + 1);
+        for (const RegisteredWebsite& website : source) {
+            copy.append(website);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, source, copy = std::move(copy)]() mutable {
+                m_makingSpare = false;
+                if (source.isSharedWith(m_websites)) {
+                    m_spare = std::move(copy);
+                    m_spareOf = source;
+                    m_hasSpare = true;
+                } else {
+                    prepareSpareList();
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 std::optional<FileWriteError> WebsiteStore::remove(const QUuid& id)

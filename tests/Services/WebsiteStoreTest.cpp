@@ -583,6 +583,45 @@ public:
 // A rule saved, or a save refused at once, while a background write of the list is under way
 // changes nothing of the list: how that write ends is still told, a failure put back and said, a
 // success announced (which deletes the pictures it replaced).
+// An edit in the background changes a spare copy of the list when one is ready: the lists handed out
+// before stay as they were, and a spare made from a list changed since is never the one changed.
+TEST_F(WebsiteStoreTest, AnEditOfTheSpareListLeavesEveryListHandedOutAsItWas)
+{
+    const auto store = open();
+    const QList<RegisteredWebsite> defaults = store->websites();
+    ASSERT_GE(defaults.size(), 2);
+    ASSERT_TRUE(eventually([&] { return store->hasSpareList(); }));
+
+    // The spare is current: the edit changes it, not the list the caller holds.
+    RegisteredWebsite edited = defaults.first();
+    edited.name = QStringLiteral("Edited");
+    const QList<RegisteredWebsite> before = store->websites();
+    ASSERT_FALSE(store->upsertInBackground(edited));
+    EXPECT_FALSE(store->hasSpareList());
+    EXPECT_EQ(before, defaults);
+    EXPECT_EQ(store->websites().first().name, QStringLiteral("Edited"));
+    EXPECT_EQ(store->websites().mid(1), defaults.mid(1));
+
+    // A spare made before the list changed in the foreground is passed over.
+    ASSERT_TRUE(eventually([&] { return store->hasSpareList(); }));
+    const RegisteredWebsite added = storedSite("Added", "https://added.example");
+    ASSERT_FALSE(store->upsert(added));
+    EXPECT_FALSE(store->hasSpareList());
+    store->removeInBackground(defaults.last().id);
+    EXPECT_EQ(store->websites().last(), added);
+    EXPECT_EQ(store->websites().size(), defaults.size());
+    EXPECT_EQ(store->websites().first().name, QStringLiteral("Edited"));
+
+    // A removal takes the spare too; both changes reach the disk.
+    ASSERT_TRUE(eventually([&] { return store->hasSpareList(); }));
+    const QList<RegisteredWebsite> held = store->websites();
+    store->removeInBackground(added.id);
+    EXPECT_EQ(held.last(), added);
+    EXPECT_EQ(store->websites().size(), defaults.size() - 1);
+    store->finishWrites();
+    EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
+}
+
 TEST_F(WebsiteStoreTest, ARuleSaveOrARefusedSaveDuringABackgroundWriteHidesNotHowItEnded)
 {
     enum class Meanwhile { ruleSaved, saveRefused };
