@@ -1,8 +1,5 @@
 #include "App/HotKeyManager.h"
 
-#include <QMetaObject>
-#include <QPointer>
-
 HotKeyManager::HotKeyManager(GlobalHotKeys& hotKeys, QObject* parent) : QObject(parent), m_hotKeys(hotKeys)
 {
     connect(&m_hotKeys, &GlobalHotKeys::pressed, this, [this](HotKeyId id) {

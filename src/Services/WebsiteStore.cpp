@@ -499,7 +499,8 @@ std::optional<WebsiteStoreFailure> WebsiteStore::upsert(const RegisteredWebsite&
     if (const auto* refusal = std::get_if<WebsiteStoreError>(&checked)) {
         return *refusal;
     }
-    if (auto error = commitWebsites(upserted(m_websites, std::get<RegisteredWebsite>(std::move(checked))))) {
+    if (auto error =
+            commitWebsites(upserted(listToChange(), std::get<RegisteredWebsite>(std::move(checked))))) {
         return *error;
     }
     return std::nullopt;
@@ -525,9 +526,8 @@ QList<RegisteredWebsite> WebsiteStore::listToChange()
     if (!hasSpareList()) {
         return m_websites;
     }
-    m_hasSpare = false;
     m_spareOf = {};
-    return std::exchange(m_spare, {});
+    return *std::exchange(m_spare, std::nullopt);
 }
 
 void WebsiteStore::prepareSpareList()
@@ -536,8 +536,7 @@ void WebsiteStore::prepareSpareList()
         return;
     }
     // A spare of an older list is of no use, and holds memory.
-    m_hasSpare = false;
-    m_spare = {};
+    m_spare.reset();
     m_spareOf = {};
     m_makingSpare = true;
     m_spareMaker.start([this, source = m_websites] {
@@ -554,7 +553,6 @@ void WebsiteStore::prepareSpareList()
                 if (source.isSharedWith(m_websites)) {
                     m_spare = std::move(copy);
                     m_spareOf = source;
-                    m_hasSpare = true;
                 } else {
                     prepareSpareList();
                 }
@@ -565,7 +563,7 @@ void WebsiteStore::prepareSpareList()
 
 std::optional<FileWriteError> WebsiteStore::remove(const QUuid& id)
 {
-    return commitWebsites(without(m_websites, id));
+    return commitWebsites(without(listToChange(), id));
 }
 
 std::optional<FileWriteError> WebsiteStore::restoreDefaults()

@@ -72,7 +72,7 @@ public:
     // Whether a copy of the list that no one shares is ready for the next edit or removal in the
     // background (made on a thread of its own after each change, it spares the main thread copying
     // tens of thousands of sites for one edit).
-    bool hasSpareList() const { return m_hasSpare && m_spareOf.isSharedWith(m_websites); }
+    bool hasSpareList() const { return m_spare && m_spareOf.isSharedWith(m_websites); }
     // Returns once every change made so far is on disk, or its write has failed. Runs at quit and
     // when the store goes.
     void finishWrites();
@@ -145,8 +145,8 @@ private:
     // Under the file lock.
     QList<RegisteredWebsite> withImportedSites(QList<RegisteredWebsite> websites, quint64 revision) const;
     void publishWebsites(QList<RegisteredWebsite> updated);
-    // The list to change for an edit of the current one: the spare copy when it is a copy of it,
-    // else the list itself (which the change then copies).
+    // The list to change for an edit or removal of the current one: the spare copy when it is a
+    // copy of it, else the list itself (which the change then copies).
     QList<RegisteredWebsite> listToChange();
     // Starts making a spare copy of the current list, unless one is under way.
     void prepareSpareList();
@@ -208,9 +208,8 @@ private:
     // One thread: background writes run one at a time, in the order they were asked for.
     QThreadPool m_writer;
     // The spare copy and the list it copies; only on the main thread.
-    QList<RegisteredWebsite> m_spare;
+    std::optional<QList<RegisteredWebsite>> m_spare;
     QList<RegisteredWebsite> m_spareOf;
-    bool m_hasSpare = false;
     bool m_makingSpare = false;
     QThreadPool m_spareMaker;
     struct EncodedWebsite {

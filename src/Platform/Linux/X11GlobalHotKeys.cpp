@@ -292,6 +292,7 @@ qint64 X11GlobalHotKeys::nowMs()
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
 void X11GlobalHotKeys::keyboardChanged()
 {
     // Another layout may put the keys elsewhere: grab the same chords at their new places. Most
