@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
 
 #include <functional>
 #include <vector>
@@ -429,6 +430,23 @@ TEST(LauncherSearchFieldTest, ALongTextsEditsArriveAtTheNextTurnAndBeforeAnyKeyT
     QCoreApplication::processEvents();
     EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
     EXPECT_EQ(probe.field.text(), QStringLiteral("from the model"));
+}
+
+// A long paste's turn of the event loop is itself long (the editor lays the text out): the wait for
+// its search begins only once that turn has ended, so the turn after it handles what came in
+// meanwhile (the window manager's ping) and no search. A wait begun in the paste's turn would be
+// over by then, and the search would come first.
+TEST(LauncherSearchFieldTest, ALongPastesSearchWaitsFromTheEndOfItsTurn)
+{
+    FieldProbe probe;
+    probe.field.insertPlainText(QString(LauncherLayout::longTextLength, u'w'));
+    // The paste's turn outlasts the search's wait.
+    QThread::msleep(50);
+    EXPECT_TRUE(probe.edits.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(probe.edits.isEmpty()) << "the search came in the turn right after the paste";
+    ASSERT_TRUE(eventually([&probe] { return !probe.edits.isEmpty(); }));
+    EXPECT_EQ(probe.edits, QStringList{QString(LauncherLayout::longTextLength, u'w')});
 }
 
 // The search of a long text and the paint of its rows are each a pause: the event loop goes straight
