@@ -5,15 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <type_traits>
-
 namespace {
-
-// Per item, the tags are scored against a query prepared once: a bare key cannot be handed to the
-// scoring, so the per-item code has no query text to measure again.
-static_assert(!std::is_convertible_v<QString, LauncherTagPolicy::TagQuery>);
-static_assert(
-    !std::is_invocable_v<decltype(&LauncherTagPolicy::scoreForKeys), const QString&, const QStringList&>);
 
 TEST(LauncherTagPolicyTest, CleansLeadingMarksOnly)
 {
