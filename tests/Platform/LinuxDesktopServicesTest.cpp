@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
-
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -120,7 +119,9 @@ TEST_F(LinuxDesktopServicesTest, TheFolderOpenerAnswersByItsEndOrByStillRunning)
     const QString lingering = dir.filePath("lingering-opener");
     QFile script(lingering);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nsleep 2\n");
+    // It runs until the test lets it go, and says which process it is.
+    script.write("#!/bin/sh\necho $$ > \"$1/lingering.pid\"\n"
+                 "while [ ! -e \"$1/let-go\" ]; do sleep 0.02; done\n");
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
 
@@ -143,8 +144,19 @@ TEST_F(LinuxDesktopServicesTest, TheFolderOpenerAnswersByItsEndOrByStillRunning)
         waitFor([answer] { return answer->has_value(); });
         EXPECT_EQ(*answer, c.answer) << c.program.toStdString();
     }
-    // The program that lingers ends on its own; its process object goes with it, not with the test.
-    QTest::qWait(2500);
+    // The program that lingered ends once let go, and its end is taken in (no zombie is left behind);
+    // its process object goes with it, not with the test.
+    const QString pidFile = dir.filePath("lingering.pid");
+    waitFor([&pidFile] { return QFile(pidFile).size() > 0; });
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const QString process = QStringLiteral("/proc/") + QString::fromLatin1(pid.readAll().trimmed());
+    ASSERT_TRUE(QFileInfo::exists(process)) << "the opener already ended";
+    QFile letGo(dir.filePath("let-go"));
+    ASSERT_TRUE(letGo.open(QIODevice::WriteOnly));
+    letGo.close();
+    waitFor([&process] { return !QFileInfo::exists(process); });
+    EXPECT_FALSE(QFileInfo::exists(process)) << process.toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
