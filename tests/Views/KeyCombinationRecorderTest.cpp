@@ -3,12 +3,14 @@
 #include "Platform/Linux/X11Connection.h"
 #include "Platform/Linux/X11KeyboardCapture.h"
 #include "Support/AsciiText.h"
+#include "Support/Eventually.h"
 #include "Support/X11TestClient.h"
 #include "Support/XcbInnerTestRun.h"
 #include "Support/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
@@ -165,6 +167,39 @@ bool keyboardIsFree(X11TestClient& client)
     return free;
 }
 
+// Sends `window` a message from the other client and handles events until Qt's connection has read
+// it: everything the X server sent the program before the message has been handled by then.
+bool recorderTestMessageArrives(X11TestClient& client, xcb_window_t window)
+{
+    struct Watch : QAbstractNativeEventFilter {
+        xcb_atom_t type = 0;
+        bool arrived = false;
+        bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+        {
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if (eventType != "xcb_generic_event_t" || (event->response_type & 0x7f) != XCB_CLIENT_MESSAGE ||
+                reinterpret_cast<const xcb_client_message_event_t*>(event)->type != type) {
+                return false;
+            }
+            arrived = true;
+            return true;
+        }
+    } watch;
+    watch.type = client.atom("QUORLIN_TEST_MARK");
+    QCoreApplication::instance()->installNativeEventFilter(&watch);
+    xcb_client_message_event_t mark = {};
+    mark.response_type = XCB_CLIENT_MESSAGE;
+    mark.format = 32;
+    mark.window = window;
+    mark.type = watch.type;
+    xcb_send_event(client.connection(), 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&mark));
+    client.sync();
+    const bool arrived = eventually([&watch] { return watch.arrived; });
+    QCoreApplication::instance()->removeNativeEventFilter(&watch);
+    return arrived;
+}
+
 TEST(KeyCombinationRecorderX11InnerTest, DISABLED_OnQtsConnection)
 {
     const std::shared_ptr<X11Connection> connection = X11Connection::fromApplication();
@@ -188,8 +223,11 @@ TEST(KeyCombinationRecorderX11InnerTest, DISABLED_OnQtsConnection)
     ASSERT_TRUE(recorder->holdsKeyboard());
     EXPECT_FALSE(keyboardIsFree(client));
     // Taking the keyboard is no reason for the window to lose the focus: the user may take a moment
-    // before pressing anything.
-    QTest::qWait(1000);
+    // before pressing anything. Any focus change the grab made reaches the window before a message
+    // sent to it after the grab; once the message is in, Qt's own wait before it counts a window
+    // as left (400 ms, for a focus that may come back) is let run out.
+    EXPECT_TRUE(recorderTestMessageArrives(client, xcb_window_t(window.winId())));
+    EXPECT_TRUE(afterTimersDueWithin(500));
     ASSERT_TRUE(recorder->isRecording());
     EXPECT_TRUE(window.isActiveWindow());
     ASSERT_TRUE(runXdotool(qEnvironmentVariable("DISPLAY"), {"key", "ctrl+shift+k"}));
