@@ -399,6 +399,25 @@ private:
     QSet<QString> m_names;
 };
 
+// Says when a click has been taken in: its button's release handled, with all it set off at once.
+// A window manager lets a click through to the program only after handling it itself, so a test
+// that sends a key after a click waits for this line; the key would overtake the click otherwise.
+class SettingsTraceClickTaken : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The window the release comes to, once for each release: its widgets hear it after.
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType()) {
+            QMetaObject::invokeMethod(
+                this, [] { qInfo("Quorlin: click taken"); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 namespace SettingsWindowTrace {
@@ -431,6 +450,7 @@ void install(SettingsWindowController& window, AppSettings& settings)
     QObject::connect(qApp, &QApplication::focusChanged, view, [pending] { pending->start(); });
     new SettingsTraceFocusPainted(view);
     qApp->installEventFilter(new TracedControlWatcher(pending, view));
+    qApp->installEventFilter(new SettingsTraceClickTaken(view));
     // The window's first showing starts the pictures once.
     const QString folder = qEnvironmentVariable("QUORLIN_SETTINGS_PICTURES");
     auto started = std::make_shared<bool>(false);

@@ -151,20 +151,35 @@ public:
             m_process.waitForReadyRead(100);
         }
     }
-    // Clicks that control `count` times once the program has said where it is, then leaves the
-    // program half a second to take the clicks in: a window manager lets a click through to the
-    // program only after it has handled it itself, and a key sent meanwhile would overtake it.
+    // Clicks that control `count` times once the program has said where it is, then waits until the
+    // program says it has taken each click in: a window manager lets a click through to the program
+    // only after it has handled it itself, and a key sent meanwhile would overtake it. What the click
+    // brings later (a page shown, a sheet opened) is the caller's to wait for.
     bool clickControl(const QString& name, qsizetype from = 0, int count = 1)
     {
         const std::optional<QPoint> point = controlPosition(name, from);
         if (!point) {
             return false;
         }
-        const bool clicked =
-            runXdotool(m_display, {"mousemove", QString::number(point->x()), QString::number(point->y()),
-                                   "click", "--repeat", QString::number(count), "--delay", "80", "1"});
-        QThread::msleep(500);
-        return clicked;
+        const qsizetype before = output().size();
+        return runXdotool(m_display, {"mousemove", QString::number(point->x()), QString::number(point->y()),
+                                      "click", "--repeat", QString::number(count), "--delay", "80", "1"}) &&
+               waitForClicksTaken(before, count);
+    }
+    // True once the program has said `count` clicks were taken in, from character `from` of its
+    // output on.
+    bool waitForClicksTaken(qsizetype from, int count = 1, int timeoutMs = 10000)
+    {
+        qsizetype at = from;
+        for (int taken = 0; taken < count; ++taken) {
+            const std::optional<qsizetype> line =
+                waitForTextAt(QStringLiteral("Quorlin: click taken"), at, timeoutMs);
+            if (!line) {
+                return false;
+            }
+            at = *line + 1;
+        }
+        return true;
     }
     // With no window manager the keys go to the window under the pointer: waits for a shown window
     // titled `title` (a dialog, a sheet) and gives it the keyboard.
@@ -293,6 +308,26 @@ private:
     QString m_display;
     QProcess m_process;
 };
+
+// Presses `keys` with the keyboard on a window of the test's own; true once that window has the
+// press with `modifiers` held: nothing took the keys on their way (a key combination a program has
+// grabbed goes to it instead). The window goes with the client afterwards.
+inline bool keysReachAWindowOfTheTest(const QString& display, const QString& keys, uint16_t modifiers)
+{
+    X11TestClient client(display);
+    if (!client.isConnected()) {
+        return false;
+    }
+    client.focus(client.createWindow());
+    return runXdotool(display, {"key", keys}) &&
+           client.waitForEvent(
+               [modifiers](const xcb_generic_event_t* event) {
+                   return (event->response_type & 0x7f) == XCB_KEY_PRESS &&
+                          (reinterpret_cast<const xcb_key_press_event_t*>(event)->state & modifiers) ==
+                              modifiers;
+               },
+               5000);
+}
 
 // Looks at `condition` every `pollMs` until it holds; false when `timeoutMs` passed first.
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000, int pollMs = 50)
