@@ -67,8 +67,10 @@ TEST_F(FirstRunEndToEndTest, TheTutorialComesOnceOverTheSettingsWindowAndTheKeyb
         RunningQuorlin quorlin(m_x, m_home, {}, false, true);
         ASSERT_TRUE(quorlin.process().waitForStarted(5000));
         ASSERT_TRUE(quorlin.waitForText("applications indexed", 30000)) << quorlin.output().toStdString();
-        // Nothing marks a tutorial that does not come: the test waits a while for it.
-        QThread::msleep(1500);
+        // A tutorial would be asked for right after the scan, before the program takes any key: the
+        // panel the hot key shows comes after it.
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+        ASSERT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
         EXPECT_FALSE(quorlin.output().contains("first-run tutorial shown")) << quorlin.output().toStdString();
         EXPECT_FALSE(windowNamed("Quorlin QUICK START"));
     }

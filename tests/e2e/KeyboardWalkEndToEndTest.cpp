@@ -485,13 +485,10 @@ TEST_F(KeyboardWalkEndToEndTest, EveryOpeningPutsTheKeyboardOnTheSidebarRow)
         return runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", "Quorlin QUICK START",
                                           "windowfocus", "--sync"});
     }));
-    // Through the steps to "使ってみる", which finishes and opens the launcher.
-    for (int press = 0; press < 7; ++press) {
-        ASSERT_TRUE(key(press < 6 ? "Return" : "space"));
-        // The sheet says nothing once it shows its next step: a key sent sooner could reach the step
-        // before it.
-        QThread::msleep(250);
-    }
+    // Through the steps to "使ってみる", which finishes and opens the launcher. Each key shows the
+    // next step, its main button given the keyboard, while it is handled: the keys go in one go.
+    ASSERT_TRUE(runXdotool(m_x.display(),
+                           {"key", "Return", "Return", "Return", "Return", "Return", "Return", "space"}));
     ASSERT_TRUE(quorlin.waitForText("first-run tutorial finished")) << quorlin.output().toStdString();
     ASSERT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
     ASSERT_TRUE(key("Escape"));
@@ -630,15 +627,25 @@ TEST_F(KeyboardWalkEndToEndTest, ACallWordRemovedFromTheKeyboardLeavesItOnThePag
     const QString next = pressAndReadFocus(quorlin, "space");
     EXPECT_TRUE(next.startsWith("callWordRemove-t QPushButton shown")) << next.toStdString();
 
+    // Down leaves the keyboard among the section's controls, never off the page: a focus is said
+    // for the Shift+Tab sent after it, and once the window has been still after that, the page said
+    // is this one, the keyboard on a call word's control.
     const qsizetype from = quorlin.output().size();
     ASSERT_TRUE(key("Down"));
-    // Nothing marks that Down has been handled: a key sent right after it is taken together with a
-    // step Down leaves for later, so what Down did not do is read after a pause.
-    QThread::msleep(800);
-    EXPECT_FALSE(quorlin.output().mid(from).contains("settings page applications"))
+    ASSERT_TRUE(key("shift+Tab"));
+    qsizetype focusLine = -1;
+    ASSERT_FALSE(focusSaidFrom(quorlin, from, &focusLine).isEmpty())
         << quorlin.output().mid(from).toStdString();
-    EXPECT_FALSE(quorlin.output().mid(from).contains("settings focus "))
-        << quorlin.output().mid(from).toStdString();
+    const std::optional<qsizetype> still = quorlin.waitForTextAt("settings places said", focusLine);
+    ASSERT_TRUE(still) << quorlin.output().mid(from).toStdString();
+    const QString said = quorlin.output().mid(from, *still - from);
+    const QString lastPage =
+        said.mid(said.lastIndexOf(QRegularExpression("settings page [a-z]+ focus "))).section('\n', 0, 0);
+    EXPECT_TRUE(lastPage.contains(
+        QRegularExpression("^settings page scheduling focus (callWordRemove-|call-word-field-)")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("settings focus settings-sidebar")) << said.toStdString();
+    EXPECT_FALSE(said.contains("settings page applications")) << said.toStdString();
 }
 
 // Removing a call word with a click leaves the keyboard in the section's field, its ring shown: the

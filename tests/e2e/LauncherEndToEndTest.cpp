@@ -384,9 +384,8 @@ TEST_F(LauncherEndToEndTest, AFreshInstallMovesOffASpaceKeyTheDesktopBinds)
     ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
     EXPECT_TRUE(quorlin.output().contains("hot key optionSpace")) << quorlin.output().toStdString();
 
-    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
-    // Nothing marks a hot key press that is not taken: the test waits a while.
-    QThread::msleep(500);
+    // Super+Space is left to the desktop: it reaches the window that has the keyboard.
+    EXPECT_TRUE(e2e::keysReachAWindowOfTheTest(m_x.display(), "super+space", XCB_MOD_MASK_4));
     EXPECT_FALSE(quorlin.panelVisible());
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "alt+space"}));
     EXPECT_TRUE(quorlin.waitForPanel(true));

@@ -48,18 +48,32 @@ TEST_F(SchedulingSettingsEndToEndTest, ReturnInACallWordFieldAddsTheWordAndSaves
     const QString before = storedCalendarWords();
     EXPECT_FALSE(before.contains("zq"));
 
-    // Nothing unsaved: the word goes into the page's draft. Nothing is logged when a key in the field
-    // has been handled, so what Return did not do is read after a pause.
+    // The keys are handled in turn: once the keyboard is said to have left the field for the Tab
+    // after them, Return has done all it does there.
+    const auto leftTheField = [&](qsizetype from) {
+        return e2e::waitUntil([&] {
+            quorlin.waitForLine([](const QString&) { return false; }, 50); // reads what the program said
+            for (qsizetype said = quorlin.output().indexOf("settings focus ", from); said >= 0;
+                 said = quorlin.output().indexOf("settings focus ", said + 1)) {
+                if (!quorlin.output().mid(said).startsWith("settings focus call-word-field-calendar ")) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+
+    // Nothing unsaved: the word goes into the page's draft. Unsaved edits then: the next word is
+    // added too. An empty field explains itself rather than saving.
+    const qsizetype clicked = quorlin.output().size();
     ASSERT_TRUE(type("zq"));
     ASSERT_TRUE(key("Return"));
-    QThread::msleep(500);
-    // Unsaved edits now: the next word is added too, and the page is still not saved.
     ASSERT_TRUE(type("zr"));
     ASSERT_TRUE(key("Return"));
-    QThread::msleep(500);
-    // An empty field explains itself rather than saving.
     ASSERT_TRUE(key("Return"));
-    QThread::msleep(500);
+    ASSERT_TRUE(key("Tab"));
+    ASSERT_TRUE(leftTheField(clicked)) << quorlin.output().mid(clicked).toStdString();
+    // The focus is said once the window has painted it, and the explanation with it.
     e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/scheduling-call-word-return-ja.png");
     EXPECT_EQ(storedCalendarWords(), before) << "Return in the field saved the page";
 
@@ -74,19 +88,8 @@ TEST_F(SchedulingSettingsEndToEndTest, ReturnInACallWordFieldAddsTheWordAndSaves
     ASSERT_TRUE(type("zs"));
     const qsizetype typed = quorlin.output().size();
     ASSERT_TRUE(key("Return"));
-    // The keys are handled in turn: once the keyboard is said to have left the field for the Tab
-    // after it, Return has done all it does there.
     ASSERT_TRUE(key("Tab"));
-    ASSERT_TRUE(e2e::waitUntil([&] {
-        quorlin.waitForLine([](const QString&) { return false; }, 50); // reads what the program said
-        for (qsizetype said = quorlin.output().indexOf("settings focus ", typed); said >= 0;
-             said = quorlin.output().indexOf("settings focus ", said + 1)) {
-            if (!quorlin.output().mid(said).startsWith("settings focus call-word-field-calendar ")) {
-                return true;
-            }
-        }
-        return false;
-    })) << quorlin.output().mid(typed).toStdString();
+    ASSERT_TRUE(leftTheField(typed)) << quorlin.output().mid(typed).toStdString();
     EXPECT_FALSE(storedCalendarWords().contains("\"zs\""));
     ASSERT_TRUE(key("Return"));
     EXPECT_TRUE(e2e::waitUntil([&] { return storedCalendarWords().contains("\"zs\""); }))

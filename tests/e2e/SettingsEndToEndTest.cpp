@@ -191,9 +191,8 @@ TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
     // The settings window goes out of the way so that only the panel can be seen.
     ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--name", "Quorlin 設定", "windowunmap"}));
     ASSERT_TRUE(quorlin.waitForPanel(false));
-    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
-    // Nothing marks a hot key press that is not taken: the test waits a while.
-    QThread::msleep(800);
+    // The old hot key is no longer taken: it reaches the window that has the keyboard.
+    EXPECT_TRUE(e2e::keysReachAWindowOfTheTest(m_x.display(), "super+space", XCB_MOD_MASK_4));
     EXPECT_FALSE(quorlin.panelVisible());
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "alt+space"}));
     EXPECT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
