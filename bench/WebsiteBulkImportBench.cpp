@@ -1,6 +1,7 @@
 // The websites' bulk import of N pasted sites into the default list, over a fresh data folder:
-//   BM_BulkImportInBatches   WebsiteBulkImport: batches checked on the main thread, each written as
-//                            the whole file on a worker thread; counters: the writes made and the
+//   BM_BulkImportInBatches   WebsiteBulkImport: batches checked on a worker thread, each added to the
+//                            store's list and written as the whole file by the store's writer
+//                            thread; counters: the writes made and the
 //                            main thread's longest stretch without an event-loop turn (ms);
 //   BM_BulkImportPerSite     WebsiteStore::upsert once per site, the whole file written each time (the
 //                            earlier wiring, for comparison; it grows with the square of the sites,

@@ -4,7 +4,9 @@
 #include "Services/WebsiteStore.h"
 
 #include <QTimer>
+
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 
 WebsiteBulkImport::WebsiteBulkImport(WebsiteStore& store, QList<RegisteredWebsite> websites)
     : QObject(&store), m_store(store), m_websites(std::move(websites)), m_total(int(m_websites.size()))
@@ -16,7 +18,9 @@ WebsiteBulkImport::WebsiteBulkImport(WebsiteStore& store, QList<RegisteredWebsit
             m_ahead = import;
         }
     }
-    connect(&m_writing, &QFutureWatcher<Written>::finished, this, &WebsiteBulkImport::batchWritten);
+    connect(&m_taking, &QFutureWatcher<Batch>::finished, this, &WebsiteBulkImport::batchTaken);
+    connect(&m_store, &WebsiteStore::writtenRevisionChanged, this, &WebsiteBulkImport::storeWrote);
+    connect(&m_store, &WebsiteStore::websitesWriteFailed, this, &WebsiteBulkImport::storeWriteFailed);
     if (m_ahead) {
         connect(m_ahead, &WebsiteBulkImport::finished, this, &WebsiteBulkImport::begin, Qt::QueuedConnection);
     } else {
@@ -27,7 +31,7 @@ WebsiteBulkImport::WebsiteBulkImport(WebsiteStore& store, QList<RegisteredWebsit
 
 WebsiteBulkImport::~WebsiteBulkImport()
 {
-    m_writing.waitForFinished();
+    m_taking.waitForFinished();
     m_worker.stop();
 }
 
@@ -37,8 +41,8 @@ void WebsiteBulkImport::begin()
         return;
     }
     m_begun = true;
+    takeNextBatch();
     emit progressed(0, total());
-    writeNextBatch();
 }
 
 WebsiteBulkImport::Batch WebsiteBulkImport::takeBatch(const QList<RegisteredWebsite>& current,
@@ -83,49 +87,34 @@ WebsiteBulkImport::Batch WebsiteBulkImport::takeBatch(const QList<RegisteredWebs
     return batch;
 }
 
-WebsiteBulkImport::Written WebsiteBulkImport::writeBatch(const QList<RegisteredWebsite>& current,
-                                                         quint64 revision, qsizetype limit)
-{
-    Written written;
-    written.batch = takeBatch(current, limit);
-    written.revision = revision;
-    if (!written.batch.added.isEmpty()) {
-        written.list = current + written.batch.added;
-        written.error = m_store.writeImported(written.list, written.batch.added, revision);
-    }
-    return written;
-}
-
-void WebsiteBulkImport::writeNextBatch()
+void WebsiteBulkImport::takeNextBatch()
 {
     const QList<RegisteredWebsite> current = m_store.websites();
     const qsizetype limit = std::max<qsizetype>(kMinimumBatch, current.size() / 4);
+    m_takenAt = m_store.revision();
     m_inFlight = true;
-    // Checking the sites and writing the file both run on the worker: only this import touches its
-    // list and what it knows until the batch comes back.
-    m_writing.setFuture(
-        QtConcurrent::run(m_worker.pool(), [this, current, revision = m_store.revision(), limit] {
-            return writeBatch(current, revision, limit);
-        }));
+    // Only this import touches its list and what it knows until the batch comes back. The worker lets
+    // go of `current` as the call ends, before the batch is reported, so that adding the batch to the
+    // store's list copies no site on the main thread.
+    m_taking.setFuture(
+        QtConcurrent::run(m_worker.pool(), [this, current, limit] { return takeBatch(current, limit); }));
 }
 
-void WebsiteBulkImport::batchWritten()
+void WebsiteBulkImport::batchTaken()
 {
     if (m_finished || !m_inFlight) {
         return;
     }
     m_inFlight = false;
-    if (!publish(m_writing.result())) {
+    if (!handOver(m_taking.result())) {
         finish();
-        return;
     }
-    writeNextBatch();
 }
 
-QList<RegisteredWebsite> WebsiteBulkImport::notSavedMeanwhile(const Written& written)
+QList<RegisteredWebsite> WebsiteBulkImport::notSavedMeanwhile(const Batch& batch) const
 {
-    const QList<RegisteredWebsite>& added = written.batch.added;
-    if (written.revision == m_store.revision()) {
+    const QList<RegisteredWebsite>& added = batch.added;
+    if (m_takenAt == m_store.revision()) {
         return added;
     }
     // The sites added or given another address since the batch was taken: a few, the keys of all
@@ -143,46 +132,70 @@ QList<RegisteredWebsite> WebsiteBulkImport::notSavedMeanwhile(const Written& wri
     QList<RegisteredWebsite> kept;
     kept.reserve(added.size());
     for (qsizetype i = 0; i < added.size(); ++i) {
-        if (!saved.contains(written.batch.keys.at(i))) {
+        if (!saved.contains(batch.keys.at(i))) {
             kept.append(added.at(i));
         }
     }
     return kept;
 }
 
-bool WebsiteBulkImport::publish(Written written)
+bool WebsiteBulkImport::handOver(const Batch& batch)
 {
-    const Batch& batch = written.batch;
     m_outcome.skipped += batch.skipped;
-    if (batch.added.isEmpty()) {
-        // Nothing left to write: no write was made. Sites passed over at the end still count as done.
-        if (std::exchange(m_done, batch.end) != batch.end) {
-            emit progressed(int(m_done), total());
-        }
-        if (batch.refusal) {
-            m_outcome.failure = *batch.refusal;
-        }
-        return false;
+    const QList<RegisteredWebsite> added = notSavedMeanwhile(batch);
+    m_outcome.skipped += int(batch.added.size() - added.size());
+    Handed handed{0, batch.end, int(added.size()), std::nullopt, batch.refusal};
+    if (added.isEmpty()) {
+        // Nothing to write: done with it at once.
+        return batchDone(handed);
     }
     ++m_writes;
-    if (written.error) {
-        m_outcome.failure = *written.error;
-        return false;
+    handed.last = added.last().id;
+    handed.revision = m_store.appendImported(added);
+    m_handed.append(handed);
+    return true;
+}
+
+void WebsiteBulkImport::storeWrote()
+{
+    while (!m_finished && !m_handed.isEmpty() && m_handed.first().revision <= m_store.writtenRevision()) {
+        if (!batchDone(m_handed.takeFirst())) {
+            finish();
+        }
     }
-    const QList<RegisteredWebsite> added = notSavedMeanwhile(written);
-    m_outcome.skipped += int(batch.added.size() - added.size());
-    m_store.appendWritten(std::move(written.list), added, written.revision);
-    m_outcome.stored += int(added.size());
-    if (!added.isEmpty()) {
-        m_outcome.lastStored = added.last().id;
+}
+
+void WebsiteBulkImport::storeWriteFailed(const FileWriteError& error)
+{
+    if (!m_begun || m_finished) {
+        return;
     }
-    m_done = batch.end;
-    emit progressed(int(m_done), total());
-    if (batch.refusal) {
-        m_outcome.failure = *batch.refusal;
-        return false;
+    // The list put back holds the batches counted as stored, and none of those still waiting.
+    m_handed.clear();
+    m_outcome.failure = error;
+    if (!m_finishingNow) {
+        finish();
     }
-    return m_done < m_websites.size();
+}
+
+bool WebsiteBulkImport::batchDone(const Handed& handed)
+{
+    m_outcome.stored += handed.added;
+    if (handed.last) {
+        m_outcome.lastStored = handed.last;
+    }
+    const bool moved = std::exchange(m_done, handed.end) != handed.end;
+    const bool goesOn = !handed.refusal && m_done < m_websites.size();
+    if (handed.refusal) {
+        m_outcome.failure = *handed.refusal;
+    }
+    if (goesOn && !m_finishingNow && m_handed.isEmpty()) {
+        takeNextBatch();
+    }
+    if (moved) {
+        emit progressed(int(m_done), total());
+    }
+    return goesOn;
 }
 
 void WebsiteBulkImport::finishNow()
@@ -191,21 +204,30 @@ void WebsiteBulkImport::finishNow()
         return;
     }
     m_begun = true;
+    m_finishingNow = true;
+    bool goesOn = true;
     if (m_inFlight) {
-        m_writing.waitForFinished();
+        m_taking.waitForFinished();
         m_inFlight = false;
-        if (!publish(m_writing.result())) {
-            finish();
-            return;
-        }
+        goesOn = handOver(m_taking.result());
     }
-    // Everything left in one write.
-    publish(writeBatch(m_store.websites(), m_store.revision(), m_websites.size()));
+    const bool refused = std::any_of(m_handed.cbegin(), m_handed.cend(),
+                                     [](const Handed& handed) { return handed.refusal.has_value(); });
+    if (goesOn && !refused && !m_outcome.failure && m_next < m_websites.size()) {
+        // Everything left in one batch.
+        m_takenAt = m_store.revision();
+        handOver(takeBatch(m_store.websites(), m_websites.size()));
+    }
+    // Each batch is counted as the write holding it ends.
+    m_store.finishWrites();
     finish();
 }
 
 void WebsiteBulkImport::finish()
 {
+    if (m_finished) {
+        return;
+    }
     m_finished = true;
     // Its list is not needed any more; the import itself goes once those watching it are told.
     m_websites = {};

@@ -17,16 +17,18 @@
 class WebsiteStore;
 
 // Registers many websites at once (the bulk import sheet's list), in batches: each batch is checked
-// as WebsiteStore::upsert checks a site and the whole file is written once for the batch, both on a
-// worker thread, and the batch is published once it is on disk. The main thread only hands batches
-// over, so the window stays responsive and a quit is answered at once. Batches grow with the list
-// (a quarter of it, at least kMinimumBatch sites), so a long list costs a few dozen writes, not
-// one per site.
+// as WebsiteStore::upsert checks a site, on a worker thread, and then handed to the store, which adds
+// it to its list and writes the list in the background as it does for an edit. A batch counts as
+// stored once a write holding it has reached the disk; the next batch is taken then. The main
+// thread only hands batches over, so the window stays responsive and a quit is answered at once.
+// Batches grow with the list (a quarter of it, at least kMinimumBatch sites), so a long list costs a
+// few dozen writes, not one per site.
 //
 // Sites whose address is already registered, or met earlier in the list, are passed over; two
 // addresses are the same site when WebsiteBulkImportPolicy gives them the same key, as the sheet's
 // plan does. The first site the store refuses ends the import after the sites before it are
-// stored; a write that fails ends it too. Either way the sites of the earlier batches stay stored.
+// stored. A write that fails while the import runs ends it too: the store puts back the list last
+// written, which holds the batches counted as stored and none of the others.
 //
 // One import runs at a time: an import started while another is under way waits for it and then
 // looks at the list as that one left it, so that the same list pasted twice is stored once.
@@ -64,11 +66,14 @@ public:
     bool isWaiting() const { return !m_begun && !m_finished; }
     const Outcome& outcome() const { return m_outcome; }
 
-    // Waits for the write under way and writes the rest on the calling thread.
+    // Waits for the batch being taken, takes the rest at once on the calling thread, and returns once
+    // every batch is written (or a write has failed).
     void finishNow();
 
 signals:
-    // After each batch is on disk (and once when it begins, with nothing done).
+    // After each batch is on disk (and once when it begins, with nothing done); told once the next
+    // batch is being taken, so that a change made on hearing it is one that batch meets when it is
+    // handed over.
     void progressed(int done, int total);
     void finished();
 
@@ -80,27 +85,33 @@ private:
         qsizetype end = 0;
         int skipped = 0;
     };
-    // What a worker made of one batch: the sites checked, the list written and how the write went.
-    struct Written {
-        Batch batch;
-        QList<RegisteredWebsite> list;
-        quint64 revision = 0;
-        std::optional<FileWriteError> error;
+    // A batch handed to the store, until a write holding it reaches the disk.
+    struct Handed {
+        quint64 revision = 0; // of the store's list that holds it
+        qsizetype end = 0;
+        int added = 0;
+        std::optional<QUuid> last;
+        std::optional<WebsiteStoreError> refusal;
     };
 
     void begin();
     // The next sites from m_next on, checked against the sites registered now (`current`) and those
-    // met earlier in the list, at most `limit` of them.
+    // met earlier in the list, at most `limit` of them. On the worker, or once it is idle.
     Batch takeBatch(const QList<RegisteredWebsite>& current, qsizetype limit);
-    // Checks and writes the next batch over `current`, on whichever thread calls it.
-    Written writeBatch(const QList<RegisteredWebsite>& current, quint64 revision, qsizetype limit);
-    void writeNextBatch();
-    void batchWritten();
-    // The sites of the batch to publish: those whose address was not saved by hand while the batch
-    // was written (passed over instead, as a later batch would pass them over).
-    QList<RegisteredWebsite> notSavedMeanwhile(const Written& written);
-    // Publishes a batch; false when the import ends with it.
-    bool publish(Written written);
+    // Starts taking the next batch on the worker, over the list as it is now.
+    void takeNextBatch();
+    void batchTaken();
+    // The sites of the batch to add: those whose address was not saved by hand while the batch was
+    // taken (passed over instead, as a later batch would pass them over).
+    QList<RegisteredWebsite> notSavedMeanwhile(const Batch& batch) const;
+    // Hands a taken batch to the store; false when the import ends with it.
+    bool handOver(const Batch& batch);
+    // The store wrote a newer list: the batches it holds are stored.
+    void storeWrote();
+    // A write failed and the store put back the list last written.
+    void storeWriteFailed(const FileWriteError& error);
+    // Counts a batch as done (stored, or nothing of it left to store); false when the import ends.
+    bool batchDone(const Handed& handed);
     void finish();
 
     WebsiteStore& m_store;
@@ -118,11 +129,17 @@ private:
     qsizetype m_next = 0;
     qsizetype m_done = 0;
     OwnedThreadPool m_worker{1}; // its own: a batch of a long list takes a while
-    QFutureWatcher<Written> m_writing;
+    QFutureWatcher<Batch> m_taking;
+    // The store's revision when the batch under way was taken.
+    quint64 m_takenAt = 0;
+    // In the order handed over: more than one only while the import is finished at once.
+    QList<Handed> m_handed;
     Outcome m_outcome;
     int m_writes = 0;
-    // A batch was handed to the worker and has not been published yet.
+    // A batch is being taken on the worker.
     bool m_inFlight = false;
     bool m_begun = false;
+    // Finishing at once (finishNow): no batch goes to the worker any more.
+    bool m_finishingNow = false;
     bool m_finished = false;
 };

@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <numeric>
 
@@ -43,25 +42,6 @@ QString trimmedSlashes(QString path)
         path.chop(1);
     }
     return path;
-}
-
-// `websites` with each of `added` in the place of the site with its id, or added at the end.
-QList<RegisteredWebsite> withSites(QList<RegisteredWebsite> websites, const QList<RegisteredWebsite>& added)
-{
-    QHash<QUuid, qsizetype> places;
-    places.reserve(websites.size());
-    for (qsizetype i = 0; i < websites.size(); ++i) {
-        places.insert(websites.at(i).id, i);
-    }
-    for (const RegisteredWebsite& website : added) {
-        if (const auto found = places.constFind(website.id); found != places.constEnd()) {
-            websites[*found] = website;
-        } else {
-            places.insert(website.id, websites.size());
-            websites.append(website);
-        }
-    }
-    return websites;
 }
 
 // `websites` with `website` in the place of the site with its id, or added at the end.
@@ -105,7 +85,6 @@ WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath
     load();
     loadRules();
     m_written = m_websites;
-    m_onDisk = m_websites;
     const auto lookUpRules = [this] { m_iconLookup = WebsiteIconLookup(m_iconsDirectory, m_iconRules); };
     lookUpRules();
     connect(this, &WebsiteStore::iconRulesChanged, this, lookUpRules);
@@ -185,13 +164,21 @@ void WebsiteStore::loadRules()
 
 std::optional<FileWriteError> WebsiteStore::persist()
 {
-    QList<RegisteredWebsite> written = m_websites;
-    auto error = writeInOrder(written, 2 * m_revision);
+    auto error = writeInOrder(m_websites, m_revision);
     if (!error) {
-        m_written = std::move(written);
-        m_writtenRevision = m_revision;
+        listWritten(m_websites, m_revision);
     }
     return error;
+}
+
+void WebsiteStore::listWritten(const QList<RegisteredWebsite>& websites, quint64 revision)
+{
+    if (revision < m_writtenRevision) {
+        return; // a later list is on disk, with this one's changes in it
+    }
+    m_written = websites;
+    m_writtenRevision = revision;
+    emit writtenRevisionChanged();
 }
 
 QByteArray WebsiteStore::encodedWebsites(const QList<RegisteredWebsite>& websites)
@@ -250,71 +237,18 @@ QByteArray WebsiteStore::encodedWebsites(const QList<RegisteredWebsite>& website
     return out;
 }
 
-std::optional<FileWriteError> WebsiteStore::writeImported(const QList<RegisteredWebsite>& websites,
-                                                          const QList<RegisteredWebsite>& added,
-                                                          quint64 revision)
-{
-    QList<RegisteredWebsite> written = websites;
-    return writeInOrder(written, 2 * revision + 1, &added);
-}
-
-QList<RegisteredWebsite> WebsiteStore::withImportedSites(QList<RegisteredWebsite> websites,
-                                                         quint64 revision) const
-{
-    QSet<QUuid> listed;
-    for (const ImportedBatch& batch : m_importedBatches) {
-        if (batch.publishedAt && revision >= *batch.publishedAt) {
-            continue; // the list has them, or the user removed them since
-        }
-        if (listed.isEmpty()) {
-            listed.reserve(websites.size());
-            for (const RegisteredWebsite& website : std::as_const(websites)) {
-                listed.insert(website.id);
-            }
-        }
-        for (const RegisteredWebsite& website : batch.sites) {
-            if (!listed.contains(website.id)) {
-                listed.insert(website.id);
-                websites.append(website);
-            }
-        }
-    }
-    return websites;
-}
-
-std::optional<FileWriteError> WebsiteStore::writeInOrder(QList<RegisteredWebsite>& websites, quint64 order,
-                                                         const QList<RegisteredWebsite>* imported)
+std::optional<FileWriteError> WebsiteStore::writeInOrder(const QList<RegisteredWebsite>& websites,
+                                                         quint64 revision)
 {
     const std::lock_guard lock(m_fileLock);
-    if (order < m_fileOrder) {
-        if (!imported) {
-            return std::nullopt; // a later list is on disk, with this one's changes in it
-        }
-        // An edit's list outranks the import's, but holds none of its batch: the batch goes onto
-        // the list on disk.
-        websites = m_onDisk;
-        order = m_fileOrder;
+    if (revision < m_fileOrder) {
+        return std::nullopt; // a later list is on disk, with this one's changes in it
     }
-    if (imported) {
-        // Carried by this write as by every later one, whichever list it goes onto.
-        m_importedBatches.append({*imported, std::nullopt});
-    }
-    websites = withImportedSites(std::move(websites), order / 2);
     QString error;
     if (!m_file.write(encodedWebsites(websites), &error)) {
-        if (imported) {
-            m_importedBatches.removeLast(); // not on disk: the import counts it as not stored
-        }
         return FileWriteError{error, m_file.writeProblem()};
     }
-    m_fileOrder = order;
-    m_onDisk = websites;
-    if (!imported) {
-        // The store's own list of that revision holds each batch published by then.
-        m_importedBatches.removeIf([revision = order / 2](const ImportedBatch& batch) {
-            return batch.publishedAt && *batch.publishedAt <= revision;
-        });
-    }
+    m_fileOrder = revision;
     return std::nullopt;
 }
 
@@ -349,7 +283,20 @@ void WebsiteStore::writePending()
     if (!pending) {
         return;
     }
-    auto error = writeInOrder(pending->websites, 2 * pending->revision);
+    std::optional<FileWriteError> error;
+    BackgroundWriteHook hook;
+    {
+        const std::lock_guard lock(m_writeHookLock);
+        hook = m_writeHook;
+    }
+    if (hook) {
+        if (auto refusal = hook(pending->revision)) {
+            error = FileWriteError{*refusal};
+        }
+    }
+    if (!error) {
+        error = writeInOrder(pending->websites, pending->revision);
+    }
     if (error) {
         // Said on the page too, unless the program is quitting and no page is left to say it.
         StoreLog::persistFailed(QStringLiteral("websites"), error->message);
@@ -377,10 +324,7 @@ void WebsiteStore::backgroundWriteEnded(const QList<RegisteredWebsite>& written,
                                         const std::optional<FileWriteError>& error)
 {
     if (!error) {
-        if (revision > m_writtenRevision) {
-            m_written = written;
-            m_writtenRevision = revision;
-        }
+        listWritten(written, revision);
         if (m_writtenRevision == m_revision) {
             emit websitesWritten();
         }
@@ -395,41 +339,18 @@ void WebsiteStore::backgroundWriteEnded(const QList<RegisteredWebsite>& written,
     emit websitesWriteFailed(*error);
 }
 
-void WebsiteStore::appendWritten(QList<RegisteredWebsite> written, const QList<RegisteredWebsite>& added,
-                                 quint64 revision)
+quint64 WebsiteStore::appendImported(const QList<RegisteredWebsite>& batch)
 {
-    // The batch as written ends `written`, whichever of its sites are published.
-    const std::optional<QUuid> lastWritten =
-        written.isEmpty() ? std::nullopt : std::optional<QUuid>(written.last().id);
-    const auto batchOf = [&lastWritten](const ImportedBatch& batch) {
-        return !batch.sites.isEmpty() && batch.sites.last().id == lastWritten;
-    };
-    if (revision == m_revision) {
-        ++m_revision;
-        m_websites = std::move(written);
-        m_written = m_websites;
-        m_writtenRevision = m_revision;
-        {
-            // No list of the store's own from before is written any more (its rank is lower).
-            const std::lock_guard lock(m_fileLock);
-            m_importedBatches.removeIf(batchOf);
-        }
-        emit websitesChanged();
-        return;
-    }
-    // Changed meanwhile (an edit elsewhere): the file is written again with both. The batch is on
-    // disk already (every write since carried it), so a failure of that write puts back a list
-    // that keeps it.
-    m_written = withSites(std::move(m_written), added);
-    {
-        const std::lock_guard lock(m_fileLock);
-        for (ImportedBatch& batch : m_importedBatches) {
-            if (batchOf(batch)) {
-                batch.publishedAt = m_revision + 1;
-            }
-        }
-    }
-    publishWebsites(withSites(m_websites, added));
+    QList<RegisteredWebsite> updated = listToChange();
+    updated.append(batch);
+    publishWebsites(std::move(updated));
+    return m_revision;
+}
+
+void WebsiteStore::setBackgroundWriteHook(BackgroundWriteHook hook)
+{
+    const std::lock_guard lock(m_writeHookLock);
+    m_writeHook = std::move(hook);
 }
 
 std::optional<FileWriteError> WebsiteStore::persistRules()

@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <QUrl>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <variant>
@@ -39,9 +40,10 @@ private:
 };
 
 // The registered websites, the icon rules and the icon images of both. The only writer of
-// "websites.json", "website-icon-rules.json" and the "WebsiteIcons" folder. Every change is
-// validated, published and written whole at once; a failed write puts the previous list back and
-// reports the error.
+// "websites.json", "website-icon-rules.json" and the "WebsiteIcons" folder. The list on the main
+// thread is the one truth about the sites: every change (an edit, a removal, a bulk import's batch)
+// is validated and made to it, published, and the list is written whole as it is at that moment; a
+// failed write puts back the list last written and reports the error.
 class WebsiteStore : public QObject {
     Q_OBJECT
 
@@ -80,20 +82,21 @@ public:
     // cannot be stored.
     static std::variant<RegisteredWebsite, WebsiteStoreError> prepared(const RegisteredWebsite& website);
 
-    // For the bulk import (WebsiteBulkImport): `websites`, the list as of `revision` with `added`,
-    // written as the whole file on the calling thread (a worker's too), leaving the list as it is;
-    // once written, appendWritten() publishes the new sites. When a later list is on disk already,
-    // the sites are written over that one. Until the store's own list holds them, every write of
-    // the file carries them, so an edit's write never takes a written batch off the disk.
-    std::optional<FileWriteError> writeImported(const QList<RegisteredWebsite>& websites,
-                                                const QList<RegisteredWebsite>& added, quint64 revision);
+    // For the bulk import (WebsiteBulkImport): adds `batch` (sites checked as `prepared` checks
+    // them) at the end of the list, published at once and written in the background as an edit is.
+    // Gives the revision of the list that holds it: the batch is on disk once writtenRevision()
+    // reaches that revision, unless a failed write puts back a list without it first.
+    quint64 appendImported(const QList<RegisteredWebsite>& batch);
     // Counts the changes of the list, so that a background write can tell whether it still holds it.
     quint64 revision() const { return m_revision; }
-    // Publishes `added` after `written` (the list as of `revision` and the batch) is on disk. When the
-    // list changed meanwhile, `added` (which may leave out sites of the batch) goes onto the current
-    // list, which is written again in the background: that write takes the sites left out off disk.
-    void appendWritten(QList<RegisteredWebsite> written, const QList<RegisteredWebsite>& added,
-                       quint64 revision);
+    // The revision of the newest list known to be on disk (a failed write puts back that list).
+    quint64 writtenRevision() const { return m_writtenRevision; }
+
+    // For tests, to force the order of writes: called on the writer thread before each background
+    // write of the websites file, with the revision of the list it is about to write. It may wait;
+    // a text it gives fails the write with that reason, as a full disk would. An empty one unsets it.
+    using BackgroundWriteHook = std::function<std::optional<QString>(quint64 revision)>;
+    void setBackgroundWriteHook(BackgroundWriteHook hook);
     std::optional<FileWriteError> remove(const QUuid& id);
     std::optional<FileWriteError> restoreDefaults();
 
@@ -130,20 +133,18 @@ signals:
     void websitesWriteFailed(const FileWriteError& error);
     // Every change made in the background so far is on disk.
     void websitesWritten();
+    // A newer list is on disk (writtenRevision() tells which), written in the background or at once.
+    void writtenRevisionChanged();
 
 private:
     void load();
     void loadRules();
     std::optional<FileWriteError> persist();
-    // Writes `websites` under the file lock unless a later list is on disk already. `order` ranks the
-    // lists: twice the revision for the store's own, one more for the bulk import's list over it,
-    // whose `imported` sites go onto the later list on disk when there is one. Batches written but
-    // not yet in the list of that revision are carried along; `websites` ends as the list written.
-    std::optional<FileWriteError> writeInOrder(QList<RegisteredWebsite>& websites, quint64 order,
-                                               const QList<RegisteredWebsite>* imported = nullptr);
-    // `websites` (the store's list of `revision`) with the imported sites it does not hold yet.
-    // Under the file lock.
-    QList<RegisteredWebsite> withImportedSites(QList<RegisteredWebsite> websites, quint64 revision) const;
+    // Writes `websites`, the list of `revision`, under the file lock unless a later list is on disk
+    // already (a change made at once overtakes a background write still waiting).
+    std::optional<FileWriteError> writeInOrder(const QList<RegisteredWebsite>& websites, quint64 revision);
+    // The list of `revision` is on disk.
+    void listWritten(const QList<RegisteredWebsite>& websites, quint64 revision);
     void publishWebsites(QList<RegisteredWebsite> updated);
     // The list to change for an edit or removal of the current one: the spare copy when it is a
     // copy of it, else the list itself (which the change then copies).
@@ -178,18 +179,12 @@ private:
     // The list last known to be on disk, and its revision: what a failed background write puts back.
     QList<RegisteredWebsite> m_written;
     quint64 m_writtenRevision = 0;
-    // One writer of the websites file at a time: the main thread, the writer thread or the bulk
-    // import's worker. Guards m_fileOrder, the rank of the list on disk.
+    // One writer of the websites file at a time: the main thread (a change made at once) or the
+    // writer thread. Guards m_fileOrder, the revision of the list on disk.
     std::mutex m_fileLock;
     quint64 m_fileOrder = 0;
-    // The list on disk, and the import's batches written but not yet in the store's list of every
-    // write still to come (from `publishedAt` on the store's lists hold them). Under m_fileLock.
-    QList<RegisteredWebsite> m_onDisk;
-    struct ImportedBatch {
-        QList<RegisteredWebsite> sites;
-        std::optional<quint64> publishedAt;
-    };
-    QList<ImportedBatch> m_importedBatches;
+    std::mutex m_writeHookLock;
+    BackgroundWriteHook m_writeHook;
     struct PendingWrite {
         QList<RegisteredWebsite> websites;
         quint64 revision = 0;
@@ -216,7 +211,7 @@ private:
         RegisteredWebsite website;
         QByteArray text;
     };
-    // Guards m_encoded, which both writers use.
+    // Guards m_encoded, which the main thread and the writer thread use.
     std::mutex m_encodedLock;
     QHash<QUuid, EncodedWebsite> m_encoded;
 };

@@ -16,7 +16,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QProcess>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -455,10 +464,8 @@ TEST_F(WebsiteStoreTest, TheImportStoresJustTheSitesThePlanCountsAsNew)
     }
 }
 
-// An edit made on the main thread while a batch is being written reaches the disk first; the batch
-// is then written again with it, and neither the edit nor an imported site is lost.
-// An edit made while a batch is on the worker, written before or after it, either at once or in the
-// background: the file ends with the edit and every imported site.
+// An edit made while a batch is being taken on the worker, written at once or in the background:
+// the batch goes onto the edited list, and the file ends with the edit and every imported site.
 TEST_F(WebsiteStoreTest, AnEditWrittenDuringABatchKeepsTheEditAndEveryImportedSite)
 {
     for (const bool inBackground : {false, true}) {
@@ -473,26 +480,21 @@ TEST_F(WebsiteStoreTest, AnEditWrittenDuringABatchKeepsTheEditAndEveryImportedSi
         auto* import = new WebsiteBulkImport(*store, sites);
         const auto watched = watchBulkImport(import);
         bool editedFirst = false;
+        // Told as the first batch is being taken: the edit is made before that batch comes back.
         QObject::connect(import, &WebsiteBulkImport::progressed, store.get(), [&](int done, int) {
             if (done > 0) {
                 return;
             }
-            // Posted before the first batch goes to the worker, so it runs before that batch comes back.
-            QMetaObject::invokeMethod(
-                store.get(),
-                [&] {
-                    const quint64 revision = store->revision();
-                    if (inBackground) {
-                        editedFirst = !store->upsertInBackground(edited);
-                        store->removeInBackground(removed);
-                        store->finishWrites();
-                    } else {
-                        editedFirst = !store->upsert(edited) && !store->remove(removed);
-                    }
-                    editedFirst = editedFirst && store->revision() > revision &&
-                                  websitesOnDisk(filePath()).first().name == edited.name;
-                },
-                Qt::QueuedConnection);
+            const quint64 revision = store->revision();
+            if (inBackground) {
+                editedFirst = !store->upsertInBackground(edited);
+                store->removeInBackground(removed);
+                store->finishWrites();
+            } else {
+                editedFirst = !store->upsert(edited) && !store->remove(removed);
+            }
+            editedFirst = editedFirst && store->revision() > revision &&
+                          websitesOnDisk(filePath()).first().name == edited.name;
         });
         const auto finished = waitForBulkImport(watched);
         ASSERT_TRUE(finished);
@@ -580,6 +582,87 @@ public:
     RefusedWebsiteWrites& operator=(const RefusedWebsiteWrites&) = delete;
 };
 
+// Each background write of the website file waits in the store's hook until the test lets it go,
+// written, or failed as on a full disk. Made after the store, so that it goes first.
+class WebsiteWriteTurns {
+public:
+    explicit WebsiteWriteTurns(WebsiteStore& store) : m_store(store)
+    {
+        store.setBackgroundWriteHook([this](quint64 revision) { return turn(revision); });
+    }
+    ~WebsiteWriteTurns()
+    {
+        openAll();
+        m_store.setBackgroundWriteHook({});
+        // A write let go may still be on its way out of the hook.
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_inside == 0; });
+    }
+    WebsiteWriteTurns(const WebsiteWriteTurns&) = delete;
+    WebsiteWriteTurns& operator=(const WebsiteWriteTurns&) = delete;
+
+    // The revision of the write waiting in the hook, once one is; events are handled meanwhile
+    // unless `handlingEvents` is false (asked from within a slot, where nothing else may run).
+    std::optional<quint64> waiting(bool handlingEvents = true)
+    {
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            {
+                std::unique_lock lock(m_mutex);
+                if (m_waiting) {
+                    return m_waiting;
+                }
+                m_changed.wait_for(lock, std::chrono::milliseconds(5));
+            }
+            if (handlingEvents) {
+                QCoreApplication::processEvents();
+            }
+        }
+        return std::nullopt;
+    }
+    // The waiting write goes on: written, or failed.
+    void let(bool written)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_verdict = written;
+        m_waiting.reset();
+        m_changed.notify_all();
+    }
+    // Every write from now on goes as it comes.
+    void openAll()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::optional<QString> turn(quint64 revision)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_open) {
+            return std::nullopt;
+        }
+        ++m_inside;
+        m_waiting = revision;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_verdict.has_value() || m_open; });
+        const bool written = m_open || *std::exchange(m_verdict, std::nullopt);
+        m_waiting.reset();
+        --m_inside;
+        m_changed.notify_all();
+        return written ? std::nullopt : std::optional<QString>(QStringLiteral("the disk is full"));
+    }
+
+    WebsiteStore& m_store;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<quint64> m_waiting;
+    std::optional<bool> m_verdict;
+    bool m_open = false;
+    int m_inside = 0;
+};
+
 // A rule saved, or a save refused at once, while a background write of the list is under way
 // changes nothing of the list: how that write ends is still told, a failure put back and said, a
 // success announced (which deletes the pictures it replaced).
@@ -602,22 +685,30 @@ TEST_F(WebsiteStoreTest, AnEditOfTheSpareListLeavesEveryListHandedOutAsItWas)
     EXPECT_EQ(store->websites().first().name, QStringLiteral("Edited"));
     EXPECT_EQ(store->websites().mid(1), defaults.mid(1));
 
-    // A spare made before the list changed in the foreground is passed over.
-    ASSERT_TRUE(eventually([&] { return store->hasSpareList(); }));
-    const RegisteredWebsite added = storedSite("Added", "https://added.example");
-    ASSERT_FALSE(store->upsert(added));
+    // A spare made of a list that a failed write then took back (no change that takes the spare) is
+    // passed over: the next edit changes the list put back.
+    store->finishWrites();
+    const QList<RegisteredWebsite> written = store->websites();
+    {
+        WebsiteWriteTurns turns(*store);
+        ASSERT_FALSE(store->upsertInBackground(storedSite("Lost", "https://lost.example")));
+        ASSERT_TRUE(turns.waiting());
+        ASSERT_TRUE(eventually([&] { return store->hasSpareList(); }));
+        turns.let(false);
+        store->finishWrites();
+    }
+    ASSERT_EQ(store->websites(), written);
     EXPECT_FALSE(store->hasSpareList());
-    store->removeInBackground(defaults.last().id);
-    EXPECT_EQ(store->websites().last(), added);
-    EXPECT_EQ(store->websites().size(), defaults.size());
-    EXPECT_EQ(store->websites().first().name, QStringLiteral("Edited"));
+    const RegisteredWebsite added = storedSite("Added", "https://added.example");
+    ASSERT_FALSE(store->upsertInBackground(added));
+    EXPECT_EQ(store->websites(), written + QList<RegisteredWebsite>{added}) << "a stale spare was changed";
 
     // A removal takes the spare too; both changes reach the disk.
     ASSERT_TRUE(eventually([&] { return store->hasSpareList(); }));
     const QList<RegisteredWebsite> held = store->websites();
     store->removeInBackground(added.id);
     EXPECT_EQ(held.last(), added);
-    EXPECT_EQ(store->websites().size(), defaults.size() - 1);
+    EXPECT_EQ(store->websites(), written);
     store->finishWrites();
     EXPECT_EQ(websitesOnDisk(filePath()), store->websites());
 }
@@ -660,80 +751,161 @@ TEST_F(WebsiteStoreTest, ARuleSaveOrARefusedSaveDuringABackgroundWriteHidesNotHo
     }
 }
 
-// Writes of the website file wait at the gate while it lives (and go on once it is gone).
-class HeldWebsiteWrites {
-public:
-    explicit HeldWebsiteWrites(const QString& path) { DataWriteGate::shared().hold({path}); }
-    ~HeldWebsiteWrites() { DataWriteGate::shared().release(); }
-    HeldWebsiteWrites(const HeldWebsiteWrites&) = delete;
-    HeldWebsiteWrites& operator=(const HeldWebsiteWrites&) = delete;
-};
-
-// An edit's write and an import's batch, in either order (the import's part is played here, as its
-// worker plays it, so that each order is certain), then the write that joins them fails: the file
-// still holds the edit and every site the import counts as stored, the list put back is the file,
-// and so they stay once the writes are finished with no change after.
-TEST_F(WebsiteStoreTest, WhenTheWriteJoiningAnEditAndABatchFailsTheBatchStaysStored)
+qsizetype sitesHeld(const QList<RegisteredWebsite>& websites, const QList<RegisteredWebsite>& sites)
 {
-    for (const bool editFirst : {true, false}) {
-        SCOPED_TRACE(editFirst ? "the edit written first" : "the batch written first");
-        QFile::remove(filePath());
-        const auto store = open();
+    return std::count_if(sites.cbegin(), sites.cend(),
+                         [&websites](const RegisteredWebsite& site) { return holdsSite(websites, site.id); });
+}
+
+bool eachSiteOnce(const QList<RegisteredWebsite>& websites)
+{
+    QSet<QString> keys;
+    for (const RegisteredWebsite& site : websites) {
+        keys.insert(WebsiteBulkImportPolicy::sameSiteKey(site.urlString));
+    }
+    return keys.size() == websites.size();
+}
+
+// An import's batch and a site saved by hand, either first: the first change's write ends (written
+// or failed) and is told before or after the second change is made, then the write holding both
+// ends (written or failed). A hand save made while the batch is taken may carry an address of the
+// batch. Every order ends with the disk holding the list, each site once, the imported sites the
+// import counts as stored and no others, the hand save unless its loss was said; and so it stays
+// after a later edit and a quit.
+TEST_F(WebsiteStoreTest, EveryOrderOfABatchAndAHandSaveEndsWithTheListOnDisk)
+{
+    struct Order {
+        bool batchFirst;
+        bool toldBeforeSecond;
+        bool firstWritten;
+        bool joinWritten;
+        bool sameAddress;
+    };
+    QList<Order> orders;
+    for (const bool batchFirst : {true, false}) {
+        for (const bool told : {true, false}) {
+            for (const bool first : {true, false}) {
+                for (const bool join : {true, false}) {
+                    orders.append({batchFirst, told, first, join, false});
+                    if (!batchFirst) {
+                        orders.append({batchFirst, told, first, join, true});
+                    }
+                }
+            }
+        }
+    }
+    const QList<RegisteredWebsite> sites = generatedSites(WebsiteBulkImport::kMinimumBatch); // one batch
+    for (const Order& order : std::as_const(orders)) {
+        SCOPED_TRACE(testing::Message()
+                     << (order.batchFirst ? "batch" : "hand save") << " first, told "
+                     << (order.toldBeforeSecond ? "before" : "after") << " the second, first write "
+                     << (order.firstWritten ? "written" : "failed") << ", joining write "
+                     << (order.joinWritten ? "written" : "failed")
+                     << (order.sameAddress ? ", the hand save with a batch's address" : ""));
+        QDir(m_home.dataFolder()).removeRecursively();
+        auto store = open();
         WebsiteWritesHeard heard(*store);
-        RegisteredWebsite edited = store->websites().first();
-        edited.name = "Edited while importing";
-        const QList<RegisteredWebsite> batch = generatedSites(WebsiteBulkImport::kMinimumBatch);
-        // The batch is taken over the list as it is before the edit.
-        const QList<RegisteredWebsite> written = store->websites() + batch;
-        const quint64 revision = store->revision();
-        const auto edit = [&] {
-            EXPECT_FALSE(store->upsertInBackground(edited));
-            store->finishWrites();
+        auto turns = std::make_unique<WebsiteWriteTurns>(*store);
+        const RegisteredWebsite hand = storedSite(
+            "Manual", order.sameAddress ? sites.at(5).urlString : QStringLiteral("https://manual.example"));
+        qsizetype failuresBeforeSave = -1;
+        const auto save = [&] {
+            failuresBeforeSave = heard.failures.size();
+            EXPECT_FALSE(store->upsertInBackground(hand));
         };
-        if (editFirst) {
-            edit();
+        auto* import = new WebsiteBulkImport(*store, sites);
+        const auto watched = watchBulkImport(import);
+        // The second change is made with no write under way when the first change's write was told.
+        bool joins = true;
+        if (order.batchFirst) {
+            ASSERT_TRUE(turns->waiting()) << "the batch was not handed over";
+            if (order.toldBeforeSecond) {
+                turns->let(order.firstWritten);
+                store->finishWrites();
+            }
+            save();
+            if (!order.toldBeforeSecond) {
+                turns->let(order.firstWritten);
+            }
+        } else {
+            bool saved = false;
+            // Saved while the batch is taken, its write waiting.
+            QObject::connect(import, &WebsiteBulkImport::progressed, store.get(), [&](int done, int) {
+                if (done != 0) {
+                    return;
+                }
+                save();
+                saved = turns->waiting(false).has_value();
+                if (order.toldBeforeSecond) {
+                    turns->let(order.firstWritten);
+                    store->finishWrites();
+                }
+            });
+            ASSERT_TRUE(eventually([&] { return saved; }));
+            if (order.toldBeforeSecond && !order.firstWritten) {
+                joins = false; // the failure ended the import before its batch was handed over
+            } else if (!order.toldBeforeSecond) {
+                const quint64 saveRevision = store->revision();
+                ASSERT_TRUE(eventually([&] { return store->revision() > saveRevision; }))
+                    << "the batch was not handed over";
+                turns->let(order.firstWritten);
+            }
         }
-        ASSERT_FALSE(store->writeImported(written, batch, revision));
-        if (!editFirst) {
-            edit();
+        if (joins) {
+            ASSERT_TRUE(turns->waiting()) << "no write joined the two";
+            turns->let(order.joinWritten);
         }
-        {
-            const RefusedWebsiteWrites refused(filePath());
-            store->appendWritten(written, batch, revision);
-            store->finishWrites();
-        }
-        ASSERT_EQ(heard.failures.size(), 1) << "the joining write did not fail";
-        for (const char* when : {"after the failed write", "after the writes are finished"}) {
+        const auto finished = waitForBulkImport(watched);
+        ASSERT_TRUE(finished);
+        store->finishWrites();
+
+        const bool firstKept =
+            order.toldBeforeSecond ? order.firstWritten : order.firstWritten || order.joinWritten;
+        const bool batchStored = order.batchFirst ? firstKept : joins && order.joinWritten;
+        const bool handStored = order.batchFirst ? order.joinWritten : firstKept;
+        const qsizetype imported = sites.size() - (order.sameAddress ? 1 : 0);
+        EXPECT_EQ(finished->outcome.stored, batchStored ? imported : 0);
+        EXPECT_EQ(finished->outcome.failure.has_value(), !batchStored);
+        const auto check = [&](const char* when) {
             SCOPED_TRACE(when);
             const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
-            EXPECT_EQ(onDisk, store->websites()) << "the list put back is not the file";
-            EXPECT_EQ(onDisk.first(), edited);
-            for (const RegisteredWebsite& site : batch) {
-                ASSERT_TRUE(holdsSite(onDisk, site.id)) << "counted as stored, not on disk";
-            }
-            store->finishWrites();
-        }
+            EXPECT_EQ(onDisk, store->websites()) << "the list on view is not the one on disk";
+            EXPECT_EQ(sitesHeld(onDisk, sites), finished->outcome.stored)
+                << "the imported sites on disk are not those counted as stored";
+            EXPECT_TRUE(eachSiteOnce(onDisk)) << "a site is stored twice";
+            EXPECT_EQ(holdsSite(onDisk, hand.id), handStored);
+            EXPECT_TRUE(handStored || heard.failures.size() > failuresBeforeSave)
+                << "the hand save was lost, and no failure said so";
+        };
+        check("as the writes ended");
+        turns.reset();
+        ASSERT_FALSE(store->upsertInBackground(storedSite("Later", "https://later.example")));
+        store->finishWrites();
+        check("after a later edit");
+        const QList<RegisteredWebsite> atQuit = store->websites();
+        store.reset();
+        EXPECT_EQ(websitesOnDisk(filePath()), atQuit) << "the disk is not the list at quit";
     }
 }
 
-// A site saved by hand while the batch holding its address is being written: that site of the batch
-// is passed over, and counted so, as a later batch would pass it over.
-TEST_F(WebsiteStoreTest, ASiteSavedByHandWhileItsBatchIsWrittenIsPassedOver)
+// A site saved by hand while the batch holding its address is being taken: that site of the batch
+// is passed over when the batch is handed to the store, and counted so, as a later batch would pass
+// it over.
+TEST_F(WebsiteStoreTest, ASiteSavedByHandWhileItsBatchIsTakenIsPassedOver)
 {
     const auto store = open();
     const qsizetype before = store->websites().size();
     const QList<RegisteredWebsite> sites = generatedSites(WebsiteBulkImport::kMinimumBatch); // one batch
     const RegisteredWebsite manual = storedSite("Manual", sites.at(5).urlString);
-    std::optional<FinishedBulkImport> finished;
-    {
-        const HeldWebsiteWrites held(filePath());
-        const auto watched = watchBulkImport(new WebsiteBulkImport(*store, sites));
-        // The batch is taken, and its write waits.
-        ASSERT_TRUE(eventually([] { return DataWriteGate::shared().waitingWriters() == 1; }));
-        EXPECT_FALSE(store->upsertInBackground(manual));
-        DataWriteGate::shared().release();
-        finished = waitForBulkImport(watched);
-    }
+    auto* import = new WebsiteBulkImport(*store, sites);
+    const auto watched = watchBulkImport(import);
+    // Told as the batch is being taken, over the list without the site saved now.
+    QObject::connect(import, &WebsiteBulkImport::progressed, store.get(), [&](int done, int) {
+        if (done == 0) {
+            EXPECT_FALSE(store->upsertInBackground(manual));
+        }
+    });
+    const auto finished = waitForBulkImport(watched);
     ASSERT_TRUE(finished);
     EXPECT_FALSE(finished->outcome.failure);
     EXPECT_EQ(finished->outcome.stored, sites.size() - 1);
@@ -745,6 +917,101 @@ TEST_F(WebsiteStoreTest, ASiteSavedByHandWhileItsBatchIsWrittenIsPassedOver)
     EXPECT_EQ(onDisk.size(), before + sites.size());
     EXPECT_TRUE(holdsSite(onDisk, manual.id));
     EXPECT_FALSE(holdsSite(onDisk, sites.at(5).id)) << "a site is stored twice";
+}
+
+// The child of AKillDuringAnImportLeavesAWholeFileWithWholeBatches: imports numbered sites into the
+// website file QUORLIN_TEST_IMPORT_FILE, saying "stored N" as each batch is on disk; the background
+// write numbered QUORLIN_TEST_HOLD_WRITE (from 1) says "held" and waits for good, to be killed there.
+TEST(WebsiteImportChild, DISABLED_ImportsUntilKilled)
+{
+    const QString path = qEnvironmentVariable("QUORLIN_TEST_IMPORT_FILE");
+    ASSERT_FALSE(path.isEmpty());
+    const int holdAt = qEnvironmentVariableIntValue("QUORLIN_TEST_HOLD_WRITE");
+    WebsiteStore store(path);
+    std::atomic<int> writes = 0;
+    store.setBackgroundWriteHook([&writes, holdAt](quint64) -> std::optional<QString> {
+        if (++writes == holdAt) {
+            std::fputs("held\n", stdout);
+            std::fflush(stdout);
+            for (;;) {
+                QThread::sleep(1);
+            }
+        }
+        return std::nullopt;
+    });
+    auto* import =
+        new WebsiteBulkImport(store, generatedSites(qEnvironmentVariableIntValue("QUORLIN_TEST_SITES")));
+    QObject::connect(import, &WebsiteBulkImport::progressed, [](int done, int) {
+        std::printf("stored %d\n", done);
+        std::fflush(stdout);
+    });
+    EXPECT_FALSE(eventually([] { return false; }, 120000)) << "never killed";
+}
+
+// kill -9 while an import writes, held before a chosen write or running free: the file is whole and
+// holds the sites from before and whole batches of the import, in order; held before a write, just
+// the batches written before it.
+TEST_F(WebsiteStoreTest, AKillDuringAnImportLeavesAWholeFileWithWholeBatches)
+{
+    constexpr int kSites = 20000;
+    const QList<RegisteredWebsite> before = DefaultWebsites::values();
+    // Where batches end: a quarter of the list at each, at least the least batch.
+    QList<qsizetype> ends{0};
+    while (ends.last() < kSites) {
+        ends.append(std::min<qsizetype>(kSites, ends.last() +
+                                                    std::max<qsizetype>(WebsiteBulkImport::kMinimumBatch,
+                                                                        (before.size() + ends.last()) / 4)));
+    }
+    ASSERT_GE(ends.size(), 6);
+    for (const int holdAt : {1, 2, 5, 0}) {
+        SCOPED_TRACE(holdAt == 0 ? std::string("killed running") : "held at write " + std::to_string(holdAt));
+        QDir(m_home.dataFolder()).removeRecursively();
+        QDir().mkpath(m_home.dataFolder());
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUORLIN_TEST_IMPORT_FILE", filePath());
+        environment.insert("QUORLIN_TEST_HOLD_WRITE", QString::number(holdAt));
+        environment.insert("QUORLIN_TEST_SITES", QString::number(kSites));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests",
+                     "--gtest_filter=WebsiteImportChild.DISABLED_ImportsUntilKilled"});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QByteArray output;
+        const auto ready = [&] {
+            output += child.readAllStandardOutput();
+            return holdAt > 0 ? output.contains("held\n") : output.count("stored ") >= 3;
+        };
+        const QDeadlineTimer deadline(60000);
+        while (!ready() && !deadline.hasExpired() && child.state() == QProcess::Running) {
+            child.waitForReadyRead(100);
+        }
+        const bool readyToKill = ready();
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished(10000);
+        ASSERT_TRUE(readyToKill) << output.toStdString();
+
+        const QByteArray content = readWholeFile(filePath());
+        QJsonParseError error;
+        (void)QJsonDocument::fromJson(content, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << "the file is not whole";
+        const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
+        ASSERT_GE(onDisk.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(onDisk.at(i).urlString, before.at(i).urlString)
+                << "the sites from before are not first";
+        }
+        const QList<RegisteredWebsite> imported = onDisk.mid(before.size());
+        for (qsizetype i = 0; i < imported.size(); ++i) {
+            ASSERT_EQ(imported.at(i).name, QStringLiteral("Site %1").arg(i)) << "not the list's order";
+        }
+        if (holdAt > 0) {
+            EXPECT_EQ(imported.size(), ends.at(holdAt - 1));
+        } else {
+            EXPECT_TRUE(ends.contains(imported.size())) << imported.size() << " sites: not whole batches";
+            EXPECT_GE(imported.size(), ends.at(2));
+        }
+    }
 }
 
 // The import looks at the sites registered as each batch is taken: a site added by hand meanwhile is

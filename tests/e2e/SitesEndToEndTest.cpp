@@ -148,22 +148,32 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "Again | https://drive.google.com"}));
     const qsizetype beforeImport = quorlin.output().size();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+Return"}));
-    // The sheet closes and the keyboard goes back to the page's button; the places the page says
-    // from then on are with the editor showing the last site, those said before are left behind.
+    // The shared JSON writer escapes "/".
+    const auto websites = [&] {
+        return QString::fromUtf8(readWholeFile(m_home.dataFolder() + "/websites.json")).replace("\\/", "/");
+    };
+    // The sheet is gone once its import is over, and the import is on disk; the keyboard is back on
+    // the page's button, and the places the page says from then on are with the editor showing the
+    // last site, those said before are left behind.
+    ASSERT_TRUE(e2e::waitUntil(
+        [&] {
+            return !runXdotool(m_x.display(), {"search", "--onlyvisible", "--name", kSitesBulkSheetTitle});
+        },
+        30000))
+        << "the sheet stayed open";
+    ASSERT_TRUE(e2e::waitUntil([&] { return websites().contains("https://yak.example"); }, 30000))
+        << websites().toStdString();
     const std::optional<qsizetype> closed =
         quorlin.waitForTextAt("settings focus websites-bulk-import ", beforeImport);
     ASSERT_TRUE(closed) << quorlin.output().mid(beforeImport).toStdString();
     m_seen = *closed;
 
-    // The last imported site is in the editor: give it an alias and save.
+    // The last imported site is in the editor: give it an alias, a word neither its name nor its
+    // address holds, and save.
     ASSERT_TRUE(click(quorlin, "alias-field")) << quorlin.output().toStdString();
-    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "yakkity"}));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "40", "quokka"}));
     ASSERT_TRUE(click(quorlin, "website-save")) << quorlin.output().toStdString();
-    // The shared JSON writer escapes "/".
-    const auto websites = [&] {
-        return QString::fromUtf8(readWholeFile(m_home.dataFolder() + "/websites.json")).replace("\\/", "/");
-    };
-    EXPECT_TRUE(e2e::waitUntil([&] { return websites().contains("yakkity"); })) << websites().toStdString();
+    EXPECT_TRUE(e2e::waitUntil([&] { return websites().contains("quokka"); })) << websites().toStdString();
     EXPECT_TRUE(websites().contains("https://zebra.example/board")) << quorlin.output().toStdString();
     EXPECT_EQ(websites().count("https://drive.google.com"), 1) << websites().toStdString();
 
@@ -184,8 +194,8 @@ TEST_F(SitesEndToEndTest, BulkImportAnAliasAndTheLauncherFindsAndOpensIt)
     ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--name", "Quorlin 設定", "windowunmap"}));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
     ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
-    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "yakkity"}));
-    EXPECT_EQ(quorlin.firstRowFor("yakkity"), "Yak Wiki") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "quokka"}));
+    EXPECT_EQ(quorlin.firstRowFor("quokka"), "Yak Wiki") << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     EXPECT_EQ(browser.recorded().trimmed(), "https://yak.example") << quorlin.output().toStdString();
 

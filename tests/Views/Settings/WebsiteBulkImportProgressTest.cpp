@@ -235,6 +235,7 @@ TEST(WebsiteBulkImportProgressTest, ASecondSheetWaitsForTheImportUnderWayAndStor
         std::optional<HeldWebsitesFile> held;
 
         // The first sheet is closed once a batch is stored, the next batch's write held back.
+        qsizetype storedFirst = 0;
         QTimer::singleShot(0, [&] {
             auto* sheet = page.findChild<WebsiteBulkImportSheet*>();
             ASSERT_TRUE(sheet);
@@ -243,6 +244,7 @@ TEST(WebsiteBulkImportProgressTest, ASecondSheetWaitsForTheImportUnderWayAndStor
             QObject::connect(
                 sheet, &WebsiteBulkImportSheet::importProgressed, sheet, [&, sheet](int done, int) {
                     if (done > 0 && !held) {
+                        storedFirst = websites.websites().size();
                         held.emplace(at.path);
                         QTimer::singleShot(0, sheet,
                                            [sheet] { QTest::keyClick(sheet->editor(), Qt::Key_Escape); });
@@ -252,6 +254,9 @@ TEST(WebsiteBulkImportProgressTest, ASecondSheetWaitsForTheImportUnderWayAndStor
         });
         page.bulkButton()->click();
         ASSERT_TRUE(held) << "the first import was over before its sheet closed";
+        // The next batch shows in the list as it is handed to the store, its write held back; the
+        // import waits for that write from then on.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return websites.websites().size() > storedFirst; }, 10000));
         const qsizetype midway = websites.websites().size();
 
         int planned = 0;
