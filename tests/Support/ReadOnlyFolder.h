@@ -53,8 +53,9 @@ public:
         probe.start("unshare", {"--mount", "--propagation", "private", "true"});
         const bool ran = probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit &&
                          probe.exitCode() == 0;
-        return ran ? QString() : QStringLiteral("unshare --mount is not allowed here: ") +
-                                     QString::fromLocal8Bit(probe.readAllStandardError());
+        return ran ? QString()
+                   : QStringLiteral("unshare --mount is not allowed here: ") +
+                         QString::fromLocal8Bit(probe.readAllStandardError());
     }
 
     // Starts `program` with `arguments` so that it finds the folder read-only.
@@ -65,8 +66,8 @@ public:
             return;
         }
         process.start("unshare", QStringList{"--mount", "--propagation", "private", "sh", "-c",
-                                             "mount --bind -o ro \"$1\" \"$1\" && shift && exec \"$@\"",
-                                             "sh", m_folder, program} +
+                                             "mount --bind -o ro \"$1\" \"$1\" && shift && exec \"$@\"", "sh",
+                                             m_folder, program} +
                                      arguments);
     }
 
