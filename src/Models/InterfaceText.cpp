@@ -104,11 +104,11 @@ constexpr Entry kTexts[] = {
     {UiText::alreadyRunningHolder, Use::keyOnly, "（%2のプロセス%1）", " (process %1 on %2)"},
     {UiText::dataFolderLockIsALink, Use::keyOnly, "Quorlinを起動できません", "Quorlin Can’t Start"},
     {UiText::dataFolderLockIsALinkDetail, Use::keyOnly,
-     "データフォルダのロックファイル（%1）の場所に、ロックファイルではなくリンクがあります。"
-     "リンク先のファイルを書き換えないよう、起動しません。"
+     "データフォルダのロックファイル（%1）が、ファイルではなくリンクになっています。"
+     "リンク先を書き換えないよう、Quorlinは起動しません。"
      "このリンクを取り除いてから（リンク先のファイルはそのまま残ります）、もう一度開いてください。",
-     "Where the data folder’s lock file belongs (%1) there is a link, not a lock file. "
-     "So as not to write over the file it leads to, Quorlin doesn’t start. "
+     "The data folder’s lock file (%1) is a link, not a file. "
+     "So as not to write over what it leads to, Quorlin doesn’t start. "
      "Remove the link (the file it leads to stays as it is), then open Quorlin again."},
     {UiText::callWordFileUnreadable, Use::wholeText,
      "呼び出し語の設定ファイルを読めませんでした。既定の語で動作しています。",

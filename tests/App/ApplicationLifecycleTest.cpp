@@ -1,21 +1,27 @@
 #include "App/ApplicationLifecycleController.h"
+#include "Platform/Linux/QtAlertPresenter.h"
 #include "Platform/Linux/SingleInstanceLock.h"
 #include "Services/LaunchAtLoginService.h"
 #include "Support/Eventually.h"
 #include "Support/TemporaryHome.h"
+#include "Views/Shared/ScreenFittedSheet.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -196,16 +202,34 @@ TEST(SingleInstanceTest, ALinkInTheDataFoldersLockFilesPlaceRefusesTheStartByNam
         "/home/me/Quorlin Public/.instance.lock", AppLanguage::japanese);
     EXPECT_EQ(japanese.title, "Quorlinを起動できません");
     EXPECT_TRUE(japanese.detail.startsWith(
-        "データフォルダのロックファイル（/home/me/Quorlin Public/.instance.lock）の場所に、"
-        "ロックファイルではなくリンクがあります。"))
+        "データフォルダのロックファイル（/home/me/Quorlin Public/.instance.lock）が、"
+        "ファイルではなくリンクになっています。"))
         << japanese.detail.toStdString();
     const AlertRequest english = ApplicationLifecycleController::lockFileIsALinkAlert(
         "/home/me/Quorlin Public/.instance.lock", AppLanguage::english);
     EXPECT_EQ(english.title, "Quorlin Can’t Start");
-    EXPECT_TRUE(
-        english.detail.contains("(/home/me/Quorlin Public/.instance.lock) there is a link, not a lock file"))
+    EXPECT_TRUE(english.detail.startsWith(
+        "The data folder’s lock file (/home/me/Quorlin Public/.instance.lock) is a link, not a file."))
         << english.detail.toStdString();
     EXPECT_EQ(english.buttons, QStringList{"OK"});
+
+    // As the user meets it, a picture in each language.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->adjustSize();
+            shown = box->grab().save(folder + "/lock-file-is-a-link-" + language.rawValue() + ".png");
+            box->buttons().first()->click();
+        });
+        QtAlertPresenter(ScreenFittedSheet::room)
+            .run(ApplicationLifecycleController::lockFileIsALinkAlert(
+                QDir(dir.filePath("data")).filePath(".instance.lock"), language));
+        EXPECT_TRUE(shown);
+    }
 }
 
 TEST(SingleInstanceTest, OnlyTheExactActivateMessageCounts)
