@@ -61,6 +61,25 @@ bool traceRequested()
     return qEnvironmentVariableIsSet("QUORLIN_LAUNCHER_TRACE");
 }
 
+// The interface language the preferences hold.
+AppLanguage storedLanguage()
+{
+    // Only read: the settings object would write the preferences of a fresh install.
+    return AppSettings::storedAppLanguage(JsonFileUserDefaults(QuorlinPaths::preferencesFile()));
+}
+
+// Says why this start does not run (another runs on the data folder, say), on the screen when
+// there is one and in the errors always.
+void tellRefusedStart(const AlertRequest& alert)
+{
+    qCritical().noquote() << QStringLiteral("Quorlin: %1. %2").arg(alert.title, alert.detail);
+    // Started from a desktop, the user looks at the screen; over a terminal alone, at its errors.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
+        QtAlertPresenter(ScreenFittedSheet::room).run(alert);
+    }
+}
+
 } // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
@@ -139,7 +158,15 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
             m_instanceLock.reset();
             return false;
         case SingleInstanceLaunch::refused:
-            tellAlreadyRunningElsewhere(m_instanceLock->dataFolderHolder());
+            tellRefusedStart(ApplicationLifecycleController::alreadyRunningAlert(
+                QuorlinPaths::applicationSupportDirectory(), m_instanceLock->dataFolderHolder(),
+                storedLanguage()));
+            m_instanceLock.reset();
+            m_exitCodeWithoutLaunch = EXIT_FAILURE;
+            return false;
+        case SingleInstanceLaunch::refusedLockFileIsALink:
+            tellRefusedStart(ApplicationLifecycleController::lockFileIsALinkAlert(
+                m_instanceLock->dataFolderLockPath(), storedLanguage()));
             m_instanceLock.reset();
             m_exitCodeWithoutLaunch = EXIT_FAILURE;
             return false;
@@ -193,21 +220,6 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
                              .arg(settings.appLanguage().rawValue(), toRaw(settings.hotKey()));
     runStartupTask();
     return true;
-}
-
-void AppDelegate::tellAlreadyRunningElsewhere(const std::optional<DataFolderLock::Holder>& holder)
-{
-    // Only read: the settings object would write the preferences of a fresh install.
-    const AppLanguage language =
-        AppSettings::storedAppLanguage(JsonFileUserDefaults(QuorlinPaths::preferencesFile()));
-    const AlertRequest alert = ApplicationLifecycleController::alreadyRunningAlert(
-        QuorlinPaths::applicationSupportDirectory(), holder, language);
-    qCritical().noquote() << QStringLiteral("Quorlin: %1. %2").arg(alert.title, alert.detail);
-    // Started from a desktop, the user looks at the screen; over a terminal alone, at its errors.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
-        QtAlertPresenter(ScreenFittedSheet::room).run(alert);
-    }
 }
 
 void AppDelegate::installTrace()

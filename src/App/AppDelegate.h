@@ -77,9 +77,6 @@ private:
     void startGlobalShortcuts();
     void checkForUpdates();
     void installTrace();
-    // Says, on the screen when there is one and in the errors, that another start runs on the data
-    // folder.
-    void tellAlreadyRunningElsewhere(const std::optional<DataFolderLock::Holder>& holder);
 
     std::function<AppEnvironment()> m_makeEnvironment;
     bool m_singleInstance;

@@ -85,10 +85,31 @@ namespace ApplicationLifecycleController {
 SingleInstanceLaunch continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier,
                                                        SingleInstanceLock& lock)
 {
-    if (!bundleIdentifier || bundleIdentifier->isEmpty() || lock.acquire()) {
+    if (!bundleIdentifier || bundleIdentifier->isEmpty()) {
         return SingleInstanceLaunch::launch;
     }
-    // The caller returns from start-up at once, before the event loop ever runs.
+    // The caller returns from start-up at once after anything but launch, before the event loop
+    // ever runs.
+    switch (lock.acquire()) {
+    case SingleInstanceLock::Acquisition::taken:
+        return SingleInstanceLaunch::launch;
+    case SingleInstanceLock::Acquisition::runtimeLockNotCreated:
+        // No live program holds the data folder: only the way to hand a later start over to this
+        // one is missing, which is no reason to stay off. One that answers there anyway is asked.
+        if (lock.activateRunningInstance()) {
+            return SingleInstanceLaunch::handedOver;
+        }
+        qWarning().noquote()
+            << QStringLiteral("Quorlin: the instance lock file %1 cannot be created (%2); starting without "
+                              "it, so a later start cannot ask this one to show its panel")
+                   .arg(QDir::toNativeSeparators(lock.runtimeLockPath()), lock.runtimeLockProblem());
+        return SingleInstanceLaunch::launch;
+    case SingleInstanceLock::Acquisition::heldInThisSession:
+    case SingleInstanceLock::Acquisition::dataFolderHeld:
+        break;
+    case SingleInstanceLock::Acquisition::dataFolderLockNotAFile:
+        return SingleInstanceLaunch::refusedLockFileIsALink;
+    }
     return lock.activateRunningInstance() ? SingleInstanceLaunch::handedOver : SingleInstanceLaunch::refused;
 }
 
@@ -104,6 +125,17 @@ AlertRequest alreadyRunningAlert(const QString& dataFolder,
     request.title = language.text(UiText::alreadyRunningForDataFolder);
     request.detail = language.text(UiText::alreadyRunningForDataFolderDetail,
                                    {QDir::toNativeSeparators(dataFolder), holderText});
+    request.buttons = {language.text(UiText::buttonOK)};
+    request.activatesProgram = true;
+    return request;
+}
+
+AlertRequest lockFileIsALinkAlert(const QString& lockFile, AppLanguage language)
+{
+    AlertRequest request;
+    request.style = AlertRequest::Style::critical;
+    request.title = language.text(UiText::dataFolderLockIsALink);
+    request.detail = language.text(UiText::dataFolderLockIsALinkDetail, {QDir::toNativeSeparators(lockFile)});
     request.buttons = {language.text(UiText::buttonOK)};
     request.activatesProgram = true;
     return request;

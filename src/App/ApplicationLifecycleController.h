@@ -46,20 +46,28 @@ enum class SingleInstanceLaunch {
     // Another instance runs on the same data folder where this one cannot reach it (another login
     // or session): start-up stops, the user is told, the process ends with a failure.
     refused,
+    // A link is where the data folder's lock file belongs: start-up stops, the user is told which
+    // file it is, the process ends with a failure.
+    refusedLockFileIsALink,
 };
 
 // The process life cycle: one running instance, relaunch, and quitting after closing sheets.
 namespace ApplicationLifecycleController {
 
 // Takes the per-user instance lock and the data folder's. When another instance holds them, asks
-// that one to come forward. `lock` stays owned by the caller for the life of the process when the
-// answer is launch.
+// that one to come forward. Only a live program holding the data folder (or the runtime folder's
+// lock file, and not answering) refuses the start: a lock file that cannot be made in the runtime
+// folder starts without it, and says so in the log. `lock` stays owned by the caller for the life
+// of the process when the answer is launch.
 SingleInstanceLaunch continueLaunchingAsSingleInstance(const std::optional<QString>& bundleIdentifier,
                                                        SingleInstanceLock& lock);
 
 // What a refused start tells the user: the data folder, and who holds it when its lock file says.
 AlertRequest alreadyRunningAlert(const QString& dataFolder,
                                  const std::optional<DataFolderLock::Holder>& holder, AppLanguage language);
+
+// What a start refused for a link in the lock file's place tells the user: the file, by name.
+AlertRequest lockFileIsALinkAlert(const QString& lockFile, AppLanguage language);
 
 // The program's command line as it was started (argv, Qt's own options such as -platform or
 // -display among them, which QApplication takes out of its arguments), kept from main() before

@@ -102,6 +102,14 @@ constexpr Entry kTexts[] = {
      "Two at once would write over each other’s changes, so this one doesn’t start. "
      "Quit the running one, then open Quorlin again."},
     {UiText::alreadyRunningHolder, Use::keyOnly, "（%2のプロセス%1）", " (process %1 on %2)"},
+    {UiText::dataFolderLockIsALink, Use::keyOnly, "Quorlinを起動できません", "Quorlin Can’t Start"},
+    {UiText::dataFolderLockIsALinkDetail, Use::keyOnly,
+     "データフォルダのロックファイル（%1）が、ファイルではなくリンクになっています。"
+     "リンク先を書き換えないよう、Quorlinは起動しません。"
+     "このリンクを取り除いてから（リンク先のファイルはそのまま残ります）、もう一度開いてください。",
+     "The data folder’s lock file (%1) is a link, not a file. "
+     "So as not to write over what it leads to, Quorlin doesn’t start. "
+     "Remove the link (the file it leads to stays as it is), then open Quorlin again."},
     {UiText::callWordFileUnreadable, Use::wholeText,
      "呼び出し語の設定ファイルを読めませんでした。既定の語で動作しています。",
      "Couldn’t read the call word settings file. The default words are in use."},

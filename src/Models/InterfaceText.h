@@ -69,6 +69,8 @@ enum class UiText : int {
     alreadyRunningForDataFolder,
     alreadyRunningForDataFolderDetail,
     alreadyRunningHolder,
+    dataFolderLockIsALink,
+    dataFolderLockIsALinkDetail,
     callWordFileUnreadable,
     hotKeyRegistrationFailedDetail,
     openSettings,

@@ -1,20 +1,27 @@
 #include "App/ApplicationLifecycleController.h"
+#include "Platform/Linux/QtAlertPresenter.h"
 #include "Platform/Linux/SingleInstanceLock.h"
 #include "Services/LaunchAtLoginService.h"
 #include "Support/Eventually.h"
 #include "Support/TemporaryHome.h"
+#include "Views/Shared/ScreenFittedSheet.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -153,11 +160,83 @@ TEST(SingleInstanceTest, AStartFromAnotherSessionOnTheSameDataFolderIsRefusedAnd
         << english.detail.toStdString();
 }
 
+// A runtime folder where the lock file cannot be made (here a file in the folder's place; a
+// read-only one or one of another user alike) is no reason to stay off: the start runs, holding the
+// data folder, and only a later start on that folder is refused.
+TEST(SingleInstanceTest, AStartWhoseRuntimeLockCannotBeMadeRunsUnlessTheDataFolderIsHeld)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("runtime"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const auto unwritableLock = [&dir] {
+        return std::make_unique<SingleInstanceLock>(
+            dir.filePath("runtime/q.lock"), dir.filePath("runtime/q.socket"), nullptr,
+            SingleInstanceLock::kIdleTimeoutMilliseconds, dir.filePath("data/.instance.lock"));
+    };
+    const auto first = unwritableLock();
+    EXPECT_EQ(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
+                  QString("app.quorlin.launcher"), *first),
+              SingleInstanceLaunch::launch);
+    for (const auto& second : {unwritableLock(), sessionLock(dir, "b")}) {
+        EXPECT_EQ(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
+                      QString("app.quorlin.launcher"), *second),
+                  SingleInstanceLaunch::refused);
+        ASSERT_TRUE(second->dataFolderHolder());
+        EXPECT_EQ(second->dataFolderHolder()->pid, QCoreApplication::applicationPid());
+    }
+}
+
+// A link in the lock file's place refuses the start, and the alert names the file.
+TEST(SingleInstanceTest, ALinkInTheDataFoldersLockFilesPlaceRefusesTheStartByName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("data"));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere.txt"), dir.filePath("data/.instance.lock")));
+    const auto lock = sessionLock(dir, "a");
+    EXPECT_EQ(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
+                  QString("app.quorlin.launcher"), *lock),
+              SingleInstanceLaunch::refusedLockFileIsALink);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("elsewhere.txt")));
+
+    const AlertRequest japanese = ApplicationLifecycleController::lockFileIsALinkAlert(
+        "/home/me/Quorlin Public/.instance.lock", AppLanguage::japanese);
+    EXPECT_EQ(japanese.title, "Quorlinを起動できません");
+    EXPECT_TRUE(japanese.detail.startsWith(
+        "データフォルダのロックファイル（/home/me/Quorlin Public/.instance.lock）が、"
+        "ファイルではなくリンクになっています。"))
+        << japanese.detail.toStdString();
+    const AlertRequest english = ApplicationLifecycleController::lockFileIsALinkAlert(
+        "/home/me/Quorlin Public/.instance.lock", AppLanguage::english);
+    EXPECT_EQ(english.title, "Quorlin Can’t Start");
+    EXPECT_TRUE(english.detail.startsWith(
+        "The data folder’s lock file (/home/me/Quorlin Public/.instance.lock) is a link, not a file."))
+        << english.detail.toStdString();
+    EXPECT_EQ(english.buttons, QStringList{"OK"});
+
+    // As the user meets it, a picture in each language.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->adjustSize();
+            shown = box->grab().save(folder + "/lock-file-is-a-link-" + language.rawValue() + ".png");
+            box->buttons().first()->click();
+        });
+        QtAlertPresenter(ScreenFittedSheet::room)
+            .run(ApplicationLifecycleController::lockFileIsALinkAlert(
+                QDir(dir.filePath("data")).filePath(".instance.lock"), language));
+        EXPECT_TRUE(shown);
+    }
+}
+
 TEST(SingleInstanceTest, OnlyTheExactActivateMessageCounts)
 {
     QTemporaryDir dir;
     SingleInstanceLock running(dir.filePath("q.lock"), dir.filePath("q.socket"));
-    ASSERT_TRUE(running.acquire());
+    ASSERT_EQ(running.acquire(), SingleInstanceLock::Acquisition::taken);
     QSignalSpy activated(&running, &SingleInstanceLock::activationRequested);
     for (const QByteArray& message :
          {QByteArray("activate"), QByteArray("activate\nquit\n"), QByteArray("open /etc\n")}) {

@@ -1,4 +1,5 @@
 #include "Platform/Linux/SingleInstanceLock.h"
+#include "Support/ReadOnlyFolder.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +30,7 @@ namespace {
 
 class SingleInstanceLockTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_running.acquire()); }
+    void SetUp() override { ASSERT_EQ(m_running.acquire(), SingleInstanceLock::Acquisition::taken); }
 
     std::unique_ptr<QLocalSocket> connected()
     {
@@ -150,7 +154,7 @@ TEST(SingleInstanceDataFolderTest, AnotherSessionIsRefusedWhileTheFirstLivesAndL
         SCOPED_TRACE(runtime.value_or("no runtime folder").toStdString());
         const RuntimeFolderOfThisProcess session(runtime);
         SingleInstanceLock second;
-        EXPECT_FALSE(second.acquire());
+        EXPECT_EQ(second.acquire(), SingleInstanceLock::Acquisition::dataFolderHeld);
         EXPECT_TRUE(second.dataFolderHeld());
         const auto holder = second.dataFolderHolder();
         ASSERT_TRUE(holder);
@@ -165,7 +169,7 @@ TEST(SingleInstanceDataFolderTest, AnotherSessionIsRefusedWhileTheFirstLivesAndL
         SCOPED_TRACE(runtime.value_or("no runtime folder").toStdString());
         const RuntimeFolderOfThisProcess session(runtime);
         SingleInstanceLock next;
-        EXPECT_TRUE(next.acquire());
+        EXPECT_EQ(next.acquire(), SingleInstanceLock::Acquisition::taken);
     }
 }
 
@@ -181,9 +185,170 @@ TEST(SingleInstanceDataFolderTest, ADataFolderThatCannotBeLockedDoesNotStopTheSt
     for (const QString& path : {dir.filePath("data/.instance.lock"), dir.filePath("other/.instance.lock")}) {
         SingleInstanceLock lock(dir.filePath("q.lock"), dir.filePath("q.socket"), nullptr,
                                 SingleInstanceLock::kIdleTimeoutMilliseconds, path);
-        EXPECT_TRUE(lock.acquire()) << path.toStdString();
+        EXPECT_EQ(lock.acquire(), SingleInstanceLock::Acquisition::taken) << path.toStdString();
         EXPECT_FALSE(lock.dataFolderHeld());
     }
+}
+
+// The runtime folder's lock file cannot be made (no folder there, a file in the folder's place, a
+// folder in the lock file's place that names no holder): nothing listens, yet the data folder is
+// this process's all the same, so a start from elsewhere is still kept off it.
+TEST(SingleInstanceDataFolderTest, ARuntimeLockThatCannotBeMadeKeepsTheDataFolderHeld)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("folder/q.lock")));
+    const QString dataLock = dir.filePath("data/.instance.lock");
+    for (const char* runtime : {"missing", "file", "folder"}) {
+        SCOPED_TRACE(runtime);
+        const QString folder = dir.filePath(runtime);
+        SingleInstanceLock lock(folder + "/q.lock", folder + "/q.socket", nullptr,
+                                SingleInstanceLock::kIdleTimeoutMilliseconds, dataLock);
+        EXPECT_EQ(lock.acquire(), SingleInstanceLock::Acquisition::runtimeLockNotCreated);
+        EXPECT_EQ(lock.runtimeLockPath(), folder + "/q.lock");
+        EXPECT_FALSE(lock.runtimeLockProblem().isEmpty());
+        EXPECT_FALSE(lock.activateRunningInstance());
+
+        SingleInstanceLock elsewhere(dir.filePath("other.lock"), dir.filePath("other.socket"), nullptr,
+                                     SingleInstanceLock::kIdleTimeoutMilliseconds, dataLock);
+        EXPECT_EQ(elsewhere.acquire(), SingleInstanceLock::Acquisition::dataFolderHeld);
+        const auto holder = elsewhere.dataFolderHolder();
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(holder->pid, QCoreApplication::applicationPid());
+    }
+}
+
+// A link where the lock file belongs is neither followed (taking the lock wrote the holder over
+// the file it led to, or made the file a dangling one named) nor taken for a lock.
+TEST(SingleInstanceDataFolderTest, ALinkInTheLockFilesPlaceIsRefusedAndLeftAlone)
+{
+    QTemporaryDir dir;
+    QFile precious(dir.filePath("precious.txt"));
+    ASSERT_TRUE(precious.open(QIODevice::WriteOnly));
+    precious.write("keep me\n");
+    precious.close();
+    for (const char* target : {"precious.txt", "nothing-yet.txt"}) {
+        SCOPED_TRACE(target);
+        QDir(dir.path()).mkpath("data");
+        const QString lockFile = dir.filePath("data/.instance.lock");
+        QFile::remove(lockFile);
+        ASSERT_TRUE(QFile::link(dir.filePath(target), lockFile));
+        DataFolderLock lock(lockFile);
+        EXPECT_EQ(lock.take(), DataFolderLock::Result::notALockFile);
+        SingleInstanceLock instance(dir.filePath("q.lock"), dir.filePath("q.socket"), nullptr,
+                                    SingleInstanceLock::kIdleTimeoutMilliseconds, lockFile);
+        EXPECT_EQ(instance.acquire(), SingleInstanceLock::Acquisition::dataFolderLockNotAFile);
+        EXPECT_EQ(instance.dataFolderLockPath(), lockFile);
+    }
+    EXPECT_EQ(readWholeFile(dir.filePath("precious.txt")), "keep me\n");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nothing-yet.txt")));
+}
+
+// The holder's record in a lock file `held` holds without writing, as a holder that could not
+// write leaves it: the record of an earlier holder.
+class HeldWithoutItsRecord {
+public:
+    HeldWithoutItsRecord(const QString& path, const QByteArray& record)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(record);
+        file.close();
+        m_descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        EXPECT_EQ(::flock(m_descriptor, LOCK_EX | LOCK_NB), 0);
+    }
+    ~HeldWithoutItsRecord() { ::close(m_descriptor); }
+    HeldWithoutItsRecord(const HeldWithoutItsRecord&) = delete;
+    HeldWithoutItsRecord& operator=(const HeldWithoutItsRecord&) = delete;
+
+private:
+    int m_descriptor = -1;
+};
+
+// A refused start names the holder only when the record is the live holder's: of this computer, a
+// process that runs this program; of another, one the folder let its holder write.
+TEST(SingleInstanceDataFolderTest, ARefusedStartNamesOnlyALiveHoldersRecord)
+{
+    QProcess ended;
+    ended.start("true", {});
+    ASSERT_TRUE(ended.waitForFinished(5000));
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    const struct {
+        QByteArray record;
+        std::optional<qint64> named;
+    } cases[] = {
+        {self + "\n" + host + "\n", QCoreApplication::applicationPid()},
+        {QByteArray::number(ended.processId()) + "\n" + host + "\n", std::nullopt}, // gone
+        {"1\n" + host + "\n", std::nullopt},                                        // another program
+        {"424242\noldhost\n", 424242}, // another computer's, in a folder its holder could write
+    };
+    QTemporaryDir dir;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.record.toStdString());
+        const HeldWithoutItsRecord held(dir.filePath(".instance.lock"), each.record);
+        DataFolderLock lock(dir.filePath(".instance.lock"));
+        ASSERT_EQ(lock.take(), DataFolderLock::Result::held);
+        EXPECT_EQ(lock.holder() ? std::optional<qint64>(lock.holder()->pid) : std::nullopt, each.named);
+    }
+}
+
+// In a read-only data folder the live holder could not write its record: another computer's record
+// there is an earlier holder's, and the refused start names nobody.
+TEST(SingleInstanceDataFolderTest, ARecordInAReadOnlyFolderNamesNobodyUnlessItIsALiveProgramHere)
+{
+    const QString why = ReadOnlyFolder::unavailable();
+    if (!why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    QTemporaryDir dir;
+    const QString lockFile = dir.filePath("data/.instance.lock");
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    const struct {
+        QByteArray record;
+        QByteArray said;
+    } cases[] = {
+        {"424242\noldhost\n", "held by nobody named\n"},
+        {self + "\n" + QSysInfo::machineHostName().toUtf8() + "\n", "held by " + self + "\n"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.record.toStdString());
+        const HeldWithoutItsRecord held(lockFile, each.record);
+        const ReadOnlyFolder readOnly(dir.filePath("data"));
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUORLIN_TEST_DATA_FOLDER_LOCK", lockFile);
+        second.setProcessEnvironment(environment);
+        readOnly.start(
+            second, QCoreApplication::applicationFilePath(),
+            {"--gtest_also_run_disabled_tests",
+             "--gtest_filter=SingleInstanceDataFolderInnerTest.DISABLED_SaysWhoHoldsTheDataFolder"});
+        ASSERT_TRUE(second.waitForFinished(20000));
+        const QByteArray said = second.readAllStandardOutput();
+        EXPECT_TRUE(said.contains(each.said))
+            << said.toStdString() << second.readAllStandardError().toStdString();
+        EXPECT_TRUE(said.contains("opened read-only\n")) << said.toStdString();
+    }
+}
+
+// Disabled so that it runs only when the test of a read-only folder starts it: it tries the lock
+// named in its environment and says who holds it.
+TEST(SingleInstanceDataFolderInnerTest, DISABLED_SaysWhoHoldsTheDataFolder)
+{
+    const QString path = qEnvironmentVariable("QUORLIN_TEST_DATA_FOLDER_LOCK");
+    ASSERT_FALSE(path.isEmpty());
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+        std::fputs("opened read-only\n", stdout);
+    }
+    DataFolderLock lock(path);
+    ASSERT_EQ(lock.take(), DataFolderLock::Result::held);
+    const auto holder = lock.holder();
+    std::fputs(holder ? QByteArray("held by " + QByteArray::number(holder->pid) + "\n").constData()
+                      : "held by nobody named\n",
+               stdout);
+    std::fflush(stdout);
 }
 
 // Disabled so that it runs only when the test of another session starts it: it holds the locks of
@@ -191,7 +356,7 @@ TEST(SingleInstanceDataFolderTest, ADataFolderThatCannotBeLockedDoesNotStopTheSt
 TEST(SingleInstanceDataFolderInnerTest, DISABLED_HoldsTheLocksUntilKilled)
 {
     SingleInstanceLock lock;
-    ASSERT_TRUE(lock.acquire());
+    ASSERT_EQ(lock.acquire(), SingleInstanceLock::Acquisition::taken);
     std::fputs("holding\n", stdout);
     std::fflush(stdout);
     char byte = 0;

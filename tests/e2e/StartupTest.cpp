@@ -1,3 +1,4 @@
+#include "Support/ReadOnlyFolder.h"
 #include "Support/RunningQuorlin.h"
 #include "Support/TemporaryHome.h"
 #include "Support/X11TestClient.h"
@@ -229,6 +230,54 @@ TEST_F(StartupTest, ASecondLaunchFromAnotherSessionIsRefusedAndTheFirstRunsOn)
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(5000));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// A runtime folder the program cannot write (a read-only mount; none, with a read-only temporary
+// folder) keeps only the way for a later start to reach it: it starts, says so in its log, and
+// still holds the data folder, so that a start from elsewhere is refused.
+TEST_F(StartupTest, AStartWithARuntimeFolderItCannotWriteRunsWhileNothingHoldsTheDataFolder)
+{
+    const QString why = ReadOnlyFolder::unavailable();
+    if (!why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    XvfbSession x;
+    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    const QString unwritable = m_home.home() + "/read-only";
+    ASSERT_TRUE(QDir().mkpath(unwritable));
+    const ReadOnlyFolder readOnly(unwritable);
+    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        SCOPED_TRACE(variable);
+        QProcess quorlin;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", x.display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert(variable, unwritable);
+        quorlin.setProcessEnvironment(env);
+        quorlin.setProcessChannelMode(QProcess::MergedChannels);
+        readOnly.start(quorlin, QStringLiteral(QUORLIN_BINARY), {"--ui-testing-skip-first-run"});
+        ASSERT_TRUE(quorlin.waitForStarted(5000));
+        const QByteArray output = outputUntil(quorlin, "Quorlin: started");
+        ASSERT_TRUE(output.contains("Quorlin: started")) << output.toStdString();
+        EXPECT_TRUE(output.contains("Quorlin: the instance lock file " + unwritable.toUtf8()))
+            << output.toStdString();
+        EXPECT_TRUE(output.contains("Read-only file system") || output.contains("Permission denied"))
+            << output.toStdString();
+
+        QProcess elsewhere;
+        startQuorlinInSession(elsewhere, x, m_home.home() + "/runtime-elsewhere", "offscreen");
+        ASSERT_TRUE(elsewhere.waitForFinished(5000));
+        const QString refused = QString::fromUtf8(elsewhere.readAll());
+        EXPECT_EQ(elsewhere.exitCode(), 1) << refused.toStdString();
+        EXPECT_TRUE(refused.contains("Quorlinはこのデータフォルダですでに動いています"))
+            << refused.toStdString();
+
+        EXPECT_EQ(quorlin.state(), QProcess::Running);
+        quorlin.terminate();
+        ASSERT_TRUE(quorlin.waitForFinished(5000));
+        EXPECT_EQ(quorlin.exitCode(), 0);
+    }
 }
 
 // The first start of a new version backs the data up while the program is already usable: the

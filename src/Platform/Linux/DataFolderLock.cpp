@@ -6,6 +6,7 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include <fcntl.h>
@@ -41,6 +42,27 @@ std::optional<DataFolderLock::Holder> readHolderRecord(int descriptor)
     return DataFolderLock::Holder{pid, QString::fromUtf8(lines.value(1).trimmed())};
 }
 
+// The name the kernel gives a process (its program's file name, cut to 15 bytes); empty when it
+// is gone or cannot be read.
+QByteArray dataFolderLockProcessName(const QByteArray& process)
+{
+    QFile file(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(process)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+// Whether the record is the one the live holder wrote rather than an earlier holder's.
+bool isLiveHoldersRecord(const DataFolderLock::Holder& record, bool fileWritable)
+{
+    if (record.host != QSysInfo::machineHostName()) {
+        return fileWritable;
+    }
+    if (record.pid > std::numeric_limits<pid_t>::max()) {
+        return false;
+    }
+    const QByteArray name = dataFolderLockProcessName(QByteArray::number(record.pid));
+    return !name.isEmpty() && name == dataFolderLockProcessName("self");
+}
+
 } // namespace
 
 DataFolderLock::DataFolderLock(QString path) : m_path(std::move(path)) {}
@@ -58,14 +80,18 @@ DataFolderLock::Result DataFolderLock::take()
     m_holder.reset();
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     const QByteArray name = QFile::encodeName(m_path);
-    // Never blocking on a FIFO put in its place, never handed to a started program.
-    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    // Never blocking on a FIFO put in its place, never following a link there (writing the record
+    // would cut what it leads to), never handed to a started program.
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
     int descriptor = ::open(name.constData(), O_RDWR | O_CREAT | flags, 0600);
+    const bool writable = descriptor >= 0;
     if (descriptor < 0 && (errno == EACCES || errno == EROFS)) {
         descriptor = ::open(name.constData(), O_RDONLY | flags); // a lock needs no writing
     }
     if (descriptor < 0) {
-        return Result::unavailable;
+        struct stat link {};
+        const bool isLink = errno == ELOOP && ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode);
+        return isLink ? Result::notALockFile : Result::unavailable;
     }
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -76,6 +102,9 @@ DataFolderLock::Result DataFolderLock::take()
         const bool held = errno == EWOULDBLOCK;
         if (held) {
             m_holder = readHolderRecord(descriptor);
+            if (m_holder && !isLiveHoldersRecord(*m_holder, writable)) {
+                m_holder.reset();
+            }
         }
         ::close(descriptor);
         return held ? Result::held : Result::unavailable;

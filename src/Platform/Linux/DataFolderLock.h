@@ -23,6 +23,9 @@ public:
         // The file cannot be made or opened (a read-only folder, say): nothing can be locked, and
         // nothing stops the start either.
         unavailable,
+        // A symbolic link is where the lock file belongs. It is neither followed (the lock would
+        // write over what it leads to) nor taken for a lock: the user is to remove it.
+        notALockFile,
     };
     // The folder is made when it is missing. Taking a lock this process already holds is taken.
     Result take();
@@ -33,7 +36,10 @@ public:
         QString host; // empty when not known
     };
     // Who held the lock when `take` answered held, as the holder wrote it; nothing when the file
-    // says nothing of one.
+    // says nothing of one, or when what it says may be an earlier holder's: a holder that could not
+    // write (a read-only folder) leaves the last record there. A record of this computer is
+    // believed when its process runs this program; one of another computer only when the file
+    // could be written, as its holder then wrote it.
     std::optional<Holder> holder() const { return m_holder; }
     QString path() const { return m_path; }
 

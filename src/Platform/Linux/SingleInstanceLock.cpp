@@ -4,15 +4,23 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+#include <limits>
 #include <memory>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +33,11 @@ QString runtimeBase()
     if (dir.isEmpty() || !QDir(dir).exists()) {
         dir = QDir::tempPath();
     }
+    if (dir.isEmpty()) {
+        // A temporary folder that does not exist has no canonical path: the lock is then not
+        // made, rather than made in whatever folder the program was started from.
+        dir = qEnvironmentVariable("TMPDIR");
+    }
     // One name per configuration folder, short enough for a socket path.
     const QByteArray key =
         QCryptographicHash::hash(QuorlinPaths::configurationDirectory().toUtf8(), QCryptographicHash::Sha256)
@@ -34,11 +47,47 @@ QString runtimeBase()
         QStringLiteral("quorlin-%1-%2").arg(QString::number(::getuid()), QString::fromLatin1(key)));
 }
 
+// Whether the lock file names a process that runs: one of this computer that is alive, or one of
+// another computer (which cannot be looked at). An unreadable file names none.
+bool runtimeLockHolderLives(const QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0 || pid > std::numeric_limits<pid_t>::max()) {
+        return false;
+    }
+    if (host != QSysInfo::machineHostName()) {
+        return true;
+    }
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// Why nothing can be made in `folder`, as the system says; `fallback` when it lets us write there.
+QString runtimeFolderProblem(const QString& folder, const QString& fallback)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat status {};
+    int error = 0;
+    if (::stat(name.constData(), &status) != 0) {
+        error = errno;
+    } else if (!S_ISDIR(status.st_mode)) {
+        error = ENOTDIR;
+    } else if (::access(name.constData(), W_OK) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        return fallback;
+    }
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder),
+                                        QString::fromLocal8Bit(std::strerror(error)));
+}
+
 } // namespace
 
 SingleInstanceLock::SingleInstanceLock(QObject* parent)
     : SingleInstanceLock(runtimeBase() + QStringLiteral(".lock"), runtimeBase() + QStringLiteral(".socket"),
-                         parent, kIdleTimeoutMilliseconds, dataFolderLockPath())
+                         parent, kIdleTimeoutMilliseconds, defaultDataFolderLockPath())
 {}
 
 SingleInstanceLock::SingleInstanceLock(const QString& lockPath, const QString& socketPath, QObject* parent,
@@ -51,7 +100,7 @@ SingleInstanceLock::SingleInstanceLock(const QString& lockPath, const QString& s
 
 SingleInstanceLock::~SingleInstanceLock() = default;
 
-QString SingleInstanceLock::dataFolderLockPath()
+QString SingleInstanceLock::defaultDataFolderLockPath()
 {
     return QDir(QuorlinPaths::applicationSupportDirectory()).filePath(QStringLiteral(".instance.lock"));
 }
@@ -61,10 +110,15 @@ std::optional<DataFolderLock::Holder> SingleInstanceLock::dataFolderHolder() con
     return m_dataFolderLock ? m_dataFolderLock->holder() : std::nullopt;
 }
 
-bool SingleInstanceLock::acquire()
+QString SingleInstanceLock::dataFolderLockPath() const
 {
-    if (m_lock && m_lock->isLocked()) {
-        return true;
+    return m_dataFolderLock ? m_dataFolderLock->path() : QString();
+}
+
+SingleInstanceLock::Acquisition SingleInstanceLock::acquire()
+{
+    if (m_acquired) {
+        return *m_acquired;
     }
     m_dataFolderHeld = false;
     if (m_dataFolderLock) {
@@ -73,7 +127,9 @@ bool SingleInstanceLock::acquire()
             break;
         case DataFolderLock::Result::held:
             m_dataFolderHeld = true;
-            return false;
+            return Acquisition::dataFolderHeld;
+        case DataFolderLock::Result::notALockFile:
+            return Acquisition::dataFolderLockNotAFile;
         case DataFolderLock::Result::unavailable:
             qWarning().noquote() << QStringLiteral(
                                         "Quorlin: the data folder cannot be locked (%1); starting anyway")
@@ -83,15 +139,32 @@ bool SingleInstanceLock::acquire()
     }
     m_lock = std::make_unique<QLockFile>(m_lockPath);
     m_lock->setStaleLockTime(0); // only a dead owner makes the lock stale, never its age
-    if (!m_lock->tryLock(0)) {
-        m_lock.reset();
+    if (m_lock->tryLock(0)) {
+        listen();
+        m_acquired = Acquisition::taken;
+        return Acquisition::taken;
+    }
+    const QLockFile::LockError error = m_lock->error();
+    // A lock file QLockFile would not take over names a live holder, or none it can be sure of: an
+    // old one it could not remove (a read-only folder), a folder in its place, or one it cannot
+    // read. Only a live one keeps the start out.
+    const bool held = error == QLockFile::LockFailedError && runtimeLockHolderLives(*m_lock);
+    m_lock.reset();
+    if (held) {
         if (m_dataFolderLock) {
             m_dataFolderLock->release();
         }
-        return false;
+        return Acquisition::heldInThisSession;
     }
-    listen();
-    return true;
+    // Nobody holds it, and it cannot be made: the data folder's lock, which keeps two programs off
+    // one folder, stays; only the way for a later start to reach this one is missing.
+    m_runtimeLockProblem = runtimeFolderProblem(
+        QFileInfo(m_lockPath).absolutePath(),
+        error == QLockFile::LockFailedError
+            ? QStringLiteral("a lock file there names no running program and cannot be replaced")
+            : QStringLiteral("the file cannot be made"));
+    m_acquired = Acquisition::runtimeLockNotCreated;
+    return Acquisition::runtimeLockNotCreated;
 }
 
 void SingleInstanceLock::listen()

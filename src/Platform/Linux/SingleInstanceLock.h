@@ -37,16 +37,32 @@ public:
     ~SingleInstanceLock() override;
 
     // The data folder's lock file: ".instance.lock" in the data folder.
-    static QString dataFolderLockPath();
+    static QString defaultDataFolderLockPath();
 
-    // True when this process now holds both locks (a stale lock of a dead process is taken over);
-    // it then starts listening for activation requests. A data folder that cannot be locked at all
-    // (read-only, say) does not stop the start.
-    bool acquire();
-    // When `acquire` failed because another process holds the data folder: who, as far as its
-    // lock file says.
+    enum class Acquisition {
+        // This process holds both locks (a stale lock of a dead process is taken over) and listens
+        // for activation requests. A data folder that cannot be locked at all (read-only, say)
+        // does not stop that.
+        taken,
+        // No live process holds either lock, but the lock file in the runtime folder cannot be
+        // made (a read-only or foreign folder, or none there): the data folder's lock is held all
+        // the same, and nothing listens for activation requests. `runtimeLockProblem` says why.
+        runtimeLockNotCreated,
+        // A live process holds the runtime folder's lock file.
+        heldInThisSession,
+        // A live process holds the data folder (`dataFolderHolder` says who, when it is known).
+        dataFolderHeld,
+        // A link is where the data folder's lock file belongs (see `DataFolderLock`).
+        dataFolderLockNotAFile,
+    };
+    Acquisition acquire();
+    // When `acquire` answered dataFolderHeld: who holds it, as far as its lock file says.
     bool dataFolderHeld() const { return m_dataFolderHeld; }
     std::optional<DataFolderLock::Holder> dataFolderHolder() const;
+    QString dataFolderLockPath() const;
+    // When `acquire` answered runtimeLockNotCreated: the lock file and why it was not made.
+    QString runtimeLockPath() const { return m_lockPath; }
+    QString runtimeLockProblem() const { return m_runtimeLockProblem; }
     // Asks the instance holding the lock to come forward. True when the message was delivered.
     bool activateRunningInstance();
 
@@ -64,6 +80,8 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<DataFolderLock> m_dataFolderLock;
     bool m_dataFolderHeld = false;
+    std::optional<Acquisition> m_acquired; // taken or runtimeLockNotCreated, once so
+    QString m_runtimeLockProblem;
     QLocalServer* m_server = nullptr;
     int m_idleTimeoutMilliseconds;
 };

@@ -595,7 +595,9 @@ void WebsiteSettingsModel::deleteWebsite(const QUuid& id)
 void WebsiteSettingsModel::restoreDefaults()
 {
     const QString path = m_inputs.store.filePath();
-    if (QFileInfo(path).isFile()) {
+    // A list that could not be read is no list to keep as replaced: the store moves it aside
+    // under its unreadable name before it writes, and a copy here would keep the same bytes twice.
+    if (!m_inputs.store.unreadableFile().isSet() && QFileInfo(path).isFile()) {
         QFile file(path);
         const QString copy = replacedCopyPath(path);
         errno = 0;

@@ -280,6 +280,37 @@ TEST_F(WebsiteSettingsTest, RestoringAsksFirstAndKeepsTheReplacedListBesideIt)
     EXPECT_EQ(page.model().selectedID(), store.websites().first().id);
 }
 
+// An unreadable list is no list to keep as replaced: it is moved aside once, under its unreadable
+// name, and no second file holds the same bytes.
+TEST(WebsiteSettingsRestoreTest, RestoringOverAnUnreadableListKeepsItAsideOnce)
+{
+    QTemporaryDir folder;
+    const QByteArray damaged = "{\"schemaVersion\": 1, \"websites\": [ not json";
+    {
+        QFile file(folder.filePath("websites.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    WebsiteStore store(folder.filePath("websites.json"));
+    ASSERT_TRUE(store.unreadableFile().isSet());
+    FakeUserDefaults defaults;
+    AppSettings settings{defaults};
+    WorkflowStore workflows{folder.path()};
+    ApplicationAliasStore applications{folder.path()};
+    WebsiteSettingsModel model({store, settings, &workflows, &applications, nullptr, [] {}});
+    model.restoreDefaults();
+    store.finishWrites();
+
+    EXPECT_EQ(store.websites(), DefaultWebsites::values());
+    EXPECT_EQ(model.message(), "保存しました。初期サイトを復元しました。");
+    const QStringList kept = QDir(folder.path()).entryList({"websites.json.*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << kept.join(", ").toStdString();
+    EXPECT_TRUE(kept.first().startsWith("websites.json.unreadable-")) << kept.first().toStdString();
+    QFile aside(folder.filePath(kept.first()));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), damaged);
+}
+
 TEST_F(WebsiteSettingsTest, BulkImportRegistersTheNewLinesAndSelectsTheLast)
 {
     add("Old", "https://old.example");
