@@ -29,6 +29,9 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -37,6 +40,8 @@ namespace {
 
 constexpr int kSelectionRole = Qt::UserRole;
 constexpr int kIdRole = Qt::UserRole + 1;
+// A heading's whole text, which its shown text breaks into lines.
+constexpr int kHeadingRole = Qt::UserRole + 2;
 
 QFrame* sheetDivider(Qt::Orientation orientation)
 {
@@ -205,6 +210,7 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     m_list->setSpacing(2);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setTextElideMode(Qt::ElideRight);
+    m_list->viewport()->installEventFilter(this);
     m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; padding: 8px; }"
                                          "QListWidget::item { border-radius: 8px; padding: 4px 4px; }"
                                          "QListWidget::item:selected { background: rgba(127,127,127,0.2);"
@@ -411,9 +417,9 @@ void ShortcutLibraryEditorSheet::rebuildSidebar()
         font.setBold(true);
         item->setFont(font);
         item->setForeground(palette().color(QPalette::PlaceholderText));
-        // As wide as the list, its text cut short with … where the list is narrow, as the rows'.
-        item->setSizeHint(QSize(0, QFontMetrics(font).height() + 8));
-        item->setToolTip(item->text());
+        // Whole, on as many lines as the list's width needs (set out by reflowHeadings).
+        item->setData(kHeadingRole, item->text());
+        item->setData(Qt::AccessibleTextRole, item->text());
         m_list->addItem(item);
     };
     auto rowItem = [&](const QString& name, const QString& symbol, const std::optional<QString>& path,
@@ -465,7 +471,60 @@ void ShortcutLibraryEditorSheet::rebuildSidebar()
         none->setForeground(palette().color(QPalette::PlaceholderText));
         m_list->addItem(none);
     }
+    reflowHeadings();
     m_rebuildingSidebar = false;
+}
+
+void ShortcutLibraryEditorSheet::reflowHeadings()
+{
+    // The room the list's style leaves for an entry's text, at the width the list gives its rows.
+    QStyleOptionViewItem option;
+    option.initFrom(m_list);
+    option.widget = m_list;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.rect = QRect(0, 0, m_list->viewport()->width() - 2 * m_list->spacing(), 100);
+    QStyle* style = m_list->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        const QString whole = item->data(kHeadingRole).toString();
+        if (whole.isEmpty()) {
+            continue;
+        }
+        option.font = item->font();
+        option.fontMetrics = QFontMetrics(item->font());
+        // The style sets a text's room out from the text: one longer than any heading finds all of it.
+        option.text = QString(500, QLatin1Char('M'));
+        const int room = std::max(
+            1, style->subElementRect(QStyle::SE_ItemViewItemText, &option, m_list).width() - 2 * margin - 1);
+        QTextLayout layout(whole, item->font());
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room);
+            lines << whole.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        const QString shown = lines.join(QLatin1Char('\n'));
+        if (item->text() != shown) {
+            item->setText(shown);
+        }
+        const QSize size(0, int(lines.size()) * option.fontMetrics.height() + 8);
+        if (item->sizeHint() != size) {
+            item->setSizeHint(size);
+        }
+    }
+}
+
+bool ShortcutLibraryEditorSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_list && watched == m_list->viewport() && event->type() == QEvent::Resize) {
+        reflowHeadings();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ShortcutLibraryEditorSheet::select(Selection selection, const QString& id)
