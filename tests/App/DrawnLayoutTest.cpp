@@ -48,6 +48,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -190,6 +191,11 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
         ASSERT_NE(library, nullptr);
         library->beginNewWebService();
         ASSERT_TRUE(laidOut(m_composition->settingsWindow().window()));
+        auto* list = library->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        list->scrollToTop();
+        settle();
+        saveScreenshot(*m_composition->settingsWindow().window(), name + QStringLiteral("-list-top"));
     }
     if (c.page == SettingsPage::commands) {
         // The command's step in each of its kinds, as the inspector shows it.

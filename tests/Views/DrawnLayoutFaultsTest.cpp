@@ -92,7 +92,7 @@ std::function<void(QWidget&)> plantList(int width, PlantedEntry entry, const cha
         list->setGeometry(0, 0, width, 150);
         list->setTextElideMode(Qt::ElideRight);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* item = new QListWidgetItem(QString::fromLatin1(text), list);
+        auto* item = new QListWidgetItem(QString::fromUtf8(text), list);
         if (entry == PlantedEntry::heading) {
             item->setFlags(Qt::NoItemFlags);
         }
@@ -172,12 +172,15 @@ std::vector<PlantedCase> plantedCases()
          },
          "heading \"A caption"},
         {"ListHeadingWhole", plantList(390, PlantedEntry::heading), nullptr, nullptr},
-        // A heading broken onto two lines, in a row tall enough for them or for one only.
+        // A heading broken onto two lines, in a row tall enough for them or for one only; a
+        // newline does not break it as the style measures it, so its first line is drawn cut.
         {"ListHeadingOnTwoLinesInARowTallEnough",
-         plantList(200, PlantedEntry::heading, "A caption far\nlonger", 3), nullptr, nullptr},
+         plantList(200, PlantedEntry::heading, "A caption far\u2028longer", 3), nullptr, nullptr},
         {"ListHeadingOnTwoLinesInARowOfOne",
-         plantList(200, PlantedEntry::heading, "A caption far\nlonger", 1), nullptr,
+         plantList(200, PlantedEntry::heading, "A caption far\u2028longer", 1), nullptr,
          "heading \"A caption far longer\""},
+        {"ListHeadingBrokenByANewline", plantList(200, PlantedEntry::heading, "A caption far\nlonger", 3),
+         nullptr, "heading \"A caption far longer\""},
         {"ListRowCutWithItsTextAsTooltip", plantList(120, PlantedEntry::rowWithTip), nullptr, nullptr},
         {"ListRowCutWithoutTooltip", plantList(120, PlantedEntry::rowWithoutTip), nullptr,
          "cut with no tooltip"},

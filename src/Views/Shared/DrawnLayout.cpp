@@ -13,9 +13,11 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -98,7 +100,10 @@ std::optional<QString> drawnPlaceFault(const QWidget* widget)
 // under whatever lies beside it.
 std::optional<QString> drawnRoomFault(const QWidget* widget)
 {
+    // Qt's own inner parts (a spin box's field) are set out by the style around them, not by
+    // their hints.
     if (qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
+        widget->objectName().startsWith(QLatin1String("qt_")) ||
         !widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
         return std::nullopt;
     }
@@ -180,29 +185,43 @@ QList<QString> drawnItemFaults(const QAbstractItemView* view)
             if (!view->horizontalScrollBar()->isVisible()) {
                 room.setRight(std::min(room.right(), view->viewport()->width() - 1 - margin));
             }
-            // Line breaks in the text are kept: each line is laid out alone.
-            const QStringList lines = text.split(QLatin1Char('\n'));
-            int wide = 0;
-            for (const QString& line : lines) {
-                wide = std::max(wide, option.fontMetrics.horizontalAdvance(line));
+            // The height the style gives the text: it measures the text as it is, line
+            // separators breaking it, and cuts what goes below.
+            option.text = text;
+            const int high = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view).height();
+            // The text laid out as the style draws it, a line break starting a new line.
+            QString laid = text;
+            laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            QTextLayout layout(laid, option.font);
+            QTextOption manual;
+            manual.setWrapMode(QTextOption::ManualWrap);
+            layout.setTextOption(manual);
+            qreal wideF = 0;
+            qreal tallF = 0;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(1e6);
+                wideF = std::max(wideF, line.naturalTextWidth());
+                tallF += line.height();
             }
-            const int tall = int(lines.size()) * option.fontMetrics.height();
-            // The style sets a text's height out from one line of it; its lines have the entry's.
-            if (wide <= room.width() + kDrawnSlack && tall <= place.height() + kDrawnSlack) {
+            layout.endLayout();
+            const int wide = int(std::ceil(wideF));
+            const int tall = int(std::ceil(tallF));
+            if (wide <= room.width() + kDrawnSlack && tall <= high + kDrawnSlack) {
                 continue;
             }
             const bool heading = !(model->flags(index) & Qt::ItemIsSelectable);
             if (!heading && !index.data(Qt::ToolTipRole).toString().isEmpty()) {
                 continue; // cut on purpose: the whole text is its tooltip
             }
-            QString shown = text;
-            shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            QString shown = laid;
+            shown.replace(QChar::LineSeparator, QLatin1Char(' '));
             found << QStringLiteral("%1 \"%2\" needs %3x%4 but has %5x%6 in %7%8")
                          .arg(heading ? QStringLiteral("heading") : QStringLiteral("entry"), shown)
                          .arg(wide)
                          .arg(tall)
                          .arg(room.width())
-                         .arg(place.height())
+                         .arg(high)
                          .arg(drawnRect(place))
                          .arg(heading ? QString() : QStringLiteral(", cut with no tooltip"));
         }

@@ -16,6 +16,8 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryApplicationPicker.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryText.h"
 
+#include <cmath>
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -63,6 +65,51 @@ QLabel* editorLabel(const QString& text, QWidget* parent = nullptr)
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+// A heading's text on lines `room` wide: broken after a space or a "・" where one fits, so that a
+// word stays whole, and only a part wider than a line is broken where it has to be.
+QStringList headingLines(const QString& whole, const QFont& font, int room)
+{
+    const QFontMetricsF metrics(font);
+    QStringList parts;
+    QString part;
+    for (const QChar c : whole) {
+        part += c;
+        if (c == QLatin1Char(' ') || c == QChar(0x30FB)) {
+            parts << part;
+            part.clear();
+        }
+    }
+    if (!part.isEmpty()) {
+        parts << part;
+    }
+    QStringList lines;
+    QString line;
+    for (const QString& each : parts) {
+        if (line.isEmpty() || metrics.horizontalAdvance((line + each).trimmed()) <= room) {
+            line += each;
+            continue;
+        }
+        lines << line.trimmed();
+        line = each;
+    }
+    lines << line.trimmed();
+    // A part wider than a line alone, broken wherever the text's own rules allow.
+    QStringList broken;
+    for (const QString& each : lines) {
+        QTextLayout layout(each, font);
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+            piece.setLineWidth(room);
+            broken << each.mid(piece.textStart(), piece.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return broken;
 }
 
 const WorkflowShortcutProfile* catalogProfile(const QString& id)
@@ -497,22 +544,26 @@ void ShortcutLibraryEditorSheet::reflowHeadings()
         option.text = QString(500, QLatin1Char('M'));
         const int room = std::max(
             1, style->subElementRect(QStyle::SE_ItemViewItemText, &option, m_list).width() - 2 * margin - 1);
-        QTextLayout layout(whole, item->font());
-        QTextOption wrapping;
-        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(wrapping);
-        QStringList lines;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        const QStringList lines = headingLines(whole, item->font(), room);
+        // As tall as the style lays the lines out: a Japanese line takes its fallback font's height.
+        QTextLayout measured(lines.join(QChar::LineSeparator), item->font());
+        QTextOption manual;
+        manual.setWrapMode(QTextOption::ManualWrap);
+        measured.setTextOption(manual);
+        qreal high = 0;
+        measured.beginLayout();
+        for (QTextLine line = measured.createLine(); line.isValid(); line = measured.createLine()) {
             line.setLineWidth(room);
-            lines << whole.mid(line.textStart(), line.textLength()).trimmed();
+            high += line.height();
         }
-        layout.endLayout();
-        const QString shown = lines.join(QLatin1Char('\n'));
+        measured.endLayout();
+        // A line separator, which the list's style measures and draws as a break (it measures a
+        // newline as part of one line).
+        const QString shown = lines.join(QChar::LineSeparator);
         if (item->text() != shown) {
             item->setText(shown);
         }
-        const QSize size(0, int(lines.size()) * option.fontMetrics.height() + 8);
+        const QSize size(0, int(std::ceil(high)) + 8);
         if (item->sizeHint() != size) {
             item->setSizeHint(size);
         }
