@@ -35,6 +35,7 @@
 #include "Views/Shared/KeyCombinationRecorder.h"
 #include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/TextPaste.h"
+#include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -180,6 +182,21 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
     const QString name = QStringLiteral("drawn-%1-%2-%3")
                              .arg(toRaw(c.page), c.language.rawValue(), QString::fromLatin1(c.screen.name));
     QStringList faults;
+    if (c.page == SettingsPage::hotkeys) {
+        // A service of the user's own being added: the list shows both its headings.
+        auto* library = view.currentPage()->findChild<ShortcutLibraryEditorSheet*>();
+        if (!library) {
+            library = qobject_cast<ShortcutLibraryEditorSheet*>(view.currentPage());
+        }
+        ASSERT_NE(library, nullptr);
+        library->beginNewWebService();
+        ASSERT_TRUE(laidOut(m_composition->settingsWindow().window()));
+        auto* list = library->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        list->scrollToTop();
+        settle();
+        saveScreenshot(*m_composition->settingsWindow().window(), name + QStringLiteral("-list-top"));
+    }
     if (c.page == SettingsPage::commands) {
         // The command's step in each of its kinds, as the inspector shows it.
         auto* builder = qobject_cast<WorkflowBuilderView*>(view.currentPage());
@@ -788,12 +805,8 @@ TEST_P(DrawnDashboardTest, AMonthOfUseIsDrawnWhole)
         scroll->verticalScrollBar()->setValue(at);
         settle();
         saveScreenshot(*window, picture == 0 ? name : name + QStringLiteral("-%1").arg(picture));
-        // A tile's figure gives way by a smaller font first: judged by what it draws, below.
-        for (const QString& fault : drawnFaults(window)) {
-            if (!fault.contains(QLatin1String("dashboard-tile-value"))) {
-                faults << fault;
-            }
-        }
+        // A tile's figure that gives way by a smaller font is judged by what it draws.
+        faults << drawnFaults(window);
         if (at >= scroll->verticalScrollBar()->maximum()) {
             break;
         }

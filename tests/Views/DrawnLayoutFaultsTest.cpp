@@ -1,4 +1,5 @@
 #include "Support/ViewTestHelpers.h"
+#include "Views/Dashboard/DashboardSummaryTile.h"
 #include "Views/Shared/DrawnLayout.h"
 #include "Views/Shared/ElidedLabel.h"
 
@@ -9,6 +10,7 @@
 #include <type_traits>
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWidget>
@@ -58,6 +60,51 @@ template <typename Control> std::function<void(QWidget&)> plantText(QRect place,
     };
 }
 
+// A tile's figure given `share` of the width its text needs at full size.
+std::function<void(QWidget&)> plantFigure(double share)
+{
+    return [share](QWidget& window) {
+        auto* figure = new DashboardTileValue(QStringLiteral("Sat · 8:00"), &window);
+        figure->setObjectName(QStringLiteral("planted"));
+        const QSize full = figure->sizeHint();
+        figure->setGeometry(0, 0, int(full.width() * share), full.height());
+    };
+}
+
+// A control that paints a picture of a fixed width, and says so.
+class PlantedPicture : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override { return {200, 40}; }
+};
+
+// A list of the given width with one entry of the long text: a heading, or a row with or without
+// its text as its tooltip.
+enum class PlantedEntry { heading, rowWithTip, rowWithoutTip };
+
+// `lines`: the row's height in lines of text, where it is set.
+std::function<void(QWidget&)> plantList(int width, PlantedEntry entry, const char* text = kDrawnLongText,
+                                        int lines = 0)
+{
+    return [width, entry, text, lines](QWidget& window) {
+        auto* list = new QListWidget(&window);
+        list->setObjectName(QStringLiteral("planted"));
+        list->setGeometry(0, 0, width, 150);
+        list->setTextElideMode(Qt::ElideRight);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* item = new QListWidgetItem(QString::fromUtf8(text), list);
+        if (entry == PlantedEntry::heading) {
+            item->setFlags(Qt::NoItemFlags);
+        }
+        if (entry == PlantedEntry::rowWithTip) {
+            item->setToolTip(item->text());
+        }
+        if (lines > 0) {
+            item->setSizeHint(QSize(0, lines * list->fontMetrics().height()));
+        }
+    };
+}
+
 std::vector<PlantedCase> plantedCases()
 {
     return {
@@ -98,6 +145,44 @@ std::vector<PlantedCase> plantedCases()
         {"CutLabelWithItsTextAsTooltip", plantText<ElidedLabel>({0, 0, 60, 30}), nullptr, nullptr},
         {"CutLabelWithoutTooltip", plantText<ElidedLabel>({0, 0, 60, 30}),
          [](QWidget& window) { window.findChild<QWidget*>(QStringLiteral("planted"))->setToolTip({}); },
+         "cut with no tooltip"},
+        // A figure that shrinks its font to fit is drawn whole; one that is still too long at its
+        // smallest size is cut.
+        {"FigureShrunkToFit", plantFigure(0.85), nullptr, nullptr},
+        {"FigureCutBelowItsSmallestSize", plantFigure(0.3), nullptr, "cut with no tooltip"},
+        {"PaintedControlNarrowerThanItsPicture",
+         [](QWidget& window) {
+             auto* picture = new PlantedPicture(&window);
+             picture->setObjectName(QStringLiteral("planted"));
+             picture->setGeometry(0, 0, 120, 40);
+         },
+         nullptr, "paints what needs 200x40 but is 120x40"},
+        {"PaintedControlAsWideAsItsPicture",
+         [](QWidget& window) {
+             auto* picture = new PlantedPicture(&window);
+             picture->setObjectName(QStringLiteral("planted"));
+             picture->setGeometry(0, 0, 200, 40);
+         },
+         nullptr, nullptr},
+        {"ListHeadingCut", plantList(120, PlantedEntry::heading), nullptr, "heading \"A caption"},
+        {"ListHeadingCutWithItsTextAsTooltip", plantList(120, PlantedEntry::heading),
+         [](QWidget& window) {
+             auto* list = window.findChild<QListWidget*>(QStringLiteral("planted"));
+             list->item(0)->setToolTip(list->item(0)->text());
+         },
+         "heading \"A caption"},
+        {"ListHeadingWhole", plantList(390, PlantedEntry::heading), nullptr, nullptr},
+        // A heading broken onto two lines, in a row tall enough for them or for one only; a
+        // newline does not break it as the style measures it, so its first line is drawn cut.
+        {"ListHeadingOnTwoLinesInARowTallEnough",
+         plantList(200, PlantedEntry::heading, "A caption far\u2028longer", 3), nullptr, nullptr},
+        {"ListHeadingOnTwoLinesInARowOfOne",
+         plantList(200, PlantedEntry::heading, "A caption far\u2028longer", 1), nullptr,
+         "heading \"A caption far longer\""},
+        {"ListHeadingBrokenByANewline", plantList(200, PlantedEntry::heading, "A caption far\nlonger", 3),
+         nullptr, "heading \"A caption far longer\""},
+        {"ListRowCutWithItsTextAsTooltip", plantList(120, PlantedEntry::rowWithTip), nullptr, nullptr},
+        {"ListRowCutWithoutTooltip", plantList(120, PlantedEntry::rowWithoutTip), nullptr,
          "cut with no tooltip"},
     };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/DrawnLayout.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -28,8 +29,8 @@ private:
 };
 
 // The large figure of a summary tile: one line that shrinks down to 70 % of its size to fit its
-// width, and only then is cut at its end with "…".
-class DashboardTileValue : public QLabel {
+// width, and only then is cut at its end with "…". What it draws is what is judged as drawn.
+class DashboardTileValue : public QLabel, public DrawnLayout::DrawnText {
     Q_OBJECT
 
 public:
@@ -40,6 +41,7 @@ public:
     // The font size and the text as they fit `width` now.
     qreal shownPointSize() const;
     QString shownText() const;
+    QString drawnText() const override { return shownText(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

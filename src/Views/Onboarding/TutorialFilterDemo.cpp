@@ -13,12 +13,29 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+#include <iterator>
+
 namespace {
 constexpr int kFilterDemoSpacing = 6;
 constexpr int kChipBarHeight = 30;
 constexpr int kChipHeight = 24;
-constexpr int kChipGap = 6;
 constexpr int kFilterDemoRise = 10;
+constexpr int kChipMark = 14;
+
+// How a chip is set out: its text's size, the room before its mark, between the mark and the text
+// and after the text, and the gap to the next chip. The first is the full size; where the card is
+// narrower than the row of chips, they come closer together, then their texts get smaller, so that
+// the last one stays whole inside the card.
+struct FilterChipMeasure {
+    int fontPixels;
+    qreal leading;
+    qreal markGap;
+    qreal trailing;
+    qreal gap;
+};
+constexpr FilterChipMeasure kFilterChipMeasures[] = {
+    {12, 10, 6, 12, 6}, {12, 8, 5, 9, 4}, {11, 7, 4, 8, 3}, {10, 6, 4, 7, 3}};
 } // namespace
 
 TutorialFilterDemo::TutorialFilterDemo(const QString& query, QList<SearchCandidate> candidates,
@@ -55,7 +72,33 @@ QSize TutorialFilterDemo::sizeHint() const
 
 QSize TutorialFilterDemo::minimumSizeHint() const
 {
-    return {300, contentHeight + 2 * OnboardingStyle::cardInset};
+    // The row of chips at its closest.
+    const int chips = int(std::ceil(chipRowWidth(std::size(kFilterChipMeasures) - 1)));
+    return {std::max(300, chips + 2 * OnboardingStyle::cardInset),
+            contentHeight + 2 * OnboardingStyle::cardInset};
+}
+
+qreal TutorialFilterDemo::chipRowWidth(std::size_t measure) const
+{
+    const FilterChipMeasure& m = kFilterChipMeasures[measure];
+    const QFontMetricsF metrics(OnboardingStyle::font(this, m.fontPixels, QFont::DemiBold));
+    qreal width = 0;
+    for (const LauncherFilterKind each : allLauncherFilterKinds()) {
+        width += (width > 0 ? m.gap : 0) + m.leading + kChipMark + m.markGap +
+                 std::ceil(metrics.horizontalAdvance(chipTitle(each))) + m.trailing;
+    }
+    return width;
+}
+
+std::size_t TutorialFilterDemo::chipMeasure() const
+{
+    const qreal room = width() - 2 * OnboardingStyle::cardInset;
+    for (std::size_t measure = 0; measure + 1 < std::size(kFilterChipMeasures); ++measure) {
+        if (chipRowWidth(measure) <= room) {
+            return measure;
+        }
+    }
+    return std::size(kFilterChipMeasures) - 1;
 }
 
 bool TutorialFilterDemo::isLooping() const
@@ -120,18 +163,19 @@ QString TutorialFilterDemo::chipTitle(LauncherFilterKind kind) const
 
 QRectF TutorialFilterDemo::chipRect(LauncherFilterKind kind) const
 {
+    const FilterChipMeasure& m = kFilterChipMeasures[chipMeasure()];
+    const QFontMetricsF metrics(OnboardingStyle::font(this, m.fontPixels, QFont::DemiBold));
     const int inset = OnboardingStyle::cardInset;
-    const QFont chipFont = OnboardingStyle::font(this, 12, QFont::DemiBold);
-    const QFontMetricsF metrics(chipFont);
     qreal x = inset;
     const qreal top =
         inset + TutorialLauncherDemo::fieldHeight + kFilterDemoSpacing + (kChipBarHeight - kChipHeight) / 2.0;
     for (const LauncherFilterKind each : allLauncherFilterKinds()) {
-        const qreal width = metrics.horizontalAdvance(chipTitle(each)) + 8 + 14 + 20;
+        const qreal width = m.leading + kChipMark + m.markGap +
+                            std::ceil(metrics.horizontalAdvance(chipTitle(each))) + m.trailing;
         if (each == kind) {
             return {x, top, width, kChipHeight};
         }
-        x += width + kChipGap;
+        x += width + m.gap;
     }
     return {};
 }
@@ -160,7 +204,8 @@ void TutorialFilterDemo::paintEvent(QPaintEvent*)
         false, this);
 
     // The chips: tinted while on, faint while off.
-    const QFont chipFont = OnboardingStyle::font(this, 12, QFont::DemiBold);
+    const FilterChipMeasure& measure = kFilterChipMeasures[chipMeasure()];
+    const QFont chipFont = OnboardingStyle::font(this, measure.fontPixels, QFont::DemiBold);
     for (const LauncherFilterKind kind : allLauncherFilterKinds()) {
         const QRectF chip = chipRect(kind);
         const bool on = m_filter.enabled.count(kind) > 0;
@@ -178,16 +223,17 @@ void TutorialFilterDemo::paintEvent(QPaintEvent*)
         painter.setPen(QPen(outline, 1));
         painter.drawPath(path);
         const QColor ink = on ? tintColor : secondaryInk(scheme);
-        const QRectF mark(chip.left() + 10, chip.center().y() - 7, 14, 14);
+        const QRectF mark(chip.left() + measure.leading, chip.center().y() - kChipMark / 2.0, kChipMark,
+                          kChipMark);
         if (on) {
             paintTickedSymbol(painter, QStringLiteral("checkmark.circle.fill"), mark, ink, QColor(Qt::white));
         } else {
-            painter.drawPixmap(mark.topLeft(), symbol(QStringLiteral("circle"), ink, 14));
+            painter.drawPixmap(mark.topLeft(), symbol(QStringLiteral("circle"), ink, kChipMark));
         }
         painter.setFont(chipFont);
         painter.setPen(ink);
-        painter.drawText(chip.adjusted(10 + 14 + 6, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         chipTitle(kind));
+        painter.drawText(chip.adjusted(measure.leading + kChipMark + measure.markGap, 0, 0, 0),
+                         Qt::AlignVCenter | Qt::AlignLeft, chipTitle(kind));
     }
 
     // The rows the chips allow; one leaving lets the rows below move up.

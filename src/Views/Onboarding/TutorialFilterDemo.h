@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 
 class TutorialAnimatedValue;
@@ -44,6 +45,9 @@ protected:
 private:
     void followFilter(const TutorialTimeline::Motion& motion);
     QString chipTitle(LauncherFilterKind kind) const;
+    // The row of chips' width set out in one of the measures, and the measure it is set out in now.
+    qreal chipRowWidth(std::size_t measure) const;
+    std::size_t chipMeasure() const;
 
     QString m_query;
     QList<SearchCandidate> m_candidates;

@@ -16,6 +16,8 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryApplicationPicker.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryText.h"
 
+#include <cmath>
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -29,6 +31,9 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -37,6 +42,8 @@ namespace {
 
 constexpr int kSelectionRole = Qt::UserRole;
 constexpr int kIdRole = Qt::UserRole + 1;
+// A heading's whole text, which its shown text breaks into lines.
+constexpr int kHeadingRole = Qt::UserRole + 2;
 
 QFrame* sheetDivider(Qt::Orientation orientation)
 {
@@ -58,6 +65,51 @@ QLabel* editorLabel(const QString& text, QWidget* parent = nullptr)
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+// A heading's text on lines `room` wide: broken after a space or a "・" where one fits, so that a
+// word stays whole, and only a part wider than a line is broken where it has to be.
+QStringList headingLines(const QString& whole, const QFont& font, int room)
+{
+    const QFontMetricsF metrics(font);
+    QStringList parts;
+    QString part;
+    for (const QChar c : whole) {
+        part += c;
+        if (c == QLatin1Char(' ') || c == QChar(0x30FB)) {
+            parts << part;
+            part.clear();
+        }
+    }
+    if (!part.isEmpty()) {
+        parts << part;
+    }
+    QStringList lines;
+    QString line;
+    for (const QString& each : parts) {
+        if (line.isEmpty() || metrics.horizontalAdvance((line + each).trimmed()) <= room) {
+            line += each;
+            continue;
+        }
+        lines << line.trimmed();
+        line = each;
+    }
+    lines << line.trimmed();
+    // A part wider than a line alone, broken wherever the text's own rules allow.
+    QStringList broken;
+    for (const QString& each : lines) {
+        QTextLayout layout(each, font);
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+            piece.setLineWidth(room);
+            broken << each.mid(piece.textStart(), piece.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return broken;
 }
 
 const WorkflowShortcutProfile* catalogProfile(const QString& id)
@@ -205,6 +257,7 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     m_list->setSpacing(2);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setTextElideMode(Qt::ElideRight);
+    m_list->viewport()->installEventFilter(this);
     m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; padding: 8px; }"
                                          "QListWidget::item { border-radius: 8px; padding: 4px 4px; }"
                                          "QListWidget::item:selected { background: rgba(127,127,127,0.2);"
@@ -411,9 +464,9 @@ void ShortcutLibraryEditorSheet::rebuildSidebar()
         font.setBold(true);
         item->setFont(font);
         item->setForeground(palette().color(QPalette::PlaceholderText));
-        // As wide as the list, its text cut short with … where the list is narrow, as the rows'.
-        item->setSizeHint(QSize(0, QFontMetrics(font).height() + 8));
-        item->setToolTip(item->text());
+        // Whole, on as many lines as the list's width needs (set out by reflowHeadings).
+        item->setData(kHeadingRole, item->text());
+        item->setData(Qt::AccessibleTextRole, item->text());
         m_list->addItem(item);
     };
     auto rowItem = [&](const QString& name, const QString& symbol, const std::optional<QString>& path,
@@ -465,7 +518,64 @@ void ShortcutLibraryEditorSheet::rebuildSidebar()
         none->setForeground(palette().color(QPalette::PlaceholderText));
         m_list->addItem(none);
     }
+    reflowHeadings();
     m_rebuildingSidebar = false;
+}
+
+void ShortcutLibraryEditorSheet::reflowHeadings()
+{
+    // The room the list's style leaves for an entry's text, at the width the list gives its rows.
+    QStyleOptionViewItem option;
+    option.initFrom(m_list);
+    option.widget = m_list;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.rect = QRect(0, 0, m_list->viewport()->width() - 2 * m_list->spacing(), 100);
+    QStyle* style = m_list->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        const QString whole = item->data(kHeadingRole).toString();
+        if (whole.isEmpty()) {
+            continue;
+        }
+        option.font = item->font();
+        option.fontMetrics = QFontMetrics(item->font());
+        // The style sets a text's room out from the text: one longer than any heading finds all of it.
+        option.text = QString(500, QLatin1Char('M'));
+        const int room = std::max(
+            1, style->subElementRect(QStyle::SE_ItemViewItemText, &option, m_list).width() - 2 * margin - 1);
+        const QStringList lines = headingLines(whole, item->font(), room);
+        // As tall as the style lays the lines out: a Japanese line takes its fallback font's height.
+        QTextLayout measured(lines.join(QChar::LineSeparator), item->font());
+        QTextOption manual;
+        manual.setWrapMode(QTextOption::ManualWrap);
+        measured.setTextOption(manual);
+        qreal high = 0;
+        measured.beginLayout();
+        for (QTextLine line = measured.createLine(); line.isValid(); line = measured.createLine()) {
+            line.setLineWidth(room);
+            high += line.height();
+        }
+        measured.endLayout();
+        // A line separator, which the list's style measures and draws as a break (it measures a
+        // newline as part of one line).
+        const QString shown = lines.join(QChar::LineSeparator);
+        if (item->text() != shown) {
+            item->setText(shown);
+        }
+        const QSize size(0, int(std::ceil(high)) + 8);
+        if (item->sizeHint() != size) {
+            item->setSizeHint(size);
+        }
+    }
+}
+
+bool ShortcutLibraryEditorSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_list && watched == m_list->viewport() && event->type() == QEvent::Resize) {
+        reflowHeadings();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ShortcutLibraryEditorSheet::select(Selection selection, const QString& id)

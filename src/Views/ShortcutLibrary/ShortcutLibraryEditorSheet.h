@@ -81,10 +81,13 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reloadApplications();
     void rebuildSidebar();
+    // Breaks each heading of the list onto the lines the list's width needs, its row as tall.
+    void reflowHeadings();
     void rebuildDetail();
     QWidget* detailHeader(const QString& title, const QString& symbol, const std::optional<QString>& path,
                           bool isWeb, const QString& subtitle);

@@ -2,6 +2,9 @@
 #include "Models/AppSettings.h"
 #include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
+#include "Support/TestPalettes.h"
+#include "Support/ViewTestHelpers.h"
+#include "Views/Onboarding/OnboardingStyle.h"
 #include "Views/Onboarding/TutorialCommandDemo.h"
 #include "Views/Onboarding/TutorialFilterDemo.h"
 #include "Views/Onboarding/TutorialHotKeyConflictNote.h"
@@ -9,8 +12,11 @@
 #include "Views/Onboarding/TutorialLauncherDemo.h"
 #include "Views/Onboarding/TutorialStepPreview.h"
 #include "Views/Onboarding/TutorialStepRow.h"
+#include "Views/Shared/DrawnLayout.h"
 #include "Views/Shared/ScreenFittedSheet.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -18,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -311,6 +318,66 @@ TEST_F(FirstRunTutorialSheetTest, EveryStepIsPicturedInBothLanguages)
             EXPECT_LE(sectionBottom.y(), buttons.y()) << path.toStdString();
             EXPECT_GE(section->height(), section->layout()->heightForWidth(section->width()))
                 << path.toStdString();
+        }
+    }
+}
+
+// Every step as it is drawn, on a common screen and on the smallest (800 x 600, its panel taking a
+// line), in both languages, light and dark: each control and text whole, and the examples fitting
+// across, so that nothing of them (the last kind chip, say) lies under the step's scroll bar.
+TEST_F(FirstRunTutorialSheetTest, EveryStepIsDrawnWholeOnEveryScreenInBothLanguagesAndSchemes)
+{
+    const QPalette light = QApplication::palette();
+    const auto restore = qScopeGuard([light] {
+        ScreenFittedSheet::setFreeAreaForTests(std::nullopt);
+        QApplication::setPalette(light);
+    });
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? darkTestPalette() : light);
+        for (const QSize screen : {QSize(1440, 875), QSize(800, 575)}) {
+            ScreenFittedSheet::setFreeAreaForTests(screen);
+            for (const AppLanguage language : AppLanguage::allCases()) {
+                m_settings.setAppLanguage(language);
+                FirstRunTutorialSheet sheet(m_settings, services(true));
+                sheet.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+                for (const FirstRunTutorialStep step : FirstRunTutorialSteps::allCases()) {
+                    sheet.goTo(step);
+                    ASSERT_TRUE(laidOut(&sheet));
+                    const QString name = QStringLiteral("tutorial-drawn-%1-%2-%3x%4-%5")
+                                             .arg(language.rawValue(), dark ? "dark" : "light")
+                                             .arg(screen.width())
+                                             .arg(screen.height())
+                                             .arg(int(step) + 1);
+                    saveScreenshot(sheet, name);
+                    QStringList faults;
+                    for (const DrawnLayout::Fault& fault : DrawnLayout::faults(&sheet)) {
+                        faults << DrawnLayout::describe(fault);
+                    }
+                    // The kind chips lie inside their card, where the walk cannot see them.
+                    for (const TutorialFilterDemo* demo : sheet.findChildren<TutorialFilterDemo*>()) {
+                        const QRectF card =
+                            QRectF(demo->rect())
+                                .adjusted(OnboardingStyle::cardInset, 0, -OnboardingStyle::cardInset + 1, 0);
+                        for (const LauncherFilterKind kind : allLauncherFilterKinds()) {
+                            if (!card.contains(demo->chipRect(kind))) {
+                                faults << QStringLiteral("chip %1 at %2..%3 outside the card's %4")
+                                              .arg(int(kind))
+                                              .arg(demo->chipRect(kind).left())
+                                              .arg(demo->chipRect(kind).right())
+                                              .arg(demo->width());
+                            }
+                        }
+                    }
+                    for (const QAbstractScrollArea* area : sheet.findChildren<QAbstractScrollArea*>()) {
+                        if (area->isVisible() && area->horizontalScrollBar()->isVisible()) {
+                            faults << area->objectName() + QStringLiteral(" scrolls across");
+                        }
+                    }
+                    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n"
+                                                  << faults.join('\n').toStdString();
+                }
+            }
         }
     }
 }
