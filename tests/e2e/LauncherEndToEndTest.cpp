@@ -209,6 +209,27 @@ TEST_F(LauncherEndToEndTest, AProgramStartedFromThePanelHoldsOnlyItsStandardDesc
     EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
 }
 
+// The key code that types "x" on the server's keyboard; 0 when none does.
+xcb_keycode_t keycodeOfX(X11TestClient& client)
+{
+    xcb_connection_t* c = client.connection();
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const auto count = quint8(setup->max_keycode - setup->min_keycode + 1);
+    xcb_get_keyboard_mapping_reply_t* mapping =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+    xcb_keycode_t found = 0;
+    if (mapping) {
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+        for (int i = 0; i < count * mapping->keysyms_per_keycode && !found; ++i) {
+            if (keysyms[i] == 'x') {
+                found = xcb_keycode_t(setup->min_keycode + i / mapping->keysyms_per_keycode);
+            }
+        }
+    }
+    std::free(mapping);
+    return found;
+}
+
 // Keys typed at once after the hot key reach the panel. A program stopped when its hot key is
 // pressed (Ctrl+Z in its terminal, a debugger) costs the user that key alone: the other programs
 // still get theirs.
@@ -228,10 +249,11 @@ TEST_F(LauncherEndToEndTest, KeysRightAfterTheHotKeyReachThePanelAndAStoppedProg
     const auto pid = pid_t(quorlin.process().processId());
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     const bool typed = runXdotool(m_x.display(), {"key", "super+space", "key", "x"});
+    // Super goes down before the hot key is complete, and reaches the window whatever the grab.
     const bool reached = other.waitForEvent(
-        [window](const xcb_generic_event_t* event) {
-            return (event->response_type & 0x7f) == XCB_KEY_PRESS &&
-                   reinterpret_cast<const xcb_key_press_event_t*>(event)->event == window;
+        [window, x = keycodeOfX(other)](const xcb_generic_event_t* event) {
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+            return (event->response_type & 0x7f) == XCB_KEY_PRESS && key->event == window && key->detail == x;
         },
         3000);
     ASSERT_EQ(::kill(pid, SIGCONT), 0);
