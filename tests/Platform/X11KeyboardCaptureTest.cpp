@@ -132,6 +132,7 @@ TEST(X11KeyboardCaptureInnerTest, DISABLED_HeldWhileAnsweredGivenBackWhenStuck)
     EXPECT_TRUE(reached);
 
     capture.release();
+    connection->sync();
     EXPECT_TRUE(keyboardIsFreeForAnother(other));
 }
 
@@ -150,6 +151,8 @@ TEST(X11KeyboardCaptureInnerTest, DISABLED_HoldFromAPress)
     EXPECT_FALSE(keyboardIsFreeForAnother(other));
     capture.pressHandled();
     EXPECT_FALSE(capture.isCapturing());
+    // Our requests reach the server before the other client asks.
+    connection->sync();
     EXPECT_TRUE(keyboardIsFreeForAnother(other));
 
     // A receiver that captures takes the hold over and gives it back itself.
@@ -159,6 +162,7 @@ TEST(X11KeyboardCaptureInnerTest, DISABLED_HoldFromAPress)
     EXPECT_TRUE(capture.isCapturing());
     EXPECT_FALSE(keyboardIsFreeForAnother(other));
     capture.release();
+    connection->sync();
     EXPECT_TRUE(keyboardIsFreeForAnother(other));
 
     // Another program holding the keyboard: no hold, and nothing to give back.
