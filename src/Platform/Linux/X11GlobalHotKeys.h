@@ -22,8 +22,8 @@ class X11KeyboardCapture;
 // hot key, never the other programs' keys. The X server sends a grab's keys to us until the hot
 // key's own key is released; a receiver that wants the keys typed after the press (the launcher)
 // has the keyboard taken for it the moment the press is read (`holdKeyboardOnPress`), so those keys
-// stay ours after the release too. Keys typed before the press is read go where they would have
-// gone without a hot key.
+// stay ours after the release too. Keys typed after the release but before the press is read go
+// where they would have gone without a hot key.
 class X11GlobalHotKeys : public GlobalHotKeys, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
