@@ -7,8 +7,8 @@ HotKeyManager::HotKeyManager(GlobalHotKeys& hotKeys, QObject* parent) : QObject(
             return;
         }
         // The press comes from the event loop, after the key event is done with. The action runs
-        // now: the keys typed after the press are held back until it has run, so that the launcher
-        // can take the keyboard before they go anywhere.
+        // now, while the keyboard taken at the press is still held for it: a launcher that captures
+        // the keyboard takes that hold over.
         if (m_action) {
             m_action();
         }

@@ -1,5 +1,6 @@
 #include "App/LinuxAppEnvironment.h"
 
+#include "App/HotKeyManager.h"
 #include "Core/QuorlinPaths.h"
 #include "Models/AppSettings.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
@@ -90,8 +91,13 @@ AppEnvironment make()
     const std::shared_ptr<X11Connection> x11 = X11Connection::fromApplication();
     environment.defaults = std::make_shared<JsonFileUserDefaults>(QuorlinPaths::preferencesFile());
     // The keyboard hold is made before the hot keys, so that the hot keys see their own presses first.
-    environment.keyboardCapture = std::make_shared<X11KeyboardCapture>(x11);
-    environment.hotKeys = std::make_shared<X11GlobalHotKeys>(x11);
+    const auto launcherCapture = std::make_shared<X11KeyboardCapture>(x11);
+    environment.keyboardCapture = launcherCapture;
+    const auto hotKeys = std::make_shared<X11GlobalHotKeys>(x11);
+    // The launcher's hot key takes the keyboard as soon as its press is read, so that the keys typed
+    // right after it reach the panel even after the hot key is let go.
+    hotKeys->holdKeyboardOnPress(HotKeyManager::signature, launcherCapture);
+    environment.hotKeys = hotKeys;
     // Made after the hot keys, so while the recorder holds the keyboard it sees their presses first
     // and the launcher's own hot key is recorded rather than acted on.
     environment.recorderKeyboardHold = [x11]() -> std::unique_ptr<KeyboardCapture> {

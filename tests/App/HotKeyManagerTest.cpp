@@ -22,7 +22,7 @@ TEST(HotKeyManagerTest, RegistersSpaceWithTheChosenModifierOnce)
     EXPECT_EQ(keys.registrations[0].chord, (KeyChord{49, MacModifier::option}));
 
     // A press reaches the manager from the event loop, after the key event; the action runs then
-    // and there, while the keys typed after the press are still held back for it.
+    // and there, while the keyboard taken at the press is still held for it.
     keys.press(HotKeyId{fourCharCode("QRLN"), 1});
     EXPECT_EQ(calls, 10);
 }

@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTest>
-#include <QThread>
 
 #include <X11/keysym.h>
 
@@ -121,53 +118,6 @@ TEST_F(X11GlobalHotKeysTest, RealKeyPressesReachTheirOwnRegistrationWhateverTheL
     ASSERT_TRUE(press("super+space"));
     EXPECT_FALSE(spy.wait(500));
     EXPECT_TRUE(spy.isEmpty());
-}
-
-// Whether the X server has taken the key as held down: keys typed while a press holds the keyboard
-// wait in the server and are not down yet.
-bool isDown(X11TestClient& client, quint8 keycode)
-{
-    xcb_query_keymap_reply_t* keymap =
-        xcb_query_keymap_reply(client.connection(), xcb_query_keymap(client.connection()), nullptr);
-    const bool down = keymap && (keymap->keys[keycode / 8] & (1 << (keycode % 8)));
-    std::free(keymap);
-    return down;
-}
-
-// Keys typed after a hot key wait until its press has been handled, so that the launcher can take
-// the keyboard first; a program that does not come to the press keeps them no longer than the
-// longest hold.
-TEST_F(X11GlobalHotKeysTest, KeysTypedAfterAPressWaitForItsHandlingAndNeverLonger)
-{
-    ASSERT_EQ(m_hotKeys->registerHotKey({kLauncher, 1}, kCommandSpace), std::nullopt);
-    QSignalSpy spy(m_hotKeys.get(), &GlobalHotKeys::pressed);
-    X11TestClient& other = *m_client;
-    const std::optional<quint8> a = X11Keymap(*m_connection).keycodeFor(XK_a);
-    ASSERT_TRUE(a);
-
-    for (const bool handled : {true, false}) {
-        SCOPED_TRACE(handled);
-        spy.clear();
-        ASSERT_TRUE(press("super+space"));
-        ASSERT_TRUE(runXdotool(m_xvfb.display(), {"keydown", "a"}));
-        EXPECT_FALSE(isDown(other, *a));
-        QElapsedTimer held;
-        held.start();
-        if (handled) {
-            ASSERT_TRUE(spy.wait(3000));
-            EXPECT_TRUE(isDown(other, *a));
-            EXPECT_LT(held.elapsed(), X11GlobalHotKeys::kLongestHoldMs);
-        } else {
-            // The main thread is stuck: it reads nothing, not even the press.
-            while (!isDown(other, *a) && held.elapsed() < 3 * X11GlobalHotKeys::kLongestHoldMs) {
-                QThread::msleep(20);
-            }
-            EXPECT_TRUE(isDown(other, *a));
-            EXPECT_GE(held.elapsed(), X11GlobalHotKeys::kLongestHoldMs / 2);
-        }
-        ASSERT_TRUE(runXdotool(m_xvfb.display(), {"keyup", "a"}));
-        QTest::qWait(100);
-    }
 }
 
 TEST_F(X11GlobalHotKeysTest, ACombinationHeldByAnotherProgramIsReportedAndLeavesNothingGrabbed)

@@ -209,19 +209,62 @@ TEST_F(LauncherEndToEndTest, AProgramStartedFromThePanelHoldsOnlyItsStandardDesc
     EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
 }
 
-// The keys typed right after the hot key are the panel's, however late the program comes to the
-// press: here it comes only after the last of them was typed.
-TEST_F(LauncherEndToEndTest, KeysTypedBeforeTheProgramCameToTheHotKeyReachThePanel)
+// The key code that types "x" on the server's keyboard; 0 when none does.
+xcb_keycode_t keycodeOfX(X11TestClient& client)
+{
+    xcb_connection_t* c = client.connection();
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const auto count = quint8(setup->max_keycode - setup->min_keycode + 1);
+    xcb_get_keyboard_mapping_reply_t* mapping =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+    xcb_keycode_t found = 0;
+    if (mapping) {
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(mapping);
+        for (int i = 0; i < count * mapping->keysyms_per_keycode && !found; ++i) {
+            if (keysyms[i] == 'x') {
+                found = xcb_keycode_t(setup->min_keycode + i / mapping->keysyms_per_keycode);
+            }
+        }
+    }
+    std::free(mapping);
+    return found;
+}
+
+// Keys typed at once after the hot key reach the panel. A program stopped when its hot key is
+// pressed (Ctrl+Z in its terminal, a debugger) costs the user that key alone: the other programs
+// still get theirs.
+TEST_F(LauncherEndToEndTest, KeysRightAfterTheHotKeyReachThePanelAndAStoppedProgramKeepsNoKeys)
 {
     installApplication("zebra-notes", "Zebra Notes");
     RunningQuorlin quorlin(m_x, m_home);
     start(quorlin);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space", "type", "--delay", "0", "zebra"}));
+    EXPECT_EQ(quorlin.firstRowFor("zebra"), "Zebra Notes") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
+    ASSERT_TRUE(quorlin.waitForPanel(false)) << quorlin.output().toStdString();
+
+    X11TestClient other(m_x.display());
+    const xcb_window_t window = other.createWindow();
+    other.focus(window);
     const auto pid = pid_t(quorlin.process().processId());
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
-    const bool typed = runXdotool(m_x.display(), {"key", "super+space", "type", "zebra"});
+    const bool typed = runXdotool(m_x.display(), {"key", "super+space", "key", "x"});
+    // Super goes down before the hot key is complete, and reaches the window whatever the grab.
+    const bool reached = other.waitForEvent(
+        [window, x = keycodeOfX(other)](const xcb_generic_event_t* event) {
+            const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+            return (event->response_type & 0x7f) == XCB_KEY_PRESS && key->event == window && key->detail == x;
+        },
+        3000);
     ASSERT_EQ(::kill(pid, SIGCONT), 0);
     ASSERT_TRUE(typed);
-    EXPECT_EQ(quorlin.firstRowFor("zebra"), "Zebra Notes") << quorlin.output().toStdString();
+    EXPECT_TRUE(reached) << "another program's key waited for the stopped one";
+
+    // Once it goes on, it comes to its press, and the panel answers the keyboard again.
+    EXPECT_TRUE(quorlin.waitForPanel(true)) << quorlin.output().toStdString();
+    EXPECT_TRUE(quorlin.waitForPanelFocus());
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "zeb"}));
+    EXPECT_EQ(quorlin.firstRowFor("zeb"), "Zebra Notes") << quorlin.output().toStdString();
 }
 
 TEST_F(LauncherEndToEndTest, HiraganaFindsAKatakanaNamedApplicationAndThePanelIsPictured)

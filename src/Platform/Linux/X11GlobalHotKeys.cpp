@@ -2,15 +2,14 @@
 
 #include "Platform/Linux/MacKeyCodeKeysyms.h"
 #include "Platform/Linux/X11Connection.h"
+#include "Platform/Linux/X11KeyboardCapture.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QSocketNotifier>
 
 #include <X11/XKBlib.h>
 #include <xcb/xcb.h>
 
-#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -44,24 +43,10 @@ X11GlobalHotKeys::X11GlobalHotKeys(std::shared_ptr<X11Connection> connection, QO
     } else {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    m_lastAnswer = nowMs();
-    m_answer.setInterval(kLongestHoldMs / 2);
-    connect(&m_answer, &QTimer::timeout, this, [this] { m_lastAnswer = nowMs(); });
-    m_answer.start();
-    m_holdWatch = std::thread([this] { watchHolds(); });
 }
 
 X11GlobalHotKeys::~X11GlobalHotKeys()
 {
-    if (m_holdWatch.joinable()) {
-        {
-            const std::lock_guard lock(m_watchMutex);
-            m_stopWatching = true;
-        }
-        m_watchStop.notify_all();
-        m_holdWatch.join();
-    }
-    releaseHeldKeys();
     for (const Grab& grab : std::as_const(m_grabs)) {
         ungrab(grab);
     }
@@ -138,11 +123,11 @@ std::optional<HotKeyRegistrationError> X11GlobalHotKeys::grab(Grab& entry)
     const QList<quint16> variants = X11Modifiers::lockVariants(m_keymap->masks());
     QList<xcb_void_cookie_t> cookies;
     for (const quint16 variant : variants) {
-        // Events go to the root window (owner_events off), whichever window has the focus. The
-        // keyboard stops at the press: the keys typed after it wait in the server until the press
-        // has been handled (see releaseHeldKeys).
+        // Events go to the root window (owner_events off), whichever window has the focus. Both
+        // modes asynchronous: a synchronous keyboard would stop every program's keys at the press
+        // until we answered, and a stopped program never answers.
         cookies.append(xcb_grab_key_checked(c, 0, m_connection->root(), uint16_t(entry.mask | variant),
-                                            entry.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC));
+                                            entry.keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     std::optional<HotKeyRegistrationError> failure;
     QList<quint16> held;
@@ -231,66 +216,33 @@ bool X11GlobalHotKeys::handleEvent(const xcb_generic_event_t* event)
             m_lastReleaseTime = key->time;
         } else if (!(m_lastReleaseKeycode == key->detail && m_lastReleaseTime == key->time)) {
             const HotKeyId id = entry.id;
-            m_holdingSince = nowMs();
+            // Taken now, while the grab still holds the keyboard for us: the keys typed from here on
+            // are ours, also after the hot key's release, whenever the receiver comes to them.
+            const bool holding =
+                m_holdingCapture && id.signature == m_holdingSignature && m_holdingCapture->holdFromPress();
             // The receiver may re-register or open windows: let it run after this event is done.
             QMetaObject::invokeMethod(
-                this, [this, id] { deliverPress(id); }, Qt::QueuedConnection);
-        } else {
-            releaseHeldKeys();
+                this, [this, id, holding] { deliverPress(id, holding); }, Qt::QueuedConnection);
         }
         return true;
-    }
-    if (type == XCB_KEY_PRESS) {
-        // A press that started a grab the table no longer names (a chord given up meanwhile).
-        releaseHeldKeys();
     }
     return false;
 }
 
-void X11GlobalHotKeys::deliverPress(HotKeyId id)
+void X11GlobalHotKeys::holdKeyboardOnPress(quint32 signature, std::shared_ptr<X11KeyboardCapture> capture)
 {
-    const QPointer<X11GlobalHotKeys> guard(this);
+    m_holdingSignature = signature;
+    m_holdingCapture = std::move(capture);
+}
+
+void X11GlobalHotKeys::deliverPress(HotKeyId id, bool holding)
+{
+    // Kept for after the signal: the receiver may give the hot keys up.
+    const std::shared_ptr<X11KeyboardCapture> capture = holding ? m_holdingCapture : nullptr;
     emit pressed(id);
-    if (guard) {
-        releaseHeldKeys();
+    if (capture) {
+        capture->pressHandled();
     }
-}
-
-void X11GlobalHotKeys::releaseHeldKeys()
-{
-    m_holdingSince = 0;
-    if (m_connection) {
-        // Harmless when nothing is held. A receiver that took the keyboard meanwhile has already
-        // let the keys go, to itself.
-        xcb_allow_events(m_connection->xcb(), XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
-        m_connection->flush();
-    }
-}
-
-void X11GlobalHotKeys::watchHolds()
-{
-    std::unique_lock lock(m_watchMutex);
-    while (!m_watchStop.wait_for(lock, std::chrono::milliseconds(kLongestHoldMs / 4),
-                                 [this] { return m_stopWatching; })) {
-        const qint64 now = nowMs();
-        const qint64 since = m_holdingSince;
-        // A stuck main thread has not even read the press that holds the keys: it is released on
-        // every look until the thread answers again.
-        if ((since != 0 && now - since >= kLongestHoldMs) || now - m_lastAnswer >= kLongestHoldMs) {
-            m_holdingSince = 0;
-            // The keys go where they would have gone without a hold. xcb takes requests from any
-            // thread.
-            xcb_allow_events(m_connection->xcb(), XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
-            xcb_flush(m_connection->xcb());
-        }
-    }
-}
-
-qint64 X11GlobalHotKeys::nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 void X11GlobalHotKeys::keyboardChanged()

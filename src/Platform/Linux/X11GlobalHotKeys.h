@@ -8,26 +8,22 @@
 
 #include <xcb/xcb.h>
 
-#include <QTimer>
-
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 class QSocketNotifier;
 class X11Connection;
+class X11KeyboardCapture;
 
 // Global hot keys as passive key grabs on the root window, one grab per lock-modifier variant.
 // With Qt's connection, presses arrive through Qt's native event filter; with a connection of its
 // own (tests), it reads the connection's events itself.
 //
-// A press holds back the keys typed after it in the X server until its `pressed` has been handled,
-// so that a receiver that takes the keyboard (the launcher) gets every one of them, however busy
-// the program was when they were typed. A thread of its own ends any hold that has lasted
-// `kLongestHoldMs`, and every hold while the main thread has not answered for that long: the
-// keyboard is never kept from the user by a program that is stuck.
+// The grabs never freeze the keyboard: a program that is stopped or stuck costs the user its own
+// hot key, never the other programs' keys. The X server sends a grab's keys to us until the hot
+// key's own key is released; a receiver that wants the keys typed after the press (the launcher)
+// has the keyboard taken for it the moment the press is read (`holdKeyboardOnPress`), so those keys
+// stay ours after the release too. Keys typed after the release but before the press is read go
+// where they would have gone without a hot key.
 class X11GlobalHotKeys : public GlobalHotKeys, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -43,7 +39,11 @@ public:
     // True when the event was a press or release of one of the grabs (it is then consumed).
     bool handleEvent(const xcb_generic_event_t* event);
 
-    static constexpr int kLongestHoldMs = 1000;
+    // A press of the hot keys under `signature` takes the keyboard with `capture` as soon as it is
+    // read, before its receiver runs; a receiver that does not take the capture over (by asking it
+    // to capture) has the keyboard given back once it has run. Works on Qt's connection only, as
+    // the capture does.
+    void holdKeyboardOnPress(quint32 signature, std::shared_ptr<X11KeyboardCapture> capture);
 
 private:
     struct Grab {
@@ -60,12 +60,7 @@ private:
     void ungrab(const Grab& grab, const QList<quint16>& lockVariants);
     void readOwnEvents();
     void keyboardChanged();
-    void deliverPress(HotKeyId id);
-    // Lets the X server hand on the keys held back since a press; nothing when none are.
-    void releaseHeldKeys();
-    // The watch over holds, on a thread of its own.
-    void watchHolds();
-    static qint64 nowMs();
+    void deliverPress(HotKeyId id, bool holding);
 
     std::shared_ptr<X11Connection> m_connection;
     std::unique_ptr<X11Keymap> m_keymap;
@@ -76,13 +71,6 @@ private:
     quint8 m_lastReleaseKeycode = 0;
     quint32 m_lastReleaseTime = 0;
 
-    // Since when a press's keys are held back (0: none), and when the main thread last answered, in
-    // steady-clock milliseconds.
-    std::atomic<qint64> m_holdingSince = 0;
-    std::atomic<qint64> m_lastAnswer = 0;
-    QTimer m_answer;
-    std::mutex m_watchMutex;
-    std::condition_variable m_watchStop;
-    bool m_stopWatching = false;
-    std::thread m_holdWatch;
+    std::optional<quint32> m_holdingSignature;
+    std::shared_ptr<X11KeyboardCapture> m_holdingCapture;
 };
