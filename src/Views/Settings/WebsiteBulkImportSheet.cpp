@@ -346,5 +346,15 @@ void WebsiteBulkImportSheet::imported(const QList<RegisteredWebsite>& websites)
         siteText(SiteText::bulkAddedRefusedLeft, m_language, {QString::number(websites.size())}));
     m_progressLabel->setVisible(true);
     m_editor->setPlainText(left.join(QLatin1Char('\n')));
+    // What the lines left say at once, numbered as they stand now, rather than the plan of the text
+    // just registered; the plan made after the pause in typing follows.
+    WebsiteBulkImportPolicy::Plan remaining;
+    remaining.refused = m_registering.refused;
+    for (qsizetype i = 0; i < remaining.refused.size(); ++i) {
+        remaining.refused[i].line = int(i) + 1;
+    }
+    showPlan(remaining);
+    m_plan.reset();
+    m_register->setEnabled(false);
     m_editor->setFocus();
 }

@@ -170,17 +170,17 @@ TEST(EditorSheetsTest, ALinkWithAPasswordIsRefusedForItsPassword)
             LinkedURLCard* card = cards[i];
             card->field()->setFocus();
             card->field()->selectAll();
-            QTest::keyClicks(card->field(), "https://user:secret@wiki.example/");
-            EXPECT_TRUE(card->showsWarning());
-            EXPECT_EQ(card->warningText(), refusal);
-            EXPECT_EQ(saveBarText[i](), refusal);
-            card->field()->selectAll();
             QTest::keyClicks(card->field(), "ftp://wiki.example/");
             EXPECT_EQ(card->warningText(), language == AppLanguage::japanese
                                                ? "httpまたはhttpsで始まるリンクを入力してください。"
                                                : "Enter a link that starts with http or https.");
             card->setText(u"\u200Bhttps://user:secret@wiki.example/"_qs);
             EXPECT_EQ(card->warningText(), refusal);
+            card->field()->selectAll();
+            QTest::keyClicks(card->field(), "https://user:secret@wiki.example/");
+            EXPECT_TRUE(card->showsWarning());
+            EXPECT_EQ(card->warningText(), refusal);
+            EXPECT_EQ(saveBarText[i](), refusal);
         }
         event.show();
         event.reloadDestinations();

@@ -143,9 +143,11 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
                     const QString left =
                         siteText(SiteText::bulkAddedRefusedLeft, language, {QString::number(kLines - 1)});
                     ASSERT_TRUE(QTest::qWaitFor(
-                        [sheet, &left] { return sheet->isVisible() && sheet->progressText() == left; }, 30000));
-                    EXPECT_EQ(sheet->editor()->toPlainText(),
-                              QStringLiteral("Secret %1\thttps://user:secret@secret%1.example").arg(refusedAt));
+                        [sheet, &left] { return sheet->isVisible() && sheet->progressText() == left; },
+                        30000));
+                    EXPECT_EQ(
+                        sheet->editor()->toPlainText(),
+                        QStringLiteral("Secret %1\thttps://user:secret@secret%1.example").arg(refusedAt));
                     stoppedText = sheet->progressText();
                     saveScreenshot(*sheet, picture);
                     sheet->reject();
