@@ -1,6 +1,7 @@
 #include "Core/AppleNotesScriptBuilder.h"
 
 #include "Core/Graphemes.h"
+#include "Core/WebAddressRule.h"
 
 #include <QRegularExpression>
 
@@ -9,7 +10,10 @@ namespace AppleNotesScriptBuilder {
 QString title(const QString& body)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|[\n\r\v\f\u0085\u2028\u2029]"));
-    const QStringList lines = body.trimmed().split(breaks, Qt::SkipEmptyParts);
+    // The title names the note's file: no user or password of an address goes into it, whatever the
+    // note holds, nor a part of one that the cut below or a line break would leave without its "@".
+    const QStringList lines =
+        WebAddressRule::withoutUserInfo(body.trimmed()).split(breaks, Qt::SkipEmptyParts);
     if (lines.isEmpty()) {
         return QStringLiteral("Quorlinメモ");
     }

@@ -15,7 +15,8 @@ struct AppleNotesScriptRequest {
 // The pure rules of a note save: its title, its escaped body and the defaults of folder and account.
 namespace AppleNotesScriptBuilder {
 AppleNotesScriptRequest request(const QString& body, const QString& folderName, const QString& accountName);
-// The title of a note: the first non-empty line of the trimmed text, cut to 60 characters;
+// The title of a note: the first non-empty line of the trimmed text, cut to 60 characters, with the
+// user and password of every address in it taken out (WebAddressRule::withoutUserInfo);
 // "Quorlinメモ" for blank text.
 QString title(const QString& body);
 } // namespace AppleNotesScriptBuilder

@@ -1,6 +1,7 @@
 #include "Core/LinkedURLPolicy.h"
 
 #include "Core/WebAddressRule.h"
+#include "Models/LauncherActionText.h"
 
 namespace LinkedURLPolicy {
 
@@ -13,7 +14,7 @@ LinkedURLValidation validate(const QString& text)
     const QString candidate = WebAddressRule::withWebScheme(trimmed);
     const LinkedURLValidation invalid{LinkedURLValidation::Kind::invalid, {}};
     if (WebAddressRule::carriesCredentials(candidate)) {
-        return invalid;
+        return {LinkedURLValidation::Kind::credentials, {}};
     }
     QUrl url(candidate, QUrl::StrictMode);
     if (!url.isValid()) {
@@ -31,6 +32,12 @@ LinkedURLValidation validate(const QString& text)
         return invalid;
     }
     return {LinkedURLValidation::Kind::valid, url};
+}
+
+QString credentialsRefusal(AppLanguage language)
+{
+    return WebAddressRule::credentialsRefusal(
+        LauncherActionTexts::text(LauncherActionText::linkedURLName, language), language);
 }
 
 } // namespace LinkedURLPolicy

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
+
 #include <QString>
 #include <QUrl>
 
 // What the related-link text of a reminder or event becomes.
 struct LinkedURLValidation {
-    enum class Kind { valid, empty, invalid };
+    // `credentials`: a web address with a user or password in it, refused for that reason.
+    enum class Kind { valid, empty, invalid, credentials };
     Kind kind = Kind::empty;
     QUrl url; // the address to store; set only when valid
 
-    bool isInvalid() const { return kind == Kind::invalid; }
+    bool isInvalid() const { return kind == Kind::invalid || kind == Kind::credentials; }
     bool operator==(const LinkedURLValidation&) const = default;
 };
 
@@ -17,4 +20,6 @@ struct LinkedURLValidation {
 // credentials in them; a missing scheme means https.
 namespace LinkedURLPolicy {
 LinkedURLValidation validate(const QString& text);
+// Why a link with a user or password is refused: the words every place that takes an address uses.
+QString credentialsRefusal(AppLanguage language);
 } // namespace LinkedURLPolicy

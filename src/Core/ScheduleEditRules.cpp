@@ -11,13 +11,29 @@ QString trimmedWhiteSpace(const QString& text)
     return text.trimmed();
 }
 
+namespace {
+std::optional<ScheduleEditProblem> scheduleLinkProblem(const QString& urlString)
+{
+    switch (LinkedURLPolicy::validate(urlString).kind) {
+    case LinkedURLValidation::Kind::invalid:
+        return ScheduleEditProblem::linkInvalid;
+    case LinkedURLValidation::Kind::credentials:
+        return ScheduleEditProblem::linkWithCredentials;
+    case LinkedURLValidation::Kind::valid:
+    case LinkedURLValidation::Kind::empty:
+        break;
+    }
+    return std::nullopt;
+}
+} // namespace
+
 std::optional<ScheduleEditProblem> validate(const ReminderEditDraft& draft)
 {
     if (trimmedWhiteSpace(draft.title).isEmpty()) {
         return ScheduleEditProblem::reminderTitleMissing;
     }
-    if (LinkedURLPolicy::validate(draft.urlString).isInvalid()) {
-        return ScheduleEditProblem::linkInvalid;
+    if (const std::optional<ScheduleEditProblem> problem = scheduleLinkProblem(draft.urlString)) {
+        return problem;
     }
     return std::nullopt;
 }
@@ -42,8 +58,8 @@ std::optional<ScheduleEditProblem> validate(const CalendarEditDraft& draft, cons
     if (const auto problem = rangeProblem({draft.startDate, draft.endDate, draft.isAllDay}, zone)) {
         return problem;
     }
-    if (LinkedURLPolicy::validate(draft.urlString).isInvalid()) {
-        return ScheduleEditProblem::linkInvalid;
+    if (const std::optional<ScheduleEditProblem> problem = scheduleLinkProblem(draft.urlString)) {
+        return problem;
     }
     return std::nullopt;
 }

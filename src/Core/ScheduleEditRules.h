@@ -22,6 +22,7 @@ enum class ScheduleEditProblem {
     endDayBeforeStartDay,
     endBeforeStart,
     linkInvalid,
+    linkWithCredentials,
 };
 
 // The rules of the reminder and event editors, apart from any widget: validation, the all-day

@@ -2,6 +2,10 @@
 
 #include "Models/InterfaceText.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace WebAddressRule {
 
 namespace {
@@ -243,6 +247,89 @@ bool carriesCredentials(const QString& address)
 bool mentionsAddressWithCredentials(const QString& text)
 {
     return addressJudgedToHoldCredentials(text);
+}
+
+namespace {
+// The breaks a name made from a text splits its lines at; inside an address they are read as nothing.
+bool addressIsLineBreakOrTab(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\t' || (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+// One pass of withoutUserInfo: each address found as
+// mentionsAddressWithCredentials finds it, its user information cut out.
+QString addressUserInfoRemoved(const QString& input)
+{
+    // The last "@" before each position.
+    std::vector<qsizetype> atBefore(std::size_t(input.size()) + 1, -1);
+    for (qsizetype k = 0; k < input.size(); ++k) {
+        atBefore[std::size_t(k) + 1] = input[k] == QLatin1Char('@') ? k : atBefore[std::size_t(k)];
+    }
+    // An authority ends as in an address, or at white space that is no line break.
+    AddressForwardFinder webEnd(input, [](QChar c) {
+        return addressEndsAuthority(c, true) || (c.isSpace() && !addressIsLineBreakOrTab(c));
+    });
+    AddressForwardFinder otherEnd(input, [](QChar c) {
+        return addressEndsAuthority(c, false) || (c.isSpace() && !addressIsLineBreakOrTab(c));
+    });
+    std::vector<std::pair<qsizetype, qsizetype>> cut;
+    qsizetype i = 0;
+    while (i < input.size()) {
+        if (!addressIsAsciiAlpha(input[i]) || (i > 0 && addressIsSchemeCharacter(input[i - 1]))) {
+            ++i;
+            continue;
+        }
+        const qsizetype colon = addressSchemeRunEnd(input, i);
+        if (!addressEndsScheme(input, colon)) {
+            i = colon;
+            continue;
+        }
+        const bool web = addressIsWebScheme(QStringView(input).mid(i, colon - i));
+        qsizetype start = colon + 1;
+        if (web) {
+            while (start < input.size() &&
+                   (addressIsSlash(input[start]) || addressIsLineBreakOrTab(input[start]))) {
+                ++start;
+            }
+        } else if (QStringView(input).mid(start, 2) == QLatin1String("//")) {
+            start += 2;
+        } else {
+            i = colon + 1;
+            continue;
+        }
+        const qsizetype end = (web ? webEnd : otherEnd).from(start);
+        const qsizetype at = atBefore[std::size_t(end)];
+        if (at >= start) {
+            cut.emplace_back(start, at + 1);
+        }
+        i = start;
+    }
+    QString left;
+    left.reserve(input.size());
+    qsizetype from = 0;
+    for (const auto& [begin, end] : cut) {
+        if (begin > from) {
+            left += QStringView(input).mid(from, begin - from);
+        }
+        from = std::max(from, end);
+    }
+    left += QStringView(input).mid(std::min(from, input.size()));
+    return left;
+}
+} // namespace
+
+QString withoutUserInfo(const QString& text)
+{
+    QString input = addressUserInfoRemoved(text);
+    if (!mentionsAddressWithCredentials(input)) {
+        return input;
+    }
+    // An invisible character or a break inside a scheme ("ht<LF>tps:") hides it from the scan
+    // above, not from a browser: read once more without them.
+    input.removeIf([](QChar c) { return addressIsInvisible(c) || addressIsLineBreakOrTab(c); });
+    input = addressUserInfoRemoved(input);
+    return mentionsAddressWithCredentials(input) ? QString() : input;
 }
 
 QString trimmed(const QString& text)

@@ -49,6 +49,15 @@ bool carriesCredentials(const QString& address);
 // text is judged at once.
 bool mentionsAddressWithCredentials(const QString& text);
 
+// `text` with the user information (up to its authority's last "@") taken out of every address in
+// it, for names made from a free text, such as a note's title and file name: scanned as above, but
+// with every line break inside an address read as nothing, so that a line separator pasted before
+// the "@" does not leave the password on the first line. Where an invisible character or a break
+// hides a scheme, the text loses those characters too. What is left mentions no address with
+// credentials (it is empty when nothing else would do). Reads each character a bounded number of
+// times.
+QString withoutUserInfo(const QString& text);
+
 // `text` without what is dropped around an address (above): blanks, control characters, white
 // space and the invisible format characters.
 QString trimmed(const QString& text);

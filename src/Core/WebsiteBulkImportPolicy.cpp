@@ -1,6 +1,8 @@
 #include "Core/WebsiteBulkImportPolicy.h"
 
 #include "Core/WebAddressRule.h"
+#include "Core/WebsiteBulkImportParser.h"
+#include "Models/InterfaceText.h"
 
 #include <QSet>
 #include <QUrl>
@@ -60,6 +62,119 @@ Plan plan(const QList<RegisteredWebsite>& parsed, const QList<RegisteredWebsite>
         }
     }
     return result;
+}
+
+namespace {
+
+bool bulkPlanIsLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+} // namespace
+
+QStringList lines(const QString& text)
+{
+    QStringList split;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!bulkPlanIsLineBreak(text[i])) {
+            continue;
+        }
+        split.append(text.mid(begin, i - begin));
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+            ++i;
+        }
+        begin = i + 1;
+    }
+    split.append(text.mid(begin));
+    return split;
+}
+
+namespace {
+
+// What a refusal for credentials names: the site's name when the text reads as one, else the host
+// after the address's last "@", which holds nothing of the user or password.
+QString bulkPlanCredentialsName(const QString& text)
+{
+    if (const std::optional<RegisteredWebsite> site = WebsiteBulkImportParser::parseLine(text)) {
+        if (!WebAddressRule::trimmed(site->name).isEmpty()) {
+            return WebAddressRule::trimmed(site->name);
+        }
+    }
+    return WebAddressRule::read(WebAddressRule::trimmed(text)).host();
+}
+
+} // namespace
+
+Plan plan(const QString& text, const QList<RegisteredWebsite>& existing)
+{
+    using Reason = Refusal::Reason;
+    QSet<QString> known;
+    for (const RegisteredWebsite& site : existing) {
+        known.insert(sameSiteKey(site.urlString));
+    }
+    const QStringList lines = WebsiteBulkImportPolicy::lines(text);
+    Plan result;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int number = int(i) + 1;
+        if (WebAddressRule::trimmed(lines[i]).isEmpty()) {
+            continue;
+        }
+        const std::optional<RegisteredWebsite> site = WebsiteBulkImportParser::parseLine(lines[i]);
+        if (!site) {
+            const qsizetype next = i + 1;
+            if (next < lines.size() && !WebAddressRule::trimmed(lines[next]).isEmpty()) {
+                const QString joined = lines[i] + lines[next];
+                const std::optional<RegisteredWebsite> nextSite =
+                    WebsiteBulkImportParser::parseLine(lines[next]);
+                const bool nextStandsAlone =
+                    nextSite && !WebAddressRule::carriesCredentials(nextSite->urlString);
+                if (!nextStandsAlone && WebAddressRule::mentionsAddressWithCredentials(joined)) {
+                    const QString name = bulkPlanCredentialsName(joined);
+                    result.refused.append({number, Reason::credentials, name});
+                    result.refused.append({number + 1, Reason::credentials, name});
+                    ++i;
+                    continue;
+                }
+            }
+            if (WebAddressRule::mentionsAddressWithCredentials(lines[i])) {
+                result.refused.append({number, Reason::credentials, bulkPlanCredentialsName(lines[i])});
+            } else {
+                result.refused.append({number, Reason::noAddress, {}});
+            }
+            continue;
+        }
+        // As the store refuses it: the address as stored, before Qt reads it.
+        if (WebAddressRule::carriesCredentials(site->urlString.trimmed())) {
+            result.refused.append({number, Reason::credentials, site->name.trimmed()});
+            continue;
+        }
+        const std::optional<QString> key = addressKey(site->urlString);
+        if (!key) {
+            result.refused.append({number, Reason::noAddress, {}});
+            continue;
+        }
+        if (known.contains(*key)) {
+            ++result.skippedCount;
+        } else {
+            known.insert(*key);
+            result.newWebsites.append(*site);
+        }
+    }
+    return result;
+}
+
+QString refusalReason(const Refusal& refusal, AppLanguage language)
+{
+    switch (refusal.reason) {
+    case Refusal::Reason::credentials:
+        return WebAddressRule::credentialsRefusal(refusal.name, language);
+    case Refusal::Reason::noAddress:
+        break;
+    }
+    return language.text(UiText::websiteURLInvalid);
 }
 
 } // namespace WebsiteBulkImportPolicy

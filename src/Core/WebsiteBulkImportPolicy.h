@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
 #include "Models/RegisteredWebsite.h"
 
 #include <QList>
@@ -12,9 +13,25 @@
 // path, query, user and port stay as written. Names play no part.
 namespace WebsiteBulkImportPolicy {
 
+// A pasted line that registers nothing, and why.
+struct Refusal {
+    enum class Reason {
+        credentials, // its address names a user or password (`name` is what the refusal names)
+        noAddress,   // no usable http(s) address in it
+    };
+    int line = 0; // 1-based, counted as `plan(text, ...)` splits the text
+    Reason reason = Reason::noAddress;
+    QString name;
+
+    bool operator==(const Refusal&) const = default;
+};
+
 struct Plan {
     QList<RegisteredWebsite> newWebsites;
     int skippedCount = 0;
+    QList<Refusal> refused; // in line order; filled by `plan(text, ...)` only
+
+    bool operator==(const Plan&) const = default;
 };
 
 // The comparison key of an address; nothing without an http(s) scheme and a host.
@@ -25,5 +42,16 @@ QString sameSiteKey(const QString& urlString);
 // Sites without a comparison key are left out, but for an address with a user or password in it
 // ("https:user:secret@host/"), kept for the import to refuse with its reason.
 Plan plan(const QList<RegisteredWebsite>& parsed, const QList<RegisteredWebsite>& existing);
+// The plan of a pasted text, line by line (lines end at the parser's line breaks, "\r\n" being one):
+// every line that is not blank either adds a site, is skipped as registered, or is refused with its
+// reason, so that the count of sites to add is what the import will add and nothing is refused
+// during it. A line that gives no site, read together with the next (as a line break pasted inside
+// an address parts it: "https://user:secret" over "@host/"), and holding an address with a user or
+// password, is refused with the next one for that reason.
+Plan plan(const QString& text, const QList<RegisteredWebsite>& existing);
+// The text's lines as the parser splits them, but with "\r\n" as one break, as an editor shows it.
+QStringList lines(const QString& text);
+// What the sheet says of a refused line (without its number).
+QString refusalReason(const Refusal& refusal, AppLanguage language);
 
 } // namespace WebsiteBulkImportPolicy

@@ -25,6 +25,8 @@ constexpr TextEntry<LauncherActionText> kLauncherActionTexts[] = {
      "Text copied. Click the destination’s input field and paste."},
     {Action::relayPasteYourself, "送り先を開き、文章をコピーしました。入力欄でCommand＋Vを押してください。",
      "Opened the destination and copied the text. Press Ctrl+V in its input field."},
+    // Named in the refusal of an address with a user or password, as a website is by its name.
+    {Action::linkedURLName, "関連リンク", "the related link"},
 };
 } // namespace
 

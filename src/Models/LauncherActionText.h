@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // The launcher's own texts for the actions it performs outside the panel: command steps, quitting
-// and restarting applications, and the relay to assistant applications.
+// and restarting applications, the relay to assistant applications, and the link of a reminder or
+// event as a refusal names it.
 enum class LauncherActionText {
     calendarTextUnreadable,
     quitRequested,
@@ -19,6 +20,7 @@ enum class LauncherActionText {
     relayPermissionMissing,
     relayPasteInField,
     relayPasteYourself,
+    linkedURLName,
 };
 
 namespace LauncherActionTexts {

@@ -44,4 +44,39 @@ TEST(WebAddressRuleTest, ReadsAnAddressAsABrowserDoes)
     EXPECT_EQ(WebAddressRule::withWebScheme("Https:user@wiki.example"), "Https:user@wiki.example");
 }
 
+// A free text loses the user and password of every address in it and nothing else; what is left
+// is never judged to hold one, whatever hid it.
+TEST(WebAddressRuleTest, TakesTheUserAndPasswordOutOfEveryAddressInAText)
+{
+    const struct {
+        QString text;
+        QString left;
+    } cases[] = {
+        {"https://user:secret@wiki.example/start", "https://wiki.example/start"},
+        {u"\u200Bhttps://user:secret@wiki.example/"_qs, u"\u200Bhttps://wiki.example/"_qs},
+        {"open https:user:secret@wiki.example and HTTP://@other.example/x",
+         "open https:wiki.example and HTTP://other.example/x"},
+        {"https://a@b@wiki.example/", "https://wiki.example/"},
+        {u"https://user:secret\u2028@wiki.example/"_qs, "https://wiki.example/"},
+        {"https:\\\\user:secret@wiki.example/", "https:\\\\wiki.example/"},
+        {"ssh://git:secret@host.example/repo", "ssh://host.example/repo"},
+        // No address's user: kept as it is.
+        {"mail a@b.example or see https://wiki.example/@team?x=a@b",
+         "mail a@b.example or see https://wiki.example/@team?x=a@b"},
+        {"mailto:me@example.com", "mailto:me@example.com"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WebAddressRule::withoutUserInfo(c.text), c.left) << c.text.toStdString();
+    }
+    for (const QString& hidden :
+         {u"ht\ttps:user:secret@wiki.example"_qs, u"ht\u200Btps://user:secret@wiki.example"_qs,
+          u"h\nttps:\n//user:secret@wiki.example"_qs,
+          "http:x:http:x:https://user:secret@wiki.example" + QString(5000, 'x')}) {
+        const QString left = WebAddressRule::withoutUserInfo(hidden);
+        EXPECT_FALSE(WebAddressRule::mentionsAddressWithCredentials(left)) << left.toStdString();
+        EXPECT_FALSE(left.contains("secret")) << left.toStdString();
+    }
+}
+
 } // namespace

@@ -120,4 +120,54 @@ TEST(WebsiteBulkImportPolicyTest, KeepsAnAddressWithAUserOrPasswordForTheImportT
     EXPECT_EQ(split.newWebsites.first().urlString, "https://user:secret@wiki.example/");
 }
 
+// The plan of a pasted text names every line that registers nothing, with its number and why, and
+// counts only the sites the import will store: a line with a user or password in its address is
+// refused here, never during the import.
+TEST(WebsiteBulkImportPolicyTest, ThePlanOfATextListsEveryRefusedLineWithItsReason)
+{
+    using Refusal = WebsiteBulkImportPolicy::Refusal;
+    using Reason = Refusal::Reason;
+    RegisteredWebsite registered;
+    registered.urlString = "https://old.example";
+    const QString text = u"Mail\thttps://mail.example\r\n"              // 1
+                         "Wiki | https://user:secret@wiki.example/\n"   // 2
+                         "\n"                                           // 3: blank, nothing said
+                         "Old\thttps://OLD.example/\n"                  // 4: registered, skipped
+                         "ブックマーク\n"                               // 5: no address
+                         "Bare\thttps:user@bare.example\n"              // 6
+                         "https://user:secret\u2028@split.example/\n"   // 7 and 8: one address parted
+                         "Named | \u2028https://me:pw@named.example/\n" // 9 and 10
+                         "News\thttps://news.example"_qs;               // 11
+    const WebsiteBulkImportPolicy::Plan plan = WebsiteBulkImportPolicy::plan(text, {registered});
+    QStringList names;
+    for (const RegisteredWebsite& site : plan.newWebsites) {
+        names << site.name;
+    }
+    EXPECT_EQ(names, QStringList({"Mail", "News"}));
+    EXPECT_EQ(plan.skippedCount, 1);
+    EXPECT_EQ(plan.refused, (QList<Refusal>{{2, Reason::credentials, "Wiki"},
+                                            {5, Reason::noAddress, ""},
+                                            {6, Reason::credentials, "Bare"},
+                                            {7, Reason::credentials, "split.example"},
+                                            {8, Reason::credentials, "split.example"},
+                                            {9, Reason::credentials, "Named"},
+                                            {10, Reason::credentials, "Named"}}));
+    EXPECT_EQ(WebsiteBulkImportPolicy::refusalReason(plan.refused.at(3), AppLanguage::japanese),
+              "split.example のURLは認証情報を含まない http/https を指定してください。");
+    EXPECT_EQ(WebsiteBulkImportPolicy::refusalReason(plan.refused.at(1), AppLanguage::english),
+              "Enter a URL that starts with http:// or https://.");
+    // Lines as the plan numbers them.
+    EXPECT_EQ(WebsiteBulkImportPolicy::lines(text).size(), 11);
+    EXPECT_EQ(WebsiteBulkImportPolicy::lines(text).at(6), "https://user:secret");
+    // The same address parted by a plain line break is the same address.
+    EXPECT_EQ(WebsiteBulkImportPolicy::plan("https://user:secret\n@split.example/", {}).refused,
+              (QList<Refusal>{{1, Reason::credentials, "split.example"},
+                              {2, Reason::credentials, "split.example"}}));
+    // A site on the next line stands on its own.
+    const WebsiteBulkImportPolicy::Plan apart =
+        WebsiteBulkImportPolicy::plan("Heading https://user:secret\nNext\thttps://next.example/@team", {});
+    EXPECT_EQ(apart.newWebsites.size(), 1);
+    EXPECT_EQ(apart.refused, (QList<Refusal>{{1, Reason::noAddress, ""}}));
+}
+
 } // namespace

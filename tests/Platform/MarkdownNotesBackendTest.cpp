@@ -38,6 +38,36 @@ TEST_F(MarkdownNotesBackendTest, SavesTheTextAsTypedUnderAccountAndFolder)
     EXPECT_EQ(std::get<QStringList>(m_service.accountNames()), QStringList({"iCloud"}));
 }
 
+// A note that holds an address with a password is saved as typed, since the user confirmed it;
+// its file name never carries the password, however the address is written or cut.
+TEST_F(MarkdownNotesBackendTest, AFileNameNeverCarriesAPassword)
+{
+    const struct {
+        QString body;
+        QString file;
+    } cases[] = {
+        {u"\u200Bhttps://user:secret@wiki.example/"_qs, "2026-03-05 093015 https-wiki-example.md"},
+        {"see https:user:secret@wiki.example/page today",
+         "2026-03-05 093015 see-https-wiki-example-page-today.md"},
+        {u"https://user:secret\u2028@wiki.example/"_qs, "2026-03-05 093015 https-wiki-example.md"},
+        {QString(50, 'a') + " https://user:secret@wiki.example/",
+         "2026-03-05 093015 " + QString(40, 'a') + ".md"},
+        {"https://a@b:secret@wiki.example/ and ftp://me:secret@files.example",
+         "2026-03-05 093015 https-wiki-example-and-ftp-files-example.md"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        QDir(m_root).removeRecursively();
+        ASSERT_EQ(m_service.createNote(c.body, "Quorlin", "iCloud"), std::nullopt);
+        EXPECT_EQ(notesIn("iCloud/Quorlin"), QStringList({c.file}));
+        EXPECT_EQ(read("iCloud/Quorlin/" + c.file), c.body.trimmed().toUtf8() + "\n");
+        EXPECT_FALSE(m_service.lastSavedTitle().value_or("").contains("secret"));
+    }
+    // Whatever title a caller gives.
+    EXPECT_EQ(MarkdownNotesBackend::slug("HTTPS://USER:SECRET@WIKI.EXAMPLE"), "HTTPS-WIKI-EXAMPLE");
+    EXPECT_EQ(MarkdownNotesBackend::slug(u"h\nttps:user:secret@wiki.example"_qs), "https-wiki-example");
+}
+
 TEST_F(MarkdownNotesBackendTest, NotesWithTheSameTitleInTheSameSecondAreAllKept)
 {
     for (const char* body : {"会議メモ\none", "会議メモ\ntwo", "会議メモ\nthree"}) {

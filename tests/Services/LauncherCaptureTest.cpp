@@ -166,6 +166,64 @@ TEST_F(LauncherCaptureTest, CommandStepsSaveNotesAndRefuseANotionStepWithoutATar
         << m_model->statusMessage().value_or("").toStdString();
 }
 
+// Every way of saving typed text as a note or a Notion page asks first when the text holds an
+// address with a password, with the relay's question in place of the plain one; declined, nothing
+// leaves the program.
+TEST_F(LauncherCaptureTest, EveryCaptureAsksBeforeSavingAPassword)
+{
+    const QString secret = u"\u200Bhttps://user:secret@wiki.example/"_qs;
+    WorkflowDefinition noteCommand;
+    noteCommand.id = "quorlin.default.apple-note";
+    noteCommand.name = "Appleメモへ保存";
+    noteCommand.steps = {{WorkflowStep::Kind::saveAppleNote, "{query}"}};
+    WorkflowDefinition notionCommand = noteCommand;
+    notionCommand.id = "user.notion";
+    notionCommand.steps = {{WorkflowStep::Kind::saveToNotion, "{query}"}};
+    const struct {
+        const char* name;
+        SearchCandidate row;
+    } captures[] = {
+        {"note row", row(CandidateActions::CreateAppleNote{secret}, CandidateKind::note)},
+        {"Notion row", row(CandidateActions::AppendToNotion{secret}, CandidateKind::integration)},
+        {"note command", row(CandidateActions::RunWorkflow{noteCommand, secret}, CandidateKind::workflow)},
+        {"Notion command",
+         row(CandidateActions::RunWorkflow{notionCommand, secret}, CandidateKind::workflow)},
+    };
+    m_server.setResponse({200, "{}"});
+    for (const auto& capture : captures) {
+        SCOPED_TRACE(capture.name);
+        for (const bool answer : {false, true}) {
+            m_effects->alerts.clear();
+            m_notesBackend.notes.clear();
+            const qsizetype requestsBefore = m_server.requests().size();
+            m_effects->confirmAnswer = answer;
+            m_model->execute(capture.row);
+            waitWhileWorking();
+            ASSERT_EQ(m_effects->alerts.size(), 1) << "one question, before anything is saved";
+            EXPECT_EQ(m_effects->alerts.first().title,
+                      "秘密情報の可能性があります。外部アプリへ渡しますか？");
+            EXPECT_EQ(m_effects->alerts.first().detail,
+                      "パスワード、APIキー、秘密鍵などが含まれていないか確認してください。");
+            const qsizetype saved = m_notesBackend.notes.size() + m_server.requests().size() - requestsBefore;
+            EXPECT_EQ(saved, answer ? 1 : 0);
+            for (const FakeNotesBackend::Note& note : m_notesBackend.notes) {
+                // Saved as confirmed; the title, which names the note's file, keeps no password.
+                EXPECT_TRUE(note.body.contains("secret"));
+                EXPECT_EQ(note.title, u"\u200Bhttps://wiki.example/"_qs);
+            }
+        }
+    }
+
+    // A plain text asks the plain question for a row, nothing for a command.
+    m_effects->alerts.clear();
+    m_model->execute(row(CandidateActions::CreateAppleNote{"牛乳"}, CandidateKind::note));
+    ASSERT_EQ(m_effects->alerts.size(), 1);
+    EXPECT_EQ(m_effects->alerts.first().title, "Appleメモに保存しますか？");
+    m_model->execute(row(CandidateActions::RunWorkflow{noteCommand, "牛乳"}, CandidateKind::workflow));
+    waitWhileWorking();
+    EXPECT_EQ(m_effects->alerts.size(), 1);
+}
+
 // A Notion step that cannot be sent says what is missing: the token (looked for first), or the
 // destination.
 TEST_F(LauncherCaptureTest, ANotionStepSaysWhetherTheTokenOrTheDestinationIsMissing)

@@ -113,6 +113,51 @@ TEST_F(LauncherScheduleEditsTest, ALinkThatIsNotWebKeepsTheEditorOpen)
     EXPECT_EQ(m_backend.savedEvents.first().first.url, QUrl("https://example.com/agenda"));
 }
 
+// A reminder or an event whose title holds a password is asked about first, as the relay asks;
+// declined, nothing is saved and the editor comes back with the text. A link with a password is
+// refused for that reason.
+TEST_F(LauncherScheduleEditsTest, ATitleWithAPasswordIsAskedAboutBeforeItIsSaved)
+{
+    const QString secret = u"\u200Bhttps://user:secret@wiki.example/"_qs;
+    m_model->execute(scheduleRow(
+        CandidateActions::CreateReminder{ReminderDraft{secret, std::nullopt, false, std::nullopt, {}}}));
+    ASSERT_TRUE(m_model->pendingReminderEdit());
+    const ReminderEditDraft reminder = *m_model->pendingReminderEdit();
+    m_effects->confirmAnswer = false;
+    m_model->saveReminderEdit(reminder);
+    ASSERT_EQ(m_effects->alerts.size(), 1);
+    EXPECT_EQ(m_effects->alerts.first().title, "秘密情報の可能性があります。外部アプリへ渡しますか？");
+    EXPECT_EQ(m_effects->alerts.first().detail,
+              "パスワード、APIキー、秘密鍵などが含まれていないか確認してください。");
+    EXPECT_TRUE(m_backend.savedReminders.isEmpty());
+    ASSERT_TRUE(m_model->pendingReminderEdit());
+    EXPECT_EQ(m_model->pendingReminderEdit()->title, secret);
+    EXPECT_NE(m_model->pendingReminderEdit()->id, reminder.id) << "a new editor opens";
+
+    CalendarEditDraft event = openEvent();
+    event.title = "https://user:secret@wiki.example/";
+    m_model->saveCalendarEdit(event);
+    EXPECT_EQ(m_effects->alerts.size(), 2);
+    EXPECT_TRUE(m_backend.savedEvents.isEmpty());
+    EXPECT_EQ(m_model->pendingCalendarEdit()->title, event.title);
+
+    m_effects->confirmAnswer = true;
+    m_model->saveCalendarEdit(*m_model->pendingCalendarEdit());
+    EXPECT_EQ(m_backend.savedEvents.size(), 1);
+    m_model->saveReminderEdit(reminder);
+    EXPECT_EQ(m_backend.savedReminders.size(), 1);
+    EXPECT_EQ(m_effects->alerts.size(), 4);
+
+    // A plain title asks nothing; a link with a password says why it is refused.
+    event = openEvent();
+    event.urlString = "https://user:secret@wiki.example/";
+    m_model->saveCalendarEdit(event);
+    EXPECT_EQ(m_effects->alerts.size(), 4);
+    EXPECT_EQ(m_backend.savedEvents.size(), 1);
+    EXPECT_EQ(m_model->statusMessage(),
+              "関連リンク のURLは認証情報を含まない http/https を指定してください。");
+}
+
 TEST_F(LauncherScheduleEditsTest, AFailedSaveReopensTheEditorWithTheUsersEditsAndTheReason)
 {
     CalendarEditDraft event = openEvent();

@@ -3,7 +3,6 @@
 #include "Core/NaturalLanguageParser.h"
 #include "Core/SensitiveTextPolicy.h"
 #include "Core/WebAddressRule.h"
-#include "Core/WebsiteBulkImportParser.h"
 #include "Core/WebsiteBulkImportPolicy.h"
 #include "Core/Workflow/ShortcutLibraryImport.h"
 #include "Core/Workflow/WorkflowDocument.h"
@@ -40,16 +39,18 @@ AddressRefusal websiteEditorRefusal(const QString& address, AppLanguage language
     return {};
 }
 
-// As the import sheet does: the pasted line parsed, planned against the registered sites, the
-// plan's new sites imported.
+// As the import sheet does: the pasted line planned against the registered sites (a refused line
+// is listed with its reason), the plan's new sites imported.
 AddressRefusal bulkImportRefusal(const QString& address, AppLanguage language)
 {
     QTemporaryDir folder;
     WebsiteStore store(folder.filePath(QStringLiteral("websites.json")));
-    const QList<RegisteredWebsite> planned =
-        WebsiteBulkImportPolicy::plan(WebsiteBulkImportParser::parse(QStringLiteral("Wiki\t") + address),
-                                      store.websites())
-            .newWebsites;
+    const WebsiteBulkImportPolicy::Plan plan =
+        WebsiteBulkImportPolicy::plan(QStringLiteral("Wiki\t") + address, store.websites());
+    if (!plan.refused.isEmpty()) {
+        return {true, WebsiteBulkImportPolicy::refusalReason(plan.refused.first(), language)};
+    }
+    const QList<RegisteredWebsite> planned = plan.newWebsites;
     if (planned.isEmpty()) {
         return {true, {}};
     }

@@ -216,13 +216,23 @@ std::optional<QUuid> WorkflowBuilderDraft::removeAndSelectPrevious(const QUuid& 
     return std::nullopt;
 }
 
+bool WorkflowBuilderStepDraft::showsWithheldAddress() const
+{
+    return addressWithheld && kind == WorkflowStep::Kind::openURL && value.trimmed().isEmpty();
+}
+
 QJsonObject WorkflowBuilderDraft::toJson() const
 {
     QJsonArray stepArray;
     for (const WorkflowBuilderStepDraft& step : steps) {
-        stepArray.append(QJsonObject{{"id", step.id.toString(QUuid::WithoutBraces).toUpper()},
-                                     {"kind", toRaw(step.kind)},
-                                     {"value", step.value}});
+        QJsonObject stepObject{{"id", step.id.toString(QUuid::WithoutBraces).toUpper()},
+                               {"kind", toRaw(step.kind)},
+                               {"value", step.value}};
+        if (step.addressWithheld) {
+            // Only the mark: the address itself is never written.
+            stepObject.insert("addressWithheld", true);
+        }
+        stepArray.append(stepObject);
     }
     QJsonObject object{
         {"id", id},
@@ -260,7 +270,8 @@ WorkflowBuilderDraft WorkflowBuilderDraft::fromJson(const QJsonObject& object)
         if (!kind) {
             throw JsonReadError(QStringLiteral("unknown step kind \"%1\"").arg(kindName));
         }
-        draft.steps.append({JsonRead::uuid(step, "id"), *kind, JsonRead::string(step, "value")});
+        draft.steps.append({JsonRead::uuid(step, "id"), *kind, JsonRead::string(step, "value"),
+                            JsonRead::optionalBoolean(step, "addressWithheld").value_or(false)});
     }
     return draft;
 }

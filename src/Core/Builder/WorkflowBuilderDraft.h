@@ -18,6 +18,12 @@ struct WorkflowBuilderStepDraft {
     QUuid id;
     WorkflowStep::Kind kind = WorkflowStep::Kind::openURL;
     QString value;
+    // The session file left this step's address out, as it named a user or password: the builder
+    // gives that reason, not a blank address's, until the address is typed again.
+    bool addressWithheld = false;
+
+    // Whether the step stands for an address left out so: an "open URL" step still blank.
+    bool showsWithheldAddress() const;
 
     bool operator==(const WorkflowBuilderStepDraft&) const = default;
 };

@@ -28,6 +28,7 @@ WorkflowBuilderDraft WorkflowBuilderSessionSnapshot::withoutAddressCredentials(W
     for (WorkflowBuilderStepDraft& step : draft.steps) {
         if (WorkflowValidator::opensAddressWithCredentials(WorkflowStep{step.kind, step.value})) {
             step.value.clear();
+            step.addressWithheld = true;
         }
     }
     return draft;

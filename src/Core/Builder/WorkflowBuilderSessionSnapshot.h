@@ -21,7 +21,8 @@ struct WorkflowBuilderSessionSnapshot {
 
     // The snapshot as the session file may hold it: the address of an "open URL" step that names a
     // user or password (WorkflowValidator::opensAddressWithCredentials) is left blank in every draft
-    // and in the original, as no data file keeps such an address; all else of each draft stays.
+    // and in the original, as no data file keeps such an address; a draft's step is marked so
+    // (`addressWithheld`), for the builder to say why once restored. All else of each draft stays.
     WorkflowBuilderSessionSnapshot withoutAddressCredentials() const;
     static WorkflowBuilderDraft withoutAddressCredentials(WorkflowBuilderDraft draft);
 

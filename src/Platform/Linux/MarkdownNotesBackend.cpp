@@ -2,6 +2,7 @@
 
 #include "Core/Graphemes.h"
 #include "Core/LocalizedStandardOrder.h"
+#include "Core/WebAddressRule.h"
 #include "Models/FileProblem.h"
 #include "Platform/Linux/ExclusiveFileWriter.h"
 #include "Platform/Linux/PathComponent.h"
@@ -26,8 +27,10 @@ MarkdownNotesBackend::MarkdownNotesBackend(QString root, Clock clock)
 
 QString MarkdownNotesBackend::slug(const QString& title)
 {
+    // A file name is listed everywhere: no user or password of an address goes into it, whatever
+    // title a caller gives.
     QString slug;
-    for (const QChar c : title) {
+    for (const QChar c : WebAddressRule::withoutUserInfo(title)) {
         if (c.isLetterOrNumber() || c.isMark()) {
             slug.append(c);
         } else if (!slug.isEmpty() && !slug.endsWith(QLatin1Char('-'))) {

@@ -8,6 +8,7 @@
 #include "Core/Workflow/WorkflowTimingAdvisor.h"
 #include "Models/AppSettings.h"
 #include "Models/InterfaceText.h"
+#include "Models/LauncherActionText.h"
 #include "Models/LauncherRowText.h"
 #include "Models/SearchEngine.h"
 #include "Models/WorkflowExecutionSummary.h"
@@ -491,85 +492,93 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
         recorded, candidate.recordedTitle(), CandidateKinds::label(candidate.kind));
 
     const AppSettings& settings = m_services.settings;
-    std::visit(Overloaded{
-                   [this](const CandidateActions::OpenApplication& a) { openOrReport(a.url); },
-                   [this](const CandidateActions::OpenFile& a) { openOrReport(a.url); },
-                   [this](const CandidateActions::Reveal& a) { revealAndReport(a.url); },
-                   [this](const CandidateActions::CopyText& a) {
-                       m_sideEffects->copy(a.text);
-                       setStatusMessage(text(UiText::copiedToClipboard));
-                   },
-                   [this](const CandidateActions::InsertText& a) {
-                       if (m_sideEffects->insertIntoCapturedApplication(a.text) ==
-                           LauncherTextInsertionOutcome::pasted) {
-                           hidePanel();
-                           return;
-                       }
-                       setStatusMessage(text(UiText::copiedAllowPasting));
-                   },
-                   [this, &settings](const CandidateActions::Google& a) {
-                       performWebSearch(
-                           SearchEngines::searchURL(settings.searchEngine(), a.text),
-                           SearchEngines::confirmationTitle(settings.searchEngine(), settings.appLanguage()),
-                           a.text);
-                   },
-                   [this, &settings](const CandidateActions::AISearch& a) {
-                       performWebSearch(AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
-                                        AISearchEngines::confirmationTitle(settings.aiSearchEngine(),
-                                                                           settings.appLanguage()),
-                                        a.text);
-                   },
-                   [this, &settings](const CandidateActions::OpenWeb& a) {
-                       if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
-                           !m_sideEffects->confirm(text(UiText::confirmOpenWebPage),
-                                                   a.url.toString(QUrl::FullyEncoded))) {
-                           return;
-                       }
-                       openOrReport(a.url);
-                   },
-                   [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
-                   [this](const CandidateActions::ShowSettings&) { emit settingsRequested(); },
-                   [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
-                   // A snippet draft is only counted as a use; the launcher does not save it.
-                   [](const CandidateActions::CreateSnippet&) {}, [](const CandidateActions::None&) {},
-                   // The program always composes these services; a model tested alone may go without.
-                   [this, &settings](const CandidateActions::AppendToNotion& a) {
-                       if (m_captures &&
-                           m_sideEffects->confirm(settings.appLanguage().text(UiText::confirmSaveToNotion,
+    std::visit(
+        Overloaded{
+            [this](const CandidateActions::OpenApplication& a) { openOrReport(a.url); },
+            [this](const CandidateActions::OpenFile& a) { openOrReport(a.url); },
+            [this](const CandidateActions::Reveal& a) { revealAndReport(a.url); },
+            [this](const CandidateActions::CopyText& a) {
+                m_sideEffects->copy(a.text);
+                setStatusMessage(text(UiText::copiedToClipboard));
+            },
+            [this](const CandidateActions::InsertText& a) {
+                if (m_sideEffects->insertIntoCapturedApplication(a.text) ==
+                    LauncherTextInsertionOutcome::pasted) {
+                    hidePanel();
+                    return;
+                }
+                setStatusMessage(text(UiText::copiedAllowPasting));
+            },
+            [this, &settings](const CandidateActions::Google& a) {
+                performWebSearch(
+                    SearchEngines::searchURL(settings.searchEngine(), a.text),
+                    SearchEngines::confirmationTitle(settings.searchEngine(), settings.appLanguage()),
+                    a.text);
+            },
+            [this, &settings](const CandidateActions::AISearch& a) {
+                performWebSearch(
+                    AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
+                    AISearchEngines::confirmationTitle(settings.aiSearchEngine(), settings.appLanguage()),
+                    a.text);
+            },
+            [this, &settings](const CandidateActions::OpenWeb& a) {
+                if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
+                    !m_sideEffects->confirm(text(UiText::confirmOpenWebPage),
+                                            a.url.toString(QUrl::FullyEncoded))) {
+                    return;
+                }
+                openOrReport(a.url);
+            },
+            [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
+            [this](const CandidateActions::ShowSettings&) { emit settingsRequested(); },
+            [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
+            // A snippet draft is only counted as a use; the launcher does not save it.
+            [](const CandidateActions::CreateSnippet&) {}, [](const CandidateActions::None&) {},
+            // The program always composes these services; a model tested alone may go without.
+            // A text that looks like a secret is asked about as such, in place of the plain
+            // question: one question, never two.
+            [this, &settings](const CandidateActions::AppendToNotion& a) {
+                if (m_captures &&
+                    (SensitiveTextPolicy::shouldExclude(a.text)
+                         ? confirmedIfSecret(a.text)
+                         : m_sideEffects->confirm(settings.appLanguage().text(UiText::confirmSaveToNotion,
                                                                               {settings.notionTargetName()}),
-                                                  a.text)) {
-                           captureText(a.text, true);
-                       }
-                   },
-                   [this](const CandidateActions::CreateAppleNote& a) {
-                       if (m_captures && m_sideEffects->confirm(text(UiText::confirmSaveAppleNote), a.text)) {
-                           captureText(a.text, false);
-                       }
-                   },
-                   [this](const CandidateActions::RelayToApplication& a) { relayToApplication(a.request); },
-                   // Reminders and events open their editor, prefilled; the panel stays.
-                   [this](const CandidateActions::CreateReminder& a) {
-                       if (!m_scheduleEdits) {
-                           return;
-                       }
-                       discardPendingEditors();
-                       m_pendingReminderEdit = m_scheduleEdits->reminderEdit(a.draft);
-                       emit pendingReminderEditChanged();
-                   },
-                   [this](const CandidateActions::CreateCalendarEvent& a) {
-                       if (!m_scheduleEdits) {
-                           return;
-                       }
-                       discardPendingEditors();
-                       m_pendingCalendarEdit = m_scheduleEdits->calendarEdit(a.draft);
-                       emit pendingCalendarEditChanged();
-                   },
-                   [this, &historyID](const CandidateActions::RunWorkflow& a) {
-                       runWorkflow(a.workflow, a.input, historyID);
-                   },
-                   [](const CandidateActions::QuitApplication&) {}, // handled above
-               },
-               candidate.action);
+                                                  a.text))) {
+                    captureText(a.text, true);
+                }
+            },
+            [this](const CandidateActions::CreateAppleNote& a) {
+                if (m_captures &&
+                    (SensitiveTextPolicy::shouldExclude(a.text)
+                         ? confirmedIfSecret(a.text)
+                         : m_sideEffects->confirm(text(UiText::confirmSaveAppleNote), a.text))) {
+                    captureText(a.text, false);
+                }
+            },
+            [this](const CandidateActions::RelayToApplication& a) { relayToApplication(a.request); },
+            // Reminders and events open their editor, prefilled; the panel stays.
+            [this](const CandidateActions::CreateReminder& a) {
+                if (!m_scheduleEdits) {
+                    return;
+                }
+                discardPendingEditors();
+                m_pendingReminderEdit = m_scheduleEdits->reminderEdit(a.draft);
+                emit pendingReminderEditChanged();
+            },
+            [this](const CandidateActions::CreateCalendarEvent& a) {
+                if (!m_scheduleEdits) {
+                    return;
+                }
+                discardPendingEditors();
+                m_pendingCalendarEdit = m_scheduleEdits->calendarEdit(a.draft);
+                emit pendingCalendarEditChanged();
+            },
+            [this, &historyID](const CandidateActions::RunWorkflow& a) {
+                runWorkflow(a.workflow, a.input, historyID);
+            },
+            [](const CandidateActions::QuitApplication&) {}, // handled above
+        },
+        candidate.action);
 }
 
 void LauncherModel::performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,
@@ -678,6 +687,16 @@ LauncherScheduleEdits::Report LauncherModel::scheduleReport()
     return report;
 }
 
+bool LauncherModel::confirmedIfSecret(const QString& text)
+{
+    if (!SensitiveTextPolicy::shouldExclude(text)) {
+        return true;
+    }
+    const AppLanguage language = m_services.settings.appLanguage();
+    return m_sideEffects->confirm(LauncherActionTexts::text(LauncherActionText::relaySecretTitle, language),
+                                  LauncherActionTexts::text(LauncherActionText::relaySecretDetail, language));
+}
+
 bool LauncherModel::readyToSaveScheduleEdit(const QString& urlString)
 {
     if (!m_scheduleEdits) {
@@ -693,6 +712,14 @@ bool LauncherModel::readyToSaveScheduleEdit(const QString& urlString)
 
 void LauncherModel::saveReminderEdit(const ReminderEditDraft& draft)
 {
+    if (!confirmedIfSecret(draft.title)) {
+        // Not saved: the editor comes back with what the user typed.
+        discardPendingEditors();
+        m_pendingReminderEdit = draft;
+        m_pendingReminderEdit->id = QUuid::createUuid();
+        emit pendingReminderEditChanged();
+        return;
+    }
     if (readyToSaveScheduleEdit(draft.urlString)) {
         m_scheduleEdits->saveReminder(draft, scheduleReport());
     }
@@ -700,6 +727,13 @@ void LauncherModel::saveReminderEdit(const ReminderEditDraft& draft)
 
 void LauncherModel::saveCalendarEdit(const CalendarEditDraft& draft)
 {
+    if (!confirmedIfSecret(draft.title)) {
+        discardPendingEditors();
+        m_pendingCalendarEdit = draft;
+        m_pendingCalendarEdit->id = QUuid::createUuid();
+        emit pendingCalendarEditChanged();
+        return;
+    }
     if (readyToSaveScheduleEdit(draft.urlString)) {
         m_scheduleEdits->saveCalendar(draft, scheduleReport());
     }
@@ -775,9 +809,14 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
         }
     }
 
-    if (hasStep(command, {WorkflowStep::Kind::pasteText}) && SensitiveTextPolicy::shouldExclude(input) &&
-        !m_sideEffects->confirm(language.text(UiText::confirmPasteSecret),
-                                language.text(UiText::confirmPasteSecretDetail))) {
+    if (hasStep(command, {WorkflowStep::Kind::pasteText}) && SensitiveTextPolicy::shouldExclude(input)) {
+        if (!m_sideEffects->confirm(language.text(UiText::confirmPasteSecret),
+                                    language.text(UiText::confirmPasteSecretDetail))) {
+            return;
+        }
+    } else if (hasStep(command, {WorkflowStep::Kind::saveAppleNote, WorkflowStep::Kind::saveToNotion}) &&
+               !confirmedIfSecret(input)) {
+        // A note or a Notion page keeps the text outside the program, as the rows that save one ask.
         return;
     }
 

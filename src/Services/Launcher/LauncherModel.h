@@ -250,6 +250,9 @@ private:
     LauncherScheduleEdits::Report scheduleReport();
     // False, with the reason in the status line, when an edited reminder or event cannot be saved now.
     bool readyToSaveScheduleEdit(const QString& urlString);
+    // Whether a text may leave the program: at once when it holds nothing that looks like a secret
+    // (SensitiveTextPolicy), else when the user confirms it as for the relay to another application.
+    bool confirmedIfSecret(const QString& text);
     void captureText(const QString& text, bool toNotion);
     void relayToApplication(const ApplicationRelayRequest& request);
     void installBuiltInSteps();

@@ -63,8 +63,14 @@ CalendarEditDraft LauncherScheduleEdits::calendarEdit(const CalendarDraft& draft
 
 std::optional<QString> LauncherScheduleEdits::linkProblem(const QString& urlString) const
 {
-    if (LinkedURLPolicy::validate(urlString).isInvalid()) {
+    switch (LinkedURLPolicy::validate(urlString).kind) {
+    case LinkedURLValidation::Kind::invalid:
         return m_settings.appLanguage().text(UiText::linkCheckFailed);
+    case LinkedURLValidation::Kind::credentials:
+        return LinkedURLPolicy::credentialsRefusal(m_settings.appLanguage());
+    case LinkedURLValidation::Kind::valid:
+    case LinkedURLValidation::Kind::empty:
+        break;
     }
     return std::nullopt;
 }

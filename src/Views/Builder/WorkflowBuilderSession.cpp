@@ -4,6 +4,7 @@
 #include "Core/GlobalShortcutPolicy.h"
 #include "Core/Identifiers.h"
 #include "Core/SharedCommandPolicy.h"
+#include "Core/WebAddressRule.h"
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
 #include "Core/Workflow/WorkflowTimingAdvisor.h"
 #include "Services/WorkflowStore.h"
@@ -101,7 +102,8 @@ void WorkflowBuilderSession::startAfresh()
     m_triggerIsSelected = false;
     m_statusMessage.clear();
     m_statusIsNotice = false;
-    m_errorMessage.clear();
+    // A draft whose address the session file left out says so from the start, as it did before.
+    m_errorMessage = withheldAddressReason().value_or(QString());
     emit draftChanged();
     emit selectionChanged();
     emit messagesChanged();
@@ -251,7 +253,10 @@ bool WorkflowBuilderSession::saveDraft(bool quietly)
     }
     if (const std::optional<WorkflowStoreError> error = m_store.add(candidate)) {
         QString reason = describe(*error);
-        if (WorkflowBuilderSessionSnapshot::withoutAddressCredentials(*m_draft) != *m_draft) {
+        if (const std::optional<QString> withheld = withheldAddressReason()) {
+            // Blank only because the session file kept no credentials: the reason is theirs.
+            reason = *withheld;
+        } else if (WorkflowBuilderSessionSnapshot::withoutAddressCredentials(*m_draft) != *m_draft) {
             // The session file keeps the draft with that address blank: said where the refusal is read.
             reason += QLatin1Char(' ') + builderText(BuilderText::addressNotKept, m_options.language);
         }
@@ -281,6 +286,18 @@ void WorkflowBuilderSession::close()
     } else {
         preserveBuilderSession();
     }
+}
+
+std::optional<QString> WorkflowBuilderSession::withheldAddressReason() const
+{
+    if (!m_draft ||
+        std::none_of(m_draft->steps.cbegin(), m_draft->steps.cend(),
+                     [](const WorkflowBuilderStepDraft& step) { return step.showsWithheldAddress(); })) {
+        return std::nullopt;
+    }
+    // The words of the refusal that left the address out, as the store gives them.
+    return WebAddressRule::credentialsRefusal(m_draft->name.trimmed(), m_options.language) +
+           QLatin1Char(' ') + builderText(BuilderText::addressNotKept, m_options.language);
 }
 
 QString WorkflowBuilderSession::describe(const WorkflowStoreError& error) const
@@ -370,7 +387,12 @@ void WorkflowBuilderSession::setStep(const WorkflowBuilderStepDraft& step)
         return;
     }
     WorkflowBuilderDraft changed = *m_draft;
-    changed.steps[changed.indexOf(step.id)] = step;
+    WorkflowBuilderStepDraft& target = changed.steps[changed.indexOf(step.id)];
+    const bool retyped = target.kind != step.kind || target.value != step.value;
+    target = step;
+    if (retyped) {
+        target.addressWithheld = false;
+    }
     editFields(changed);
 }
 

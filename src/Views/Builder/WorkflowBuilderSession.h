@@ -162,6 +162,9 @@ private:
     // Edits the shown draft in place through `change`, then treats it as an edit.
     template <typename Change> void change(Change&& change);
     QString describe(const WorkflowStoreError& error) const;
+    // Why the draft cannot be saved when an address of it was left out of the session file for
+    // its user or password (WorkflowBuilderStepDraft::addressWithheld); nothing otherwise.
+    std::optional<QString> withheldAddressReason() const;
 
     WorkflowStore& m_store;
     Options m_options;

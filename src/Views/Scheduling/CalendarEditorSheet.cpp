@@ -1,5 +1,6 @@
 #include "Views/Scheduling/CalendarEditorSheet.h"
 
+#include "Core/LinkedURLPolicy.h"
 #include "Core/ScheduleEditRules.h"
 #include "Views/Scheduling/DestinationPicker.h"
 #include "Views/Scheduling/EditorSheetParts.h"
@@ -64,6 +65,8 @@ std::optional<QString> CalendarEditorSheet::validationMessage() const
         return schedulingText(SchedulingText::endBeforeStart, language());
     case ScheduleEditProblem::linkInvalid:
         return schedulingText(SchedulingText::linkInvalid, language());
+    case ScheduleEditProblem::linkWithCredentials:
+        return LinkedURLPolicy::credentialsRefusal(language());
     case ScheduleEditProblem::reminderTitleMissing:
         break;
     }

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-LinkedURLCard::LinkedURLCard(AppLanguage language, QWidget* parent) : QWidget(parent)
+LinkedURLCard::LinkedURLCard(AppLanguage language, QWidget* parent) : QWidget(parent), m_language(language)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -19,9 +19,8 @@ LinkedURLCard::LinkedURLCard(AppLanguage language, QWidget* parent) : QWidget(pa
     m_field->setPlaceholderText(schedulingText(SchedulingText::linkPlaceholder, language));
     EditorSheetParts::applyPlainFieldLook(m_field);
     content->addWidget(m_field);
-    QLabel* warningText = nullptr;
-    m_warning = EditorSheetParts::warningLine(QStringLiteral("exclamationmark.circle"), warningText);
-    warningText->setText(schedulingText(SchedulingText::linkInvalidHint, language));
+    m_warningText = nullptr;
+    m_warning = EditorSheetParts::warningLine(QStringLiteral("exclamationmark.circle"), m_warningText);
     content->addWidget(m_warning);
     m_caption = EditorSheetParts::caption(schedulingText(SchedulingText::linkCaption, language));
     content->addWidget(m_caption);
@@ -45,9 +44,19 @@ bool LinkedURLCard::showsWarning() const
     return !m_warning->isHidden();
 }
 
+QString LinkedURLCard::warningText() const
+{
+    return m_warningText->text();
+}
+
 void LinkedURLCard::refresh()
 {
-    const bool invalid = LinkedURLPolicy::validate(m_field->text()).isInvalid();
+    const LinkedURLValidation link = LinkedURLPolicy::validate(m_field->text());
+    const bool invalid = link.isInvalid();
+    // A user or password is the reason itself; "http or https" would send the user looking elsewhere.
+    m_warningText->setText(link.kind == LinkedURLValidation::Kind::credentials
+                               ? LinkedURLPolicy::credentialsRefusal(m_language)
+                               : schedulingText(SchedulingText::linkInvalidHint, m_language));
     m_warning->setVisible(invalid);
     m_caption->setVisible(!invalid);
 }

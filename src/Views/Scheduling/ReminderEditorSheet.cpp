@@ -1,6 +1,7 @@
 #include "Views/Scheduling/ReminderEditorSheet.h"
 
 #include "Core/EventDateTimePolicy.h"
+#include "Core/LinkedURLPolicy.h"
 #include "Core/ScheduleEditRules.h"
 #include "Views/Scheduling/DestinationPicker.h"
 #include "Views/Scheduling/EditorSheetParts.h"
@@ -99,6 +100,9 @@ std::optional<QString> ReminderEditorSheet::validationMessage() const
     }
     if (problem == ScheduleEditProblem::linkInvalid) {
         return schedulingText(SchedulingText::linkInvalid, language());
+    }
+    if (problem == ScheduleEditProblem::linkWithCredentials) {
+        return LinkedURLPolicy::credentialsRefusal(language());
     }
     return std::nullopt;
 }

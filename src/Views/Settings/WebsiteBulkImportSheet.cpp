@@ -1,6 +1,5 @@
 #include "Views/Settings/WebsiteBulkImportSheet.h"
 
-#include "Core/WebsiteBulkImportParser.h"
 #include "Services/WebsiteBulkImport.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/QuorlinButtons.h"
@@ -49,7 +48,7 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     m_editor = editor;
     m_editor->setObjectName(QStringLiteral("website-bulk-import-text"));
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_editor->setMinimumHeight(200);
+    m_editor->setMinimumHeight(120);
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_editor->document()->setDocumentMargin(8);
     // A tab separates a name from its address here, so Tab stays in the text.
@@ -64,6 +63,30 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_placeholder->move(10, 8);
     m_placeholder->adjustSize();
+
+    // Every line that cannot be registered, with its number and why: all of them at once, before
+    // the import, so that none is found one paste at a time.
+    auto* refusedColumn = new QVBoxLayout;
+    refusedColumn->setSpacing(4);
+    m_refusedTitle = new QLabel(this);
+    m_refusedTitle->setObjectName(QStringLiteral("website-bulk-import-refused-title"));
+    m_refusedTitle->setTextFormat(Qt::PlainText);
+    QPalette refusedPalette = m_refusedTitle->palette();
+    refusedPalette.setColor(QPalette::WindowText, QColor(0xD7, 0x00, 0x15));
+    m_refusedTitle->setPalette(refusedPalette);
+    m_refusedTitle->setVisible(false);
+    refusedColumn->addWidget(m_refusedTitle);
+    m_refusedList = new QPlainTextEdit(this);
+    m_refusedList->setObjectName(QStringLiteral("website-bulk-import-refused"));
+    m_refusedList->setReadOnly(true);
+    m_refusedList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_refusedList->setTabChangesFocus(true);
+    // Four lines in view; more scroll.
+    m_refusedList->setFixedHeight(m_refusedList->fontMetrics().lineSpacing() * 4 +
+                                  2 * int(m_refusedList->document()->documentMargin()) + 4);
+    m_refusedList->setVisible(false);
+    refusedColumn->addWidget(m_refusedList);
+    column->addLayout(refusedColumn);
 
     // Shown while the sites are registered: a bar and the count, or why the import stopped.
     auto* progressRow = new QVBoxLayout;
@@ -168,7 +191,7 @@ void WebsiteBulkImportSheet::startPlanning()
     m_planningGeneration = m_textGeneration;
     m_planning.setFuture(
         QtConcurrent::run(m_planner.pool(), [text = m_editor->toPlainText(), existing = m_existing] {
-            return WebsiteBulkImportPolicy::plan(WebsiteBulkImportParser::parse(text), existing);
+            return WebsiteBulkImportPolicy::plan(text, existing);
         }));
 }
 
@@ -201,6 +224,24 @@ void WebsiteBulkImportSheet::showPlan(const WebsiteBulkImportPolicy::Plan& plan)
     m_mark->setPixmap(SymbolIcons::tinted(QStringLiteral("checkmark.circle.fill"), colour).pixmap(16, 16));
     m_register->setEnabled(!current.newWebsites.isEmpty());
     m_placeholder->setVisible(m_editor->document()->isEmpty());
+    const bool refused = !current.refused.isEmpty();
+    m_refusedTitle->setVisible(refused);
+    m_refusedList->setVisible(refused);
+    if (refused) {
+        m_refusedTitle->setText(
+            siteText(SiteText::bulkRefusedTitle, m_language, {QString::number(current.refused.size())}));
+        QStringList lines;
+        lines.reserve(current.refused.size());
+        for (const WebsiteBulkImportPolicy::Refusal& refusal : current.refused) {
+            lines.append(siteText(SiteText::bulkRefusedLine, m_language,
+                                  {QString::number(refusal.line),
+                                   WebsiteBulkImportPolicy::refusalReason(refusal, m_language)}));
+        }
+        m_refusedList->setPlainText(lines.join(QLatin1Char('\n')));
+        m_refusedList->setAccessibleName(m_refusedTitle->text());
+    } else {
+        m_refusedList->clear();
+    }
     emit planShown();
 }
 
@@ -220,9 +261,16 @@ void WebsiteBulkImportSheet::registerWebsites()
     if (websites.isEmpty()) {
         return;
     }
+    m_registering = *m_plan;
+    m_registeringText = m_editor->toPlainText();
     WebsiteBulkImport* import = m_onImport ? m_onImport(websites) : nullptr;
     if (!import || import->isFinished()) {
-        accept();
+        if (import && import->outcome().failure) {
+            follow(import);
+            importEnded(*import);
+            return;
+        }
+        imported(websites);
         return;
     }
     follow(import);
@@ -259,7 +307,7 @@ void WebsiteBulkImportSheet::importEnded(const WebsiteBulkImport& import)
 {
     const WebsiteBulkImport::Outcome& outcome = import.outcome();
     if (!outcome.failure) {
-        accept();
+        imported(m_registering.newWebsites);
         return;
     }
     // The sites before stay stored; the text stays locked, as registering it again would stop
@@ -272,4 +320,41 @@ void WebsiteBulkImportSheet::importEnded(const WebsiteBulkImport& import)
         siteText(SiteText::bulkStopped, m_language,
                  {QString::number(outcome.stored), description(*outcome.failure, m_language)}));
     emit importStopped();
+}
+
+void WebsiteBulkImportSheet::imported(const QList<RegisteredWebsite>& websites)
+{
+    if (m_registering.refused.isEmpty()) {
+        accept();
+        return;
+    }
+    // The refused lines stay, alone, for the user to correct; the sites just stored now count as
+    // registered.
+    m_existing.append(websites);
+    const QStringList lines = WebsiteBulkImportPolicy::lines(m_registeringText);
+    QStringList left;
+    for (const WebsiteBulkImportPolicy::Refusal& refusal : m_registering.refused) {
+        if (refusal.line >= 1 && refusal.line <= lines.size()) {
+            left.append(lines.at(refusal.line - 1));
+        }
+    }
+    m_importing = false;
+    m_editor->setReadOnly(false);
+    m_progress->setVisible(false);
+    m_progressLabel->setPalette(palette());
+    m_progressLabel->setText(
+        siteText(SiteText::bulkAddedRefusedLeft, m_language, {QString::number(websites.size())}));
+    m_progressLabel->setVisible(true);
+    m_editor->setPlainText(left.join(QLatin1Char('\n')));
+    // What the lines left say at once, numbered as they stand now, rather than the plan of the text
+    // just registered; the plan made after the pause in typing follows.
+    WebsiteBulkImportPolicy::Plan remaining;
+    remaining.refused = m_registering.refused;
+    for (qsizetype i = 0; i < remaining.refused.size(); ++i) {
+        remaining.refused[i].line = int(i) + 1;
+    }
+    showPlan(remaining);
+    m_plan.reset();
+    m_register->setEnabled(false);
+    m_editor->setFocus();
 }

@@ -18,8 +18,11 @@ class QTimer;
 class WebsiteBulkImport;
 
 // The sheet in which the user pastes lines of websites to register at once. It shows how many are
-// new and how many are skipped as already registered, and hands the new ones to `onImport`; it
-// stores nothing itself. ⌃Return (or the button) registers; Escape closes without registering.
+// new and how many are skipped as already registered, lists every line that cannot be registered
+// with its number and why (an address with a user or password, no usable address), and hands the
+// new ones to `onImport`; it stores nothing itself. When some lines were refused, the sheet stays
+// open once the others are stored, with the refused lines alone left in the text to be corrected.
+// ⌃Return (or the button) registers; Escape closes without registering.
 //
 // A pasted text can hold many thousands of lines, so the text is read again only after a short pause
 // in typing, on a worker thread: a key never waits for it. A plan reaches the sheet only while the
@@ -56,6 +59,9 @@ public:
     QPlainTextEdit* editor() const { return m_editor; }
     QPushButton* registerButton() const { return m_register; }
     QLabel* summaryLabel() const { return m_summary; }
+    // The refused lines ("3行目：…"), one a line; hidden when there are none.
+    QPlainTextEdit* refusedList() const { return m_refusedList; }
+    QLabel* refusedTitle() const { return m_refusedTitle; }
     QProgressBar* progressBar() const { return m_progress; }
     // The import's progress ("… 1200 / 3000") or why it stopped; empty before registering.
     QString progressText() const;
@@ -79,6 +85,8 @@ private:
     void follow(WebsiteBulkImport* import);
     void showProgress(int done, int total);
     void importEnded(const WebsiteBulkImport& import);
+    // The new sites are stored: the sheet closes, or keeps the refused lines for the user.
+    void imported(const QList<RegisteredWebsite>& websites);
 
     QList<RegisteredWebsite> m_existing;
     OnImport m_onImport;
@@ -87,6 +95,8 @@ private:
     QLabel* m_placeholder;
     QLabel* m_mark;
     QLabel* m_summary;
+    QLabel* m_refusedTitle;
+    QPlainTextEdit* m_refusedList;
     QPushButton* m_register;
     QProgressBar* m_progress;
     QLabel* m_progressLabel;
@@ -97,6 +107,9 @@ private:
     quint64 m_textGeneration = 0;
     quint64 m_planningGeneration = 0;
     std::optional<WebsiteBulkImportPolicy::Plan> m_plan;
+    // The plan and the text being registered, for what follows the import.
+    WebsiteBulkImportPolicy::Plan m_registering;
+    QString m_registeringText;
     bool m_registerWhenPlanned = false;
     OwnedThreadPool m_planner{1}; // one plan at a time; last, so that it goes first
 };

@@ -192,6 +192,8 @@ TEST_F(WorkflowBuilderSessionTest, ARefusedAddressStaysOutOfTheSessionFileAndThe
             ASSERT_EQ(draft.steps.size(), 2);
             EXPECT_EQ(draft.name, "Wiki");
             EXPECT_EQ(draft.steps.first().value, "");
+            EXPECT_TRUE(draft.steps.first().addressWithheld) << "marked as left out, for its reason";
+            EXPECT_FALSE(draft.steps.last().addressWithheld);
             EXPECT_EQ(draft.steps.last().value, "kept");
         }
         EXPECT_EQ(read->original->steps.first().value, "");
@@ -218,6 +220,7 @@ TEST_F(WorkflowBuilderSessionTest, ARefusedAddressStaysOutOfTheSessionFileAndThe
                                                          : "This URL isn’t kept in the draft either."));
         EXPECT_FALSE(
             QString::fromUtf8(readWholeFile(file.filePath())).contains("secret", Qt::CaseInsensitive));
+        const QString refusedBeforeQuit = builder->errorMessage();
         // Kept for its command while another is in view.
         builder->selectWorkflow("user.b");
         EXPECT_FALSE(
@@ -225,7 +228,9 @@ TEST_F(WorkflowBuilderSessionTest, ARefusedAddressStaysOutOfTheSessionFileAndThe
         EXPECT_EQ(builder->cachedDrafts().value("user.a").steps.first().value, c.address)
             << "the running builder keeps what was typed";
 
-        auto restarted = session();
+        WorkflowBuilderSession::Options restartOptions;
+        restartOptions.language = c.language;
+        auto restarted = session(std::move(restartOptions));
         restarted->restore(WorkflowBuilderSessionRestore::make(file.load(), m_store->workflows()));
         restarted->selectWorkflow("user.a");
         ASSERT_EQ(restarted->draft()->steps.size(), 2);
@@ -233,6 +238,21 @@ TEST_F(WorkflowBuilderSessionTest, ARefusedAddressStaysOutOfTheSessionFileAndThe
         EXPECT_EQ(restarted->draft()->steps.first().value, "");
         EXPECT_EQ(restarted->draft()->steps.last().value, "kept");
         EXPECT_EQ(m_store->workflows().first().steps.first().value, "https://wiki.example/");
+        // The blank address gives the reason it had before the quit, at once and after the quiet
+        // save, not a blank address's.
+        EXPECT_EQ(restarted->errorMessage(), refusedBeforeQuit);
+        ASSERT_TRUE(eventually([&] { return !restarted->autoSavePending(); }));
+        EXPECT_EQ(restarted->errorMessage(), refusedBeforeQuit);
+        // An address typed again is judged as typed: left blank, it is a blank address.
+        WorkflowBuilderStepDraft retyped = restarted->draft()->steps.first();
+        retyped.value = "x";
+        restarted->setStep(retyped);
+        retyped.value = "";
+        restarted->setStep(retyped);
+        ASSERT_TRUE(eventually([&] { return !restarted->autoSavePending(); }));
+        EXPECT_EQ(restarted->errorMessage(), c.language == AppLanguage::japanese
+                                                 ? "Web URLはhttp/httpsで指定してください。"
+                                                 : "Enter a web URL that starts with http or https.");
     }
 }
 

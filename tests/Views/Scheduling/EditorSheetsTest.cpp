@@ -145,6 +145,54 @@ TEST(EditorSheetsTest, PictureOfAFailedSave)
     }
 }
 
+// A link with a user or password is refused for that reason, under the field and on the save bar,
+// in both sheets; any other link that is not http or https keeps its own hint.
+TEST(EditorSheetsTest, ALinkWithAPasswordIsRefusedForItsPassword)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        const QString refusal = language == AppLanguage::japanese
+                                    ? "関連リンク のURLは認証情報を含まない http/https を指定してください。"
+                                    : "Give the related link an http/https URL without credentials.";
+        CalendarEditorSheet event(eventInputs(language, true));
+        ReminderEditorSheet reminder(reminderInputs(language, true));
+        const std::function<std::optional<QString>()> saveBarText[] = {
+            [&event]() -> std::optional<QString> {
+                return event.saveBar()->status() ? std::optional(event.saveBar()->status()->text)
+                                                 : std::nullopt;
+            },
+            [&reminder]() -> std::optional<QString> {
+                return reminder.saveBar()->status() ? std::optional(reminder.saveBar()->status()->text)
+                                                    : std::nullopt;
+            }};
+        LinkedURLCard* const cards[] = {event.linkCard(), reminder.linkCard()};
+        for (int i = 0; i < 2; ++i) {
+            LinkedURLCard* card = cards[i];
+            card->field()->setFocus();
+            card->field()->selectAll();
+            QTest::keyClicks(card->field(), "ftp://wiki.example/");
+            EXPECT_EQ(card->warningText(), language == AppLanguage::japanese
+                                               ? "httpまたはhttpsで始まるリンクを入力してください。"
+                                               : "Enter a link that starts with http or https.");
+            card->setText(u"\u200Bhttps://user:secret@wiki.example/"_qs);
+            EXPECT_EQ(card->warningText(), refusal);
+            card->field()->selectAll();
+            QTest::keyClicks(card->field(), "https://user:secret@wiki.example/");
+            EXPECT_TRUE(card->showsWarning());
+            EXPECT_EQ(card->warningText(), refusal);
+            EXPECT_EQ(saveBarText[i](), refusal);
+        }
+        event.show();
+        event.reloadDestinations();
+        QCoreApplication::processEvents();
+        saveScreenshot(event, QStringLiteral("event-sheet-link-password-%1").arg(language.rawValue()));
+        reminder.show();
+        reminder.reloadDestinations();
+        QCoreApplication::processEvents();
+        saveScreenshot(reminder, QStringLiteral("reminder-sheet-link-password-%1").arg(language.rawValue()));
+    }
+}
+
 // Keys of the sheet: Escape and the close button never save; Return saves only a valid draft, and a
 // validation message blocks the save button.
 TEST(EditorSheetsTest, KeysCancelOrSaveAndValidationBlocksSaving)

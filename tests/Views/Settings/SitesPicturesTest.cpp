@@ -102,6 +102,20 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             saveScreenshot(sheet, QStringLiteral("sites-bulk-typing-%1").arg(raw));
         }
         {
+            // Refused lines listed under the text, each with its number and why.
+            WebsiteBulkImportSheet sheet(websites.websites(), {}, language);
+            sheet.show();
+            sheet.setText(QStringLiteral("TimeRex\thttps://timerex.net\n"
+                                         "社内Wiki | https://user:secret@wiki.example.com/\n"
+                                         "ブックマーク\n"
+                                         "https://user:secret\u2028@files.example.com/\n"
+                                         "Build\thttps:ci:token@build.example.com\n"
+                                         "Docs\thttps://docs.example.com"));
+            ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
+            ASSERT_TRUE(sitesPictureReady(sheet));
+            saveScreenshot(sheet, QStringLiteral("sites-bulk-refused-%1").arg(raw));
+        }
+        {
             QList<IndexedApplication> installed;
             for (const char* name : {"Calculator", "テキストエディタ", "Files", "Terminal", "Web Browser"}) {
                 installed.append(IndexedApplication(

@@ -1,4 +1,5 @@
 #include "Core/JsonRead.h"
+#include "Core/WebAddressRule.h"
 #include "Core/WebsiteJson.h"
 #include "Models/AppSettings.h"
 #include "Platform/DataWriteGate.h"
@@ -85,8 +86,9 @@ struct BulkProgressSeen {
 };
 
 // The user's path: "一括" on the websites page, 3,200 pasted lines, ⌃Return; the sheet shows a
-// moving bar with the count while the page stays responsive, and closes once every site is stored
-// (or shows why it stopped, keeping the sites stored before).
+// moving bar with the count while the page stays responsive, and closes once every site is stored.
+// A line with a password among them is listed before the import and never stops it: the others are
+// stored, and the sheet stays open with that line left in it.
 TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
 {
     constexpr int kLines = 3200;
@@ -99,7 +101,7 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
             const qsizetype before = websites.websites().size();
             const QString picture =
                 QStringLiteral("sites-bulk-%1-%2")
-                    .arg(refusedAt < 0 ? QStringLiteral("progress") : QStringLiteral("stopped"),
+                    .arg(refusedAt < 0 ? QStringLiteral("progress") : QStringLiteral("refused-left"),
                          language.rawValue());
 
             BulkProgressSeen seen;
@@ -115,6 +117,13 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
                 ASSERT_TRUE(sheet);
                 sheet->setText(bulkProgressLines(kLines, refusedAt));
                 ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->registerButton()->isEnabled(); }, 10000));
+                if (refusedAt >= 0) {
+                    EXPECT_EQ(sheet->refusedList()->toPlainText(),
+                              siteText(SiteText::bulkRefusedLine, language,
+                                       {QString::number(refusedAt + 1),
+                                        WebAddressRule::credentialsRefusal(
+                                            QStringLiteral("Secret %1").arg(refusedAt), language)}));
+                }
                 QObject::connect(sheet, &WebsiteBulkImportSheet::importProgressed,
                                  [&, sheet](int done, int total) {
                                      if (done > 0 && done < total && !seen.midway) {
@@ -131,11 +140,14 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
                                  });
                 QTest::keyClick(sheet->editor(), Qt::Key_Return, Qt::ControlModifier);
                 if (refusedAt >= 0) {
+                    const QString left =
+                        siteText(SiteText::bulkAddedRefusedLeft, language, {QString::number(kLines - 1)});
                     ASSERT_TRUE(QTest::qWaitFor(
-                        [sheet] {
-                            return sheet->isVisible() && sheet->progressText().contains("Secret 2500");
-                        },
+                        [sheet, &left] { return sheet->isVisible() && sheet->progressText() == left; },
                         30000));
+                    EXPECT_EQ(
+                        sheet->editor()->toPlainText(),
+                        QStringLiteral("Secret %1\thttps://user:secret@secret%1.example").arg(refusedAt));
                     stoppedText = sheet->progressText();
                     saveScreenshot(*sheet, picture);
                     sheet->reject();
@@ -157,9 +169,11 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
                                    : QStringLiteral("Saved. 3200 websites were added at once."));
                 EXPECT_EQ(page.model().draft().name, QStringLiteral("Site %1").arg(kLines - 1));
             } else {
-                EXPECT_EQ(websites.websites().size(), before + refusedAt);
-                EXPECT_TRUE(stoppedText.startsWith(japanese ? QStringLiteral("2500件を登録して止まりました。")
-                                                            : QStringLiteral("Stopped after adding 2500.")))
+                EXPECT_TRUE(seen.complete);
+                EXPECT_EQ(websites.websites().size(), before + kLines - 1);
+                EXPECT_FALSE(readWholeFile(path).contains("secret@"));
+                EXPECT_TRUE(stoppedText.startsWith(japanese ? QStringLiteral("3199件を登録しました。")
+                                                            : QStringLiteral("Added 3199.")))
                     << stoppedText.toStdString();
             }
         }

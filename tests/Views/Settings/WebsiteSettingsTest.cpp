@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPersistentModelIndex>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -409,40 +410,111 @@ TEST_F(WebsiteSettingsTest, AnImportEndingKeepsAnEditInProgress)
     }
 }
 
-// A pasted line whose address carries a user or password is refused with its reason, whatever a
-// paste put before the address: an invisible character, or a line separator that leaves the name
-// on a line of its own (the address then goes under its host). Nothing of it reaches the file.
+// A pasted line whose address carries a user or password is refused with its reason before the
+// import, whatever a paste put before the address or inside it: an invisible character, or a line
+// separator that parts the name from the address or the address itself (both lines are then named).
+// Nothing is counted as addable, nothing is registered, nothing of it reaches the file.
 TEST_F(WebsiteSettingsTest, BulkImportRefusesAPastedAddressWithAPasswordAndSaysWhy)
 {
     settings.setWebsiteIconAutoFetch(false);
     WebsiteSettingsModel model(inputs());
     model.appear();
+    const QString wiki = WebAddressRule::credentialsRefusal("Wiki", AppLanguage::japanese);
+    const QString host = WebAddressRule::credentialsRefusal("wiki.example", AppLanguage::japanese);
     const struct {
         QString text;
-        QString name;
-    } pastes[] = {{u"Wiki | \u2028https://user:secret@wiki.example/"_qs, "wiki.example"},
-                  {u"Wiki | \u200Bhttps://user:secret@wiki.example/"_qs, "Wiki"},
-                  {u"Wiki\t\uFEFFhttps://user:secret@wiki.example/"_qs, "Wiki"}};
+        QString refused;
+    } pastes[] = {
+        {u"Wiki | \u2028https://user:secret@wiki.example/"_qs, "1行目：" + wiki + "\n2行目：" + wiki},
+        {u"Wiki | \u200Bhttps://user:secret@wiki.example/"_qs, "1行目：" + wiki},
+        {u"Wiki\t\uFEFFhttps://user:secret@wiki.example/"_qs, "1行目：" + wiki},
+        {u"https://user:secret\u2028@wiki.example/"_qs, "1行目：" + host + "\n2行目：" + host}};
     for (const auto& paste : pastes) {
         SCOPED_TRACE(paste.text.toStdString());
+        int imports = 0;
         WebsiteBulkImportSheet sheet(
             store.websites(),
-            [&model](const QList<RegisteredWebsite>& sites) { return model.importWebsites(sites); },
+            [&model, &imports](const QList<RegisteredWebsite>& sites) {
+                ++imports;
+                return model.importWebsites(sites);
+            },
             AppLanguage::japanese);
-        QSignalSpy stopped(&sheet, &WebsiteBulkImportSheet::importStopped);
-        sheet.show(); // the reason is read where the user sees it
+        sheet.show(); // the reasons are read where the user sees them
         sheet.setText(paste.text);
         ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
-        EXPECT_EQ(sheet.summary(), "登録できるサイト：1件");
-        ASSERT_TRUE(sheet.registerButton()->isEnabled());
-        sheet.registerButton()->click();
-        ASSERT_TRUE(stopped.wait(5000));
-        EXPECT_EQ(sheet.progressText(),
-                  "0件を登録して止まりました。" +
-                      WebAddressRule::credentialsRefusal(paste.name, AppLanguage::japanese));
+        EXPECT_EQ(sheet.summary(), "登録できるサイト：0件");
+        EXPECT_FALSE(sheet.registerButton()->isEnabled());
+        EXPECT_TRUE(sheet.refusedList()->isVisible());
+        EXPECT_EQ(sheet.refusedTitle()->text(),
+                  QStringLiteral("登録できない行：%1件").arg(paste.refused.count('\n') + 1));
+        EXPECT_EQ(sheet.refusedList()->toPlainText(), paste.refused);
+        sheet.registerWebsites();
+        EXPECT_EQ(imports, 0);
+        EXPECT_TRUE(sheet.isVisible());
         EXPECT_TRUE(store.websites().isEmpty());
         EXPECT_FALSE(readWholeFile(dir.filePath("websites.json")).contains("secret"));
     }
+}
+
+// Many lines refused among a few good ones: the count is what will be added, every refused line is
+// listed at once with its number, the import adds the others without stopping, and the refused
+// lines stay in the sheet, alone, to be corrected.
+TEST_F(WebsiteSettingsTest, BulkImportListsEveryRefusedLineAndKeepsThemAfterAddingTheOthers)
+{
+    settings.setWebsiteIconAutoFetch(false);
+    WebsiteSettingsModel model(inputs());
+    model.appear();
+    QStringList lines;
+    QStringList refusedLines;
+    for (int i = 1; i <= 24; ++i) {
+        if (i % 6 == 1) {
+            lines << QStringLiteral("Site %1\thttps://site%1.example/").arg(i);
+        } else {
+            lines << QStringLiteral("Private %1\thttps://user:secret@private%1.example/").arg(i);
+            refusedLines << lines.last();
+        }
+    }
+    WebsiteBulkImportSheet sheet(
+        store.websites(),
+        [&model](const QList<RegisteredWebsite>& sites) { return model.importWebsites(sites); },
+        AppLanguage::japanese);
+    QSignalSpy stopped(&sheet, &WebsiteBulkImportSheet::importStopped);
+    sheet.show();
+    sheet.setText(lines.join('\n'));
+    ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
+    EXPECT_EQ(sheet.summary(), "登録できるサイト：4件");
+    EXPECT_EQ(sheet.refusedTitle()->text(), "登録できない行：20件");
+    const QStringList listed = sheet.refusedList()->toPlainText().split('\n');
+    ASSERT_EQ(listed.size(), 20);
+    EXPECT_EQ(listed.first(),
+              "2行目：" + WebAddressRule::credentialsRefusal("Private 2", AppLanguage::japanese));
+    EXPECT_EQ(listed.last(),
+              "24行目：" + WebAddressRule::credentialsRefusal("Private 24", AppLanguage::japanese));
+
+    sheet.registerButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.websites().size() == 4 && !sheet.isImporting(); }, 5000));
+    EXPECT_TRUE(stopped.isEmpty());
+    EXPECT_TRUE(sheet.isVisible()) << "the refused lines are not lost";
+    EXPECT_EQ(sheet.result(), 0);
+    EXPECT_FALSE(sheet.editor()->isReadOnly());
+    EXPECT_EQ(sheet.editor()->toPlainText(), refusedLines.join('\n'));
+    EXPECT_EQ(sheet.progressText(),
+              "4件を登録しました。登録できない行を残しています。直して登録するか、閉じてください。");
+    ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
+    EXPECT_EQ(sheet.summary(), "登録できるサイト：0件");
+    EXPECT_EQ(sheet.refusedTitle()->text(), "登録できない行：20件");
+    EXPECT_TRUE(sheet.refusedList()->toPlainText().startsWith(
+        "1行目：" + WebAddressRule::credentialsRefusal("Private 2", AppLanguage::japanese)));
+    EXPECT_FALSE(readWholeFile(dir.filePath("websites.json")).contains("secret"));
+
+    // A line corrected is added, and the sites stored a moment ago count as registered.
+    sheet.setText("Private 2\thttps://private2.example/\nSite 1\thttps://site1.example/");
+    ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
+    EXPECT_EQ(sheet.summary(), "登録できるサイト：1件（登録済み1件は飛ばします）");
+    EXPECT_FALSE(sheet.refusedList()->isVisible());
+    sheet.registerButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.result() == QDialog::Accepted; }, 5000));
+    EXPECT_EQ(store.websites().size(), 5);
 }
 
 // Sites whose addresses differ only in the path's letter case are two sites, both stored; when their
