@@ -4,6 +4,7 @@
 #include "Platform/RegularFile.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -125,12 +126,27 @@ QIcon CandidateIconProvider::icon(const SearchCandidate& candidate)
 QIcon CandidateIconProvider::icon(const QUrl& location)
 {
     const QString key = location.toString();
-    if (const auto it = m_cache.constFind(key); it != m_cache.constEnd()) {
-        return *it;
+    // One stat per row drawn: a file written in place changes its size or times.
+    const QString path = location.isLocalFile() ? location.toLocalFile() : location.path();
+    Kept now;
+    if (!path.isEmpty()) {
+        const QFileInfo info(path);
+        now.exists = info.exists();
+        if (now.exists) {
+            now.size = info.size();
+            now.modified = info.lastModified().toMSecsSinceEpoch();
+            now.changed = info.metadataChangeTime().toMSecsSinceEpoch();
+        }
     }
-    const QIcon found = lookUp(location);
-    m_cache.insert(key, found);
-    return found;
+    if (const auto it = m_cache.constFind(key); it != m_cache.constEnd() && it->exists == now.exists &&
+                                                it->size == now.size && it->modified == now.modified &&
+                                                it->changed == now.changed) {
+        return it->icon;
+    }
+    ++m_lookUps;
+    now.icon = lookUp(location);
+    m_cache.insert(key, now);
+    return now.icon;
 }
 
 QIcon CandidateIconProvider::lookUp(const QUrl& location) const

@@ -10,9 +10,12 @@
 
 #include <functional>
 
-// The pictures of the launcher's rows, read once per location and kept: a picture file is read as
-// an image, a desktop entry through its icon name, any other file through its type's icon. The
-// desktop-entry lookup is handed in by the application, which owns the readers of entries.
+// The pictures of the launcher's rows: a picture file is read as an image, a desktop entry through
+// its icon name, any other file through its type's icon. A row shows its file as it is now: what
+// was found for a location is kept only while the file there has the same size and modification
+// time (a photo decoded again on every paint would stall typing), so a file changed in place
+// shows its new picture the next time its row is drawn. The desktop-entry lookup is handed in by
+// the application, which owns the readers of entries.
 class CandidateIconProvider {
 public:
     // The "Icon" value of a desktop entry (a theme name or an absolute path); empty without one.
@@ -25,6 +28,8 @@ public:
     QIcon icon(const SearchCandidate& candidate);
     QIcon icon(const QUrl& location);
     void clear() { m_cache.clear(); }
+    // How many times a location was looked up rather than taken from what was kept.
+    qsizetype lookUps() const { return m_lookUps; }
 
     // A picture file read as an image: only a plain file of a size rows can use; null otherwise.
     static QImage readPicture(const QString& path);
@@ -37,6 +42,16 @@ public:
 private:
     QIcon lookUp(const QUrl& location) const;
 
+    // What was found at a location, with what its file looked like then.
+    struct Kept {
+        bool exists = false;
+        qint64 size = -1;
+        qint64 modified = 0; // milliseconds since the epoch
+        qint64 changed = 0;  // the last change of the file's metadata, likewise
+        QIcon icon;
+    };
+
     DesktopEntryIconName m_desktopEntryIconName;
-    QHash<QString, QIcon> m_cache;
+    QHash<QString, Kept> m_cache;
+    qsizetype m_lookUps = 0;
 };
