@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <tuple>
+
 namespace {
 
 using Kind = WorkflowStep::Kind;
@@ -349,6 +351,29 @@ TEST_F(BuilderListAndIconsTest, TheStoredOrderGroupsAndDraggingFollowTheModeAndT
     EXPECT_EQ(list.shownIDs(), QStringList({"user.b", "user.a", "user.c"}));
     // One header per group, with how many commands it holds.
     EXPECT_EQ(groupHeaders(list), QStringList({"b.example 1", "その他 2"}));
+}
+
+// Library services named "Wiki" and "wiki" are two groups, though the order sorts them as one name:
+// a command joins the group of its exact name wherever the order put it.
+TEST_F(BuilderListAndIconsTest, DestinationGroupsAreOpenedPerExactName)
+{
+    for (const auto& [id, name, host] : {std::tuple{"user.shortcut.a", "Wiki", "wiki.example"},
+                                         std::tuple{"user.shortcut.b", "wiki", "notes.example"}}) {
+        CustomShortcutProfile service = CustomShortcutProfile::make(name);
+        service.id = id;
+        service.webHosts = {host};
+        service.shortcuts.first().title = "Search";
+        service.shortcuts.first().shortcut = "command+k";
+        ASSERT_EQ(m_library->upsert(service), std::nullopt);
+    }
+    add("user.a", "Alpha", {{Kind::openURL, "https://wiki.example/a"}});
+    add("user.b", "Bravo", {{Kind::openURL, "https://notes.example/b"}});
+    add("user.c", "Charlie", {{Kind::openURL, "https://wiki.example/c"}});
+    m_defaults.setObject(WorkflowListPane::sortModeKey, QStringLiteral("destination"));
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    EXPECT_EQ(groupHeaders(list), QStringList({"Wiki 2", "wiki 1"}));
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.a", "user.c", "user.b"}));
 }
 
 TEST_F(BuilderListAndIconsTest, ApplicationsAreGroupedAndNamedAsInstalled)
