@@ -590,6 +590,14 @@ TEST_F(BuilderListAndIconsTest, Pictures)
          {Kind::copyText, QString("クリップボードに入れる長い本文の例です。").repeated(6)},
          {Kind::keyboardShortcut, "command+shift+k"},
          {Kind::openURL, "https://elsewhere.example/page"}});
+    // A service whose name differs only in case has a group of its own.
+    CustomShortcutProfile notes = CustomShortcutProfile::make("wiki");
+    notes.id = "user.shortcut.notes";
+    notes.webHosts = {"notes.example"};
+    notes.shortcuts.first().title = "Search";
+    notes.shortcuts.first().shortcut = "command+k";
+    ASSERT_EQ(m_library->upsert(notes), std::nullopt);
+    add("user.notes", "メモを検索", {{Kind::openURL, "https://notes.example/?q={query}"}});
     add("user.wiki", "Wiki 2 を検索", {{Kind::openURL, "https://wiki.example/?q={query}"}});
     add("user.wiki10", "Wiki 10 を検索", {{Kind::openURL, "https://wiki.example/10?q={query}"}});
     add("user.editor", "エディタで開く", {{Kind::openApplication, m_application}});
