@@ -165,8 +165,8 @@ void paintIcon(QPainter& painter, const QRect& block, const CandidateRow::Conten
     const QRectF square = QRectF(block).adjusted(0.5, 0.5, -0.5, -0.5);
     const int side = metrics.iconSize;
     if (content.icon.isNull()) {
-        // The same faint white plate in both schemes: on the light card it only softens the
-        // symbol's square.
+        // A faint white plate in either scheme: it shows on the dark card and all but vanishes
+        // on the light one, where the symbol stands alone.
         painter.fillPath(QuorlinVisualTheme::roundedRect(square, metrics.plateRadius),
                          QColor::fromRgbF(1, 1, 1, 0.08f));
         const QIcon symbol =
