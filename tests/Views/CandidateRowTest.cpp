@@ -277,6 +277,10 @@ TEST(CandidateIconProviderTest, PicturesDesktopIconsAndFallbacksAreFound)
         return iconNames.value(path);
     });
     EXPECT_FALSE(icons.icon(QUrl::fromLocalFile(photo)).isNull()) << "the extension test ignores case";
+    // A photo is kept at the size rows draw it, not scaled down from full size on every paint.
+    const QString large = folder.filePath(QStringLiteral("large.jpg"));
+    ASSERT_TRUE(QImage(1600, 1200, QImage::Format_RGB32).save(large, "JPEG"));
+    EXPECT_EQ(icons.icon(QUrl::fromLocalFile(large)).availableSizes(), QList<QSize>{QSize(128, 96)});
     EXPECT_EQ(icons.icon(QUrl::fromLocalFile(broken)).isNull(),
               CandidateIconProvider::themedIcon("image-jpeg").isNull() &&
                   CandidateIconProvider::themedIcon("image-x-generic").isNull())
