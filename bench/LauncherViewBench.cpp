@@ -131,7 +131,8 @@ void BM_PictureReadAgain(benchmark::State& state)
     QTemporaryDir folder;
     const QString path = writePhoto(folder.path(), 0, photoSize(state.range(0)));
     for (auto _ : state) {
-        const QImage image = CandidateIconProvider::readPicture(path);
+        // At the size rows keep (128 pixels a side), as the provider reads it.
+        const QImage image = CandidateIconProvider::readPicture(path, 128);
         benchmark::DoNotOptimize(QIcon(QPixmap::fromImage(image)).cacheKey());
     }
 }
