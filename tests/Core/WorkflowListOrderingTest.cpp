@@ -137,6 +137,47 @@ TEST(WorkflowListOrdering, UserProfilesNameTheDestinationGroup)
         "Wiki");
 }
 
+WorkflowDestinationSummary groupedAt(const QString& name, const QString& symbol)
+{
+    return {WorkflowDestinationSummary::single,
+            WorkflowDestinationDescriptor{"web:" + name.toLower(), name, symbol, std::nullopt, std::nullopt}};
+}
+
+// The destination order's groups, as the list's headers show them.
+TEST(WorkflowListOrdering, GroupsAreOpenedPerExactNameAndTakeTheirLastCommandsSymbol)
+{
+    using Summary = WorkflowDestinationSummary;
+    struct GroupCase {
+        const char* what;
+        QList<Summary> destinations; // of the listed commands, in list order
+        QStringList expected;        // "key symbol: members"
+    };
+    const QList<GroupCase> cases{
+        {"one destination name under two symbols",
+         {groupedAt("Wiki", "globe"), groupedAt("Wiki", "book")},
+         {"Wiki book: 0 1"}},
+        {"names equal but for case are groups of their own, met in list order",
+         {groupedAt("Slack", "globe"), groupedAt("slack", "bubble"), groupedAt("Slack", "message")},
+         {"Slack message: 0 2", "slack bubble: 1"}},
+        {"several destinations and none",
+         {Summary{Summary::composite, std::nullopt}, Summary{}, groupedAt("a.example", "globe"), Summary{}},
+         {"複合コマンド square.3.layers.3d: 0", "その他 command: 1 3", "a.example globe: 2"}},
+        {"no commands, no groups", {}, {}},
+    };
+    for (const GroupCase& each : cases) {
+        QStringList shown;
+        for (const WorkflowListPresentation::ListGroup& group :
+             WorkflowListPresentation::groups(each.destinations)) {
+            QStringList members;
+            for (const qsizetype member : group.members) {
+                members.append(QString::number(member));
+            }
+            shown.append(group.key + ' ' + group.symbol + ": " + members.join(' '));
+        }
+        EXPECT_EQ(shown, each.expected) << each.what;
+    }
+}
+
 TEST(WorkflowListOrdering, StoredModes)
 {
     const QList<std::pair<QString, Mode>> cases{

@@ -1,13 +1,17 @@
 #include "Views/Launcher/CandidateRow.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Launcher/LauncherLayout.h"
+#include "Views/Launcher/LauncherStyle.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -92,6 +96,108 @@ TEST(CandidateRowTest, TextsKeepToTheirLineCountsAndTheRowGrowsWithThem)
               (QStringList{"一", "二 三"}));
 }
 
+// A title with tags is laid out in the width it needs, whole pixels of its fractional width: a
+// glyph that reaches past its advance ("k", "f") must not push the title's end onto a second line.
+TEST(CandidateRowTest, ATaggedTitleThatFitsStaysOnOneLineInEveryVariant)
+{
+    const QString tags = CandidateRow::tagsText({"DEV"});
+    for (const bool compact : {true, false}) {
+        const QFont font = LauncherLayout::systemFont(compact ? 14 : 15, QFont::Medium);
+        for (const QString& title :
+             {QStringLiteral("Slack"), QStringLiteral("Staff"), QStringLiteral("Work"),
+              QStringLiteral("Dark Mode Toolkit"), QStringLiteral("メモ帳"), QStringLiteral("Wolf")}) {
+            const CandidateRow::TextLayout layout = CandidateRow::layOut(title, tags, {}, compact, 600);
+            EXPECT_EQ(layout.titleLines, QStringList{title}) << title.toStdString() << " compact " << compact;
+            EXPECT_EQ(layout.tags, QStringLiteral("#DEV")) << title.toStdString();
+            EXPECT_GE(layout.tagsLeft, QFontMetricsF(font).horizontalAdvance(title) + 6)
+                << title.toStdString();
+        }
+    }
+}
+
+// Where a symbol of the row's icon block shows: the pixels that differ clearly from the plate.
+QList<bool> rowInk(const QImage& image, const QRect& area, const QColor& plate)
+{
+    QList<bool> ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            ink.append(std::abs(pixel.lightness() - plate.lightness()) > 60);
+        }
+    }
+    return ink;
+}
+
+// Where a symbol drawn alone in `side` pixels shows.
+QList<bool> symbolInk(const QString& name, const QColor& colour, int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    SymbolIcons::tinted(name, colour).paint(&painter, image.rect());
+    painter.end();
+    QList<bool> ink;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            ink.append(image.pixelColor(x, y).alpha() > 100);
+        }
+    }
+    return ink;
+}
+
+int inkDifference(const QList<bool>& a, const QList<bool>& b)
+{
+    int different = 0;
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+        different += a[i] != b[i] ? 1 : 0;
+    }
+    return different;
+}
+
+// A row without a picture shows its kind's symbol on a plate of white at 0.08, in either scheme.
+TEST(CandidateRowTest, ARowWithoutAPictureShowsItsKindsSymbolOnAFaintWhitePlate)
+{
+    const int width = 420;
+    // The applications' symbol is not the outlined window the settings show for a missing picture.
+    const QList<bool> applicationInk =
+        symbolInk(CandidateKinds::symbolName(CandidateKind::application), Qt::black, 18);
+    EXPECT_GT(inkDifference(applicationInk, symbolInk(QStringLiteral("app.generic"), Qt::black, 18)),
+              applicationInk.count(true) / 4)
+        << "the two differ by more than a row's symbol may differ from its kind's";
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        QColor background = LauncherStyle::backdrop(scheme);
+        background.setAlpha(255);
+        const QColor plate =
+            QColor::fromRgbF(background.redF() * 0.92f + 0.08f, background.greenF() * 0.92f + 0.08f,
+                             background.blueF() * 0.92f + 0.08f);
+        for (const CandidateKind kind : {CandidateKind::application, CandidateKind::file,
+                                         CandidateKind::workflow, CandidateKind::note}) {
+            const std::string what = CandidateKinds::symbolName(kind).toStdString() +
+                                     (scheme == ColorScheme::dark ? " dark" : " light");
+            const CandidateRow::Content content = CandidateRow::content(candidate(kind, A::None{}), QIcon(),
+                                                                        false, true, AppLanguage::japanese);
+            const CandidateRow::TextLayout text = CandidateRow::layOut(content.title, {}, {}, true, width);
+            ASSERT_EQ(text.height, 40);
+            QImage image(width, text.height, QImage::Format_ARGB32_Premultiplied);
+            image.fill(background);
+            QPainter painter(&image);
+            CandidateRow::paint(painter, image.rect(), content, text, scheme);
+            painter.end();
+            // The compact icon block: 30 pixels square, 10 in from the left and 5 from the top.
+            const QColor shown = image.pixelColor(10 + 15, 5 + 2);
+            EXPECT_LE(std::abs(shown.red() - plate.red()), 2) << what;
+            EXPECT_LE(std::abs(shown.green() - plate.green()), 2) << what;
+            EXPECT_LE(std::abs(shown.blue() - plate.blue()), 2) << what;
+            const QList<bool> ink = rowInk(image, QRect(10 + 6, 5 + 6, 18, 18), plate);
+            const QList<bool> expected =
+                symbolInk(CandidateKinds::symbolName(kind), LauncherStyle::primaryText(scheme), 18);
+            EXPECT_GT(ink.count(true), 20) << what;
+            // Edges antialiased against another background differ by a pixel here and there.
+            EXPECT_LE(inkDifference(ink, expected), expected.count(true) / 4) << what;
+        }
+    }
+}
+
 // A query of megabytes (a paste into the launcher) in a web search row: the lines are laid out from
 // what can show, each fits the row, and nothing of the text is drawn over the badge.
 TEST(CandidateRowTest, AHugeTitleIsCutToItsLinesAndNeverDrawnOverTheBadge)
@@ -145,7 +251,7 @@ TEST(CandidateRowTest, AHugeTitleIsCutToItsLinesAndNeverDrawnOverTheBadge)
     }
 }
 
-TEST(CandidateIconProviderTest, PicturesDesktopIconsAndFallbacksAreReadOncePerLocation)
+TEST(CandidateIconProviderTest, PicturesDesktopIconsAndFallbacksAreFound)
 {
     CandidateIconProvider::installThemeFallbacks();
     QTemporaryDir folder;
@@ -171,6 +277,10 @@ TEST(CandidateIconProviderTest, PicturesDesktopIconsAndFallbacksAreReadOncePerLo
         return iconNames.value(path);
     });
     EXPECT_FALSE(icons.icon(QUrl::fromLocalFile(photo)).isNull()) << "the extension test ignores case";
+    // A photo is kept at the size rows draw it, not scaled down from full size on every paint.
+    const QString large = folder.filePath(QStringLiteral("large.jpg"));
+    ASSERT_TRUE(QImage(1600, 1200, QImage::Format_RGB32).save(large, "JPEG"));
+    EXPECT_EQ(icons.icon(QUrl::fromLocalFile(large)).availableSizes(), QList<QSize>{QSize(128, 96)});
     EXPECT_EQ(icons.icon(QUrl::fromLocalFile(broken)).isNull(),
               CandidateIconProvider::themedIcon("image-jpeg").isNull() &&
                   CandidateIconProvider::themedIcon("image-x-generic").isNull())
@@ -190,7 +300,47 @@ TEST(CandidateIconProviderTest, PicturesDesktopIconsAndFallbacksAreReadOncePerLo
     const int afterFirstRound = lookups;
     icons.icon(QUrl::fromLocalFile("/apps/nowhere.desktop"));
     icons.icon(QUrl::fromLocalFile("/apps/python.desktop"));
-    EXPECT_EQ(lookups, afterFirstRound) << "entries are read once per location, not per paint";
+    EXPECT_EQ(lookups, afterFirstRound) << "an entry is not read again while its file stays as it was";
+}
+
+QColor centreColour(const QIcon& icon)
+{
+    return icon.pixmap(QSize(8, 8)).toImage().pixelColor(4, 4);
+}
+
+// A picture changed in place shows as it is now the next time its row is drawn; while the file
+// stays as it was, it is not read and decoded again for every row drawn.
+TEST(CandidateIconProviderTest, AChangedPictureShowsAsItIsNowAndAnUnchangedOneIsNotReadAgain)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("reportphoto.png"));
+    const auto write = [&](const QColor& colour, const QDateTime& modified) {
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(path, "PNG"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60);
+    write(Qt::red, start);
+    CandidateIconProvider icons;
+    const QUrl location = QUrl::fromLocalFile(path);
+    EXPECT_EQ(centreColour(icons.icon(location)), QColor(Qt::red));
+    const qsizetype read = icons.lookUps();
+    EXPECT_EQ(centreColour(icons.icon(location)), QColor(Qt::red));
+    EXPECT_EQ(icons.lookUps(), read) << "an unchanged file is not decoded again";
+
+    // Overwritten in place with a picture of the same size in bytes.
+    write(Qt::blue, start.addSecs(1));
+    EXPECT_EQ(centreColour(icons.icon(location)), QColor(Qt::blue));
+    EXPECT_EQ(icons.lookUps(), read + 1);
+
+    // Removed, then back.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(icons.icon(location).isNull());
+    write(Qt::green, start.addSecs(2));
+    EXPECT_EQ(centreColour(icons.icon(location)), QColor(Qt::green));
 }
 
 } // namespace

@@ -594,6 +594,40 @@ TEST_F(LauncherPanelTest, ScreenshotWithJapaneseResults)
 
 namespace {
 
+// The empty-query list's compact rows: a tagged title that fits shows whole on its line beside its
+// tags, and rows without a picture show their kind's symbol; pictures in both languages and
+// appearances.
+TEST_F(LauncherPanelTest, CompactRowsShowATaggedTitleWholeAndSymbolsWithoutPictures)
+{
+    SearchCandidate slack = launcherRow("app:slack.desktop", "Slack", CandidateKind::application,
+                                        A::OpenApplication{QUrl::fromLocalFile("/nowhere/slack.desktop")});
+    slack.tags = {"DEV"};
+    SearchCandidate notes = launcherRow("note:1", "買い物メモ", CandidateKind::note);
+    notes.tags = {"dev"};
+    m_search->byQuery[QString()].prepend(notes);
+    m_search->byQuery[QString()].prepend(slack);
+    const QPalette light = controller().panel()->palette();
+    for (const bool dark : {false, true}) {
+        controller().panel()->setPalette(dark ? darkTestPalette() : light);
+        for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+            m_settings.setAppLanguage(language);
+            controller().show();
+            model().setQuery(QString());
+            QCoreApplication::processEvents();
+            LauncherResultList& list = *view().resultList();
+            ASSERT_EQ(role(list, 0, Roles::TitleRole), QStringLiteral("Slack"));
+            ASSERT_TRUE(role(list, 0, Roles::CompactRole).toBool());
+            // One title line: the compact row is its 30-pixel icon and insets high.
+            EXPECT_EQ(list.partRect(0, Part::row).height(), 40);
+            EXPECT_EQ(list.partRect(1, Part::row).height(), 40);
+            EXPECT_TRUE(controller().panel()->grab().toImage().save(
+                screenshotFolder() + "/launcher-compact-rows-" + language.rawValue() +
+                (dark ? "-dark.png" : "-light.png")));
+            controller().hide();
+        }
+    }
+}
+
 // Not a check either: the empty-query list with its section titles, in the dark appearance.
 TEST_F(LauncherPanelTest, ScreenshotOfTheEmptyQueryInTheDark)
 {

@@ -37,6 +37,43 @@ QString groupKey(const WorkflowDestinationSummary& summary)
     return {};
 }
 
+QString groupSymbol(const WorkflowDestinationSummary& summary)
+{
+    switch (summary.kind) {
+    case WorkflowDestinationSummary::single:
+        return summary.descriptor->systemSymbol;
+    case WorkflowDestinationSummary::composite:
+        return QStringLiteral("square.3.layers.3d");
+    case WorkflowDestinationSummary::none:
+        break;
+    }
+    return QStringLiteral("command");
+}
+
+QList<ListGroup> groups(const QList<WorkflowDestinationSummary>& destinations)
+{
+    QList<ListGroup> result;
+    QHash<QString, qsizetype> byKey;
+    for (qsizetype i = 0; i < destinations.size(); ++i) {
+        const QString key = groupKey(destinations[i]);
+        auto found = byKey.constFind(key);
+        if (found == byKey.constEnd()) {
+            found = byKey.insert(key, result.size());
+            result.append({key, {}, {}});
+        }
+        ListGroup& group = result[*found];
+        group.members.append(i);
+        // Two destinations of one name may have different symbols: the later command's shows.
+        group.symbol = groupSymbol(destinations[i]);
+    }
+    for (ListGroup& group : result) {
+        if (group.symbol.isEmpty()) {
+            group.symbol = QStringLiteral("command");
+        }
+    }
+    return result;
+}
+
 WorkflowListSortMode storedSortMode(const QString& raw)
 {
     return fromRaw<WorkflowListSortMode>(raw).value_or(WorkflowListSortMode::manual);

@@ -36,9 +36,23 @@ namespace WorkflowListPresentation {
 WorkflowListSortMode storedSortMode(const QString& raw);
 
 // What the destination order sorts and groups a command by: the single destination's name,
-// "複合コマンド" for several destinations, "その他" for none. Keys that compare equal under the
-// name order belong to one group.
+// "複合コマンド" for several destinations, "その他" for none.
 QString groupKey(const WorkflowDestinationSummary& summary);
+// The symbol of that group: the single destination's own, "square.3.layers.3d" for several
+// destinations, "command" for none.
+QString groupSymbol(const WorkflowDestinationSummary& summary);
+
+// One group of the destination order: the commands, by their place in the listed commands, whose
+// key is exactly `key`.
+struct ListGroup {
+    QString key;
+    QString symbol;
+    QList<qsizetype> members;
+};
+// The groups of the listed commands' destinations, in the order their keys are first met. A key
+// is a group of its own however it compares in the order ("Slack" and "slack" are two groups,
+// sorted side by side), and a group's symbol is its last command's.
+QList<ListGroup> groups(const QList<WorkflowDestinationSummary>& destinations);
 
 // The commands that contain the trimmed search text, in the chosen order. Every order is stable,
 // so commands that compare equal keep the input's order (the store's). `applicationName` names

@@ -1,7 +1,6 @@
 #include "Views/Builder/WorkflowListPane.h"
 
 #include "Core/Builder/BuilderText.h"
-#include "Core/LocalizedStandardOrder.h"
 #include "Core/Workflow/WorkflowDestinationClassifier.h"
 #include "Platform/UserDefaults.h"
 #include "Services/UsageStore.h"
@@ -35,25 +34,19 @@ namespace {
 
 constexpr int kCommandIdRole = WorkflowListModel::idRole;
 
-struct Group {
-    QString key; // what the destination order sorts by
-    QString name;
-    QString symbol;
-};
-
-Group groupOf(const WorkflowDestinationSummary& summary, AppLanguage language)
+// The group's name as its header shows it: the destination's own name, or the interface's word
+// for several destinations or none.
+QString groupName(const WorkflowDestinationSummary& summary, AppLanguage language)
 {
-    const QString key = WorkflowListPresentation::groupKey(summary);
     switch (summary.kind) {
     case WorkflowDestinationSummary::single:
-        return {key, summary.descriptor->name, summary.descriptor->systemSymbol};
+        return summary.descriptor->name;
     case WorkflowDestinationSummary::composite:
-        return {key, builderText(BuilderText::groupComposite, language),
-                QStringLiteral("square.3.layers.3d")};
+        return builderText(BuilderText::groupComposite, language);
     case WorkflowDestinationSummary::none:
         break;
     }
-    return {key, builderText(BuilderText::groupOther, language), QStringLiteral("command")};
+    return builderText(BuilderText::groupOther, language);
 }
 
 BuilderText sortTitle(WorkflowListSortMode mode)
@@ -383,25 +376,7 @@ void WorkflowListPane::rebuild()
     QList<WorkflowListModel::Row> rows;
     rows.reserve(visible.size());
     qsizetype renamed = -1;
-    for (qsizetype i = 0; i < visible.size(); ++i) {
-        const Group group = groupOf(destinations[i], language);
-        // Keys that compare equal are one group, as the destination order treats them.
-        if (mode == WorkflowListSortMode::destination &&
-            (i == 0 || LocalizedStandardOrder::compare(
-                           WorkflowListPresentation::groupKey(destinations[i - 1]), group.key) != 0)) {
-            int members = 1;
-            while (i + members < visible.size() &&
-                   LocalizedStandardOrder::compare(
-                       WorkflowListPresentation::groupKey(destinations[i + members]), group.key) == 0) {
-                ++members;
-            }
-            WorkflowListModel::Row header;
-            header.header = true;
-            header.name = group.name;
-            header.symbol = group.symbol;
-            header.countText = QString::number(members);
-            rows.append(header);
-        }
+    const auto appendCommand = [&](qsizetype i) {
         WorkflowListModel::Row row;
         row.id = visible[i].id;
         row.name = visible[i].name;
@@ -413,6 +388,24 @@ void WorkflowListPane::rebuild()
         rows.append(row);
         if (row.id == m_renamingID) {
             renamed = i;
+        }
+    };
+    if (mode == WorkflowListSortMode::destination) {
+        for (const WorkflowListPresentation::ListGroup& group :
+             WorkflowListPresentation::groups(destinations)) {
+            WorkflowListModel::Row header;
+            header.header = true;
+            header.name = groupName(destinations[group.members.first()], language);
+            header.symbol = group.symbol;
+            header.countText = QString::number(group.members.size());
+            rows.append(header);
+            for (const qsizetype member : group.members) {
+                appendCommand(member);
+            }
+        }
+    } else {
+        for (qsizetype i = 0; i < visible.size(); ++i) {
+            appendCommand(i);
         }
     }
 

@@ -5,11 +5,14 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,15 +41,19 @@ bool drawsSomething(const QIcon& icon)
 // plain file is opened, so a FIFO named like a picture never holds up the panel.
 constexpr qint64 kMaximumCandidateImageBytes = 16 * 1024 * 1024;
 
+// Rows draw pictures at most 34 pixels square, at up to three device pixels a pixel: a photo kept
+// at full size would be scaled down again on every paint and hold megabytes.
+constexpr int kRowPictureSide = 128;
+
 QIcon readImage(const QString& path)
 {
-    const QImage image = CandidateIconProvider::readPicture(path);
+    const QImage image = CandidateIconProvider::readPicture(path, kRowPictureSide);
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace
 
-QImage CandidateIconProvider::readPicture(const QString& path)
+QImage CandidateIconProvider::readPicture(const QString& path, int maximumSide)
 {
     RegularFile::Result file = RegularFile::read(path, kMaximumCandidateImageBytes);
     if (!file.ok()) {
@@ -56,6 +63,14 @@ QImage CandidateIconProvider::readPicture(const QString& path)
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(64);
+    if (maximumSide > 0) {
+        // Formats that can (JPEG) decode straight at the smaller size, far faster than whole.
+        const QSize stored = reader.size();
+        if (stored.isValid() && (stored.width() > maximumSide || stored.height() > maximumSide)) {
+            reader.setScaledSize(
+                stored.scaled(maximumSide, maximumSide, Qt::KeepAspectRatio).expandedTo({1, 1}));
+        }
+    }
     return reader.read();
 }
 
@@ -125,12 +140,32 @@ QIcon CandidateIconProvider::icon(const SearchCandidate& candidate)
 QIcon CandidateIconProvider::icon(const QUrl& location)
 {
     const QString key = location.toString();
-    if (const auto it = m_cache.constFind(key); it != m_cache.constEnd()) {
-        return *it;
+    // One stat per row drawn, a few microseconds: decoding a photo again takes milliseconds.
+    const FileStamp stamp = stampOf(location);
+    if (const auto it = m_cache.constFind(key); it != m_cache.constEnd() && it->stamp == stamp) {
+        return it->icon;
     }
-    const QIcon found = lookUp(location);
+    ++m_lookUps;
+    Kept found{stamp, lookUp(location)};
     m_cache.insert(key, found);
-    return found;
+    return found.icon;
+}
+
+CandidateIconProvider::FileStamp CandidateIconProvider::stampOf(const QUrl& location)
+{
+    const QString path = location.isLocalFile() ? location.toLocalFile() : location.path();
+    FileStamp stamp;
+    struct stat status {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return stamp;
+    }
+    stamp.exists = true;
+    stamp.device = quint64(status.st_dev);
+    stamp.inode = quint64(status.st_ino);
+    stamp.size = qint64(status.st_size);
+    stamp.modified = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    stamp.changed = qint64(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
+    return stamp;
 }
 
 QIcon CandidateIconProvider::lookUp(const QUrl& location) const

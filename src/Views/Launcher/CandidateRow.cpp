@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -68,6 +69,46 @@ int textColumnWidth(bool isCompact, int rowWidth)
                            CandidateRow::badgeWidth);
 }
 
+// A row's text as its lines lay it out: returns and line breaks become line separators.
+QString rowLineText(const QString& text)
+{
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return laidOut;
+}
+
+void setRowWrapping(QTextLayout& layout)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+}
+
+// The whole pixels a one-line text takes when laid out in a line of at most `limit` pixels, as
+// the row's lines lay it out; nothing when it needs a second line. The layout decides, not a
+// rounded advance: a line breaks at its fractional width plus the overhang of its last glyph.
+std::optional<int> rowOneLineWidth(const QString& text, const QFont& font, int limit)
+{
+    if (limit <= 0) {
+        return std::nullopt;
+    }
+    const QString laidOut = rowLineText(text);
+    QTextLayout layout(laidOut, font);
+    setRowWrapping(layout);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    std::optional<int> width;
+    if (line.isValid()) {
+        line.setLineWidth(limit);
+        if (line.textStart() + line.textLength() >= laidOut.size()) {
+            width = int(std::ceil(line.naturalTextWidth()));
+        }
+    }
+    layout.endLayout();
+    return width;
+}
+
 // Breaks the text into at most `maximumLines` lines of the width; the last line shown carries
 // the rest of the text cut with an ellipsis, so nothing is cut mid-glyph or drawn past its line.
 QStringList breakLines(const QString& text, const QFont& font, int width, int maximumLines)
@@ -77,13 +118,9 @@ QStringList breakLines(const QString& text, const QFont& font, int width, int ma
     }
     // Only what the lines can show is laid out: a query of megabytes would take seconds. The last
     // line is cut at its end, so the end of a long text never shows.
-    QString laidOut = TextShape::shownStart(text, width * maximumLines);
-    laidOut.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QString laidOut = rowLineText(TextShape::shownStart(text, width * maximumLines));
     QTextLayout layout(laidOut, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
+    setRowWrapping(layout);
     layout.setCacheEnabled(true);
     QStringList lines;
     layout.beginLayout();
@@ -128,15 +165,12 @@ void paintIcon(QPainter& painter, const QRect& block, const CandidateRow::Conten
     const QRectF square = QRectF(block).adjusted(0.5, 0.5, -0.5, -0.5);
     const int side = metrics.iconSize;
     if (content.icon.isNull()) {
-        QColor plate = LauncherStyle::primaryText(scheme);
-        plate.setAlphaF(0.08f);
-        painter.fillPath(QuorlinVisualTheme::roundedRect(square, metrics.plateRadius), plate);
-        // An application without a picture of its own gets an outlined window, not the filled
-        // square of its kind's symbol, which reads as a missing picture.
-        const QString name = content.kind == CandidateKind::application
-                                 ? QStringLiteral("app.generic")
-                                 : CandidateKinds::symbolName(content.kind);
-        const QIcon symbol = SymbolIcons::tinted(name, LauncherStyle::primaryText(scheme));
+        // A faint white plate in either scheme: it shows on the dark card and all but vanishes
+        // on the light one, where the symbol stands alone.
+        painter.fillPath(QuorlinVisualTheme::roundedRect(square, metrics.plateRadius),
+                         QColor::fromRgbF(1, 1, 1, 0.08f));
+        const QIcon symbol =
+            SymbolIcons::tinted(CandidateKinds::symbolName(content.kind), LauncherStyle::primaryText(scheme));
         const int symbolSide = 18;
         symbol.paint(&painter, QRect(block.x() + (side - symbolSide) / 2, block.y() + (side - symbolSide) / 2,
                                      symbolSide, symbolSide));
@@ -251,14 +285,15 @@ CandidateRow::TextLayout CandidateRow::layOut(const QString& wholeTitle, const Q
     const QFontMetrics titleMetrics(titleFont(isCompact));
     const QFontMetrics tagMetrics(tagsFont());
     int titleWidth = width;
-    if (!tags.isEmpty()) {
-        const int natural = titleMetrics.horizontalAdvance(title);
-        const int room = width - natural - tagsGap;
+    if (!tags.isEmpty() && !title.contains(QLatin1Char('\n'))) {
+        // The title is laid out in the widest line that still leaves the tags their least room;
+        // when it fits there on one line, the tags follow what it takes of that line.
         const int minimumTags = tagMetrics.horizontalAdvance(QStringLiteral("#…"));
-        if (natural < width && room >= minimumTags && !title.contains(QLatin1Char('\n'))) {
-            titleWidth = natural + 1;
-            text.tags = tagMetrics.elidedText(tags, Qt::ElideRight, room);
-            text.tagsLeft = natural + tagsGap;
+        const int limit = width - tagsGap - minimumTags;
+        if (const std::optional<int> natural = rowOneLineWidth(title, titleFont(isCompact), limit)) {
+            titleWidth = limit;
+            text.tags = tagMetrics.elidedText(tags, Qt::ElideRight, width - *natural - tagsGap);
+            text.tagsLeft = *natural + tagsGap;
         }
     }
     text.titleLines = breakLines(title, titleFont(isCompact), titleWidth, maximumTitleLines);

@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <tuple>
+
 namespace {
 
 using Kind = WorkflowStep::Kind;
@@ -351,6 +353,29 @@ TEST_F(BuilderListAndIconsTest, TheStoredOrderGroupsAndDraggingFollowTheModeAndT
     EXPECT_EQ(groupHeaders(list), QStringList({"b.example 1", "その他 2"}));
 }
 
+// Library services named "Wiki" and "wiki" are two groups, though the order sorts them as one name:
+// a command joins the group of its exact name wherever the order put it.
+TEST_F(BuilderListAndIconsTest, DestinationGroupsAreOpenedPerExactName)
+{
+    for (const auto& [id, name, host] : {std::tuple{"user.shortcut.a", "Wiki", "wiki.example"},
+                                         std::tuple{"user.shortcut.b", "wiki", "notes.example"}}) {
+        CustomShortcutProfile service = CustomShortcutProfile::make(name);
+        service.id = id;
+        service.webHosts = {host};
+        service.shortcuts.first().title = "Search";
+        service.shortcuts.first().shortcut = "command+k";
+        ASSERT_EQ(m_library->upsert(service), std::nullopt);
+    }
+    add("user.a", "Alpha", {{Kind::openURL, "https://wiki.example/a"}});
+    add("user.b", "Bravo", {{Kind::openURL, "https://notes.example/b"}});
+    add("user.c", "Charlie", {{Kind::openURL, "https://wiki.example/c"}});
+    m_defaults.setObject(WorkflowListPane::sortModeKey, QStringLiteral("destination"));
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    EXPECT_EQ(groupHeaders(list), QStringList({"Wiki 2", "wiki 1"}));
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.a", "user.c", "user.b"}));
+}
+
 TEST_F(BuilderListAndIconsTest, ApplicationsAreGroupedAndNamedAsInstalled)
 {
     add("user.a", "Alpha", {{Kind::openApplication, m_application}});
@@ -565,6 +590,14 @@ TEST_F(BuilderListAndIconsTest, Pictures)
          {Kind::copyText, QString("クリップボードに入れる長い本文の例です。").repeated(6)},
          {Kind::keyboardShortcut, "command+shift+k"},
          {Kind::openURL, "https://elsewhere.example/page"}});
+    // A service whose name differs only in case has a group of its own.
+    CustomShortcutProfile notes = CustomShortcutProfile::make("wiki");
+    notes.id = "user.shortcut.notes";
+    notes.webHosts = {"notes.example"};
+    notes.shortcuts.first().title = "Search";
+    notes.shortcuts.first().shortcut = "command+k";
+    ASSERT_EQ(m_library->upsert(notes), std::nullopt);
+    add("user.notes", "メモを検索", {{Kind::openURL, "https://notes.example/?q={query}"}});
     add("user.wiki", "Wiki 2 を検索", {{Kind::openURL, "https://wiki.example/?q={query}"}});
     add("user.wiki10", "Wiki 10 を検索", {{Kind::openURL, "https://wiki.example/10?q={query}"}});
     add("user.editor", "エディタで開く", {{Kind::openApplication, m_application}});
