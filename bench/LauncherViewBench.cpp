@@ -142,39 +142,50 @@ BENCHMARK(BM_PictureReadAgain)->Arg(2)->Arg(12)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-void BM_KeystrokeRefillsTheList(benchmark::State& state)
-{
+// A launcher model over the given search, with the real desktop's services behind it (typing never
+// reaches their side effects, so no X server is needed).
+struct LauncherAtHand {
+    explicit LauncherAtHand(std::shared_ptr<LauncherSearching> search)
+        : settings(defaults), usage(home.path()), workflows(home.path(), nullptr),
+          clipboard(settings, home.path()), history(settings, home.path()), draft(home.path()),
+          running(nullptr), trust(nullptr), keys(nullptr),
+          model(LauncherModel::Services{
+              settings, usage, workflows, clipboard, history, draft, nullptr, std::move(search),
+              LauncherServiceComposition::personal({desktop,
+                                                    textClipboard,
+                                                    defaults,
+                                                    running,
+                                                    alerts,
+                                                    trust,
+                                                    keys,
+                                                    applications,
+                                                    std::make_shared<FileSystemSearchBackend>(),
+                                                    {}}),
+              systemClock(), nullptr, nullptr})
+    {}
+
     QTemporaryDir home;
     MemoryDefaults defaults;
-    AppSettings settings(defaults);
-    UsageStore usage(home.path());
-    WorkflowStore workflows(home.path(), nullptr);
-    ClipboardStore clipboard(settings, home.path());
-    ActivityHistoryStore history(settings, home.path());
-    DraftStore draft(home.path());
-    // The desktop's side effects, without an X server: typing never reaches them.
+    AppSettings settings;
+    UsageStore usage;
+    WorkflowStore workflows;
+    ClipboardStore clipboard;
+    ActivityHistoryStore history;
+    DraftStore draft;
     LinuxDesktopServices desktop;
     QtTextClipboard textClipboard;
-    X11RunningApplications running(nullptr);
+    X11RunningApplications running;
     QtAlertPresenter alerts;
-    X11AccessibilityTrust trust(nullptr);
-    X11KeyEventPoster keys(nullptr);
+    X11AccessibilityTrust trust;
+    X11KeyEventPoster keys;
     DesktopEntryApplications applications;
-    LauncherModel model(LauncherModel::Services{
-        settings, usage, workflows, clipboard, history, draft, nullptr,
-        std::make_shared<RowsSearch>(int(state.range(0))),
-        LauncherServiceComposition::personal({desktop,
-                                              textClipboard,
-                                              defaults,
-                                              running,
-                                              alerts,
-                                              trust,
-                                              keys,
-                                              applications,
-                                              std::make_shared<FileSystemSearchBackend>(),
-                                              {}}),
-        systemClock(), nullptr, nullptr});
-    LauncherView view(model, settings);
+    LauncherModel model;
+};
+
+void BM_KeystrokeRefillsTheList(benchmark::State& state)
+{
+    LauncherAtHand at(std::make_shared<RowsSearch>(int(state.range(0))));
+    LauncherView view(at.model, at.settings);
     view.show();
     LauncherSearchField* field = view.searchField();
     int typed = 0;
@@ -199,36 +210,9 @@ void BM_KeystrokeDrawsPhotoRows(benchmark::State& state)
     for (int i = 0; i < 10; ++i) {
         photos << writePhoto(home.path(), i, photoSize(2));
     }
-    MemoryDefaults defaults;
-    AppSettings settings(defaults);
-    UsageStore usage(home.path());
-    WorkflowStore workflows(home.path(), nullptr);
-    ClipboardStore clipboard(settings, home.path());
-    ActivityHistoryStore history(settings, home.path());
-    DraftStore draft(home.path());
-    LinuxDesktopServices desktop;
-    QtTextClipboard textClipboard;
-    X11RunningApplications running(nullptr);
-    QtAlertPresenter alerts;
-    X11AccessibilityTrust trust(nullptr);
-    X11KeyEventPoster keys(nullptr);
-    DesktopEntryApplications applications;
-    LauncherModel model(LauncherModel::Services{
-        settings, usage, workflows, clipboard, history, draft, nullptr,
-        std::make_shared<PhotoRowsSearch>(photos),
-        LauncherServiceComposition::personal({desktop,
-                                              textClipboard,
-                                              defaults,
-                                              running,
-                                              alerts,
-                                              trust,
-                                              keys,
-                                              applications,
-                                              std::make_shared<FileSystemSearchBackend>(),
-                                              {}}),
-        systemClock(), nullptr, nullptr});
+    LauncherAtHand at(std::make_shared<PhotoRowsSearch>(photos));
     auto icons = std::make_shared<CandidateIconProvider>();
-    LauncherView view(model, settings, icons);
+    LauncherView view(at.model, at.settings, icons);
     view.resize(760, 560);
     view.show();
     LauncherSearchField* field = view.searchField();

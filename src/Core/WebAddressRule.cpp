@@ -185,17 +185,12 @@ Reading read(const QString& address)
 
 namespace {
 
-bool addressMentionedWithCredentials(const QString& text)
+// Walks the schemes in a text: one begins where a run of scheme characters does, as at the start of
+// an address. `visit(colon, web)` answers where the walk goes on, or -1 to end it.
+template <typename Visit> void addressVisitSchemes(const QString& input, Visit visit)
 {
-    const QString input = addressWithoutTabsAndBreaks(text);
-    // In a free text an authority also ends at white space.
-    AddressForwardFinder at(input, [](QChar c) { return c == QLatin1Char('@'); });
-    AddressForwardFinder webEnd(input, [](QChar c) { return addressEndsAuthority(c, true) || c.isSpace(); });
-    AddressForwardFinder otherEnd(input,
-                                  [](QChar c) { return addressEndsAuthority(c, false) || c.isSpace(); });
     qsizetype i = 0;
-    while (i < input.size()) {
-        // A scheme begins where a run of scheme characters does, as at the start of an address.
+    while (i >= 0 && i < input.size()) {
         if (!addressIsAsciiAlpha(input[i]) || (i > 0 && addressIsSchemeCharacter(input[i - 1]))) {
             ++i;
             continue;
@@ -205,18 +200,31 @@ bool addressMentionedWithCredentials(const QString& text)
             i = colon;
             continue;
         }
-        const bool web = addressIsWebScheme(QStringView(input).mid(i, colon - i));
+        i = visit(colon, addressIsWebScheme(QStringView(input).mid(i, colon - i)));
+    }
+}
+
+bool addressMentionedWithCredentials(const QString& text)
+{
+    const QString input = addressWithoutTabsAndBreaks(text);
+    // In a free text an authority also ends at white space.
+    AddressForwardFinder at(input, [](QChar c) { return c == QLatin1Char('@'); });
+    AddressForwardFinder webEnd(input, [](QChar c) { return addressEndsAuthority(c, true) || c.isSpace(); });
+    AddressForwardFinder otherEnd(input,
+                                  [](QChar c) { return addressEndsAuthority(c, false) || c.isSpace(); });
+    bool found = false;
+    addressVisitSchemes(input, [&](qsizetype colon, bool web) -> qsizetype {
         const qsizetype start = addressAuthorityStart(input, colon, web);
         if (start < 0) {
-            i = colon + 1;
-            continue;
+            return colon + 1;
         }
         if (at.from(start) < (web ? webEnd : otherEnd).from(start)) {
-            return true;
+            found = true;
+            return -1;
         }
-        i = start;
-    }
-    return false;
+        return start;
+    });
+    return found;
 }
 
 bool addressTextHoldsCredentials(const QString& text)
@@ -274,18 +282,7 @@ QString addressUserInfoRemoved(const QString& input)
         return addressEndsAuthority(c, false) || (c.isSpace() && !addressIsLineBreakOrTab(c));
     });
     std::vector<std::pair<qsizetype, qsizetype>> cut;
-    qsizetype i = 0;
-    while (i < input.size()) {
-        if (!addressIsAsciiAlpha(input[i]) || (i > 0 && addressIsSchemeCharacter(input[i - 1]))) {
-            ++i;
-            continue;
-        }
-        const qsizetype colon = addressSchemeRunEnd(input, i);
-        if (!addressEndsScheme(input, colon)) {
-            i = colon;
-            continue;
-        }
-        const bool web = addressIsWebScheme(QStringView(input).mid(i, colon - i));
+    addressVisitSchemes(input, [&](qsizetype colon, bool web) -> qsizetype {
         qsizetype start = colon + 1;
         if (web) {
             while (start < input.size() &&
@@ -295,16 +292,15 @@ QString addressUserInfoRemoved(const QString& input)
         } else if (QStringView(input).mid(start, 2) == QLatin1String("//")) {
             start += 2;
         } else {
-            i = colon + 1;
-            continue;
+            return colon + 1;
         }
         const qsizetype end = (web ? webEnd : otherEnd).from(start);
         const qsizetype at = atBefore[std::size_t(end)];
         if (at >= start) {
             cut.emplace_back(start, at + 1);
         }
-        i = start;
-    }
+        return start;
+    });
     QString left;
     left.reserve(input.size());
     qsizetype from = 0;
