@@ -5,6 +5,7 @@
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsWindowLayout.h"
+#include "Views/Shared/SheetKeyboardReturn.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,6 +68,7 @@ void SettingsWindowController::build()
     m_window.reset(window);
     window->setObjectName(QStringLiteral("settings-window"));
     window->setWindowFlags(Qt::Window);
+    SheetKeyboardReturn::install(window);
     window->setMinimumSize(SettingsWindowLayout::minimumContentSizeOnLargeScreens);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
