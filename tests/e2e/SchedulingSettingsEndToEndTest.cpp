@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <optional>
+
 namespace {
 
 using e2e::RunningQuorlin;
@@ -49,18 +51,21 @@ TEST_F(SchedulingSettingsEndToEndTest, ReturnInACallWordFieldAddsTheWordAndSaves
     EXPECT_FALSE(before.contains("zq"));
 
     // The keys are handled in turn: once the keyboard is said to have left the field for the Tab
-    // after them, Return has done all it does there.
+    // after them, Return has done all it does there. Where that was said, once it has been.
     const auto leftTheField = [&](qsizetype from) {
-        return e2e::waitUntil([&] {
+        std::optional<qsizetype> left;
+        e2e::waitUntil([&] {
             quorlin.waitForLine([](const QString&) { return false; }, 50); // reads what the program said
             for (qsizetype said = quorlin.output().indexOf("settings focus ", from); said >= 0;
                  said = quorlin.output().indexOf("settings focus ", said + 1)) {
                 if (!quorlin.output().mid(said).startsWith("settings focus call-word-field-calendar ")) {
+                    left = said;
                     return true;
                 }
             }
             return false;
         });
+        return left;
     };
 
     // Nothing unsaved: the word goes into the page's draft. Unsaved edits then: the next word is
@@ -72,19 +77,21 @@ TEST_F(SchedulingSettingsEndToEndTest, ReturnInACallWordFieldAddsTheWordAndSaves
     ASSERT_TRUE(key("Return"));
     ASSERT_TRUE(key("Return"));
     ASSERT_TRUE(key("Tab"));
-    ASSERT_TRUE(leftTheField(clicked)) << quorlin.output().mid(clicked).toStdString();
+    const std::optional<qsizetype> left = leftTheField(clicked);
+    ASSERT_TRUE(left) << quorlin.output().mid(clicked).toStdString();
     // The focus is said once the window has painted it, and the explanation with it.
     e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/scheduling-call-word-return-ja.png");
     EXPECT_EQ(storedCalendarWords(), before) << "Return in the field saved the page";
 
-    // Save stores both words.
-    ASSERT_TRUE(quorlin.clickControl("scheduling-save", shown)) << quorlin.output().toStdString();
+    // Save stores both words. The Tab scrolled the page to the control after the field: the clicks
+    // go where the controls were said to be once the window was still again after it.
+    ASSERT_TRUE(quorlin.clickControl("scheduling-save", *left)) << quorlin.output().toStdString();
     EXPECT_TRUE(e2e::waitUntil([&] {
         return storedCalendarWords().contains("\"zq\"") && storedCalendarWords().contains("\"zr\"");
     })) << storedCalendarWords().toStdString();
 
     // Out of the field, Return is the page's save again.
-    ASSERT_TRUE(quorlin.clickControl("call-word-field-calendar", shown));
+    ASSERT_TRUE(quorlin.clickControl("call-word-field-calendar", *left)) << quorlin.output().toStdString();
     ASSERT_TRUE(type("zs"));
     const qsizetype typed = quorlin.output().size();
     ASSERT_TRUE(key("Return"));
