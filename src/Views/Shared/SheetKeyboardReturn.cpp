@@ -60,9 +60,8 @@ namespace SheetKeyboardReturn {
 
 void install(QWidget* window)
 {
-    if (!window ||
-        window->findChild<QObject*>(QString::fromLatin1(SheetKeyboardReturnFilter::kName),
-                                    Qt::FindDirectChildrenOnly)) {
+    if (!window || window->findChild<QObject*>(QString::fromLatin1(SheetKeyboardReturnFilter::kName),
+                                               Qt::FindDirectChildrenOnly)) {
         return;
     }
     new SheetKeyboardReturnFilter(window);
