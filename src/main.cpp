@@ -4,11 +4,14 @@
 #include "App/UnixSignalQuit.h"
 #include "Models/BundleInfo.h"
 #include "Platform/Linux/HugePageHeap.h"
+#include "Platform/Linux/MissingDisplay.h"
 #include "Views/Shared/KeyboardInView.h"
 #include "Views/Shared/QuorlinFocusStyle.h"
 #include "Views/Shared/TextPaste.h"
 
 #include <QApplication>
+
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -21,6 +24,13 @@ int main(int argc, char* argv[])
         launchArguments.append(QString::fromLocal8Bit(argv[i]));
     }
     ApplicationLifecycleController::rememberLaunchArguments(launchArguments);
+    // Without a display Qt ends the process while making the application object, before a start
+    // that another Quorlin keeps out could say so: that one is told, and ends, first.
+    if (MissingDisplay::certain(argc, argv)) {
+        if (const std::optional<int> exitCode = AppDelegate::exitCodeWithoutDisplay(argc, argv)) {
+            return *exitCode;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorlin"));
     QApplication::setApplicationVersion(BundleInfo::shortVersion());

@@ -138,7 +138,8 @@ void AppComposition::buildStores()
     m_stores.applicationAliases = std::make_unique<ApplicationAliasStore>(folder, clock);
     std::shared_ptr<AccessibilityTrust> trust = m_environment.trust;
     m_stores.permissionMonitor = std::make_unique<AccessibilityPermissionMonitor>(
-        [trust] { return trust && trust->isTrusted(); }, true);
+        [trust] { return trust && trust->isTrusted(); }, [trust] { return !trust || trust->answerIsFinal(); },
+        true);
     m_stores.callWords = std::make_unique<CallWordStore>(
         folder, m_stores.workflows.get(),
         CallWordStore::providerFor(m_stores.workflows.get(), m_stores.websites.get(),

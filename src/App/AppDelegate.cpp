@@ -69,18 +69,57 @@ AppLanguage storedLanguage()
 }
 
 // Says why this start does not run (another runs on the data folder, say), on the screen when
-// there is one and in the errors always.
+// there is one somebody looks at and in the errors always.
 void tellRefusedStart(const AlertRequest& alert)
 {
     qCritical().noquote() << QStringLiteral("Quorlin: %1. %2").arg(alert.title, alert.detail);
     // Started from a desktop, the user looks at the screen; over a terminal alone, at its errors.
+    // A virtual X server started for the program alone (scripts/launch's, without a display) shows
+    // nobody anything: an alert there would keep the start from ending, unanswered.
+    if (qEnvironmentVariableIsSet("QUORLIN_VIRTUAL_DISPLAY")) {
+        return;
+    }
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
         QtAlertPresenter(ScreenFittedSheet::room).run(alert);
     }
 }
 
+// The single-instance decision: nothing when this process is the one that runs; otherwise the
+// status it ends with, once the running one has been asked to come forward or the user has been
+// told why this start does not run.
+std::optional<int> appDelegateExitWithoutLaunch(SingleInstanceLock& lock)
+{
+    switch (ApplicationLifecycleController::continueLaunchingAsSingleInstance(BundleInfo::bundleIdentifier(),
+                                                                              lock)) {
+    case SingleInstanceLaunch::launch:
+        return std::nullopt;
+    case SingleInstanceLaunch::handedOver:
+        qInfo("Quorlin: already running; asked the running instance to come forward");
+        return EXIT_SUCCESS;
+    case SingleInstanceLaunch::refused:
+        tellRefusedStart(ApplicationLifecycleController::alreadyRunningAlert(
+            QuorlinPaths::applicationSupportDirectory(), lock.dataFolderHolder(), storedLanguage()));
+        return EXIT_FAILURE;
+    case SingleInstanceLaunch::refusedLockFileIsALink:
+        tellRefusedStart(ApplicationLifecycleController::lockFileIsALinkAlert(lock.dataFolderLockPath(),
+                                                                              storedLanguage()));
+        return EXIT_FAILURE;
+    }
+    return EXIT_FAILURE;
+}
+
 } // namespace
+
+std::optional<int> AppDelegate::exitCodeWithoutDisplay(int& argc, char** argv)
+{
+    // Only what the decision needs: the instance lock's socket wants an event loop, nothing wants a
+    // screen. The lock goes before the application object does.
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quorlin"));
+    SingleInstanceLock lock;
+    return appDelegateExitWithoutLaunch(lock);
+}
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent), m_makeEnvironment(LinuxAppEnvironment::make), m_singleInstance(true)
@@ -149,26 +188,9 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
     // A second copy brings the running one forward and ends before it reads or writes anything.
     if (m_singleInstance) {
         m_instanceLock = std::make_unique<SingleInstanceLock>();
-        switch (ApplicationLifecycleController::continueLaunchingAsSingleInstance(
-            BundleInfo::bundleIdentifier(), *m_instanceLock)) {
-        case SingleInstanceLaunch::launch:
-            break;
-        case SingleInstanceLaunch::handedOver:
-            qInfo("Quorlin: already running; asked the running instance to come forward");
+        if (const std::optional<int> exitCode = appDelegateExitWithoutLaunch(*m_instanceLock)) {
             m_instanceLock.reset();
-            return false;
-        case SingleInstanceLaunch::refused:
-            tellRefusedStart(ApplicationLifecycleController::alreadyRunningAlert(
-                QuorlinPaths::applicationSupportDirectory(), m_instanceLock->dataFolderHolder(),
-                storedLanguage()));
-            m_instanceLock.reset();
-            m_exitCodeWithoutLaunch = EXIT_FAILURE;
-            return false;
-        case SingleInstanceLaunch::refusedLockFileIsALink:
-            tellRefusedStart(ApplicationLifecycleController::lockFileIsALinkAlert(
-                m_instanceLock->dataFolderLockPath(), storedLanguage()));
-            m_instanceLock.reset();
-            m_exitCodeWithoutLaunch = EXIT_FAILURE;
+            m_exitCodeWithoutLaunch = *exitCode;
             return false;
         }
         connect(m_instanceLock.get(), &SingleInstanceLock::activationRequested, this,

@@ -45,6 +45,10 @@ public:
     // end without building anything, with `exitCodeWithoutLaunch()`.
     bool applicationDidFinishLaunching(const QStringList& arguments);
     int exitCodeWithoutLaunch() const { return m_exitCodeWithoutLaunch; }
+    // Started where Qt finds no display to open (a shell over SSH), before the application object
+    // is made: the same decision, told in the errors alone. Nothing when this process is the one
+    // that would run (Qt then ends it for want of a display); otherwise the status it ends with.
+    static std::optional<int> exitCodeWithoutDisplay(int& argc, char** argv);
 
     // Tray menu actions.
     void openLauncher();

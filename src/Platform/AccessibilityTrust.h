@@ -9,4 +9,6 @@ public:
 
     // Cheap enough to be polled every second or so.
     virtual bool isTrusted() = 0;
+    // True once `isTrusted` can no longer answer otherwise: nothing need ask it again.
+    virtual bool answerIsFinal() { return false; }
 };

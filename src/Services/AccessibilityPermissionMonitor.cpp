@@ -13,7 +13,14 @@ CodeSignatureKind current()
 
 AccessibilityPermissionMonitor::AccessibilityPermissionMonitor(std::function<bool()> checker,
                                                                bool observesChanges, QObject* parent)
-    : QObject(parent), m_checker(std::move(checker)), m_isTrusted(m_checker && m_checker())
+    : AccessibilityPermissionMonitor(std::move(checker), {}, observesChanges, parent)
+{}
+
+AccessibilityPermissionMonitor::AccessibilityPermissionMonitor(std::function<bool()> checker,
+                                                               std::function<bool()> answerIsFinal,
+                                                               bool observesChanges, QObject* parent)
+    : QObject(parent), m_checker(std::move(checker)), m_answerIsFinal(std::move(answerIsFinal)),
+      m_isTrusted(m_checker && m_checker())
 {
     if (!observesChanges) {
         return;
@@ -31,12 +38,17 @@ AccessibilityPermissionMonitor::AccessibilityPermissionMonitor(std::function<boo
     }
     m_timer.setInterval(kRecheckMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, &AccessibilityPermissionMonitor::refresh);
-    m_timer.start();
+    if (!(m_answerIsFinal && m_answerIsFinal())) {
+        m_timer.start();
+    }
 }
 
 void AccessibilityPermissionMonitor::refresh()
 {
     const bool trusted = m_checker && m_checker();
+    if (m_answerIsFinal && m_answerIsFinal()) {
+        m_timer.stop();
+    }
     if (trusted == m_isTrusted) {
         return;
     }

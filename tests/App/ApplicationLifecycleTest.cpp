@@ -250,6 +250,19 @@ TEST(SingleInstanceTest, OnlyTheExactActivateMessageCounts)
         ASSERT_TRUE(eventually([&] { return running.findChildren<QLocalSocket*>().isEmpty(); }));
     }
     EXPECT_EQ(activated.count(), 0);
+    // The exact message, sent after them, activates exactly once. The server ends that exchange once
+    // it has read it, and it took the connections before it first: once it has let them all go, it
+    // has read them all, so none of those counted.
+    QLocalSocket exact;
+    exact.connectToServer(running.socketPath());
+    ASSERT_TRUE(exact.waitForConnected(1000));
+    exact.write("activate\n");
+    exact.waitForBytesWritten(1000);
+    ASSERT_TRUE(eventually([&] {
+        return exact.state() == QLocalSocket::UnconnectedState &&
+               running.findChildren<QLocalSocket*>().isEmpty();
+    }));
+    EXPECT_EQ(activated.count(), 1);
 }
 
 TEST(EndSheetsTest, InnerSheetEndsBeforeTheOuterOne)

@@ -127,27 +127,38 @@ private:
     QByteArray m_was;
 };
 
+// Starts `program` (this test program, or a link to it) holding the locks of the home this process
+// points at, with `runtime` as its runtime folder, and waits until it holds them.
+void startLockHolder(QProcess& holder, const QString& program, const QString& runtime)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime);
+    holder.setProcessEnvironment(environment);
+    holder.start(program,
+                 {"--gtest_also_run_disabled_tests",
+                  "--gtest_filter=SingleInstanceDataFolderInnerTest.DISABLED_HoldsTheLocksUntilKilled"});
+    ASSERT_TRUE(holder.waitForStarted(5000));
+    QByteArray said;
+    while (!said.contains("holding\n") && holder.waitForReadyRead(10000)) {
+        said += holder.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("holding\n"))
+        << said.toStdString() << holder.readAllStandardError().toStdString();
+}
+
 // A second login or a shell over SSH has another runtime folder, or none: it finds neither the
 // first's lock file nor its socket, and still cannot run on the same data folder while the first
-// lives. Once the first is killed outright, nothing of it keeps the next start out.
+// lives; the refusal names it, though it was started through a link of another name. Once the
+// first is killed outright, nothing of it keeps the next start out.
 TEST(SingleInstanceDataFolderTest, AnotherSessionIsRefusedWhileTheFirstLivesAndLetInOnceItIsKilled)
 {
     const TemporaryHome home;
     QTemporaryDir firstRuntime;
     QTemporaryDir otherRuntime;
+    const QString link = firstRuntime.filePath("ql");
+    ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), link));
     QProcess first;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_RUNTIME_DIR", firstRuntime.path());
-    first.setProcessEnvironment(environment);
-    first.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=SingleInstanceDataFolderInnerTest.*"});
-    ASSERT_TRUE(first.waitForStarted(5000));
-    QByteArray said;
-    while (!said.contains("holding\n") && first.waitForReadyRead(10000)) {
-        said += first.readAllStandardOutput();
-    }
-    ASSERT_TRUE(said.contains("holding\n"))
-        << said.toStdString() << first.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startLockHolder(first, link, firstRuntime.path()));
 
     const std::optional<QString> otherSessions[] = {otherRuntime.path(), std::nullopt};
     for (const std::optional<QString>& runtime : otherSessions) {
@@ -267,8 +278,8 @@ private:
     int m_descriptor = -1;
 };
 
-// A refused start names the holder only when the record is the live holder's: of this computer, a
-// process that runs this program; of another, one the folder let its holder write.
+// A refused start names the holder only when the record is the live holder's: of this computer, the
+// process the kernel says holds the lock; of another, one the folder let its holder write.
 TEST(SingleInstanceDataFolderTest, ARefusedStartNamesOnlyALiveHoldersRecord)
 {
     QProcess ended;
@@ -293,6 +304,26 @@ TEST(SingleInstanceDataFolderTest, ARefusedStartNamesOnlyALiveHoldersRecord)
         ASSERT_EQ(lock.take(), DataFolderLock::Result::held);
         EXPECT_EQ(lock.holder() ? std::optional<qint64>(lock.holder()->pid) : std::nullopt, each.named);
     }
+}
+
+// A record an earlier holder left, whose number now belongs to another run of this program (one
+// holding another data folder), names nobody: that process holds a lock, but not this one.
+TEST(SingleInstanceDataFolderTest, AStaleRecordOfAProgramHoldingAnotherFolderNamesNobody)
+{
+    QTemporaryDir dir;
+    QProcess other;
+    {
+        const TemporaryHome otherHome;
+        ASSERT_NO_FATAL_FAILURE(startLockHolder(other, QCoreApplication::applicationFilePath(), dir.path()));
+    }
+    const QString lockFile = dir.filePath("data/.instance.lock");
+    const HeldWithoutItsRecord held(lockFile, QByteArray::number(other.processId()) + "\n" +
+                                                  QSysInfo::machineHostName().toUtf8() + "\n");
+    DataFolderLock lock(lockFile);
+    ASSERT_EQ(lock.take(), DataFolderLock::Result::held);
+    EXPECT_FALSE(lock.holder()) << lock.holder()->pid;
+    ::kill(pid_t(other.processId()), SIGKILL);
+    EXPECT_TRUE(other.waitForFinished(5000));
 }
 
 // In a read-only data folder the live holder could not write its record: another computer's record

@@ -44,7 +44,10 @@ TEST(X11AccessibilityTrustTest, AsksTheRealServer)
     XvfbSession withXTest;
     ASSERT_TRUE(withXTest.isRunning()) << withXTest.error().toStdString();
     X11AccessibilityTrust trusted(X11Connection::open(withXTest.display()), QProcessEnvironment());
+    EXPECT_FALSE(trusted.answerIsFinal());
     EXPECT_TRUE(trusted.isTrusted());
+    // The server's extensions stay as they are while connected: nothing need ask again.
+    EXPECT_TRUE(trusted.answerIsFinal());
     EXPECT_TRUE(trusted.isTrusted());
 
     XvfbSession withoutXTest({"-extension", "XTEST"});

@@ -1,6 +1,7 @@
 #include "Services/AccessibilityPermissionMonitor.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,24 @@ TEST(AccessibilityPermissionMonitorTest, AnObservingMonitorNoticesARevokedGrantO
     trusted = false;
     ASSERT_TRUE(changed.wait(AccessibilityPermissionMonitor::kRecheckMilliseconds * 3));
     EXPECT_FALSE(monitor.isTrusted());
+}
+
+// An answer that can no longer change once given (an X server's extensions) is not asked for again
+// on a timer: an idle program is not woken every period for it.
+TEST(AccessibilityPermissionMonitorTest, AnObservingMonitorStopsAskingOnceTheAnswerIsFinal)
+{
+    int checks = 0;
+    AccessibilityPermissionMonitor monitor(
+        [&] {
+            ++checks;
+            return true;
+        },
+        [&] { return checks > 0; }, true);
+    QSignalSpy changed(&monitor, &AccessibilityPermissionMonitor::isTrustedChanged);
+    QTest::qWait(AccessibilityPermissionMonitor::kRecheckMilliseconds * 2 + 300);
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(monitor.isTrusted());
+    EXPECT_EQ(changed.count(), 0);
 }
 
 } // namespace

@@ -226,6 +226,38 @@ TEST_F(StartupTest, ASecondLaunchFromAnotherSessionIsRefusedAndTheFirstRunsOn)
     EXPECT_TRUE(output.contains(told)) << output.toStdString();
     EXPECT_FALSE(output.contains("Quorlin: started")) << output.toStdString();
 
+    // Over SSH without a display at all (Qt would load its X11 platform and find no X server): the
+    // start still ends with its own answer in its errors, never in Qt's abort for want of a display.
+    // From another session it is refused; from the first's own it hands over, as with a display.
+    const struct {
+        std::optional<QString> runtime;
+        int status;
+        QString said;
+    } withoutDisplay[] = {
+        {std::nullopt, 1, told},
+        {m_home.home() + "/runtime-first", 0, "already running"},
+    };
+    for (const auto& each : withoutDisplay) {
+        SCOPED_TRACE(each.runtime.value_or("no runtime folder").toStdString());
+        QProcess headless;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* variable :
+             {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR"}) {
+            env.remove(variable);
+        }
+        if (each.runtime) {
+            env.insert("XDG_RUNTIME_DIR", *each.runtime);
+        }
+        headless.setProcessEnvironment(env);
+        headless.start(QStringLiteral(QUORLIN_BINARY), {"--ui-testing-skip-first-run"});
+        ASSERT_TRUE(headless.waitForFinished(10000));
+        const QString errors = QString::fromUtf8(headless.readAllStandardError());
+        EXPECT_EQ(headless.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(headless.exitCode(), each.status) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(each.said)) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("Quorlin: started")) << errors.toStdString();
+    }
+
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(5000));

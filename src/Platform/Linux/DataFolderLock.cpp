@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -42,25 +43,65 @@ std::optional<DataFolderLock::Holder> readHolderRecord(int descriptor)
     return DataFolderLock::Holder{pid, QString::fromUtf8(lines.value(1).trimmed())};
 }
 
-// The name the kernel gives a process (its program's file name, cut to 15 bytes); empty when it
-// is gone or cannot be read.
-QByteArray dataFolderLockProcessName(const QByteArray& process)
+// Whether the open file an fdinfo entry describes carries an exclusive whole-file lock of its own:
+// the kernel lists each lock an open file holds on a line "lock:\t1: FLOCK  ADVISORY  WRITE ...".
+bool dataFolderLockInFdinfo(const QByteArray& fdinfo)
 {
-    QFile file(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(process)));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    for (const QByteArray& line : fdinfo.split('\n')) {
+        if (!line.startsWith("lock:")) {
+            continue;
+        }
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.contains("FLOCK") && fields.contains("WRITE") && !fields.contains("->")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the process `pid` (a number as this process sees them) holds the lock on `lockFile`, as
+// the kernel says: one of its open files is that file (the same device and inode) and carries the
+// lock. Never by the process's name, which any link to the program changes and which another
+// Quorlin shares. A process the kernel does not show us (another user's, one of another PID
+// namespace, one gone) is not taken to hold it.
+bool dataFolderLockHeldBy(qint64 pid, const struct stat& lockFile)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) {
+        return false;
+    }
+    const QByteArray process = "/proc/" + QByteArray::number(pid);
+    DIR* descriptors = ::opendir((process + "/fdinfo").constData());
+    if (descriptors == nullptr) {
+        return false;
+    }
+    bool holds = false;
+    for (const dirent* entry = ::readdir(descriptors); entry != nullptr && !holds;
+         entry = ::readdir(descriptors)) {
+        const QByteArray descriptor(entry->d_name);
+        if (descriptor.startsWith('.')) {
+            continue;
+        }
+        // The lock first: only a file with one is looked at, never any other the process has open.
+        QFile info(QString::fromLatin1(process + "/fdinfo/" + descriptor));
+        if (!info.open(QIODevice::ReadOnly) || !dataFolderLockInFdinfo(info.readAll())) {
+            continue;
+        }
+        struct stat opened {};
+        holds = ::stat((process + "/fd/" + descriptor).constData(), &opened) == 0 &&
+                opened.st_dev == lockFile.st_dev && opened.st_ino == lockFile.st_ino;
+    }
+    ::closedir(descriptors);
+    return holds;
 }
 
 // Whether the record is the one the live holder wrote rather than an earlier holder's.
-bool isLiveHoldersRecord(const DataFolderLock::Holder& record, bool fileWritable)
+bool isLiveHoldersRecord(const DataFolderLock::Holder& record, const struct stat& lockFile, bool fileWritable)
 {
     if (record.host != QSysInfo::machineHostName()) {
+        // The kernel here knows nothing of another computer's processes.
         return fileWritable;
     }
-    if (record.pid > std::numeric_limits<pid_t>::max()) {
-        return false;
-    }
-    const QByteArray name = dataFolderLockProcessName(QByteArray::number(record.pid));
-    return !name.isEmpty() && name == dataFolderLockProcessName("self");
+    return dataFolderLockHeldBy(record.pid, lockFile);
 }
 
 } // namespace
@@ -102,7 +143,7 @@ DataFolderLock::Result DataFolderLock::take()
         const bool held = errno == EWOULDBLOCK;
         if (held) {
             m_holder = readHolderRecord(descriptor);
-            if (m_holder && !isLiveHoldersRecord(*m_holder, writable)) {
+            if (m_holder && !isLiveHoldersRecord(*m_holder, status, writable)) {
                 m_holder.reset();
             }
         }

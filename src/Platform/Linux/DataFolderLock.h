@@ -38,8 +38,9 @@ public:
     // Who held the lock when `take` answered held, as the holder wrote it; nothing when the file
     // says nothing of one, or when what it says may be an earlier holder's: a holder that could not
     // write (a read-only folder) leaves the last record there. A record of this computer is
-    // believed when its process runs this program; one of another computer only when the file
-    // could be written, as its holder then wrote it.
+    // believed when the kernel says its process holds the lock on this very file; one of another
+    // computer (whose processes the kernel here cannot see) only when the file could be written,
+    // as its holder then wrote it.
     std::optional<Holder> holder() const { return m_holder; }
     QString path() const { return m_path; }
 

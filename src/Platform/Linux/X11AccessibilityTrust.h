@@ -19,6 +19,8 @@ public:
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
     bool isTrusted() override;
+    // Once asked: the answer is kept for the life of the connection.
+    bool answerIsFinal() override { return m_answer.has_value(); }
 
     // The decision itself, from what is known about the session.
     static bool decide(bool hasX11Connection, bool hasXTest, const QProcessEnvironment& environment);
