@@ -1,7 +1,7 @@
 #include "Services/AccessibilityPermissionMonitor.h"
+#include "Support/Eventually.h"
 
 #include <QSignalSpy>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(AccessibilityPermissionMonitorTest, AnObservingMonitorStopsAskingOnceTheAns
         },
         [&] { return checks > 0; }, true);
     QSignalSpy changed(&monitor, &AccessibilityPermissionMonitor::isTrustedChanged);
-    QTest::qWait(AccessibilityPermissionMonitor::kRecheckMilliseconds * 2 + 300);
+    ASSERT_TRUE(afterTimersDueWithin(AccessibilityPermissionMonitor::kRecheckMilliseconds * 2 + 300));
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(monitor.isTrusted());
     EXPECT_EQ(changed.count(), 0);
