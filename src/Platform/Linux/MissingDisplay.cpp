@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QList>
 
-#include <xcb/xcb.h>
-
 namespace MissingDisplay {
 
 bool certain(int argc, const char* const* argv)
@@ -37,13 +35,9 @@ bool certain(int argc, const char* const* argv)
             return false;
         }
     }
-    if (display.isEmpty()) {
-        return true;
-    }
-    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    const bool unreachable = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    return unreachable;
+    // No X server is asked: a connection of our own that closes before Qt's would make a server
+    // with no other client reset itself, and Qt's start wait for that.
+    return display.isEmpty();
 }
 
 } // namespace MissingDisplay
