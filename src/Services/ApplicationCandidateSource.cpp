@@ -268,6 +268,8 @@ void ApplicationCandidateSource::refreshWebsitesWithAliases()
     if (!m_websiteStore) {
         return;
     }
+    // About as many as before: one allocation, not a copy of the list at every doubling.
+    m_websitesWithAliases.reserve(previous.size() + 64);
     // A site from before is found in its old place when the sites with aliases before it are the
     // same, else (sites added, removed or moved) by its id.
     QHash<QUuid, std::size_t> previousPlaces;
