@@ -225,6 +225,8 @@ ApplicationCandidateSource::ApplicationCandidateSource(AppSettings& settings, Us
         connect(websiteStore, &WebsiteStore::websitesChanged, this, [this] { websitesChanged(); });
         connect(websiteStore, &QObject::destroyed, this, [this] {
             m_websiteAliases.reset();
+            m_websitesWithAliases.clear();
+            m_websitesWithAliasesKnown = false;
             invalidate();
         });
     }
@@ -251,16 +253,50 @@ ApplicationCandidateSource::registration(const IndexedApplication& application) 
 QHash<QString, QStringList> ApplicationCandidateSource::websiteAliasesByFoldedName() const
 {
     QHash<QString, QStringList> aliases;
-    if (m_websiteStore) {
-        for (const RegisteredWebsite& site : m_websiteStore->websites()) {
-            // Only a site with aliases gives an application any: the names of the others are not
-            // folded, which at tens of thousands of sites is most of the work.
-            if (!site.aliases.isEmpty()) {
-                aliases[TextFold::fold(site.name)].append(site.aliases);
-            }
+    for (const WebsiteWithAliases& site : m_websitesWithAliases) {
+        if (m_applicationFoldedNames.contains(site.foldedName)) {
+            aliases[site.foldedName].append(site.aliases);
         }
     }
     return aliases;
+}
+
+void ApplicationCandidateSource::refreshWebsitesWithAliases()
+{
+    std::vector<WebsiteWithAliases> previous = std::exchange(m_websitesWithAliases, {});
+    m_websitesWithAliasesKnown = m_websiteStore != nullptr;
+    if (!m_websiteStore) {
+        return;
+    }
+    // About as many as before: one allocation, not a copy of the list at every doubling.
+    m_websitesWithAliases.reserve(previous.size() + 64);
+    // A site from before is found in its old place when the sites with aliases before it are the
+    // same, else (sites added, removed or moved) by its id.
+    QHash<QUuid, std::size_t> previousPlaces;
+    const auto previousSite = [&](const RegisteredWebsite& site) -> const WebsiteWithAliases* {
+        const std::size_t ordinal = m_websitesWithAliases.size();
+        if (ordinal < previous.size() && previous[ordinal].id == site.id) {
+            return &previous[ordinal];
+        }
+        if (previousPlaces.isEmpty() && !previous.empty()) {
+            previousPlaces.reserve(qsizetype(previous.size()));
+            for (std::size_t i = 0; i < previous.size(); ++i) {
+                previousPlaces.insert(previous[i].id, i);
+            }
+        }
+        const auto found = previousPlaces.constFind(site.id);
+        return found != previousPlaces.cend() ? &previous[*found] : nullptr;
+    };
+    for (const RegisteredWebsite& site : m_websiteStore->websites()) {
+        // Only a site with aliases gives an application any: the names of the others are not
+        // folded, which at tens of thousands of sites is most of the work.
+        if (site.aliases.isEmpty()) {
+            continue;
+        }
+        const WebsiteWithAliases* before = previousSite(site);
+        QString folded = before && before->name == site.name ? before->foldedName : TextFold::fold(site.name);
+        m_websitesWithAliases.push_back({site.id, site.name, std::move(folded), site.aliases});
+    }
 }
 
 void ApplicationCandidateSource::websitesChanged()
@@ -269,6 +305,7 @@ void ApplicationCandidateSource::websitesChanged()
         invalidate();
         return;
     }
+    refreshWebsitesWithAliases();
     QHash<QString, QStringList> aliases = websiteAliasesByFoldedName();
     if (aliases != *m_websiteAliases) {
         m_websiteAliases = std::move(aliases);
@@ -284,11 +321,22 @@ void ApplicationCandidateSource::prepare()
         }
         return;
     }
-    if (!m_websiteAliases) {
+    const auto count = std::size_t(m_applications.size());
+    QStringList foldedNames;
+    foldedNames.reserve(m_applications.size());
+    for (const IndexedApplication& application : std::as_const(m_applications)) {
+        foldedNames.append(TextFold::fold(application.name));
+    }
+    QSet<QString> applicationFoldedNames(foldedNames.cbegin(), foldedNames.cend());
+    if (!m_websiteAliases || applicationFoldedNames != m_applicationFoldedNames) {
+        m_applicationFoldedNames = std::move(applicationFoldedNames);
+        if (!m_websitesWithAliasesKnown) {
+            refreshWebsitesWithAliases();
+        }
         m_websiteAliases = websiteAliasesByFoldedName();
     }
     const QHash<QString, QStringList>& aliasesByFoldedName = *m_websiteAliases;
-    const auto count = std::size_t(m_applications.size());
+    m_aliasIndex.clear();
     m_prepared.clear();
     m_prepared.reserve(count);
     for (std::vector<std::uint64_t>* bits :
@@ -318,7 +366,11 @@ void ApplicationCandidateSource::prepare()
                                       : (QStringList{application.name} + aliases).join(QLatin1Char(' '));
         const SearchKey& textKey = m_textKeys.emplace_back(prepared.searchableText);
         prepared.aliasKeys = keysOf(aliases);
-        prepared.websiteAliasKeys = keysOf(aliasesByFoldedName.value(TextFold::fold(application.name)));
+        prepared.websiteAliasKeys = keysOf(aliasesByFoldedName.value(foldedNames[i]));
+        prepared.aliasIDs = m_aliasIndex.add(prepared.aliasKeys);
+        for (const ContainedAliasIndex::AliasID id : m_aliasIndex.add(prepared.websiteAliasKeys)) {
+            prepared.aliasIDs.push_back(id);
+        }
         if (registered) {
             prepared.tags = registered->tags;
             prepared.tagKeys = tagKeysOf(registered->tags);
@@ -482,6 +534,7 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
     const QSet<QString>* suppressed = query.isEmpty() ? &m_usageStore.suppressedRecommendationIDs() : nullptr;
     const bool learning = m_settings.learningEnabled();
     const bool tagged = !query.tag.isEmpty();
+    m_aliasIndex.match(query.aliases.key());
     // What a name must have for each scorer to be worth asking; most names have none of it.
     struct Variant {
         std::uint64_t bits; // 0 for the empty text, which matches all
@@ -618,11 +671,9 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
         }
         if (extras) {
             const PreparedApplication& prepared = m_prepared[i];
-            if (!prepared.aliasKeys.isEmpty()) {
-                offer(score, SearchScorer::containedAliasScore(query.aliases, prepared.aliasKeys));
-            }
-            if (!prepared.websiteAliasKeys.isEmpty()) {
-                offer(score, SearchScorer::containedAliasScore(query.aliases, prepared.websiteAliasKeys));
+            // The better of the own and the same-name website's aliases: the longest one held.
+            if (!prepared.aliasIDs.empty()) {
+                offer(score, m_aliasIndex.score(prepared.aliasIDs));
             }
             if (tagged && !prepared.tagKeys.isEmpty()) {
                 offer(score, LauncherTagPolicy::scoreForKeys(query.tag, prepared.tagKeys));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/CandidateSource.h"
+#include "Core/ContainedAliasIndex.h"
 #include "Core/IndexedApplication.h"
 #include "Core/SearchKey.h"
 #include "Models/RegisteredApplicationAlias.h"
@@ -9,8 +10,10 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include <cstdint>
 #include <optional>
@@ -62,6 +65,8 @@ private:
         QString searchableText;
         QList<SearchKey> aliasKeys;
         QList<SearchKey> websiteAliasKeys; // aliases of same-name websites
+        // Both kinds of aliases, in m_aliasIndex.
+        std::vector<ContainedAliasIndex::AliasID> aliasIDs;
         QStringList tags;
         QStringList tagKeys;
         // Its usage record, if any; looked up again after every change of the usage store's
@@ -99,8 +104,11 @@ private:
     std::optional<double> plainTextScore(QStringView query, bool queryHasSeparator,
                                          std::size_t application) const;
     void invalidate() { m_isPrepared = false; }
-    // The websites' aliases by their folded name, for the applications of the same name.
+    // The websites' aliases by their folded name, for the applications of the same name: only
+    // the names of m_applicationFoldedNames.
     QHash<QString, QStringList> websiteAliasesByFoldedName() const;
+    // Brings m_websitesWithAliases up to the store's list, folding only the names it did not hold.
+    void refreshWebsitesWithAliases();
     void websitesChanged();
     std::optional<RegisteredApplicationAlias> registration(const IndexedApplication& application) const;
     static SearchCandidate row(const IndexedApplication& application);
@@ -110,9 +118,24 @@ private:
     QPointer<ApplicationAliasStore> m_applicationAliasStore;
     QPointer<WebsiteStore> m_websiteStore;
     QList<IndexedApplication> m_applications;
-    // The websites' aliases the prepared keys were made with: a website change that leaves them
-    // as they were (most do: a site without aliases saved, added or deleted) keeps every key.
+    // The websites' aliases the prepared keys were made with, for the applications' names: a
+    // website change that leaves them as they were (most do: any site but one named as an
+    // application saved, added or deleted) keeps every key.
     std::optional<QHash<QString, QStringList>> m_websiteAliases;
+    // The folded names of the applications, which m_websiteAliases holds the aliases of.
+    QSet<QString> m_applicationFoldedNames;
+    // The websites with aliases as last seen, in the store's order, each name folded once: a
+    // change of the store folds the names of the sites that changed, not of every site.
+    struct WebsiteWithAliases {
+        QUuid id;
+        QString name;
+        QString foldedName;
+        QStringList aliases;
+    };
+    std::vector<WebsiteWithAliases> m_websitesWithAliases;
+    bool m_websitesWithAliasesKnown = false;
+    // The aliases of every prepared application, found in a query in one walk over it.
+    ContainedAliasIndex m_aliasIndex;
 
     bool m_isPrepared = false;
     bool m_usagePrepared = false;

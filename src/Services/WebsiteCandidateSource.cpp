@@ -89,6 +89,12 @@ void WebsiteCandidateSource::prepare()
             m_unopenable.insert(site.id, site);
         }
     }
+    // The rows not taken over take their aliases along.
+    for (const std::unique_ptr<PreparedWebsite>& gone : previous) {
+        if (gone) {
+            m_aliasIndex.remove(gone->aliasIDs);
+        }
+    }
     m_isPrepared = true;
     ++m_revision;
     prepareUsage();
@@ -109,7 +115,7 @@ WebsiteCandidateSource::keyed(const RegisteredWebsite& site, qsizetype index)
     prepared.url = *url;
     prepared.searchableText = (QStringList{site.name, site.urlString} + site.aliases).join(QLatin1Char(' '));
     prepared.textKey = SearchKey(prepared.searchableText);
-    prepared.aliasKeys = SearchSourceKeys::keysOf(site.aliases);
+    prepared.aliasIDs = m_aliasIndex.add(SearchSourceKeys::keysOf(site.aliases));
     prepared.tagKeys = SearchSourceKeys::tagKeysOf(site.tags);
     prepared.nameKeys = SearchNameKeys::cache().value(site.name);
     prepared.iconURL = m_websiteStore->resolvedIconURL(site);
@@ -130,11 +136,12 @@ void WebsiteCandidateSource::hits(const SearchQuery& query, std::vector<Hit>& ou
     // text) matches none, and no site's tags are looked at.
     const bool tagged = !query.tag.isEmpty() && query.tag.key().size() <= m_longestTagKey;
     const bool learning = m_settings.learningEnabled();
+    m_aliasIndex.match(query.aliases.key());
     for (std::size_t i = 0; i < m_prepared.size(); ++i) {
         const PreparedWebsite& prepared = *m_prepared[i];
         std::optional<double> score = SearchScorer::textScore(query.key, prepared.textKey);
-        if (!prepared.aliasKeys.isEmpty()) {
-            offer(score, SearchScorer::containedAliasScore(query.aliases, prepared.aliasKeys));
+        if (!prepared.aliasIDs.empty()) {
+            offer(score, m_aliasIndex.score(prepared.aliasIDs));
         }
         if (tagged && !prepared.tagKeys.isEmpty()) {
             offer(score, LauncherTagPolicy::scoreForKeys(query.tag, prepared.tagKeys));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/CandidateSource.h"
+#include "Core/ContainedAliasIndex.h"
 #include "Core/SearchKey.h"
 #include "Core/SearchNameKeys.h"
 #include "Models/RegisteredWebsite.h"
@@ -53,7 +54,7 @@ private:
         QUrl url;
         QString searchableText;
         SearchKey textKey;
-        QList<SearchKey> aliasKeys;
+        std::vector<ContainedAliasIndex::AliasID> aliasIDs; // in m_aliasIndex
         QStringList tagKeys;
         SearchNameKeys nameKeys;
         std::optional<QUrl> iconURL;
@@ -71,6 +72,7 @@ private:
         m_isPrepared = false;
         m_prepared.clear();
         m_unopenable.clear();
+        m_aliasIndex.clear();
     }
     const QList<RegisteredWebsite>& websites() const;
     SearchCandidate row(const RegisteredWebsite& website, const QUrl& url) const;
@@ -89,4 +91,7 @@ private:
     quint64 m_keyedSites = 0;
     // The longest tag key of the prepared sites, in units.
     qsizetype m_longestTagKey = 0;
+    // The aliases of the prepared sites, each site's in as long as its row: a query is walked
+    // once for all of them, not once for each.
+    ContainedAliasIndex m_aliasIndex;
 };

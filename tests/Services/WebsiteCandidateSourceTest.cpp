@@ -3,6 +3,7 @@
 #include "Core/CandidateIdentifier.h"
 #include "Core/QuorlinJson.h"
 #include "Core/SearchQuery.h"
+#include "Core/SearchScorer.h"
 #include "Core/WebsiteJson.h"
 #include "Models/AppSettings.h"
 #include "Services/UsageStore.h"
@@ -16,6 +17,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -179,6 +181,121 @@ TEST_F(WebsiteCandidateSourceTest, ANewIconRuleReachesUnchangedSites)
     ASSERT_EQ(urls.size(), 5);
     for (const std::optional<QUrl>& url : urls) {
         EXPECT_EQ(url, m_store->storedIconURL(std::get<QString>(icon)));
+    }
+}
+
+// Through a run of changes (aliases given, changed and taken away, sites renamed, added, deleted
+// and put back), every site scores as the rules give it for the site as it is now: its name,
+// address and aliases as one text, the longest alias the query holds, its tags.
+TEST_F(WebsiteCandidateSourceTest, ScoresAsTheRulesGiveThroughChanges)
+{
+    const QStringList names{"Alpha", "Dev Portal", "\u30CB\u30E5\u30FC\u30B9", "Mail", "Wiki 2024"};
+    const QStringList aliasForms{"w123",
+                                 "w12",
+                                 "w1",
+                                 "alpha123",
+                                 "dev45",
+                                 "dev4",
+                                 "mail",
+                                 "gmail",
+                                 "12",
+                                 "2024",
+                                 "\u304B\u308C",
+                                 "\u30AB\u30EC\u30F3",
+                                 "x",
+                                 "ps draw",
+                                 "long-alias-past-twenty-characters",
+                                 "\uFF37\uFF11\uFF12"};
+    std::mt19937 random(6622);
+    const auto pick = [&random](qsizetype n) {
+        return std::uniform_int_distribution<qsizetype>(0, n - 1)(random);
+    };
+    const auto someAliases = [&] {
+        QStringList aliases;
+        for (qsizetype i = pick(4); i > 0; --i) {
+            aliases.append(aliasForms[pick(aliasForms.size())]);
+        }
+        return aliases;
+    };
+    const QString paste =
+        QString::fromUtf8("pasted text w1234 and dev45, \u304B\u308C\u3093\u3060\u30FC ").repeated(8) +
+        QStringLiteral("use long-alias-past-twenty-characters");
+    const QStringList queries{"w123", "see w12 now", "alpha1234", "gmail",   "2024", "\u304B\u308C",
+                              "qzx",  "dev",         "x",         "ps draw", paste};
+    const auto scores = [this](const QString& text) {
+        std::vector<ScoredCandidateSource::Hit> hits;
+        m_source->hits(SearchQuery::make(text, false, QDateTime::currentDateTimeUtc()), hits);
+        QMap<QString, double> byID;
+        for (const ScoredCandidateSource::Hit& hit : hits) {
+            byID.insert(m_source->identifier(hit.row), hit.score);
+        }
+        return byID;
+    };
+    const auto expectedScores = [this](const QString& text) {
+        const SearchQuery query = SearchQuery::make(text, false, QDateTime::currentDateTimeUtc());
+        QMap<QString, double> byID;
+        for (const RegisteredWebsite& site : m_store->websites()) {
+            if (!site.normalizedURL()) {
+                continue;
+            }
+            const QString searchable = (QStringList{site.name, site.urlString} + site.aliases).join(u' ');
+            std::optional<double> score = SearchScorer::textScore(query.key, SearchKey(searchable));
+            const auto offer = [&score](const std::optional<double>& other) {
+                if (other && (!score || *other > *score)) {
+                    score = other;
+                }
+            };
+            QList<SearchKey> aliasKeys;
+            for (const QString& alias : site.aliases) {
+                aliasKeys.append(SearchKey(alias));
+            }
+            offer(SearchScorer::containedAliasScore(query.aliases, aliasKeys));
+            QStringList tagKeys;
+            for (const QString& tag : site.tags) {
+                tagKeys.append(LauncherTagPolicy::tagKey(tag));
+            }
+            offer(LauncherTagPolicy::scoreForKeys(query.tag, tagKeys));
+            if (score) {
+                byID.insert(CandidateIdentifier::website(site.id), *score);
+            }
+        }
+        return byID;
+    };
+
+    QList<RegisteredWebsite> sites = m_sites;
+    QList<RegisteredWebsite> removed;
+    for (int round = 0; round < 80; ++round) {
+        const qsizetype kind = pick(5);
+        if (kind == 0 || sites.isEmpty()) {
+            RegisteredWebsite site = keyedSite(QStringLiteral("Site"));
+            site.name = names[pick(names.size())];
+            site.urlString = QStringLiteral("https://site-%1.example.com/").arg(round);
+            site.aliases = someAliases();
+            sites.append(site);
+            ASSERT_FALSE(m_store->upsertInBackground(site));
+        } else if (kind == 1 || kind == 2) {
+            RegisteredWebsite& site = sites[pick(sites.size())];
+            site.aliases = someAliases();
+            ASSERT_FALSE(m_store->upsertInBackground(site));
+        } else if (kind == 3) {
+            RegisteredWebsite& site = sites[pick(sites.size())];
+            site.name = names[pick(names.size())];
+            ASSERT_FALSE(m_store->upsertInBackground(site));
+        } else if (!removed.isEmpty() && pick(2) == 0) {
+            sites.append(removed.takeLast());
+            ASSERT_FALSE(m_store->upsertInBackground(sites.last()));
+        } else {
+            removed.append(sites.takeAt(pick(sites.size())));
+            m_store->removeInBackground(removed.last().id);
+        }
+        // Asked only every few changes too: changes made while nothing searches are caught up at once.
+        if (round % 3 == 0) {
+            continue;
+        }
+        for (const QString& query : queries) {
+            ASSERT_EQ(scores(query), expectedScores(query))
+                << "round " << round << ": " << query.left(40).toStdString();
+        }
     }
 }
 
