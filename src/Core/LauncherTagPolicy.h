@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // What a tag is, in one place: how a typed tag is cleaned, when two tags are the same, how tag
@@ -51,4 +53,25 @@ private:
     QStringList m_spellings;
     QSet<QString> m_seen;
 };
+// The tags of many items, counted by spelling and kept item by item as items come, change and go,
+// so that their catalog costs what their few distinct tags cost, not a pass over every item.
+class Tally {
+public:
+    void add(const QStringList& tags);
+    // `tags` as they were added for an item.
+    void remove(const QStringList& tags);
+    void clear() { m_counts.clear(); }
+    // Each spelling held, with the count of its uses.
+    const QHash<QString, qsizetype>& counts() const { return m_counts; }
+
+private:
+    QHash<QString, qsizetype> m_counts;
+};
+// Walks the tallied items' tag lists in their order until `visit` gives false.
+using TallyWalk = std::function<void(const std::function<bool(const QStringList&)>& visit)>;
+// The same as a Catalog given `before`, then the tallied items, then `after`. Where the order of
+// their first uses decides (two spellings of one tag, or two tags that sort alike), `walk` finds
+// it, stopping once it has met the spellings it looks for; otherwise the items are not walked.
+QStringList catalog(const QList<QStringList>& before, const Tally& tally, const TallyWalk& walk,
+                    const QList<QStringList>& after);
 } // namespace LauncherTagPolicy

@@ -59,18 +59,30 @@ QJsonArray ShortcutLibraryMirror::mirrored(const QJsonArray& profiles,
                                          : QJsonObject{{QStringLiteral("id"), id},
                                                        {QStringLiteral("applicationAliases"), QJsonArray()},
                                                        {QStringLiteral("shortcuts"), QJsonArray()}};
-        profile.insert(QStringLiteral("name"), website.name);
-        profile.insert(QStringLiteral("webHosts"), QJsonArray{address->host().toLower()});
+        // Only what differs is set: a mirror as it was stays the library's own object, shared, not
+        // copied (tens of thousands of copies would be made and compared for every mirroring).
+        bool changed = false;
+        const auto set = [&profile, &changed](const QString& key, const QJsonValue& value) {
+            if (profile.value(key) != value) {
+                profile.insert(key, value);
+                changed = true;
+            }
+        };
+        set(QStringLiteral("name"), website.name);
+        set(QStringLiteral("webHosts"), QJsonArray{address->host().toLower()});
         // A name and password in a website's address stay in the website list: the library file
         // keeps only where the service is.
-        profile.insert(QStringLiteral("webURL"), address->adjusted(QUrl::RemoveUserInfo).toString());
+        set(QStringLiteral("webURL"), address->adjusted(QUrl::RemoveUserInfo).toString());
         if (icon) {
-            profile.insert(QStringLiteral("customIconPath"), icon->toLocalFile());
-        } else {
+            set(QStringLiteral("customIconPath"), icon->toLocalFile());
+        } else if (profile.contains(QStringLiteral("customIconPath"))) {
             profile.remove(QStringLiteral("customIconPath"));
+            changed = true;
         }
         if (index >= 0) {
-            result.replace(index, profile);
+            if (changed) {
+                result.replace(index, profile);
+            }
         } else {
             mirrorIndex.insert(id, result.size());
             result.append(profile);

@@ -84,6 +84,13 @@ WebsiteBulkImport::Batch WebsiteBulkImport::takeBatch(const QList<RegisteredWebs
         ++m_next;
     }
     batch.end = m_next;
+    if (!batch.added.isEmpty()) {
+        // Made here, so that handing the batch over copies no site on the main thread however
+        // long the list (a spare copy of it may not be ready yet).
+        batch.listWithAdded.reserve(current.size() + batch.added.size());
+        batch.listWithAdded.append(current);
+        batch.listWithAdded.append(batch.added);
+    }
     return batch;
 }
 
@@ -151,7 +158,10 @@ bool WebsiteBulkImport::handOver(const Batch& batch)
     }
     ++m_writes;
     handed.last = added.last().id;
-    handed.revision = m_store.appendImported(added);
+    // The list made with the batch is the store's list with it while nothing changed since.
+    const bool madeForList = m_takenAt == m_store.revision() && added.size() == batch.added.size();
+    handed.revision =
+        m_store.appendImported(added, madeForList ? batch.listWithAdded : QList<RegisteredWebsite>());
     m_handed.append(handed);
     return true;
 }

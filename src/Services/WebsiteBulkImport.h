@@ -80,6 +80,8 @@ signals:
 private:
     struct Batch {
         QList<RegisteredWebsite> added;
+        // The list the batch was taken over with `added` at its end, made on the worker.
+        QList<RegisteredWebsite> listWithAdded;
         QStringList keys; // of each site added
         std::optional<WebsiteStoreError> refusal;
         qsizetype end = 0;

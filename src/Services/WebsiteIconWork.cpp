@@ -17,16 +17,6 @@ QString iconIdentifier(const QUuid& id)
     return QStringLiteral("website-") + Identifiers::lowerUuid(id);
 }
 
-std::optional<RegisteredWebsite> registered(const WebsiteStore& store, const QUuid& id)
-{
-    for (const RegisteredWebsite& website : store.websites()) {
-        if (website.id == id) {
-            return website;
-        }
-    }
-    return std::nullopt;
-}
-
 QString failureText(const WebsiteIconFetcher::Result& result, AppLanguage language)
 {
     if (const auto* error = std::get_if<WebsiteIconFetchError>(&result)) {
@@ -185,7 +175,7 @@ void WebsiteIconWork::continueRun(std::shared_ptr<Run> run)
     while (!run->ids.empty()) {
         const QUuid id = run->ids.front();
         run->ids.pop_front();
-        const auto website = registered(m_store, id);
+        const auto website = registered(id);
         if (!website || !website->normalizedURL()) {
             finishSite(id);
             continue;
@@ -195,7 +185,7 @@ void WebsiteIconWork::continueRun(std::shared_ptr<Run> run)
                 if (const auto* png = std::get_if<QByteArray>(&result)) {
                     const auto saved = m_store.saveIcon(*png, iconIdentifier(id));
                     if (const auto* filename = std::get_if<QString>(&saved)) {
-                        auto website = registered(m_store, id);
+                        auto website = registered(id);
                         // A site that got a picture of its own meanwhile keeps it; a name whose file
                         // is gone is no picture, so that site takes the fetched one.
                         const bool hasOwnIcon = website && m_store.storedIconURL(website->iconFilename);
@@ -220,11 +210,36 @@ void WebsiteIconWork::continueRun(std::shared_ptr<Run> run)
             });
         return;
     }
+    // The places are made for a run's sites: none are kept between runs.
+    m_places = {};
+    m_placesLength = -1;
     if (run->announces) {
         --m_announcedRuns;
     }
     emit missingIconsFinished(run->count, run->announces);
     emit fetchingChanged();
+}
+
+std::optional<RegisteredWebsite> WebsiteIconWork::registered(const QUuid& id)
+{
+    const QList<RegisteredWebsite>& websites = m_store.websites();
+    if (m_placesRevision != m_store.revision() || m_placesElements != websites.constData() ||
+        m_placesLength != websites.size()) {
+        m_places.clear();
+        m_places.reserve(websites.size());
+        // From the end, so that an id listed twice keeps its first place.
+        for (qsizetype i = websites.size() - 1; i >= 0; --i) {
+            m_places.insert(websites.at(i).id, i);
+        }
+        m_placesRevision = m_store.revision();
+        m_placesElements = websites.constData();
+        m_placesLength = websites.size();
+    }
+    const auto found = m_places.constFind(id);
+    if (found == m_places.constEnd()) {
+        return std::nullopt;
+    }
+    return websites.at(*found);
 }
 
 void WebsiteIconWork::finishSite(const QUuid& id)

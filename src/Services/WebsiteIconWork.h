@@ -4,6 +4,7 @@
 #include "Models/RegisteredWebsite.h"
 #include "Services/WebsiteIconFetcher.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -87,6 +88,9 @@ private:
                            std::function<void(const WebsiteIconFetcher::Result&)> done);
     void continueRun(std::shared_ptr<Run> run);
     void finishSite(const QUuid& id);
+    // The registered site with that id (the first one listed), found in one look-up: a run over the
+    // sites of a long import asks for each of them.
+    std::optional<RegisteredWebsite> registered(const QUuid& id);
     // Deletes an icon file written here that nothing took.
     void discard(const QString& filename) const;
 
@@ -96,6 +100,12 @@ private:
     QPointer<QObject> m_takerOwner;
     DraftTaker m_taker;
     QSet<QUuid> m_fetching;
+    // Each site's place in the store's list, and the list it was made for (its revision, elements
+    // and length): made again only once that list changed.
+    QHash<QUuid, qsizetype> m_places;
+    quint64 m_placesRevision = 0;
+    const RegisteredWebsite* m_placesElements = nullptr;
+    qsizetype m_placesLength = -1;
     int m_announcedRuns = 0;
     std::shared_ptr<std::atomic_bool> m_stopFetches;
     // The fetches wait on the network, not on a core: a few side by side even on one core, so

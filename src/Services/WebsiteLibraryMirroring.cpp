@@ -19,7 +19,7 @@ void mirrorWebsitesIntoLibrary(const std::shared_ptr<ShortcutLibraryFile>& libra
 
 WebsiteLibraryMirroring::WebsiteLibraryMirroring(WebsiteStore& store, QString dataFolder, Clock clock,
                                                  QObject* parent)
-    : QObject(parent), m_store(&store), m_library(ShortcutLibraryFile::open(dataFolder, std::move(clock)))
+    : QObject(parent), m_store(&store), m_dataFolder(std::move(dataFolder)), m_clock(std::move(clock))
 {
     connect(&m_running, &QFutureWatcher<void>::finished, this, &WebsiteLibraryMirroring::runFinished);
 }
@@ -29,7 +29,8 @@ WebsiteLibraryMirroring::~WebsiteLibraryMirroring()
     m_running.waitForFinished();
     m_worker.stop();
     if (m_waiting && m_store) {
-        mirrorWebsitesIntoLibrary(m_library, m_store->websites(), m_store->iconLookup());
+        mirrorWebsitesIntoLibrary(ShortcutLibraryFile::open(m_dataFolder, m_clock), m_store->websites(),
+                                  m_store->iconLookup());
     }
 }
 
@@ -49,8 +50,8 @@ void WebsiteLibraryMirroring::start()
         return;
     }
     m_running.setFuture(
-        QtConcurrent::run(m_worker.pool(), [library = m_library, websites = m_store->websites(),
-                                            icons = m_store->iconLookup()] {
+        QtConcurrent::run(m_worker.pool(), [library = ShortcutLibraryFile::open(m_dataFolder, m_clock),
+                                            websites = m_store->websites(), icons = m_store->iconLookup()] {
             BackgroundPriority::lowerCurrentThread();
             mirrorWebsitesIntoLibrary(library, websites, icons);
         }));

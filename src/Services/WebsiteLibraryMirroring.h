@@ -20,7 +20,9 @@ class WebsiteStore;
 // (ShortcutLibraryFile), in turn with its other writers. The main thread only takes the list as it
 // is (shared, not copied) and the icon rules. One mirroring runs at a time; requests made meanwhile
 // are answered by one more once it ends, with the list as it is then. A request still waiting when
-// this goes is mirrored at once, so the library never misses the last change.
+// this goes is mirrored at once, so the library never misses the last change. The library's owner is
+// held only while a mirroring runs: with tens of thousands of mirrors its contents take tens of
+// megabytes, which go with the last page that shows them rather than staying for the program's life.
 class WebsiteLibraryMirroring : public QObject {
     Q_OBJECT
 
@@ -41,7 +43,8 @@ private:
     void runFinished();
 
     QPointer<WebsiteStore> m_store;
-    std::shared_ptr<ShortcutLibraryFile> m_library;
+    QString m_dataFolder;
+    Clock m_clock;
     OwnedThreadPool m_worker{1};
     QFutureWatcher<void> m_running;
     bool m_waiting = false;

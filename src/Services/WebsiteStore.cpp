@@ -44,13 +44,16 @@ QString trimmedSlashes(QString path)
     return path;
 }
 
-// `websites` with `website` in the place of the site with its id, or added at the end.
-QList<RegisteredWebsite> upserted(QList<RegisteredWebsite> websites, const RegisteredWebsite& website)
+// `websites` with `website` in the place of the site with its id, or added at the end; the tags
+// of the site it replaced are added to `replacedTags`.
+QList<RegisteredWebsite> upserted(QList<RegisteredWebsite> websites, const RegisteredWebsite& website,
+                                  QList<QStringList>& replacedTags)
 {
     const auto existing = std::find_if(websites.begin(), websites.end(), [&](const RegisteredWebsite& entry) {
         return entry.id == website.id;
     });
     if (existing != websites.end()) {
+        replacedTags.append(existing->tags);
         *existing = website;
     } else {
         websites.append(website);
@@ -58,9 +61,16 @@ QList<RegisteredWebsite> upserted(QList<RegisteredWebsite> websites, const Regis
     return websites;
 }
 
-QList<RegisteredWebsite> without(QList<RegisteredWebsite> websites, const QUuid& id)
+QList<RegisteredWebsite> without(QList<RegisteredWebsite> websites, const QUuid& id,
+                                 QList<QStringList>& removedTags)
 {
-    websites.removeIf([&](const RegisteredWebsite& entry) { return entry.id == id; });
+    websites.removeIf([&](const RegisteredWebsite& entry) {
+        if (entry.id != id) {
+            return false;
+        }
+        removedTags.append(entry.tags);
+        return true;
+    });
     return websites;
 }
 
@@ -84,6 +94,7 @@ WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath
     }
     load();
     loadRules();
+    countTags();
     m_written = m_websites;
     const auto lookUpRules = [this] { m_iconLookup = WebsiteIconLookup(m_iconsDirectory, m_iconRules); };
     lookUpRules();
@@ -252,10 +263,12 @@ std::optional<FileWriteError> WebsiteStore::writeInOrder(const QList<RegisteredW
     return std::nullopt;
 }
 
-void WebsiteStore::publishWebsites(QList<RegisteredWebsite> updated)
+void WebsiteStore::publishWebsites(QList<RegisteredWebsite> updated, const std::optional<TagChange>& change)
 {
+    const bool counted = tagsCountList();
     m_websites = std::move(updated);
     ++m_revision;
+    countTagChange(counted, change);
     emit websitesChanged();
     writeInBackground();
 }
@@ -339,11 +352,22 @@ void WebsiteStore::backgroundWriteEnded(const QList<RegisteredWebsite>& written,
     emit websitesWriteFailed(*error);
 }
 
-quint64 WebsiteStore::appendImported(const QList<RegisteredWebsite>& batch)
+quint64 WebsiteStore::appendImported(const QList<RegisteredWebsite>& batch,
+                                     const QList<RegisteredWebsite>& listWithBatch)
 {
-    QList<RegisteredWebsite> updated = listToChange();
-    updated.append(batch);
-    publishWebsites(std::move(updated));
+    QList<RegisteredWebsite> updated;
+    if (!listWithBatch.isEmpty() && listWithBatch.size() == m_websites.size() + batch.size()) {
+        updated = listWithBatch;
+    } else {
+        updated = listToChange();
+        updated.append(batch);
+    }
+    TagChange tags;
+    tags.added.reserve(batch.size());
+    for (const RegisteredWebsite& website : batch) {
+        tags.added.append(website.tags);
+    }
+    publishWebsites(std::move(updated), tags);
     return m_revision;
 }
 
@@ -362,10 +386,13 @@ std::optional<FileWriteError> WebsiteStore::persistRules()
     return std::nullopt;
 }
 
-std::optional<FileWriteError> WebsiteStore::commitWebsites(QList<RegisteredWebsite> updated)
+std::optional<FileWriteError> WebsiteStore::commitWebsites(QList<RegisteredWebsite> updated,
+                                                           const std::optional<TagChange>& change)
 {
+    const bool counted = tagsCountList();
     const QList<RegisteredWebsite> previous = std::exchange(m_websites, std::move(updated));
     const quint64 previousRevision = m_revision++;
+    countTagChange(counted, change);
     emit websitesChanged();
     if (auto error = persist()) {
         // Nothing was written: the list is again the one of that revision, so a background write or
@@ -420,8 +447,10 @@ std::optional<WebsiteStoreFailure> WebsiteStore::upsert(const RegisteredWebsite&
     if (const auto* refusal = std::get_if<WebsiteStoreError>(&checked)) {
         return *refusal;
     }
-    if (auto error =
-            commitWebsites(upserted(listToChange(), std::get<RegisteredWebsite>(std::move(checked))))) {
+    const RegisteredWebsite& stored = std::get<RegisteredWebsite>(checked);
+    TagChange tags{{}, {stored.tags}};
+    QList<RegisteredWebsite> updated = upserted(listToChange(), stored, tags.removed);
+    if (auto error = commitWebsites(std::move(updated), tags)) {
         return *error;
     }
     return std::nullopt;
@@ -433,13 +462,18 @@ std::optional<WebsiteStoreError> WebsiteStore::upsertInBackground(const Register
     if (const auto* refusal = std::get_if<WebsiteStoreError>(&checked)) {
         return *refusal;
     }
-    publishWebsites(upserted(listToChange(), std::get<RegisteredWebsite>(std::move(checked))));
+    const RegisteredWebsite& stored = std::get<RegisteredWebsite>(checked);
+    TagChange tags{{}, {stored.tags}};
+    QList<RegisteredWebsite> updated = upserted(listToChange(), stored, tags.removed);
+    publishWebsites(std::move(updated), tags);
     return std::nullopt;
 }
 
 void WebsiteStore::removeInBackground(const QUuid& id)
 {
-    publishWebsites(without(listToChange(), id));
+    TagChange tags;
+    QList<RegisteredWebsite> updated = without(listToChange(), id, tags.removed);
+    publishWebsites(std::move(updated), tags);
 }
 
 QList<RegisteredWebsite> WebsiteStore::listToChange()
@@ -484,12 +518,67 @@ void WebsiteStore::prepareSpareList()
 
 std::optional<FileWriteError> WebsiteStore::remove(const QUuid& id)
 {
-    return commitWebsites(without(listToChange(), id));
+    TagChange tags;
+    QList<RegisteredWebsite> updated = without(listToChange(), id, tags.removed);
+    return commitWebsites(std::move(updated), tags);
 }
 
 std::optional<FileWriteError> WebsiteStore::restoreDefaults()
 {
-    return commitWebsites(DefaultWebsites::values());
+    return commitWebsites(DefaultWebsites::values(), std::nullopt);
+}
+
+bool WebsiteStore::tagsCountList() const
+{
+    return m_tagsRevision == m_revision && m_tagsElements == m_websites.constData() &&
+           m_tagsLength == m_websites.size();
+}
+
+void WebsiteStore::countTags() const
+{
+    if (tagsCountList()) {
+        return;
+    }
+    // Counted afresh: the first time, and after a change whose tags were not followed (a list put
+    // back after a failed write, the built-in sites restored).
+    m_tags.clear();
+    for (const RegisteredWebsite& website : m_websites) {
+        m_tags.add(website.tags);
+    }
+    m_tagsRevision = m_revision;
+    m_tagsElements = m_websites.constData();
+    m_tagsLength = m_websites.size();
+}
+
+void WebsiteStore::countTagChange(bool counted, const std::optional<TagChange>& change)
+{
+    if (!counted || !change) {
+        return; // counted afresh when next asked
+    }
+    for (const QStringList& tags : change->removed) {
+        m_tags.remove(tags);
+    }
+    for (const QStringList& tags : change->added) {
+        m_tags.add(tags);
+    }
+    m_tagsRevision = m_revision;
+    m_tagsElements = m_websites.constData();
+    m_tagsLength = m_websites.size();
+}
+
+QStringList WebsiteStore::tagCatalog(const QList<QStringList>& before, const QList<QStringList>& after) const
+{
+    countTags();
+    return LauncherTagPolicy::catalog(
+        before, m_tags,
+        [this](const std::function<bool(const QStringList&)>& visit) {
+            for (const RegisteredWebsite& website : m_websites) {
+                if (!visit(website.tags)) {
+                    return;
+                }
+            }
+        },
+        after);
 }
 
 bool WebsiteStore::isPlainFileName(const QString& name)

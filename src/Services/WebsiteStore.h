@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Clock.h"
+#include "Core/LauncherTagPolicy.h"
 #include "Models/RegisteredWebsite.h"
 #include "Models/StoreErrors.h"
 #include "Platform/DataFile.h"
@@ -78,6 +79,10 @@ public:
     // Returns once every change made so far is on disk, or its write has failed. Runs at quit and
     // when the store goes.
     void finishWrites();
+    // Every tag of the sites, in name order, as LauncherTagPolicy::Catalog gives it for the tag
+    // lists `before`, then the sites', then `after`. The sites' tags are counted as the list
+    // changes, so that this costs what the few distinct tags cost, not a pass over every site.
+    QStringList tagCatalog(const QList<QStringList>& before = {}, const QList<QStringList>& after = {}) const;
     // A website as upsert stores it (name and address trimmed, aliases and tags tidied), or why it
     // cannot be stored.
     static std::variant<RegisteredWebsite, WebsiteStoreError> prepared(const RegisteredWebsite& website);
@@ -86,7 +91,10 @@ public:
     // them) at the end of the list, published at once and written in the background as an edit is.
     // Gives the revision of the list that holds it: the batch is on disk once writtenRevision()
     // reaches that revision, unless a failed write puts back a list without it first.
-    quint64 appendImported(const QList<RegisteredWebsite>& batch);
+    // `listWithBatch`, when given, is the list as it is now with `batch` at its end, made on a
+    // worker: it is taken as it is, so that the main thread copies no site for the batch.
+    quint64 appendImported(const QList<RegisteredWebsite>& batch,
+                           const QList<RegisteredWebsite>& listWithBatch = {});
     // Counts the changes of the list, so that a background write can tell whether it still holds it.
     quint64 revision() const { return m_revision; }
     // The revision of the newest list known to be on disk (a failed write puts back that list).
@@ -145,7 +153,14 @@ private:
     std::optional<FileWriteError> writeInOrder(const QList<RegisteredWebsite>& websites, quint64 revision);
     // The list of `revision` is on disk.
     void listWritten(const QList<RegisteredWebsite>& websites, quint64 revision);
-    void publishWebsites(QList<RegisteredWebsite> updated);
+    // The tags of the sites a change replaced or removed, and of those it added.
+    struct TagChange {
+        QList<QStringList> removed;
+        QList<QStringList> added;
+    };
+    // `change`: how the change moves the tags; unset when that is not known (the list is counted
+    // afresh when next asked).
+    void publishWebsites(QList<RegisteredWebsite> updated, const std::optional<TagChange>& change);
     // The list to change for an edit or removal of the current one: the spare copy when it is a
     // copy of it, else the list itself (which the change then copies).
     QList<RegisteredWebsite> listToChange();
@@ -160,7 +175,14 @@ private:
                               const std::optional<FileWriteError>& error);
     std::optional<FileWriteError> persistRules();
     // Publish the new list, write it, and put the previous one back when the write fails.
-    std::optional<FileWriteError> commitWebsites(QList<RegisteredWebsite> updated);
+    std::optional<FileWriteError> commitWebsites(QList<RegisteredWebsite> updated,
+                                                 const std::optional<TagChange>& change);
+    // Whether m_tags counts the list as it is now.
+    bool tagsCountList() const;
+    // Counts the list's tags afresh unless m_tags counts it.
+    void countTags() const;
+    // The list changed by `change`; `counted`: m_tags counted the list before.
+    void countTagChange(bool counted, const std::optional<TagChange>& change);
     std::optional<FileWriteError> commitRules(QList<WebsiteIconRule> updated);
     // The file's bytes for `websites`, as QuorlinJson writes the document, each site's text taken
     // from the last write when the site is unchanged: encoding tens of thousands of sites afresh
@@ -214,4 +236,9 @@ private:
     // Guards m_encoded, which the main thread and the writer thread use.
     std::mutex m_encodedLock;
     QHash<QUuid, EncodedWebsite> m_encoded;
+    // The sites' tags, and the list they were counted for: its revision, elements and length.
+    mutable LauncherTagPolicy::Tally m_tags;
+    mutable quint64 m_tagsRevision = 0;
+    mutable const RegisteredWebsite* m_tagsElements = nullptr;
+    mutable qsizetype m_tagsLength = -1;
 };

@@ -111,4 +111,55 @@ TEST(LauncherTagPolicyTest, CatalogKeepsEarlierSpellingsInNameOrder)
               u8List({"Item 1", "item 2", "Item 10"}));
 }
 
+// A catalog of counted items is the catalog of the same lists gone through in order, where the
+// order of first uses decides too: two spellings of one tag, tags that sort alike (hiragana and
+// katakana, "01" and "1"), marks, and items removed again. The items are walked only then.
+TEST(LauncherTagPolicyTest, ACountedCatalogIsTheCatalogOfTheListsInOrder)
+{
+    struct Case {
+        QList<QStringList> before;
+        QList<QStringList> items;
+        QList<QStringList> after;
+        QList<QStringList> removedItems;
+        bool walks;
+    };
+    const Case cases[] = {
+        {{}, {u8List({"work", "SNS"}), u8List({"Design"})}, {}, {}, false},
+        {{u8List({"Zeta"})}, {u8List({"work"}), u8List({"#work", "zeta"})}, {u8List({"alpha"})}, {}, false},
+        {{}, {u8List({"Work"}), u8List({"work"}), u8List({"WORK"})}, {}, {}, true},
+        {{}, {u8List({"SNS"})}, {}, {u8List({"sns"})}, false},
+        {{}, {u8List({"x", "sns"}), u8List({"SNS"})}, {}, {u8List({"SNS"})}, true},
+        {{u8List({"Work"})}, {u8List({"work"})}, {}, {}, false},
+        {{}, {u8List({"work"})}, {u8List({"Work"})}, {}, false},
+        {{}, {u8List({"タグ"}), u8List({"たぐ", "tag01"}), u8List({"tag1"})}, {}, {}, true},
+        {{}, {u8List({"たぐ"}), u8List({"タグ"})}, {u8List({"tag1", "tag01"})}, {}, true},
+        {{}, {u8List({"#", " ", "＃ta"}), u8List({"ta"})}, {}, {}, false},
+        {{}, {}, {u8List({"b", "a"})}, {}, false},
+    };
+    for (const Case& c : cases) {
+        LauncherTagPolicy::Tally tally;
+        QList<QStringList> items = c.removedItems + c.items;
+        for (const QStringList& tags : std::as_const(items)) {
+            tally.add(tags);
+        }
+        for (const QStringList& tags : c.removedItems) {
+            tally.remove(tags);
+            items.removeOne(tags);
+        }
+        int walks = 0;
+        const auto walk = [&](const std::function<bool(const QStringList&)>& visit) {
+            ++walks;
+            for (const QStringList& tags : std::as_const(items)) {
+                if (!visit(tags)) {
+                    return;
+                }
+            }
+        };
+        EXPECT_EQ(LauncherTagPolicy::catalog(c.before, tally, walk, c.after),
+                  LauncherTagPolicy::catalog(c.before + items + c.after))
+            << c.items.size();
+        EXPECT_EQ(walks > 0, c.walks) << c.items.size();
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "Services/WebsiteStore.h"
 #include "Core/JsonRead.h"
+#include "Core/LauncherTagPolicy.h"
 #include "Core/QuorlinJson.h"
 #include "Core/WebsiteBulkImportParser.h"
 #include "Core/WebsiteBulkImportPolicy.h"
@@ -1141,6 +1142,61 @@ TEST_F(WebsiteStoreTest, EveryWriterAtOnceLosesNoSave)
     if (heard.failures.isEmpty() || edits.last().failuresBefore == heard.failures.size()) {
         EXPECT_GT(heard.written, 0) << "the last change on disk was never announced";
     }
+}
+
+// The store counts the sites' tags as the list changes; its catalog is always the one made by going
+// through the list: after edits, removals, an import's batch, a failed write's list put back, the
+// built-in sites restored, and with two spellings of one tag or tags that sort alike.
+TEST_F(WebsiteStoreTest, TheTagCatalogIsTheCatalogOfTheListAfterEveryKindOfChange)
+{
+    const auto store = open();
+    WebsiteWritesHeard heard(*store);
+    const QList<QStringList> applications{{"Design", "work"}, {"たぐ"}};
+    const auto expectCatalog = [&](const char* step) {
+        QList<QStringList> sites;
+        for (const RegisteredWebsite& website : store->websites()) {
+            sites.append(website.tags);
+        }
+        EXPECT_EQ(store->tagCatalog(applications, {}), LauncherTagPolicy::catalog(applications + sites))
+            << step;
+        EXPECT_EQ(store->tagCatalog({}, applications), LauncherTagPolicy::catalog(sites + applications))
+            << step;
+    };
+    const auto tagged = [](const QString& name, const QStringList& tags) {
+        RegisteredWebsite website = storedSite(name, "https://" + name + ".example");
+        website.tags = tags;
+        return website;
+    };
+    expectCatalog("the built-in sites");
+    RegisteredWebsite first = tagged("first", {"Work", "news"});
+    ASSERT_FALSE(store->upsert(first));
+    const RegisteredWebsite second = tagged("second", {"work", "タグ", "tag01"});
+    ASSERT_FALSE(store->upsertInBackground(second));
+    expectCatalog("two spellings of one tag");
+    first.tags = {"news", "Item 2"};
+    ASSERT_FALSE(store->upsertInBackground(first));
+    expectCatalog("the first spelling edited away");
+    store->appendImported(
+        {tagged("third", {"tag1", "NEWS"}), tagged("fourth", {"#Work"}), tagged("fifth", {})});
+    expectCatalog("a batch");
+    store->removeInBackground(second.id);
+    expectCatalog("a site removed in the background");
+    ASSERT_FALSE(store->remove(first.id));
+    expectCatalog("a site removed");
+    store->finishWrites();
+
+    const QList<RegisteredWebsite> written = store->websites();
+    QFile::remove(filePath());
+    QDir().mkpath(filePath());
+    ASSERT_TRUE(store->upsert(tagged("refused", {"lost"})));
+    expectCatalog("a change whose write failed");
+    ASSERT_FALSE(store->upsertInBackground(tagged("lost", {"lost", "work"})));
+    ASSERT_TRUE(eventually([&] { return heard.failures.size() == 1; }));
+    EXPECT_EQ(store->websites(), written);
+    expectCatalog("the list put back");
+    QDir(filePath()).removeRecursively();
+    ASSERT_FALSE(store->restoreDefaults());
+    expectCatalog("the built-in sites restored");
 }
 
 } // namespace

@@ -292,16 +292,15 @@ void ApplicationSettingsModel::setTagInput(const QString& text)
 
 QStringList ApplicationSettingsModel::tagSuggestions() const
 {
-    LauncherTagPolicy::Catalog catalog;
+    QList<QStringList> applicationTags;
     for (const RegisteredApplicationAlias& registration : m_inputs.store.registrations()) {
-        catalog.add(registration.tags);
+        applicationTags.append(registration.tags);
     }
-    if (m_inputs.websites) {
-        for (const RegisteredWebsite& website : m_inputs.websites->websites()) {
-            catalog.add(website.tags);
-        }
+    if (!m_inputs.websites) {
+        return LauncherTagPolicy::catalog(applicationTags);
     }
-    return catalog.sorted();
+    // The sites' tags as their store counts them, not gone through site by site.
+    return m_inputs.websites->tagCatalog(applicationTags, {});
 }
 
 void ApplicationSettingsModel::save()

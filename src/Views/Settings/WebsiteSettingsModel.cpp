@@ -473,16 +473,15 @@ void WebsiteSettingsModel::removeAliasRow(const QUuid& row)
 
 QStringList WebsiteSettingsModel::tagSuggestions() const
 {
-    LauncherTagPolicy::Catalog catalog;
-    for (const RegisteredWebsite& website : m_inputs.store.websites()) {
-        catalog.add(website.tags);
-    }
+    // The sites' tags as the store counts them: tens of thousands of sites are not gone through
+    // each time the editor is filled.
+    QList<QStringList> applicationTags;
     if (m_inputs.applications) {
         for (const RegisteredApplicationAlias& registration : m_inputs.applications->registrations()) {
-            catalog.add(registration.tags);
+            applicationTags.append(registration.tags);
         }
     }
-    return catalog.sorted();
+    return m_inputs.store.tagCatalog({}, applicationTags);
 }
 
 std::optional<QString> WebsiteSettingsModel::setGlobalShortcut(const QString& recorded)
