@@ -318,7 +318,8 @@ TEST_F(AppCompositionTest, AnExcludedApplicationIsNamedOnceTheScanEndsOnAPageBui
         const QStringList names = shownNames(*pages[i]);
         EXPECT_TRUE(names.contains("Tool")) << names.join(" | ").toStdString();
         EXPECT_FALSE(names.contains("org.example.Tool.desktop")) << names.join(" | ").toStdString();
-        QWidget* section = pages[i]->findChild<QWidget*>(QStringLiteral("settings-exclusions"))->parentWidget();
+        QWidget* section =
+            pages[i]->findChild<QWidget*>(QStringLiteral("settings-exclusions"))->parentWidget();
         while (section && !qobject_cast<CandidateOrderSection*>(section)) {
             section = section->parentWidget();
         }
@@ -368,9 +369,8 @@ TEST_F(AppCompositionTest, TheTutorialsCallWordExamplesDoWhatTheySayInEitherLang
 
         // The chips beside it: r, c and m with the same text.
         const QString text = typed.mid(2);
-        const std::pair<QString, QString> chips[] = {{"r", "callword:reminder"},
-                                                     {"c", "callword:calendar"},
-                                                     {"m", "callword:note"}};
+        const std::pair<QString, QString> chips[] = {
+            {"r", "callword:reminder"}, {"c", "callword:calendar"}, {"m", "callword:note"}};
         for (const auto& [word, id] : chips) {
             const QList<SearchCandidate> chipRows =
                 composition.searchCoordinator().localCandidates(word + QLatin1Char(' ') + text);

@@ -1,9 +1,9 @@
 #include "Views/Launcher/CandidateRow.h"
+#include "Support/Eventually.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherStyle.h"
 #include "Views/Shared/SymbolIcons.h"
-#include "Support/Eventually.h"
 
 #include <gtest/gtest.h>
 

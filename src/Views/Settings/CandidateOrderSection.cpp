@@ -91,10 +91,9 @@ CandidateOrderSection::CandidateOrderSection(AppSettings& settings, UsageStore& 
 
 void CandidateOrderSection::applicationsChanged()
 {
-    const QList<RecommendationExclusionLabel> rows =
-        labels(m_usage.excludedRecommendationIDs(),
-               m_websites ? m_websites->websites() : QList<RegisteredWebsite>(), m_applicationName,
-               m_settings.appLanguage());
+    const QList<RecommendationExclusionLabel> rows = labels(
+        m_usage.excludedRecommendationIDs(), m_websites ? m_websites->websites() : QList<RegisteredWebsite>(),
+        m_applicationName, m_settings.appLanguage());
     if (rows != m_shownLabels) {
         rebuildExclusions();
     }
