@@ -367,10 +367,12 @@ TEST_F(AppCompositionTest, TheTutorialsCallWordExamplesDoWhatTheySayInEitherLang
         EXPECT_EQ(reminder->draft.dueDate, c.due) << typed.toStdString();
         EXPECT_EQ(reminder->draft.isAllDay, c.allDay) << typed.toStdString();
 
-        // The chips beside it: r, c and m with the same text.
+        // The chips beside it: r, c and m with the same text. The note word is the built-in
+        // "Appleメモへ保存" command's keyword, which then saves it.
         const QString text = typed.mid(2);
-        const std::pair<QString, QString> chips[] = {
-            {"r", "callword:reminder"}, {"c", "callword:calendar"}, {"m", "callword:note"}};
+        const std::pair<QString, QString> chips[] = {{"r", "callword:reminder"},
+                                                     {"c", "callword:calendar"},
+                                                     {"m", "workflow:quorlin.default.apple-note"}};
         for (const auto& [word, id] : chips) {
             const QList<SearchCandidate> chipRows =
                 composition.searchCoordinator().localCandidates(word + QLatin1Char(' ') + text);
