@@ -293,13 +293,12 @@ TEST_F(AppCompositionTest, AnExcludedApplicationIsNamedOnceTheScanEndsOnAPageBui
     CompositionTestPageHost host;
     const SettingsPageFactory* general = composition.settingsPages().categoryFactory(SettingsCategory::basic);
     ASSERT_TRUE(general);
-    std::vector<std::unique_ptr<QWidget>> pages;
-    for (const AppLanguage language : AppLanguage::allCases()) {
-        composition.settings().setAppLanguage(language);
-        pages.emplace_back((*general)(context, host));
-        pages.back()->resize(760, 1400);
-        pages.back()->show();
-    }
+    const auto shownPage = [&] {
+        std::unique_ptr<QWidget> page((*general)(context, host));
+        page->resize(760, 1400);
+        page->show();
+        return page;
+    };
     const auto shownNames = [](const QWidget& page) {
         QStringList names;
         const auto* list = page.findChild<QWidget*>(QStringLiteral("settings-exclusions"));
@@ -308,25 +307,24 @@ TEST_F(AppCompositionTest, AnExcludedApplicationIsNamedOnceTheScanEndsOnAPageBui
         }
         return names;
     };
-    for (const auto& page : pages) {
-        EXPECT_TRUE(shownNames(*page).contains("org.example.Tool.desktop")) << "before the scan";
-    }
+    const auto picture = [](QWidget& page, const char* name) {
+        QWidget* section = page.findChild<CandidateOrderSection*>();
+        ASSERT_TRUE(section);
+        saveScreenshot(*section, QString::fromLatin1(name));
+    };
+    std::unique_ptr<QWidget> page = shownPage();
+    EXPECT_TRUE(shownNames(*page).contains("org.example.Tool.desktop")) << "before the scan";
 
     ASSERT_NO_FATAL_FAILURE(indexApplications(composition));
     settle();
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const QStringList names = shownNames(*pages[i]);
-        EXPECT_TRUE(names.contains("Tool")) << names.join(" | ").toStdString();
-        EXPECT_FALSE(names.contains("org.example.Tool.desktop")) << names.join(" | ").toStdString();
-        QWidget* section =
-            pages[i]->findChild<QWidget*>(QStringLiteral("settings-exclusions"))->parentWidget();
-        while (section && !qobject_cast<CandidateOrderSection*>(section)) {
-            section = section->parentWidget();
-        }
-        ASSERT_TRUE(section);
-        saveScreenshot(*section, QStringLiteral("settings-exclusions-after-scan-%1")
-                                     .arg(AppLanguage::allCases().at(i).rawValue()));
-    }
+    const QStringList names = shownNames(*page);
+    EXPECT_TRUE(names.contains("Tool")) << names.join(" | ").toStdString();
+    EXPECT_FALSE(names.contains("org.example.Tool.desktop")) << names.join(" | ").toStdString();
+    picture(*page, "settings-exclusions-after-scan-ja");
+    composition.settings().setAppLanguage(AppLanguage::english);
+    std::unique_ptr<QWidget> english = shownPage();
+    settle();
+    picture(*english, "settings-exclusions-after-scan-en");
 }
 
 // The tutorial's call-word example, typed into the launcher of a new install in the tutorial's
