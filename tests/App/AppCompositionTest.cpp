@@ -9,12 +9,15 @@
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
 #include "Support/FakeAppEnvironment.h"
+#include "Support/FixedClock.h"
 #include "Support/TemporaryHome.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Dashboard/DashboardPage.h"
 #include "Views/Dock/DockSettingsPage.h"
 #include "Views/Launcher/LauncherResultList.h"
 #include "Views/Launcher/LauncherView.h"
+#include "Views/Onboarding/OnboardingText.h"
+#include "Views/Settings/CandidateOrderSection.h"
 #include "Views/Settings/GeneralSettingsPage.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsView.h"
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -270,6 +274,110 @@ TEST_F(AppCompositionTest, PagesNamingApplicationsOpenWithoutScanning)
     reload->click();
     ASSERT_TRUE(refreshed.wait(5000));
     EXPECT_EQ(m_fakes.applications->scans, scansOfTheIndex + 1);
+}
+
+// A general page built before the start-up scan ends (the settings window opened at once) names an
+// excluded application by its file id until then, and by its name as soon as the scan lands.
+TEST_F(AppCompositionTest, AnExcludedApplicationIsNamedOnceTheScanEndsOnAPageBuiltBeforeIt)
+{
+    installTool();
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    AppComposition composition(environment);
+    const QString id = QStringLiteral("app:org.example.Tool.desktop");
+    composition.stores().usage->record(id, QString(), QDateTime::currentDateTimeUtc());
+    composition.stores().usage->forget(id);
+    SettingsContext context(composition.settings());
+    context.usage = composition.stores().usage.get();
+    context.applications = environment.applications.get();
+    context.dataFolder = m_home.dataFolder();
+    CompositionTestPageHost host;
+    const SettingsPageFactory* general = composition.settingsPages().categoryFactory(SettingsCategory::basic);
+    ASSERT_TRUE(general);
+    const auto shownPage = [&] {
+        std::unique_ptr<QWidget> page((*general)(context, host));
+        page->resize(760, 1400);
+        page->show();
+        return page;
+    };
+    const auto shownNames = [](const QWidget& page) {
+        QStringList names;
+        const auto* list = page.findChild<QWidget*>(QStringLiteral("settings-exclusions"));
+        for (const QLabel* label : list ? list->findChildren<QLabel*>() : QList<QLabel*>()) {
+            names << label->text();
+        }
+        return names;
+    };
+    const auto picture = [](QWidget& page, const char* name) {
+        QWidget* section = page.findChild<CandidateOrderSection*>();
+        ASSERT_TRUE(section);
+        saveScreenshot(*section, QString::fromLatin1(name));
+    };
+    std::unique_ptr<QWidget> page = shownPage();
+    EXPECT_TRUE(shownNames(*page).contains("org.example.Tool.desktop")) << "before the scan";
+
+    ASSERT_NO_FATAL_FAILURE(indexApplications(composition));
+    settle();
+    const QStringList names = shownNames(*page);
+    EXPECT_TRUE(names.contains("Tool")) << names.join(" | ").toStdString();
+    EXPECT_FALSE(names.contains("org.example.Tool.desktop")) << names.join(" | ").toStdString();
+    picture(*page, "settings-exclusions-after-scan-ja");
+    composition.settings().setAppLanguage(AppLanguage::english);
+    std::unique_ptr<QWidget> english = shownPage();
+    settle();
+    picture(*english, "settings-exclusions-after-scan-en");
+}
+
+// The tutorial's call-word example, typed into the launcher of a new install in the tutorial's
+// language, makes the reminder it names; each call word it shows leads to what its label says.
+TEST_F(AppCompositionTest, TheTutorialsCallWordExamplesDoWhatTheySayInEitherLanguage)
+{
+    FixedClock clock; // Thursday 11 June 2026, 10:20
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    environment.clock = clock.clock();
+    AppComposition composition(environment);
+    const auto tokyo = [](int day, int hour) {
+        return QDateTime(QDate(2026, 6, day), QTime(hour, 0), QTimeZone("Asia/Tokyo"));
+    };
+    struct ExampleCase {
+        AppLanguage language;
+        QString title;
+        QDateTime due;
+        bool allDay;
+    };
+    const ExampleCase examples[] = {
+        {AppLanguage::japanese, "牛乳を買う", tokyo(12, 0), true}, // tomorrow
+        {AppLanguage::english, "buy milk", tokyo(11, 18), false},
+    };
+    const QRegularExpression quoted(QStringLiteral("[「“](.+)[」”]"));
+    for (const ExampleCase& c : examples) {
+        composition.settings().setAppLanguage(c.language);
+        const QString shown = onboardingText(OnboardingText::callWordExample, c.language);
+        const QRegularExpressionMatch example = quoted.match(shown);
+        ASSERT_TRUE(example.hasMatch()) << shown.toStdString();
+        const QString typed = example.captured(1);
+        ASSERT_TRUE(typed.startsWith(QStringLiteral("r "))) << typed.toStdString();
+        const QList<SearchCandidate> rows = composition.searchCoordinator().localCandidates(typed);
+        ASSERT_FALSE(rows.isEmpty()) << typed.toStdString();
+        EXPECT_EQ(rows.first().id, "callword:reminder") << typed.toStdString();
+        const auto* reminder = std::get_if<CandidateActions::CreateReminder>(&rows.first().action);
+        ASSERT_TRUE(reminder) << typed.toStdString();
+        EXPECT_EQ(reminder->draft.title, c.title) << typed.toStdString();
+        EXPECT_EQ(reminder->draft.dueDate, c.due) << typed.toStdString();
+        EXPECT_EQ(reminder->draft.isAllDay, c.allDay) << typed.toStdString();
+
+        // The chips beside it: r, c and m with the same text. The note word is the built-in
+        // "Appleメモへ保存" command's keyword, which then saves it.
+        const QString text = typed.mid(2);
+        const std::pair<QString, QString> chips[] = {{"r", "callword:reminder"},
+                                                     {"c", "callword:calendar"},
+                                                     {"m", "workflow:quorlin.default.apple-note"}};
+        for (const auto& [word, id] : chips) {
+            const QList<SearchCandidate> chipRows =
+                composition.searchCoordinator().localCandidates(word + QLatin1Char(' ') + text);
+            ASSERT_FALSE(chipRows.isEmpty()) << word.toStdString();
+            EXPECT_EQ(chipRows.first().id, id) << (word + QLatin1Char(' ') + text).toStdString();
+        }
+    }
 }
 
 // The browser choice is the launcher's index's, made off the main thread with each scan: the page

@@ -124,12 +124,20 @@ TEST(X11KeyboardCaptureInnerTest, DISABLED_HeldWhileAnsweredGivenBackWhenStuck)
     QTest::qWait(X11KeyboardCapture::kLongestUnansweredMs * 2);
     EXPECT_FALSE(keyboardIsFreeForAnother(other));
 
-    // The main thread is stuck here until the other program has had a key: a capture that only the
-    // main thread gives back keeps every key, and the generous bound ends the wait.
+    // The main thread is stuck here, from the moment it took the keyboard, until the other program
+    // has had a key: a capture that only the main thread gives back keeps every key, and the
+    // generous bound ends the wait. The keyboard goes back about a second after the last answer,
+    // not seconds later.
+    capture.release();
+    ASSERT_TRUE(capture.capture());
+    QElapsedTimer stuck;
+    stuck.start();
     std::atomic<bool> reached = false;
     std::thread typist([&] { reached = keyReachesTheOtherClient(other, window, 5000); });
     typist.join();
+    const qint64 givenBackAfterMs = stuck.elapsed();
     EXPECT_TRUE(reached);
+    EXPECT_LT(givenBackAfterMs, 1800);
 
     capture.release();
     connection->sync();
@@ -179,7 +187,8 @@ TEST(X11KeyboardCaptureInnerTest, DISABLED_HoldFromAPress)
 }
 
 // The launcher's hold begins at the hot key's press, before the panel that should get the keys
-// exists: keys read meanwhile are the panel's as soon as it is named, before any read later.
+// exists: keys read meanwhile are the panel's as soon as it is named, before any read later, those
+// already waiting to be read when it is named included.
 TEST(X11KeyboardCaptureInnerTest, DISABLED_EarlyKeys)
 {
     const std::shared_ptr<X11Connection> connection = X11Connection::fromApplication();
@@ -204,10 +213,13 @@ TEST(X11KeyboardCaptureInnerTest, DISABLED_EarlyKeys)
     EXPECT_TRUE(panel.typed.isEmpty());
     ASSERT_TRUE(capture.capture());
     capture.pressHandled();
-    capture.setTarget(&panel);
+    // Typed while the target is being named: already on their way to us, not yet read, when it is.
     ASSERT_TRUE(runXdotool(qEnvironmentVariable("DISPLAY"), {"type", "--delay", "0", "cd"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.typed.size() >= 4; }, 3000)) << panel.typed.toStdString();
-    EXPECT_EQ(panel.typed, "abcd");
+    connection->sync();
+    capture.setTarget(&panel);
+    ASSERT_TRUE(runXdotool(qEnvironmentVariable("DISPLAY"), {"type", "--delay", "0", "ef"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.typed.size() >= 6; }, 3000)) << panel.typed.toStdString();
+    EXPECT_EQ(panel.typed, "abcdef");
     capture.release();
 }
 

@@ -1,4 +1,5 @@
 #include "Views/Launcher/CandidateRow.h"
+#include "Support/Eventually.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherStyle.h"
@@ -339,8 +340,18 @@ TEST(CandidateIconProviderTest, AChangedPictureShowsAsItIsNowAndAnUnchangedOneIs
     // Removed, then back.
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_TRUE(icons.icon(location).isNull());
-    write(Qt::green, start.addSecs(2));
+    // The next two writes fall within one second of the clock, so that the file's change time
+    // differs between them by a fraction of a second only, as its modification time does.
+    ASSERT_TRUE(eventually([] { return QDateTime::currentMSecsSinceEpoch() % 1000 < 500; }, 1500));
+    const QDateTime wholeSecond = QDateTime::fromSecsSinceEpoch(start.toSecsSinceEpoch() + 2, Qt::UTC);
+    write(Qt::green, wholeSecond);
     EXPECT_EQ(centreColour(icons.icon(location)), QColor(Qt::green));
+    const qint64 size = QFileInfo(path).size();
+
+    // Rewritten within the same second, same size.
+    write(Qt::yellow, wholeSecond.addMSecs(500));
+    ASSERT_EQ(QFileInfo(path).size(), size);
+    EXPECT_EQ(centreColour(icons.icon(location)), QColor(Qt::yellow));
 }
 
 } // namespace

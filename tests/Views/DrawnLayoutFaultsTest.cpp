@@ -71,7 +71,7 @@ std::function<void(QWidget&)> plantFigure(double share)
     };
 }
 
-// A control that paints a picture of a fixed width, and says so.
+// A control that paints a picture of a fixed size, and says so.
 class PlantedPicture : public QWidget {
 public:
     using QWidget::QWidget;
@@ -157,6 +157,13 @@ std::vector<PlantedCase> plantedCases()
              picture->setGeometry(0, 0, 120, 40);
          },
          nullptr, "paints what needs 200x40 but is 120x40"},
+        {"PaintedControlLowerThanItsPicture",
+         [](QWidget& window) {
+             auto* picture = new PlantedPicture(&window);
+             picture->setObjectName(QStringLiteral("planted"));
+             picture->setGeometry(0, 0, 200, 20);
+         },
+         nullptr, "paints what needs 200x40 but is 200x20"},
         {"PaintedControlAsWideAsItsPicture",
          [](QWidget& window) {
              auto* picture = new PlantedPicture(&window);

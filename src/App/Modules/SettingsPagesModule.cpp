@@ -19,13 +19,17 @@ void SettingsPagesModule::install(FeatureInstallation& installation)
             if (context.usage) {
                 // Excluded applications are named from the launcher's index: a lookup on disk
                 // walks every desktop entry, once per excluded application at each drawing.
-                afterLauncher.append(new CandidateOrderSection(
+                auto* candidateOrder = new CandidateOrderSection(
                     context.settings, *context.usage, context.websites,
                     [search](const QString& bundleIdentifier) -> std::optional<QString> {
                         const std::optional<IndexedApplication> application =
                             search->application(bundleIdentifier);
                         return application ? std::optional<QString>(application->name) : std::nullopt;
-                    }));
+                    });
+                // A page built before the start-up scan ends names them by their file ids until then.
+                QObject::connect(search, &SearchCoordinator::applicationsRefreshed, candidateOrder,
+                                 &CandidateOrderSection::applicationsChanged);
+                afterLauncher.append(candidateOrder);
             }
             if (context.quickCommands) {
                 afterLauncher.append(new PlainTextCandidateSection(context.settings, *context.quickCommands));

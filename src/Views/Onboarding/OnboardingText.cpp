@@ -45,7 +45,7 @@ constexpr OnboardingEntry kOnboardingTexts[] = {
     {T::callWordReminder, "リマインダー", "Reminder"},
     {T::callWordCalendar, "カレンダー", "Calendar"},
     {T::callWordNotes, "Appleメモ", "Apple Notes"},
-    {T::callWordExample, "例：「r 明日 牛乳を買う」", "Example: “r tomorrow buy milk”"},
+    {T::callWordExample, "例：「r 明日 牛乳を買う」", "Example: “r 18:00 buy milk”"},
     {T::permissionSearch, "アプリ・Web・ファイル検索", "App, web and file search"},
     {T::permissionSearchStatus, "許可なしで利用可能", "Works without permission"},
     {T::permissionCalendar, "カレンダー・リマインダー", "Calendar and reminders"},

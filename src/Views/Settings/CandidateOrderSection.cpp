@@ -89,6 +89,16 @@ CandidateOrderSection::CandidateOrderSection(AppSettings& settings, UsageStore& 
     rebuildExclusions();
 }
 
+void CandidateOrderSection::applicationsChanged()
+{
+    const QList<RecommendationExclusionLabel> rows = labels(
+        m_usage.excludedRecommendationIDs(), m_websites ? m_websites->websites() : QList<RegisteredWebsite>(),
+        m_applicationName, m_settings.appLanguage());
+    if (rows != m_shownLabels) {
+        rebuildExclusions();
+    }
+}
+
 void CandidateOrderSection::rebuildExclusions()
 {
     FocusHandover handover(m_exclusions->parentWidget());
@@ -105,6 +115,7 @@ void CandidateOrderSection::rebuildExclusions()
     const QList<RecommendationExclusionLabel> rows =
         labels(m_usage.excludedRecommendationIDs(),
                m_websites ? m_websites->websites() : QList<RegisteredWebsite>(), m_applicationName, language);
+    m_shownLabels = rows;
     if (rows.isEmpty()) {
         m_exclusions->addWidget(
             SettingsWidgets::caption(settingsText(SettingsText::exclusionsEmpty, language)));

@@ -35,6 +35,10 @@ public:
                                                       const ApplicationName& applicationName,
                                                       AppLanguage language);
 
+    // The installed applications changed (a scan ended): excluded applications are named anew,
+    // the list drawn again only where a name changed.
+    void applicationsChanged();
+
 private:
     void rebuildExclusions();
 
@@ -44,4 +48,5 @@ private:
     ApplicationName m_applicationName;
     QVBoxLayout* m_exclusions;
     QWidget* m_reset;
+    QList<RecommendationExclusionLabel> m_shownLabels;
 };
