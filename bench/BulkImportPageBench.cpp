@@ -1,10 +1,13 @@
 // The websites settings page at many sites, as the user has it: the program's own composition
 // (bench/ProgramAtHand.h) on an X server of its own (Xvfb, with openbox), over a data folder whose
-// sites have openable addresses and one tag each, some of them in the dock; the settings window
-// shown on the websites page, the launcher panel beside it:
-//   BM_BulkImportOnThePage  N pasted lines registered in bulk with ⌃Return in the sheet the page
-//                           opens, until every site is on disk, the page's work after it (its result
-//                           line) is done and the shortcut library mirrors the sites.
+// sites are as users give them (bench/GeneratedStores.h: openable addresses, tags on most, aliases
+// on three in four), some of them in the dock; the settings window shown on the websites page, the
+// launcher panel beside it:
+//   BM_BulkImportOnThePage  over S sites already stored (0: the built-in ones), L new pasted lines
+//                           (0: as many as the sheet's largest paste, 4,000,000 characters, holds)
+//                           registered in bulk with ⌃Return in the sheet the page opens, until every
+//                           site is on disk, the page's work after it (its result line) is done and
+//                           the shortcut library mirrors the sites.
 //   BM_WebsitesPageAtHand   over N sites already stored: the page chosen until its rows are listed
 //                           and the mirroring its showing starts is done, then the bulk import sheet
 //                           opened over it and N lines pasted into it until their plan is shown.
@@ -12,6 +15,10 @@
 //                           and saved with the save button, then one deleted, each until the list is
 //                           on disk and the shortcut library mirrors it; then the panel shown again
 //                           (its sites keyed again after the change) and once more unchanged.
+//   BM_SitesMemoryAtHand    over N sites already stored, what the process holds in memory (VmRSS,
+//                           MB): idle after start, with the settings window shown, with the websites
+//                           page shown, and after a dozen edits saved on it, each until on disk and
+//                           mirrored; the bench's own few megabytes are counted in every figure.
 // Counters: the longest pause of the main thread (a timer due every millisecond measures the gaps
 // between turns of the event loop, which sleeps between them) during each step, in ms; the wall
 // time from ⌃Return until done (import_ms) and the sites stored. A step whose work was not seen
@@ -54,6 +61,8 @@ using BenchProgram::FileWatch;
 using BenchProgram::ProgramAtHand;
 
 constexpr int kDockedSites = 5;
+// The longest text the bulk import sheet takes.
+constexpr qsizetype kLargestImportPaste = 4'000'000;
 
 QString bulkImportPageLines(const QList<RegisteredWebsite>& websites)
 {
@@ -137,17 +146,38 @@ double pauseOf(benchmark::State& state, MainThreadPauses& pauses, const std::fun
     return pauses.take();
 }
 
+// `lines` new sites, numbered after the `stored` ones; with no count, as many as the sheet's largest
+// paste holds.
+QList<RegisteredWebsite> bulkImportPagePasted(int stored, int lines)
+{
+    if (lines > 0) {
+        return GeneratedStores::websites(lines, stored);
+    }
+    QList<RegisteredWebsite> sites = GeneratedStores::websites(int(kLargestImportPaste / 40), stored);
+    qsizetype length = 0;
+    qsizetype fitting = 0;
+    while (fitting < sites.size()) {
+        length += bulkImportPageLines({sites.at(fitting)}).size();
+        if (length > kLargestImportPaste) {
+            break;
+        }
+        ++fitting;
+    }
+    sites.resize(fitting);
+    return sites;
+}
+
 void BM_BulkImportOnThePage(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    const QList<RegisteredWebsite> pasted = GeneratedStores::websites(count);
+    const QList<RegisteredWebsite> pasted = bulkImportPagePasted(count, int(state.range(1)));
     const QString lines = bulkImportPageLines(pasted);
     double importPause = 0;
     double endPause = 0;
     double importMs = 0;
     double stored = 0;
     for (auto _ : state) {
-        std::unique_ptr<ProgramAtHand> program = programWithSites(0);
+        std::unique_ptr<ProgramAtHand> program = programWithSites(count);
         WebsiteSettingsPage* page = websitesPage(state, *program);
         if (!page) {
             return;
@@ -159,8 +189,9 @@ void BM_BulkImportOnThePage(benchmark::State& state)
             return;
         }
         const qsizetype before = program->websites().websites().size();
-        // The last line's site, as the file and the library hold it once every batch is there.
-        const QByteArray last = pasted.last().name.toUtf8();
+        // The last line's site, as the file and the library hold it once every batch is there (with
+        // the quote that ends it: "Alpha site 1" is not "Alpha site 12").
+        const QByteArray last = (pasted.last().name + QChar(u'"')).toUtf8();
         FileWatch written(program->dataFile(QStringLiteral("websites.json")), last);
         FileWatch mirrored(program->dataFile(QStringLiteral("shortcut-library.json")), last);
 
@@ -189,8 +220,16 @@ void BM_BulkImportOnThePage(benchmark::State& state)
     state.counters["longest_pause_ms"] = std::max(importPause, endPause);
     state.counters["import_ms"] = importMs;
     state.counters["sites"] = stored;
+    state.counters["chars"] = double(lines.size());
 }
-BENCHMARK(BM_BulkImportOnThePage)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BulkImportOnThePage)
+    ->ArgNames({"stored", "lines"})
+    ->Args({0, 12500})
+    ->Args({0, 50000})
+    ->Args({50000, 50000})
+    ->Args({50000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_WebsitesPageAtHand(benchmark::State& state)
 {
@@ -308,6 +347,55 @@ void BM_SiteChangesAtHand(benchmark::State& state)
     state.counters["longest_pause_ms"] = std::max({editPause, deletePause, changedPanelPause});
 }
 BENCHMARK(BM_SiteChangesAtHand)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SitesMemoryAtHand(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    constexpr int kEdits = 12;
+    double idle = 0;
+    double window = 0;
+    double shown = 0;
+    double edited = 0;
+    for (auto _ : state) {
+        std::unique_ptr<ProgramAtHand> program = programWithSites(count);
+        eventLoopTurnFor(1000);
+        idle = BenchSupport::residentMegabytes();
+        SettingsWindowController& settings = program->composition->settingsWindow();
+        settings.show();
+        settings.view()->selectPage(SettingsPage::settings);
+        eventLoopTurnFor(1000);
+        window = BenchSupport::residentMegabytes();
+        WebsiteSettingsPage* page = websitesPage(state, *program);
+        if (!page) {
+            return;
+        }
+        eventLoopTurnFor(1000);
+        shown = BenchSupport::residentMegabytes();
+        for (int edit = 0; edit < kEdits; ++edit) {
+            const QList<RegisteredWebsite>& sites = program->websites().websites();
+            const RegisteredWebsite& site = sites.at((edit + 1) * sites.size() / (kEdits + 2));
+            const QByteArray name = QStringLiteral("Edited %1 %2\"").arg(edit).arg(site.name).toUtf8();
+            page->model().select(site.id);
+            page->model().setDraftName(QString::fromUtf8(name.chopped(1)));
+            FileWatch written(program->dataFile(QStringLiteral("websites.json")), name);
+            FileWatch mirrored(program->dataFile(QStringLiteral("shortcut-library.json")), name);
+            page->editor()->saveBar()->saveButton()->click();
+            if (!written.wait() || !mirrored.wait()) {
+                state.SkipWithError("an edit did not reach the disk and the library");
+                return;
+            }
+        }
+        eventLoopTurnFor(1000);
+        edited = BenchSupport::residentMegabytes();
+    }
+    state.counters["idle_rss_mb"] = idle;
+    state.counters["window_rss_mb"] = window;
+    state.counters["page_rss_mb"] = shown;
+    state.counters["edits_rss_mb"] = edited;
+    state.counters["edits_growth_mb"] = edited - shown;
+    state.counters["growth_mb"] = edited - idle;
+}
+BENCHMARK(BM_SitesMemoryAtHand)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -34,16 +34,99 @@ inline QString itemName(const char* kind, int n)
     return QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(words[n % 12]), QString::fromLatin1(kind)).arg(n);
 }
 
-inline QList<RegisteredWebsite> websites(int count)
+// A number drawn for site `n`'s `k`th choice: the same on every run and in bench/probe-websites,
+// which writes the same sites for the program run from outside.
+inline quint32 siteDraw(int n, int k)
 {
+    quint32 x = quint32(n) * 8u + quint32(k);
+    x = (x ^ (x >> 16)) * 0x45d9f3bu;
+    x = (x ^ (x >> 16)) * 0x45d9f3bu;
+    return x ^ (x >> 16);
+}
+
+// The aliases a user gives site `n`: none on one site in four, one to three on the others, in
+// every form users give them: short letters and digits ("w123", "alpha123", "dev45"), long
+// hyphenated ones, words, numbers and kana or kanji.
+inline QStringList siteAliases(int n)
+{
+    static const char* const shortPrefixes[] = {"w", "alpha", "dev", "g", "m", "doc", "k", "x"};
+    static const char* const longWords[] = {"team",    "project",   "dashboard", "internal",
+                                            "archive", "quarterly", "customer",  "release"};
+    static const char* const words[] = {"mail", "wiki", "todo",  "letter", "news",  "maps",
+                                        "cal",  "gh",   "drive", "photos", "notes", "search"};
+    static const char* const kana[] = {"かれ",     "ぐぐ", "めーる", "にゅーす", "てんき",
+                                       "よみます", "東京", "会議",   "しりょう", "天気"};
+    const quint32 draw = siteDraw(n, 1);
+    QStringList aliases;
+    if (draw % 4 == 3) {
+        return aliases;
+    }
+    const int count = 1 + int(draw / 4 % 3);
+    for (int i = 0; i < count; ++i) {
+        const quint32 pick = siteDraw(n, 2 + i);
+        const quint32 value = pick / 8;
+        QString alias;
+        switch (pick % 8) {
+        case 0:
+        case 1:
+        case 2:
+            alias = QString::fromLatin1(shortPrefixes[value % 8]) + QString::number(value / 8 % 1000);
+            break;
+        case 3:
+            alias = QStringLiteral("%1-%2-%3")
+                        .arg(QString::fromLatin1(longWords[value % 8]),
+                             QString::fromLatin1(longWords[value / 8 % 8]))
+                        .arg(n);
+            break;
+        case 4:
+            alias = QString::fromLatin1(words[value % 12]);
+            break;
+        case 5:
+            alias = QString::number(value % 100000);
+            break;
+        default:
+            alias = QString::fromUtf8(kana[value % 10]);
+            break;
+        }
+        if (!aliases.contains(alias, Qt::CaseInsensitive)) {
+            aliases.append(alias);
+        }
+    }
+    return aliases;
+}
+
+// The tags of site `n`: one on nine sites in ten, a second on a third of those.
+inline QStringList siteTags(int n)
+{
+    static const char* const tags[] = {"work",   "news",     "daily", "仕事",  "資料",
+                                       "travel", "shopping", "dev",   "レシピ"};
+    const quint32 draw = siteDraw(n, 0);
+    QStringList list;
+    if (draw % 10 == 9) {
+        return list;
+    }
+    list.append(QString::fromUtf8(tags[draw / 10 % 9]));
+    const QString second = QString::fromUtf8(tags[draw / 300 % 9]);
+    if (draw / 100 % 3 == 0 && second != list.first()) {
+        list.append(second);
+    }
+    return list;
+}
+
+// `count` sites as users give them (tags on most, aliases on three in four), numbered from `first`,
+// the same on every run: their ids too are derived from their numbers.
+inline QList<RegisteredWebsite> websites(int count, int first = 0)
+{
+    static const QUuid space(QStringLiteral("{6f0b7c52-3c1e-4f57-9a51-2a4bd7d0e7a1}"));
     QList<RegisteredWebsite> list;
     list.reserve(count);
-    for (int n = 0; n < count; ++n) {
+    for (int n = first; n < first + count; ++n) {
         RegisteredWebsite site;
-        site.id = QUuid::createUuid();
+        site.id = QUuid::createUuidV5(space, QString::number(n));
         site.name = itemName("site", n);
         site.urlString = QStringLiteral("https://site-%1.example.com/path").arg(n);
-        site.tags = {QStringLiteral("tag%1").arg(n % 7)};
+        site.tags = siteTags(n);
+        site.aliases = siteAliases(n);
         list.append(site);
     }
     return list;

@@ -1,19 +1,20 @@
 // A long text pasted into the launcher panel from another program's clipboard, and the keys typed
 // after it, as a user does it: the program's own composition over a data folder of a user (2,000
-// applications, N websites with valid addresses and one tag each, some with an alias, 200 commands,
-// a dock holding applications and websites, a history of uses), its panel shown on an X server of
-// its own (Xvfb, with openbox). xclip, run as a program of its own, owns the clipboard; Ctrl+V,
-// BackSpace and "a" are pressed through XTest.
+// applications, N websites with valid addresses and one tag each, aliases on three in four in
+// every form users give them (bench/GeneratedStores.h), 200 commands, a dock holding applications
+// and websites, a history of uses), its panel shown on an X server of its own (Xvfb, with
+// openbox). xclip, run as a program of its own, owns the clipboard; Ctrl+V, BackSpace, "a" and
+// "b" are pressed through XTest.
 //   BM_PanelPaste/sites/chars/script  Ctrl+V of a text of `chars` characters into the empty field
-//                                     until the panel shows the rows of that text, then BackSpace
-//                                     until it shows the rows of the shortened text, then "a" until
-//                                     it shows the rows of that.
+//                                     until the panel shows the rows of that text, then the next
+//                                     three keys, each until the panel shows the rows of the text
+//                                     after it: BackSpace, "a", "b".
 // Scripts: 0 Latin, 1 Latin, kana and kanji mixed (with the words of a reminder and an event, so
 // that their dates are looked for), 2 kana alone (read as romaji too).
-// Counters, in ms, the slowest of the iterations: paste_pause_ms, backspace_pause_ms and
-// a_pause_ms, the longest pause of the main thread during each step (a timer due every
-// millisecond measures the gaps between its turns), and paste_ms / key_ms, from the key pressed
-// until the rows of the text are in the list and drawn.
+// Counters, in ms, the slowest of the iterations: paste_pause_ms, backspace_pause_ms, a_pause_ms,
+// b_pause_ms, the longest pause of the main thread during each step (a timer due every millisecond
+// measures the gaps between its turns), keys_pause_ms the longest of the three keys', and paste_ms /
+// key_ms, from the key pressed until the rows of the text are in the list and drawn.
 // Each run checks that what it times ran: the website source keyed every site, the tags match as
 // the user types them, and the rows of the pasted text hold websites of the source (an alias in
 // the text); a run where they do not fails.
@@ -68,8 +69,6 @@ namespace {
 constexpr int panelPasteApplications = 2000;
 constexpr int panelPasteTimeoutMs = 120000;
 
-// Words a user gives some sites as aliases; some of them occur in the pasted texts.
-const char* const panelPasteAliases[] = {"letter", "東京", "todo", "よみます", "gh", "mail", "cal", "wiki"};
 const char* const panelPasteTags[] = {"work", "news", "daily", "仕事", "資料", "travel", "shopping"};
 
 QString panelPasteText(qsizetype length, int script)
@@ -87,7 +86,8 @@ QString panelPasteText(qsizetype length, int script)
     return text;
 }
 
-// Sites as a user registers them: addresses that open, one tag each, every 50th with an alias.
+// Sites as a user registers them: addresses that open, one tag each, aliases on three in four
+// (some of them words the pasted texts hold).
 QList<RegisteredWebsite> panelPasteSites(int count)
 {
     QList<RegisteredWebsite> sites = GeneratedStores::websites(count);
@@ -95,9 +95,6 @@ QList<RegisteredWebsite> panelPasteSites(int count)
         RegisteredWebsite& site = sites[n];
         site.urlString = QStringLiteral("https://site-%1.example.com/page/%1").arg(n);
         site.tags = {QString::fromUtf8(panelPasteTags[n % 7])};
-        if (n % 50 == 0) {
-            site.aliases = {QString::fromUtf8(panelPasteAliases[(n / 50) % 8])};
-        }
     }
     return sites;
 }
@@ -242,10 +239,10 @@ struct PanelPasteProgram {
             return;
         }
         // What the timed steps go through: every site keyed by the website source, and its tags
-        // matched as typed.
+        // matched as typed (every site tagged "work"; some aliases match the letters too).
         const qsizetype keyed = search.websiteCandidates(QStringLiteral("example")).size();
         const qsizetype tagged = search.websiteCandidates(QStringLiteral("wor")).size();
-        if (keyed != siteCount || tagged != (siteCount + 6) / 7) {
+        if (keyed != siteCount || tagged < (siteCount + 6) / 7) {
             failure = QStringLiteral("the website source keyed %1 of %2 sites and matched %3 by their tag")
                           .arg(keyed)
                           .arg(siteCount)
@@ -351,6 +348,7 @@ void BM_PanelPaste(benchmark::State& state)
     double pastePause = 0;
     double erasePause = 0;
     double letterPause = 0;
+    double secondLetterPause = 0;
     for (auto _ : state) {
         program.model().clearQuery();
         program.field().setModelText(QString());
@@ -368,15 +366,18 @@ void BM_PanelPaste(benchmark::State& state)
         }
         const PanelPasteStep erase = panelPasteKey(program, keys, XK_BackSpace, NoSymbol, text.chopped(1));
         const PanelPasteStep letter = panelPasteKey(program, keys, XK_a, NoSymbol, text.chopped(1) + u'a');
-        if (erase.ms < 0 || letter.ms < 0 || !program.showsSites()) {
+        const PanelPasteStep secondLetter =
+            panelPasteKey(program, keys, XK_b, NoSymbol, text.chopped(1) + QStringLiteral("ab"));
+        if (erase.ms < 0 || letter.ms < 0 || secondLetter.ms < 0 || !program.showsSites()) {
             state.SkipWithError("the rows of the keys after the paste did not show");
             return;
         }
         pasteMs = std::max(pasteMs, paste.ms);
-        keyMs = std::max({keyMs, erase.ms, letter.ms});
+        keyMs = std::max({keyMs, erase.ms, letter.ms, secondLetter.ms});
         pastePause = std::max(pastePause, paste.pause);
         erasePause = std::max(erasePause, erase.pause);
         letterPause = std::max(letterPause, letter.pause);
+        secondLetterPause = std::max(secondLetterPause, secondLetter.pause);
     }
     program.model().clearQuery();
     state.counters["paste_ms"] = pasteMs;
@@ -384,6 +385,8 @@ void BM_PanelPaste(benchmark::State& state)
     state.counters["paste_pause_ms"] = pastePause;
     state.counters["backspace_pause_ms"] = erasePause;
     state.counters["a_pause_ms"] = letterPause;
+    state.counters["b_pause_ms"] = secondLetterPause;
+    state.counters["keys_pause_ms"] = std::max({erasePause, letterPause, secondLetterPause});
 }
 BENCHMARK(BM_PanelPaste)
     ->ArgsProduct({{1000, 50000}, {12500, 50000, 100000}, {0, 1, 2}})

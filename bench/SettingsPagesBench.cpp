@@ -4,7 +4,8 @@
 // a key), until the page has been laid out and painted and the X server reports the window's new
 // pixels (DAMAGE):
 //   BM_HotkeysSheetOpens      the shortcut library sheet made and shown over N mirrored websites;
-//   BM_WebsitesPageOpens      the websites page chosen in the sidebar, over N websites;
+//   BM_WebsitesPageOpens      the websites page chosen in the sidebar, over N websites (as users give
+//                             them: tags on most, aliases on three in four), also at 50,000;
 //   BM_WebsitesPageSearchKey  one letter typed into its search field, or taken back;
 //   BM_WebsitesPageSelect     the next (or previous) website chosen in its list with ↓ (↑);
 //   BM_CommandsPageOpens      the commands page chosen in the sidebar, over N commands;
@@ -316,7 +317,12 @@ void BM_WebsitesPageOpens(benchmark::State& state)
     choosePage(state, program, SettingsPage::websites, [&program] { return websiteList(program); });
     state.counters["sites"] = double(program.composition->stores().websites->websites().size());
 }
-BENCHMARK(BM_WebsitesPageOpens)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebsitesPageOpens)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The websites page shown; null when it could not be.
 WebsiteSettingsPage* websitesPage(benchmark::State& state, SettingsProgram& program)
