@@ -245,11 +245,93 @@ bool addressJudgedToHoldCredentials(const QString& text)
     return visible.size() != text.size() && addressTextHoldsCredentials(visible);
 }
 
+bool addressIsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// What an IPv6 literal holds before its zone: hexadecimal digits, ":" and ".".
+bool addressIsIPv6LiteralCharacter(QChar c)
+{
+    return addressIsAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F')) || c == QLatin1Char(':') || c == QLatin1Char('.');
+}
+
+// Whether the text after "[" is an IPv6 literal still being typed: its address, then perhaps a
+// zone ("%25eth0") with no ":".
+bool addressIsIPv6LiteralBeingTyped(QStringView literal)
+{
+    const qsizetype zone = literal.indexOf(QLatin1Char('%'));
+    const QStringView address = zone < 0 ? literal : literal.left(zone);
+    return std::all_of(address.begin(), address.end(), addressIsIPv6LiteralCharacter) &&
+           (zone < 0 || !literal.mid(zone).contains(QLatin1Char(':')));
+}
+
+// Whether an authority may be user information still being typed: a ":" in it (after its last
+// "@", when it has one) that begins no port. A port is digits only, or nothing yet.
+bool addressAuthorityMayHoldPassword(QStringView authority)
+{
+    QStringView host = authority.mid(authority.lastIndexOf(QLatin1Char('@')) + 1);
+    if (host.startsWith(QLatin1Char('['))) {
+        const qsizetype close = host.indexOf(QLatin1Char(']'));
+        if (close < 0) {
+            // "[::1" being typed holds only what a literal holds; "[user:secret" does not.
+            return !addressIsIPv6LiteralBeingTyped(host.mid(1));
+        }
+        host = host.mid(close + 1);
+    }
+    const qsizetype colon = host.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        return false;
+    }
+    const QStringView port = host.mid(colon + 1);
+    return !std::all_of(port.begin(), port.end(), addressIsAsciiDigit);
+}
+
+// Each authority of an address in a free text, found as addressMentionedWithCredentials finds them.
+bool addressMentionedWithPossiblePassword(const QString& text)
+{
+    const QString input = addressWithoutTabsAndBreaks(text);
+    AddressForwardFinder webEnd(input, [](QChar c) { return addressEndsAuthority(c, true) || c.isSpace(); });
+    AddressForwardFinder otherEnd(input,
+                                  [](QChar c) { return addressEndsAuthority(c, false) || c.isSpace(); });
+    bool found = false;
+    addressVisitSchemes(input, [&](qsizetype colon, bool web) -> qsizetype {
+        const qsizetype start = addressAuthorityStart(input, colon, web);
+        if (start < 0) {
+            return colon + 1;
+        }
+        const qsizetype end = (web ? webEnd : otherEnd).from(start);
+        if (addressAuthorityMayHoldPassword(QStringView(input).mid(start, end - start))) {
+            found = true;
+            return -1;
+        }
+        return start;
+    });
+    return found;
+}
+
+bool addressTextMayHoldPassword(const QString& text)
+{
+    return addressAuthorityMayHoldPassword(read(text).authority) ||
+           addressMentionedWithPossiblePassword(text);
+}
+
 } // namespace
 
 bool carriesCredentials(const QString& address)
 {
     return addressJudgedToHoldCredentials(address);
+}
+
+bool mayCarryCredentials(const QString& address)
+{
+    if (addressJudgedToHoldCredentials(address) || addressTextMayHoldPassword(address)) {
+        return true;
+    }
+    QString visible = address;
+    visible.removeIf(addressIsInvisible);
+    return visible.size() != address.size() && addressTextMayHoldPassword(visible);
 }
 
 bool mentionsAddressWithCredentials(const QString& text)

@@ -41,6 +41,13 @@ Reading read(const QString& address);
 // judgement for every place that takes an address or a text: the two answer alike for any text.
 bool carriesCredentials(const QString& address);
 
+// Whether the address, perhaps still being typed, may name a password: it carries credentials as
+// above, or an authority in it (read as above, the address whole or each one in it) has a ":" that
+// no port follows, as in "https://user:secret" before its "@host" is typed. "https://host:8080/"
+// and "https://host:" do not; an IPv6 literal's own colons do not count. For what is kept of an
+// address while the user types it: nothing that may be a password is written to a file.
+bool mayCarryCredentials(const QString& address);
+
 // Whether a free text (typed into the panel, say) holds such an address: read whole, or in any run
 // of it between white space, read from every scheme in it on, as an address is ("open
 // https:user:secret@host/"), once tabs and line breaks are dropped as a browser drops them. The

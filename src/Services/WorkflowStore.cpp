@@ -77,9 +77,13 @@ WorkflowStoreError fileError(const QString& detail, const FileProblem& problem =
 }
 
 // The address rule for a command the user gives the program now; stored ones are not held to it.
+// An address that may hold a password being typed ("https:user:secret", which Qt reads as a path)
+// is refused as one: the builder's quiet save would otherwise store it while it is typed.
 std::optional<WorkflowStoreError> addressRefusal(const WorkflowDefinition& definition)
 {
-    if (!WorkflowValidator::opensAddressWithCredentials(definition)) {
+    if (std::none_of(definition.steps.cbegin(), definition.steps.cend(), [](const WorkflowStep& step) {
+            return WorkflowValidator::mayOpenAddressWithCredentials(step);
+        })) {
         return std::nullopt;
     }
     const QString name = definition.name.trimmed();

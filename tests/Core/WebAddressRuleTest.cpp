@@ -44,6 +44,53 @@ TEST(WebAddressRuleTest, ReadsAnAddressAsABrowserDoes)
     EXPECT_EQ(WebAddressRule::withWebScheme("Https:user@wiki.example"), "Https:user@wiki.example");
 }
 
+// An address still being typed may already hold a password before its "@host" comes: any ":"
+// in its authority that begins no port is taken for one. Ports, finished or not, and an IPv6
+// literal's colons are not.
+TEST(WebAddressRuleTest, AnAddressBeingTypedMayCarryAPasswordBeforeItsHost)
+{
+    const struct {
+        QString address;
+        bool mayCarry;
+    } cases[] = {
+        {"https://user:secret", true},
+        {"https://user:se", true},
+        {"http://a:b@", true},
+        {"https://user:secret/start", true},
+        {"HTTPS:\\user:secret", true},
+        {"https:user:s", true},
+        {"https://user:8080x", true},
+        {"ftp://user:p", true},
+        {"foo://user:p", true},
+        {"see https://user:secret then", true},
+        {u"\u200Bhttps://user:secret"_qs, true},
+        {u"ht\u200Btps://user:secret"_qs, true},
+        {"https://[user:secret", true},
+        {"https://[::1]:pw", true},
+        {"https://host:8080:x", true},
+        {"https://example.com:8080/x", false},
+        {"https://host:", false},
+        {"https://user:", false},
+        {"https://host:443", false},
+        {"https://", false},
+        {"https:", false},
+        {"https://example.com/a:b?c=d:e#f:g", false},
+        {"https://[::1]:443/", false},
+        {"https://[fe80::1%25eth0", false},
+        {"https://[2001:db8::1", false},
+        {"https://wiki.example/wiki/File:Photo.jpg", false},
+        {"mailto:user:secret", false}, // no authority without "//"
+        {"localhost:8080", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WebAddressRule::mayCarryCredentials(c.address), c.mayCarry) << c.address.toStdString();
+        if (WebAddressRule::carriesCredentials(c.address)) {
+            EXPECT_TRUE(c.mayCarry) << "a finished one is one too: " << c.address.toStdString();
+        }
+    }
+}
+
 // A free text loses the user and password of every address in it and nothing else; what is left
 // is never judged to hold one, whatever hid it.
 TEST(WebAddressRuleTest, TakesTheUserAndPasswordOutOfEveryAddressInAText)

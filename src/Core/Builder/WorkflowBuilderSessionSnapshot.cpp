@@ -4,6 +4,20 @@
 #include "Core/Workflow/WorkflowDocument.h"
 #include "Core/Workflow/WorkflowValidator.h"
 
+namespace {
+
+WorkflowDefinition sessionOriginalWithoutCredentials(WorkflowDefinition original)
+{
+    for (WorkflowStep& step : original.steps) {
+        if (WorkflowValidator::mayOpenAddressWithCredentials(step)) {
+            step.value.clear();
+        }
+    }
+    return original;
+}
+
+} // namespace
+
 WorkflowBuilderSessionSnapshot WorkflowBuilderSessionSnapshot::withoutAddressCredentials() const
 {
     WorkflowBuilderSessionSnapshot kept = *this;
@@ -11,11 +25,7 @@ WorkflowBuilderSessionSnapshot WorkflowBuilderSessionSnapshot::withoutAddressCre
         kept.draft = withoutAddressCredentials(*kept.draft);
     }
     if (kept.original) {
-        for (WorkflowStep& step : kept.original->steps) {
-            if (WorkflowValidator::opensAddressWithCredentials(step)) {
-                step.value.clear();
-            }
-        }
+        kept.original = sessionOriginalWithoutCredentials(*kept.original);
     }
     for (WorkflowBuilderDraft& cached : kept.cachedDrafts) {
         cached = withoutAddressCredentials(cached);
@@ -26,7 +36,7 @@ WorkflowBuilderSessionSnapshot WorkflowBuilderSessionSnapshot::withoutAddressCre
 WorkflowBuilderDraft WorkflowBuilderSessionSnapshot::withoutAddressCredentials(WorkflowBuilderDraft draft)
 {
     for (WorkflowBuilderStepDraft& step : draft.steps) {
-        if (WorkflowValidator::opensAddressWithCredentials(WorkflowStep{step.kind, step.value})) {
+        if (WorkflowValidator::mayOpenAddressWithCredentials(WorkflowStep{step.kind, step.value})) {
             step.value.clear();
             step.addressWithheld = true;
         }
@@ -94,6 +104,15 @@ bool heldUnsavedEdits(const WorkflowBuilderSessionSnapshot& snapshot)
     return draft.definition() != WorkflowBuilderDraft(*snapshot.original).definition();
 }
 
+// Whether the stored command differs from the snapshot's original in what the builder edits. The
+// snapshot's copy was written as the session file keeps it, so the stored one is read so too;
+// markers, schema and the enabled switch, which any save rewrites, do not count.
+bool storedChangedSinceSnapshot(const WorkflowDefinition& snapshotOriginal, const WorkflowDefinition& stored)
+{
+    return WorkflowBuilderDraft(sessionOriginalWithoutCredentials(snapshotOriginal)).definition() !=
+           WorkflowBuilderDraft(sessionOriginalWithoutCredentials(stored)).definition();
+}
+
 } // namespace
 
 WorkflowBuilderSessionRestore
@@ -129,5 +148,9 @@ WorkflowBuilderSessionRestore::make(const std::optional<WorkflowBuilderSessionSn
     const bool resume =
         snapshot && snapshot->draft && snapshot->draft->id == original->id && heldUnsavedEdits(*snapshot);
     restore.draft = resume ? *snapshot->draft : WorkflowBuilderDraft(*original);
+    if (resume && snapshot->original && snapshot->original->id == original->id &&
+        storedChangedSinceSnapshot(*snapshot->original, *original)) {
+        restore.olderOriginal = *snapshot->original;
+    }
     return restore;
 }

@@ -20,8 +20,9 @@ struct WorkflowBuilderSessionSnapshot {
     bool operator==(const WorkflowBuilderSessionSnapshot&) const = default;
 
     // The snapshot as the session file may hold it: the address of an "open URL" step that names a
-    // user or password (WorkflowValidator::opensAddressWithCredentials) is left blank in every draft
-    // and in the original, as no data file keeps such an address; a draft's step is marked so
+    // user or password, or may be one being typed (WorkflowValidator::mayOpenAddressWithCredentials:
+    // "https://user:secret" before its "@host"), is left blank in every draft and in the original,
+    // as no data file keeps such an address; a draft's step is marked so
     // (`addressWithheld`), for the builder to say why once restored. All else of each draft stays.
     WorkflowBuilderSessionSnapshot withoutAddressCredentials() const;
     static WorkflowBuilderDraft withoutAddressCredentials(WorkflowBuilderDraft draft);
@@ -38,11 +39,16 @@ struct WorkflowBuilderSessionRestore {
     std::optional<WorkflowBuilderDraft> draft;
     std::optional<WorkflowDefinition> original;
     QHash<QString, WorkflowBuilderDraft> cachedDrafts;
+    // The snapshot's own original, when the draft that comes back was made from it and the stored
+    // command was changed since: the draft is not stored over the newer command unless the user
+    // says so.
+    std::optional<WorkflowDefinition> olderOriginal;
 
     // The original is always the stored command, never the snapshot's copy of it. The snapshot's
     // draft comes back only when it held unsaved edits against its own original: a draft that was
     // clean when written would otherwise be saved over a command changed since (an import or
-    // another page may have replaced it), so a clean one starts again from the stored command.
+    // another page may have replaced it), so a clean one starts again from the stored command; one
+    // with edits comes back marked as made from the older command (`olderOriginal`).
     static WorkflowBuilderSessionRestore make(const std::optional<WorkflowBuilderSessionSnapshot>& snapshot,
                                               const QList<WorkflowDefinition>& stored);
 };

@@ -215,4 +215,14 @@ bool opensAddressWithCredentials(const WorkflowStep& step)
     return WebAddressRule::carriesCredentials(tested);
 }
 
+bool mayOpenAddressWithCredentials(const WorkflowStep& step)
+{
+    if (step.kind != WorkflowStep::Kind::openURL) {
+        return false;
+    }
+    QString tested = step.value;
+    tested.replace(placeholder, QStringLiteral("test"));
+    return WebAddressRule::mayCarryCredentials(tested);
+}
+
 } // namespace WorkflowValidator

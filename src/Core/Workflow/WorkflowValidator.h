@@ -35,5 +35,8 @@ std::optional<double> waitSeconds(const QString& value);
 bool opensAddressWithCredentials(const WorkflowDefinition& definition);
 // The same for one step.
 bool opensAddressWithCredentials(const WorkflowStep& step);
+// Whether an "open URL" step's address, perhaps still being typed, may name a password
+// (WebAddressRule::mayCarryCredentials): what is kept of a draft leaves such an address out.
+bool mayOpenAddressWithCredentials(const WorkflowStep& step);
 
 } // namespace WorkflowValidator

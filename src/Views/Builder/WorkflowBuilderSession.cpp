@@ -86,6 +86,10 @@ void WorkflowBuilderSession::restore(const WorkflowBuilderSessionRestore& restor
     m_cachedDrafts = restored.cachedDrafts;
     m_original = restored.original;
     m_draft = restored.draft;
+    m_olderOriginals.clear();
+    if (m_draft && restored.olderOriginal) {
+        m_olderOriginals.insert(m_draft->id, *restored.olderOriginal);
+    }
     if (m_draft) {
         // The cache may hold a newer unsaved draft of the same command; it wins, as on any load.
         m_draft = m_cachedDrafts.value(m_draft->id, *m_draft);
@@ -102,6 +106,7 @@ void WorkflowBuilderSession::startAfresh()
     m_triggerIsSelected = false;
     m_statusMessage.clear();
     m_statusIsNotice = false;
+    m_keptOverNewer = false;
     // A draft whose address the session file left out says so from the start, as it did before.
     m_errorMessage = withheldAddressReason().value_or(QString());
     emit draftChanged();
@@ -119,7 +124,13 @@ void WorkflowBuilderSession::preserveBuilderSession()
     } else if (m_draft) {
         m_cachedDrafts.remove(m_draft->id);
     }
-    m_options.preserveSession({m_draft, m_original, m_cachedDrafts});
+    // A draft made from an older version of its command is written with that version, so that the
+    // next start still knows the stored command was changed since.
+    std::optional<WorkflowDefinition> original = m_original;
+    if (m_draft && m_olderOriginals.contains(m_draft->id)) {
+        original = m_olderOriginals.value(m_draft->id);
+    }
+    m_options.preserveSession({m_draft, original, m_cachedDrafts});
 }
 
 void WorkflowBuilderSession::load(const WorkflowDefinition& workflow)
@@ -201,6 +212,9 @@ void WorkflowBuilderSession::scheduleAutoSave()
     }
     // Typed back to the stored command: an unsaved draft kept from an earlier failed save is no
     // longer what the user wants, and neither is its error.
+    if (m_draft) {
+        m_olderOriginals.remove(m_draft->id);
+    }
     if (m_draft && m_cachedDrafts.remove(m_draft->id) > 0) {
         setMessages(m_statusMessage, {});
         preserveBuilderSession();
@@ -219,7 +233,8 @@ void WorkflowBuilderSession::cacheCurrentDraft()
 void WorkflowBuilderSession::persistCachedDraftWhenValid(const QString& id)
 {
     const auto cached = m_cachedDrafts.constFind(id);
-    if (cached == m_cachedDrafts.constEnd()) {
+    if (cached == m_cachedDrafts.constEnd() || m_olderOriginals.contains(id)) {
+        // A draft made from an older version of its command waits for the user's word.
         preserveBuilderSession();
         return;
     }
@@ -240,6 +255,9 @@ void WorkflowBuilderSession::persistCachedDraftWhenValid(const QString& id)
 bool WorkflowBuilderSession::saveDraft(bool quietly)
 {
     if (!m_draft) {
+        return false;
+    }
+    if (m_olderOriginals.contains(m_draft->id) && !mayStoreOverNewer(!quietly)) {
         return false;
     }
     const WorkflowDefinition candidate = m_draft->definition();
@@ -286,6 +304,44 @@ void WorkflowBuilderSession::close()
     } else {
         preserveBuilderSession();
     }
+}
+
+bool WorkflowBuilderSession::mayStoreOverNewer(bool always)
+{
+    const QString id = m_draft->id;
+    const std::optional<WorkflowDefinition> stored = storedWorkflow(id);
+    if (!stored) {
+        // Nothing newer is left to lose.
+        m_olderOriginals.remove(id);
+        return true;
+    }
+    QString name = stored->name.trimmed();
+    if (name.isEmpty()) {
+        name = builderText(BuilderText::untitled, m_options.language);
+    }
+    NewerCommandChoice choice = NewerCommandChoice::keepDraft;
+    if (m_options.chooseOverNewerCommand && (always || !m_keptOverNewer)) {
+        choice = m_options.chooseOverNewerCommand(name);
+    }
+    switch (choice) {
+    case NewerCommandChoice::replaceWithDraft:
+        m_olderOriginals.remove(id);
+        return true;
+    case NewerCommandChoice::openStored:
+        m_olderOriginals.remove(id);
+        m_cachedDrafts.remove(id);
+        load(*stored);
+        preserveBuilderSession();
+        return false;
+    case NewerCommandChoice::keepDraft:
+        break;
+    }
+    // Kept as an unsaved draft, in the session file too; the quiet save asks no more this time.
+    m_keptOverNewer = true;
+    m_cachedDrafts.insert(id, *m_draft);
+    setMessages({}, builderText(BuilderText::draftKeptOverNewer, m_options.language, {name}));
+    preserveBuilderSession();
+    return false;
 }
 
 std::optional<QString> WorkflowBuilderSession::withheldAddressReason() const

@@ -20,6 +20,11 @@ class WorkflowStore;
 class WorkflowStoreError;
 enum class BuilderText;
 
+// The user's answer for a draft made from an older version of its command, the stored one having
+// been changed since: store the draft over it, show the stored command (the draft goes), or keep
+// the draft unsaved for now.
+enum class NewerCommandChoice { replaceWithDraft, openStored, keepDraft };
+
 // The life of the command shown in the builder: the draft and the stored original it came from,
 // unsaved drafts of other commands, the quiet save 450 ms after the last edit, block undo and
 // redo, and every list and canvas operation. Holds no widget, so all of it is tested directly;
@@ -40,6 +45,9 @@ public:
         std::function<std::optional<QString>(const QString& path)> applicationName;
         // Writes the editing state to the session file (absent: nothing is written).
         std::function<void(const WorkflowBuilderSessionSnapshot&)> preserveSession;
+        // Asked before a draft restored from the session file is stored over its command changed
+        // since (`name` is the stored command's). Absent: the draft is kept unsaved.
+        std::function<NewerCommandChoice(const QString& name)> chooseOverNewerCommand;
         // Why a global shortcut (canonical text) cannot go to the command with that id: the launcher
         // or another command, website or application holds it. Absent: nothing holds it.
         std::function<std::optional<QString>(const QString& canonical, const QString& commandID)>
@@ -76,8 +84,11 @@ public:
     // Shows the first command (or a new one when there is none) unless one is shown already.
     void loadInitialWorkflow();
     // Starts from a restored session instead; a restored draft with unsaved edits is saved quietly
-    // after the usual pause.
+    // after the usual pause, but one made from an older version of its command (changed since) is
+    // stored over it only once the user chooses so (`chooseOverNewerCommand`).
     void restore(const WorkflowBuilderSessionRestore& restored);
+    // Whether the kept or shown draft of that command was made from an older version of it.
+    bool draftPredatesStored(const QString& id) const { return m_olderOriginals.contains(id); }
     // The status and error lines, for outcomes reached outside the session (file transfer).
     void showMessages(const QString& status, const QString& error) { setMessages(status, error); }
     // A word on the status line that reports neither a done thing nor a failure (a paste cut to a
@@ -162,6 +173,9 @@ private:
     // Edits the shown draft in place through `change`, then treats it as an edit.
     template <typename Change> void change(Change&& change);
     QString describe(const WorkflowStoreError& error) const;
+    // For a draft made from an older version of its command: asks, once for each showing of it
+    // unless `always`, and acts on the answer. True when the draft may be stored.
+    bool mayStoreOverNewer(bool always);
     // Why the draft cannot be saved when an address of it was left out of the session file for
     // its user or password (WorkflowBuilderStepDraft::addressWithheld); nothing otherwise.
     std::optional<QString> withheldAddressReason() const;
@@ -171,6 +185,10 @@ private:
     std::optional<WorkflowBuilderDraft> m_draft;
     std::optional<WorkflowDefinition> m_original;
     QHash<QString, WorkflowBuilderDraft> m_cachedDrafts;
+    // Command id -> the older version its draft was made from, while that draft is not stored.
+    QHash<QString, WorkflowDefinition> m_olderOriginals;
+    // The shown draft's question was answered "keep it" (or nobody could be asked).
+    bool m_keptOverNewer = false;
     WorkflowBuilderHistory m_history{50};
     std::optional<QUuid> m_selectedStepID;
     bool m_triggerIsSelected = false;

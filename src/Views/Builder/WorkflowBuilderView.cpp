@@ -122,6 +122,7 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
                        builderText(BuilderText::terminalWarningDetail, language),
                        builderText(BuilderText::save, language));
     };
+    options.chooseOverNewerCommand = [this](const QString& name) { return chooseOverNewerCommand(name); };
     std::optional<WorkflowBuilderSessionStore> sessionFile;
     if (!m_services.sessionFile.isEmpty()) {
         sessionFile.emplace(m_services.sessionFile);
@@ -433,6 +434,31 @@ bool WorkflowBuilderView::confirm(const QString& title, const QString& message, 
     box.setDefaultButton(go);
     box.exec();
     return box.clickedButton() == go;
+}
+
+NewerCommandChoice WorkflowBuilderView::chooseOverNewerCommand(const QString& name)
+{
+    const AppLanguage language = m_services.language;
+    const QString title = builderText(BuilderText::newerCommandTitle, language, {name});
+    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(builderText(BuilderText::newerCommandMessage, language));
+    QPushButton* replace =
+        box.addButton(builderText(BuilderText::replaceWithDraft, language), QMessageBox::DestructiveRole);
+    replace->setObjectName(QStringLiteral("newer-command-replace"));
+    QPushButton* stored =
+        box.addButton(builderText(BuilderText::openStoredCommand, language), QMessageBox::DestructiveRole);
+    stored->setObjectName(QStringLiteral("newer-command-open-stored"));
+    // Return or Escape, as while typing, loses nothing: the draft stays unsaved.
+    QPushButton* keep = box.addButton(builderText(BuilderText::cancel, language), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("newer-command-keep"));
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == replace) {
+        return NewerCommandChoice::replaceWithDraft;
+    }
+    return box.clickedButton() == stored ? NewerCommandChoice::openStored : NewerCommandChoice::keepDraft;
 }
 
 void WorkflowBuilderView::pickApplication(const ResourcePickerTarget& target)

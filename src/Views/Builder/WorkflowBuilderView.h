@@ -27,6 +27,7 @@ class WorkflowCanvasPane;
 class WorkflowListPane;
 class WorkflowShortcutLibraryStore;
 class WorkflowStore;
+enum class NewerCommandChoice;
 
 // The command builder: a header over three panes, the command list, the trigger and action
 // canvas, and the place of the inspector. Commands are edited as drafts and stored quietly 450 ms
@@ -105,6 +106,7 @@ private:
     std::optional<QString> globalShortcutHolder(const QString& canonical, const QString& commandID) const;
     void showGlobalShortcutAlert(const QString& message);
     bool confirm(const QString& title, const QString& message, const QString& action);
+    NewerCommandChoice chooseOverNewerCommand(const QString& name);
 
     Services m_services;
     std::unique_ptr<WorkflowBuilderSession> m_session;

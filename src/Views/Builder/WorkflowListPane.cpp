@@ -509,6 +509,8 @@ QWidget* WorkflowListPane::row(const WorkflowDefinition& workflow,
                 QMetaObject::invokeMethod(
                     this, [this, id] { finishRenaming(id); }, Qt::QueuedConnection);
             });
+            // Escape ends the rename as Return does; it never reaches the window, which would close.
+            m_renameField->installEventFilter(this);
             // Leaving the field ends renaming too; moving it into a redrawn row does not.
             connect(m_renameField, &QLineEdit::editingFinished, this, [this, id] {
                 QMetaObject::invokeMethod(
@@ -799,6 +801,21 @@ bool WorkflowListPane::eventFilter(QObject* watched, QEvent* event)
             drop->accept();
             QMetaObject::invokeMethod(
                 this, [this, dragged, onto] { dropOnto(dragged, onto); }, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    if (watched == m_renameField && m_renameField &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool escape = key->key() == Qt::Key_Escape &&
+                            (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) == Qt::NoModifier;
+        if (escape) {
+            key->accept();
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+                const QString id = m_renamingID;
+                QMetaObject::invokeMethod(
+                    this, [this, id] { finishRenaming(id); }, Qt::QueuedConnection);
+            }
             return true;
         }
     }

@@ -91,14 +91,36 @@ TEST(WorkflowBuilderSessionSnapshotTest, RestoresOnlyUnsavedEditsAndAlwaysTheSto
     WorkflowBuilderSessionSnapshot dirty{edited(a, "A edited"), a, {}};
     WorkflowBuilderSessionSnapshot clean{WorkflowBuilderDraft(a), a, {{"user.b", edited(b, "B2")}}};
 
-    // A dirty draft comes back over the current stored command, measured against the stored one.
+    // A dirty draft comes back over the current stored command, measured against the stored one,
+    // marked as made from the older one when the stored one was changed since.
     auto restored = WorkflowBuilderSessionRestore::make(dirty, {aChangedSince, b});
     EXPECT_EQ(restored.draft, dirty.draft);
     EXPECT_EQ(restored.original, aChangedSince);
+    EXPECT_EQ(restored.olderOriginal, a);
+    // Not when the stored one is as it was, in all the builder edits: a save rewrites the schema
+    // and the enabled switch and keeps import markers; the session file blanks an address with a
+    // password, finished or not.
+    WorkflowDefinition aAsStored = a;
+    aAsStored.schemaVersion = 2;
+    aAsStored.isEnabled = false;
+    aAsStored.importedFromFile = true;
+    restored = WorkflowBuilderSessionRestore::make(dirty, {aAsStored, b});
+    EXPECT_EQ(restored.draft, dirty.draft);
+    EXPECT_EQ(restored.olderOriginal, std::nullopt);
+    WorkflowDefinition withPassword = a;
+    withPassword.steps.append({Kind::openURL, "https://user:secret"});
+    const WorkflowBuilderSessionSnapshot written = WorkflowBuilderSessionSnapshot{
+        edited(withPassword, "A edited"),
+        withPassword,
+        {}}.withoutAddressCredentials();
+    restored = WorkflowBuilderSessionRestore::make(written, {withPassword});
+    EXPECT_EQ(restored.draft, written.draft);
+    EXPECT_EQ(restored.olderOriginal, std::nullopt);
 
     // A clean draft is not written back over a command changed since: it starts from the store.
     restored = WorkflowBuilderSessionRestore::make(clean, {b, aChangedSince});
     EXPECT_EQ(restored.original, aChangedSince);
+    EXPECT_EQ(restored.olderOriginal, std::nullopt);
     ASSERT_TRUE(restored.draft);
     EXPECT_EQ(restored.draft->definition(), WorkflowBuilderDraft(aChangedSince).definition());
     EXPECT_EQ(restored.cachedDrafts, clean.cachedDrafts);

@@ -3,21 +3,26 @@
 #include "Services/WorkflowStore.h"
 #include "Support/CommandFixtures.h"
 #include "Support/Eventually.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Builder/CommandFileTransfer.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -44,9 +49,10 @@ protected:
     }
     // A builder view that keeps its unsaved edits in the data folder's session file, as the
     // settings window's does; a new one reads back what the last one left there.
-    std::unique_ptr<WorkflowBuilderView> viewKeepingSession()
+    std::unique_ptr<WorkflowBuilderView> viewKeepingSession(AppLanguage language = AppLanguage::japanese)
     {
         WorkflowBuilderView::Services services(*m_store);
+        services.language = language;
         services.sessionFile = sessionFile();
         return std::make_unique<WorkflowBuilderView>(std::move(services));
     }
@@ -301,6 +307,123 @@ TEST_F(BuilderDraftKeepingTest, ReopeningTheBuilderResumesAnUnsavedEditAndNothin
     ASSERT_TRUE(eventually([&] { return !second->session().autoSavePending(); }));
     EXPECT_EQ(second->session().storedWorkflow("user.b")->name, "B from elsewhere");
     EXPECT_EQ(second->session().storedWorkflow("user.a")->name, "A");
+}
+
+// A session file written before its command was changed elsewhere: its draft holds edits made to
+// the older command. Opening the page never stores that draft over the newer command unasked: the
+// builder asks once the usual pause is over, and each answer does what it says. A draft kept is
+// asked about again at the next start.
+TEST_F(BuilderDraftKeepingTest, ADraftFromBeforeItsCommandChangedIsStoredOverItOnlyWhenChosen)
+{
+    const WorkflowDefinition older = command("user.a", "A");
+    WorkflowBuilderDraft draft(older);
+    draft.description = "typed before the change";
+    WorkflowDefinition newer = command("user.a", "A from elsewhere");
+    newer.keywords = {"newer"};
+    // Answers the next question with the button of that name, noting its title and buttons.
+    QStringList asked;
+    QTimer answerer;
+    QString button;
+    answerer.setInterval(10);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        answerer.stop();
+        asked << box->text();
+        QStringList buttons;
+        for (const QAbstractButton* shown : box->buttons()) {
+            buttons << shown->text();
+        }
+        asked << buttons.join('|');
+        saveScreenshot(*box, box->text().startsWith("“") ? "builder-newer-command-question-en"
+                                                         : "builder-newer-command-question-ja");
+        box->findChild<QAbstractButton*>(button)->click();
+    });
+    const auto open = [&](const QString& answer, AppLanguage language = AppLanguage::japanese) {
+        asked.clear();
+        button = answer;
+        answerer.start();
+        auto view = viewKeepingSession(language);
+        view->resize(970, 640);
+        view->show();
+        EXPECT_TRUE(eventually([&] { return !asked.isEmpty() && !view->session().autoSavePending(); }));
+        answerer.stop();
+        return view;
+    };
+    const QString japaneseTitle = "「A from elsewhere」はこの下書きのあとで変更されています";
+    const QString japaneseButtons = "下書きで置き換える|保存済みを開く|キャンセル";
+    const auto startOver = [&] {
+        ASSERT_EQ(m_store->add(older), std::nullopt);
+        ASSERT_TRUE(WorkflowBuilderSessionStore(sessionFile()).save({draft, older, {}}));
+        ASSERT_EQ(m_store->add(newer), std::nullopt);
+    };
+
+    // Kept: the newer command stays, the draft is shown unsaved with the reason, and the file says
+    // what it was made from, so the next start asks again.
+    startOver();
+    {
+        auto view = open("newer-command-keep");
+        EXPECT_EQ(asked, QStringList({japaneseTitle, japaneseButtons}));
+        const WorkflowBuilderSession& session = view->session();
+        EXPECT_EQ(session.storedWorkflow("user.a"), newer);
+        EXPECT_EQ(session.draft()->description, "typed before the change");
+        EXPECT_TRUE(session.draftPredatesStored("user.a"));
+        EXPECT_EQ(session.errorMessage(),
+                  "「A from elsewhere」はこの下書きのあとで変更されているため、下書きは保存していません。");
+        saveScreenshot(*view, "builder-newer-command-kept-ja");
+        // Edited on, it is not asked about again this time, and not stored.
+        WorkflowBuilderDraft edited = *session.draft();
+        edited.description = "typed on";
+        view->session().edit(edited);
+        ASSERT_TRUE(eventually([&] { return !session.autoSavePending(); }));
+        EXPECT_EQ(asked.size(), 2);
+        EXPECT_EQ(session.storedWorkflow("user.a"), newer);
+    }
+    EXPECT_EQ(m_store->workflows().first(), newer);
+    {
+        auto view = open("newer-command-keep", AppLanguage::english);
+        EXPECT_EQ(asked.value(0), "“A from elsewhere” Was Changed After This Draft");
+        EXPECT_EQ(asked.value(1), "Replace with Draft|Open Stored Command|Cancel");
+        EXPECT_EQ(view->session().draft()->description, "typed on");
+        EXPECT_EQ(view->session().errorMessage(),
+                  "“A from elsewhere” was changed after this draft, so the draft isn’t saved.");
+        saveScreenshot(*view, "builder-newer-command-kept-en");
+    }
+
+    // Replaced: the draft is stored over the newer command, and asked about no more.
+    {
+        auto view = open("newer-command-replace");
+        EXPECT_EQ(asked, QStringList({japaneseTitle, japaneseButtons}));
+        EXPECT_EQ(m_store->workflows().first().description, "typed on");
+        EXPECT_EQ(m_store->workflows().first().name, "A");
+        EXPECT_FALSE(view->session().draftPredatesStored("user.a"));
+        EXPECT_TRUE(view->session().errorMessage().isEmpty());
+    }
+
+    // The stored command opened instead: the draft goes, in the session file too.
+    startOver();
+    {
+        auto view = open("newer-command-open-stored");
+        EXPECT_EQ(asked, QStringList({japaneseTitle, japaneseButtons}));
+        EXPECT_EQ(view->session().draft()->definition(), WorkflowBuilderDraft(newer).definition());
+        EXPECT_EQ(m_store->workflows().first(), newer);
+        EXPECT_FALSE(view->session().isDirty());
+    }
+    ASSERT_TRUE(WorkflowBuilderSessionStore(sessionFile()).load());
+    EXPECT_TRUE(WorkflowBuilderSessionStore(sessionFile()).load()->cachedDrafts.isEmpty());
+    {
+        asked.clear();
+        button = "newer-command-keep";
+        answerer.start();
+        auto view = viewKeepingSession();
+        ASSERT_TRUE(eventually([&] { return !view->session().autoSavePending(); }));
+        settle();
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_EQ(view->session().draft()->description, newer.description);
+        EXPECT_EQ(m_store->workflows().first(), newer);
+    }
 }
 
 TEST_F(BuilderDraftKeepingTest, AnInvalidEditTypedBackToTheStoredCommandStaysGoneAfterLeavingAndARestart)

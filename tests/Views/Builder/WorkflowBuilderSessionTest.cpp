@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -253,6 +254,84 @@ TEST_F(WorkflowBuilderSessionTest, ARefusedAddressStaysOutOfTheSessionFileAndThe
         EXPECT_EQ(restarted->errorMessage(), c.language == AppLanguage::japanese
                                                  ? "Web URLはhttp/httpsで指定してください。"
                                                  : "Enter a web URL that starts with http or https.");
+    }
+}
+
+// An address is written as it is typed: each quiet save writes the session file, and stores the
+// command when it passes. A password in it is no less one before its "@host" is typed: at no point
+// does any file hold it, neither for the draft in view nor for the one kept while another command
+// is shown; the error line says why it is not kept, and after a restart the step is blank with
+// that reason.
+TEST_F(WorkflowBuilderSessionTest, APasswordBeingTypedIntoAnAddressNeverReachesAFile)
+{
+    const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
+    WorkflowDefinition wiki = sessionCommand("user.a", "Wiki");
+    wiki.steps = {{Kind::openURL, "https://wiki.example/"}, {Kind::copyText, "kept"}};
+    add(wiki);
+    add(sessionCommand("user.b", "B"));
+    const auto aFileHoldsThePassword = [&] {
+        QDirIterator files(m_folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            if (QString::fromUtf8(readWholeFile(files.next())).contains("user:s", Qt::CaseInsensitive)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const struct {
+        QString typed;
+        AppLanguage language;
+        QString reason;
+    } cases[] = {
+        {"https://user:secret", AppLanguage::japanese,
+         "Wiki のURLは認証情報を含まない http/https を指定してください。 このURLは下書きにも残しません。"},
+        {"https:user:secret", AppLanguage::english,
+         "Give Wiki an http/https URL without credentials. This URL isn’t kept in the draft either."},
+        {"HTTP://user:secret/start?q={query}", AppLanguage::english,
+         "Give Wiki an http/https URL without credentials. This URL isn’t kept in the draft either."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        {
+            WorkflowBuilderSession::Options options;
+            options.language = c.language;
+            options.preserveSession = [&file](const WorkflowBuilderSessionSnapshot& snapshot) {
+                file.save(snapshot);
+            };
+            auto builder = session(std::move(options));
+            builder->loadInitialWorkflow();
+            ASSERT_EQ(builder->draft()->id, "user.a");
+            WorkflowBuilderStepDraft step = builder->draft()->steps.first();
+            // Typed a key at a time, each followed by the quiet save a pause brings.
+            for (qsizetype length = 1; length <= c.typed.size(); ++length) {
+                step.value = c.typed.left(length);
+                builder->setStep(step);
+                builder->saveDraft(true);
+                ASSERT_FALSE(aFileHoldsThePassword()) << step.value.toStdString();
+            }
+            ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
+            EXPECT_EQ(builder->errorMessage(), c.reason);
+            EXPECT_EQ(builder->draft()->steps.first().value, c.typed) << "the running builder keeps it";
+            // Kept for its command while another is in view, then the page closes.
+            builder->selectWorkflow("user.b");
+            builder->close();
+            EXPECT_FALSE(aFileHoldsThePassword());
+        }
+        WorkflowBuilderSession::Options restartOptions;
+        restartOptions.language = c.language;
+        auto restarted = session(std::move(restartOptions));
+        restarted->restore(WorkflowBuilderSessionRestore::make(file.load(), m_store->workflows()));
+        restarted->selectWorkflow("user.a");
+        ASSERT_EQ(restarted->draft()->steps.size(), 2);
+        EXPECT_EQ(restarted->draft()->steps.first().value, "");
+        EXPECT_EQ(restarted->draft()->steps.last().value, "kept");
+        EXPECT_EQ(restarted->errorMessage(), c.reason);
+        ASSERT_TRUE(eventually([&] { return !restarted->autoSavePending(); }));
+        EXPECT_EQ(restarted->errorMessage(), c.reason);
+        EXPECT_FALSE(aFileHoldsThePassword());
+        // The next case starts from the stored command.
+        ASSERT_EQ(m_store->add(wiki), std::nullopt);
+        ASSERT_TRUE(file.save({}));
     }
 }
 

@@ -1,10 +1,14 @@
 #include "App/SettingsWindowController.h"
 #include "Models/AppSettings.h"
+#include "Services/WorkflowStore.h"
 #include "Support/AsciiText.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/RingPixels.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
+#include "Views/Builder/WorkflowBuilderView.h"
+#include "Views/Builder/WorkflowListPane.h"
 #include "Views/Settings/SettingsSidebar.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
@@ -18,7 +22,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -203,6 +209,45 @@ TEST_F(SettingsKeyboardTest, EscapeAndCtrlWPutTheWindowAway)
     controller.view()->selectPage(SettingsPage::files);
     controller.show();
     EXPECT_EQ(controller.view()->selectedPage(), SettingsPage::files);
+}
+
+// Escape in the command list's rename field ends the rename as Return does (the typed name is
+// stored, the keyboard goes back to the list) and goes no further: the window stays. Escape on the
+// list then puts the window away as anywhere else.
+TEST_F(SettingsKeyboardTest, EscapeInTheCommandRenameFieldEndsTheRenameAndKeepsTheWindow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    WorkflowStore store(folder.path());
+    WorkflowDefinition command;
+    command.id = "user.a";
+    command.name = "Alpha";
+    command.steps = {{WorkflowStep::Kind::copyText, "1"}};
+    ASSERT_EQ(store.add(command), std::nullopt);
+    QPointer<WorkflowBuilderView> builder;
+    registry.add(SettingsPage::commands, [&](SettingsContext&, SettingsPageHost&) -> QWidget* {
+        builder = new WorkflowBuilderView(WorkflowBuilderView::Services(store));
+        return builder;
+    });
+    SettingsWindowController controller(context, registry);
+    controller.show();
+    QApplication::setActiveWindow(controller.window());
+    controller.view()->selectPage(SettingsPage::commands);
+    ASSERT_TRUE(builder);
+    WorkflowListPane& list = builder->listPane();
+    list.beginRenaming("user.a");
+    ASSERT_TRUE(eventually([&] { return list.renameField() && focused() == list.renameField(); }));
+    QTest::keyClicks(list.renameField(), "Renamed");
+
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(controller.window()->isVisible());
+    EXPECT_EQ(list.renameField(), nullptr);
+    EXPECT_EQ(store.workflows().first().name, "Renamed");
+    EXPECT_EQ(focused(), list.list());
+
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_FALSE(controller.window()->isVisible());
 }
 
 // Escape asks as leaving the page does: staying keeps the window and the page; otherwise the
