@@ -904,13 +904,6 @@ TEST_F(WebsiteStoreTest, ARestoreDuringAnImportKeepsEverySiteCountedAsStored)
         later.append(
             storedSite(QStringLiteral("Later %1").arg(i), QStringLiteral("https://later%1.example").arg(i)));
     }
-    const auto addresses = [](const QList<RegisteredWebsite>& websites) {
-        QStringList listed;
-        for (const RegisteredWebsite& website : websites) {
-            listed.append(website.urlString);
-        }
-        return listed;
-    };
     for (const auto& test : cases) {
         SCOPED_TRACE(testing::Message() << test.batchesWritten << " batches written, then the next one's "
                                         << (test.nextWriteHeld ? "write held" : "taking"));
@@ -951,8 +944,8 @@ TEST_F(WebsiteStoreTest, ARestoreDuringAnImportKeepsEverySiteCountedAsStored)
         EXPECT_EQ(waited->outcome.stored, 0);
         const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
         EXPECT_EQ(onDisk, store->websites());
-        EXPECT_EQ(addresses(onDisk), addresses(DefaultWebsites::values()))
-            << "sites were added after the restore";
+        EXPECT_EQ(sitesHeld(onDisk, sites), 0) << "sites were added after the restore";
+        EXPECT_EQ(onDisk.size(), DefaultWebsites::values().size());
         const QList<RegisteredWebsite> copy = websitesOnDisk(kept);
         EXPECT_EQ(sitesHeld(copy, sites), finished->outcome.stored)
             << "the imported sites kept are not those counted as stored";

@@ -416,7 +416,8 @@ TEST(WebsiteBulkImportProgressTest, ARestoreEndsTheImportUnderWayAndTheSheetSays
         const QList<RegisteredWebsite> onDisk =
             WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(at.path))).websites;
         EXPECT_EQ(onDisk, websites.websites());
-        EXPECT_EQ(websiteAddresses(onDisk), websiteAddresses(DefaultWebsites::values()));
+        EXPECT_EQ(websiteAddresses(onDisk).join(' ').toStdString(),
+                  websiteAddresses(DefaultWebsites::values()).join(' ').toStdString());
         saveScreenshot(page,
                        QStringLiteral("sites-websites-restored-mid-import-%1").arg(language.rawValue()));
     }
