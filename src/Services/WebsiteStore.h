@@ -203,8 +203,8 @@ private:
     // The rules folded once for every look-up, made again when they change.
     WebsiteIconLookup m_iconLookup{QString(), {}};
     quint64 m_revision = 0;
-    // The revision that last replaced the list whole (a restore, a failed write's put-back): the
-    // list holds the changes of this revision on, none before.
+    // The revision that last replaced the list whole (a restore, a failed write's put-back): only
+    // the changes of this revision on count as held by the list.
     quint64 m_since = 0;
     // The list last known to be on disk, and its revisions: what a failed background write puts back.
     QList<RegisteredWebsite> m_written;
