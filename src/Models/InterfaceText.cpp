@@ -333,6 +333,8 @@ constexpr Entry kTexts[] = {
     {UiText::websiteImageTooLarge, Use::keyOnly, "画像は5MB以下、縦横4096px以下にしてください。", "Use an image of at most 5 MB and 4096 px on each side."},
     {UiText::iconRuleTextMissing, Use::keyOnly, "URLに含まれる文字を入力してください。", "Enter text that the URL contains."},
     {UiText::iconRuleAlreadyRegistered, Use::keyOnly, "「%1」はすでに登録されています。既存ルールを上書きするか確認してください。", "“%1” is already registered. Decide whether to overwrite the existing rule."},
+    {UiText::websiteImportEndedByRestore, Use::keyOnly, "初期サイトを復元したため、残りは登録しませんでした。", "The default sites were restored, so the rest were not added."},
+    {UiText::websiteImportEndedByRestoreKept, Use::keyOnly, "初期サイトを復元したため、残りは登録しませんでした。登録したサイトは復元前の一覧「%1」に残っています。", "The default sites were restored, so the rest were not added. The sites added are in the earlier list, kept as “%1”."},
     {UiText::applicationNotConfirmed, Use::keyOnly, "対象のアプリを確認できませんでした。", "Couldn’t confirm the application."},
     {UiText::websiteIconNotFound, Use::keyOnly, "このサイトのアイコンが見つかりませんでした。「画像を選択」で設定できます。", "Couldn’t find an icon for this site. You can set one with “Choose Image”."},
     {UiText::websiteIconPrivateAddress, Use::keyOnly, "社内・ローカルのアドレスのため、アイコンは自動で取得しません。「画像を選択」で設定できます。", "Icons aren’t fetched automatically for internal or local addresses. You can set one with “Choose Image”."},

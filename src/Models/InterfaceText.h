@@ -216,6 +216,8 @@ enum class UiText : int {
     websiteImageTooLarge,
     iconRuleTextMissing,
     iconRuleAlreadyRegistered,
+    websiteImportEndedByRestore,
+    websiteImportEndedByRestoreKept,
     applicationNotConfirmed,
     websiteIconNotFound,
     websiteIconPrivateAddress,

@@ -25,6 +25,9 @@ QString description(const WebsiteStoreError& error, AppLanguage language)
         return language.text(UiText::iconRuleAlreadyRegistered, {error.text});
     case Kind::urlWithCredentials:
         return language.text(UiText::webAddressWithCredentials, {error.text});
+    case Kind::listReplaced:
+        return error.text.isEmpty() ? language.text(UiText::websiteImportEndedByRestore)
+                                    : language.text(UiText::websiteImportEndedByRestoreKept, {error.text});
     }
     return {};
 }

@@ -30,11 +30,15 @@ struct WebsiteStoreError {
         imageTooLarge,
         emptyRule,
         duplicateRule,
-        urlWithCredentials
+        urlWithCredentials,
+        // A bulk import's rest was not added: the whole list was replaced by the built-in sites.
+        listReplaced
     };
 
     Kind kind = Kind::emptyName;
-    QString text; // duplicateRule: the existing rule's text as stored; urlWithCredentials: the site's name
+    // duplicateRule: the existing rule's text as stored; urlWithCredentials: the site's name;
+    // listReplaced: the name of the file keeping the sites the import added, when there are any.
+    QString text;
 
     bool operator==(const WebsiteStoreError&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "Core/WebsiteBulkImportPolicy.h"
 #include "Services/WebsiteStore.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -21,6 +22,7 @@ WebsiteBulkImport::WebsiteBulkImport(WebsiteStore& store, QList<RegisteredWebsit
     connect(&m_taking, &QFutureWatcher<Batch>::finished, this, &WebsiteBulkImport::batchTaken);
     connect(&m_store, &WebsiteStore::writtenRevisionChanged, this, &WebsiteBulkImport::storeWrote);
     connect(&m_store, &WebsiteStore::websitesWriteFailed, this, &WebsiteBulkImport::storeWriteFailed);
+    connect(&m_store, &WebsiteStore::websitesReplaced, this, &WebsiteBulkImport::storeReplaced);
     if (m_ahead) {
         connect(m_ahead, &WebsiteBulkImport::finished, this, &WebsiteBulkImport::begin, Qt::QueuedConnection);
     } else {
@@ -168,7 +170,9 @@ bool WebsiteBulkImport::handOver(const Batch& batch)
 
 void WebsiteBulkImport::storeWrote()
 {
-    while (!m_finished && !m_handed.isEmpty() && m_handed.first().revision <= m_store.writtenRevision()) {
+    // By what the list on disk holds, not by revision alone: a restore writes a later revision that
+    // holds none of the batches still waiting.
+    while (!m_finished && !m_handed.isEmpty() && m_store.isOnDisk(m_handed.first().revision)) {
         if (!batchDone(m_handed.takeFirst())) {
             finish();
         }
@@ -186,6 +190,29 @@ void WebsiteBulkImport::storeWriteFailed(const FileWriteError& error)
     if (!m_finishingNow) {
         finish();
     }
+}
+
+void WebsiteBulkImport::storeReplaced(const QString& keptAs)
+{
+    if (m_finished) {
+        return;
+    }
+    // The batches not on disk yet were in the list replaced, and are stored in its copy when one
+    // was kept; the one being taken is not handed over.
+    for (const Handed& handed : std::as_const(m_handed)) {
+        if (!keptAs.isEmpty()) {
+            m_outcome.stored += handed.added;
+            if (handed.last) {
+                m_outcome.lastStored = handed.last;
+            }
+        }
+    }
+    m_handed.clear();
+    m_inFlight = false;
+    const bool kept = !keptAs.isEmpty() && m_outcome.stored > 0;
+    m_outcome.failure = WebsiteStoreError{WebsiteStoreError::Kind::listReplaced,
+                                          kept ? QFileInfo(keptAs).fileName() : QString()};
+    finish();
 }
 
 bool WebsiteBulkImport::batchDone(const Handed& handed)

@@ -28,7 +28,9 @@ class WebsiteStore;
 // addresses are the same site when WebsiteBulkImportPolicy gives them the same key, as the sheet's
 // plan does. The first site the store refuses ends the import after the sites before it are
 // stored. A write that fails while the import runs ends it too: the store puts back the list last
-// written, which holds the batches counted as stored and none of the others.
+// written, which holds the batches counted as stored and none of the others. So does a restore of
+// the built-in sites, under way or waiting: the batches handed over count as stored when the list
+// kept by the restore holds them, and the rest of the list is not added to the sites restored.
 //
 // One import runs at a time: an import started while another is under way waits for it and then
 // looks at the list as that one left it, so that the same list pasted twice is stored once.
@@ -112,6 +114,8 @@ private:
     void storeWrote();
     // A write failed and the store put back the list last written.
     void storeWriteFailed(const FileWriteError& error);
+    // The store's whole list was replaced, the one it replaced kept as `keptAs` (none when empty).
+    void storeReplaced(const QString& keptAs);
     // Counts a batch as done (stored, or nothing of it left to store); false when the import ends.
     bool batchDone(const Handed& handed);
     void finish();

@@ -175,20 +175,21 @@ void WebsiteStore::loadRules()
 
 std::optional<FileWriteError> WebsiteStore::persist()
 {
-    auto error = writeInOrder(m_websites, m_revision);
+    auto error = writeInOrder(m_websites, m_revision, m_since);
     if (!error) {
-        listWritten(m_websites, m_revision);
+        listWritten(m_websites, m_revision, m_since);
     }
     return error;
 }
 
-void WebsiteStore::listWritten(const QList<RegisteredWebsite>& websites, quint64 revision)
+void WebsiteStore::listWritten(const QList<RegisteredWebsite>& websites, quint64 revision, quint64 since)
 {
     if (revision < m_writtenRevision) {
-        return; // a later list is on disk, with this one's changes in it
+        return; // a later list is on disk
     }
     m_written = websites;
     m_writtenRevision = revision;
+    m_writtenSince = since;
     emit writtenRevisionChanged();
 }
 
@@ -249,17 +250,23 @@ QByteArray WebsiteStore::encodedWebsites(const QList<RegisteredWebsite>& website
 }
 
 std::optional<FileWriteError> WebsiteStore::writeInOrder(const QList<RegisteredWebsite>& websites,
-                                                         quint64 revision)
+                                                         quint64 revision, quint64 since, bool* replaced)
 {
     const std::lock_guard lock(m_fileLock);
     if (revision < m_fileOrder) {
-        return std::nullopt; // a later list is on disk, with this one's changes in it
+        // A later list is on disk. Made from this one, it holds this one's changes; one that
+        // replaced the whole list holds none of them, and writing this one over it would undo it.
+        if (replaced) {
+            *replaced = revision < m_fileSince;
+        }
+        return std::nullopt;
     }
     QString error;
     if (!m_file.write(encodedWebsites(websites), &error)) {
         return FileWriteError{error, m_file.writeProblem()};
     }
     m_fileOrder = revision;
+    m_fileSince = since;
     return std::nullopt;
 }
 
@@ -278,7 +285,7 @@ void WebsiteStore::writeInBackground()
     {
         const std::lock_guard lock(m_pendingLock);
         const bool handedOver = m_pending.has_value();
-        m_pending = PendingWrite{m_websites, m_revision};
+        m_pending = PendingWrite{m_websites, m_revision, m_since};
         if (handedOver) {
             return; // the write already asked for takes this newer list
         }
@@ -307,8 +314,9 @@ void WebsiteStore::writePending()
             error = FileWriteError{*refusal};
         }
     }
+    bool replaced = false;
     if (!error) {
-        error = writeInOrder(pending->websites, pending->revision);
+        error = writeInOrder(pending->websites, pending->revision, pending->since, &replaced);
     }
     if (error) {
         // Said on the page too, unless the program is quitting and no page is left to say it.
@@ -316,7 +324,8 @@ void WebsiteStore::writePending()
     }
     {
         const std::lock_guard lock(m_endedLock);
-        m_ended.append({std::move(pending->websites), pending->revision, std::move(error)});
+        m_ended.append(
+            {std::move(pending->websites), pending->revision, pending->since, std::move(error), replaced});
     }
     QMetaObject::invokeMethod(this, &WebsiteStore::deliverEndedWrites, Qt::QueuedConnection);
 }
@@ -329,15 +338,18 @@ void WebsiteStore::deliverEndedWrites()
         ended = std::exchange(m_ended, {});
     }
     for (const EndedWrite& write : std::as_const(ended)) {
-        backgroundWriteEnded(write.websites, write.revision, write.error);
+        backgroundWriteEnded(write.websites, write.revision, write.since, write.replaced, write.error);
     }
 }
 
 void WebsiteStore::backgroundWriteEnded(const QList<RegisteredWebsite>& written, quint64 revision,
+                                        quint64 since, bool replaced,
                                         const std::optional<FileWriteError>& error)
 {
     if (!error) {
-        listWritten(written, revision);
+        if (!replaced) {
+            listWritten(written, revision, since);
+        }
         if (m_writtenRevision == m_revision) {
             emit websitesWritten();
         }
@@ -348,6 +360,8 @@ void WebsiteStore::backgroundWriteEnded(const QList<RegisteredWebsite>& written,
     }
     m_websites = m_written;
     ++m_revision;
+    // The list put back holds none of the changes written since it was.
+    m_since = m_revision;
     emit websitesChanged();
     emit websitesWriteFailed(*error);
 }
@@ -387,18 +401,24 @@ std::optional<FileWriteError> WebsiteStore::persistRules()
 }
 
 std::optional<FileWriteError> WebsiteStore::commitWebsites(QList<RegisteredWebsite> updated,
-                                                           const std::optional<TagChange>& change)
+                                                           const std::optional<TagChange>& change,
+                                                           bool replacing)
 {
     const bool counted = tagsCountList();
     const QList<RegisteredWebsite> previous = std::exchange(m_websites, std::move(updated));
     const quint64 previousRevision = m_revision++;
     countTagChange(counted, change);
+    const quint64 previousSince = m_since;
+    if (replacing) {
+        m_since = m_revision;
+    }
     emit websitesChanged();
     if (auto error = persist()) {
         // Nothing was written: the list is again the one of that revision, so a background write or
         // an import's batch still under way over it is still current, not overtaken.
         m_websites = previous;
         m_revision = previousRevision;
+        m_since = previousSince;
         emit websitesChanged();
         return error;
     }
@@ -523,9 +543,26 @@ std::optional<FileWriteError> WebsiteStore::remove(const QUuid& id)
     return commitWebsites(std::move(updated), tags);
 }
 
-std::optional<FileWriteError> WebsiteStore::restoreDefaults()
+bool WebsiteStore::restoreKeepsList() const
 {
-    return commitWebsites(DefaultWebsites::values(), std::nullopt);
+    return !m_file.isMarkedUnreadable() || m_websites != m_written;
+}
+
+std::optional<WebsiteStore::RestoreFailure> WebsiteStore::restoreDefaults(const QString& keepAs)
+{
+    if (!keepAs.isEmpty()) {
+        // The list on view, not the file: a change still waiting for the writer thread is only here.
+        DataFile copy(keepAs, m_clock);
+        QString error;
+        if (!copy.write(encodedWebsites(m_websites), &error)) {
+            return RestoreFailure{FileWriteError{error, copy.writeProblem()}, true};
+        }
+    }
+    if (auto error = commitWebsites(DefaultWebsites::values(), std::nullopt, true)) {
+        return RestoreFailure{*error, false};
+    }
+    emit websitesReplaced(keepAs);
+    return std::nullopt;
 }
 
 bool WebsiteStore::tagsCountList() const

@@ -89,8 +89,8 @@ public:
 
     // For the bulk import (WebsiteBulkImport): adds `batch` (sites checked as `prepared` checks
     // them) at the end of the list, published at once and written in the background as an edit is.
-    // Gives the revision of the list that holds it: the batch is on disk once writtenRevision()
-    // reaches that revision, unless a failed write puts back a list without it first.
+    // Gives the revision of the list that holds it: the batch is on disk once isOnDisk() says so
+    // for that revision, unless a failed write or a restore replaces the list without it first.
     // `listWithBatch`, when given, is the list as it is now with `batch` at its end, made on a
     // worker: it is taken as it is, so that the main thread copies no site for the batch.
     quint64 appendImported(const QList<RegisteredWebsite>& batch,
@@ -99,6 +99,12 @@ public:
     quint64 revision() const { return m_revision; }
     // The revision of the newest list known to be on disk (a failed write puts back that list).
     quint64 writtenRevision() const { return m_writtenRevision; }
+    // Whether the list on disk holds the change that made the list of `revision`: a later list
+    // holds it only when made from it, not when it replaced the whole list (a restore) since.
+    bool isOnDisk(quint64 revision) const
+    {
+        return revision <= m_writtenRevision && revision >= m_writtenSince;
+    }
 
     // For tests, to force the order of writes: called on the writer thread before each background
     // write of the websites file, with the revision of the list it is about to write. It may wait;
@@ -106,7 +112,20 @@ public:
     using BackgroundWriteHook = std::function<std::optional<QString>(quint64 revision)>;
     void setBackgroundWriteHook(BackgroundWriteHook hook);
     std::optional<FileWriteError> remove(const QUuid& id);
-    std::optional<FileWriteError> restoreDefaults();
+    // Why restoreDefaults changed nothing: the list could not be kept (`keeping`), or the file
+    // could not be written.
+    struct RestoreFailure {
+        FileWriteError error;
+        bool keeping = false;
+    };
+    // Replaces the whole list by the built-in sites. Given `keepAs`, the list it replaces is first
+    // written there, a new file in the format of the websites file: the list as it is on view, so
+    // that a change still waiting to be written (an edit, an import's batch) is in it. A bulk
+    // import under way ends (websitesReplaced).
+    std::optional<RestoreFailure> restoreDefaults(const QString& keepAs = {});
+    // Whether a restore has a list to keep: not when the list is the built-in sites standing in,
+    // unchanged, for a file that could not be read, which is kept aside under its unreadable name.
+    bool restoreKeepsList() const;
 
     // The file of a stored icon by its plain name, when it exists.
     std::optional<QUrl> storedIconURL(const std::optional<QString>& name) const;
@@ -143,16 +162,22 @@ signals:
     void websitesWritten();
     // A newer list is on disk (writtenRevision() tells which), written in the background or at once.
     void writtenRevisionChanged();
+    // The whole list was replaced by the built-in sites; the list it replaced is kept as `keptAs`
+    // (none when empty).
+    void websitesReplaced(const QString& keptAs);
 
 private:
     void load();
     void loadRules();
     std::optional<FileWriteError> persist();
-    // Writes `websites`, the list of `revision`, under the file lock unless a later list is on disk
-    // already (a change made at once overtakes a background write still waiting).
-    std::optional<FileWriteError> writeInOrder(const QList<RegisteredWebsite>& websites, quint64 revision);
-    // The list of `revision` is on disk.
-    void listWritten(const QList<RegisteredWebsite>& websites, quint64 revision);
+    // Writes `websites`, the list of `revision` (made from the list of `since` on), under the file
+    // lock unless a later list is on disk already (a change made at once overtakes a background
+    // write still waiting). A later list that replaced this one whole holds none of its changes:
+    // nothing is written then either, and `replaced` says so.
+    std::optional<FileWriteError> writeInOrder(const QList<RegisteredWebsite>& websites, quint64 revision,
+                                               quint64 since, bool* replaced = nullptr);
+    // The list of `revision` (made from the list of `since` on) is on disk.
+    void listWritten(const QList<RegisteredWebsite>& websites, quint64 revision, quint64 since);
     // The tags of the sites a change replaced or removed, and of those it added.
     struct TagChange {
         QList<QStringList> removed;
@@ -171,12 +196,15 @@ private:
     void writePending();
     // Tells the main thread how the background writes that ended went, in their order.
     void deliverEndedWrites();
-    void backgroundWriteEnded(const QList<RegisteredWebsite>& written, quint64 revision,
-                              const std::optional<FileWriteError>& error);
+    // `replaced`: not written, as a list that replaced it whole is on disk.
+    void backgroundWriteEnded(const QList<RegisteredWebsite>& written, quint64 revision, quint64 since,
+                              bool replaced, const std::optional<FileWriteError>& error);
     std::optional<FileWriteError> persistRules();
     // Publish the new list, write it, and put the previous one back when the write fails.
+    // `replacing`: the new list is not made from the current one but takes its place whole.
     std::optional<FileWriteError> commitWebsites(QList<RegisteredWebsite> updated,
-                                                 const std::optional<TagChange>& change);
+                                                 const std::optional<TagChange>& change,
+                                                 bool replacing = false);
     // Whether m_tags counts the list as it is now.
     bool tagsCountList() const;
     // Counts the list's tags afresh unless m_tags counts it.
@@ -198,18 +226,24 @@ private:
     // The rules folded once for every look-up, made again when they change.
     WebsiteIconLookup m_iconLookup{QString(), {}};
     quint64 m_revision = 0;
-    // The list last known to be on disk, and its revision: what a failed background write puts back.
+    // The revision that last replaced the list whole (a restore, a failed write's put-back): only
+    // the changes of this revision on count as held by the list.
+    quint64 m_since = 0;
+    // The list last known to be on disk, and its revisions: what a failed background write puts back.
     QList<RegisteredWebsite> m_written;
     quint64 m_writtenRevision = 0;
+    quint64 m_writtenSince = 0;
     // One writer of the websites file at a time: the main thread (a change made at once) or the
-    // writer thread. Guards m_fileOrder, the revision of the list on disk.
+    // writer thread. Guards m_fileOrder and m_fileSince, the revisions of the list on disk.
     std::mutex m_fileLock;
     quint64 m_fileOrder = 0;
+    quint64 m_fileSince = 0;
     std::mutex m_writeHookLock;
     BackgroundWriteHook m_writeHook;
     struct PendingWrite {
         QList<RegisteredWebsite> websites;
         quint64 revision = 0;
+        quint64 since = 0;
     };
     // The newest list waiting for the writer thread; older ones waiting are replaced by it.
     std::mutex m_pendingLock;
@@ -218,7 +252,10 @@ private:
     struct EndedWrite {
         QList<RegisteredWebsite> websites;
         quint64 revision = 0;
+        quint64 since = 0;
         std::optional<FileWriteError> error;
+        // Not written: a list that replaced it whole is on disk.
+        bool replaced = false;
     };
     std::mutex m_endedLock;
     QList<EndedWrite> m_ended;

@@ -889,6 +889,78 @@ TEST_F(WebsiteStoreTest, EveryOrderOfABatchAndAHandSaveEndsWithTheListOnDisk)
     }
 }
 
+// The built-in sites restored while an import runs, another waiting behind it: with the write of
+// the next batch held back and a hand edit waiting behind it, or with the next batch being taken.
+// The copy the restore keeps is the list on view, the waiting batch and edit included; both imports
+// end, counting as stored just the sites in that copy, and add nothing to the sites restored.
+TEST_F(WebsiteStoreTest, ARestoreDuringAnImportKeepsEverySiteCountedAsStored)
+{
+    const struct {
+        int batchesWritten; // before the restore
+        bool nextWriteHeld; // else the next batch is being taken
+    } cases[] = {{0, true}, {2, true}, {2, false}};
+    const QList<RegisteredWebsite> sites = generatedSites(3000);
+    QList<RegisteredWebsite> later;
+    for (int i = 0; i < 10; ++i) {
+        later.append(
+            storedSite(QStringLiteral("Later %1").arg(i), QStringLiteral("https://later%1.example").arg(i)));
+    }
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.batchesWritten << " batches written, then the next one's "
+                                        << (test.nextWriteHeld ? "write held" : "taking"));
+        QDir(m_home.dataFolder()).removeRecursively();
+        const auto store = open();
+        auto turns = std::make_unique<WebsiteWriteTurns>(*store);
+        auto* import = new WebsiteBulkImport(*store, sites);
+        const auto watched = watchBulkImport(import);
+        const auto waitingWatched = watchBulkImport(new WebsiteBulkImport(*store, later));
+        for (int i = 0; i < test.batchesWritten; ++i) {
+            ASSERT_TRUE(turns->waiting());
+            turns->let(true);
+        }
+        RegisteredWebsite edited = store->websites().first();
+        edited.name = QStringLiteral("Edited by hand");
+        if (test.nextWriteHeld) {
+            ASSERT_TRUE(turns->waiting());
+            ASSERT_FALSE(store->upsertInBackground(edited));
+        } else {
+            // Told of the last write, the import takes its next batch.
+            store->finishWrites();
+        }
+        ASSERT_FALSE(watched->has_value());
+        const int storedBefore = import->stored();
+        const QString kept = m_home.dataFolder() + QStringLiteral("/websites.json.replaced-test");
+        ASSERT_FALSE(store->restoreDefaults(kept));
+        turns.reset();
+        const auto finished = waitForBulkImport(watched);
+        const auto waited = waitForBulkImport(waitingWatched);
+        ASSERT_TRUE(finished);
+        ASSERT_TRUE(waited);
+        store->finishWrites();
+        QTest::qWait(50); // a batch still being taken would come back now
+        store->finishWrites();
+
+        EXPECT_EQ(kindOf(finished->outcome.failure), StoreErrorKind::listReplaced);
+        EXPECT_EQ(kindOf(waited->outcome.failure), StoreErrorKind::listReplaced);
+        EXPECT_EQ(waited->outcome.stored, 0);
+        const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
+        EXPECT_EQ(onDisk, store->websites());
+        EXPECT_EQ(sitesHeld(onDisk, sites), 0) << "sites were added after the restore";
+        EXPECT_EQ(onDisk.size(), DefaultWebsites::values().size());
+        const QList<RegisteredWebsite> copy = websitesOnDisk(kept);
+        EXPECT_EQ(sitesHeld(copy, sites), finished->outcome.stored)
+            << "the imported sites kept are not those counted as stored";
+        if (test.nextWriteHeld) {
+            EXPECT_GT(finished->outcome.stored, storedBefore) << "the batch kept is not counted";
+            EXPECT_TRUE(std::any_of(copy.cbegin(), copy.cend(), [&edited](const RegisteredWebsite& site) {
+                return site.id == edited.id && site.name == edited.name;
+            })) << "the edit waiting to be written was not kept";
+        } else {
+            EXPECT_EQ(finished->outcome.stored, storedBefore);
+        }
+    }
+}
+
 // A site saved by hand while the batch holding its address is being taken: that site of the batch
 // is passed over when the batch is handed to the store, and counted so, as a later batch would pass
 // it over.

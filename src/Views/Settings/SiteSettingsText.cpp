@@ -23,6 +23,7 @@ constexpr TextEntry<SiteText> kSiteTexts[] = {
     {SiteText::restoreDefaults, "初期サイトを復元", "Restore Default Sites"},
     {SiteText::restoreTitle, "初期サイトに戻しますか？", "Restore the Default Sites?"},
     {SiteText::restoreMessage, "登録しているWebサイトをすべて初期サイトに置き換えます。今の一覧は「%1」として同じフォルダに残します。", "Every registered website is replaced by the default sites. The current list is kept as “%1” in the same folder."},
+    {SiteText::restoreMessageUnreadable, "登録しているWebサイトをすべて初期サイトに置き換えます。読めなかった元のファイルは「%1」として同じフォルダに残します。", "Every registered website is replaced by the default sites. The file that couldn’t be read is kept as “%1” in the same folder."},
     {SiteText::restoreButton, "復元", "Restore"},
     {SiteText::cancel, "キャンセル", "Cancel"},
     {SiteText::inDock, "ドックに入っています", "In the dock"},

@@ -24,6 +24,7 @@ enum class SiteText {
     restoreDefaults,
     restoreTitle,
     restoreMessage,
+    restoreMessageUnreadable,
     restoreButton,
     cancel,
     inDock,

@@ -21,11 +21,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
-#include <cerrno>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -593,21 +593,22 @@ void WebsiteSettingsModel::deleteWebsite(const QUuid& id)
 
 void WebsiteSettingsModel::restoreDefaults()
 {
-    const QString path = m_inputs.store.filePath();
+    const AppLanguage language = m_inputs.settings.appLanguage();
     // A list that could not be read is no list to keep as replaced: the store moves it aside
-    // under its unreadable name before it writes, and a copy here would keep the same bytes twice.
-    if (!m_inputs.store.unreadableFile().isSet() && QFileInfo(path).isFile()) {
-        QFile file(path);
-        const QString copy = replacedCopyPath(path);
-        errno = 0;
-        if (!file.copy(copy)) {
-            const FileProblem problem{FileProblem::Kind::notWritten, copy, errno != 0 ? errno : EIO, -1, {}};
-            setMessage(text(SiteText::backupFailed, {problem.text(m_inputs.settings.appLanguage())}));
-            return;
+    // under its unreadable name before it writes, and a copy would keep the same sites twice.
+    const QString copy =
+        m_inputs.store.restoreKeepsList() ? replacedCopyPath(m_inputs.store.filePath()) : QString();
+    // A bulk import under way, started here or on an earlier page, ends with the restore.
+    QList<QPointer<WebsiteBulkImport>> imports;
+    for (WebsiteBulkImport* import :
+         m_inputs.store.findChildren<WebsiteBulkImport*>(Qt::FindDirectChildrenOnly)) {
+        if (!import->isFinished()) {
+            imports.append(import);
         }
     }
-    if (const auto failure = m_inputs.store.restoreDefaults()) {
-        setMessage(description(*failure, m_inputs.settings.appLanguage()));
+    if (const auto failure = m_inputs.store.restoreDefaults(copy)) {
+        setMessage(failure->keeping ? text(SiteText::backupFailed, {failure->error.problem.text(language)})
+                                    : description(failure->error, language));
         return;
     }
     mirror();
@@ -615,6 +616,14 @@ void WebsiteSettingsModel::restoreDefaults()
     m_selectedID = websites.isEmpty() ? std::nullopt : std::optional<QUuid>(websites.first().id);
     loadSelection();
     emit listChanged();
+    // The import's end is the news: the restore is said in it.
+    for (const QPointer<WebsiteBulkImport>& import : std::as_const(imports)) {
+        if (import && import->outcome().failure) {
+            setMessage(text(SiteText::bulkStopped, {QString::number(import->outcome().stored),
+                                                    description(*import->outcome().failure, language)}));
+            return;
+        }
+    }
     setMessage(text(SiteText::defaultsRestored));
 }
 

@@ -120,8 +120,8 @@ public:
     // Deletion, after the page's confirmation.
     std::optional<RegisteredWebsite> deletionCandidate() const { return selectedWebsite(); }
     void deleteWebsite(const QUuid& id);
-    // Replaces every site by the built-in ones (the page asks first); the old list is kept beside
-    // the file as a dated copy.
+    // Replaces every site by the built-in ones (the page asks first); the list on view is kept beside
+    // the file as a dated copy. A bulk import under way ends, and the page's line says how far it came.
     void restoreDefaults();
     // Starts registering the bulk import sheet's websites in batches (WebsiteBulkImport, owned by
     // the store); once it ends the page shows the count or the refusal, selects the last site stored

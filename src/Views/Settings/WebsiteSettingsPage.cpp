@@ -366,10 +366,15 @@ void WebsiteSettingsPage::syncBulkArea()
 
 void WebsiteSettingsPage::restoreDefaultsAfterAsking()
 {
-    const QString copyName =
-        QFileInfo(m_model->store().filePath()).fileName() + QStringLiteral(".replaced-…");
-    if (confirm(siteText(SiteText::restoreTitle, m_language),
-                siteText(SiteText::restoreMessage, m_language, {copyName}),
+    // Says where the file will be found afterwards: a list that could not be read is kept aside under
+    // its unreadable name, with no copy besides.
+    const QString fileName = QFileInfo(m_model->store().filePath()).fileName();
+    const QString message =
+        m_model->store().restoreKeepsList()
+            ? siteText(SiteText::restoreMessage, m_language, {fileName + QStringLiteral(".replaced-…")})
+            : siteText(SiteText::restoreMessageUnreadable, m_language,
+                       {fileName + QStringLiteral(".unreadable-…")});
+    if (confirm(siteText(SiteText::restoreTitle, m_language), message,
                 siteText(SiteText::restoreButton, m_language))) {
         m_model->restoreDefaults();
     }

@@ -19,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -31,7 +33,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 #include <unistd.h>
@@ -306,13 +310,146 @@ TEST(WebsiteBulkImportProgressTest, ASecondSheetWaitsForTheImportUnderWayAndStor
     }
 }
 
+QStringList websiteAddresses(const QList<RegisteredWebsite>& websites)
+{
+    QStringList addresses;
+    for (const RegisteredWebsite& website : websites) {
+        addresses.append(website.urlString);
+    }
+    return addresses;
+}
+
+// "初期サイトを復元" pressed while the sheet stores a long paste, the write of its second batch held
+// back: the sheet stops and says how many sites were added and in which file they are kept, the
+// page's line says the same, that file holds them all, and nothing is added to the default sites.
+TEST(WebsiteBulkImportProgressTest, ARestoreEndsTheImportUnderWayAndTheSheetSaysSo)
+{
+    constexpr int kLines = 3200;
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        WebsitesPageAtHand at(language);
+        WebsiteSettingsPage& page = *at.page;
+        WebsiteStore& websites = *at.websites;
+        std::mutex mutex;
+        std::condition_variable changed;
+        int writes = 0;
+        bool held = false;
+        bool released = false;
+        websites.setBackgroundWriteHook([&](quint64) -> std::optional<QString> {
+            std::unique_lock lock(mutex);
+            if (++writes == 2) {
+                held = true;
+                changed.wait(lock, [&released] { return released; });
+            }
+            return std::nullopt;
+        });
+        const auto release = [&] {
+            const std::lock_guard lock(mutex);
+            released = true;
+            changed.notify_all();
+        };
+        QString asked;
+        page.confirm = [&asked](const QString&, const QString& message, const QString&) {
+            asked = message;
+            return true;
+        };
+
+        QString kept;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* sheet = page.findChild<WebsiteBulkImportSheet*>();
+            ASSERT_TRUE(sheet);
+            sheet->setText(bulkProgressLines(kLines, -1));
+            ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->registerButton()->isEnabled(); }, 10000));
+            QTest::keyClick(sheet->editor(), Qt::Key_Return, Qt::ControlModifier);
+            const bool writeHeld = QTest::qWaitFor(
+                [&] {
+                    const std::lock_guard lock(mutex);
+                    return held;
+                },
+                10000);
+            if (writeHeld) {
+                page.restoreButton()->click();
+            }
+            release();
+            ASSERT_TRUE(writeHeld);
+            const QStringList copies =
+                QDir(at.dir.path()).entryList({"websites.json.replaced-*"}, QDir::Files);
+            ASSERT_EQ(copies.size(), 1);
+            kept = copies.first();
+            const qsizetype added = std::count_if(
+                websites.websites().cbegin(), websites.websites().cend(),
+                [](const RegisteredWebsite& website) { return website.name.startsWith("Site "); });
+            EXPECT_EQ(added, 0) << "sites were added to the default sites";
+            const QList<RegisteredWebsite> copy =
+                WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(at.dir.filePath(kept)))).websites;
+            const qsizetype inCopy =
+                std::count_if(copy.cbegin(), copy.cend(), [](const RegisteredWebsite& website) {
+                    return website.name.startsWith("Site ");
+                });
+            shown =
+                language == AppLanguage::japanese
+                    ? QStringLiteral(
+                          "%1件を登録して止まりました。初期サイトを復元したため、残りは登録しませんでし"
+                          "た。登録したサイトは復元前の一覧「%2」に残っています。")
+                          .arg(inCopy)
+                          .arg(kept)
+                    : QStringLiteral("Stopped after adding %1. The default sites were restored, so the rest "
+                                     "were not added. The sites added are in the earlier list, kept as “%2”.")
+                          .arg(inCopy)
+                          .arg(kept);
+            EXPECT_GE(inCopy, 2 * WebsiteBulkImport::kMinimumBatch) << "the batch held back was not kept";
+            const bool said =
+                QTest::qWaitFor([&] { return !sheet->isVisible() || sheet->progressText() == shown; }, 10000);
+            EXPECT_TRUE(said) << sheet->progressText().toStdString();
+            EXPECT_TRUE(sheet->isVisible());
+            saveScreenshot(*sheet, QStringLiteral("sites-bulk-restored-%1").arg(language.rawValue()));
+            sheet->reject();
+        });
+        page.bulkButton()->click();
+        release();
+        websites.setBackgroundWriteHook({});
+        websites.finishWrites();
+        QTest::qWait(50);
+
+        EXPECT_EQ(asked, siteText(SiteText::restoreMessage, language, {"websites.json.replaced-…"}));
+        EXPECT_EQ(page.model().message(), shown);
+        const QList<RegisteredWebsite> onDisk =
+            WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(at.path))).websites;
+        EXPECT_EQ(onDisk, websites.websites());
+        EXPECT_EQ(websiteAddresses(onDisk).join(' ').toStdString(),
+                  websiteAddresses(DefaultWebsites::values()).join(' ').toStdString());
+        saveScreenshot(page,
+                       QStringLiteral("sites-websites-restored-mid-import-%1").arg(language.rawValue()));
+    }
+}
+
 } // namespace
 
 namespace {
 
+// Presses "初期サイトを復元", takes the question's text and a picture of it, and answers no.
+void answerRestoreQuestion(WebsiteSettingsPage& page, const QString& picture, QString& asked)
+{
+    QTimer::singleShot(0, [&page, picture, &asked] {
+        QMessageBox* box = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible()) {
+                box = found;
+            }
+        }
+        ASSERT_TRUE(box);
+        asked = box->text();
+        settle();
+        saveScreenshot(*box, picture);
+        box->escapeButton()->click();
+    });
+    page.restoreButton()->click();
+}
+
 // A websites.json that links to itself: the page shows the built-in sites and says, in the
 // interface's language, that the file could not be read and will be kept aside; the first save
-// keeps the link aside as it was.
+// keeps the link aside as it was. The question before a restore names the file the user will find:
+// the unreadable one kept aside, and once a site is saved, the copy of the list on view.
 TEST(WebsitesFileUnreadableTest, ThePageSaysItsFileCouldNotBeReadAndKeepsItAside)
 {
     for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
@@ -334,6 +471,11 @@ TEST(WebsitesFileUnreadableTest, ThePageSaysItsFileCouldNotBeReadAndKeepsItAside
         ASSERT_TRUE(page.model().status());
         EXPECT_TRUE(page.model().status()->isError);
         saveScreenshot(page, QStringLiteral("sites-websites-unreadable-%1").arg(language.rawValue()));
+        QString asked;
+        answerRestoreQuestion(
+            page, QStringLiteral("sites-restore-question-unreadable-%1").arg(language.rawValue()), asked);
+        EXPECT_EQ(asked,
+                  siteText(SiteText::restoreMessageUnreadable, language, {"websites.json.unreadable-…"}));
 
         RegisteredWebsite mine;
         mine.id = QUuid::createUuid();
@@ -345,6 +487,10 @@ TEST(WebsitesFileUnreadableTest, ThePageSaysItsFileCouldNotBeReadAndKeepsItAside
             QDir(at.dir.path()).entryList({"websites.json.unreadable-*"}, QDir::AllEntries | QDir::System);
         ASSERT_EQ(aside.size(), 1);
         EXPECT_TRUE(QFileInfo(at.dir.filePath(aside.first())).isSymLink());
+        answerRestoreQuestion(page, QStringLiteral("sites-restore-question-%1").arg(language.rawValue()),
+                              asked);
+        EXPECT_EQ(asked, siteText(SiteText::restoreMessage, language, {"websites.json.replaced-…"}));
+        EXPECT_EQ(at.websites->websites().last(), mine) << "the question restored the default sites";
     }
 }
 
