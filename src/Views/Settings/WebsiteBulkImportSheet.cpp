@@ -283,6 +283,7 @@ void WebsiteBulkImportSheet::follow(WebsiteBulkImport* import)
     m_editor->setReadOnly(true);
     m_register->setEnabled(false);
     m_progress->setVisible(true);
+    m_progressLabel->setMinimumHeight(0);
     m_progressLabel->setVisible(true);
     showProgress(0, import->total());
     if (import->isWaiting()) {
@@ -319,6 +320,10 @@ void WebsiteBulkImportSheet::importEnded(const WebsiteBulkImport& import)
     m_progressLabel->setText(
         siteText(SiteText::bulkStopped, m_language,
                  {QString::number(outcome.stored), description(*outcome.failure, m_language)}));
+    // Why it stopped can take several lines; the sheet keeps its size, so the text takes its
+    // height from the editor above rather than being cut to one line.
+    m_progressLabel->setMinimumHeight(
+        m_progressLabel->heightForWidth(m_progressLabel->contentsRect().width()));
     emit importStopped();
 }
 

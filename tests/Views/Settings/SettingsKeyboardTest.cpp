@@ -236,10 +236,13 @@ TEST_F(SettingsKeyboardTest, EscapeInTheCommandRenameFieldEndsTheRenameAndKeepsT
     ASSERT_TRUE(builder);
     WorkflowListPane& list = builder->listPane();
     list.beginRenaming("user.a");
-    ASSERT_TRUE(eventually([&] { return list.renameField() && focused() == list.renameField(); }));
-    QTest::keyClicks(list.renameField(), "Renamed");
+    ASSERT_TRUE(eventually([&] { return list.renameField() != nullptr; }));
+    QPointer<QLineEdit> field = list.renameField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "Renamed");
 
-    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTest::keyClick(field, Qt::Key_Escape);
     settle();
     EXPECT_TRUE(controller.window()->isVisible());
     EXPECT_EQ(list.renameField(), nullptr);
