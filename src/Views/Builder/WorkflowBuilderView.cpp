@@ -44,6 +44,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -443,6 +444,11 @@ NewerCommandChoice WorkflowBuilderView::chooseOverNewerCommand(const QString& na
     QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(builderText(BuilderText::newerCommandMessage, language));
+    // The box wraps its question at half a small screen's width, which leaves the last characters
+    // of a Japanese sentence on a line of their own; a question of ordinary length stays on one line.
+    if (auto* question = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        question->setMinimumWidth(std::min(question->fontMetrics().horizontalAdvance(title) + 8, 560));
+    }
     QPushButton* replace =
         box.addButton(builderText(BuilderText::replaceWithDraft, language), QMessageBox::DestructiveRole);
     replace->setObjectName(QStringLiteral("newer-command-replace"));
