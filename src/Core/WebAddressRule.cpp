@@ -3,6 +3,7 @@
 #include "Models/InterfaceText.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -204,11 +205,12 @@ template <typename Visit> void addressVisitSchemes(const QString& input, Visit v
     }
 }
 
-bool addressMentionedWithCredentials(const QString& text)
+// Walks each authority of an address in a free text, [start, end) in the text the walk reads, until
+// `judge` says one holds what is looked for.
+template <typename Judge> bool addressAnyAuthorityMentioned(const QString& text, Judge judge)
 {
     const QString input = addressWithoutTabsAndBreaks(text);
     // In a free text an authority also ends at white space.
-    AddressForwardFinder at(input, [](QChar c) { return c == QLatin1Char('@'); });
     AddressForwardFinder webEnd(input, [](QChar c) { return addressEndsAuthority(c, true) || c.isSpace(); });
     AddressForwardFinder otherEnd(input,
                                   [](QChar c) { return addressEndsAuthority(c, false) || c.isSpace(); });
@@ -218,13 +220,24 @@ bool addressMentionedWithCredentials(const QString& text)
         if (start < 0) {
             return colon + 1;
         }
-        if (at.from(start) < (web ? webEnd : otherEnd).from(start)) {
+        if (judge(input, start, (web ? webEnd : otherEnd).from(start))) {
             found = true;
             return -1;
         }
         return start;
     });
     return found;
+}
+
+bool addressMentionedWithCredentials(const QString& text)
+{
+    std::optional<AddressForwardFinder> at;
+    return addressAnyAuthorityMentioned(text, [&](const QString& input, qsizetype start, qsizetype end) {
+        if (!at) {
+            at.emplace(input, [](QChar c) { return c == QLatin1Char('@'); });
+        }
+        return at->from(start) < end;
+    });
 }
 
 bool addressTextHoldsCredentials(const QString& text)
@@ -235,14 +248,19 @@ bool addressTextHoldsCredentials(const QString& text)
 // The one judgement behind both questions below: the text read whole as an address, and each
 // address in it, with the invisible format characters where they stand and once more without
 // them (inside a scheme, "ht<U+200B>tps:", they hide it as well as before it).
-bool addressJudgedToHoldCredentials(const QString& text)
+bool addressJudgedWithAndWithoutInvisibles(const QString& text, bool (*holds)(const QString&))
 {
-    if (addressTextHoldsCredentials(text)) {
+    if (holds(text)) {
         return true;
     }
     QString visible = text;
     visible.removeIf(addressIsInvisible);
-    return visible.size() != text.size() && addressTextHoldsCredentials(visible);
+    return visible.size() != text.size() && holds(visible);
+}
+
+bool addressJudgedToHoldCredentials(const QString& text)
+{
+    return addressJudgedWithAndWithoutInvisibles(text, addressTextHoldsCredentials);
 }
 
 bool addressIsAsciiDigit(QChar c)
@@ -288,27 +306,11 @@ bool addressAuthorityMayHoldPassword(QStringView authority)
     return !std::all_of(port.begin(), port.end(), addressIsAsciiDigit);
 }
 
-// Each authority of an address in a free text, found as addressMentionedWithCredentials finds them.
 bool addressMentionedWithPossiblePassword(const QString& text)
 {
-    const QString input = addressWithoutTabsAndBreaks(text);
-    AddressForwardFinder webEnd(input, [](QChar c) { return addressEndsAuthority(c, true) || c.isSpace(); });
-    AddressForwardFinder otherEnd(input,
-                                  [](QChar c) { return addressEndsAuthority(c, false) || c.isSpace(); });
-    bool found = false;
-    addressVisitSchemes(input, [&](qsizetype colon, bool web) -> qsizetype {
-        const qsizetype start = addressAuthorityStart(input, colon, web);
-        if (start < 0) {
-            return colon + 1;
-        }
-        const qsizetype end = (web ? webEnd : otherEnd).from(start);
-        if (addressAuthorityMayHoldPassword(QStringView(input).mid(start, end - start))) {
-            found = true;
-            return -1;
-        }
-        return start;
+    return addressAnyAuthorityMentioned(text, [](const QString& input, qsizetype start, qsizetype end) {
+        return addressAuthorityMayHoldPassword(QStringView(input).mid(start, end - start));
     });
-    return found;
 }
 
 bool addressTextMayHoldPassword(const QString& text)
@@ -326,12 +328,8 @@ bool carriesCredentials(const QString& address)
 
 bool mayCarryCredentials(const QString& address)
 {
-    if (addressJudgedToHoldCredentials(address) || addressTextMayHoldPassword(address)) {
-        return true;
-    }
-    QString visible = address;
-    visible.removeIf(addressIsInvisible);
-    return visible.size() != address.size() && addressTextMayHoldPassword(visible);
+    return addressJudgedToHoldCredentials(address) ||
+           addressJudgedWithAndWithoutInvisibles(address, addressTextMayHoldPassword);
 }
 
 bool mentionsAddressWithCredentials(const QString& text)
