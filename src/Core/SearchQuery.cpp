@@ -14,7 +14,6 @@ SearchQuery SearchQuery::make(const QString& text, bool readingMatching, const Q
     // The key, the tag key and the usage key are folds of the text: it is folded once.
     query.key = SearchKey::ofFolded(query.folded);
     query.variantKeys.append(query.key);
-    query.aliases = SearchScorer::AliasQuery(query.key);
     if (readingMatching) {
         if (const auto romanized = LauncherQueryVariants::romanizedKanaQuery(text)) {
             query.variantKeys.append(SearchKey(*romanized));

@@ -21,7 +21,6 @@ struct SearchQuery {
     QString folded; // case-, diacritic- and width-folded, lower-cased and trimmed; empty: nothing typed
     SearchKey key;
     QList<SearchKey> variantKeys;              // `key`, then the Latin transcription of a kana query
-    SearchScorer::AliasQuery aliases;          // `key`, as the contained-alias rule reads it
     LauncherTagPolicy::TagQuery tag;           // the text as the tag rules read it
     std::optional<SearchQueryReading> reading; // absent with reading matching off or when it has none
     std::optional<CallWordMatch> callWord;     // absent without call words or when none starts it

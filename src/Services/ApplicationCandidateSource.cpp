@@ -534,7 +534,7 @@ void ApplicationCandidateSource::hits(const SearchQuery& query, std::vector<Hit>
     const QSet<QString>* suppressed = query.isEmpty() ? &m_usageStore.suppressedRecommendationIDs() : nullptr;
     const bool learning = m_settings.learningEnabled();
     const bool tagged = !query.tag.isEmpty();
-    m_aliasIndex.match(query.aliases.key());
+    m_aliasIndex.match(query.key);
     // What a name must have for each scorer to be worth asking; most names have none of it.
     struct Variant {
         std::uint64_t bits; // 0 for the empty text, which matches all

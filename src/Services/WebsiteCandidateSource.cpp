@@ -136,7 +136,7 @@ void WebsiteCandidateSource::hits(const SearchQuery& query, std::vector<Hit>& ou
     // text) matches none, and no site's tags are looked at.
     const bool tagged = !query.tag.isEmpty() && query.tag.key().size() <= m_longestTagKey;
     const bool learning = m_settings.learningEnabled();
-    m_aliasIndex.match(query.aliases.key());
+    m_aliasIndex.match(query.key);
     for (std::size_t i = 0; i < m_prepared.size(); ++i) {
         const PreparedWebsite& prepared = *m_prepared[i];
         std::optional<double> score = SearchScorer::textScore(query.key, prepared.textKey);

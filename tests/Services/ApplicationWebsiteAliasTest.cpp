@@ -137,7 +137,8 @@ TEST(ApplicationWebsiteAliasTest, ScoresAsWithTheAliasesGatheredAfreshThroughCha
             for (const QString& alias : aliasesByFoldedName.value(TextFold::fold(name))) {
                 keys.append(SearchKey(alias));
             }
-            const auto aliasScore = SearchScorer::containedAliasScore(query.aliases, keys);
+            const auto aliasScore =
+                SearchScorer::containedAliasScore(SearchScorer::AliasQuery(query.key), keys);
             if (aliasScore && (!score || *aliasScore > *score)) {
                 score = aliasScore;
             }

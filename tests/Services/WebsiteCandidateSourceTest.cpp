@@ -249,7 +249,7 @@ TEST_F(WebsiteCandidateSourceTest, ScoresAsTheRulesGiveThroughChanges)
             for (const QString& alias : site.aliases) {
                 aliasKeys.append(SearchKey(alias));
             }
-            offer(SearchScorer::containedAliasScore(query.aliases, aliasKeys));
+            offer(SearchScorer::containedAliasScore(SearchScorer::AliasQuery(query.key), aliasKeys));
             QStringList tagKeys;
             for (const QString& tag : site.tags) {
                 tagKeys.append(LauncherTagPolicy::tagKey(tag));
