@@ -3,6 +3,7 @@
 #include "App/InterfaceFont.h"
 #include "App/UnixSignalQuit.h"
 #include "Models/BundleInfo.h"
+#include "Platform/FreedMemory.h"
 #include "Platform/Linux/HugePageHeap.h"
 #include "Platform/Linux/MissingDisplay.h"
 #include "Views/Shared/KeyboardInView.h"
@@ -17,6 +18,8 @@ int main(int argc, char* argv[])
 {
     // Before anything fills the heap: the search index built at start-up then lies in huge pages.
     HugePageHeap::adviseHeap();
+    // Freed memory given back shortens the heap: what it grows by afterwards is advised again.
+    FreedMemory::setAfterGivingBack([] { HugePageHeap::adviseHeap(); });
     // Before QApplication takes its own options (-platform, -display, ...) out of argv: a restart
     // passes every one on.
     QStringList launchArguments;

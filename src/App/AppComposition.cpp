@@ -18,6 +18,7 @@
 #include "Models/BundleInfo.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopServices.h"
+#include "Platform/FreedMemory.h"
 #include "Platform/HostResolver.h"
 #include "Platform/InstalledApplications.h"
 #include "Platform/Linux/HugePageHeap.h"
@@ -133,6 +134,8 @@ void AppComposition::buildStores()
     // The heap has grown with the sites, and grows again with the list each change of them makes:
     // a change among tens of thousands of sites then fills huge pages, not thousands of small ones.
     HugePageHeap::adviseHeap();
+    // Reading the list freed as much as it keeps.
+    FreedMemory::giveBackSoon();
     QObject::connect(m_stores.websites.get(), &WebsiteStore::websitesChanged, m_stores.websites.get(),
                      [] { HugePageHeap::adviseHeap(); });
     m_stores.applicationAliases = std::make_unique<ApplicationAliasStore>(folder, clock);
@@ -166,6 +169,7 @@ void AppComposition::buildSearch()
                          // The heap has grown with the new list; the keys made from it at the next keystroke
                          // lie there.
                          HugePageHeap::adviseHeap();
+                         FreedMemory::giveBackSoon();
                      });
 }
 

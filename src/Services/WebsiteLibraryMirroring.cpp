@@ -1,6 +1,7 @@
 #include "Services/WebsiteLibraryMirroring.h"
 
 #include "Platform/BackgroundPriority.h"
+#include "Platform/FreedMemory.h"
 #include "Services/ShortcutLibraryMirror.h"
 #include "Services/WebsiteStore.h"
 
@@ -54,6 +55,8 @@ void WebsiteLibraryMirroring::start()
                                             websites = m_store->websites(), icons = m_store->iconLookup()] {
             BackgroundPriority::lowerCurrentThread();
             mirrorWebsitesIntoLibrary(library, websites, icons);
+            // The library read and written whole is freed here, on a thread whose heap keeps it.
+            FreedMemory::giveBackSoon();
         }));
 }
 

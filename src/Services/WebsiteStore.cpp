@@ -1,6 +1,7 @@
 #include "Services/WebsiteStore.h"
 
 #include "Platform/BackgroundPriority.h"
+#include "Platform/FreedMemory.h"
 
 #include "Core/AliasPolicy.h"
 #include "Core/Graphemes.h"
@@ -328,6 +329,8 @@ void WebsiteStore::writePending()
             {std::move(pending->websites), pending->revision, pending->since, std::move(error), replaced});
     }
     QMetaObject::invokeMethod(this, &WebsiteStore::deliverEndedWrites, Qt::QueuedConnection);
+    // The file's bytes, made and freed on this thread, whose heap would keep them resident.
+    FreedMemory::giveBackSoon();
 }
 
 void WebsiteStore::deliverEndedWrites()

@@ -1,6 +1,7 @@
 #include "Views/Settings/WebsiteSettingsPage.h"
 
 #include "Core/CandidateIdentifier.h"
+#include "Platform/FreedMemory.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
@@ -272,7 +273,11 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     m_model->appear();
 }
 
-WebsiteSettingsPage::~WebsiteSettingsPage() = default;
+WebsiteSettingsPage::~WebsiteSettingsPage()
+{
+    // Its rows, freed as the page goes (given back after a quiet moment, once they are).
+    FreedMemory::giveBackSoon();
+}
 
 void WebsiteSettingsPage::rebuildList()
 {
@@ -319,6 +324,8 @@ void WebsiteSettingsPage::rebuildList()
     m_empty->setText(siteText(none ? SiteText::noWebsites : SiteText::noMatches, m_language));
     m_empty->setVisible(websites.isEmpty());
     syncBulkArea();
+    // The rows of tens of thousands of sites leave as much freed behind them as they hold.
+    FreedMemory::giveBackSoon();
 }
 
 void WebsiteSettingsPage::showSelection(bool reveal)
