@@ -24,6 +24,8 @@ struct RegisteredWebsite {
 
     bool operator==(const RegisteredWebsite&) const = default;
 };
+// Moved in memory as bytes: a list of tens of thousands grows or shifts without a call per site.
+Q_DECLARE_TYPEINFO(RegisteredWebsite, Q_RELOCATABLE_TYPE);
 
 // Lends its icon to every website whose address contains `urlContains`.
 struct WebsiteIconRule {

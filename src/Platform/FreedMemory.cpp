@@ -13,8 +13,10 @@
 
 namespace {
 
-// How long the requests must pause before the heaps are walked.
-constexpr std::chrono::milliseconds kQuiet{250};
+// How long the requests must pause before the heaps are walked: the walk holds each heap's lock
+// (tens of milliseconds for a large one), and the pages it gives back are faulted in afresh by the
+// next work, so it waits until the user has paused, not between one edit and the next look.
+constexpr std::chrono::milliseconds kQuiet{2000};
 
 class GivingBack {
 public:

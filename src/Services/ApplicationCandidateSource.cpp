@@ -225,8 +225,8 @@ ApplicationCandidateSource::ApplicationCandidateSource(AppSettings& settings, Us
         connect(websiteStore, &WebsiteStore::websitesChanged, this, [this] { websitesChanged(); });
         connect(websiteStore, &QObject::destroyed, this, [this] {
             m_websiteAliases.reset();
-            m_websitesWithAliases.clear();
-            m_websitesWithAliasesKnown = false;
+            m_websitesByFoldedName.clear();
+            m_websitesRevision.reset();
             invalidate();
         });
     }
@@ -253,50 +253,103 @@ ApplicationCandidateSource::registration(const IndexedApplication& application) 
 QHash<QString, QStringList> ApplicationCandidateSource::websiteAliasesByFoldedName() const
 {
     QHash<QString, QStringList> aliases;
-    for (const WebsiteWithAliases& site : m_websitesWithAliases) {
-        if (m_applicationFoldedNames.contains(site.foldedName)) {
-            aliases[site.foldedName].append(site.aliases);
+    for (const QString& name : m_applicationFoldedNames) {
+        const auto sites = m_websitesByFoldedName.constFind(name);
+        if (sites == m_websitesByFoldedName.cend()) {
+            continue;
+        }
+        QStringList& gathered = aliases[name];
+        for (const WebsiteWithAliases& site : *sites) {
+            gathered.append(site.aliases);
         }
     }
     return aliases;
 }
 
-void ApplicationCandidateSource::refreshWebsitesWithAliases()
+void ApplicationCandidateSource::forgetWebsite(const RegisteredWebsite& site)
 {
-    std::vector<WebsiteWithAliases> previous = std::exchange(m_websitesWithAliases, {});
-    m_websitesWithAliasesKnown = m_websiteStore != nullptr;
-    if (!m_websiteStore) {
+    if (site.aliases.isEmpty()) {
         return;
     }
-    // About as many as before: one allocation, not a copy of the list at every doubling.
-    m_websitesWithAliases.reserve(previous.size() + 64);
-    // A site from before is found in its old place when the sites with aliases before it are the
-    // same, else (sites added, removed or moved) by its id.
-    QHash<QUuid, std::size_t> previousPlaces;
-    const auto previousSite = [&](const RegisteredWebsite& site) -> const WebsiteWithAliases* {
-        const std::size_t ordinal = m_websitesWithAliases.size();
-        if (ordinal < previous.size() && previous[ordinal].id == site.id) {
-            return &previous[ordinal];
+    const QString folded = TextFold::fold(site.name);
+    const auto sites = m_websitesByFoldedName.find(folded);
+    if (sites == m_websitesByFoldedName.end()) {
+        return;
+    }
+    for (qsizetype i = 0; i < sites->size(); ++i) {
+        const WebsiteWithAliases& entry = sites->at(i);
+        if (entry.id == site.id && entry.name == site.name && entry.aliases == site.aliases) {
+            sites->remove(i);
+            m_leftPlaces.insert(site.id, {folded, i});
+            break;
         }
-        if (previousPlaces.isEmpty() && !previous.empty()) {
-            previousPlaces.reserve(qsizetype(previous.size()));
-            for (std::size_t i = 0; i < previous.size(); ++i) {
-                previousPlaces.insert(previous[i].id, i);
-            }
+    }
+    if (sites->isEmpty()) {
+        m_websitesByFoldedName.erase(sites);
+    }
+}
+
+void ApplicationCandidateSource::noteWebsite(const RegisteredWebsite& site, QString foldedName)
+{
+    // Only a site with aliases gives an application any: the names of the others are not
+    // folded, which at tens of thousands of sites is most of the work.
+    if (site.aliases.isEmpty()) {
+        return;
+    }
+    if (foldedName.isNull()) {
+        foldedName = TextFold::fold(site.name);
+    }
+    QList<WebsiteWithAliases>& sites = m_websitesByFoldedName[foldedName];
+    const auto left = m_leftPlaces.constFind(site.id);
+    if (left != m_leftPlaces.cend() && left->first == foldedName && left->second <= sites.size()) {
+        sites.insert(left->second, {site.id, site.name, site.aliases});
+    } else {
+        sites.append({site.id, site.name, site.aliases});
+    }
+}
+
+void ApplicationCandidateSource::refreshWebsitesWithAliases()
+{
+    if (!m_websiteStore) {
+        m_websitesByFoldedName.clear();
+        m_websitesRevision.reset();
+        return;
+    }
+    const WebsiteListChange& change = m_websiteStore->lastChange();
+    if (m_websitesRevision && change.sites && change.revision == *m_websitesRevision + 1 &&
+        change.revision == m_websiteStore->revision()) {
+        m_leftPlaces.clear();
+        for (const RegisteredWebsite& site : change.sites->removed) {
+            forgetWebsite(site);
         }
-        const auto found = previousPlaces.constFind(site.id);
-        return found != previousPlaces.cend() ? &previous[*found] : nullptr;
-    };
+        for (const RegisteredWebsite& site : change.sites->added) {
+            noteWebsite(site, QString());
+        }
+        m_leftPlaces.clear();
+        m_websitesRevision = change.revision;
+        return;
+    }
+    if (m_websitesRevision && *m_websitesRevision == m_websiteStore->revision()) {
+        return;
+    }
+    // The whole list (the first time, or replaced whole): names folded before are taken over.
+    QHash<QUuid, std::pair<QString, QString>> foldedBefore;
+    for (auto sites = m_websitesByFoldedName.cbegin(); sites != m_websitesByFoldedName.cend(); ++sites) {
+        for (const WebsiteWithAliases& site : *sites) {
+            foldedBefore.insert(site.id, {site.name, sites.key()});
+        }
+    }
+    m_websitesByFoldedName.clear();
+    m_leftPlaces.clear();
     for (const RegisteredWebsite& site : m_websiteStore->websites()) {
-        // Only a site with aliases gives an application any: the names of the others are not
-        // folded, which at tens of thousands of sites is most of the work.
         if (site.aliases.isEmpty()) {
             continue;
         }
-        const WebsiteWithAliases* before = previousSite(site);
-        QString folded = before && before->name == site.name ? before->foldedName : TextFold::fold(site.name);
-        m_websitesWithAliases.push_back({site.id, site.name, std::move(folded), site.aliases});
+        const auto before = foldedBefore.constFind(site.id);
+        noteWebsite(site,
+                    before != foldedBefore.cend() && before->first == site.name ? before->second : QString());
     }
+    m_websitesRevision = m_websiteStore->revision();
 }
 
 void ApplicationCandidateSource::websitesChanged()
@@ -330,9 +383,7 @@ void ApplicationCandidateSource::prepare()
     QSet<QString> applicationFoldedNames(foldedNames.cbegin(), foldedNames.cend());
     if (!m_websiteAliases || applicationFoldedNames != m_applicationFoldedNames) {
         m_applicationFoldedNames = std::move(applicationFoldedNames);
-        if (!m_websitesWithAliasesKnown) {
-            refreshWebsitesWithAliases();
-        }
+        refreshWebsitesWithAliases();
         m_websiteAliases = websiteAliasesByFoldedName();
     }
     const QHash<QString, QStringList>& aliasesByFoldedName = *m_websiteAliases;

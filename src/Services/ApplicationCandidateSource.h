@@ -5,6 +5,7 @@
 #include "Core/IndexedApplication.h"
 #include "Core/SearchKey.h"
 #include "Models/RegisteredApplicationAlias.h"
+#include "Models/RegisteredWebsite.h"
 
 #include <QHash>
 #include <QList>
@@ -107,8 +108,14 @@ private:
     // The websites' aliases by their folded name, for the applications of the same name: only
     // the names of m_applicationFoldedNames.
     QHash<QString, QStringList> websiteAliasesByFoldedName() const;
-    // Brings m_websitesWithAliases up to the store's list, folding only the names it did not hold.
+    // Brings m_websitesByFoldedName up to the store's list: by the sites the store's last change
+    // replaced, removed and added when it follows the list last seen, else over the whole list,
+    // folding only the names it did not hold.
     void refreshWebsitesWithAliases();
+    // Takes `site` out of m_websitesByFoldedName, or puts it in (in the place a site of the same id
+    // left in this change, else at the end).
+    void forgetWebsite(const RegisteredWebsite& site);
+    void noteWebsite(const RegisteredWebsite& site, QString foldedName);
     void websitesChanged();
     std::optional<RegisteredApplicationAlias> registration(const IndexedApplication& application) const;
     static SearchCandidate row(const IndexedApplication& application);
@@ -124,16 +131,18 @@ private:
     std::optional<QHash<QString, QStringList>> m_websiteAliases;
     // The folded names of the applications, which m_websiteAliases holds the aliases of.
     QSet<QString> m_applicationFoldedNames;
-    // The websites with aliases as last seen, in the store's order, each name folded once: a
-    // change of the store folds the names of the sites that changed, not of every site.
+    // The websites with aliases as last seen, by their folded name (each name folded once), in the
+    // store's order: a change of the store folds and files the sites that changed, not every site.
     struct WebsiteWithAliases {
         QUuid id;
         QString name;
-        QString foldedName;
         QStringList aliases;
     };
-    std::vector<WebsiteWithAliases> m_websitesWithAliases;
-    bool m_websitesWithAliasesKnown = false;
+    QHash<QString, QList<WebsiteWithAliases>> m_websitesByFoldedName;
+    // The store's revision m_websitesByFoldedName was made for, when it was.
+    std::optional<quint64> m_websitesRevision;
+    // Where the sites the change being filed took out were: a replaced site keeps its place.
+    QHash<QUuid, std::pair<QString, qsizetype>> m_leftPlaces;
     // The aliases of every prepared application, found in a query in one walk over it.
     ContainedAliasIndex m_aliasIndex;
 

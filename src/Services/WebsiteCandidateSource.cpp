@@ -9,6 +9,8 @@
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 
+#include <QSet>
+
 using SearchSourceKeys::offer;
 
 WebsiteCandidateSource::WebsiteCandidateSource(AppSettings& settings, UsageStore& usageStore,
@@ -16,7 +18,7 @@ WebsiteCandidateSource::WebsiteCandidateSource(AppSettings& settings, UsageStore
     : QObject(parent), m_settings(settings), m_usageStore(usageStore), m_websiteStore(websiteStore)
 {
     if (websiteStore) {
-        connect(websiteStore, &WebsiteStore::websitesChanged, this, [this] { invalidate(); });
+        connect(websiteStore, &WebsiteStore::websitesChanged, this, [this] { websitesChanged(); });
         // A rule lends its icon to sites that did not change.
         connect(websiteStore, &WebsiteStore::iconRulesChanged, this, [this] { invalidateAll(); });
         // Prepared websites point into the store's list: a store that goes takes them along.
@@ -73,7 +75,6 @@ void WebsiteCandidateSource::prepare()
         const RegisteredWebsite& site = sites[i];
         std::unique_ptr<PreparedWebsite>* before = previousRow(site, m_prepared.size());
         if (before && *before && (*before)->site == site) {
-            (*before)->index = i;
             m_prepared.push_back(std::move(*before));
             noteTags(*m_prepared.back());
             continue;
@@ -82,7 +83,7 @@ void WebsiteCandidateSource::prepare()
             m_unopenable.insert(site.id, site);
             continue;
         }
-        if (auto prepared = keyed(site, i)) {
+        if (auto prepared = keyed(site)) {
             m_prepared.push_back(std::move(prepared));
             noteTags(*m_prepared.back());
         } else {
@@ -95,13 +96,154 @@ void WebsiteCandidateSource::prepare()
             m_aliasIndex.remove(gone->aliasIDs);
         }
     }
+    forgetTakenOut();
+    indexRows();
+    m_preparedRevision = m_websiteStore ? std::optional(m_websiteStore->revision()) : std::nullopt;
     m_isPrepared = true;
     ++m_revision;
     prepareUsage();
 }
 
+void WebsiteCandidateSource::indexRows()
+{
+    m_rowOfID.clear();
+    m_rowOfID.reserve(qsizetype(m_prepared.size()));
+    m_idsRepeat = false;
+    for (const std::unique_ptr<PreparedWebsite>& row : m_prepared) {
+        if (m_rowOfID.contains(row->site.id) || m_unopenable.contains(row->site.id)) {
+            m_idsRepeat = true;
+        }
+        m_rowOfID.insert(row->site.id, row.get());
+    }
+}
+
+void WebsiteCandidateSource::forgetTakenOut()
+{
+    for (const std::unique_ptr<PreparedWebsite>& row : m_takenOut) {
+        m_aliasIndex.remove(row->aliasIDs);
+    }
+    m_takenOut.clear();
+}
+
+void WebsiteCandidateSource::websitesChanged()
+{
+    // An edit, a removal or a small batch is followed at once, keying the few sites it added; a
+    // larger change waits for the next search, which keys its sites then.
+    constexpr qsizetype kFollowedSites = 256;
+    const WebsiteListChange& change = m_websiteStore->lastChange();
+    if (m_isPrepared && !m_idsRepeat && m_preparedRevision && change.sites &&
+        change.revision == *m_preparedRevision + 1 && change.revision == m_websiteStore->revision() &&
+        change.sites->removed.size() + change.sites->added.size() <= kFollowedSites &&
+        followChange(*change.sites)) {
+        m_preparedRevision = change.revision;
+        ++m_revision;
+        return;
+    }
+    invalidate();
+}
+
+bool WebsiteCandidateSource::followChange(const WebsiteListChange::Sites& change)
+{
+    // The change as the store makes it: a site replaced keeps its place, a site removed leaves it,
+    // a new one comes at the end. Anything else (a site not as last keyed, an id twice, a site
+    // that could not be opened now can be, so that its place is not known) is left to prepare().
+    QSet<QUuid> replaced;
+    QSet<QUuid> unopenableReplaced;
+    for (const RegisteredWebsite& site : change.removed) {
+        if (const auto unopenable = m_unopenable.constFind(site.id);
+            unopenable != m_unopenable.cend() && *unopenable == site) {
+            unopenableReplaced.insert(site.id);
+            continue;
+        }
+        const PreparedWebsite* row = m_rowOfID.value(site.id);
+        if (!row || row->site != site || replaced.contains(site.id)) {
+            return false;
+        }
+        replaced.insert(site.id);
+    }
+    QSet<QUuid> added;
+    for (const RegisteredWebsite& site : change.added) {
+        const bool replacing = replaced.contains(site.id) || unopenableReplaced.contains(site.id);
+        if (added.contains(site.id) ||
+            (!replacing && (m_rowOfID.contains(site.id) || m_unopenable.contains(site.id)))) {
+            return false;
+        }
+        if (unopenableReplaced.contains(site.id) && site.normalizedURL()) {
+            return false;
+        }
+        added.insert(site.id);
+    }
+    // The rows taken out, their places left empty until the end (found by the rows' addresses: the
+    // rows themselves, tens of thousands of them, are not read).
+    QHash<const PreparedWebsite*, QUuid> rowsOut;
+    for (const QUuid& id : std::as_const(replaced)) {
+        rowsOut.insert(m_rowOfID.value(id), id);
+    }
+    QHash<QUuid, std::size_t> places;
+    for (std::size_t i = 0; i < m_prepared.size() && places.size() < rowsOut.size(); ++i) {
+        if (const auto out = rowsOut.constFind(m_prepared[i].get()); out != rowsOut.cend()) {
+            places.insert(*out, i);
+        }
+    }
+    for (const QUuid& id : std::as_const(unopenableReplaced)) {
+        m_unopenable.remove(id);
+    }
+    // A site saved as it was keeps its row where it is.
+    for (const RegisteredWebsite& site : change.added) {
+        const auto place = places.constFind(site.id);
+        if (place != places.cend() && m_prepared[*place]->site == site) {
+            places.erase(place);
+            added.remove(site.id);
+        }
+    }
+    constexpr std::size_t kTakenOutKept = 64;
+    for (auto place = places.cbegin(); place != places.cend(); ++place) {
+        m_rowOfID.remove(place.key());
+        m_takenOut.push_back(std::move(m_prepared[*place]));
+    }
+    const QHash<QString, UsageRecord>* records = m_usagePrepared ? &m_usageStore.records() : nullptr;
+    for (const RegisteredWebsite& site : change.added) {
+        if (!added.contains(site.id)) {
+            continue;
+        }
+        std::unique_ptr<PreparedWebsite> row;
+        // Taken out just now or by a change before, and put back as it was.
+        const auto takenOut = std::find_if(m_takenOut.begin(), m_takenOut.end(),
+                                           [&](const auto& out) { return out->site == site; });
+        if (takenOut != m_takenOut.end()) {
+            row = std::move(*takenOut);
+            m_takenOut.erase(takenOut);
+        } else {
+            row = keyed(site);
+        }
+        if (!row) {
+            m_unopenable.insert(site.id, site);
+            continue;
+        }
+        for (const QString& key : row->tagKeys) {
+            m_longestTagKey = std::max(m_longestTagKey, key.size());
+        }
+        if (records) {
+            const auto found = records->constFind(row->candidateID);
+            row->usage = found != records->cend() ? &found.value() : nullptr;
+        }
+        m_rowOfID.insert(site.id, row.get());
+        if (const auto place = places.constFind(site.id); place != places.cend()) {
+            m_prepared[*place] = std::move(row);
+        } else {
+            m_prepared.push_back(std::move(row));
+        }
+    }
+    while (m_takenOut.size() > kTakenOutKept) {
+        m_aliasIndex.remove(m_takenOut.front()->aliasIDs);
+        m_takenOut.erase(m_takenOut.begin());
+    }
+    std::erase(m_prepared, nullptr);
+    return true;
+}
+
 std::unique_ptr<WebsiteCandidateSource::PreparedWebsite>
-WebsiteCandidateSource::keyed(const RegisteredWebsite& site, qsizetype index)
+WebsiteCandidateSource::keyed(const RegisteredWebsite& site)
 {
     ++m_keyedSites;
     const auto url = site.normalizedURL();
@@ -110,7 +252,6 @@ WebsiteCandidateSource::keyed(const RegisteredWebsite& site, qsizetype index)
     }
     auto row = std::make_unique<PreparedWebsite>();
     PreparedWebsite& prepared = *row;
-    prepared.index = index;
     prepared.candidateID = CandidateIdentifier::website(site.id);
     prepared.url = *url;
     prepared.searchableText = (QStringList{site.name, site.urlString} + site.aliases).join(QLatin1Char(' '));
@@ -160,13 +301,13 @@ void WebsiteCandidateSource::hits(const SearchQuery& query, std::vector<Hit>& ou
 
 const QString& WebsiteCandidateSource::title(std::size_t row) const
 {
-    return websites()[m_prepared[row]->index].name;
+    return m_prepared[row]->site.name;
 }
 
 SearchCandidate WebsiteCandidateSource::candidate(const Hit& hit) const
 {
     const PreparedWebsite& prepared = *m_prepared[hit.row];
-    const RegisteredWebsite& site = websites()[prepared.index];
+    const RegisteredWebsite& site = prepared.site;
     SearchCandidate candidate;
     candidate.id = prepared.candidateID;
     candidate.title = site.name;

@@ -5,6 +5,7 @@
 #include "Core/SearchKey.h"
 #include "Core/SearchNameKeys.h"
 #include "Models/RegisteredWebsite.h"
+#include "Services/WebsiteStore.h"
 
 #include <QHash>
 #include <QList>
@@ -49,7 +50,6 @@ public:
 
 private:
     struct PreparedWebsite {
-        qsizetype index = 0; // into the store's list
         QString candidateID;
         QUrl url;
         QString searchableText;
@@ -63,7 +63,13 @@ private:
     };
     void prepare();
     // The row of a site keyed afresh, or none when its address cannot be opened.
-    std::unique_ptr<PreparedWebsite> keyed(const RegisteredWebsite& site, qsizetype index);
+    std::unique_ptr<PreparedWebsite> keyed(const RegisteredWebsite& site);
+    // Follows the store's latest change when the rows are those of the list just before it, keying
+    // only the sites it added; false (nothing changed) when it cannot be followed here.
+    bool followChange(const WebsiteListChange::Sites& change);
+    void websitesChanged();
+    // Finds each row by its site's id, unless an id is listed twice.
+    void indexRows();
     void prepareUsage();
     void invalidate() { m_isPrepared = false; }
     // Every site keyed again at the next use: what no site's own fields show has changed.
@@ -72,6 +78,9 @@ private:
         m_isPrepared = false;
         m_prepared.clear();
         m_unopenable.clear();
+        m_takenOut.clear();
+        m_rowOfID.clear();
+        m_preparedRevision.reset();
         m_aliasIndex.clear();
     }
     const QList<RegisteredWebsite>& websites() const;
@@ -89,6 +98,16 @@ private:
     // The sites last seen whose address cannot be opened, so that they are not parsed again.
     QHash<QUuid, RegisteredWebsite> m_unopenable;
     quint64 m_keyedSites = 0;
+    // The store's revision the rows were prepared for or followed to.
+    std::optional<quint64> m_preparedRevision;
+    // Each prepared row by its site's id; unused when m_idsRepeat (a list with an id twice).
+    QHash<QUuid, PreparedWebsite*> m_rowOfID;
+    bool m_idsRepeat = false;
+    // Rows of sites the latest followed changes took out, aliases still in the index: a site taken
+    // out and put back (moved to the end) keeps its keys. A few at most.
+    std::vector<std::unique_ptr<PreparedWebsite>> m_takenOut;
+    // Drops the rows taken out (and their aliases).
+    void forgetTakenOut();
     // The longest tag key of the prepared sites, in units.
     qsizetype m_longestTagKey = 0;
     // The aliases of the prepared sites, each site's in as long as its row: a query is walked

@@ -45,16 +45,16 @@ QString trimmedSlashes(QString path)
     return path;
 }
 
-// `websites` with `website` in the place of the site with its id, or added at the end; the tags
-// of the site it replaced are added to `replacedTags`.
+// `websites` with `website` in the place of the site with its id, or added at the end; the site it
+// replaced is added to `replaced`.
 QList<RegisteredWebsite> upserted(QList<RegisteredWebsite> websites, const RegisteredWebsite& website,
-                                  QList<QStringList>& replacedTags)
+                                  QList<RegisteredWebsite>& replaced)
 {
     const auto existing = std::find_if(websites.begin(), websites.end(), [&](const RegisteredWebsite& entry) {
         return entry.id == website.id;
     });
     if (existing != websites.end()) {
-        replacedTags.append(existing->tags);
+        replaced.append(*existing);
         *existing = website;
     } else {
         websites.append(website);
@@ -63,13 +63,13 @@ QList<RegisteredWebsite> upserted(QList<RegisteredWebsite> websites, const Regis
 }
 
 QList<RegisteredWebsite> without(QList<RegisteredWebsite> websites, const QUuid& id,
-                                 QList<QStringList>& removedTags)
+                                 QList<RegisteredWebsite>& removed)
 {
     websites.removeIf([&](const RegisteredWebsite& entry) {
         if (entry.id != id) {
             return false;
         }
-        removedTags.append(entry.tags);
+        removed.append(entry);
         return true;
     });
     return websites;
@@ -271,12 +271,14 @@ std::optional<FileWriteError> WebsiteStore::writeInOrder(const QList<RegisteredW
     return std::nullopt;
 }
 
-void WebsiteStore::publishWebsites(QList<RegisteredWebsite> updated, const std::optional<TagChange>& change)
+void WebsiteStore::publishWebsites(QList<RegisteredWebsite> updated,
+                                   std::optional<WebsiteListChange::Sites> change)
 {
     const bool counted = tagsCountList();
     m_websites = std::move(updated);
     ++m_revision;
     countTagChange(counted, change);
+    noteChange(std::move(change));
     emit websitesChanged();
     writeInBackground();
 }
@@ -365,6 +367,7 @@ void WebsiteStore::backgroundWriteEnded(const QList<RegisteredWebsite>& written,
     ++m_revision;
     // The list put back holds none of the changes written since it was.
     m_since = m_revision;
+    noteChange(std::nullopt);
     emit websitesChanged();
     emit websitesWriteFailed(*error);
 }
@@ -379,12 +382,7 @@ quint64 WebsiteStore::appendImported(const QList<RegisteredWebsite>& batch,
         updated = listToChange();
         updated.append(batch);
     }
-    TagChange tags;
-    tags.added.reserve(batch.size());
-    for (const RegisteredWebsite& website : batch) {
-        tags.added.append(website.tags);
-    }
-    publishWebsites(std::move(updated), tags);
+    publishWebsites(std::move(updated), WebsiteListChange::Sites{{}, batch});
     return m_revision;
 }
 
@@ -404,13 +402,14 @@ std::optional<FileWriteError> WebsiteStore::persistRules()
 }
 
 std::optional<FileWriteError> WebsiteStore::commitWebsites(QList<RegisteredWebsite> updated,
-                                                           const std::optional<TagChange>& change,
+                                                           std::optional<WebsiteListChange::Sites> change,
                                                            bool replacing)
 {
     const bool counted = tagsCountList();
     const QList<RegisteredWebsite> previous = std::exchange(m_websites, std::move(updated));
     const quint64 previousRevision = m_revision++;
     countTagChange(counted, change);
+    noteChange(std::move(change));
     const quint64 previousSince = m_since;
     if (replacing) {
         m_since = m_revision;
@@ -422,6 +421,7 @@ std::optional<FileWriteError> WebsiteStore::commitWebsites(QList<RegisteredWebsi
         m_websites = previous;
         m_revision = previousRevision;
         m_since = previousSince;
+        noteChange(std::nullopt);
         emit websitesChanged();
         return error;
     }
@@ -471,9 +471,9 @@ std::optional<WebsiteStoreFailure> WebsiteStore::upsert(const RegisteredWebsite&
         return *refusal;
     }
     const RegisteredWebsite& stored = std::get<RegisteredWebsite>(checked);
-    TagChange tags{{}, {stored.tags}};
-    QList<RegisteredWebsite> updated = upserted(listToChange(), stored, tags.removed);
-    if (auto error = commitWebsites(std::move(updated), tags)) {
+    WebsiteListChange::Sites change{{}, {stored}};
+    QList<RegisteredWebsite> updated = upserted(listToChange(), stored, change.removed);
+    if (auto error = commitWebsites(std::move(updated), std::move(change))) {
         return *error;
     }
     return std::nullopt;
@@ -486,17 +486,17 @@ std::optional<WebsiteStoreError> WebsiteStore::upsertInBackground(const Register
         return *refusal;
     }
     const RegisteredWebsite& stored = std::get<RegisteredWebsite>(checked);
-    TagChange tags{{}, {stored.tags}};
-    QList<RegisteredWebsite> updated = upserted(listToChange(), stored, tags.removed);
-    publishWebsites(std::move(updated), tags);
+    WebsiteListChange::Sites change{{}, {stored}};
+    QList<RegisteredWebsite> updated = upserted(listToChange(), stored, change.removed);
+    publishWebsites(std::move(updated), std::move(change));
     return std::nullopt;
 }
 
 void WebsiteStore::removeInBackground(const QUuid& id)
 {
-    TagChange tags;
-    QList<RegisteredWebsite> updated = without(listToChange(), id, tags.removed);
-    publishWebsites(std::move(updated), tags);
+    WebsiteListChange::Sites change;
+    QList<RegisteredWebsite> updated = without(listToChange(), id, change.removed);
+    publishWebsites(std::move(updated), std::move(change));
 }
 
 QList<RegisteredWebsite> WebsiteStore::listToChange()
@@ -541,9 +541,9 @@ void WebsiteStore::prepareSpareList()
 
 std::optional<FileWriteError> WebsiteStore::remove(const QUuid& id)
 {
-    TagChange tags;
-    QList<RegisteredWebsite> updated = without(listToChange(), id, tags.removed);
-    return commitWebsites(std::move(updated), tags);
+    WebsiteListChange::Sites change;
+    QList<RegisteredWebsite> updated = without(listToChange(), id, change.removed);
+    return commitWebsites(std::move(updated), std::move(change));
 }
 
 bool WebsiteStore::restoreKeepsList() const
@@ -590,16 +590,21 @@ void WebsiteStore::countTags() const
     m_tagsLength = m_websites.size();
 }
 
-void WebsiteStore::countTagChange(bool counted, const std::optional<TagChange>& change)
+void WebsiteStore::noteChange(std::optional<WebsiteListChange::Sites> change)
+{
+    m_lastChange = {m_revision, std::move(change)};
+}
+
+void WebsiteStore::countTagChange(bool counted, const std::optional<WebsiteListChange::Sites>& change)
 {
     if (!counted || !change) {
         return; // counted afresh when next asked
     }
-    for (const QStringList& tags : change->removed) {
-        m_tags.remove(tags);
+    for (const RegisteredWebsite& website : change->removed) {
+        m_tags.remove(website.tags);
     }
-    for (const QStringList& tags : change->added) {
-        m_tags.add(tags);
+    for (const RegisteredWebsite& website : change->added) {
+        m_tags.add(website.tags);
     }
     m_tagsRevision = m_revision;
     m_tagsElements = m_websites.constData();

@@ -40,6 +40,20 @@ private:
     QList<Rule> m_rules;
 };
 
+// How the list of one revision came from the list before it: for those who keep something made
+// from each site, so that a change to one site costs what that site costs.
+struct WebsiteListChange {
+    // The list's revision after the change (WebsiteStore::revision()).
+    quint64 revision = 0;
+    struct Sites {
+        QList<RegisteredWebsite> removed; // as they were: replaced (same id) or taken out
+        QList<RegisteredWebsite> added;   // in the place of the replaced ones, or new
+    };
+    // Unset when the list was replaced whole (read, restored, put back after a failed write): every
+    // site is to be looked at again.
+    std::optional<Sites> sites;
+};
+
 // The registered websites, the icon rules and the icon images of both. The only writer of
 // "websites.json", "website-icon-rules.json" and the "WebsiteIcons" folder. The list on the main
 // thread is the one truth about the sites: every change (an edit, a removal, a bulk import's batch)
@@ -95,6 +109,9 @@ public:
     // worker: it is taken as it is, so that the main thread copies no site for the batch.
     quint64 appendImported(const QList<RegisteredWebsite>& batch,
                            const QList<RegisteredWebsite>& listWithBatch = {});
+    // The change that made the list as it is now. A change that does not follow the revision one
+    // has seen (revision() went back, or changes were missed) means the whole list is to be read.
+    const WebsiteListChange& lastChange() const { return m_lastChange; }
     // Counts the changes of the list, so that a background write can tell whether it still holds it.
     quint64 revision() const { return m_revision; }
     // The revision of the newest list known to be on disk (a failed write puts back that list).
@@ -178,14 +195,9 @@ private:
                                                quint64 since, bool* replaced = nullptr);
     // The list of `revision` (made from the list of `since` on) is on disk.
     void listWritten(const QList<RegisteredWebsite>& websites, quint64 revision, quint64 since);
-    // The tags of the sites a change replaced or removed, and of those it added.
-    struct TagChange {
-        QList<QStringList> removed;
-        QList<QStringList> added;
-    };
-    // `change`: how the change moves the tags; unset when that is not known (the list is counted
-    // afresh when next asked).
-    void publishWebsites(QList<RegisteredWebsite> updated, const std::optional<TagChange>& change);
+    // `change`: the sites the change replaced, removed and added; unset when the list was
+    // replaced whole (its tags are counted afresh when next asked).
+    void publishWebsites(QList<RegisteredWebsite> updated, std::optional<WebsiteListChange::Sites> change);
     // The list to change for an edit or removal of the current one: the spare copy when it is a
     // copy of it, else the list itself (which the change then copies).
     QList<RegisteredWebsite> listToChange();
@@ -203,14 +215,16 @@ private:
     // Publish the new list, write it, and put the previous one back when the write fails.
     // `replacing`: the new list is not made from the current one but takes its place whole.
     std::optional<FileWriteError> commitWebsites(QList<RegisteredWebsite> updated,
-                                                 const std::optional<TagChange>& change,
+                                                 std::optional<WebsiteListChange::Sites> change,
                                                  bool replacing = false);
     // Whether m_tags counts the list as it is now.
     bool tagsCountList() const;
     // Counts the list's tags afresh unless m_tags counts it.
     void countTags() const;
     // The list changed by `change`; `counted`: m_tags counted the list before.
-    void countTagChange(bool counted, const std::optional<TagChange>& change);
+    void countTagChange(bool counted, const std::optional<WebsiteListChange::Sites>& change);
+    // Records the change that made the list of the current revision.
+    void noteChange(std::optional<WebsiteListChange::Sites> change);
     std::optional<FileWriteError> commitRules(QList<WebsiteIconRule> updated);
     // The file's bytes for `websites`, as QuorlinJson writes the document, each site's text taken
     // from the last write when the site is unchanged: encoding tens of thousands of sites afresh
@@ -226,6 +240,7 @@ private:
     // The rules folded once for every look-up, made again when they change.
     WebsiteIconLookup m_iconLookup{QString(), {}};
     quint64 m_revision = 0;
+    WebsiteListChange m_lastChange;
     // The revision that last replaced the list whole (a restore, a failed write's put-back): only
     // the changes of this revision on count as held by the list.
     quint64 m_since = 0;

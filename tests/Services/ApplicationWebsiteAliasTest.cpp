@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 
 #include <random>
 
@@ -156,8 +158,32 @@ TEST(ApplicationWebsiteAliasTest, ScoresAsWithTheAliasesGatheredAfreshThroughCha
 
     QList<RegisteredWebsite> sites;
     for (int round = 0; round < 60; ++round) {
-        const qsizetype kind = sites.isEmpty() ? 0 : pick(4);
-        if (kind == 0) {
+        const qsizetype kind = sites.isEmpty() ? 0 : pick(5);
+        if (round == 40) {
+            // The whole list replaced: the built-in sites restored.
+            ASSERT_FALSE(store.restoreDefaults());
+            sites.clear();
+        } else if (round == 25) {
+            // A change whose write fails: the list is put back whole.
+            store.finishWrites();
+            QFile::remove(store.filePath());
+            QDir().mkpath(store.filePath());
+            RegisteredWebsite site = aliasedSite(QStringLiteral("Site"), someAliases());
+            site.name = siteNames[pick(siteNames.size())];
+            ASSERT_TRUE(store.upsert(site));
+            QDir(store.filePath()).removeRecursively();
+        } else if (kind == 4) {
+            // A bulk import's batch.
+            QList<RegisteredWebsite> batch;
+            for (qsizetype i = pick(3); i >= 0; --i) {
+                RegisteredWebsite site = aliasedSite(QStringLiteral("Site"), someAliases());
+                site.name = siteNames[pick(siteNames.size())];
+                site.urlString = QStringLiteral("https://batch-%1-%2.example.com/").arg(round).arg(i);
+                batch.append(std::get<RegisteredWebsite>(WebsiteStore::prepared(site)));
+            }
+            sites.append(batch);
+            store.appendImported(batch);
+        } else if (kind == 0) {
             RegisteredWebsite site = aliasedSite(QStringLiteral("Site"), someAliases());
             site.name = siteNames[pick(siteNames.size())];
             site.urlString = QStringLiteral("https://site-%1.example.com/").arg(round);
@@ -170,7 +196,7 @@ TEST(ApplicationWebsiteAliasTest, ScoresAsWithTheAliasesGatheredAfreshThroughCha
         } else if (kind == 2) {
             RegisteredWebsite& site = sites[pick(sites.size())];
             site.name = siteNames[pick(siteNames.size())];
-            ASSERT_FALSE(store.upsert(site));
+            ASSERT_FALSE(store.upsertInBackground(site));
         } else {
             const RegisteredWebsite gone = sites.takeAt(pick(sites.size()));
             ASSERT_FALSE(store.remove(gone.id));

@@ -265,8 +265,20 @@ TEST_F(WebsiteCandidateSourceTest, ScoresAsTheRulesGiveThroughChanges)
     QList<RegisteredWebsite> sites = m_sites;
     QList<RegisteredWebsite> removed;
     for (int round = 0; round < 80; ++round) {
-        const qsizetype kind = pick(5);
-        if (kind == 0 || sites.isEmpty()) {
+        const qsizetype kind = pick(6);
+        if (kind == 5) {
+            // A bulk import's batch.
+            QList<RegisteredWebsite> batch;
+            for (qsizetype i = pick(3); i >= 0; --i) {
+                RegisteredWebsite site = keyedSite(QStringLiteral("Batch"));
+                site.name = names[pick(names.size())];
+                site.urlString = QStringLiteral("https://batch-%1-%2.example.com/").arg(round).arg(i);
+                site.aliases = someAliases();
+                batch.append(std::get<RegisteredWebsite>(WebsiteStore::prepared(site)));
+            }
+            sites.append(batch);
+            m_store->appendImported(batch);
+        } else if (kind == 0 || sites.isEmpty()) {
             RegisteredWebsite site = keyedSite(QStringLiteral("Site"));
             site.name = names[pick(names.size())];
             site.urlString = QStringLiteral("https://site-%1.example.com/").arg(round);
@@ -296,6 +308,18 @@ TEST_F(WebsiteCandidateSourceTest, ScoresAsTheRulesGiveThroughChanges)
             ASSERT_EQ(scores(query), expectedScores(query))
                 << "round " << round << ": " << query.left(40).toStdString();
         }
+        // The rows stand in the list's order.
+        QStringList rows;
+        for (std::size_t row = 0; row < m_source->rowCount(); ++row) {
+            rows.append(m_source->identifier(row) + u' ' + m_source->title(row));
+        }
+        QStringList listed;
+        for (const RegisteredWebsite& site : m_store->websites()) {
+            if (site.normalizedURL()) {
+                listed.append(CandidateIdentifier::website(site.id) + u' ' + site.name);
+            }
+        }
+        ASSERT_EQ(rows, listed) << "round " << round;
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -1219,10 +1221,39 @@ TEST_F(WebsiteStoreTest, EveryWriterAtOnceLosesNoSave)
 // The store counts the sites' tags as the list changes; its catalog is always the one made by going
 // through the list: after edits, removals, an import's batch, a failed write's list put back, the
 // built-in sites restored, and with two spellings of one tag or tags that sort alike.
-TEST_F(WebsiteStoreTest, TheTagCatalogIsTheCatalogOfTheListAfterEveryKindOfChange)
+// Each change also says which sites it took out and put in, or that the list was replaced whole: a
+// list kept by following the changes is always the store's.
+TEST_F(WebsiteStoreTest, TheTagCatalogAndTheChangeSaidFollowTheListThroughEveryKindOfChange)
 {
     const auto store = open();
     WebsiteWritesHeard heard(*store);
+    QList<RegisteredWebsite> followed = store->websites();
+    quint64 followedRevision = store->revision();
+    int changesFollowed = 0;
+    const auto byID = [](QList<RegisteredWebsite> websites) {
+        std::sort(websites.begin(), websites.end(),
+                  [](const RegisteredWebsite& a, const RegisteredWebsite& b) {
+                      return a.id.toString() < b.id.toString();
+                  });
+        return websites;
+    };
+    QObject::connect(store.get(), &WebsiteStore::websitesChanged, store.get(), [&] {
+        const WebsiteListChange& change = store->lastChange();
+        EXPECT_EQ(change.revision, store->revision());
+        if (change.sites && change.revision == followedRevision + 1) {
+            for (const RegisteredWebsite& gone : change.sites->removed) {
+                const qsizetype at = followed.indexOf(gone);
+                ASSERT_GE(at, 0) << gone.name.toStdString();
+                followed.removeAt(at);
+            }
+            followed.append(change.sites->added);
+            ++changesFollowed;
+        } else {
+            followed = store->websites();
+        }
+        followedRevision = store->revision();
+        EXPECT_EQ(byID(followed), byID(store->websites()));
+    });
     const QList<QStringList> applications{{"Design", "work"}, {"たぐ"}};
     const auto expectCatalog = [&](const char* step) {
         QList<QStringList> sites;
@@ -1269,6 +1300,8 @@ TEST_F(WebsiteStoreTest, TheTagCatalogIsTheCatalogOfTheListAfterEveryKindOfChang
     QDir(filePath()).removeRecursively();
     ASSERT_FALSE(store->restoreDefaults());
     expectCatalog("the built-in sites restored");
+    // Every change but the three that replaced the list whole was followed site by site.
+    EXPECT_EQ(changesFollowed, 8);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ struct WebsiteListRow {
     RegisteredWebsite website;
     SettingsListMarkers markers;
 };
+Q_DECLARE_TYPEINFO(WebsiteListRow, Q_RELOCATABLE_TYPE);
 
 // The rows of the websites list. Each row's picture is drawn from the store when the row is shown,
 // so only the rows in view read their icon files, and a replaced file shows at the next paint.
