@@ -1,9 +1,11 @@
 #include "Services/WebsiteBulkImport.h"
 
 #include "Core/WebsiteBulkImportPolicy.h"
+#include "Platform/BackgroundPriority.h"
 #include "Services/WebsiteStore.h"
 
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -35,6 +37,14 @@ WebsiteBulkImport::~WebsiteBulkImport()
 {
     m_taking.waitForFinished();
     m_worker.stop();
+    // The last batch taken (its sites and keys, perhaps the whole list with them) is freed on a
+    // thread of its own too.
+    QFuture<Batch> lastBatch = m_taking.future();
+    m_taking.setFuture(QFuture<Batch>());
+    QThreadPool::globalInstance()->start([lastBatch = std::move(lastBatch)]() mutable {
+        BackgroundPriority::lowerCurrentThread();
+        lastBatch = {};
+    });
 }
 
 void WebsiteBulkImport::begin()
@@ -266,8 +276,16 @@ void WebsiteBulkImport::finish()
         return;
     }
     m_finished = true;
-    // Its list is not needed any more; the import itself goes once those watching it are told.
-    m_websites = {};
+    // Its list and keys are not needed any more; the import itself goes once those watching it are
+    // told. Freeing the keys of tens of thousands of sites held the window: a thread does it.
+    QThreadPool::globalInstance()->start([websites = std::exchange(m_websites, {}),
+                                          met = std::exchange(m_met, {}),
+                                          keys = std::exchange(m_registeredKeys, {})]() mutable {
+        BackgroundPriority::lowerCurrentThread();
+        websites = {};
+        met = {};
+        keys = {};
+    });
     emit finished();
     deleteLater();
 }

@@ -181,6 +181,11 @@ bool WebsiteListModel::setRows(const QList<RegisteredWebsite>& websites, const M
         m_rows.remove(run->first, run->second - run->first + 1);
         endRemoveRows();
     }
+    // A list that grows (an import's batches) makes room ahead: each time the rows move to a larger
+    // place, tens of megabytes are copied and fresh memory is cleared.
+    if (m_rows.capacity() < newCount) {
+        m_rows.reserve(newCount + newCount / 2);
+    }
     for (const auto& [first, last] : insertions) {
         beginInsertRows(QModelIndex(), int(first), int(last));
         m_rows.insert(first, last - first + 1, Row());

@@ -27,6 +27,22 @@ QString cutLines(const QString& text, qsizetype maximumLineLength, bool& cut)
     if (maximumLineLength <= 0) {
         return text;
     }
+    // Most pastes have no line too long: looked over first, a text of megabytes is split into its
+    // lines (and joined again) only when one is.
+    const QStringView view(text);
+    qsizetype start = 0;
+    bool anyTooLong = false;
+    while (!anyTooLong && start <= view.size()) {
+        qsizetype end = view.indexOf(QLatin1Char('\n'), start);
+        if (end < 0) {
+            end = view.size();
+        }
+        anyTooLong = end - start > maximumLineLength;
+        start = end + 1;
+    }
+    if (!anyTooLong) {
+        return text;
+    }
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines) {
         const qsizetype length = line.size();
