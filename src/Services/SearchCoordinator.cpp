@@ -433,17 +433,21 @@ void SearchCoordinator::updateSlots() const
         std::ptrdiff_t shift = 0; // the place before of row `row` is `row + shift`
         for (std::size_t row = 0; row < rowCount; ++row) {
             const QString& id = source.identifier(row);
-            registered.idOfRow.push_back(id);
             const auto here = std::ptrdiff_t(row);
+            // A row kept takes over the string held for it before: copying it would touch every
+            // row's characters, tens of thousands of them. No later row looks at that place again.
             if (!id.isEmpty() && sameAt(id, here + shift)) {
+                registered.idOfRow.push_back(std::move(idBefore[std::size_t(here + shift)]));
                 registered.slotOfRow[row] = slotBefore[std::size_t(here + shift)];
                 continue;
             }
             if (!id.isEmpty() && sameAt(id, here + shift + 1)) {
                 ++shift;
+                registered.idOfRow.push_back(std::move(idBefore[std::size_t(here + shift)]));
                 registered.slotOfRow[row] = slotBefore[std::size_t(here + shift)];
                 continue;
             }
+            registered.idOfRow.push_back(id);
             auto found = m_slotByID.constFind(id);
             if (found == m_slotByID.cend()) {
                 found = m_slotByID.insert(id, std::size_t(m_slotByID.size()));
