@@ -18,7 +18,9 @@
 //   BM_SitesMemoryAtHand    over N sites already stored, what the process holds in memory (VmRSS,
 //                           MB): idle after start, with the settings window shown, with the websites
 //                           page shown, and after a dozen edits saved on it, each until on disk and
-//                           mirrored; the bench's own few megabytes are counted in every figure.
+//                           mirrored, each read once settled; the bench's own few megabytes are
+//                           counted in every figure. Run it alone (--benchmark_filter): what other
+//                           benchmarks of the same process left behind counts too.
 // Counters: the longest pause of the main thread (a timer due every millisecond measures the gaps
 // between turns of the event loop, which sleeps between them) during each step, in ms; the wall
 // time from ⌃Return until done (import_ms) and the sites stored. A step whose work was not seen
@@ -352,24 +354,27 @@ void BM_SitesMemoryAtHand(benchmark::State& state)
 {
     const int count = int(state.range(0));
     constexpr int kEdits = 12;
+    // Each figure is read once the program has settled: it gives freed memory back to the system
+    // after a pause of two seconds.
+    constexpr int kSettledMs = 3000;
     double idle = 0;
     double window = 0;
     double shown = 0;
     double edited = 0;
     for (auto _ : state) {
         std::unique_ptr<ProgramAtHand> program = programWithSites(count);
-        eventLoopTurnFor(1000);
+        eventLoopTurnFor(kSettledMs);
         idle = BenchSupport::residentMegabytes();
         SettingsWindowController& settings = program->composition->settingsWindow();
         settings.show();
         settings.view()->selectPage(SettingsPage::settings);
-        eventLoopTurnFor(1000);
+        eventLoopTurnFor(kSettledMs);
         window = BenchSupport::residentMegabytes();
         WebsiteSettingsPage* page = websitesPage(state, *program);
         if (!page) {
             return;
         }
-        eventLoopTurnFor(1000);
+        eventLoopTurnFor(kSettledMs);
         shown = BenchSupport::residentMegabytes();
         for (int edit = 0; edit < kEdits; ++edit) {
             const QList<RegisteredWebsite>& sites = program->websites().websites();
@@ -385,7 +390,7 @@ void BM_SitesMemoryAtHand(benchmark::State& state)
                 return;
             }
         }
-        eventLoopTurnFor(1000);
+        eventLoopTurnFor(kSettledMs);
         edited = BenchSupport::residentMegabytes();
     }
     state.counters["idle_rss_mb"] = idle;
