@@ -129,7 +129,8 @@ bool SafePasteTextEdit::insertNextPiece()
     }
     // The next piece ends after its last whole line, or with the text.
     qsizetype end = pasting.next;
-    for (qsizetype lines = 0; end < pasting.text.size() && lines < kPastedLinesAPiece; ++lines) {
+    const qsizetype pieceLines = pasting.next == 0 ? kFirstPastedLines : kPastedLinesAPiece;
+    for (qsizetype lines = 0; end < pasting.text.size() && lines < pieceLines; ++lines) {
         const qsizetype lineEnd = pasting.text.indexOf(QLatin1Char('\n'), end);
         end = lineEnd < 0 ? pasting.text.size() : lineEnd + 1;
     }

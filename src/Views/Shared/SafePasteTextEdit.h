@@ -53,6 +53,9 @@ public:
 
     // The lines a long paste puts in at each turn of the event loop.
     static constexpr qsizetype kPastedLinesAPiece = 4096;
+    // The first piece goes in with the key that pasted, after the clipboard's text has come over:
+    // a smaller one keeps that turn short.
+    static constexpr qsizetype kFirstPastedLines = 1024;
     // Whether a long paste is still going in.
     bool isPasting() const { return m_pasting.has_value(); }
     // Puts in at once what is left of a long paste.
