@@ -1,5 +1,6 @@
 #include "Services/WebsiteBulkImport.h"
 
+#include "Core/OwnedThreadPool.h"
 #include "Core/WebsiteBulkImportPolicy.h"
 #include "Platform/BackgroundPriority.h"
 #include "Services/WebsiteStore.h"
@@ -33,6 +34,18 @@ WebsiteBulkImport::WebsiteBulkImport(WebsiteStore& store, QList<RegisteredWebsit
     }
 }
 
+namespace {
+
+// Frees what finished imports kept, off the main thread, on a thread of the program's own: one that
+// outlives every import, since the import itself is gone by then.
+QThreadPool& leftoversPool()
+{
+    static OwnedThreadPool pool(1);
+    return *pool.pool();
+}
+
+} // namespace
+
 WebsiteBulkImport::~WebsiteBulkImport()
 {
     m_taking.waitForFinished();
@@ -41,7 +54,7 @@ WebsiteBulkImport::~WebsiteBulkImport()
     // thread of its own too.
     QFuture<Batch> lastBatch = m_taking.future();
     m_taking.setFuture(QFuture<Batch>());
-    QThreadPool::globalInstance()->start([lastBatch = std::move(lastBatch)]() mutable {
+    leftoversPool().start([lastBatch = std::move(lastBatch)]() mutable {
         BackgroundPriority::lowerCurrentThread();
         lastBatch = {};
     });
@@ -278,9 +291,8 @@ void WebsiteBulkImport::finish()
     m_finished = true;
     // Its list and keys are not needed any more; the import itself goes once those watching it are
     // told. Freeing the keys of tens of thousands of sites held the window: a thread does it.
-    QThreadPool::globalInstance()->start([websites = std::exchange(m_websites, {}),
-                                          met = std::exchange(m_met, {}),
-                                          keys = std::exchange(m_registeredKeys, {})]() mutable {
+    leftoversPool().start([websites = std::exchange(m_websites, {}), met = std::exchange(m_met, {}),
+                           keys = std::exchange(m_registeredKeys, {})]() mutable {
         BackgroundPriority::lowerCurrentThread();
         websites = {};
         met = {};
