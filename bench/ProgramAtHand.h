@@ -111,13 +111,35 @@ private:
             const std::pair<QDateTime, qint64> state = stateOf(m_path);
             if (state.first.isValid() && state != seen) {
                 seen = state;
-                QFile file(m_path);
-                if (file.open(QIODevice::ReadOnly)) {
-                    m_holds = file.readAll().contains(m_text) == m_present;
-                }
+                m_holds = fileHolds() == m_present;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+    }
+
+    // Whether the file holds the text, read a megabyte at a time: one read of a whole list of tens
+    // of megabytes is a long call into the kernel, which keeps the core from the program's main
+    // thread until it returns however low this thread's priority.
+    bool fileHolds() const
+    {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        constexpr qint64 piece = 1 << 20;
+        QByteArray window;
+        while (!m_stop) {
+            const QByteArray next = file.read(piece);
+            if (next.isEmpty()) {
+                return false;
+            }
+            // What ended the last piece, so that a text across two pieces is found too.
+            window = window.right(m_text.size() - 1) + next;
+            if (window.contains(m_text)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     const QString m_path;

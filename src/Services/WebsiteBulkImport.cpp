@@ -36,6 +36,15 @@ WebsiteBulkImport::WebsiteBulkImport(WebsiteStore& store, QList<RegisteredWebsit
 
 namespace {
 
+// Takes the batches of every import, one at a time (imports run one after another). A thread that
+// outlives the imports: one owned by each import had to be joined as the import went, and the main
+// thread then waited on a thread of low priority while the cores were busy with the import's writes.
+QThreadPool& batchPool()
+{
+    static OwnedThreadPool pool(1);
+    return *pool.pool();
+}
+
 // Frees what finished imports kept, off the main thread, on a thread of the program's own: one that
 // outlives every import, since the import itself is gone by then.
 QThreadPool& leftoversPool()
@@ -48,8 +57,8 @@ QThreadPool& leftoversPool()
 
 WebsiteBulkImport::~WebsiteBulkImport()
 {
+    // The one job of this import the batch thread may hold (run here when it has not started).
     m_taking.waitForFinished();
-    m_worker.stop();
     // The last batch taken (its sites and keys, perhaps the whole list with them) is freed on a
     // thread of its own too.
     QFuture<Batch> lastBatch = m_taking.future();
@@ -129,7 +138,7 @@ void WebsiteBulkImport::takeNextBatch()
     // go of `current` as the call ends, before the batch is reported, so that adding the batch to the
     // store's list copies no site on the main thread.
     m_taking.setFuture(
-        QtConcurrent::run(m_worker.pool(), [this, current, limit] { return takeBatch(current, limit); }));
+        QtConcurrent::run(&batchPool(), [this, current, limit] { return takeBatch(current, limit); }));
 }
 
 void WebsiteBulkImport::batchTaken()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/OwnedThreadPool.h"
 #include "Models/RegisteredWebsite.h"
 #include "Models/StoreErrors.h"
 
@@ -134,7 +133,6 @@ private:
     QHash<QUuid, RegisteredKey> m_registeredKeys;
     qsizetype m_next = 0;
     qsizetype m_done = 0;
-    OwnedThreadPool m_worker{1}; // its own: a batch of a long list takes a while
     QFutureWatcher<Batch> m_taking;
     // The store's revision when the batch under way was taken.
     quint64 m_takenAt = 0;

@@ -199,9 +199,11 @@ void LauncherSearchField::fitFontTo(const QString& text)
     setInputFont(LauncherLayout::inputFont(LauncherLayout::inputMetrics(text).fontSize, text.size()));
 }
 
-void LauncherSearchField::pasteAboutToBeInserted(const QString& result)
+void LauncherSearchField::pasteAboutToBeInserted(QStringView before, QStringView pasted, QStringView after)
 {
-    fitFontTo(result);
+    QString result;
+    result.reserve(before.size() + pasted.size() + after.size());
+    fitFontTo(result.append(before).append(pasted).append(after));
 }
 
 void LauncherSearchField::setPrefersLatinInput(bool prefersLatin)

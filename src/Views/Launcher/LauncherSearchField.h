@@ -64,7 +64,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void pasteAboutToBeInserted(const QString& result) override;
+    void pasteAboutToBeInserted(QStringView before, QStringView pasted, QStringView after) override;
 
 private:
     // True when the key is one of the field's own (so window shortcuts must not take it).

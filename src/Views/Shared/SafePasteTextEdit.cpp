@@ -106,7 +106,9 @@ void SafePasteTextEdit::insertPasted(const QString& text)
     // own too. A long text's pieces join that one block.
     {
         const QTextCursor cursor = textCursor();
-        pasteAboutToBeInserted(all.left(cursor.selectionStart()) + pasted + all.mid(cursor.selectionEnd()));
+        const QStringView whole(all);
+        pasteAboutToBeInserted(whole.first(cursor.selectionStart()), pasted,
+                               whole.sliced(cursor.selectionEnd()));
     }
     m_pasting = Pasting{pasted, 0, false, cut, false};
     if (insertNextPiece()) {

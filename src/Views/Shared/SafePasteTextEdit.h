@@ -65,10 +65,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
-    // Told the text the field will hold just before a paste goes in. A field whose look follows its
-    // text (a size of font) takes it here, so that a long pasted text is laid out once, not again
-    // after it is in.
-    virtual void pasteAboutToBeInserted(const QString& result) { Q_UNUSED(result); }
+    // Told the text the field will hold just before a paste goes in: the pasted text between what
+    // stays before and after it. A field whose look follows its text (a size of font) takes it
+    // here, so that a long pasted text is laid out once, not again after it is in. The parts come
+    // apart: a field that needs no whole text is spared a copy of megabytes.
+    virtual void pasteAboutToBeInserted(QStringView before, QStringView pasted, QStringView after)
+    {
+        Q_UNUSED(before);
+        Q_UNUSED(pasted);
+        Q_UNUSED(after);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
