@@ -6,6 +6,7 @@
 #include "Platform/FreedMemory.h"
 #include "Platform/Linux/HugePageHeap.h"
 #include "Platform/Linux/MissingDisplay.h"
+#include "Platform/Linux/X11ClipboardTextReader.h"
 #include "Views/Shared/KeyboardInView.h"
 #include "Views/Shared/QuorlinFocusStyle.h"
 #include "Views/Shared/TextPaste.h"
@@ -45,6 +46,8 @@ int main(int argc, char* argv[])
     // Every line edit pastes as the program's multi-line fields do: one line, never over a
     // selection with nothing.
     TextPaste::installApplicationWide();
+    // Another program's clipboard comes over off the main thread: a long text held the window.
+    TextPaste::setClipboardReader(X11ClipboardTextReader::forApplication());
     // Every scrolling area keeps the control with the keyboard in view.
     KeyboardInView::installApplicationWide();
 

@@ -5,13 +5,19 @@
 #include "Support/Eventually.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Shared/SafePasteTextEdit.h"
+#include "Views/Shared/TextPaste.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSemaphore>
 #include <QTest>
 #include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -97,4 +103,87 @@ TEST(LongPasteTest, ATextSetWhileALongPasteGoesInDropsTheRestOfIt)
     paste.field.setPlainText(QStringLiteral("set anew"));
     ASSERT_TRUE(afterTimersDueWithin(50));
     EXPECT_EQ(paste.field.toPlainText(), "set anew");
+}
+
+namespace {
+
+// Another program's clipboard, read on a worker: it hands its text over when the test lets it.
+class HeldClipboardReader : public ClipboardTextReader {
+public:
+    explicit HeldClipboardReader(std::optional<QString> text) : m_text(std::move(text)) {}
+    std::optional<QString> read(Selection) override
+    {
+        m_asked.release();
+        m_let.acquire();
+        return m_text;
+    }
+    bool asked() { return m_asked.tryAcquire(1, 5000); }
+    void let() { m_let.release(); }
+    // Lets the text over from another thread after `ms`, while the main thread waits for it.
+    void letAfter(int ms)
+    {
+        std::thread([this, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            let();
+        }).detach();
+    }
+
+private:
+    const std::optional<QString> m_text;
+    QSemaphore m_asked;
+    QSemaphore m_let;
+};
+
+struct ReaderSet {
+    explicit ReaderSet(std::shared_ptr<ClipboardTextReader> reader)
+    {
+        TextPaste::setClipboardReader(std::move(reader));
+    }
+    ~ReaderSet() { TextPaste::setClipboardReader(nullptr); }
+};
+
+} // namespace
+
+// With a clipboard reader, Ctrl+V returns at once and the text goes in as it arrives; a key pressed
+// meanwhile waits for it and lands after it, a text set meanwhile drops it, and a text the reader
+// cannot take is asked of the toolkit.
+TEST(LongPasteTest, AClipboardTextReadOnAWorkerGoesInAsItArrivesAndInputMeanwhileWaitsForIt)
+{
+    const QString pasted = longPasteLines(3);
+    auto reader = std::make_shared<HeldClipboardReader>(pasted);
+    const ReaderSet set(reader);
+    LongPasteField paste;
+
+    QTest::keyClick(&paste.field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    EXPECT_EQ(paste.field.toPlainText(), "ab");
+    EXPECT_TRUE(paste.field.isPasting());
+    reader->let();
+    ASSERT_TRUE(eventually([&] { return paste.field.toPlainText() == "ab" + pasted; }));
+    EXPECT_FALSE(paste.field.isPasting());
+
+    QTest::keyClick(&paste.field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    reader->letAfter(50);
+    QTest::keyClicks(&paste.field, "z");
+    EXPECT_EQ(paste.field.toPlainText(), "ab" + pasted + pasted + "z");
+    QTest::keySequence(&paste.field, QKeySequence::Undo);
+    EXPECT_EQ(paste.field.toPlainText(), "ab" + pasted + pasted);
+
+    QTest::keyClick(&paste.field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    paste.field.setPlainText(QStringLiteral("set anew"));
+    reader->let();
+    ASSERT_TRUE(eventually([&paste] { return !paste.field.isPasting(); }));
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(paste.field.toPlainText(), "set anew");
+
+    auto refusing = std::make_shared<HeldClipboardReader>(std::nullopt);
+    const ReaderSet toolkit(refusing);
+    QGuiApplication::clipboard()->setText(QStringLiteral(" from the toolkit"));
+    paste.field.moveCursor(QTextCursor::End);
+    QTest::keyClick(&paste.field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(refusing->asked());
+    refusing->let();
+    ASSERT_TRUE(eventually([&paste] { return paste.field.toPlainText() == "set anew from the toolkit"; }));
 }

@@ -1,6 +1,7 @@
 #include "Views/Shared/SafePasteTextEdit.h"
 
 #include "Core/Graphemes.h"
+#include "Core/OwnedThreadPool.h"
 #include "Views/Shared/TextPaste.h"
 
 #include <QAbstractUndoItem>
@@ -10,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -23,6 +25,13 @@ public:
     void redo() override {}
 };
 
+// Where clipboard texts come over: one at a time, on a thread of the program's own.
+QThreadPool& clipboardReadPool()
+{
+    static OwnedThreadPool pool(1);
+    return *pool.pool();
+}
+
 } // namespace
 
 SafePasteTextEdit::SafePasteTextEdit(QWidget* parent) : QPlainTextEdit(parent), m_pieces(new QTimer(this))
@@ -31,6 +40,9 @@ SafePasteTextEdit::SafePasteTextEdit(QWidget* parent) : QPlainTextEdit(parent), 
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (m_pasting && !m_insertingPiece) {
             m_pasting->changedOtherwise = true;
+        }
+        if (m_reading) {
+            m_reading->changedOtherwise = true;
         }
     });
     connect(m_pieces, &QTimer::timeout, this, [this] {
@@ -46,7 +58,47 @@ void SafePasteTextEdit::paste()
     if (isReadOnly()) {
         return;
     }
+    if (std::shared_ptr<ClipboardTextReader> reader = TextPaste::clipboardReader()) {
+        startReading(std::move(reader));
+        return;
+    }
     insertPasted(TextPaste::clipboardText());
+}
+
+void SafePasteTextEdit::startReading(std::shared_ptr<ClipboardTextReader> reader)
+{
+    const quint64 serial = ++m_readings;
+    QFuture<std::optional<QString>> text = QtConcurrent::run(
+        &clipboardReadPool(), [reader] { return reader->read(ClipboardTextReader::Selection::clipboard); });
+    m_reading = Reading{text, serial, false};
+    watchInput(true);
+    // Not when the text was already taken in, input having waited for it.
+    text.then(this, [this, serial](const std::optional<QString>&) {
+        if (m_reading && m_reading->serial == serial) {
+            takeRead();
+        }
+    });
+}
+
+void SafePasteTextEdit::takeRead()
+{
+    const Reading reading = *std::exchange(m_reading, std::nullopt);
+    const std::optional<QString> text = reading.text.result();
+    watchInput(m_pasting.has_value());
+    if (reading.changedOtherwise || isReadOnly()) {
+        return;
+    }
+    // No text the reader could take: the toolkit knows the older forms.
+    insertPasted(text ? *text : TextPaste::clipboardText());
+}
+
+void SafePasteTextEdit::watchInput(bool watch)
+{
+    if (watch) {
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+    }
 }
 
 void SafePasteTextEdit::setMaximumLength(qsizetype length, bool countsCharacters)
@@ -118,7 +170,7 @@ void SafePasteTextEdit::insertPasted(const QString& text)
     // The field shows the paste once all of it is in, as it would after a paste at once.
     m_pasting->heldUpdates = updatesEnabled();
     setUpdatesEnabled(false);
-    qApp->installEventFilter(this);
+    watchInput(true);
     m_pieces->start();
 }
 
@@ -163,7 +215,7 @@ void SafePasteTextEdit::endPaste()
 {
     const Pasting pasting = *std::exchange(m_pasting, std::nullopt);
     m_pieces->stop();
-    qApp->removeEventFilter(this);
+    watchInput(m_reading.has_value());
     if (pasting.heldUpdates) {
         setUpdatesEnabled(true);
     }
@@ -173,6 +225,9 @@ void SafePasteTextEdit::endPaste()
 
 void SafePasteTextEdit::finishPaste()
 {
+    if (m_reading) {
+        takeRead();
+    }
     if (!m_pasting) {
         return;
     }

@@ -2,8 +2,10 @@
 
 #include "Views/Shared/TextPaste.h"
 
+#include <QFuture>
 #include <QPlainTextEdit>
 
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -25,6 +27,11 @@ class QTimer;
 // input to the program meanwhile (a key, a click, a wheel turn) lets the rest go in first, so that
 // what the user does next acts on the whole text; a change of the text made otherwise meanwhile
 // (the program setting another text) drops the rest.
+//
+// Where a clipboard reader is set (TextPaste::setClipboardReader), another program's clipboard text
+// comes over on a worker, since a text of megabytes takes its owner tens of milliseconds to hand
+// over; it goes in as it arrives. Input meanwhile waits for it first, as above, and a change of the
+// text made otherwise meanwhile drops it.
 class SafePasteTextEdit : public QPlainTextEdit {
     Q_OBJECT
 
@@ -56,9 +63,9 @@ public:
     // The first piece goes in with the key that pasted, after the clipboard's text has come over:
     // a smaller one keeps that turn short.
     static constexpr qsizetype kFirstPastedLines = 1024;
-    // Whether a long paste is still going in.
-    bool isPasting() const { return m_pasting.has_value(); }
-    // Puts in at once what is left of a long paste.
+    // Whether a paste is still coming over or going in.
+    bool isPasting() const { return m_pasting.has_value() || m_reading.has_value(); }
+    // Puts in at once what is left of a paste: waits for its text when it is still coming over.
     void finishPaste();
 
 protected:
@@ -88,6 +95,19 @@ private:
         bool heldUpdates = false;
     };
 
+    // The clipboard's text being read on a worker, and whether the field's text was changed
+    // otherwise meanwhile.
+    struct Reading {
+        QFuture<std::optional<QString>> text;
+        quint64 serial = 0;
+        bool changedOtherwise = false;
+    };
+
+    void startReading(std::shared_ptr<ClipboardTextReader> reader);
+    // Puts in the text read (waiting for it when it has not come yet).
+    void takeRead();
+    // Input to the program goes through eventFilter while a paste is coming over or going in.
+    void watchInput(bool watch);
     void insertPasted(const QString& text);
     // Puts in the next piece of the paste under way; true when it was the last.
     bool insertNextPiece();
@@ -98,6 +118,8 @@ private:
     qsizetype m_maximumLength = kDefaultMaximumLength;
     qsizetype m_maximumLineLength = 0;
     std::optional<Pasting> m_pasting;
+    std::optional<Reading> m_reading;
+    quint64 m_readings = 0;
     bool m_insertingPiece = false;
     QTimer* m_pieces;
 };

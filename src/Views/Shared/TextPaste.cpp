@@ -309,6 +309,32 @@ QString clipboardText(QClipboard::Mode mode)
     return clipboard->text(mode);
 }
 
+namespace {
+
+std::shared_ptr<ClipboardTextReader>& installedReader()
+{
+    static std::shared_ptr<ClipboardTextReader> reader;
+    return reader;
+}
+
+} // namespace
+
+void setClipboardReader(std::shared_ptr<ClipboardTextReader> reader)
+{
+    installedReader() = std::move(reader);
+}
+
+std::shared_ptr<ClipboardTextReader> clipboardReader(QClipboard::Mode mode)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!installedReader() || !clipboard ||
+        (mode != QClipboard::Clipboard && mode != QClipboard::Selection)) {
+        return nullptr;
+    }
+    const bool ours = mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
+    return ours ? nullptr : installedReader();
+}
+
 bool insert(QLineEdit& field, const QString& text)
 {
     if (!takesPaste(field)) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Models/AppLanguage.h"
+#include "Platform/ClipboardTextReader.h"
 
 #include <QClipboard>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QWidget;
@@ -52,6 +54,13 @@ QString shaped(const QString& text, const Shape& shape, Cut* cut = nullptr);
 
 // The clipboard's text, or nothing when nobody owns the clipboard.
 QString clipboardText(QClipboard::Mode mode = QClipboard::Clipboard);
+
+// Where the multi-line fields read another program's clipboard off the main thread (none: they ask
+// the toolkit, on the main thread). Set once, at start.
+void setClipboardReader(std::shared_ptr<ClipboardTextReader> reader);
+// The reader for what `mode` holds now: none when none is set, or when the program itself holds it
+// (the toolkit hands its own text over at once).
+std::shared_ptr<ClipboardTextReader> clipboardReader(QClipboard::Mode mode = QClipboard::Clipboard);
 
 // Pastes `text` into the line edit over its selection, as one undo step; false (and nothing
 // changed) when the shaped text is empty or the field is read-only. A cut is told (`tellCut`).
