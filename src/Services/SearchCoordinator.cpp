@@ -15,6 +15,7 @@
 #include "Services/FileCandidateSource.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteCandidateSource.h"
+#include "Services/WebsiteStore.h"
 
 #include "Services/WorkflowStore.h"
 #include <QTimeZone>
@@ -126,6 +127,16 @@ SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageSto
     registerSource(0, m_applicationSource);
     registerSource(1, m_fileSource);
     registerSource(2, m_websiteSource);
+    if (websiteStore) {
+        // After the website source has followed the change (it was connected first), and once a
+        // run of changes (an import's batches) has paused.
+        constexpr int kTitleOrdersAfterMs = 300;
+        m_titleOrdersSoon = new QTimer(this);
+        m_titleOrdersSoon->setSingleShot(true);
+        m_titleOrdersSoon->setInterval(kTitleOrdersAfterMs);
+        connect(m_titleOrdersSoon, &QTimer::timeout, this, [this] { askTitleOrders(); });
+        connect(websiteStore, &WebsiteStore::websitesChanged, m_titleOrdersSoon, qOverload<>(&QTimer::start));
+    }
 }
 
 SearchCoordinator::~SearchCoordinator() = default;
@@ -371,6 +382,18 @@ const std::uint32_t* SearchCoordinator::titleRanks(Registered& registered, const
             return order;
         });
     return nullptr;
+}
+
+void SearchCoordinator::askTitleOrders() const
+{
+    // A source that keys a large change only when next searched still has its old rows here, whose
+    // order is made already: nothing is asked of it.
+    const QLocale locale = LocalizedStandardOrder::threadCollator().locale();
+    for (Registered& registered : m_sources) {
+        if (registered.scored) {
+            titleRanks(registered, locale);
+        }
+    }
 }
 
 bool SearchCoordinator::waitForTitleOrder() const
@@ -933,10 +956,30 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQu
             recommended.push_back(i);
         }
     }
+    // Every row of a keyed source ties with thousands of others here: two rows of one source whose
+    // titles are ordered already compare as their places there, the others by collation.
+    const QCollator& collator = LocalizedStandardOrder::threadCollator();
+    std::vector<const std::uint32_t*> titleRanksOfSource(m_sources.size(), nullptr);
+    for (std::size_t source = 0; source < m_sources.size(); ++source) {
+        if (m_sources[source].scored) {
+            titleRanksOfSource[source] = titleRanks(m_sources[source], collator.locale());
+        }
+    }
     const std::vector<qsizetype> order = rankedOrder(
         qsizetype(recommended.size()), std::max<qsizetype>(0, resultLimit() - result.size()),
         [&](qsizetype i) { return pool[recommended[std::size_t(i)]].score; },
-        byCollation([&](qsizetype i) -> const QString& { return *pool[recommended[std::size_t(i)]].title; }));
+        [&](qsizetype a, qsizetype b) {
+            const Entry& x = pool[recommended[std::size_t(a)]];
+            const Entry& y = pool[recommended[std::size_t(b)]];
+            if (x.hit && y.hit && x.hit->source == y.hit->source) {
+                if (const std::uint32_t* ranks = titleRanksOfSource[x.hit->source]) {
+                    const std::uint32_t p = ranks[x.hit->row];
+                    const std::uint32_t q = ranks[y.hit->row];
+                    return p < q ? -1 : (p > q ? 1 : 0);
+                }
+            }
+            return collator.compare(*x.title, *y.title);
+        });
     for (const qsizetype i : order) {
         result.append(build(pool[recommended[std::size_t(i)]]));
     }

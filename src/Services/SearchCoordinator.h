@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -221,6 +222,8 @@ private:
     // not made yet (the first call for a revision and locale asks a worker to make it) or when the
     // source has too few rows for it to pay.
     const std::uint32_t* titleRanks(Registered& registered, const QLocale& locale) const;
+    // Asks for the title order of every keyed source whose rows changed, ahead of the next search.
+    void askTitleOrders() const;
     // Drops the hits that cannot make a list of `limit` rows, keeping the order of the rest.
     void dropUnrankableHits(std::vector<Hit>& hits, Scratch& scratch, qsizetype limit) const;
     double learningScoreAt(const QString& candidateID, const QString& query, const QDateTime& now) const;
@@ -247,6 +250,9 @@ private:
     QList<IndexedApplication> m_browserApplications;
     mutable Scratch m_scratch;
     mutable QLocale m_titleKeysLocale; // the locale the kept title keys were made in
+    // Due a moment after the websites change: their title order is made by the time the launcher
+    // next shows them.
+    QTimer* m_titleOrdersSoon = nullptr;
     // The application scans and the title orders, two at least so that an order never waits for
     // a scan; last, so that it goes (waiting for them) first.
     mutable OwnedThreadPool m_worker{std::max(2, QThread::idealThreadCount())};

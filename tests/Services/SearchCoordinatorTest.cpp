@@ -815,16 +815,32 @@ TEST_F(SearchCoordinatorTest, TiesAmongManyKeyedRowsFollowTheLocalizedOrderOfTit
         m_settings.setResultLimit(9); // a cut inside the tie at 50
         EXPECT_EQ(candidateIdsOf(m_coordinator->localCandidates("ite")).join(' '), expected(9));
     };
+    // The empty launcher lists every row, tied with the others: the same before the order of
+    // titles is made as once it is.
+    QString emptyBefore;
+    const auto expectEmptyLauncher = [&](bool orderMade) {
+        m_settings.setResultLimit(9);
+        const QString empty = candidateIdsOf(m_coordinator->localCandidates(QString())).join(' ');
+        if (orderMade) {
+            EXPECT_EQ(empty, emptyBefore);
+        } else {
+            emptyBefore = empty;
+        }
+    };
 
     const QLocale sessionLocale;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    expectEmptyLauncher(false);
     expectSearches("English, before the order is made");
     ASSERT_TRUE(m_coordinator->waitForTitleOrder());
     expectSearches("English, with the order made");
+    expectEmptyLauncher(true);
     QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+    expectEmptyLauncher(false);
     expectSearches("Swedish, before its order is made");
     ASSERT_TRUE(m_coordinator->waitForTitleOrder());
     expectSearches("Swedish, with its order made");
+    expectEmptyLauncher(true);
     QLocale::setDefault(sessionLocale);
 }
 

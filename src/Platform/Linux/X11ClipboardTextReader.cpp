@@ -20,8 +20,7 @@ namespace {
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 struct Disconnect {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
@@ -99,7 +98,8 @@ std::shared_ptr<X11ClipboardTextReader> X11ClipboardTextReader::forApplication()
 std::optional<QString> X11ClipboardTextReader::read(Selection selection)
 {
     int screenNumber = 0;
-    const std::unique_ptr<xcb_connection_t, Disconnect> opened(xcb_connect(m_displayName.constData(), &screenNumber));
+    const std::unique_ptr<xcb_connection_t, Disconnect> opened(
+        xcb_connect(m_displayName.constData(), &screenNumber));
     xcb_connection_t* connection = opened.get();
     if (xcb_connection_has_error(connection)) {
         return std::nullopt;
@@ -148,8 +148,8 @@ std::optional<QString> X11ClipboardTextReader::read(Selection selection)
     }
     if (reinterpret_cast<const xcb_selection_notify_event_t*>(notified.get())->property == XCB_NONE) {
         // Nobody owns it (nothing to paste), or the owner has no UTF-8 text to give.
-        const Reply<xcb_get_selection_owner_reply_t> owner(
-            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selectionAtom), nullptr));
+        const Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, selectionAtom), nullptr));
         return owner && owner->owner != XCB_NONE ? std::nullopt : std::optional<QString>(QString());
     }
 
@@ -174,7 +174,8 @@ std::optional<QString> X11ClipboardTextReader::read(Selection selection)
                     return false;
                 }
                 const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-                return notify.window == window && notify.atom == property && notify.state == XCB_PROPERTY_NEW_VALUE;
+                return notify.window == window && notify.atom == property &&
+                       notify.state == XCB_PROPERTY_NEW_VALUE;
             },
             deadline);
         if (!changed) {
