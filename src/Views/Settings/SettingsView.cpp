@@ -1,8 +1,11 @@
 #include "Views/Settings/SettingsView.h"
 
 #include "Models/AppSettings.h"
+#include "Services/WebsiteStore.h"
 #include "Views/Settings/SettingsSidebar.h"
 #include "Views/Settings/SettingsText.h"
+#include "Views/Settings/WebsiteListModel.h"
+#include "Views/Settings/WebsiteSettingsPage.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/FocusHandover.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
@@ -96,9 +99,19 @@ SettingsView::SettingsView(SettingsContext context, const SettingsPageRegistry& 
     });
     m_sidebar->setSelectedPage(m_selectedPage);
     rebuildPage();
+    // The websites page lists every site: with tens of thousands of them, their rows are made while
+    // the window is looked at, ready for the page's first showing.
+    QTimer::singleShot(0, this, [this] {
+        if (m_context.websites && !qobject_cast<WebsiteSettingsPage*>(m_page.data())) {
+            WebsiteListModel::prepareRowsAhead(m_context.websites->websites());
+        }
+    });
 }
 
-SettingsView::~SettingsView() = default;
+SettingsView::~SettingsView()
+{
+    WebsiteListModel::dropRowsAhead();
+}
 
 void SettingsView::selectPage(std::optional<SettingsPage> page)
 {

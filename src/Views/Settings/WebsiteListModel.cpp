@@ -1,15 +1,94 @@
 #include "Views/Settings/WebsiteListModel.h"
 
+#include "Core/OwnedThreadPool.h"
+#include "Platform/BackgroundPriority.h"
 #include "Services/WebsiteStore.h"
 #include "Views/Shared/WebsiteIconView.h"
 
+#include <QFuture>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
+
+namespace {
+
+// Rows made ahead, and the list they were made from (held, so that the same list is known by its
+// data as long as they are kept).
+struct RowsAhead {
+    QList<RegisteredWebsite> websites;
+    QFuture<QList<WebsiteListRow>> rows;
+};
+
+std::optional<RowsAhead>& rowsAhead()
+{
+    static std::optional<RowsAhead> held;
+    return held;
+}
+
+QThreadPool& rowsAheadPool()
+{
+    static OwnedThreadPool pool(1);
+    return *pool.pool();
+}
+
+// The rows made ahead from this very list, when they are made; what is held goes either way.
+std::optional<QList<WebsiteListRow>> takeRowsAhead(const QList<RegisteredWebsite>& websites)
+{
+    std::optional<RowsAhead>& held = rowsAhead();
+    if (!held || websites.isEmpty()) {
+        return std::nullopt;
+    }
+    std::optional<QList<WebsiteListRow>> rows;
+    if (held->rows.isFinished() && held->websites.constData() == websites.constData() &&
+        held->websites.size() == websites.size()) {
+        rows = held->rows.takeResult();
+    }
+    WebsiteListModel::dropRowsAhead();
+    return rows;
+}
+
+} // namespace
+
+void WebsiteListModel::prepareRowsAhead(const QList<RegisteredWebsite>& websites)
+{
+    dropRowsAhead();
+    if (websites.size() < kRowsAheadFrom) {
+        return;
+    }
+    rowsAhead() = RowsAhead{websites, QtConcurrent::run(&rowsAheadPool(), [websites] {
+                                BackgroundPriority::lowerCurrentThread();
+                                QList<WebsiteListRow> rows;
+                                rows.reserve(websites.size());
+                                for (const RegisteredWebsite& website : websites) {
+                                    rows.append(WebsiteListRow{website, SettingsListMarkers{}});
+                                }
+                                return rows;
+                            })};
+}
+
+void WebsiteListModel::waitForRowsAhead()
+{
+    if (rowsAhead()) {
+        rowsAhead()->rows.waitForFinished();
+    }
+}
+
+void WebsiteListModel::dropRowsAhead()
+{
+    std::optional<RowsAhead>& held = rowsAhead();
+    if (!held) {
+        return;
+    }
+    // Tens of thousands of rows are freed where they were made, not on the main thread.
+    rowsAheadPool().start([gone = std::move(*held)]() mutable { gone = {}; });
+    held.reset();
+}
 
 WebsiteListModel::WebsiteListModel(WebsiteStore& store, QObject* parent)
     : RowListModel(parent), m_store(&store)
@@ -96,6 +175,18 @@ bool WebsiteListModel::setRows(const QList<RegisteredWebsite>& websites, const M
     const qsizetype newCount = websites.size();
     if ((oldCount == 0) != (newCount == 0)) {
         // Filled from nothing or emptied: no row keeps a place.
+        if (std::optional<QList<Row>> ahead = takeRowsAhead(websites)) {
+            // Only the few marked rows differ from the rows made ahead.
+            Row* rows = ahead->data();
+            for (qsizetype i = 0; i < newCount; ++i) {
+                const SettingsListMarkers marked = markers(websites.at(i));
+                if (!(rows[i].markers == marked)) {
+                    rows[i].markers = marked;
+                }
+            }
+            resetRows(*ahead);
+            return true;
+        }
         resetRows(allRows());
         return true;
     }

@@ -44,6 +44,16 @@ public:
     // what moved. Only the rows that change are made: one site saved among tens of thousands costs
     // no copy of every site. A list changed all over is replaced in one reset (true).
     bool setRows(const QList<RegisteredWebsite>& websites, const Markers& markers);
+    // Makes the rows of `websites` (unmarked) on a worker ahead of the page that lists them: a
+    // model filled from nothing with that very list takes them instead of copying tens of thousands
+    // of sites while the page opens. One list is made ahead at a time; a shorter list is not.
+    static void prepareRowsAhead(const QList<RegisteredWebsite>& websites);
+    // Lets go of rows made ahead and not taken.
+    static void dropRowsAhead();
+    // Until the rows asked for ahead are made (tests).
+    static void waitForRowsAhead();
+    // The fewest sites whose rows are made ahead.
+    static constexpr qsizetype kRowsAheadFrom = 2000;
     // Ticks or unticks one row in place.
     void setTicked(int row, bool ticked);
     // The row of a website, or -1.

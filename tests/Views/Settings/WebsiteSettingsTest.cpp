@@ -108,6 +108,52 @@ protected:
     int mirrored = 0;
 };
 
+// The rows of tens of thousands of sites made ahead of the page are the rows the page would make:
+// taken only for the very list they were made from, with the few marked rows marked.
+TEST_F(WebsiteSettingsTest, RowsMadeAheadAreTakenOnlyForTheirOwnListAndWithItsMarkers)
+{
+    QList<RegisteredWebsite> sites;
+    for (int n = 0; n < WebsiteListModel::kRowsAheadFrom; ++n) {
+        sites.append(RegisteredWebsite{QUuid::createUuid(),
+                                       QStringLiteral("Site %1").arg(n),
+                                       QStringLiteral("https://s%1.example").arg(n),
+                                       {},
+                                       {},
+                                       {},
+                                       {}});
+    }
+    const QUuid marked = sites[7].id;
+    const auto markers = [&marked](const RegisteredWebsite& site) {
+        return SettingsListMarkers{site.id == marked, false, true, false};
+    };
+    const auto rowsOf = [&](const QList<RegisteredWebsite>& list) {
+        WebsiteListModel model(store);
+        model.setRows(list, markers);
+        QStringList rows;
+        for (const WebsiteListRow& row : model.rows()) {
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(row.website.name)
+                        .arg(row.markers.pinned)
+                        .arg(row.markers.tickable);
+        }
+        return rows;
+    };
+    const QStringList made = rowsOf(sites);
+    ASSERT_EQ(made.size(), sites.size());
+    EXPECT_EQ(made.at(7), "Site 7 1 1");
+    EXPECT_EQ(made.at(8), "Site 8 0 1");
+
+    WebsiteListModel::prepareRowsAhead(sites);
+    WebsiteListModel::waitForRowsAhead();
+    EXPECT_EQ(rowsOf(sites), made);
+
+    QList<RegisteredWebsite> renamed = sites;
+    renamed[3].name = QStringLiteral("Renamed");
+    WebsiteListModel::prepareRowsAhead(sites);
+    WebsiteListModel::waitForRowsAhead();
+    EXPECT_EQ(rowsOf(renamed).at(3), "Renamed 0 1");
+}
+
 TEST_F(WebsiteSettingsTest, ListFollowsTheStoredOrderAndSearchesNamesAddressesAndAliases)
 {
     add("Item 10", "https://b.example", {}, {"work"});
