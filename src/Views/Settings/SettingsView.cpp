@@ -5,7 +5,6 @@
 #include "Views/Settings/SettingsSidebar.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/WebsiteListModel.h"
-#include "Views/Settings/WebsiteSettingsPage.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/FocusHandover.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
@@ -102,7 +101,7 @@ SettingsView::SettingsView(SettingsContext context, const SettingsPageRegistry& 
     // The websites page lists every site: with tens of thousands of them, their rows are made while
     // the window is looked at, ready for the page's first showing.
     QTimer::singleShot(0, this, [this] {
-        if (m_context.websites && !qobject_cast<WebsiteSettingsPage*>(m_page.data())) {
+        if (m_context.websites && m_selectedPage != SettingsPage::websites) {
             WebsiteListModel::prepareRowsAhead(m_context.websites->websites());
         }
     });

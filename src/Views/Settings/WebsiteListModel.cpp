@@ -13,6 +13,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,8 @@ namespace {
 struct RowsAhead {
     QList<RegisteredWebsite> websites;
     QFuture<QList<WebsiteListRow>> rows;
+    // Set when they are let go of: rows no page will take stop being made.
+    std::shared_ptr<std::atomic<bool>> dropped;
 };
 
 std::optional<RowsAhead>& rowsAhead()
@@ -61,15 +65,20 @@ void WebsiteListModel::prepareRowsAhead(const QList<RegisteredWebsite>& websites
     if (websites.size() < kRowsAheadFrom) {
         return;
     }
-    rowsAhead() = RowsAhead{websites, QtConcurrent::run(&rowsAheadPool(), [websites] {
-                                BackgroundPriority::lowerCurrentThread();
-                                QList<WebsiteListRow> rows;
-                                rows.reserve(websites.size());
-                                for (const RegisteredWebsite& website : websites) {
-                                    rows.append(WebsiteListRow{website, SettingsListMarkers{}});
-                                }
-                                return rows;
-                            })};
+    auto dropped = std::make_shared<std::atomic<bool>>(false);
+    QFuture<QList<WebsiteListRow>> rows = QtConcurrent::run(&rowsAheadPool(), [websites, dropped] {
+        BackgroundPriority::lowerCurrentThread();
+        QList<WebsiteListRow> made;
+        made.reserve(websites.size());
+        for (const RegisteredWebsite& website : websites) {
+            if (made.size() % 1024 == 0 && dropped->load(std::memory_order_relaxed)) {
+                return QList<WebsiteListRow>();
+            }
+            made.append(WebsiteListRow{website, SettingsListMarkers{}});
+        }
+        return made;
+    });
+    rowsAhead() = RowsAhead{websites, std::move(rows), std::move(dropped)};
 }
 
 void WebsiteListModel::waitForRowsAhead()
@@ -85,6 +94,7 @@ void WebsiteListModel::dropRowsAhead()
     if (!held) {
         return;
     }
+    held->dropped->store(true, std::memory_order_relaxed);
     // Tens of thousands of rows are freed where they were made, not on the main thread.
     rowsAheadPool().start([gone = std::move(*held)]() mutable { gone = {}; });
     held.reset();
