@@ -298,6 +298,10 @@ void WebsiteBulkImport::finish()
         return;
     }
     m_finished = true;
+    // A batch still being taken (the import ends early: a failed write, the list replaced) reads and
+    // fills what the import knows until it returns: only then can that go. It is not handed over.
+    m_taking.waitForFinished();
+    m_inFlight = false;
     // Its list and keys are not needed any more; the import itself goes once those watching it are
     // told. Freeing the keys of tens of thousands of sites held the window: a thread does it.
     leftoversPool().start([websites = std::exchange(m_websites, {}), met = std::exchange(m_met, {}),

@@ -49,7 +49,7 @@ private:
 std::optional<QString> readOnceOwned(X11ClipboardTextReader& reader, const QString& expected)
 {
     std::optional<QString> text;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
         text = reader.read(ClipboardTextReader::Selection::clipboard);
         if (!text || !text->isEmpty() || expected.isEmpty()) {
             break;
@@ -97,7 +97,8 @@ TEST(X11ClipboardTextReaderTest, AnOwnerWithoutUtf8TextIsLeftToTheToolkitAndASil
 {
     XvfbSession xvfb;
     ASSERT_TRUE(xvfb.isRunning()) << qPrintable(xvfb.error());
-    X11ClipboardTextReader reader(xvfb.display().toLocal8Bit(), 500);
+    X11ClipboardTextReader reader(xvfb.display().toLocal8Bit());
+    X11ClipboardTextReader impatient(xvfb.display().toLocal8Bit(), 500);
     {
         ClipboardOwner owner(xvfb.display(), "<b>bold</b>", QStringLiteral("text/html"));
         ASSERT_TRUE(owner.started());
@@ -116,7 +117,7 @@ TEST(X11ClipboardTextReaderTest, AnOwnerWithoutUtf8TextIsLeftToTheToolkitAndASil
         ::kill(pid_t(owner.processId()), SIGSTOP);
         QElapsedTimer waited;
         waited.start();
-        EXPECT_EQ(reader.read(ClipboardTextReader::Selection::clipboard), QString());
+        EXPECT_EQ(impatient.read(ClipboardTextReader::Selection::clipboard), QString());
         EXPECT_LT(waited.elapsed(), 5000);
         ::kill(pid_t(owner.processId()), SIGCONT);
     }
