@@ -98,13 +98,6 @@ SettingsView::SettingsView(SettingsContext context, const SettingsPageRegistry& 
     });
     m_sidebar->setSelectedPage(m_selectedPage);
     rebuildPage();
-    // The websites page lists every site: with tens of thousands of them, their rows are made while
-    // the window is looked at, ready for the page's first showing.
-    QTimer::singleShot(0, this, [this] {
-        if (m_context.websites && m_selectedPage != SettingsPage::websites) {
-            WebsiteListModel::prepareRowsAhead(m_context.websites->websites());
-        }
-    });
 }
 
 SettingsView::~SettingsView()
@@ -206,6 +199,12 @@ void SettingsView::focusSidebar()
     m_sidebar->focusSelectedRow();
 }
 
+void SettingsView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    WebsiteListModel::dropRowsAhead();
+}
+
 void SettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -214,6 +213,13 @@ void SettingsView::showEvent(QShowEvent* event)
         window()->installEventFilter(this);
     }
     focusSidebar();
+    // The websites page lists every site: with tens of thousands of them, their rows are made while
+    // the window is looked at (not while it is hidden), ready for the page's first showing.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && m_context.websites && m_selectedPage != SettingsPage::websites) {
+            WebsiteListModel::prepareRowsAhead(m_context.websites->websites());
+        }
+    });
     if (!m_context.settings.initialSetupCompleted()) {
         // Once the window is on screen, so that the sheet has a window to sit over.
         QTimer::singleShot(0, this, [this] {

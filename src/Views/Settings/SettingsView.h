@@ -48,6 +48,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     // Escape and Ctrl+W put the window away, as closing it does.
     void keyPressEvent(QKeyEvent* event) override;
     // Closing the window asks first when the page holds unsaved edits.

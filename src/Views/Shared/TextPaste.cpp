@@ -324,15 +324,13 @@ void setClipboardReader(std::shared_ptr<ClipboardTextReader> reader)
     installedReader() = std::move(reader);
 }
 
-std::shared_ptr<ClipboardTextReader> clipboardReader(QClipboard::Mode mode)
+std::shared_ptr<ClipboardTextReader> clipboardReader()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!installedReader() || !clipboard ||
-        (mode != QClipboard::Clipboard && mode != QClipboard::Selection)) {
+    if (!clipboard || clipboard->ownsClipboard()) {
         return nullptr;
     }
-    const bool ours = mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
-    return ours ? nullptr : installedReader();
+    return installedReader();
 }
 
 bool insert(QLineEdit& field, const QString& text)

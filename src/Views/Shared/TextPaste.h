@@ -58,9 +58,9 @@ QString clipboardText(QClipboard::Mode mode = QClipboard::Clipboard);
 // Where the multi-line fields read another program's clipboard off the main thread (none: they ask
 // the toolkit, on the main thread). Set once, at start.
 void setClipboardReader(std::shared_ptr<ClipboardTextReader> reader);
-// The reader for what `mode` holds now: none when none is set, or when the program itself holds it
-// (the toolkit hands its own text over at once).
-std::shared_ptr<ClipboardTextReader> clipboardReader(QClipboard::Mode mode = QClipboard::Clipboard);
+// The reader for the clipboard now: none when none is set, or when the program itself holds the
+// clipboard (the toolkit hands its own text over at once).
+std::shared_ptr<ClipboardTextReader> clipboardReader();
 
 // Pastes `text` into the line edit over its selection, as one undo step; false (and nothing
 // changed) when the shaped text is empty or the field is read-only. A cut is told (`tellCut`).
