@@ -61,7 +61,7 @@ std::optional<QString> readOnceOwned(X11ClipboardTextReader& reader, const QStri
 
 } // namespace
 
-TEST(X11ClipboardTextReaderTest, ReadsAnotherProgramsTextShortOrInIncrementsAndNothingWithoutAnOwner)
+TEST(X11ClipboardTextReaderTest, ReadsAnotherProgramsTextAndLeavesWhatItCannotReadToTheToolkit)
 {
     XvfbSession xvfb;
     ASSERT_TRUE(xvfb.isRunning()) << qPrintable(xvfb.error());
@@ -89,15 +89,9 @@ TEST(X11ClipboardTextReaderTest, ReadsAnotherProgramsTextShortOrInIncrementsAndN
         EXPECT_EQ(read->size(), each.text.size());
         EXPECT_TRUE(*read == each.text);
     }
-}
 
-// An owner that offers no UTF-8 text is left to the toolkit; one that does not answer in time gives
-// nothing, and the reader does not wait on it for ever.
-TEST(X11ClipboardTextReaderTest, AnOwnerWithoutUtf8TextIsLeftToTheToolkitAndASilentOneGivesNothing)
-{
-    XvfbSession xvfb;
-    ASSERT_TRUE(xvfb.isRunning()) << qPrintable(xvfb.error());
-    X11ClipboardTextReader reader(xvfb.display().toLocal8Bit());
+    // An owner that offers no UTF-8 text is left to the toolkit; one that does not answer in time
+    // gives nothing, and the reader does not wait on it for ever.
     X11ClipboardTextReader impatient(xvfb.display().toLocal8Bit(), 500);
     {
         ClipboardOwner owner(xvfb.display(), "<b>bold</b>", QStringLiteral("text/html"));
