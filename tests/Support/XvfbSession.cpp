@@ -22,12 +22,16 @@ XvfbSession::XvfbSession(const QStringList& extraArguments, const QString& scree
     // busy machine xdotool can be held up between the two for longer than the server's repeat delay
     // (660 ms), and the server would then type the key again: a Tab would move the keyboard two
     // stops. No test here holds a key down, so the server repeats none.
-    m_xvfb.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QString::number(writeEnd),
-                                                     QStringLiteral("-screen"), QStringLiteral("0"), screen,
-                                                     QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                                     QStringLiteral("-ardelay"), QStringLiteral("30000"),
-                                                     QStringLiteral("-arinterval"), QStringLiteral("30000")} +
-                                             extraArguments);
+    // A server resets when its last client leaves and refuses connections meanwhile. A desktop always
+    // has a client; a test's server goes without one between two short-lived clients (xclip killed,
+    // a reader's connection closed), and the next would be turned away: -noreset.
+    m_xvfb.start(QStringLiteral("Xvfb"),
+                 QStringList{QStringLiteral("-displayfd"), QString::number(writeEnd),
+                             QStringLiteral("-screen"), QStringLiteral("0"), screen,
+                             QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                             QStringLiteral("-ardelay"), QStringLiteral("30000"),
+                             QStringLiteral("-arinterval"), QStringLiteral("30000")} +
+                     extraArguments);
     ::close(writeEnd);
     if (!m_xvfb.waitForStarted(5000)) {
         m_error = QStringLiteral("Xvfb did not start: %1").arg(m_xvfb.errorString());
