@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 namespace {
 
 QString iconIdentifier(const QUuid& id)
@@ -223,8 +225,16 @@ void WebsiteIconWork::continueRun(std::shared_ptr<Run> run)
 std::optional<RegisteredWebsite> WebsiteIconWork::registered(const QUuid& id)
 {
     const QList<RegisteredWebsite>& websites = m_store.websites();
-    if (m_placesRevision != m_store.revision() || m_placesElements != websites.constData() ||
-        m_placesLength != websites.size()) {
+    const bool placesCurrent = m_placesRevision == m_store.revision() &&
+                               m_placesElements == websites.constData() && m_placesLength == websites.size();
+    if (!placesCurrent && m_fetching.size() <= kFewSites) {
+        // A few sites to find (a save asks for one): a walk over the list costs less than building
+        // places for every site, each time the list changes.
+        const auto found = std::find_if(websites.cbegin(), websites.cend(),
+                                        [&id](const RegisteredWebsite& website) { return website.id == id; });
+        return found == websites.cend() ? std::nullopt : std::optional<RegisteredWebsite>(*found);
+    }
+    if (!placesCurrent) {
         m_places.clear();
         m_places.reserve(websites.size());
         // From the end, so that an id listed twice keeps its first place.

@@ -29,6 +29,9 @@ class WebsiteIconWork : public QObject {
     Q_OBJECT
 
 public:
+    // Up to this many sites being fetched, a site is found by a walk over the list, not a look-up.
+    static constexpr qsizetype kFewSites = 16;
+
     // Blocking; runs on a worker thread.
     // Takes a site's address as the user wrote it.
     using Fetch = std::function<WebsiteIconFetcher::Result(const QString&)>;
@@ -88,8 +91,8 @@ private:
                            std::function<void(const WebsiteIconFetcher::Result&)> done);
     void continueRun(std::shared_ptr<Run> run);
     void finishSite(const QUuid& id);
-    // The registered site with that id (the first one listed), found in one look-up: a run over the
-    // sites of a long import asks for each of them.
+    // The registered site with that id (the first one listed). While many sites are being fetched
+    // (a run over the sites of a long import asks for each of them) it is found in one look-up.
     std::optional<RegisteredWebsite> registered(const QUuid& id);
     // Deletes an icon file written here that nothing took.
     void discard(const QString& filename) const;

@@ -113,6 +113,33 @@ TEST_F(WebsiteIconWorkTest, ARunFillsSitesWithoutAPictureIncludingOnesWhoseFileI
     EXPECT_FALSE(work.fetchMissingIcons({plain.id, lostFile.id}, true)); // nothing left to fetch
 }
 
+// A long run (an import's sites) finds its sites another way than a save's run of one: each
+// site still gets its own picture.
+TEST_F(WebsiteIconWorkTest, ALongRunFillsEachOfItsSites)
+{
+    QList<QUuid> ids{plain.id, lostFile.id};
+    for (int i = 0; i < 3 * WebsiteIconWork::kFewSites; ++i) {
+        RegisteredWebsite site;
+        site.id = QUuid::createUuid();
+        site.name = QStringLiteral("Site %1").arg(i);
+        site.urlString = QStringLiteral("https://site-%1.example").arg(i);
+        ASSERT_EQ(store.upsert(site), std::nullopt);
+        ids.append(site.id);
+    }
+    WebsiteIconWork work(store, picture, [] {});
+    QSignalSpy finished(&work, &WebsiteIconWork::missingIconsFinished);
+    ASSERT_TRUE(work.fetchMissingIcons(ids, true));
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(finished.first().at(0).toInt(), ids.size());
+    QSet<QString> files;
+    for (const RegisteredWebsite& site : store.websites()) {
+        ASSERT_TRUE(site.iconFilename) << site.name.toStdString();
+        EXPECT_TRUE(store.resolvedIconURL(site)) << site.name.toStdString();
+        files.insert(*site.iconFilename);
+    }
+    EXPECT_EQ(files.size(), ids.size());
+}
+
 TEST_F(WebsiteIconWorkTest, AFileNobodyTakesIsDeletedAgain)
 {
     // The site gets a picture of its own while its fetch is under way: it keeps its own.
