@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -62,16 +63,18 @@ QList<RegisteredWebsite> upserted(QList<RegisteredWebsite> websites, const Regis
     return websites;
 }
 
+// Each entry with `id` leaves by an erase of its own: the sites after it move down as bytes, where a
+// remove-if would assign every one of them in turn (tens of milliseconds at 50,000 sites).
 QList<RegisteredWebsite> without(QList<RegisteredWebsite> websites, const QUuid& id,
                                  QList<RegisteredWebsite>& removed)
 {
-    websites.removeIf([&](const RegisteredWebsite& entry) {
-        if (entry.id != id) {
-            return false;
-        }
-        removed.append(entry);
-        return true;
-    });
+    const auto hasID = [&id](const RegisteredWebsite& entry) { return entry.id == id; };
+    qsizetype at = std::find_if(websites.cbegin(), websites.cend(), hasID) - websites.cbegin();
+    while (at < websites.size()) {
+        removed.append(std::move(websites[at]));
+        websites.removeAt(at);
+        at = std::find_if(websites.cbegin() + at, websites.cend(), hasID) - websites.cbegin();
+    }
     return websites;
 }
 

@@ -131,6 +131,38 @@ TEST_F(WebsiteStoreTest, UpsertValidatesCleansAndKeepsPositions)
     EXPECT_EQ(store->websites(), DefaultWebsites::values());
 }
 
+// A hand-edited file can list one id twice: removing it takes out both, in the background as at
+// once, keeps the others in their order, and the change names both as they were.
+TEST_F(WebsiteStoreTest, RemovingAnIdListedTwiceTakesOutBothAndKeepsTheOrder)
+{
+    for (const bool inBackground : {false, true}) {
+        QDir(m_home.dataFolder()).removeRecursively();
+        QList<RegisteredWebsite> sites;
+        for (const QString name : {"A", "Twin 1", "B", "C", "Twin 2", "D"}) {
+            sites.append(storedSite(name, "https://" + name.toLower().remove(' ') + ".example"));
+        }
+        const QUuid twin = sites[1].id;
+        sites[4].id = twin;
+        m_home.writeFile(".local/share/Quorlin Public/websites.json",
+                         QuorlinJson::encode(WebsiteJson::encodeWebsites(sites)));
+        const auto store = open();
+        ASSERT_EQ(store->websites(), sites);
+
+        if (inBackground) {
+            store->removeInBackground(twin);
+        } else {
+            ASSERT_FALSE(store->remove(twin));
+        }
+        const QList<RegisteredWebsite> kept{sites[0], sites[2], sites[3], sites[5]};
+        EXPECT_EQ(store->websites(), kept) << "in the background: " << inBackground;
+        ASSERT_TRUE(store->lastChange().sites);
+        EXPECT_EQ(store->lastChange().sites->removed, (QList<RegisteredWebsite>{sites[1], sites[4]}));
+        EXPECT_TRUE(eventually([&] {
+            return WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(filePath()))).websites == kept;
+        }));
+    }
+}
+
 TEST_F(WebsiteStoreTest, AFailedWritePutsThePreviousListBackAndReports)
 {
     const auto store = open();
