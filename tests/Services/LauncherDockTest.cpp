@@ -1,9 +1,11 @@
 #include "Services/Dock/LauncherDock.h"
+#include "Core/CandidateIdentifier.h"
 
 #include "Services/Dock/DockStore.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
+#include "Services/WebsiteStore.h"
 #include "Support/Eventually.h"
 #include "Support/LauncherStoresTest.h"
 
@@ -130,6 +132,48 @@ TEST_F(LauncherDockTest, TheAutomaticDockRanksUseAndFollowsItAfterAPause)
     // Counts outside 1 … 20 are held to it.
     m_dockStore.apply(DockMode::automatic, 0, {});
     EXPECT_EQ(rowTitles(), QStringList{"Gamma"});
+}
+
+// The row's names come from tables kept between presentations: a renamed or removed site, a
+// renamed command and a new scan of the applications each reach the next presentation.
+TEST_F(LauncherDockTest, EachPresentationShowsTheSitesCommandsAndApplicationsAsTheyAreNow)
+{
+    WebsiteStore websites(m_home.dataFolder() + "/websites.json");
+    RegisteredWebsite site;
+    site.id = QUuid::createUuid();
+    site.name = "Mine";
+    site.urlString = "https://mine.example";
+    ASSERT_FALSE(websites.upsert(site));
+    LauncherDock dock(
+        {m_dockStore, m_usage, m_workflows, m_coordinator, &m_activity, &websites, m_clock.clock()}, m_model);
+    m_dockStore.apply(DockMode::manual, 5,
+                      {CandidateIdentifier::website(site.id), "app:b.desktop", "workflow:user.docs"});
+    const auto titlesAtNextPresentation = [&] {
+        QCoreApplication::processEvents();
+        m_model.prepareForPresentation();
+        QStringList titles;
+        for (const UsageItemInfo& item : dock.dockItems()) {
+            titles << item.title;
+        }
+        return titles;
+    };
+    EXPECT_EQ(titlesAtNextPresentation(), QStringList({"Mine", "Beta", "Docs"}));
+
+    site.name = "Renamed";
+    ASSERT_FALSE(websites.upsert(site));
+    WorkflowDefinition command;
+    for (const WorkflowDefinition& each : m_workflows.workflows()) {
+        if (each.id == "user.docs") {
+            command = each;
+        }
+    }
+    command.name = "Manual";
+    ASSERT_FALSE(m_workflows.add(command));
+    m_coordinator.setApplications({app("Bravo", "b.desktop")});
+    EXPECT_EQ(titlesAtNextPresentation(), QStringList({"Renamed", "Bravo", "Manual"}));
+
+    ASSERT_FALSE(websites.remove(site.id));
+    EXPECT_EQ(titlesAtNextPresentation(), QStringList({"Bravo", "Manual"}));
 }
 
 TEST_F(LauncherDockTest, InManualModeNothingIsRanked)

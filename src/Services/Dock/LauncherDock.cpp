@@ -10,7 +10,15 @@
 #include "Services/WorkflowStore.h"
 
 LauncherDock::LauncherDock(Services services, LauncherModel& model, QObject* parent)
-    : QObject(parent), m_services(std::move(services)), m_model(model)
+    : QObject(parent), m_services(std::move(services)), m_model(model),
+      m_resolvers({{},
+                   [&search = m_services.search](const QString& identifier) {
+                       return search.application(identifier);
+                   },
+                   m_services.websites,
+                   &m_services.workflows,
+                   {},
+                   {}})
 {
     m_recomputeTimer.setSingleShot(true);
     m_recomputeTimer.setInterval(recomputeDelayMs);
@@ -23,13 +31,7 @@ LauncherDock::LauncherDock(Services services, LauncherModel& model, QObject* par
 
 UsageItemResolver LauncherDock::resolver() const
 {
-    WebsiteStore* websites = m_services.websites;
-    return UsageItemResolver(
-        m_services.search.applications(), websites ? websites->websites() : QList<RegisteredWebsite>(),
-        [websites](const RegisteredWebsite& website) -> std::optional<QUrl> {
-            return websites ? websites->resolvedIconURL(website) : std::nullopt;
-        },
-        m_services.workflows.workflows());
+    return m_resolvers.resolver();
 }
 
 void LauncherDock::refreshDock()

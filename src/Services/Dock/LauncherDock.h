@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/UsageItemResolver.h"
 #include "Models/UsageItemInfo.h"
+#include "Services/UsageItemResolverCache.h"
 
 #include <QList>
 #include <QObject>
@@ -41,7 +42,9 @@ public:
 
     const QList<UsageItemInfo>& dockItems() const { return m_dockItems; }
     // Over the scanned applications, the registered websites and the enabled commands; no lookup
-    // of applications outside the scan, so an uninstalled one simply leaves the row.
+    // of applications outside the scan, so an uninstalled one simply leaves the row. Its tables are
+    // made once per change of the websites or commands, not at every presentation: the sites may
+    // number tens of thousands.
     UsageItemResolver resolver() const;
 
     void refreshDock();
@@ -59,6 +62,7 @@ private:
 
     Services m_services;
     LauncherModel& m_model;
+    UsageItemResolverCache m_resolvers;
     QList<UsageItemInfo> m_dockItems;
     QTimer m_recomputeTimer;
 };

@@ -6,6 +6,7 @@
 #include "Models/AppSettings.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageActivityStore.h"
+#include "Services/UsageItemResolverCache.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
@@ -24,7 +25,6 @@
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SidewaysScrollArea.h"
 #include "Views/Shared/SymbolIcons.h"
-#include "Views/Shared/UsageItemResolverCache.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -6,12 +6,12 @@
 #include "Models/AppSettings.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageActivityStore.h"
+#include "Services/UsageItemResolverCache.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Views/Dock/DockPinBulkActions.h"
 #include "Views/Dock/DockText.h"
-#include "Views/Shared/UsageItemResolverCache.h"
 
 #include <QSet>
 

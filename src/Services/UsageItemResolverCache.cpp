@@ -1,4 +1,4 @@
-#include "Views/Shared/UsageItemResolverCache.h"
+#include "Services/UsageItemResolverCache.h"
 
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
