@@ -439,9 +439,14 @@ void SearchCoordinator::updateSlots() const
         // identifier shares its characters with the row at its place before (one place on after a
         // row was taken out, one back after one was put in) keeps that row's slot without hashing.
         // Only the rows around a change are looked up by their text.
-        std::vector<std::size_t> slotBefore =
-            anew ? std::vector<std::size_t>() : std::move(registered.slotOfRow);
-        std::vector<QString> idBefore = anew ? std::vector<QString>() : std::move(registered.idOfRow);
+        std::vector<std::size_t> slotBefore;
+        std::vector<QString> idBefore;
+        if (!anew) {
+            slotBefore.swap(registered.slotOfRow);
+            idBefore.swap(registered.idOfRow);
+            registered.slotOfRow.swap(registered.spareSlotOfRow);
+            registered.idOfRow.swap(registered.spareIdOfRow);
+        }
         const auto sameAt = [&idBefore](const QString& id, std::ptrdiff_t before) {
             return before >= 0 && std::size_t(before) < idBefore.size() &&
                    idBefore[std::size_t(before)].constData() == id.constData() &&
@@ -480,6 +485,10 @@ void SearchCoordinator::updateSlots() const
             // in place, the next one finds its place one on again.
             --shift;
         }
+        slotBefore.clear();
+        idBefore.clear();
+        registered.spareSlotOfRow = std::move(slotBefore);
+        registered.spareIdOfRow = std::move(idBefore);
         registered.revision = source.revision();
         registered.hasSlots = true;
     }
@@ -867,8 +876,13 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQu
     // those removed from the recommendations), then what the listing sources give (the pinned
     // files; shown only when recent or pinned, or also among the recommendations), one entry per
     // identifier (the first one stays). Rows are built only for what the list shows.
-    std::vector<Hit> hits;
-    std::vector<ScoredCandidateSource::Hit> found;
+    Scratch ownScratch;
+    Scratch& scratch = m_scratch.inUse ? ownScratch : m_scratch;
+    scratch.inUse = true;
+    const auto release = qScopeGuard([&scratch] { scratch.inUse = false; });
+    std::vector<Hit>& hits = scratch.emptyQueryHits;
+    std::vector<ScoredCandidateSource::Hit>& found = scratch.found;
+    hits.clear();
     QList<SearchCandidate> pinnedRows;
     QList<SearchCandidate> recommendable;
     for (std::size_t s = 0; s < m_sources.size(); ++s) {
@@ -887,17 +901,13 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQu
     updateSlots();
     const qsizetype firstRecommendable = pinnedRows.size();
     pinnedRows.append(recommendable);
-    struct Entry {
-        double score;
-        const QString* id;
-        const QString* title;
-        const Hit* hit; // null for a listed row
-        qsizetype row;  // into `pinnedRows`
-    };
-    std::vector<Entry> pool;
+    using Entry = EmptyQueryEntry;
+    std::vector<Entry>& pool = scratch.emptyQueryPool;
+    pool.clear();
     pool.reserve(hits.size() + std::size_t(pinnedRows.size()));
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> positionOfSlot(std::size_t(m_slotByID.size()), none);
+    std::vector<std::size_t>& positionOfSlot = scratch.emptyQueryPositionOfSlot;
+    positionOfSlot.assign(std::size_t(m_slotByID.size()), none);
     QHash<QString, std::size_t> positionOfOtherID;
     for (const Hit& hit : hits) {
         const Registered& registered = m_sources[hit.source];
@@ -938,17 +948,19 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQu
         m_settings.pinnedItemLimit());
 
     QList<SearchCandidate> result;
-    std::vector<bool> leading(pool.size(), false);
+    std::vector<std::uint8_t>& leading = scratch.emptyQueryLeading;
+    leading.assign(pool.size(), 0);
     for (const QString& id : recent + pinned) {
         const std::size_t position = positionOf(id);
         if (position != none && !leading[position]) {
             result.append(build(pool[position]));
-            leading[position] = true;
+            leading[position] = 1;
         }
     }
     // Recommendations: rows not already listed nor removed by the user.
     const QSet<QString>& suppressed = m_usageStore.suppressedRecommendationIDs();
-    std::vector<std::size_t> recommended;
+    std::vector<std::size_t>& recommended = scratch.emptyQueryRecommended;
+    recommended.clear();
     recommended.reserve(pool.size());
     for (std::size_t i = 0; i < pool.size(); ++i) {
         const bool recommends = pool[i].hit || pool[i].row >= firstRecommendable;

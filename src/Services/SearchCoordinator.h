@@ -159,6 +159,10 @@ private:
         std::vector<std::size_t> slotOfRow;
         // Each row's identifier when its slot was found (sharing the source's strings).
         std::vector<QString> idOfRow;
+        // The two above as they were before the last change, emptied: the next change fills them
+        // rather than asking for megabytes afresh.
+        std::vector<std::size_t> spareSlotOfRow;
+        std::vector<QString> spareIdOfRow;
         // Whether each row's slot is its alone among the keyed rows (1) or shared (0).
         std::vector<std::uint8_t> soleRow;
         // Each row's title as a sort key of the localized order, made when first compared.
@@ -189,6 +193,14 @@ private:
         const Hit* hit;       // null for a listed row
         qsizetype row;        // into the listed rows
     };
+    // An entry of the empty launcher's pool: a keyed row (its hit) or a listed one.
+    struct EmptyQueryEntry {
+        double score;
+        const QString* id;
+        const QString* title;
+        const Hit* hit; // null for a listed row
+        qsizetype row;  // into the listed rows
+    };
     // The buffers of one search, kept for the next one.
     struct Scratch {
         std::vector<ScoredCandidateSource::Hit> found;
@@ -213,6 +225,14 @@ private:
         // each merged entry's source and place in it (0: not looked up yet, `kNoTitleRank`: none).
         std::vector<const std::uint32_t*> titleRanksOfSource;
         std::vector<std::uint64_t> titleRankOf;
+        // The empty launcher's: every keyed row's hit, the pool of entries, each slot's place in
+        // it, which entries lead the list and which are recommended. Tens of thousands of sites
+        // make these megabytes, asked for afresh at every opening of the panel otherwise.
+        std::vector<Hit> emptyQueryHits;
+        std::vector<EmptyQueryEntry> emptyQueryPool;
+        std::vector<std::size_t> emptyQueryPositionOfSlot;
+        std::vector<std::uint8_t> emptyQueryLeading;
+        std::vector<std::size_t> emptyQueryRecommended;
         bool inUse = false;
     };
     void registerSource(std::size_t position, std::shared_ptr<CandidateSource> source);
