@@ -599,10 +599,8 @@ QList<SearchCandidate> SearchCoordinator::localCandidates(const SearchQuery& que
     // listing one merge first, the listed rows (the duplicate rules weigh them together) next,
     // the other keyed sources last. The buffers of this work are kept from one keystroke to the
     // next (only a call made while one runs gets its own), so a keystroke allocates next to nothing.
-    Scratch ownScratch;
-    Scratch& scratch = m_scratch.inUse ? ownScratch : m_scratch;
-    scratch.inUse = true;
-    const auto release = qScopeGuard([&scratch] { scratch.inUse = false; });
+    ScratchLease lease(m_scratch);
+    Scratch& scratch = lease.scratch();
     std::vector<Hit>& leadingHits = scratch.leadingHits;
     std::vector<Hit>& trailingHits = scratch.trailingHits;
     std::vector<ScoredCandidateSource::Hit>& found = scratch.found;
@@ -876,10 +874,8 @@ QList<SearchCandidate> SearchCoordinator::emptyLauncherCandidates(const SearchQu
     // those removed from the recommendations), then what the listing sources give (the pinned
     // files; shown only when recent or pinned, or also among the recommendations), one entry per
     // identifier (the first one stays). Rows are built only for what the list shows.
-    Scratch ownScratch;
-    Scratch& scratch = m_scratch.inUse ? ownScratch : m_scratch;
-    scratch.inUse = true;
-    const auto release = qScopeGuard([&scratch] { scratch.inUse = false; });
+    ScratchLease lease(m_scratch);
+    Scratch& scratch = lease.scratch();
     std::vector<Hit>& hits = scratch.emptyQueryHits;
     std::vector<ScoredCandidateSource::Hit>& found = scratch.found;
     hits.clear();

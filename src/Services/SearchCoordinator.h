@@ -235,6 +235,23 @@ private:
         std::vector<std::size_t> emptyQueryRecommended;
         bool inUse = false;
     };
+    // The kept buffers for one search, or buffers of its own for a search asked for while they are
+    // in use; given back when it goes.
+    class ScratchLease {
+    public:
+        explicit ScratchLease(Scratch& kept) : m_scratch(kept.inUse ? m_own : kept)
+        {
+            m_scratch.inUse = true;
+        }
+        ~ScratchLease() { m_scratch.inUse = false; }
+        ScratchLease(const ScratchLease&) = delete;
+        ScratchLease& operator=(const ScratchLease&) = delete;
+        Scratch& scratch() { return m_scratch; }
+
+    private:
+        Scratch m_own;
+        Scratch& m_scratch;
+    };
     void registerSource(std::size_t position, std::shared_ptr<CandidateSource> source);
     // Every identifier of a keyed source's rows gets one merge slot, shared by copies.
     void updateSlots() const;

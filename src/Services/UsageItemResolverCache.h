@@ -11,13 +11,13 @@
 class WebsiteStore;
 class WorkflowStore;
 
-// The resolver of a page that names usage items, made once per change of the lists behind it
-// rather than at each drawing: the applications may number tens of thousands and the websites
-// and commands hundreds. The websites' and commands' tables are made again when their stores say
-// they changed. Applications are named by the index's own lookup when there is one (its table is
-// made once per scan and shared by every page, so opening a page costs nothing per application);
-// else from a table of the list, made again when the list handed out is another one. Handing out
-// a resolver copies no table: its tables share their data. Main thread only.
+// The resolver of a page or of the launcher's dock that names usage items, made once per change of
+// the lists behind it rather than at each drawing or presentation: the applications and the
+// websites may number tens of thousands, the commands hundreds. The websites' and commands' tables are made
+// again when their stores say they changed. Applications are named by the index's own lookup when there is
+// one (its table is made once per scan and shared by every page, so opening a page costs nothing per
+// application); else from a table of the list, made again when the list handed out is another one. Handing
+// out a resolver copies no table: its tables share their data. Main thread only.
 class UsageItemResolverCache : public QObject {
     Q_OBJECT
 
