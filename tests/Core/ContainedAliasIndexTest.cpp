@@ -141,6 +141,26 @@ TEST(ContainedAliasIndexTest, ScoresAsTheRuleDoesThroughChanges)
     EXPECT_EQ(index.nodeCount(), 1u) << "aliases taken out left nodes behind";
 }
 
+// Taking out aliases moves the edges behind each freed slot back to where a search meets them:
+// with thousands of aliases, every one left is still found.
+TEST(ContainedAliasIndexTest, EveryAliasLeftIsFoundAfterHalfAreTakenOut)
+{
+    ContainedAliasIndex index;
+    std::vector<std::vector<ContainedAliasIndex::AliasID>> ids;
+    QStringList aliases;
+    for (int i = 0; i < 3000; ++i) {
+        aliases.append(QStringLiteral("k%1x").arg(i));
+        ids.push_back(index.add(QList{SearchKey(aliases.last())}));
+    }
+    for (std::size_t i = 0; i < ids.size(); i += 2) {
+        index.remove(ids[i]);
+    }
+    for (std::size_t i = 1; i < ids.size(); i += 2) {
+        index.match(SearchKey(aliases[qsizetype(i)]));
+        ASSERT_TRUE(index.score(ids[i])) << aliases[qsizetype(i)].toStdString();
+    }
+}
+
 TEST(ContainedAliasIndexTest, FindsAnAliasOnlyBetweenCharacters)
 {
     struct Case {

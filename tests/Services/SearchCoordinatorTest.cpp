@@ -252,7 +252,8 @@ TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndR
     const IndexedApplication copy = app("Editor", "org.example.Editor.desktop", "other");
     const IndexedApplication slack = app("スラック", "com.example.Chat.desktop");
     build({coordinatorSite("editor", "https://editor.example.com", {"ed"}),
-           coordinatorSite("Files", "ftp://files.example.com"), coordinatorSite("NoHost", "https:///path")},
+           coordinatorSite("Files", "ftp://files.example.com"), coordinatorSite("NoHost", "https:///path"),
+           coordinatorSite("Board", "https://board.example.com", {"jot"})},
           {editor, copy, slack});
     ASSERT_FALSE(m_aliases->save(editor, {"code"}, std::nullopt, QStringList{"work"}));
 
@@ -274,6 +275,12 @@ TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndR
         EXPECT_TRUE(find(m_coordinator->localCandidates(query), "app:org.example.Editor.desktop")) << query;
     }
     EXPECT_EQ(find(m_coordinator->localCandidates("work"), "app:org.example.Editor.desktop")->score, 2000.0);
+    // An application installed after the first search is found by a same-name site's alias too.
+    m_coordinator->setApplications({editor, copy, slack, app("Board", "org.example.Board.desktop")});
+    const SearchCandidate* boardRow =
+        find(m_coordinator->localCandidates("open jot"), "app:org.example.Board.desktop");
+    ASSERT_TRUE(boardRow) << "the alias of the site named like a new application does not find it";
+    EXPECT_EQ(boardRow->score, 892.0);
 
     // A Japanese name answers to its romaji only while reading matching is on.
     EXPECT_TRUE(find(m_coordinator->localCandidates("surakku"), "app:com.example.Chat.desktop"));
@@ -607,6 +614,9 @@ TEST_F(SearchCoordinatorTest, TypingOnAnswersAsAFreshSearch)
          "ch"},
         {{}, "cha"},
         {{}, "chat"},
+        // The panel opened before and after the list shrinks (below): the empty launcher's kept
+        // buffers hold nothing of the longer list.
+        {{}, ""},
         {{}, "t"},
         {{}, "to"},
         {{}, "tok"},
@@ -614,6 +624,7 @@ TEST_F(SearchCoordinatorTest, TypingOnAnswersAsAFreshSearch)
         {{}, "tokyo"},
         {{}, "kaigi"},
         {{}, "kaigin"},
+        {{}, ""},
         {{}, "v s"},
         {{}, "v sc"},
     };

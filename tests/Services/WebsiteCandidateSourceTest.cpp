@@ -184,6 +184,33 @@ TEST_F(WebsiteCandidateSourceTest, ANewIconRuleReachesUnchangedSites)
     }
 }
 
+// A site used before keeps its usage bonus when a change the source follows keys it again: it
+// scores as in a source built afresh.
+TEST_F(WebsiteCandidateSourceTest, AChangedSiteScoresWithItsUsageAsInAFreshSource)
+{
+    m_settings.setLearningEnabled(true);
+    const SearchQuery query =
+        SearchQuery::make(QStringLiteral("qzx"), false, QDateTime::currentDateTimeUtc());
+    m_usage->record(CandidateIdentifier::website(m_sites[1].id), query.usageKey, query.now);
+    const auto scoreOf = [&query,
+                          id = CandidateIdentifier::website(m_sites[1].id)](ScoredCandidateSource& source) {
+        std::vector<ScoredCandidateSource::Hit> hits;
+        source.hits(query, hits);
+        for (const ScoredCandidateSource::Hit& hit : hits) {
+            if (source.identifier(hit.row) == id) {
+                return std::optional<double>(hit.score);
+            }
+        }
+        return std::optional<double>();
+    };
+    ASSERT_TRUE(scoreOf(*m_source));
+    RegisteredWebsite edited = m_sites[1];
+    edited.aliases = {QStringLiteral("bv")};
+    ASSERT_FALSE(m_store->upsertInBackground(edited));
+    WebsiteCandidateSource fresh(m_settings, *m_usage, m_store.get());
+    EXPECT_EQ(scoreOf(*m_source), scoreOf(fresh));
+}
+
 // Through a run of changes (aliases given, changed and taken away, sites renamed, added, deleted
 // and put back), every site scores as the rules give it for the site as it is now: its name,
 // address and aliases as one text, the longest alias the query holds, its tags.
