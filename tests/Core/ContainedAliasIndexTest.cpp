@@ -141,23 +141,30 @@ TEST(ContainedAliasIndexTest, ScoresAsTheRuleDoesThroughChanges)
     EXPECT_EQ(index.nodeCount(), 1u) << "aliases taken out left nodes behind";
 }
 
-// Taking out aliases moves the edges behind each freed slot back to where a search meets them:
-// with thousands of aliases, every one left is still found.
-TEST(ContainedAliasIndexTest, EveryAliasLeftIsFoundAfterHalfAreTakenOut)
+// Taking out an alias frees slots of the edge table, and the edges behind each freed slot move
+// back to where a search meets them, runs that wrap around the table's end too. 3,000 distinct
+// aliases go through indexes holding a few dozen at a time (small tables, whose runs wrap
+// often): after each is taken out, every alias still in is found.
+TEST(ContainedAliasIndexTest, EveryAliasLeftIsFoundAfterOthersAreTakenOut)
 {
-    ContainedAliasIndex index;
-    std::vector<std::vector<ContainedAliasIndex::AliasID>> ids;
-    QStringList aliases;
-    for (int i = 0; i < 3000; ++i) {
-        aliases.append(QStringLiteral("k%1x").arg(i));
-        ids.push_back(index.add(QList{SearchKey(aliases.last())}));
-    }
-    for (std::size_t i = 0; i < ids.size(); i += 2) {
-        index.remove(ids[i]);
-    }
-    for (std::size_t i = 1; i < ids.size(); i += 2) {
-        index.match(SearchKey(aliases[qsizetype(i)]));
-        ASSERT_TRUE(index.score(ids[i])) << aliases[qsizetype(i)].toStdString();
+    for (const std::size_t held : {8, 20, 40}) {
+        ContainedAliasIndex index;
+        std::vector<std::vector<ContainedAliasIndex::AliasID>> ids;
+        QStringList aliases;
+        for (int i = 0; i < 3000; ++i) {
+            aliases.append(QStringLiteral("k%1x").arg(i));
+            ids.push_back(index.add(QList{SearchKey(aliases.last())}));
+            if (ids.size() <= held) {
+                continue;
+            }
+            index.remove(ids[ids.size() - held - 1]);
+            const QStringList left = aliases.mid(aliases.size() - qsizetype(held));
+            index.match(SearchKey(left.join(u' ')));
+            for (std::size_t k = ids.size() - held; k < ids.size(); ++k) {
+                ASSERT_TRUE(index.score(ids[k]))
+                    << aliases[qsizetype(k)].toStdString() << ", " << held << " held";
+            }
+        }
     }
 }
 
