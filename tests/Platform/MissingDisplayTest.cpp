@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 
 #include <map>
@@ -56,18 +55,6 @@ std::vector<const char*> missingDisplayArgv(const QList<QByteArray>& arguments)
         argv.push_back(argument.constData());
     }
     return argv;
-}
-
-// A display number no X server here answers: neither its socket nor its lock file is there.
-QByteArray displayWithNoServer()
-{
-    for (int number = 97; number < 200; ++number) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
-            return ':' + QByteArray::number(number);
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -145,7 +132,7 @@ TEST(MissingDisplayTest, ADisplayWithNoServerIsCertainlyMissingWhereX11AloneWoul
 {
     XvfbSession x;
     ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
-    const QByteArray dead = displayWithNoServer();
+    const QByteArray dead = XvfbSession::displayWithNoServer().toUtf8();
     ASSERT_FALSE(dead.isEmpty());
     const QByteArray live = x.display().toUtf8();
     using Env = std::map<QByteArray, QByteArray>;

@@ -265,18 +265,6 @@ TEST_F(StartupTest, ASecondLaunchFromAnotherSessionIsRefusedAndTheFirstRunsOn)
     EXPECT_EQ(first.exitCode(), 0);
 }
 
-// A display number no X server here answers: neither its socket nor its lock file is there.
-QString startupDisplayWithNoServer()
-{
-    for (int number = 97; number < 200; ++number) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
-            return QStringLiteral(":%1").arg(number);
-        }
-    }
-    return {};
-}
-
 // Starts the program with `display` (the X11 platform, as Qt chooses it outside a Wayland session)
 // and `runtime` as its runtime folder, and waits for it to end.
 void runQuorlinOnDisplay(QProcess& quorlin, const QString& display, const QString& runtime,
@@ -303,7 +291,7 @@ TEST_F(StartupTest, AStartWhoseDisplayIsGoneHandsOverOrEndsWithItsOwnWord)
 {
     XvfbSession x;
     ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
-    const QString dead = startupDisplayWithNoServer();
+    const QString dead = XvfbSession::displayWithNoServer();
     ASSERT_FALSE(dead.isEmpty());
     const QString cannotReach = "ディスプレイ " + dead + " に接続できません";
 

@@ -119,8 +119,8 @@ std::optional<qint64> dataFolderLockHeldBy(qint64 pid, const struct stat& lockFi
 
 // The live holder the record names, rather than an earlier holder's record: a refusal names
 // processes alone, so a thread's number is named by its process.
-std::optional<DataFolderLock::Holder> liveHolderOfRecord(const DataFolderLock::Holder& record,
-                                                         const struct stat& lockFile, bool fileWritable)
+std::optional<DataFolderLock::Holder> dataFolderLockLiveHolder(const DataFolderLock::Holder& record,
+                                                               const struct stat& lockFile, bool fileWritable)
 {
     if (record.host != QSysInfo::machineHostName()) {
         // The kernel here knows nothing of another computer's processes.
@@ -131,7 +131,7 @@ std::optional<DataFolderLock::Holder> liveHolderOfRecord(const DataFolderLock::H
 }
 
 // Why what is at `name` cannot be the lock file, when something is there at all.
-std::optional<DataFolderLock::Unusable> unusableLockFile(const QByteArray& name)
+std::optional<DataFolderLock::Unusable> unusableDataFolderLockFile(const QByteArray& name)
 {
     struct stat there {};
     if (::lstat(name.constData(), &there) != 0) {
@@ -162,7 +162,7 @@ DataFolderLock::Result DataFolderLock::take()
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     const QByteArray name = QFile::encodeName(m_path);
     // Anything but a file there is never opened: a FIFO would wait for a writer, a device act.
-    if (const std::optional<Unusable> unusable = unusableLockFile(name);
+    if (const std::optional<Unusable> unusable = unusableDataFolderLockFile(name);
         unusable && *unusable != Unusable::notOpenable) {
         m_unusable = *unusable;
         return Result::notALockFile;
@@ -180,7 +180,7 @@ DataFolderLock::Result DataFolderLock::take()
         // nobody else can have locked it either. A file there this user may not open (a start as
         // root left it) may be held by a program this one cannot see.
         const bool forbidden = errno == EACCES || errno == EPERM;
-        const std::optional<Unusable> unusable = unusableLockFile(name);
+        const std::optional<Unusable> unusable = unusableDataFolderLockFile(name);
         if (!unusable || (*unusable == Unusable::notOpenable && !forbidden)) {
             return Result::unavailable;
         }
@@ -197,7 +197,7 @@ DataFolderLock::Result DataFolderLock::take()
         const bool held = errno == EWOULDBLOCK;
         if (held) {
             if (const std::optional<Holder> record = readHolderRecord(descriptor)) {
-                m_holder = liveHolderOfRecord(*record, status, writable);
+                m_holder = dataFolderLockLiveHolder(*record, status, writable);
             }
         }
         ::close(descriptor);
