@@ -13,8 +13,6 @@
 
 #include <QApplication>
 
-#include <optional>
-
 int main(int argc, char* argv[])
 {
     // Before anything fills the heap: the search index built at start-up then lies in huge pages.
@@ -28,14 +26,15 @@ int main(int argc, char* argv[])
         launchArguments.append(QString::fromLocal8Bit(argv[i]));
     }
     ApplicationLifecycleController::rememberLaunchArguments(launchArguments);
-    // Without a display Qt ends the process while making the application object, before a start
-    // that another Quorlin keeps out could say so: that one is told, and ends, first.
-    if (MissingDisplay::certain(argc, argv)) {
-        if (const std::optional<int> exitCode = AppDelegate::exitCodeWithoutDisplay(argc, argv)) {
-            return *exitCode;
-        }
+    // Without a display it can open Qt ends the process while making the application object, before
+    // the program could say anything: a start that another Quorlin keeps out is told so, one that
+    // can hand over to it does, and any other says it has no display, all with a status of its own.
+    MissingDisplay display(argc, argv);
+    if (display.certain()) {
+        return AppDelegate::exitCodeWithoutDisplay(argc, argv, display.display());
     }
     QApplication app(argc, argv);
+    display.letGo();
     QApplication::setApplicationName(QStringLiteral("Quorlin"));
     QApplication::setApplicationVersion(BundleInfo::shortVersion());
     QApplication::setDesktopFileName(BundleInfo::bundleIdentifier());

@@ -101,9 +101,9 @@ std::optional<int> appDelegateExitWithoutLaunch(SingleInstanceLock& lock)
         tellRefusedStart(ApplicationLifecycleController::alreadyRunningAlert(
             QuorlinPaths::applicationSupportDirectory(), lock.dataFolderHolder(), storedLanguage()));
         return EXIT_FAILURE;
-    case SingleInstanceLaunch::refusedLockFileIsALink:
-        tellRefusedStart(ApplicationLifecycleController::lockFileIsALinkAlert(lock.dataFolderLockPath(),
-                                                                              storedLanguage()));
+    case SingleInstanceLaunch::refusedLockFileUnusable:
+        tellRefusedStart(ApplicationLifecycleController::unusableLockFileAlert(
+            lock.dataFolderLockPath(), lock.dataFolderLockUnusable(), storedLanguage()));
         return EXIT_FAILURE;
     }
     return EXIT_FAILURE;
@@ -111,14 +111,20 @@ std::optional<int> appDelegateExitWithoutLaunch(SingleInstanceLock& lock)
 
 } // namespace
 
-std::optional<int> AppDelegate::exitCodeWithoutDisplay(int& argc, char** argv)
+int AppDelegate::exitCodeWithoutDisplay(int& argc, char** argv, const QByteArray& display)
 {
     // Only what the decision needs: the instance lock's socket wants an event loop, nothing wants a
     // screen. The lock goes before the application object does.
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quorlin"));
     SingleInstanceLock lock;
-    return appDelegateExitWithoutLaunch(lock);
+    if (const std::optional<int> exitCode = appDelegateExitWithoutLaunch(lock)) {
+        return *exitCode;
+    }
+    // This one would run, and has nowhere to show anything: the word goes to its errors.
+    tellRefusedStart(ApplicationLifecycleController::displayUnreachableAlert(QString::fromLocal8Bit(display),
+                                                                             storedLanguage()));
+    return EXIT_FAILURE;
 }
 
 AppDelegate::AppDelegate(QObject* parent)

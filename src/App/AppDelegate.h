@@ -4,6 +4,7 @@
 #include "Core/OwnedThreadPool.h"
 #include "Platform/Linux/DataFolderLock.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QStringList>
 
@@ -45,10 +46,11 @@ public:
     // end without building anything, with `exitCodeWithoutLaunch()`.
     bool applicationDidFinishLaunching(const QStringList& arguments);
     int exitCodeWithoutLaunch() const { return m_exitCodeWithoutLaunch; }
-    // Started where Qt finds no display to open (a shell over SSH), before the application object
-    // is made: the same decision, told in the errors alone. Nothing when this process is the one
-    // that would run (Qt then ends it for want of a display); otherwise the status it ends with.
-    static std::optional<int> exitCodeWithoutDisplay(int& argc, char** argv);
+    // Started where Qt finds no display it can open (a shell over SSH, a forwarded display whose
+    // session has ended), before the application object is made: the same decision, told in the
+    // errors alone. A start that would run says it cannot reach `display` (empty: none named).
+    // The status the process ends with.
+    static int exitCodeWithoutDisplay(int& argc, char** argv, const QByteArray& display);
 
     // Tray menu actions.
     void openLauncher();

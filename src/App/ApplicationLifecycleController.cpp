@@ -108,7 +108,7 @@ SingleInstanceLaunch continueLaunchingAsSingleInstance(const std::optional<QStri
     case SingleInstanceLock::Acquisition::dataFolderHeld:
         break;
     case SingleInstanceLock::Acquisition::dataFolderLockNotAFile:
-        return SingleInstanceLaunch::refusedLockFileIsALink;
+        return SingleInstanceLaunch::refusedLockFileUnusable;
     }
     return lock.activateRunningInstance() ? SingleInstanceLaunch::handedOver : SingleInstanceLaunch::refused;
 }
@@ -130,12 +130,36 @@ AlertRequest alreadyRunningAlert(const QString& dataFolder,
     return request;
 }
 
-AlertRequest lockFileIsALinkAlert(const QString& lockFile, AppLanguage language)
+AlertRequest displayUnreachableAlert(const QString& display, AppLanguage language)
 {
     AlertRequest request;
     request.style = AlertRequest::Style::critical;
-    request.title = language.text(UiText::dataFolderLockIsALink);
-    request.detail = language.text(UiText::dataFolderLockIsALinkDetail, {QDir::toNativeSeparators(lockFile)});
+    request.title = language.text(UiText::cannotStart);
+    request.detail = display.isEmpty() ? language.text(UiText::noDisplayNamedDetail)
+                                       : language.text(UiText::displayUnreachableDetail, {display});
+    request.buttons = {language.text(UiText::buttonOK)};
+    request.activatesProgram = true;
+    return request;
+}
+
+AlertRequest unusableLockFileAlert(const QString& lockFile, DataFolderLock::Unusable why,
+                                   AppLanguage language)
+{
+    UiText detail = UiText::dataFolderLockIsALinkDetail;
+    switch (why) {
+    case DataFolderLock::Unusable::link:
+        break;
+    case DataFolderLock::Unusable::notAFile:
+        detail = UiText::dataFolderLockIsNotAFileDetail;
+        break;
+    case DataFolderLock::Unusable::notOpenable:
+        detail = UiText::dataFolderLockCannotBeOpenedDetail;
+        break;
+    }
+    AlertRequest request;
+    request.style = AlertRequest::Style::critical;
+    request.title = language.text(UiText::cannotStart);
+    request.detail = language.text(detail, {QDir::toNativeSeparators(lockFile)});
     request.buttons = {language.text(UiText::buttonOK)};
     request.activatesProgram = true;
     return request;

@@ -46,9 +46,10 @@ enum class SingleInstanceLaunch {
     // Another instance runs on the same data folder where this one cannot reach it (another login
     // or session): start-up stops, the user is told, the process ends with a failure.
     refused,
-    // A link is where the data folder's lock file belongs: start-up stops, the user is told which
-    // file it is, the process ends with a failure.
-    refusedLockFileIsALink,
+    // What is where the data folder's lock file belongs cannot be one (a link, a FIFO, a file this
+    // user cannot open): start-up stops, the user is told which file it is and why, the process
+    // ends with a failure.
+    refusedLockFileUnusable,
 };
 
 // The process life cycle: one running instance, relaunch, and quitting after closing sheets.
@@ -66,8 +67,14 @@ SingleInstanceLaunch continueLaunchingAsSingleInstance(const std::optional<QStri
 AlertRequest alreadyRunningAlert(const QString& dataFolder,
                                  const std::optional<DataFolderLock::Holder>& holder, AppLanguage language);
 
-// What a start refused for a link in the lock file's place tells the user: the file, by name.
-AlertRequest lockFileIsALinkAlert(const QString& lockFile, AppLanguage language);
+// What a start that would run, where Qt can open no display, tells the user: the display it was
+// to open (empty: none named), and what to do.
+AlertRequest displayUnreachableAlert(const QString& display, AppLanguage language);
+
+// What a start refused for what is in the lock file's place tells the user: the file, by name, and
+// what is wrong with it.
+AlertRequest unusableLockFileAlert(const QString& lockFile, DataFolderLock::Unusable why,
+                                   AppLanguage language);
 
 // The program's command line as it was started (argv, Qt's own options such as -platform or
 // -display among them, which QApplication takes out of its arguments), kept from main() before

@@ -102,7 +102,7 @@ constexpr Entry kTexts[] = {
      "Two at once would write over each other’s changes, so this one doesn’t start. "
      "Quit the running one, then open Quorlin again."},
     {UiText::alreadyRunningHolder, Use::keyOnly, "（%2のプロセス%1）", " (process %1 on %2)"},
-    {UiText::dataFolderLockIsALink, Use::keyOnly, "Quorlinを起動できません", "Quorlin Can’t Start"},
+    {UiText::cannotStart, Use::keyOnly, "Quorlinを起動できません", "Quorlin Can’t Start"},
     {UiText::dataFolderLockIsALinkDetail, Use::keyOnly,
      "データフォルダのロックファイル（%1）が、ファイルではなくリンクになっています。"
      "リンク先を書き換えないよう、Quorlinは起動しません。"
@@ -110,6 +110,32 @@ constexpr Entry kTexts[] = {
      "The data folder’s lock file (%1) is a link, not a file. "
      "So as not to write over what it leads to, Quorlin doesn’t start. "
      "Remove the link (the file it leads to stays as it is), then open Quorlin again."},
+    {UiText::dataFolderLockIsNotAFileDetail, Use::keyOnly,
+     "データフォルダのロックファイル（%1）が、ファイルではなく名前付きパイプやフォルダなどになっています。"
+     "ほかのQuorlinがこのデータフォルダで動いていないことを確かめられないため、Quorlinは起動しません。"
+     "これを取り除いてから、もう一度開いてください。",
+     "The data folder’s lock file (%1) is not a file but a named pipe, a folder or the like. "
+     "As Quorlin can’t make sure that no other Quorlin runs on this data folder, it doesn’t start. "
+     "Remove it, then open Quorlin again."},
+    {UiText::noDisplayNamedDetail, Use::keyOnly,
+     "Quorlinを表示するディスプレイがありません（DISPLAYが空で、-displayの指定もありません）。"
+     "デスクトップのセッションから開くか、仮想ディスプレイを用意するscripts/runで開いてください。",
+     "There’s no display to show Quorlin on (DISPLAY is empty, and no -display is given). "
+     "Open Quorlin from a desktop session, or with scripts/run, which starts a virtual display."},
+    {UiText::displayUnreachableDetail, Use::keyOnly,
+     "ディスプレイ %1 に接続できません。そのディスプレイはもう閉じているかもしれません"
+     "（転送していたSSHの接続が終わったあとなど）。"
+     "いま使っているディスプレイをDISPLAYか-displayで指定して、もう一度開いてください。",
+     "Quorlin can’t connect to display %1. It may be gone (after the SSH session that forwarded it "
+     "ended, say). Name the display you use now with DISPLAY or -display, then open Quorlin again."},
+    {UiText::dataFolderLockCannotBeOpenedDetail, Use::keyOnly,
+     "データフォルダのロックファイル（%1）を開く権限がありません。"
+     "管理者として（sudoなどで）起動したQuorlinが作ったファイルかもしれません。"
+     "ほかのQuorlinがこのデータフォルダで動いていないことを確かめられないため、Quorlinは起動しません。"
+     "そのQuorlinを終了し、このファイルを取り除いてから、もう一度開いてください。",
+     "Quorlin isn’t allowed to open the data folder’s lock file (%1). A Quorlin started as another user "
+     "(with sudo, say) may have made it. As Quorlin can’t make sure that no other Quorlin runs on this "
+     "data folder, it doesn’t start. Quit that Quorlin, remove the file, then open Quorlin again."},
     {UiText::callWordFileUnreadable, Use::wholeText,
      "呼び出し語の設定ファイルを読めませんでした。既定の語で動作しています。",
      "Couldn’t read the call word settings file. The default words are in use."},

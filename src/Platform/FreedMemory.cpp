@@ -16,7 +16,7 @@ namespace {
 // How long the requests must pause before the heaps are walked: the walk holds each heap's lock
 // (tens of milliseconds for a large one), and the pages it gives back are faulted in afresh by the
 // next work, so it waits until the user has paused, not between one edit and the next look.
-constexpr std::chrono::milliseconds kQuiet{2000};
+constexpr std::chrono::milliseconds kFreedMemoryQuiet{2000};
 
 class GivingBack {
 public:
@@ -46,6 +46,12 @@ public:
 
     void setAfter(void (*after)()) { m_after.store(after); }
 
+    void setQuiet(std::chrono::milliseconds quiet)
+    {
+        const std::lock_guard lock(m_lock);
+        m_quiet = quiet;
+    }
+
     void waitUntilServed()
     {
         std::unique_lock lock(m_lock);
@@ -66,7 +72,7 @@ private:
             }
             std::uint64_t seen = m_requested;
             // A quiet moment first: the rest of the run of changes frees its memory too.
-            while (m_wake.wait_for(lock, kQuiet, [&] { return m_requested != seen || m_stopping; })) {
+            while (m_wake.wait_for(lock, m_quiet, [&] { return m_requested != seen || m_stopping; })) {
                 if (m_stopping) {
                     return;
                 }
@@ -89,6 +95,7 @@ private:
     std::uint64_t m_requested = 0;
     std::uint64_t m_served = 0;
     bool m_stopping = false;
+    std::chrono::milliseconds m_quiet = kFreedMemoryQuiet;
     std::thread m_thread;
     std::atomic<void (*)()> m_after{nullptr};
 };
@@ -116,6 +123,11 @@ void setAfterGivingBack(void (*after)())
 void waitUntilGivenBack()
 {
     givingBack().waitUntilServed();
+}
+
+void setQuietTime(std::chrono::milliseconds quiet)
+{
+    givingBack().setQuiet(quiet);
 }
 
 } // namespace FreedMemory

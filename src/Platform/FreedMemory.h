@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 // Memory the program has freed, given back to the system. The C library keeps what is freed inside
 // its heaps resident, ready for the next allocation, and gives back only a heap's free top: after
 // work over tens of thousands of sites (a list parsed, encoded and written, mirrored into the
@@ -14,4 +16,6 @@ void giveBackSoon();
 void setAfterGivingBack(void (*after)());
 // Waits until every request made before the call has been served. For tests.
 void waitUntilGivenBack();
+// How long the requests must pause before a pass (2 s unless set). For tests, which wait less.
+void setQuietTime(std::chrono::milliseconds quiet);
 } // namespace FreedMemory

@@ -195,40 +195,64 @@ TEST(SingleInstanceTest, ALinkInTheDataFoldersLockFilesPlaceRefusesTheStartByNam
     const auto lock = sessionLock(dir, "a");
     EXPECT_EQ(ApplicationLifecycleController::continueLaunchingAsSingleInstance(
                   QString("app.quorlin.launcher"), *lock),
-              SingleInstanceLaunch::refusedLockFileIsALink);
+              SingleInstanceLaunch::refusedLockFileUnusable);
+    EXPECT_EQ(lock->dataFolderLockUnusable(), DataFolderLock::Unusable::link);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("elsewhere.txt")));
 
-    const AlertRequest japanese = ApplicationLifecycleController::lockFileIsALinkAlert(
-        "/home/me/Quorlin Public/.instance.lock", AppLanguage::japanese);
-    EXPECT_EQ(japanese.title, "Quorlinを起動できません");
-    EXPECT_TRUE(japanese.detail.startsWith(
-        "データフォルダのロックファイル（/home/me/Quorlin Public/.instance.lock）が、"
-        "ファイルではなくリンクになっています。"))
-        << japanese.detail.toStdString();
-    const AlertRequest english = ApplicationLifecycleController::lockFileIsALinkAlert(
-        "/home/me/Quorlin Public/.instance.lock", AppLanguage::english);
-    EXPECT_EQ(english.title, "Quorlin Can’t Start");
-    EXPECT_TRUE(english.detail.startsWith(
-        "The data folder’s lock file (/home/me/Quorlin Public/.instance.lock) is a link, not a file."))
-        << english.detail.toStdString();
-    EXPECT_EQ(english.buttons, QStringList{"OK"});
+    const QString lockFile = "/home/me/Quorlin Public/.instance.lock";
+    const struct {
+        DataFolderLock::Unusable why;
+        QString japanese;
+        QString english;
+    } reasons[] = {
+        {DataFolderLock::Unusable::link,
+         "データフォルダのロックファイル（/home/me/Quorlin "
+         "Public/.instance.lock）が、ファイルではなくリンクになっています。",
+         "The data folder’s lock file (/home/me/Quorlin Public/.instance.lock) is a link, not a file."},
+        {DataFolderLock::Unusable::notAFile,
+         "データフォルダのロックファイル（/home/me/Quorlin "
+         "Public/.instance.lock）が、ファイルではなく名前付きパイプ",
+         "The data folder’s lock file (/home/me/Quorlin Public/.instance.lock) is not a file but a named "
+         "pipe"},
+        {DataFolderLock::Unusable::notOpenable,
+         "データフォルダのロックファイル（/home/me/Quorlin Public/.instance.lock）を開く権限がありません。",
+         "Quorlin isn’t allowed to open the data folder’s lock file (/home/me/Quorlin "
+         "Public/.instance.lock)."},
+    };
+    for (const auto& reason : reasons) {
+        SCOPED_TRACE(int(reason.why));
+        const AlertRequest japanese = ApplicationLifecycleController::unusableLockFileAlert(
+            lockFile, reason.why, AppLanguage::japanese);
+        EXPECT_EQ(japanese.title, "Quorlinを起動できません");
+        EXPECT_TRUE(japanese.detail.startsWith(reason.japanese)) << japanese.detail.toStdString();
+        const AlertRequest english =
+            ApplicationLifecycleController::unusableLockFileAlert(lockFile, reason.why, AppLanguage::english);
+        EXPECT_EQ(english.title, "Quorlin Can’t Start");
+        EXPECT_TRUE(english.detail.startsWith(reason.english)) << english.detail.toStdString();
+        EXPECT_EQ(english.buttons, QStringList{"OK"});
+    }
 
-    // As the user meets it, a picture in each language.
+    // As the user meets it, a picture of each in each language.
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
     QDir().mkpath(folder);
-    for (const AppLanguage language : AppLanguage::allCases()) {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            box->adjustSize();
-            shown = box->grab().save(folder + "/lock-file-is-a-link-" + language.rawValue() + ".png");
-            box->buttons().first()->click();
-        });
-        QtAlertPresenter(ScreenFittedSheet::room)
-            .run(ApplicationLifecycleController::lockFileIsALinkAlert(
-                QDir(dir.filePath("data")).filePath(".instance.lock"), language));
-        EXPECT_TRUE(shown);
+    const char* const names[] = {"lock-file-is-a-link", "lock-file-is-not-a-file",
+                                 "lock-file-cannot-be-opened"};
+    for (const auto& reason : reasons) {
+        for (const AppLanguage language : AppLanguage::allCases()) {
+            bool shown = false;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                box->adjustSize();
+                shown = box->grab().save(folder + "/" + names[int(reason.why)] + "-" + language.rawValue() +
+                                         ".png");
+                box->buttons().first()->click();
+            });
+            QtAlertPresenter(ScreenFittedSheet::room)
+                .run(ApplicationLifecycleController::unusableLockFileAlert(
+                    QDir(dir.filePath("data")).filePath(".instance.lock"), reason.why, language));
+            EXPECT_TRUE(shown);
+        }
     }
 }
 

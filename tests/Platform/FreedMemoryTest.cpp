@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -76,4 +77,26 @@ TEST(FreedMemoryTest, PagesFreedBetweenLiveBlocksOnAnotherThreadGoBack)
         std::free(block);
     }
     FreedMemory::setAfterGivingBack(nullptr);
+}
+
+// One request is one pass; after it the thread sleeps until the next request, so that an idle
+// program walks no heap at all (each pass holds every heap's lock and faults its pages in again).
+TEST(FreedMemoryTest, OneRequestIsOnePassAndAnIdleProgramMakesNoFurther)
+{
+    // Short quiet times: a thread that never slept would have made many passes meanwhile.
+    FreedMemory::setQuietTime(std::chrono::milliseconds(20));
+    FreedMemory::setAfterGivingBack([] { ++passesSeen; });
+    FreedMemory::waitUntilGivenBack();
+    const int before = passesSeen.load();
+    FreedMemory::giveBackSoon();
+    FreedMemory::waitUntilGivenBack();
+    EXPECT_EQ(passesSeen.load(), before + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(passesSeen.load(), before + 1) << "passes made with no request";
+    // The next request is served as the first was.
+    FreedMemory::giveBackSoon();
+    FreedMemory::waitUntilGivenBack();
+    EXPECT_EQ(passesSeen.load(), before + 2);
+    FreedMemory::setAfterGivingBack(nullptr);
+    FreedMemory::setQuietTime(std::chrono::milliseconds(2000));
 }

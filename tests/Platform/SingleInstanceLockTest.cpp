@@ -20,10 +20,16 @@
 #include <optional>
 #include <vector>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -184,21 +190,98 @@ TEST(SingleInstanceDataFolderTest, AnotherSessionIsRefusedWhileTheFirstLivesAndL
     }
 }
 
-// A data folder that cannot hold a lock file (a file in its place, a FIFO in the lock file's)
-// leaves nothing to lock: the start goes on, as it did before there was a lock.
+// A data folder that cannot hold a lock file (a file in the folder's place) leaves nothing to lock,
+// and nothing anyone else could have locked either: the start goes on, as it did before there was
+// a lock.
 TEST(SingleInstanceDataFolderTest, ADataFolderThatCannotBeLockedDoesNotStopTheStart)
 {
     QTemporaryDir dir;
     QFile file(dir.filePath("data"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    QDir().mkpath(dir.filePath("other"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("other/.instance.lock")).constData(), 0600), 0);
-    for (const QString& path : {dir.filePath("data/.instance.lock"), dir.filePath("other/.instance.lock")}) {
-        SingleInstanceLock lock(dir.filePath("q.lock"), dir.filePath("q.socket"), nullptr,
-                                SingleInstanceLock::kIdleTimeoutMilliseconds, path);
-        EXPECT_EQ(lock.acquire(), SingleInstanceLock::Acquisition::taken) << path.toStdString();
-        EXPECT_FALSE(lock.dataFolderHeld());
+    SingleInstanceLock lock(dir.filePath("q.lock"), dir.filePath("q.socket"), nullptr,
+                            SingleInstanceLock::kIdleTimeoutMilliseconds,
+                            dir.filePath("data/.instance.lock"));
+    EXPECT_EQ(lock.acquire(), SingleInstanceLock::Acquisition::taken);
+    EXPECT_FALSE(lock.dataFolderHeld());
+}
+
+// Something in the lock file's place that is no file (a FIFO, a folder, a socket) may stand for a
+// lock nobody can take: two programs would run on one folder. The start is refused, by the file's
+// name, and a FIFO is never opened so as to wait for a writer.
+TEST(SingleInstanceDataFolderTest, WhatIsNoFileInTheLockFilesPlaceRefusesTheStart)
+{
+    QTemporaryDir dir;
+    for (const char* kind : {"fifo", "folder", "socket"}) {
+        SCOPED_TRACE(kind);
+        const QString folder = dir.filePath(kind);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString lockFile = folder + "/.instance.lock";
+        const QByteArray name = QFile::encodeName(lockFile);
+        if (QByteArray(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        } else if (QByteArray(kind) == "folder") {
+            ASSERT_TRUE(QDir().mkpath(lockFile));
+        } else {
+            const int unixSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+            std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+            ASSERT_EQ(::bind(unixSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(unixSocket);
+        }
+        DataFolderLock lock(lockFile);
+        EXPECT_EQ(lock.take(), DataFolderLock::Result::notALockFile);
+        EXPECT_EQ(lock.unusable(), DataFolderLock::Unusable::notAFile);
+        SingleInstanceLock instance(folder + "/q.lock", folder + "/q.socket", nullptr,
+                                    SingleInstanceLock::kIdleTimeoutMilliseconds, lockFile);
+        EXPECT_EQ(instance.acquire(), SingleInstanceLock::Acquisition::dataFolderLockNotAFile);
+        EXPECT_EQ(instance.dataFolderLockUnusable(), DataFolderLock::Unusable::notAFile);
+        EXPECT_EQ(instance.dataFolderLockPath(), lockFile);
+        EXPECT_FALSE(QFileInfo::exists(folder + "/q.socket")) << "it listens as the running one";
     }
+}
+
+// A lock file this user may not open, as a start with `sudo -E` leaves it (root's, 0600), may be
+// held by root's copy, which the kernel does not show this user: the start is refused by the
+// file's name rather than run beside it. Root opens any file, so as root the start is made as
+// another user.
+TEST(SingleInstanceDataFolderTest, ALockFileThisUserMayNotOpenRefusesTheStart)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("data");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString lockFile = folder + "/.instance.lock";
+    QFile file(lockFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), root ? 0600 : 0), 0);
+    if (!root) {
+        DataFolderLock lock(lockFile);
+        EXPECT_EQ(lock.take(), DataFolderLock::Result::notALockFile);
+        EXPECT_EQ(lock.unusable(), DataFolderLock::Unusable::notOpenable);
+        ::chmod(QFile::encodeName(lockFile).constData(), 0600);
+        return;
+    }
+    // The user "nobody" owns the folder, as the user owns a data folder; root owns the file.
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kNobody, kNobody), 0);
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUORLIN_TEST_DATA_FOLDER_LOCK", lockFile);
+    environment.insert("HOME", folder);
+    other.setProcessEnvironment(environment);
+    other.start("setpriv",
+                {"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath(),
+                 "--gtest_also_run_disabled_tests",
+                 "--gtest_filter=SingleInstanceDataFolderInnerTest.DISABLED_SaysWhyTheLockFileIsRefused"});
+    ASSERT_TRUE(other.waitForFinished(20000));
+    const QByteArray said = other.readAllStandardOutput();
+    EXPECT_TRUE(said.contains("refused: not openable\n"))
+        << said.toStdString() << other.readAllStandardError().toStdString();
+    EXPECT_EQ(QFileInfo(lockFile).size(), 0) << "the file was written";
 }
 
 // The runtime folder's lock file cannot be made (no folder there, a file in the folder's place, a
@@ -285,6 +368,18 @@ TEST(SingleInstanceDataFolderTest, ARefusedStartNamesOnlyALiveHoldersRecord)
     QProcess ended;
     ended.start("true", {});
     ASSERT_TRUE(ended.waitForFinished(5000));
+    // A thread of this process, the holder: its number is no process's, and names this process.
+    std::atomic<pid_t> threadNumber{0};
+    std::atomic<bool> done{false};
+    std::thread thread([&] {
+        threadNumber = pid_t(::gettid());
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    while (threadNumber == 0) {
+        std::this_thread::yield();
+    }
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
     const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
     const struct {
@@ -292,6 +387,7 @@ TEST(SingleInstanceDataFolderTest, ARefusedStartNamesOnlyALiveHoldersRecord)
         std::optional<qint64> named;
     } cases[] = {
         {self + "\n" + host + "\n", QCoreApplication::applicationPid()},
+        {QByteArray::number(threadNumber.load()) + "\n" + host + "\n", QCoreApplication::applicationPid()},
         {QByteArray::number(ended.processId()) + "\n" + host + "\n", std::nullopt}, // gone
         {"1\n" + host + "\n", std::nullopt},                                        // another program
         {"424242\noldhost\n", 424242}, // another computer's, in a folder its holder could write
@@ -304,6 +400,8 @@ TEST(SingleInstanceDataFolderTest, ARefusedStartNamesOnlyALiveHoldersRecord)
         ASSERT_EQ(lock.take(), DataFolderLock::Result::held);
         EXPECT_EQ(lock.holder() ? std::optional<qint64>(lock.holder()->pid) : std::nullopt, each.named);
     }
+    done = true;
+    thread.join();
 }
 
 // A record an earlier holder left, whose number now belongs to another run of this program (one
@@ -379,6 +477,19 @@ TEST(SingleInstanceDataFolderInnerTest, DISABLED_SaysWhoHoldsTheDataFolder)
     std::fputs(holder ? QByteArray("held by " + QByteArray::number(holder->pid) + "\n").constData()
                       : "held by nobody named\n",
                stdout);
+    std::fflush(stdout);
+}
+
+// Disabled so that it runs only when the test of a lock file another user made starts it: it tries
+// the lock named in its environment and says why it is refused.
+TEST(SingleInstanceDataFolderInnerTest, DISABLED_SaysWhyTheLockFileIsRefused)
+{
+    DataFolderLock lock(qEnvironmentVariable("QUORLIN_TEST_DATA_FOLDER_LOCK"));
+    const DataFolderLock::Result result = lock.take();
+    const char* said = result != DataFolderLock::Result::notALockFile             ? "not refused\n"
+                       : lock.unusable() == DataFolderLock::Unusable::notOpenable ? "refused: not openable\n"
+                                                                                  : "refused otherwise\n";
+    std::fputs(said, stdout);
     std::fflush(stdout);
 }
 

@@ -1,6 +1,7 @@
 #include "Support/XvfbSession.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -62,4 +63,15 @@ XvfbSession::~XvfbSession()
             m_xvfb.waitForFinished(1000);
         }
     }
+}
+
+QString XvfbSession::displayWithNoServer()
+{
+    for (int number = 97; number < 200; ++number) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
+            return QStringLiteral(":%1").arg(number);
+        }
+    }
+    return {};
 }

@@ -19,6 +19,10 @@ public:
     QString display() const { return m_display; } // ":N"
     QString error() const { return m_error; }
 
+    // A display number no X server here answers (":N"): neither its socket nor its lock file is
+    // there. Empty when every one tried is taken.
+    static QString displayWithNoServer();
+
 private:
     QProcess m_xvfb;
     QString m_display;

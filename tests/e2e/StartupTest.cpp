@@ -17,6 +17,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -262,6 +263,133 @@ TEST_F(StartupTest, ASecondLaunchFromAnotherSessionIsRefusedAndTheFirstRunsOn)
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(5000));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// Starts the program with `display` (the X11 platform, as Qt chooses it outside a Wayland session)
+// and `runtime` as its runtime folder, and waits for it to end.
+void runQuorlinOnDisplay(QProcess& quorlin, const QString& display, const QString& runtime,
+                         const QStringList& arguments = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) {
+        env.remove(variable);
+    }
+    env.insert("DISPLAY", display);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert("XDG_RUNTIME_DIR", runtime);
+    quorlin.setProcessEnvironment(env);
+    quorlin.start(QStringLiteral(QUORLIN_BINARY), QStringList{"--ui-testing-skip-first-run"} + arguments);
+    EXPECT_TRUE(quorlin.waitForFinished(10000));
+}
+
+// A display that is gone (the SSH session that forwarded it has ended) never ends a start in Qt's
+// abort: with Quorlin running, a start from its session hands over to it and one from another is
+// refused, as without a display; with none running, the start says it cannot reach the display.
+// Whether the display comes from DISPLAY or from -display.
+TEST_F(StartupTest, AStartWhoseDisplayIsGoneHandsOverOrEndsWithItsOwnWord)
+{
+    XvfbSession x;
+    ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+    const QString dead = XvfbSession::displayWithNoServer();
+    ASSERT_FALSE(dead.isEmpty());
+    const QString cannotReach = "ディスプレイ " + dead + " に接続できません";
+
+    const struct {
+        QString display;
+        QStringList arguments;
+    } nobodyRuns[] = {{dead, {}}, {x.display(), {"--display", dead}}, {x.display(), {"-display", dead}}};
+    for (const auto& each : nobodyRuns) {
+        SCOPED_TRACE((QStringList{each.display} + each.arguments).join(' ').toStdString());
+        QProcess alone;
+        runQuorlinOnDisplay(alone, each.display, m_home.home() + "/runtime-first", each.arguments);
+        const QString errors = QString::fromUtf8(alone.readAllStandardError());
+        EXPECT_EQ(alone.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(alone.exitCode(), 1) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(cannotReach)) << errors.toStdString();
+    }
+
+    QProcess first;
+    startQuorlinInSession(first, x, m_home.home() + "/runtime-first");
+    ASSERT_TRUE(first.waitForStarted(5000));
+    const QByteArray firstOutput = outputUntil(first, "Quorlin: started");
+    ASSERT_TRUE(firstOutput.contains("Quorlin: started")) << firstOutput.toStdString();
+    const struct {
+        QString runtime;
+        int status;
+        QString said;
+    } whileItRuns[] = {
+        {m_home.home() + "/runtime-first", 0, "already running"},
+        {m_home.home() + "/runtime-other", 1, "Quorlinはこのデータフォルダですでに動いています"},
+    };
+    for (const auto& each : whileItRuns) {
+        SCOPED_TRACE(each.runtime.toStdString());
+        QProcess second;
+        runQuorlinOnDisplay(second, dead, each.runtime);
+        const QString errors = QString::fromUtf8(second.readAllStandardError());
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+        EXPECT_EQ(second.exitCode(), each.status) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(each.said)) << errors.toStdString();
+        EXPECT_FALSE(errors.contains(cannotReach)) << errors.toStdString();
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(5000));
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+// What stands in the lock file's place where no lock can be taken (a FIFO; a file this user may
+// not open, as a start with sudo -E leaves it) refuses the start by the file's name: never two
+// programs on one folder, and never a start that waits on the FIFO. Root opens any file, so as
+// root the start is made as another user, in a home of that user.
+TEST_F(StartupTest, ALockFileNoLockCanBeTakenOnRefusesTheStartByName)
+{
+    const QString lockFile = m_home.dataFolder() + "/.instance.lock";
+    const bool root = ::geteuid() == 0;
+    for (const char* kind : {"fifo", "not openable"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(QDir().mkpath(m_home.dataFolder()));
+        QFile::remove(lockFile);
+        QString said;
+        if (QByteArray(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+            said = "が、ファイルではなく名前付きパイプやフォルダなどになっています";
+        } else {
+            QFile file(lockFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), root ? 0600 : 0), 0);
+            said = "を開く権限がありません";
+        }
+        QProcess quorlin;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        const QString runtime = m_home.home() + "/runtime";
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        quorlin.setProcessEnvironment(env);
+        quorlin.setProcessChannelMode(QProcess::MergedChannels);
+        if (root && QByteArray(kind) == "not openable") {
+            // The user "nobody" owns the home, as a user owns theirs; root owns the lock file.
+            ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(m_home.home()).path()).constData(), 0755), 0);
+            QProcess owner;
+            owner.start("chown", {"-R", "65534:65534", m_home.home()});
+            ASSERT_TRUE(owner.waitForFinished(10000));
+            ASSERT_EQ(::chown(QFile::encodeName(lockFile).constData(), 0, 0), 0);
+            quorlin.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", QUORLIN_BINARY,
+                                      "--ui-testing-skip-first-run"});
+        } else {
+            quorlin.start(QStringLiteral(QUORLIN_BINARY), {"--ui-testing-skip-first-run"});
+        }
+        ASSERT_TRUE(quorlin.waitForFinished(10000)) << "the start waits";
+        const QString output = QString::fromUtf8(quorlin.readAll());
+        EXPECT_EQ(quorlin.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(quorlin.exitCode(), 1) << output.toStdString();
+        EXPECT_TRUE(output.contains("（" + lockFile + "）" + said)) << output.toStdString();
+        EXPECT_FALSE(output.contains("Quorlin: started")) << output.toStdString();
+    }
 }
 
 // A runtime folder the program cannot write (a read-only mount; none, with a read-only temporary

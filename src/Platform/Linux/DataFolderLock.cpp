@@ -59,20 +59,43 @@ bool dataFolderLockInFdinfo(const QByteArray& fdinfo)
     return false;
 }
 
-// Whether the process `pid` (a number as this process sees them) holds the lock on `lockFile`, as
-// the kernel says: one of its open files is that file (the same device and inode) and carries the
-// lock. Never by the process's name, which any link to the program changes and which another
-// Quorlin shares. A process the kernel does not show us (another user's, one of another PID
-// namespace, one gone) is not taken to hold it.
-bool dataFolderLockHeldBy(qint64 pid, const struct stat& lockFile)
+// The process a number names, as this process sees them: itself for a process, the process it
+// belongs to for one of its threads (whose numbers are of the same kind and show in /proc too);
+// nothing when the kernel shows us none.
+std::optional<qint64> dataFolderLockProcessOf(qint64 number)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(number));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("Tgid:")) {
+            bool isNumber = false;
+            const qint64 process = line.mid(5).trimmed().toLongLong(&isNumber);
+            return isNumber && process > 0 ? std::optional<qint64>(process) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// The process that holds the lock on `lockFile`, when the record's number `pid` is that process
+// or one of its threads, as the kernel says: one of its open files is that file (the same device
+// and inode) and carries the lock. Never by the process's name, which any link to the program
+// changes and which another Quorlin shares. A process the kernel does not show us (another
+// user's, one of another PID namespace, one gone) is not taken to hold it.
+std::optional<qint64> dataFolderLockHeldBy(qint64 pid, const struct stat& lockFile)
 {
     if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) {
-        return false;
+        return std::nullopt;
     }
-    const QByteArray process = "/proc/" + QByteArray::number(pid);
+    const std::optional<qint64> owner = dataFolderLockProcessOf(pid);
+    if (!owner) {
+        return std::nullopt;
+    }
+    const QByteArray process = "/proc/" + QByteArray::number(*owner);
     DIR* descriptors = ::opendir((process + "/fdinfo").constData());
     if (descriptors == nullptr) {
-        return false;
+        return std::nullopt;
     }
     bool holds = false;
     for (const dirent* entry = ::readdir(descriptors); entry != nullptr && !holds;
@@ -91,17 +114,34 @@ bool dataFolderLockHeldBy(qint64 pid, const struct stat& lockFile)
                 opened.st_dev == lockFile.st_dev && opened.st_ino == lockFile.st_ino;
     }
     ::closedir(descriptors);
-    return holds;
+    return holds ? owner : std::nullopt;
 }
 
-// Whether the record is the one the live holder wrote rather than an earlier holder's.
-bool isLiveHoldersRecord(const DataFolderLock::Holder& record, const struct stat& lockFile, bool fileWritable)
+// The live holder the record names, rather than an earlier holder's record: a refusal names
+// processes alone, so a thread's number is named by its process.
+std::optional<DataFolderLock::Holder> dataFolderLockLiveHolder(const DataFolderLock::Holder& record,
+                                                               const struct stat& lockFile, bool fileWritable)
 {
     if (record.host != QSysInfo::machineHostName()) {
         // The kernel here knows nothing of another computer's processes.
-        return fileWritable;
+        return fileWritable ? std::optional(record) : std::nullopt;
     }
-    return dataFolderLockHeldBy(record.pid, lockFile);
+    const std::optional<qint64> process = dataFolderLockHeldBy(record.pid, lockFile);
+    return process ? std::optional(DataFolderLock::Holder{*process, record.host}) : std::nullopt;
+}
+
+// Why what is at `name` cannot be the lock file, when something is there at all.
+std::optional<DataFolderLock::Unusable> unusableDataFolderLockFile(const QByteArray& name)
+{
+    struct stat there {};
+    if (::lstat(name.constData(), &there) != 0) {
+        return std::nullopt;
+    }
+    if (S_ISLNK(there.st_mode)) {
+        return DataFolderLock::Unusable::link;
+    }
+    return S_ISREG(there.st_mode) ? DataFolderLock::Unusable::notOpenable
+                                  : DataFolderLock::Unusable::notAFile;
 }
 
 } // namespace
@@ -121,8 +161,14 @@ DataFolderLock::Result DataFolderLock::take()
     m_holder.reset();
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     const QByteArray name = QFile::encodeName(m_path);
-    // Never blocking on a FIFO put in its place, never following a link there (writing the record
-    // would cut what it leads to), never handed to a started program.
+    // Anything but a file there is never opened: a FIFO would wait for a writer, a device act.
+    if (const std::optional<Unusable> unusable = unusableDataFolderLockFile(name);
+        unusable && *unusable != Unusable::notOpenable) {
+        m_unusable = *unusable;
+        return Result::notALockFile;
+    }
+    // Never blocking on a FIFO put there meanwhile, never following a link there (writing the
+    // record would cut what it leads to), never handed to a started program.
     const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
     int descriptor = ::open(name.constData(), O_RDWR | O_CREAT | flags, 0600);
     const bool writable = descriptor >= 0;
@@ -130,21 +176,28 @@ DataFolderLock::Result DataFolderLock::take()
         descriptor = ::open(name.constData(), O_RDONLY | flags); // a lock needs no writing
     }
     if (descriptor < 0) {
-        struct stat link {};
-        const bool isLink = errno == ELOOP && ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode);
-        return isLink ? Result::notALockFile : Result::unavailable;
+        // Nothing there, and it cannot be made (a read-only folder): nothing can be locked, and
+        // nobody else can have locked it either. A file there this user may not open (a start as
+        // root left it) may be held by a program this one cannot see.
+        const bool forbidden = errno == EACCES || errno == EPERM;
+        const std::optional<Unusable> unusable = unusableDataFolderLockFile(name);
+        if (!unusable || (*unusable == Unusable::notOpenable && !forbidden)) {
+            return Result::unavailable;
+        }
+        m_unusable = *unusable;
+        return Result::notALockFile;
     }
     struct stat status {};
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        return Result::unavailable;
+        m_unusable = Unusable::notAFile;
+        return Result::notALockFile;
     }
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
         if (held) {
-            m_holder = readHolderRecord(descriptor);
-            if (m_holder && !isLiveHoldersRecord(*m_holder, status, writable)) {
-                m_holder.reset();
+            if (const std::optional<Holder> record = readHolderRecord(descriptor)) {
+                m_holder = dataFolderLockLiveHolder(*record, status, writable);
             }
         }
         ::close(descriptor);

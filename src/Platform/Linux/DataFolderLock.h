@@ -23,9 +23,17 @@ public:
         // The file cannot be made or opened (a read-only folder, say): nothing can be locked, and
         // nothing stops the start either.
         unavailable,
-        // A symbolic link is where the lock file belongs. It is neither followed (the lock would
-        // write over what it leads to) nor taken for a lock: the user is to remove it.
+        // What is where the lock file belongs cannot be the lock (`unusable` says why): a symbolic
+        // link, neither followed (the lock would write over what it leads to) nor taken for a lock;
+        // a FIFO, a folder, a socket or a device; or a file this user cannot open (one a start as
+        // root left). Whether another program holds the folder cannot be known, so nothing may
+        // start on it: the user is to remove it.
         notALockFile,
+    };
+    enum class Unusable {
+        link,
+        notAFile,
+        notOpenable,
     };
     // The folder is made when it is missing. Taking a lock this process already holds is taken.
     Result take();
@@ -40,12 +48,15 @@ public:
     // write (a read-only folder) leaves the last record there. A record of this computer is
     // believed when the kernel says its process holds the lock on this very file; one of another
     // computer (whose processes the kernel here cannot see) only when the file could be written,
-    // as its holder then wrote it.
+    // as its holder then wrote it. A record of one of the holder's threads names its process.
     std::optional<Holder> holder() const { return m_holder; }
+    // Why, when `take` answered notALockFile.
+    Unusable unusable() const { return m_unusable; }
     QString path() const { return m_path; }
 
 private:
     QString m_path;
     int m_descriptor = -1;
     std::optional<Holder> m_holder;
+    Unusable m_unusable = Unusable::link;
 };

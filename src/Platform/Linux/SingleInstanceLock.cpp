@@ -115,6 +115,11 @@ QString SingleInstanceLock::dataFolderLockPath() const
     return m_dataFolderLock ? m_dataFolderLock->path() : QString();
 }
 
+DataFolderLock::Unusable SingleInstanceLock::dataFolderLockUnusable() const
+{
+    return m_dataFolderLock ? m_dataFolderLock->unusable() : DataFolderLock::Unusable::link;
+}
+
 SingleInstanceLock::Acquisition SingleInstanceLock::acquire()
 {
     if (m_acquired) {

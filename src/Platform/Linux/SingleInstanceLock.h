@@ -52,7 +52,8 @@ public:
         heldInThisSession,
         // A live process holds the data folder (`dataFolderHolder` says who, when it is known).
         dataFolderHeld,
-        // A link is where the data folder's lock file belongs (see `DataFolderLock`).
+        // What is where the data folder's lock file belongs cannot be one (a link, a FIFO, a file
+        // this user cannot open: see `DataFolderLock`); `dataFolderLockUnusable` says which.
         dataFolderLockNotAFile,
     };
     Acquisition acquire();
@@ -60,6 +61,7 @@ public:
     bool dataFolderHeld() const { return m_dataFolderHeld; }
     std::optional<DataFolderLock::Holder> dataFolderHolder() const;
     QString dataFolderLockPath() const;
+    DataFolderLock::Unusable dataFolderLockUnusable() const;
     // When `acquire` answered runtimeLockNotCreated: the lock file and why it was not made.
     QString runtimeLockPath() const { return m_lockPath; }
     QString runtimeLockProblem() const { return m_runtimeLockProblem; }
