@@ -75,4 +75,32 @@ TEST_F(RunningApplicationsEndToEndTest, TheQuitRowsListTheRunningApplicationAndR
     EXPECT_EQ(m_assistant.exitStatus(), QProcess::NormalExit);
 }
 
+// The program's own settings window is a window of a running application like any other, with no
+// desktop entry behind it: "quit" offers the program beside it, never the program itself.
+TEST_F(RunningApplicationsEndToEndTest, QuitNeverListsThisProgramsOwnWindows)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("settings places said")) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(
+        m_x.display(), {"search", "--onlyvisible", "--pid", QString::number(quorlin.process().processId())}))
+        << "the settings window is not shown";
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "quit"}));
+    const QString prefix = QStringLiteral("Quorlin: launcher rows for \"quit\": ");
+    QString rows;
+    ASSERT_TRUE(quorlin.waitForLine([&](const QString& line) {
+        if (line.startsWith(prefix)) {
+            rows = line.mid(prefix.size());
+        }
+        return !rows.isEmpty();
+    })) << quorlin.output().toStdString();
+    const QStringList titles = rows.split(QStringLiteral(" | "));
+    EXPECT_TRUE(titles.contains("Helper Standinを終了")) << rows.toStdString();
+    EXPECT_FALSE(rows.contains("Quorlin")) << rows.toStdString();
+    EXPECT_EQ(titles.size(), 1) << rows.toStdString();
+}
+
 } // namespace

@@ -39,9 +39,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <functional>
@@ -583,6 +585,54 @@ TEST_F(WebsiteSettingsTest, ABulkImportWhoseIconsFailKeepsItsResultInView)
     ASSERT_TRUE(eventually([&] { return asked == 2 && !work.isFetchingMissingIcons(); }, 10000));
     EXPECT_EQ(names(store.websites()).mid(store.websites().size() - 2), QStringList({"Wiki", "wiki"}));
     EXPECT_EQ(model.message(), "保存しました。2件のWebサイトを一括登録しました。");
+}
+
+// The built-in sites restored while an import's icons are still being fetched: the run finds its
+// sites gone and ends quietly, whether it stored an icon before the restore or none, and the line
+// keeps saying what the restore did.
+TEST_F(WebsiteSettingsTest, AnIconRunWhoseSitesWereAllReplacedLeavesTheRestoreInView)
+{
+    settings.setWebsiteIconAutoFetch(true);
+    for (const int fetchedBefore : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << fetchedBefore << " icons stored before the restore");
+        std::atomic<int> asked = 0;
+        std::atomic<bool> released = false;
+        WebsiteIconWork work(store, [&](const QUrl&) {
+            if (++asked > fetchedBefore) {
+                while (!released) {
+                    QThread::msleep(5);
+                }
+            }
+            return WebsiteIconFetcher::Result(filledPng(8, 8, Qt::red));
+        });
+        // Let go before the work waits for its fetches, however the test ends.
+        const auto release = qScopeGuard([&released] { released = true; });
+        WebsiteSettingsModel::Inputs withWork = inputs();
+        withWork.iconWork = &work;
+        WebsiteSettingsModel model(withWork);
+        model.appear();
+        QList<RegisteredWebsite> imported;
+        for (int i = 0; i < 3; ++i) {
+            imported.append({QUuid::createUuid(),
+                             QStringLiteral("Site %1").arg(i),
+                             QStringLiteral("https://site%1.example").arg(i),
+                             {},
+                             {},
+                             {},
+                             {}});
+        }
+        model.importWebsites(imported);
+        ASSERT_TRUE(eventually([&] { return asked == fetchedBefore + 1; }, 10000));
+        model.restoreDefaults();
+        EXPECT_EQ(model.message(), "保存しました。初期サイトを復元しました。");
+        released = true;
+        ASSERT_TRUE(eventually([&] { return !work.isFetchingMissingIcons(); }, 10000));
+        EXPECT_EQ(model.message(), "保存しました。初期サイトを復元しました。");
+        EXPECT_EQ(store.websites(), DefaultWebsites::values());
+        for (const QString& copy : QDir(dir.path()).entryList({"websites.json.replaced-*"}, QDir::Files)) {
+            QFile::remove(dir.filePath(copy));
+        }
+    }
 }
 
 // A plan made from a text edited meanwhile never reaches the sheet, and registering before the plan
