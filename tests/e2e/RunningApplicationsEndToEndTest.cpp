@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -83,11 +84,19 @@ TEST_F(RunningApplicationsEndToEndTest, QuitNeverListsThisProgramsOwnWindows)
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
     ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
     ASSERT_TRUE(quorlin.waitForText("settings places said")) << quorlin.output().toStdString();
-    ASSERT_TRUE(runXdotool(
-        m_x.display(), {"search", "--onlyvisible", "--pid", QString::number(quorlin.process().processId())}))
-        << "the settings window is not shown";
+    const QList<unsigned long> settingsWindows = e2e::programWindows(m_x.display());
+    ASSERT_FALSE(settingsWindows.isEmpty()) << "the settings window is not shown";
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
-    ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
+    // The panel is the program's window shown now; the keys go to it once it has the focus.
+    unsigned long panel = 0;
+    for (QDeadlineTimer deadline(10000); panel == 0 && !deadline.hasExpired(); QThread::msleep(50)) {
+        for (const unsigned long window : e2e::programWindows(m_x.display())) {
+            if (!settingsWindows.contains(window) && e2e::windowStack(m_x.display()).focus == window) {
+                panel = window;
+            }
+        }
+    }
+    ASSERT_NE(panel, 0u) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "quit"}));
     const QString prefix = QStringLiteral("Quorlin: launcher rows for \"quit\": ");
     QString rows;
@@ -97,10 +106,10 @@ TEST_F(RunningApplicationsEndToEndTest, QuitNeverListsThisProgramsOwnWindows)
         }
         return !rows.isEmpty();
     })) << quorlin.output().toStdString();
-    const QStringList titles = rows.split(QStringLiteral(" | "));
-    EXPECT_TRUE(titles.contains("Helper Standinを終了")) << rows.toStdString();
+    // The quit rows lead the list; the other rows after them offer to search for the word.
+    const QStringList quitRows = rows.split(QStringLiteral(" | ")).filter(QRegularExpression("を終了$"));
+    EXPECT_EQ(quitRows.join(" | ").toStdString(), "Helper Standinを終了") << rows.toStdString();
     EXPECT_FALSE(rows.contains("Quorlin")) << rows.toStdString();
-    EXPECT_EQ(titles.size(), 1) << rows.toStdString();
 }
 
 } // namespace

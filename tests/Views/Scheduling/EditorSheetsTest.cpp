@@ -273,8 +273,8 @@ TEST(EditorSheetsTest, ThePickerKeepsAMissingChoiceVisibleAndFilesAreListedOnce)
 }
 
 // The list picker of a shown sheet takes the width of its longest entry once the lists arrive, in
-// both languages: the default named after its list and a saved list that is gone, whole. The popup
-// is pictured open.
+// both languages: the default named after its list, a list's own long title and a saved list that
+// is gone, whole. The popup is pictured open.
 TEST(EditorSheetsTest, TheListPickerShowsItsLongestEntryWhole)
 {
     for (const AppLanguage language : AppLanguage::allCases()) {
@@ -283,12 +283,20 @@ TEST(EditorSheetsTest, TheListPickerShowsItsLongestEntryWhole)
             SCOPED_TRACE(testing::Message() << suffix.toStdString() << (missing ? ", a list gone" : ""));
             ReminderEditorSheet::Inputs inputs = reminderInputs(language, true);
             inputs.draft.listTitle = missing ? QStringLiteral("家族の買い物リスト（週末）") : QString();
+            if (!missing) {
+                // The longest entry last.
+                inputs.loadDestinations = [] {
+                    return destinations(
+                        {"リマインダー", "家族みんなで共有している週末の買い物リスト（食品）"},
+                        QStringLiteral("リマインダー"));
+                };
+            }
             ReminderEditorSheet sheet(inputs);
             sheet.show();
             sheet.reloadDestinations();
             QCoreApplication::processEvents();
             QComboBox* box = sheet.findChild<DestinationPicker*>()->comboBox();
-            ASSERT_EQ(box->count(), missing ? 3 : 2);
+            ASSERT_EQ(box->count(), 3);
             QStyleOptionComboBox option;
             option.initFrom(box);
             option.rect = box->rect();
