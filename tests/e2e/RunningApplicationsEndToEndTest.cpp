@@ -88,15 +88,8 @@ TEST_F(RunningApplicationsEndToEndTest, QuitNeverListsThisProgramsOwnWindows)
     ASSERT_FALSE(settingsWindows.isEmpty()) << "the settings window is not shown";
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
     // The panel is the program's window shown now; the keys go to it once it has the focus.
-    unsigned long panel = 0;
-    for (QDeadlineTimer deadline(10000); panel == 0 && !deadline.hasExpired(); QThread::msleep(50)) {
-        for (const unsigned long window : e2e::programWindows(m_x.display())) {
-            if (!settingsWindows.contains(window) && e2e::windowStack(m_x.display()).focus == window) {
-                panel = window;
-            }
-        }
-    }
-    ASSERT_NE(panel, 0u) << quorlin.output().toStdString();
+    ASSERT_NE(e2e::waitForNewFocusedWindow(m_x.display(), settingsWindows), 0UL)
+        << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "quit"}));
     const QString prefix = QStringLiteral("Quorlin: launcher rows for \"quit\": ");
     QString rows;
