@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -739,7 +740,8 @@ TEST_F(WebsiteStoreTest, ARestoreWhoseWriteFailsAfterTheCopyLeavesNoSecondCopy)
         // Once the write of the list waits, the copy beside it is made: from then on the folder's
         // writes are refused, the copy's removal too.
         std::thread refuser([this] {
-            while (DataWriteGate::shared().waitingWriters() == 0) {
+            for (QDeadlineTimer deadline(10000);
+                 DataWriteGate::shared().waitingWriters() == 0 && !deadline.hasExpired();) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             DataWriteGate::shared().hold({m_home.dataFolder()});

@@ -30,6 +30,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -348,7 +349,8 @@ TEST_F(WebsiteSettingsTest, ARestoreWhoseWriteFailsNamesOnlyACopyItCouldNotRemov
         std::thread refuser([this, removable] {
             if (!removable) {
                 // Once the write of the list waits, the copy beside it is made.
-                while (DataWriteGate::shared().waitingWriters() == 0) {
+                for (QDeadlineTimer deadline(10000);
+                     DataWriteGate::shared().waitingWriters() == 0 && !deadline.hasExpired();) {
                     QThread::msleep(5);
                 }
                 DataWriteGate::shared().hold({dir.path()});
