@@ -227,9 +227,9 @@ struct Launcher {
         coordinator =
             std::make_unique<SearchCoordinator>(settings, usage, &workflows, &quickCommands, &websites,
                                                 &aliases, &callWords, std::move(applications));
-        coordinator->setSources(CommandCandidateSources::make(
-            *coordinator, {settings, &workflows, &quickCommands, &callWords,
-                           [] { return QList<RunningApplication>(); }, QStringLiteral("quorlin.desktop")}));
+        coordinator->setSources(
+            CommandCandidateSources::make(*coordinator, {settings, &workflows, &quickCommands, &callWords,
+                                                         [] { return QList<RunningApplication>(); }, 0}));
         coordinator->localCandidates(QString()); // keys made once, as after start-up
     }
 };

@@ -263,8 +263,7 @@ struct CommandsBench {
     std::vector<std::shared_ptr<CandidateSource>> sources()
     {
         return CommandCandidateSources::make(coordinator, {settings, &workflows, nullptr, nullptr,
-                                                           [] { return QList<RunningApplication>(); },
-                                                           QStringLiteral("quorlin.desktop")});
+                                                           [] { return QList<RunningApplication>(); }, 0});
     }
 };
 

@@ -172,7 +172,7 @@ struct AliasSearchLauncher {
                                                           callWords.get(), std::move(applications));
         coordinator->setSources(CommandCandidateSources::make(
             *coordinator, {*settings, workflows.get(), quickCommands.get(), callWords.get(),
-                           [] { return QList<RunningApplication>(); }, QStringLiteral("quorlin.desktop")}));
+                           [] { return QList<RunningApplication>(); }, 0}));
         QObject::connect(websites.get(), &WebsiteStore::websitesChanged,
                          [this] { signalMs = BenchSupport::msSince(signalStart); });
         const auto start = std::chrono::steady_clock::now();

@@ -26,13 +26,15 @@ QString trimmedBlanks(const QString& text)
     return text.mid(start, end - start);
 }
 
-bool isQuittable(const RunningApplication& app, const std::optional<QString>& ownBundleIdentifier)
+bool isQuittable(const RunningApplication& app, qint32 ownProcessId)
 {
+    // This program's own windows (the settings window, a sheet) carry no desktop-file id and may
+    // be named anything: they are known by their process.
+    if (ownProcessId > 0 && app.processId == ownProcessId) {
+        return false;
+    }
     if (!app.desktopFileId || app.desktopFileId->isEmpty()) {
         return true;
-    }
-    if (ownBundleIdentifier && *app.desktopFileId == *ownBundleIdentifier) {
-        return false;
     }
     return !excludedBundleIdentifiers().contains(*app.desktopFileId);
 }
@@ -72,7 +74,7 @@ std::optional<QString> filter(const QString& query)
 }
 
 QList<SearchCandidate> candidates(const QString& query, const QList<RunningApplication>& running,
-                                  const std::optional<QString>& ownBundleIdentifier, AppLanguage language)
+                                  qint32 ownProcessId, AppLanguage language)
 {
     const auto name = filter(query);
     if (!name) {
@@ -80,7 +82,7 @@ QList<SearchCandidate> candidates(const QString& query, const QList<RunningAppli
     }
     QList<SearchCandidate> rows;
     for (const RunningApplication& app : running) {
-        if (!isQuittable(app, ownBundleIdentifier)) {
+        if (!isQuittable(app, ownProcessId)) {
             continue;
         }
         if (!name->isEmpty() && !SearchScorer::textScore(*name, app.name)) {

@@ -25,9 +25,10 @@ const QSet<QString>& excludedBundleIdentifiers();
 // the query does not ask to quit anything. The name keeps the user's letter case.
 std::optional<QString> filter(const QString& query);
 
-// One row per quittable application whose name matches the filter, in the order of `running`.
+// One row per quittable application whose name matches the filter, in the order of `running`. The
+// process `ownProcessId` (this program; 0 for none) is never offered, whatever its windows are called.
 QList<SearchCandidate> candidates(const QString& query, const QList<RunningApplication>& running,
-                                  const std::optional<QString>& ownBundleIdentifier, AppLanguage language);
+                                  qint32 ownProcessId, AppLanguage language);
 
 // Symbolic links resolved, lower-cased, without leading or trailing "/": equal for one application.
 QString normalizedPath(const QUrl& url);

@@ -62,16 +62,15 @@ private:
 // quit one.
 class QuitSource : public CandidateSource {
 public:
-    QuitSource(Context context, std::function<QList<RunningApplication>()> running,
-               std::optional<QString> own)
-        : m_context(std::move(context)), m_running(std::move(running)), m_own(std::move(own))
+    QuitSource(Context context, std::function<QList<RunningApplication>()> running, qint32 ownProcessId)
+        : m_context(std::move(context)), m_running(std::move(running)), m_ownProcessId(ownProcessId)
     {}
     QList<SearchCandidate> candidates(const SearchQuery& query) override
     {
         if (!m_running || !RunningApplicationQuitPolicy::filter(query.text)) {
             return {};
         }
-        return RunningApplicationQuitPolicy::candidates(query.text, m_running(), m_own,
+        return RunningApplicationQuitPolicy::candidates(query.text, m_running(), m_ownProcessId,
                                                         m_context->settings.appLanguage());
     }
     bool appliesLearning() const override { return false; }
@@ -79,7 +78,7 @@ public:
 private:
     Context m_context;
     std::function<QList<RunningApplication>()> m_running;
-    std::optional<QString> m_own;
+    qint32 m_ownProcessId;
 };
 
 QList<WorkflowDefinition> workflowsOf(const QPointer<WorkflowStore>& store)
@@ -205,7 +204,7 @@ std::vector<std::shared_ptr<CandidateSource>> make(const SearchCoordinator& coor
     return {
         std::make_shared<CallWordSource>(fixed, QPointer<CallWordStore>(wiring.callWordStore)),
         std::make_shared<SettingsCommandSource>(learning),
-        std::make_shared<QuitSource>(fixed, wiring.runningApplications, wiring.ownBundleIdentifier),
+        std::make_shared<QuitSource>(fixed, wiring.runningApplications, wiring.ownProcessId),
         std::make_shared<WorkflowSource>(learning, workflowStore),
         std::make_shared<IntentSource>(fixed),
         std::make_shared<QuickCommandSource>(learning, QPointer<QuickCommandStore>(wiring.quickCommandStore),

@@ -31,8 +31,8 @@ struct Wiring {
     CallWordStore* callWordStore = nullptr;
     // The running applications, asked only when a query asks to quit one.
     std::function<QList<RunningApplication>()> runningApplications;
-    // This program's own desktop-file id: never offered for quitting.
-    std::optional<QString> ownBundleIdentifier;
+    // This program's own process: never offered for quitting (0 for none).
+    qint32 ownProcessId = 0;
     Clock clock = systemClock();
 };
 

@@ -159,6 +159,7 @@ bool WebsiteIconWork::startRun(const QList<QUuid>& kept, bool announces)
         return false;
     }
     auto run = std::make_shared<Run>();
+    run->sites = kept;
     run->ids.assign(kept.cbegin(), kept.cend());
     run->announces = announces;
     if (announces) {
@@ -218,8 +219,16 @@ void WebsiteIconWork::continueRun(std::shared_ptr<Run> run)
     if (run->announces) {
         --m_announcedRuns;
     }
-    emit missingIconsFinished(run->count, run->announces);
+    emit missingIconsFinished(run->count, run->announces, anyRegistered(run->sites));
     emit fetchingChanged();
+}
+
+bool WebsiteIconWork::anyRegistered(const QList<QUuid>& ids) const
+{
+    const QSet<QUuid> wanted(ids.cbegin(), ids.cend());
+    const QList<RegisteredWebsite>& websites = m_store.websites();
+    return std::any_of(websites.cbegin(), websites.cend(),
+                       [&wanted](const RegisteredWebsite& website) { return wanted.contains(website.id); });
 }
 
 std::optional<RegisteredWebsite> WebsiteIconWork::registered(const QUuid& id)

@@ -78,10 +78,14 @@ signals:
     void draftIconFailed(const QUuid& id, const QString& message);
     // A run stored a site's icon.
     void missingIconStored(const QUuid& id, const QString& filename);
-    void missingIconsFinished(int count, bool announced);
+    // A run ended, having stored `count` icons. `sitesLeft`: some of its sites are still registered;
+    // none are when every one was removed or replaced meanwhile (the built-in sites restored), and
+    // the run then has nothing to tell about.
+    void missingIconsFinished(int count, bool announced, bool sitesLeft);
 
 private:
     struct Run {
+        QList<QUuid> sites; // all of them, to tell at the end whether any is still registered
         std::deque<QUuid> ids;
         bool announces = false;
         int count = 0;
@@ -91,6 +95,8 @@ private:
                            std::function<void(const WebsiteIconFetcher::Result&)> done);
     void continueRun(std::shared_ptr<Run> run);
     void finishSite(const QUuid& id);
+    // Whether any of `ids` is registered now: one walk over the list.
+    bool anyRegistered(const QList<QUuid>& ids) const;
     // The registered site with that id (the first one listed). While many sites are being fetched
     // (a run over the sites of a long import asks for each of them) it is found in one look-up.
     std::optional<RegisteredWebsite> registered(const QUuid& id);

@@ -561,11 +561,18 @@ std::optional<WebsiteStore::RestoreFailure> WebsiteStore::restoreDefaults(const 
         DataFile copy(keepAs, m_clock);
         QString error;
         if (!copy.write(encodedWebsites(m_websites), &error)) {
-            return RestoreFailure{FileWriteError{error, copy.writeProblem()}, true};
+            return RestoreFailure{FileWriteError{error, copy.writeProblem()}, true, {}};
         }
     }
     if (auto error = commitWebsites(DefaultWebsites::values(), std::nullopt, true)) {
-        return RestoreFailure{*error, false};
+        // Nothing was restored: the list is still the one on view and in its file, so the copy
+        // keeps nothing else, and left behind it would be doubled by the next try. One that cannot
+        // be removed is named instead.
+        RestoreFailure failure{*error, false, {}};
+        if (!keepAs.isEmpty() && !DataFile(keepAs, m_clock).remove()) {
+            failure.copyLeft = keepAs;
+        }
+        return failure;
     }
     emit websitesReplaced(keepAs);
     return std::nullopt;

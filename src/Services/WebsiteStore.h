@@ -131,9 +131,12 @@ public:
     std::optional<FileWriteError> remove(const QUuid& id);
     // Why restoreDefaults changed nothing: the list could not be kept (`keeping`), or the file
     // could not be written.
+    // A copy made before a write that then failed is removed again; `copyLeft` names it when it
+    // could not be.
     struct RestoreFailure {
         FileWriteError error;
         bool keeping = false;
+        QString copyLeft;
     };
     // Replaces the whole list by the built-in sites. Given `keepAs`, the list it replaces is first
     // written there, a new file in the format of the websites file: the list as it is on view, so

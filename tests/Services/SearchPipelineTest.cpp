@@ -57,10 +57,11 @@ protected:
                               RunningApplication self = firefox;
                               self.processId = 1;
                               self.name = "Quorlin";
-                              self.desktopFileId = QString("quorlin.desktop");
+                              // This program's own window: no desktop-file id of its own.
+                              self.desktopFileId.reset();
                               return QList<RunningApplication>{firefox, self};
                           },
-                          QString("quorlin.desktop"), clock.clock()}));
+                          1, clock.clock()}));
     }
 
     QList<SearchCandidate> search(const QString& query) { return coordinator.localCandidates(query); }
@@ -132,7 +133,7 @@ TEST_F(SearchPipelineTest, QuitRowsLeadAndSkipThisProgram)
     EXPECT_EQ(rows.first().id, "quit:firefox.desktop");
     EXPECT_EQ(rows.first().score, 10000);
     EXPECT_EQ(rows.first().title, "Firefoxを終了");
-    EXPECT_FALSE(find(search("終了"), "quit:quorlin.desktop"));
+    EXPECT_FALSE(find(search("終了"), "quit:1"));
 }
 
 TEST_F(SearchPipelineTest, LatinIntentWordsInsideNamesLeaveTheApplicationFirst)

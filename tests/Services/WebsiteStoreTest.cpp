@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -29,6 +30,7 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -131,18 +133,19 @@ TEST_F(WebsiteStoreTest, UpsertValidatesCleansAndKeepsPositions)
     EXPECT_EQ(store->websites(), DefaultWebsites::values());
 }
 
-// A hand-edited file can list one id twice: removing it takes out both, in the background as at
-// once, keeps the others in their order, and the change names both as they were.
+// A hand-edited file can list one id twice, the copy right after the first: removing it takes out
+// both, in the background as at once, keeps the others in their order, and the change names both as
+// they were.
 TEST_F(WebsiteStoreTest, RemovingAnIdListedTwiceTakesOutBothAndKeepsTheOrder)
 {
     for (const bool inBackground : {false, true}) {
         QDir(m_home.dataFolder()).removeRecursively();
         QList<RegisteredWebsite> sites;
-        for (const QString name : {"A", "Twin 1", "B", "C", "Twin 2", "D"}) {
+        for (const QString name : {"A", "Twin 1", "Twin 2", "B", "C", "D"}) {
             sites.append(storedSite(name, "https://" + name.toLower().remove(' ') + ".example"));
         }
         const QUuid twin = sites[1].id;
-        sites[4].id = twin;
+        sites[2].id = twin;
         m_home.writeFile(".local/share/Quorlin Public/websites.json",
                          QuorlinJson::encode(WebsiteJson::encodeWebsites(sites)));
         const auto store = open();
@@ -153,10 +156,10 @@ TEST_F(WebsiteStoreTest, RemovingAnIdListedTwiceTakesOutBothAndKeepsTheOrder)
         } else {
             ASSERT_FALSE(store->remove(twin));
         }
-        const QList<RegisteredWebsite> kept{sites[0], sites[2], sites[3], sites[5]};
+        const QList<RegisteredWebsite> kept{sites[0], sites[3], sites[4], sites[5]};
         EXPECT_EQ(store->websites(), kept) << "in the background: " << inBackground;
         ASSERT_TRUE(store->lastChange().sites);
-        EXPECT_EQ(store->lastChange().sites->removed, (QList<RegisteredWebsite>{sites[1], sites[4]}));
+        EXPECT_EQ(store->lastChange().sites->removed, (QList<RegisteredWebsite>{sites[1], sites[2]}));
         EXPECT_TRUE(eventually([&] {
             return WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(filePath()))).websites == kept;
         }));
@@ -499,18 +502,25 @@ TEST_F(WebsiteStoreTest, TheImportStoresJustTheSitesThePlanCountsAsNew)
     }
 }
 
-// An edit made while a batch is being taken on the worker, written at once or in the background:
-// the batch goes onto the edited list, and the file ends with the edit and every imported site.
+// An edit made while a batch is being taken on the worker, written at once or in the background,
+// with a removal or alone (the list keeps its length, so only its revision tells the list the batch
+// was taken over from the edited one): the batch goes onto the edited list, and the file ends with
+// the edit and every imported site.
 TEST_F(WebsiteStoreTest, AnEditWrittenDuringABatchKeepsTheEditAndEveryImportedSite)
 {
-    for (const bool inBackground : {false, true}) {
-        SCOPED_TRACE(inBackground ? "in the background" : "at once");
+    const struct {
+        bool inBackground;
+        bool removes;
+    } cases[] = {{false, true}, {true, true}, {true, false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << (test.inBackground ? "in the background" : "at once")
+                                        << (test.removes ? ", with a removal" : ", alone"));
         QFile::remove(filePath());
         const auto store = open();
         RegisteredWebsite edited = store->websites().first();
         edited.name = "Edited while importing";
-        const QUuid removed = store->websites().at(1).id;
-        const qsizetype before = store->websites().size();
+        const QUuid removed = test.removes ? store->websites().at(1).id : QUuid();
+        const qsizetype kept = store->websites().size() - (test.removes ? 1 : 0);
         const QList<RegisteredWebsite> sites = generatedSites(1000);
         auto* import = new WebsiteBulkImport(*store, sites);
         const auto watched = watchBulkImport(import);
@@ -521,9 +531,11 @@ TEST_F(WebsiteStoreTest, AnEditWrittenDuringABatchKeepsTheEditAndEveryImportedSi
                 return;
             }
             const quint64 revision = store->revision();
-            if (inBackground) {
+            if (test.inBackground) {
                 editedFirst = !store->upsertInBackground(edited);
-                store->removeInBackground(removed);
+                if (test.removes) {
+                    store->removeInBackground(removed);
+                }
                 store->finishWrites();
             } else {
                 editedFirst = !store->upsert(edited) && !store->remove(removed);
@@ -536,14 +548,15 @@ TEST_F(WebsiteStoreTest, AnEditWrittenDuringABatchKeepsTheEditAndEveryImportedSi
         ASSERT_TRUE(editedFirst);
         EXPECT_FALSE(finished->outcome.failure);
         EXPECT_EQ(finished->outcome.stored, 1000);
+        EXPECT_EQ(store->websites().first(), edited) << "the edit is undone on view";
         store->finishWrites();
         const QList<RegisteredWebsite> onDisk = websitesOnDisk(filePath());
         EXPECT_EQ(onDisk, store->websites());
-        ASSERT_EQ(onDisk.size(), before - 1 + 1000);
+        ASSERT_EQ(onDisk.size(), kept + 1000);
         EXPECT_EQ(onDisk.first(), edited);
         EXPECT_TRUE(
             std::none_of(onDisk.cbegin(), onDisk.cend(), [&](const auto& w) { return w.id == removed; }));
-        EXPECT_EQ(onDisk.mid(before - 1), sites);
+        EXPECT_EQ(onDisk.mid(kept), sites);
     }
 }
 
@@ -697,6 +710,61 @@ private:
     bool m_open = false;
     int m_inside = 0;
 };
+
+// A restore whose write of the built-in sites fails after the copy of the list was made restores
+// nothing and keeps nothing twice: the copy goes again, so that the next try leaves one copy; a copy
+// that cannot be removed (the data folder's writes refused from then on) is named.
+TEST_F(WebsiteStoreTest, ARestoreWhoseWriteFailsAfterTheCopyLeavesNoSecondCopy)
+{
+    const auto copies = [this] {
+        return QDir(m_home.dataFolder()).entryList({"websites.json.replaced-*"}, QDir::Files);
+    };
+    const auto store = open();
+    ASSERT_FALSE(store->upsert(storedSite("Mine", "https://mine.example")));
+    const QList<RegisteredWebsite> mine = store->websites();
+    const QString first = m_home.dataFolder() + "/websites.json.replaced-first";
+    {
+        const RefusedWebsiteWrites refused(filePath());
+        const auto failure = store->restoreDefaults(first);
+        ASSERT_TRUE(failure);
+        EXPECT_FALSE(failure->keeping);
+        EXPECT_EQ(failure->copyLeft, QString());
+    }
+    EXPECT_EQ(copies(), QStringList()) << "the copy of a restore that changed nothing is left";
+    EXPECT_EQ(store->websites(), mine);
+    EXPECT_EQ(websitesOnDisk(filePath()), mine);
+
+    const QString second = m_home.dataFolder() + "/websites.json.replaced-second";
+    {
+        DataWriteGate::shared().hold({filePath()});
+        // Once the write of the list waits, the copy beside it is made: from then on the folder's
+        // writes are refused, the copy's removal too.
+        std::thread refuser([this] {
+            for (QDeadlineTimer deadline(10000);
+                 DataWriteGate::shared().waitingWriters() == 0 && !deadline.hasExpired();) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            DataWriteGate::shared().hold({m_home.dataFolder()});
+            DataWriteGate::shared().refuse(QStringLiteral("the disk is full"));
+        });
+        const auto failure = store->restoreDefaults(second);
+        refuser.join();
+        DataWriteGate::shared().release();
+        ASSERT_TRUE(failure);
+        EXPECT_FALSE(failure->keeping);
+        EXPECT_EQ(failure->copyLeft, second);
+    }
+    EXPECT_EQ(copies(), QStringList{"websites.json.replaced-second"});
+    EXPECT_EQ(websitesOnDisk(second), mine);
+    EXPECT_EQ(store->websites(), mine);
+    QFile::remove(second);
+
+    const QString third = m_home.dataFolder() + "/websites.json.replaced-third";
+    ASSERT_FALSE(store->restoreDefaults(third));
+    EXPECT_EQ(copies(), QStringList{"websites.json.replaced-third"});
+    EXPECT_EQ(websitesOnDisk(third), mine);
+    EXPECT_EQ(store->websites(), DefaultWebsites::values());
+}
 
 // A rule saved, or a save refused at once, while a background write of the list is under way
 // changes nothing of the list: how that write ends is still told, a failure put back and said, a

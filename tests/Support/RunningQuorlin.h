@@ -370,6 +370,21 @@ inline QList<unsigned long> programWindows(const QString& display)
     return found;
 }
 
+// The program's window shown since `before` was listed that has the keyboard focus (a panel or a
+// dialog just opened, once the keys go to it); 0 when none came in time.
+inline unsigned long waitForNewFocusedWindow(const QString& display, const QList<unsigned long>& before,
+                                             int timeoutMs = 10000)
+{
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(50)) {
+        for (const unsigned long window : programWindows(display)) {
+            if (!before.contains(window) && windowStack(display).focus == window) {
+                return window;
+            }
+        }
+    }
+    return 0;
+}
+
 // After a click on the applications page's sidebar row: the page opened, then the scan done (the
 // editor shows the first application and says where its field is). The place in the output after
 // the scan's line, or nothing when either did not come.

@@ -126,15 +126,7 @@ TEST_F(CommandEndToEndTest, ACommandTypedWithANameAndPasswordInItsAddressIsRefus
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
 
         // The question before the command is made takes the keys; its default button goes on.
-        unsigned long question = 0;
-        for (QDeadlineTimer deadline(10000); question == 0 && !deadline.hasExpired(); QThread::msleep(50)) {
-            for (const unsigned long window : e2e::programWindows(m_x.display())) {
-                if (!before.contains(window) && e2e::windowStack(m_x.display()).focus == window) {
-                    question = window;
-                }
-            }
-        }
-        ASSERT_NE(question, 0UL) << quorlin.output().toStdString();
+        ASSERT_NE(e2e::waitForNewFocusedWindow(m_x.display(), before), 0UL) << quorlin.output().toStdString();
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
 
         EXPECT_TRUE(quorlin.waitForText("launcher status: " + QString::fromUtf8(language.refusal)))

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -73,6 +74,35 @@ TEST_F(RunningApplicationsEndToEndTest, TheQuitRowsListTheRunningApplicationAndR
     // Asked politely through the window manager: the program closes its window and ends.
     EXPECT_TRUE(m_assistant.waitForFinished(10000)) << quorlin.output().toStdString();
     EXPECT_EQ(m_assistant.exitStatus(), QProcess::NormalExit);
+}
+
+// The program's own settings window is a window of a running application like any other, with no
+// desktop entry behind it: "quit" offers the program beside it, never the program itself.
+TEST_F(RunningApplicationsEndToEndTest, QuitNeverListsThisProgramsOwnWindows)
+{
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("settings places said")) << quorlin.output().toStdString();
+    const QList<unsigned long> settingsWindows = e2e::programWindows(m_x.display());
+    ASSERT_FALSE(settingsWindows.isEmpty()) << "the settings window is not shown";
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    // The panel is the program's window shown now; the keys go to it once it has the focus.
+    ASSERT_NE(e2e::waitForNewFocusedWindow(m_x.display(), settingsWindows), 0UL)
+        << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "quit"}));
+    const QString prefix = QStringLiteral("Quorlin: launcher rows for \"quit\": ");
+    QString rows;
+    ASSERT_TRUE(quorlin.waitForLine([&](const QString& line) {
+        if (line.startsWith(prefix)) {
+            rows = line.mid(prefix.size());
+        }
+        return !rows.isEmpty();
+    })) << quorlin.output().toStdString();
+    // The quit rows lead the list; the other rows after them offer to search for the word.
+    const QStringList quitRows = rows.split(QStringLiteral(" | ")).filter(QRegularExpression("を終了$"));
+    EXPECT_EQ(quitRows.join(" | ").toStdString(), "Helper Standinを終了") << rows.toStdString();
+    EXPECT_FALSE(rows.contains("Quorlin")) << rows.toStdString();
 }
 
 } // namespace

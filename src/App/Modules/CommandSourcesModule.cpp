@@ -2,9 +2,10 @@
 
 #include "App/AppEnvironment.h"
 #include "App/AppStores.h"
-#include "Models/BundleInfo.h"
 #include "Services/CommandCandidateSources.h"
 #include "Services/SearchCoordinator.h"
+
+#include <QCoreApplication>
 
 void CommandSourcesModule::install(FeatureInstallation& installation)
 {
@@ -14,7 +15,7 @@ void CommandSourcesModule::install(FeatureInstallation& installation)
                                                  installation.stores.quickCommands.get(),
                                                  installation.stores.callWords.get(),
                                                  [running] { return running->runningApplications(); },
-                                                 BundleInfo::bundleIdentifier(),
+                                                 qint32(QCoreApplication::applicationPid()),
                                                  installation.environment.clock};
     for (auto& source : CommandCandidateSources::make(installation.search, wiring)) {
         installation.search.addSource(std::move(source));

@@ -8,7 +8,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 DestinationPicker::DestinationPicker(AppLanguage language, QWidget* parent)
     : QWidget(parent), m_language(language)
@@ -17,8 +21,7 @@ DestinationPicker::DestinationPicker(AppLanguage language, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     m_box = new QComboBox;
-    m_box->setMaximumWidth(360);
-    m_box->setMinimumWidth(220);
+    m_box->setMinimumWidth(kMinimumBoxWidth);
     m_box->setAccessibleName(schedulingText(SchedulingText::destinationLabel, language));
     column->addWidget(m_box, 0, Qt::AlignLeft);
     QLabel* missingText = nullptr;
@@ -81,6 +84,7 @@ void DestinationPicker::rebuild()
             m_box->addItem(title, title);
         }
     }
+    fitBoxToEntries();
     const int index = m_box->findData(m_selection);
     // Before the list arrives a saved title has no entry yet; the default entry stands in.
     m_box->setCurrentIndex(index >= 0 ? index : 0);
@@ -91,4 +95,25 @@ void DestinationPicker::rebuild()
     } else {
         m_banner->hide();
     }
+}
+
+void DestinationPicker::fitBoxToEntries()
+{
+    // As wide as its longest entry ("システムのデフォルト（リマインダー）", a list's own title), which
+    // arrives after the sheet is shown. The box's own size hint leaves the field its label is drawn
+    // in a few pixels short of the text, so the width is worked out from that field. A title too
+    // long for the card is cut in the box only: the popup is as wide as its entries.
+    int longest = 0;
+    for (int i = 0; i < m_box->count(); ++i) {
+        longest = std::max(longest, m_box->fontMetrics().horizontalAdvance(m_box->itemText(i)));
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(m_box);
+    option.rect = QRect(0, 0, kMaximumBoxWidth, m_box->sizeHint().height());
+    const int field = m_box->style()
+                          ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_box)
+                          .width();
+    // The label is drawn a pixel inside the field on either side.
+    const int needed = longest + 2 + (kMaximumBoxWidth - field);
+    m_box->setMinimumWidth(std::clamp(needed, kMinimumBoxWidth, kMaximumBoxWidth));
 }

@@ -39,7 +39,12 @@ signals:
     void openSettings(const QUrl& url);
 
 private:
+    // Never narrower than this; wider only up to what the sheet's card holds.
+    static constexpr int kMinimumBoxWidth = 220;
+    static constexpr int kMaximumBoxWidth = 480;
+
     void rebuild();
+    void fitBoxToEntries();
 
     AppLanguage m_language;
     QString m_selection;

@@ -103,6 +103,7 @@ constexpr TextEntry<SiteText> kSiteTexts[] = {
     {SiteText::siteUsableModifiers, "⌘・⌥・⌃のいずれかと組み合わせてください。単独キーやShiftのみの組み合わせは、通常の入力を妨げるため使えません。", "Combine the key with ⌘, ⌥ or ⌃. A single key or a combination with Shift only would get in the way of ordinary typing."},
     {SiteText::notAFile, "ファイルではないため使えません。PNG、JPEG、HEICなどの画像ファイルを選んでください。", "This isn’t a file. Choose an image file such as PNG, JPEG or HEIC."},
     {SiteText::backupFailed, "今の一覧を残せなかったため、初期サイトに戻しませんでした：%1", "The current list couldn’t be kept, so the default sites were not restored: %1"},
+    {SiteText::restoreCopyLeft, "%1復元前に残した一覧のコピーを削除できませんでした。不要なら削除してください：%2", "%1 The copy of the list made before restoring couldn’t be removed; delete it if you don’t need it: %2"},
 };
 // clang-format on
 

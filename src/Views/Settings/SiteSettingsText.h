@@ -104,6 +104,7 @@ enum class SiteText {
     siteUsableModifiers,
     notAFile,
     backupFailed,
+    restoreCopyLeft,
 };
 
 QString siteText(SiteText key, AppLanguage language, const QStringList& arguments = {});

@@ -149,14 +149,18 @@ WebsiteSettingsModel::WebsiteSettingsModel(Inputs inputs, QObject* parent)
                         emit draftIconChanged();
                     }
                 });
-        connect(work, &WebsiteIconWork::missingIconsFinished, this, [this](int count, bool announced) {
-            // A bulk import's run that fetched nothing leaves the import's result in view: it says
-            // what was stored, where "0 fetched" would say nothing the user asked about.
-            const bool keepsImportResult = count == 0 && m_importResult && m_message == m_importResult;
-            if (announced && !keepsImportResult) {
-                setMessage(text(SiteText::missingIconsFetched, {QString::number(count)}));
-            }
-        });
+        connect(work, &WebsiteIconWork::missingIconsFinished, this,
+                [this](int count, bool announced, bool sitesLeft) {
+                    // A bulk import's run that fetched nothing leaves the import's result in view: it says
+                    // what was stored, where "0 fetched" would say nothing the user asked about. A run whose
+                    // sites are all gone (the built-in sites restored meanwhile) ends quietly: the line says
+                    // what replaced them.
+                    const bool keepsImportResult =
+                        count == 0 && m_importResult && m_message == m_importResult;
+                    if (announced && sitesLeft && !keepsImportResult) {
+                        setMessage(text(SiteText::missingIconsFetched, {QString::number(count)}));
+                    }
+                });
     }
 }
 
@@ -607,8 +611,14 @@ void WebsiteSettingsModel::restoreDefaults()
         }
     }
     if (const auto failure = m_inputs.store.restoreDefaults(copy)) {
-        setMessage(failure->keeping ? text(SiteText::backupFailed, {failure->error.problem.text(language)})
-                                    : description(failure->error, language));
+        if (failure->keeping) {
+            setMessage(text(SiteText::backupFailed, {failure->error.problem.text(language)}));
+        } else if (!failure->copyLeft.isEmpty()) {
+            setMessage(text(SiteText::restoreCopyLeft, {description(failure->error, language),
+                                                        QDir::toNativeSeparators(failure->copyLeft)}));
+        } else {
+            setMessage(description(failure->error, language));
+        }
         return;
     }
     mirror();

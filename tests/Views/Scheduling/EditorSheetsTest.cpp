@@ -14,6 +14,7 @@
 #include "Views/Shared/SettingsStatusBadge.h"
 #include "Views/Shared/TextPaste.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -268,6 +270,60 @@ TEST(EditorSheetsTest, ThePickerKeepsAMissingChoiceVisibleAndFilesAreListedOnce)
     card.removeButtons().first()->click();
     EXPECT_TRUE(card.urls().isEmpty());
     EXPECT_EQ(card.addButton()->text(), "ファイルを選ぶ");
+}
+
+// The list picker of a shown sheet takes the width of its longest entry once the lists arrive, in
+// both languages: the default named after its list, a list's own long title and a saved list that
+// is gone, whole. The popup is pictured open.
+TEST(EditorSheetsTest, TheListPickerShowsItsLongestEntryWhole)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        const QString suffix = language == AppLanguage::english ? "en" : "ja";
+        for (const bool missing : {false, true}) {
+            SCOPED_TRACE(testing::Message() << suffix.toStdString() << (missing ? ", a list gone" : ""));
+            ReminderEditorSheet::Inputs inputs = reminderInputs(language, true);
+            inputs.draft.listTitle = missing ? QStringLiteral("家族の買い物リスト（週末）") : QString();
+            if (!missing) {
+                // The longest entry last.
+                inputs.loadDestinations = [] {
+                    return destinations(
+                        {"リマインダー", "家族みんなで共有している週末の買い物リスト（食品）"},
+                        QStringLiteral("リマインダー"));
+                };
+            }
+            ReminderEditorSheet sheet(inputs);
+            sheet.show();
+            sheet.reloadDestinations();
+            QCoreApplication::processEvents();
+            QComboBox* box = sheet.findChild<DestinationPicker*>()->comboBox();
+            ASSERT_EQ(box->count(), 3);
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.rect = box->rect();
+            const int room =
+                box->style()
+                    ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                    .width();
+            for (int i = 0; i < box->count(); ++i) {
+                EXPECT_GE(room, box->fontMetrics().horizontalAdvance(box->itemText(i)))
+                    << box->itemText(i).toStdString();
+            }
+            if (!missing) {
+                continue;
+            }
+            saveScreenshot(sheet, QStringLiteral("reminder-sheet-list-picker-%1").arg(suffix));
+            box->showPopup();
+            QCoreApplication::processEvents();
+            QWidget* popup = box->view()->window();
+            for (int i = 0; i < box->count(); ++i) {
+                EXPECT_GE(box->view()->visualRect(box->model()->index(i, 0)).width(),
+                          box->fontMetrics().horizontalAdvance(box->itemText(i)))
+                    << "in the popup: " << box->itemText(i).toStdString();
+            }
+            saveScreenshot(*popup, QStringLiteral("reminder-sheet-list-popup-%1").arg(suffix));
+            box->hidePopup();
+        }
+    }
 }
 
 TEST(EditorSheetsTest, ReminderDueCardFollowsTheSwitches)

@@ -3,6 +3,7 @@
 #include "Core/WebAddressRule.h"
 #include "Models/AppSettings.h"
 #include "Models/WorkflowDefinition.h"
+#include "Platform/DataWriteGate.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageStore.h"
@@ -29,6 +30,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -39,12 +41,15 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <functional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -327,6 +332,55 @@ TEST_F(WebsiteSettingsTest, RestoringAsksFirstAndKeepsTheReplacedListBesideIt)
     EXPECT_EQ(page.model().selectedID(), store.websites().first().id);
 }
 
+// A restore whose write fails after the copy of the list was made: the line says why and the copy
+// goes again; one that cannot be removed (the data folder's writes refused from then on) is named,
+// to be deleted by hand.
+TEST_F(WebsiteSettingsTest, ARestoreWhoseWriteFailsNamesOnlyACopyItCouldNotRemove)
+{
+    add("Mine", "https://mine.example");
+    const QList<RegisteredWebsite> mine = store.websites();
+    WebsiteSettingsModel model(inputs());
+    const auto copies = [this] {
+        return QDir(dir.path()).entryList({"websites.json.replaced-*"}, QDir::Files);
+    };
+    for (const bool removable : {true, false}) {
+        SCOPED_TRACE(removable ? "the copy removed" : "the copy left");
+        DataWriteGate::shared().hold({store.filePath()});
+        std::thread refuser([this, removable] {
+            if (!removable) {
+                // Once the write of the list waits, the copy beside it is made.
+                for (QDeadlineTimer deadline(10000);
+                     DataWriteGate::shared().waitingWriters() == 0 && !deadline.hasExpired();) {
+                    QThread::msleep(5);
+                }
+                DataWriteGate::shared().hold({dir.path()});
+            }
+            DataWriteGate::shared().refuse(QStringLiteral("the disk is full"));
+        });
+        if (removable) {
+            refuser.join();
+        }
+        model.restoreDefaults();
+        if (!removable) {
+            refuser.join();
+        }
+        DataWriteGate::shared().release();
+        EXPECT_EQ(store.websites(), mine);
+        ASSERT_TRUE(model.message());
+        EXPECT_TRUE(model.status()->isError);
+        EXPECT_TRUE(model.message()->startsWith(store.filePath() + " に書き込めませんでした"))
+            << model.message()->toStdString();
+        if (removable) {
+            EXPECT_EQ(copies(), QStringList());
+            EXPECT_FALSE(model.message()->contains("replaced-")) << model.message()->toStdString();
+        } else {
+            ASSERT_EQ(copies().size(), 1);
+            EXPECT_TRUE(model.message()->endsWith(dir.filePath(copies().first())))
+                << model.message()->toStdString();
+        }
+    }
+}
+
 // An unreadable list is no list to keep as replaced: it is moved aside once, under its unreadable
 // name, and no second file holds the same bytes.
 TEST(WebsiteSettingsRestoreTest, RestoringOverAnUnreadableListKeepsItAsideOnce)
@@ -583,6 +637,68 @@ TEST_F(WebsiteSettingsTest, ABulkImportWhoseIconsFailKeepsItsResultInView)
     ASSERT_TRUE(eventually([&] { return asked == 2 && !work.isFetchingMissingIcons(); }, 10000));
     EXPECT_EQ(names(store.websites()).mid(store.websites().size() - 2), QStringList({"Wiki", "wiki"}));
     EXPECT_EQ(model.message(), "保存しました。2件のWebサイトを一括登録しました。");
+}
+
+// The built-in sites restored while an import's icons are still being fetched: the run finds its
+// sites gone and ends quietly, whether it stored an icon before the restore or none, and the line
+// keeps saying what the restore did. A run that keeps one of its sites (the others deleted
+// meanwhile) still says what it fetched.
+TEST_F(WebsiteSettingsTest, AnIconRunWhoseSitesWereAllReplacedLeavesTheRestoreInView)
+{
+    settings.setWebsiteIconAutoFetch(true);
+    const QString restored = "保存しました。初期サイトを復元しました。";
+    const struct {
+        int fetchedBefore; // icons stored before the change
+        bool restores;     // else the sites not fetched yet are deleted
+        QString message;   // once the run has ended
+    } cases[] = {
+        {0, true, restored}, {1, true, restored}, {1, false, "1件のサイトのアイコンを取得しました。"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.fetchedBefore << " icons stored before "
+                                        << (test.restores ? "the restore" : "a deletion"));
+        std::atomic<int> asked = 0;
+        std::atomic<bool> released = false;
+        WebsiteIconWork work(store, [&](const QUrl&) {
+            if (++asked > test.fetchedBefore) {
+                while (!released) {
+                    QThread::msleep(5);
+                }
+            }
+            return WebsiteIconFetcher::Result(filledPng(8, 8, Qt::red));
+        });
+        // Let go before the work waits for its fetches, however the test ends.
+        const auto release = qScopeGuard([&released] { released = true; });
+        WebsiteSettingsModel::Inputs withWork = inputs();
+        withWork.iconWork = &work;
+        WebsiteSettingsModel model(withWork);
+        model.appear();
+        QList<RegisteredWebsite> imported;
+        for (int i = 0; i < 3; ++i) {
+            imported.append({QUuid::createUuid(),
+                             QStringLiteral("Site %1").arg(i),
+                             QStringLiteral("https://site%1.example").arg(i),
+                             {},
+                             {},
+                             {},
+                             {}});
+        }
+        model.importWebsites(imported);
+        ASSERT_TRUE(eventually([&] { return asked == test.fetchedBefore + 1; }, 10000));
+        if (test.restores) {
+            model.restoreDefaults();
+            EXPECT_EQ(model.message(), restored);
+        } else {
+            for (const RegisteredWebsite& site : imported.mid(test.fetchedBefore)) {
+                ASSERT_FALSE(store.remove(site.id));
+            }
+        }
+        released = true;
+        ASSERT_TRUE(eventually([&] { return !work.isFetchingMissingIcons(); }, 10000));
+        EXPECT_EQ(model.message(), test.message);
+        for (const QString& copy : QDir(dir.path()).entryList({"websites.json.replaced-*"}, QDir::Files)) {
+            QFile::remove(dir.filePath(copy));
+        }
+    }
 }
 
 // A plan made from a text edited meanwhile never reaches the sheet, and registering before the plan
