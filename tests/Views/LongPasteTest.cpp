@@ -182,3 +182,46 @@ TEST(LongPasteTest, AClipboardTextReadOnAWorkerGoesInAsItArrivesAndKeysMeanwhile
     EXPECT_EQ(paste.field.toPlainText(), "set anew");
     EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
 }
+
+// A click while the text is still coming over does not wait for it, and the text goes in where the
+// caret was when it was asked for. Keys kept longer than the field waits, or followed by a click,
+// land at once and the late paste is dropped with a word: its text, coming later, is let go.
+TEST(LongPasteTest, AClickMeanwhileLeavesThePasteItsPlaceAndTypingOnDropsALatePaste)
+{
+    auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("PASTED"));
+    const ReaderSet set(reader);
+    LongPasteField paste;
+    QList<TextPaste::Cut> told;
+    TextPaste::setCutTeller(paste.field, [&told](TextPaste::Cut cut) { told.append(cut); });
+
+    QTest::keyClick(&paste.field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    QTest::mouseClick(paste.field.viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(paste.field.textCursor().position(), 0);
+    reader->let();
+    ASSERT_TRUE(eventually([&paste] { return !paste.field.isPasting(); }));
+    EXPECT_EQ(paste.field.toPlainText(), "abPASTED");
+    EXPECT_EQ(told, QList<TextPaste::Cut>());
+
+    for (const bool clicks : {false, true}) {
+        SCOPED_TRACE(clicks ? "a click after the keys" : "typing on");
+        told.clear();
+        paste.field.moveCursor(QTextCursor::End);
+        QTest::keyClick(&paste.field, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(reader->asked());
+        QTest::keyClicks(&paste.field, "q");
+        EXPECT_EQ(paste.field.toPlainText(), "abPASTED");
+        if (clicks) {
+            QTest::mouseClick(paste.field.viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+        } else {
+            ASSERT_TRUE(afterTimersDueWithin(SafePasteTextEdit::kLongestHeldInputMs + 100));
+        }
+        EXPECT_FALSE(paste.field.isPasting());
+        EXPECT_EQ(paste.field.toPlainText(), "abPASTEDq");
+        EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::droppedForTyping});
+        reader->let();
+        ASSERT_TRUE(afterTimersDueWithin(50));
+        EXPECT_EQ(paste.field.toPlainText(), "abPASTEDq");
+        paste.field.setPlainText(QStringLiteral("abPASTED"));
+    }
+}
