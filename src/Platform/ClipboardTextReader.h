@@ -2,11 +2,10 @@
 
 #include <QString>
 
-#include <optional>
-
 // Reads the text another program holds on the clipboard, on the thread that asks. The toolkit's own
 // clipboard reads on the main thread and holds it while a long text comes over from its owner (a few
-// megabytes take tens of milliseconds); this one lets a worker wait instead.
+// megabytes take tens of milliseconds), or for seconds when the owner does not answer; this one lets
+// a worker wait instead.
 class ClipboardTextReader {
 public:
     enum class Selection {
@@ -14,10 +13,29 @@ public:
         primary,   // what is selected, pasted with a middle click
     };
 
+    // What became of a read: the caller tells the user why nothing went in, or that some of the
+    // text could not be read.
+    enum class Outcome {
+        text,                    // the owner's whole text
+        textWithUnreadableBytes, // the whole text, some bytes of which were no text (now U+FFFD)
+        nothing,                 // nobody owns it, or the owner holds no text (nothing to paste)
+        noAnswer,                // the owner did not hand its text over in time
+        ownerGone,               // the owner went away before its text was all over
+    };
+
+    struct Read {
+        Outcome outcome = Outcome::nothing;
+        QString text; // empty unless the outcome is one of the texts
+
+        bool hasText() const
+        {
+            return outcome == Outcome::text || outcome == Outcome::textWithUnreadableBytes;
+        }
+    };
+
     virtual ~ClipboardTextReader() = default;
 
-    // On any thread, one call at a time per reader. The owner's text, empty when there is no owner,
-    // no text, or the owner did not answer in time; no value when the owner offers no UTF-8 text
-    // (the caller then asks the toolkit, which knows the older forms).
-    virtual std::optional<QString> read(Selection selection) = 0;
+    // On any thread, one call at a time per reader. Ends by the reader's one deadline, however the
+    // owner behaves.
+    virtual Read read(Selection selection) = 0;
 };

@@ -1,6 +1,8 @@
 // The clipboard read over a connection of our own, from another program that owns it (xclip, which
-// hands a text of more than about a megabyte over in increments), on a private X server.
+// hands a text of more than about a megabyte over in increments, and owners of the test's own that
+// hand it over badly), on a private X server.
 #include "Platform/Linux/X11ClipboardTextReader.h"
+#include "Support/StandInClipboardOwner.h"
 #include "Support/XvfbSession.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <future>
 
 namespace {
 
@@ -46,33 +49,41 @@ private:
 
 // What a reader reads once the owner has taken the clipboard (xclip takes it once it has read all
 // of its input: until then a read may find no owner).
-std::optional<QString> readOnceOwned(X11ClipboardTextReader& reader, const QString& expected)
+ClipboardTextReader::Read readOnceOwned(X11ClipboardTextReader& reader, const QString& expected)
 {
-    std::optional<QString> text;
+    ClipboardTextReader::Read read;
     for (int attempt = 0; attempt < 200; ++attempt) {
-        text = reader.read(ClipboardTextReader::Selection::clipboard);
-        if (!text || !text->isEmpty() || expected.isEmpty()) {
+        read = reader.read(ClipboardTextReader::Selection::clipboard);
+        if (read.outcome != ClipboardTextReader::Outcome::nothing || expected.isEmpty()) {
             break;
         }
         QThread::msleep(50);
+    }
+    return read;
+}
+
+QString longClipboardText(qsizetype size)
+{
+    QString text;
+    for (int line = 0; text.size() < size; ++line) {
+        text += QStringLiteral("サイト %1\thttps://site-%1.example.org/\n").arg(line);
     }
     return text;
 }
 
 } // namespace
 
-TEST(X11ClipboardTextReaderTest, ReadsAnotherProgramsTextAndLeavesWhatItCannotReadToTheToolkit)
+TEST(X11ClipboardTextReaderTest, ReadsAnotherProgramsText)
 {
     XvfbSession xvfb;
     ASSERT_TRUE(xvfb.isRunning()) << qPrintable(xvfb.error());
     X11ClipboardTextReader reader(xvfb.display().toLocal8Bit());
 
-    EXPECT_EQ(reader.read(ClipboardTextReader::Selection::clipboard), QString());
+    const ClipboardTextReader::Read unowned = reader.read(ClipboardTextReader::Selection::clipboard);
+    EXPECT_EQ(unowned.outcome, ClipboardTextReader::Outcome::nothing);
+    EXPECT_EQ(unowned.text, QString());
 
-    QString longText;
-    for (int line = 0; longText.size() < 3'000'000; ++line) {
-        longText += QStringLiteral("サイト %1\thttps://site-%1.example.org/\n").arg(line);
-    }
+    const QString longText = longClipboardText(3'000'000);
     const struct {
         const char* name;
         QString text;
@@ -84,35 +95,82 @@ TEST(X11ClipboardTextReaderTest, ReadsAnotherProgramsTextAndLeavesWhatItCannotRe
         SCOPED_TRACE(each.name);
         ClipboardOwner owner(xvfb.display(), each.text.toUtf8(), QStringLiteral("UTF8_STRING"));
         ASSERT_TRUE(owner.started());
-        const std::optional<QString> read = readOnceOwned(reader, each.text);
-        ASSERT_TRUE(read.has_value());
-        EXPECT_EQ(read->size(), each.text.size());
-        EXPECT_TRUE(*read == each.text);
+        const ClipboardTextReader::Read read = readOnceOwned(reader, each.text);
+        EXPECT_EQ(read.outcome, ClipboardTextReader::Outcome::text);
+        EXPECT_EQ(read.text.size(), each.text.size());
+        EXPECT_TRUE(read.text == each.text);
     }
+}
 
-    // An owner that offers no UTF-8 text is left to the toolkit; one that does not answer in time
-    // gives nothing, and the reader does not wait on it for ever.
-    X11ClipboardTextReader impatient(xvfb.display().toLocal8Bit(), 500);
-    {
-        ClipboardOwner owner(xvfb.display(), "<b>bold</b>", QStringLiteral("text/html"));
-        ASSERT_TRUE(owner.started());
-        std::optional<QString> read = QString();
-        for (int attempt = 0; attempt < 100 && read && read->isEmpty(); ++attempt) {
-            read = reader.read(ClipboardTextReader::Selection::clipboard);
-            QThread::msleep(50);
+namespace {
+
+// An owner of the test's own and what a read of it gives, however the owner behaves; `killAfter`
+// kills the owner once it has sent that many increments.
+struct StandInOwnerCase {
+    const char* name;
+    const char* kind;
+    QByteArray text;
+    int pieceBytes = 65536;
+    int pieceIntervalMs = 0;
+    int killAfter = 0;
+    ClipboardTextReader::Outcome outcome;
+    QString read;
+};
+
+} // namespace
+
+// Whatever the owner does, the read ends by its one deadline and says what became of the text: one
+// that never answers, one that dies in the middle of a long text, one that trickles its pieces (each
+// in time, all of them not), one that refuses UTF-8 and then hangs; a text sent whole in one
+// property of megabytes, the older Latin-1 form, and bytes that are no UTF-8 all come over.
+TEST(X11ClipboardTextReaderTest, EveryReadEndsByOneDeadlineAndSaysWhatBecameOfTheText)
+{
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << qPrintable(xvfb.error());
+    constexpr int deadlineMs = 1500;
+    X11ClipboardTextReader reader(xvfb.display().toLocal8Bit(), deadlineMs);
+    using Outcome = ClipboardTextReader::Outcome;
+
+    const QString megabytes = longClipboardText(3'000'000);
+    const QByteArray twoMegabytes = longClipboardText(700'000).toUtf8();
+    const StandInOwnerCase cases[] = {
+        {"never answers", "silent", "text", 65536, 0, 0, Outcome::noAnswer, {}},
+        {"killed after six increments", "incremental", twoMegabytes, 65536, 100, 6, Outcome::ownerGone, {}},
+        {"trickles, a piece every 400 ms", "incremental", twoMegabytes, 65536, 400, 0, Outcome::noAnswer, {}},
+        {"refuses UTF-8, then hangs", "no-utf8-hang", "text", 65536, 0, 0, Outcome::noAnswer, {}},
+        {"megabytes in one property", "whole", megabytes.toUtf8(), 65536, 0, 0, Outcome::text, megabytes},
+        {"Latin-1 only", "latin1-only", "caf\xe9", 65536, 0, 0, Outcome::text, QStringLiteral("café")},
+        {"bytes that are no UTF-8", "whole",
+         "ab\xff\xfe"
+         "cd",
+         65536, 0, 0, Outcome::textWithUnreadableBytes,
+         QStringLiteral("ab\uFFFD\uFFFD"
+                        "cd")},
+    };
+    for (const StandInOwnerCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        StandInClipboardOwner owner(xvfb.display(), each.kind, each.text, each.pieceBytes,
+                                    each.pieceIntervalMs);
+        ASSERT_TRUE(owner.owns());
+        QElapsedTimer took;
+        took.start();
+        std::future<ClipboardTextReader::Read> reading = std::async(
+            std::launch::async, [&reader] { return reader.read(ClipboardTextReader::Selection::clipboard); });
+        if (each.killAfter > 0) {
+            ASSERT_TRUE(owner.sentPieces(each.killAfter));
+            owner.kill();
         }
-        EXPECT_FALSE(read.has_value());
-    }
-    {
-        ClipboardOwner owner(xvfb.display(), "text", QStringLiteral("UTF8_STRING"));
-        ASSERT_TRUE(owner.started());
-        ASSERT_EQ(readOnceOwned(reader, "text"), QString("text"));
-        // Stopped, the owner still holds the clipboard but answers nobody.
-        ::kill(pid_t(owner.processId()), SIGSTOP);
-        QElapsedTimer waited;
-        waited.start();
-        EXPECT_EQ(impatient.read(ClipboardTextReader::Selection::clipboard), QString());
-        EXPECT_LT(waited.elapsed(), 5000);
-        ::kill(pid_t(owner.processId()), SIGCONT);
+        const ClipboardTextReader::Read read = reading.get();
+        EXPECT_EQ(read.outcome, each.outcome);
+        EXPECT_EQ(read.text.size(), each.read.size());
+        EXPECT_TRUE(read.text == each.read);
+        EXPECT_LT(took.elapsed(), deadlineMs + 400);
+        if (each.outcome == Outcome::noAnswer) {
+            EXPECT_GE(took.elapsed(), deadlineMs - 50);
+        }
+        if (each.killAfter > 0) {
+            // Told at once that the owner went, not at the deadline.
+            EXPECT_LT(took.elapsed(), each.killAfter * each.pieceIntervalMs + 700);
+        }
     }
 }

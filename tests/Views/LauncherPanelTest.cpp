@@ -8,6 +8,7 @@
 #include "Views/Launcher/LauncherSearchField.h"
 #include "Views/Launcher/LauncherView.h"
 #include "Views/Shared/SafePasteTextEdit.h"
+#include "Views/Shared/TextPaste.h"
 
 #include "LauncherTestFixture.h"
 #include "Support/FakePanelWindowSystem.h"
@@ -418,12 +419,14 @@ TEST_F(LauncherPanelTest, LongTextsStayOnTheirOwnRows)
         controller().panel()->grab().toImage().save(folder + QStringLiteral("/launcher-long-query.png")));
 }
 
-// Five megabytes pasted into the launcher: the query holds the most the field takes, the panel draws
-// at once, and the web search row's text ends in its column, before the badge.
-TEST_F(LauncherPanelTest, AHugePasteIsCutToTheFieldsLimitAndItsRowsStayInTheirColumns)
+// Four million characters pasted into the launcher: the query holds the most the field takes, the
+// status line says the paste was shortened (the query change the paste itself makes, a turn later,
+// leaves the word; the next key takes it away), the panel draws at once, and the web search row's
+// text ends in its column, before the badge.
+TEST_F(LauncherPanelTest, AHugePasteIsCutToTheFieldsLimitWithAWordAndItsRowsStayInTheirColumns)
 {
     QString huge;
-    while (huge.size() < 5'000'000) {
+    while (huge.size() < 4'000'000) {
         huge += QStringLiteral("貼り付けた文章 pasted text ");
     }
     const QString query = huge.left(SafePasteTextEdit::kDefaultMaximumLength);
@@ -440,6 +443,9 @@ TEST_F(LauncherPanelTest, AHugePasteIsCutToTheFieldsLimitAndItsRowsStayInTheirCo
         QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
         // A text this long reaches the model at the next turn of the event loop.
         ASSERT_TRUE(eventually([this, &query] { return model().query().size() == query.size(); }));
+        ASSERT_TRUE(afterTimersDueWithin(50));
+        EXPECT_EQ(view().footerTexts(),
+                  QStringList{TextPaste::cutMessage(TextPaste::Cut::shortened, language)});
         LauncherResultList& list = *view().resultList();
         ASSERT_EQ(list.entryCount(), 2);
         EXPECT_LE(list.partRect(0, Part::row).bottom(), list.partRect(1, Part::row).top());
@@ -450,9 +456,68 @@ TEST_F(LauncherPanelTest, AHugePasteIsCutToTheFieldsLimitAndItsRowsStayInTheirCo
                                                                             : "/launcher-huge-paste-ja.png"));
         field().selectAll();
         QTest::keyClick(&field(), Qt::Key_Delete);
+        ASSERT_TRUE(eventually([this] { return model().query().isEmpty(); }));
+        EXPECT_EQ(model().statusMessage(), std::nullopt);
         m_controller.reset();
     }
     QGuiApplication::clipboard()->clear();
+}
+
+namespace {
+
+// Another program's clipboard that answers at once with what a test gives.
+class AnsweringPanelClipboard : public ClipboardTextReader {
+public:
+    explicit AnsweringPanelClipboard(Read read) : m_read(std::move(read)) {}
+    Read read(Selection) override { return m_read; }
+
+private:
+    const Read m_read;
+};
+
+} // namespace
+
+// A paste that failed says why in the status line, in the user's language; one with bytes that were
+// no text goes in and says that some characters could not be read.
+TEST_F(LauncherPanelTest, APasteThatFailsSaysWhyInTheStatusLine)
+{
+    using Outcome = ClipboardTextReader::Outcome;
+    const struct {
+        const char* picture;
+        ClipboardTextReader::Read read;
+        TextPaste::Cut told;
+        QString query;
+    } cases[] = {
+        {"not-answered", {Outcome::noAnswer, {}}, TextPaste::Cut::notAnswered, {}},
+        {"owner-gone", {Outcome::ownerGone, {}}, TextPaste::Cut::ownerGone, {}},
+        {"unreadable",
+         {Outcome::textWithUnreadableBytes, QStringLiteral("caf\uFFFD")},
+         TextPaste::Cut::unreadableBytes,
+         QStringLiteral("caf\uFFFD")},
+    };
+    for (const auto& each : cases) {
+        for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+            SCOPED_TRACE(std::string(each.picture) + (language == AppLanguage::english ? " en" : " ja"));
+            TextPaste::setClipboardReader(std::make_shared<AnsweringPanelClipboard>(each.read));
+            m_settings.setAppLanguage(language);
+            controller().show();
+            field().setFocus();
+            QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
+            ASSERT_TRUE(eventually([this] { return !field().isPasting(); }));
+            ASSERT_TRUE(afterTimersDueWithin(50));
+            EXPECT_EQ(model().query(), each.query);
+            EXPECT_EQ(view().footerTexts(), QStringList{TextPaste::cutMessage(each.told, language)});
+            QCoreApplication::processEvents();
+            controller().panel()->grab().toImage().save(
+                screenshotFolder() +
+                QStringLiteral("/launcher-paste-%1-%2.png")
+                    .arg(QLatin1String(each.picture), language == AppLanguage::english ? "en" : "ja"));
+            TextPaste::setClipboardReader(nullptr);
+            field().selectAll();
+            QTest::keyClick(&field(), Qt::Key_Delete);
+            m_controller.reset();
+        }
+    }
 }
 
 // Each change of the field's font or width lays out its whole text again: for the longest paste

@@ -15,9 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -110,26 +108,19 @@ namespace {
 // Another program's clipboard, read on a worker: it hands its text over when the test lets it.
 class HeldClipboardReader : public ClipboardTextReader {
 public:
-    explicit HeldClipboardReader(std::optional<QString> text) : m_text(std::move(text)) {}
-    std::optional<QString> read(Selection) override
+    explicit HeldClipboardReader(QString text) : m_read{Outcome::text, std::move(text)} {}
+    explicit HeldClipboardReader(Read read) : m_read(std::move(read)) {}
+    Read read(Selection) override
     {
         m_asked.release();
         m_let.acquire();
-        return m_text;
+        return m_read;
     }
     bool asked() { return m_asked.tryAcquire(1, 5000); }
     void let() { m_let.release(); }
-    // Lets the text over from another thread after `ms`, while the main thread waits for it.
-    void letAfter(int ms)
-    {
-        std::thread([this, ms] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            let();
-        }).detach();
-    }
 
 private:
-    const std::optional<QString> m_text;
+    const Read m_read;
     QSemaphore m_asked;
     QSemaphore m_let;
 };
@@ -145,9 +136,8 @@ struct ReaderSet {
 } // namespace
 
 // With a clipboard reader, Ctrl+V returns at once and the text goes in as it arrives; a key pressed
-// meanwhile waits for it and lands after it, a text set meanwhile drops it, and a text the reader
-// cannot take is asked of the toolkit.
-TEST(LongPasteTest, AClipboardTextReadOnAWorkerGoesInAsItArrivesAndInputMeanwhileWaitsForIt)
+// meanwhile is kept and lands after it, a text set meanwhile drops it, and a read that failed is told.
+TEST(LongPasteTest, AClipboardTextReadOnAWorkerGoesInAsItArrivesAndKeysMeanwhileLandAfterIt)
 {
     const QString pasted = longPasteLines(3);
     auto reader = std::make_shared<HeldClipboardReader>(pasted);
@@ -164,8 +154,10 @@ TEST(LongPasteTest, AClipboardTextReadOnAWorkerGoesInAsItArrivesAndInputMeanwhil
 
     QTest::keyClick(&paste.field, Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(reader->asked());
-    reader->letAfter(50);
     QTest::keyClicks(&paste.field, "z");
+    EXPECT_EQ(paste.field.toPlainText(), "ab" + pasted);
+    reader->let();
+    ASSERT_TRUE(eventually([&] { return !paste.field.isPasting(); }));
     EXPECT_EQ(paste.field.toPlainText(), "ab" + pasted + pasted + "z");
     QTest::keySequence(&paste.field, QKeySequence::Undo);
     EXPECT_EQ(paste.field.toPlainText(), "ab" + pasted + pasted);
@@ -178,12 +170,58 @@ TEST(LongPasteTest, AClipboardTextReadOnAWorkerGoesInAsItArrivesAndInputMeanwhil
     ASSERT_TRUE(afterTimersDueWithin(50));
     EXPECT_EQ(paste.field.toPlainText(), "set anew");
 
-    auto refusing = std::make_shared<HeldClipboardReader>(std::nullopt);
-    const ReaderSet toolkit(refusing);
-    QGuiApplication::clipboard()->setText(QStringLiteral(" from the toolkit"));
-    paste.field.moveCursor(QTextCursor::End);
+    QList<TextPaste::Cut> told;
+    TextPaste::setCutTeller(paste.field, [&told](TextPaste::Cut cut) { told.append(cut); });
+    auto silent = std::make_shared<HeldClipboardReader>(
+        ClipboardTextReader::Read{ClipboardTextReader::Outcome::noAnswer, {}});
+    const ReaderSet failing(silent);
     QTest::keyClick(&paste.field, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(refusing->asked());
-    refusing->let();
-    ASSERT_TRUE(eventually([&paste] { return paste.field.toPlainText() == "set anew from the toolkit"; }));
+    ASSERT_TRUE(silent->asked());
+    silent->let();
+    ASSERT_TRUE(eventually([&paste] { return !paste.field.isPasting(); }));
+    EXPECT_EQ(paste.field.toPlainText(), "set anew");
+    EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
+}
+
+// A click while the text is still coming over does not wait for it, and the text goes in where the
+// caret was when it was asked for. Keys kept longer than the field waits, or followed by a click,
+// land at once and the late paste is dropped with a word: its text, coming later, is let go.
+TEST(LongPasteTest, AClickMeanwhileLeavesThePasteItsPlaceAndTypingOnDropsALatePaste)
+{
+    auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("PASTED"));
+    const ReaderSet set(reader);
+    LongPasteField paste;
+    QList<TextPaste::Cut> told;
+    TextPaste::setCutTeller(paste.field, [&told](TextPaste::Cut cut) { told.append(cut); });
+
+    QTest::keyClick(&paste.field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    QTest::mouseClick(paste.field.viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(paste.field.textCursor().position(), 0);
+    reader->let();
+    ASSERT_TRUE(eventually([&paste] { return !paste.field.isPasting(); }));
+    EXPECT_EQ(paste.field.toPlainText(), "abPASTED");
+    EXPECT_EQ(told, QList<TextPaste::Cut>());
+
+    for (const bool clicks : {false, true}) {
+        SCOPED_TRACE(clicks ? "a click after the keys" : "typing on");
+        told.clear();
+        paste.field.moveCursor(QTextCursor::End);
+        QTest::keyClick(&paste.field, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(reader->asked());
+        QTest::keyClicks(&paste.field, "q");
+        EXPECT_EQ(paste.field.toPlainText(), "abPASTED");
+        if (clicks) {
+            QTest::mouseClick(paste.field.viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+        } else {
+            ASSERT_TRUE(afterTimersDueWithin(SafePasteTextEdit::kLongestHeldInputMs + 100));
+        }
+        EXPECT_FALSE(paste.field.isPasting());
+        EXPECT_EQ(paste.field.toPlainText(), "abPASTEDq");
+        EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::droppedForTyping});
+        reader->let();
+        ASSERT_TRUE(afterTimersDueWithin(50));
+        EXPECT_EQ(paste.field.toPlainText(), "abPASTEDq");
+        paste.field.setPlainText(QStringLiteral("abPASTED"));
+    }
 }

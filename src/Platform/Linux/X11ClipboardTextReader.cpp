@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QStringDecoder>
 
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
@@ -17,36 +18,34 @@
 
 namespace {
 
-struct FreeReply {
+using Outcome = ClipboardTextReader::Outcome;
+
+struct FreeClipboardReply {
     void operator()(void* reply) const { std::free(reply); }
 };
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using ClipboardReply = std::unique_ptr<T, FreeClipboardReply>;
 
-struct Disconnect {
+struct DisconnectClipboardReader {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
 
-// The next event that `wanted` takes (the others are let go); none once `deadline` passes or the
-// connection breaks.
-Reply<xcb_generic_event_t> waitForEvent(xcb_connection_t* connection,
-                                        const std::function<bool(const xcb_generic_event_t&)>& wanted,
-                                        const QDeadlineTimer& deadline)
-{
-    for (;;) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            Reply<xcb_generic_event_t> held(event);
-            if (wanted(*held)) {
-                return held;
-            }
-        }
-        const qint64 left = deadline.remainingTime();
-        if (xcb_connection_has_error(connection) || left == 0) {
-            return nullptr;
-        }
-        pollfd socket{xcb_get_file_descriptor(connection), POLLIN, 0};
-        ::poll(&socket, 1, int(left));
-    }
-}
+// The atoms a read needs, in this order.
+enum ClipboardAtom : size_t {
+    selectionAtom,
+    incrementalAtom,
+    propertyAtom,
+    utf8Atom,
+    utf8PlainAtom,
+    latin1Atom,
+    anyTextAtom,
+    plainAtom,
+    clipboardAtomCount,
+};
+
+// The forms of text asked for, one after another while the owner refuses them: UTF-8 first, then
+// the older forms that programs offering no UTF-8 still give.
+constexpr std::array<ClipboardAtom, 5> clipboardTextForms{utf8Atom, utf8PlainAtom, latin1Atom, anyTextAtom,
+                                                          plainAtom};
 
 struct Property {
     bool read = false;
@@ -55,13 +54,13 @@ struct Property {
 };
 
 // The whole value of a window's property, a megabyte a reply.
-Property readProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
+Property readClipboardProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
 {
     constexpr uint32_t wordsAReply = 1U << 18;
     Property result;
     uint32_t offset = 0; // in 32-bit words, as the server counts
     for (;;) {
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        const ClipboardReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
             connection,
             xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset, wordsAReply),
             nullptr));
@@ -80,10 +79,152 @@ Property readProperty(xcb_connection_t* connection, xcb_window_t window, xcb_ato
     return result;
 }
 
+// One read over its own connection: the owner it asks and the one deadline for all of it.
+class ClipboardReadSession {
+public:
+    ClipboardReadSession(xcb_connection_t* connection,
+                         const std::array<xcb_atom_t, clipboardAtomCount>& atoms, xcb_window_t window,
+                         xcb_window_t owner, const QDeadlineTimer& deadline)
+        : m_connection(connection), m_atoms(atoms), m_window(window), m_owner(owner), m_deadline(deadline)
+    {}
+
+    ClipboardTextReader::Read run()
+    {
+        for (const ClipboardAtom form : clipboardTextForms) {
+            xcb_convert_selection(m_connection, m_window, m_atoms[selectionAtom], m_atoms[form],
+                                  m_atoms[propertyAtom], XCB_CURRENT_TIME);
+            xcb_flush(m_connection);
+            const ClipboardReply<xcb_generic_event_t> notified =
+                next([this](const xcb_generic_event_t& event) {
+                    return (event.response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+                           reinterpret_cast<const xcb_selection_notify_event_t&>(event).requestor == m_window;
+                });
+            if (!notified) {
+                return failed();
+            }
+            if (reinterpret_cast<const xcb_selection_notify_event_t*>(notified.get())->property != XCB_NONE) {
+                return take();
+            }
+            // Refused: the next form.
+        }
+        // An owner of no text at all (an image): nothing to paste.
+        return {};
+    }
+
+private:
+    // Why the read ended without the text.
+    ClipboardTextReader::Read failed() const
+    {
+        return {m_ownerGone ? Outcome::ownerGone : Outcome::noAnswer, {}};
+    }
+
+    // The next event that `wanted` takes (the others are let go); none once the deadline passes, the
+    // connection breaks or the owner's window goes away.
+    ClipboardReply<xcb_generic_event_t> next(const std::function<bool(const xcb_generic_event_t&)>& wanted)
+    {
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                ClipboardReply<xcb_generic_event_t> held(event);
+                if (gone(*held)) {
+                    m_ownerGone = true;
+                    return nullptr;
+                }
+                if (wanted(*held)) {
+                    return held;
+                }
+            }
+            const qint64 left = m_deadline.remainingTime();
+            if (xcb_connection_has_error(m_connection) || left == 0) {
+                return nullptr;
+            }
+            pollfd socket{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+            ::poll(&socket, 1, int(left));
+        }
+    }
+
+    // The owner's window destroyed, or gone already when the read began watching it.
+    bool gone(const xcb_generic_event_t& event) const
+    {
+        if ((event.response_type & 0x7f) == XCB_DESTROY_NOTIFY) {
+            return reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == m_owner;
+        }
+        if (event.response_type == 0) {
+            const auto& error = reinterpret_cast<const xcb_generic_error_t&>(event);
+            return error.error_code == XCB_WINDOW && error.resource_id == m_owner;
+        }
+        return false;
+    }
+
+    // Takes the owner's answer out of the property: the text, or the first of its increments.
+    ClipboardTextReader::Read take()
+    {
+        const Property first = readClipboardProperty(m_connection, m_window, m_atoms[propertyAtom]);
+        xcb_delete_property(m_connection, m_window, m_atoms[propertyAtom]);
+        xcb_flush(m_connection);
+        if (!first.read) {
+            return failed();
+        }
+        if (first.type != m_atoms[incrementalAtom]) {
+            return decoded(first.type, first.bytes);
+        }
+        // A long text comes in pieces: each one the owner puts in the property once the last is taken
+        // away, and an empty one ends it. A text broken off gives nothing rather than a part of it.
+        QByteArray text;
+        xcb_atom_t type = XCB_NONE;
+        for (;;) {
+            const ClipboardReply<xcb_generic_event_t> changed =
+                next([this](const xcb_generic_event_t& event) {
+                    if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+                        return false;
+                    }
+                    const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+                    return notify.window == m_window && notify.atom == m_atoms[propertyAtom] &&
+                           notify.state == XCB_PROPERTY_NEW_VALUE;
+                });
+            if (!changed) {
+                return failed();
+            }
+            const Property piece = readClipboardProperty(m_connection, m_window, m_atoms[propertyAtom]);
+            xcb_delete_property(m_connection, m_window, m_atoms[propertyAtom]);
+            xcb_flush(m_connection);
+            if (!piece.read) {
+                return failed();
+            }
+            if (piece.bytes.isEmpty()) {
+                return decoded(type, text);
+            }
+            type = piece.type;
+            text.append(piece.bytes);
+        }
+    }
+
+    // The text in the form the owner says it is in: Latin-1 for the oldest form, UTF-8 otherwise.
+    ClipboardTextReader::Read decoded(xcb_atom_t type, const QByteArray& bytes) const
+    {
+        if (type == m_atoms[latin1Atom]) {
+            return {bytes.isEmpty() ? Outcome::nothing : Outcome::text, QString::fromLatin1(bytes)};
+        }
+        // Stateless: bytes cut off at the end count as unreadable too, not as waiting for more.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (text.isEmpty()) {
+            return {};
+        }
+        return {utf8.hasError() ? Outcome::textWithUnreadableBytes : Outcome::text, std::move(text)};
+    }
+
+    xcb_connection_t* const m_connection;
+    const std::array<xcb_atom_t, clipboardAtomCount>& m_atoms;
+    const xcb_window_t m_window;
+    const xcb_window_t m_owner;
+    const QDeadlineTimer m_deadline;
+    bool m_ownerGone = false;
+};
+
 } // namespace
 
-X11ClipboardTextReader::X11ClipboardTextReader(QByteArray displayName, int timeoutMs)
-    : m_displayName(std::move(displayName)), m_timeoutMs(timeoutMs)
+X11ClipboardTextReader::X11ClipboardTextReader(QByteArray displayName, int deadlineMs)
+    : m_displayName(std::move(displayName)), m_deadlineMs(deadlineMs)
 {}
 
 std::shared_ptr<X11ClipboardTextReader> X11ClipboardTextReader::forApplication()
@@ -95,101 +236,63 @@ std::shared_ptr<X11ClipboardTextReader> X11ClipboardTextReader::forApplication()
     return std::make_shared<X11ClipboardTextReader>(QByteArray(DisplayString(x11->display())));
 }
 
-std::optional<QString> X11ClipboardTextReader::read(Selection selection)
+ClipboardTextReader::Read X11ClipboardTextReader::read(Selection selection)
 {
+    // One deadline from here: connecting, every request and every increment count against it.
+    const QDeadlineTimer deadline(m_deadlineMs);
     int screenNumber = 0;
-    const std::unique_ptr<xcb_connection_t, Disconnect> opened(
+    const std::unique_ptr<xcb_connection_t, DisconnectClipboardReader> opened(
         xcb_connect(m_displayName.constData(), &screenNumber));
     xcb_connection_t* connection = opened.get();
     if (xcb_connection_has_error(connection)) {
-        return std::nullopt;
+        return {Outcome::noAnswer, {}};
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; screens.rem > 0 && i < screenNumber; ++i) {
         xcb_screen_next(&screens);
     }
     if (screens.rem == 0) {
-        return std::nullopt;
+        return {Outcome::noAnswer, {}};
     }
 
-    const std::array<const char*, 4> names{selection == Selection::clipboard ? "CLIPBOARD" : "PRIMARY",
-                                           "UTF8_STRING", "INCR", "_QUORLIN_PASTED_TEXT"};
-    std::array<xcb_intern_atom_cookie_t, 4> cookies{};
+    std::array<const char*, clipboardAtomCount> names{};
+    names[selectionAtom] = selection == Selection::clipboard ? "CLIPBOARD" : "PRIMARY";
+    names[incrementalAtom] = "INCR";
+    names[propertyAtom] = "_QUORLIN_PASTED_TEXT";
+    names[utf8Atom] = "UTF8_STRING";
+    names[utf8PlainAtom] = "text/plain;charset=utf-8";
+    names[latin1Atom] = "STRING";
+    names[anyTextAtom] = "TEXT";
+    names[plainAtom] = "text/plain";
+    std::array<xcb_intern_atom_cookie_t, clipboardAtomCount> cookies{};
     for (size_t i = 0; i < names.size(); ++i) {
         cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(names[i])), names[i]);
     }
-    std::array<xcb_atom_t, 4> atoms{};
+    std::array<xcb_atom_t, clipboardAtomCount> atoms{};
     for (size_t i = 0; i < names.size(); ++i) {
-        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        const ClipboardReply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, cookies[i], nullptr));
         if (!reply) {
-            return std::nullopt;
+            return {Outcome::noAnswer, {}};
         }
         atoms[i] = reply->atom;
     }
-    const auto [selectionAtom, utf8, incremental, property] = atoms;
+
+    const ClipboardReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, atoms[selectionAtom]), nullptr));
+    if (!owner) {
+        return {Outcome::noAnswer, {}};
+    }
+    if (owner->owner == XCB_NONE) {
+        return {}; // nothing to paste
+    }
+    // The owner's window going away (the program ended or was killed) ends the read at once.
+    const uint32_t ownerEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, owner->owner, XCB_CW_EVENT_MASK, &ownerEvents);
 
     const xcb_window_t window = xcb_generate_id(connection);
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    xcb_convert_selection(connection, window, selectionAtom, utf8, property, XCB_CURRENT_TIME);
-    xcb_flush(connection);
-
-    QDeadlineTimer deadline(m_timeoutMs);
-    const Reply<xcb_generic_event_t> notified = waitForEvent(
-        connection,
-        [window](const xcb_generic_event_t& event) {
-            return (event.response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
-                   reinterpret_cast<const xcb_selection_notify_event_t&>(event).requestor == window;
-        },
-        deadline);
-    if (!notified) {
-        return QString(); // the owner did not answer
-    }
-    if (reinterpret_cast<const xcb_selection_notify_event_t*>(notified.get())->property == XCB_NONE) {
-        // Nobody owns it (nothing to paste), or the owner has no UTF-8 text to give.
-        const Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-            connection, xcb_get_selection_owner(connection, selectionAtom), nullptr));
-        return owner && owner->owner != XCB_NONE ? std::nullopt : std::optional<QString>(QString());
-    }
-
-    const Property first = readProperty(connection, window, property);
-    xcb_delete_property(connection, window, property);
-    xcb_flush(connection);
-    if (!first.read) {
-        return QString();
-    }
-    if (first.type != incremental) {
-        return first.type == utf8 ? std::optional<QString>(QString::fromUtf8(first.bytes)) : std::nullopt;
-    }
-    // A long text comes in pieces: each one the owner puts in the property once the last is taken
-    // away, and an empty one ends it. A text broken off gives nothing rather than a part of it.
-    QByteArray text;
-    for (;;) {
-        deadline.setRemainingTime(m_timeoutMs);
-        const Reply<xcb_generic_event_t> changed = waitForEvent(
-            connection,
-            [window, property](const xcb_generic_event_t& event) {
-                if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
-                    return false;
-                }
-                const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
-                return notify.window == window && notify.atom == property &&
-                       notify.state == XCB_PROPERTY_NEW_VALUE;
-            },
-            deadline);
-        if (!changed) {
-            return QString();
-        }
-        const Property piece = readProperty(connection, window, property);
-        xcb_delete_property(connection, window, property);
-        xcb_flush(connection);
-        if (!piece.read) {
-            return QString();
-        }
-        if (piece.bytes.isEmpty()) {
-            return QString::fromUtf8(text);
-        }
-        text.append(piece.bytes);
-    }
+    return ClipboardReadSession(connection, atoms, window, owner->owner, deadline).run();
 }

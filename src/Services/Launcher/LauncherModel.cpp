@@ -247,10 +247,22 @@ void LauncherModel::prepareForPresentation()
     setSelectedIndex(0);
 }
 
+void LauncherModel::showFieldNotice(const QString& message, const QString& fieldText)
+{
+    m_fieldNotice = FieldNotice{message, fieldText};
+    setStatusMessage(message);
+}
+
 void LauncherModel::queryDidChange()
 {
     scheduleDraftSave();
-    setStatusMessage(std::nullopt);
+    // The change a paste made itself keeps the word about that paste; the next one takes it away.
+    const bool pastesOwnChange =
+        m_fieldNotice && m_fieldNotice->fieldText == m_query && m_statusMessage == m_fieldNotice->message;
+    if (!pastesOwnChange) {
+        m_fieldNotice.reset();
+        setStatusMessage(std::nullopt);
+    }
     setUndoableDismissal(std::nullopt);
     setSelectedIndex(0);
     search(false);

@@ -100,9 +100,11 @@ public:
     void setResults(const QList<SearchCandidate>& results);
     qsizetype selectedIndex() const { return m_selectedIndex; }
     const std::optional<QString>& statusMessage() const { return m_statusMessage; }
-    // A word about the search field's own text (a paste cut to the field's limit) in the status
-    // line, until the next keystroke.
-    void showFieldNotice(const QString& message) { setStatusMessage(message); }
+    // A word about the search field's own text (a paste cut to the field's limit, or one that
+    // failed) in the status line, until the next keystroke. `fieldText` is the field's text it is
+    // about: the change of the query to that text (a long paste reaches the query a turn later) is
+    // the paste's own and keeps the word.
+    void showFieldNotice(const QString& message, const QString& fieldText);
     const std::optional<RecommendationDismissal>& undoableDismissal() const { return m_undoableDismissal; }
     const QList<RunningApplicationSnapshot>& runningApplicationsSnapshot() const
     {
@@ -283,6 +285,12 @@ private:
     QList<SearchCandidate> m_results;
     qsizetype m_selectedIndex = 0;
     std::optional<QString> m_statusMessage;
+    // The field notice shown, and the field's text it is about.
+    struct FieldNotice {
+        QString message;
+        QString fieldText;
+    };
+    std::optional<FieldNotice> m_fieldNotice;
     std::optional<RecommendationDismissal> m_undoableDismissal;
     QList<RunningApplicationSnapshot> m_runningApplicationsSnapshot;
     bool m_isWorking = false;

@@ -118,7 +118,7 @@ LauncherView::LauncherView(LauncherModel& model, AppSettings& settings,
 
     connect(m_field, &LauncherSearchField::textEdited, this, &LauncherView::fieldEdited);
     TextPaste::setCutTeller(*m_field, [this](TextPaste::Cut cut) {
-        m_model.showFieldNotice(TextPaste::cutMessage(cut, m_settings.appLanguage()));
+        m_model.showFieldNotice(TextPaste::cutMessage(cut, m_settings.appLanguage()), m_field->text());
     });
     connect(m_field, &LauncherSearchField::submitRequested, &model, &LauncherModel::executeSelected);
     connect(m_field, &LauncherSearchField::revealRequested, &model, &LauncherModel::revealSelected);

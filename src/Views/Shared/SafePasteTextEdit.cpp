@@ -6,6 +6,7 @@
 
 #include <QAbstractUndoItem>
 #include <QApplication>
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
@@ -34,9 +35,14 @@ QThreadPool& clipboardReadPool()
 
 } // namespace
 
-SafePasteTextEdit::SafePasteTextEdit(QWidget* parent) : QPlainTextEdit(parent), m_pieces(new QTimer(this))
+SafePasteTextEdit::SafePasteTextEdit(QWidget* parent)
+    : QPlainTextEdit(parent), m_pieces(new QTimer(this)), m_heldTooLong(new QTimer(this))
 {
     m_pieces->setInterval(0);
+    m_heldTooLong->setSingleShot(true);
+    m_heldTooLong->setInterval(kLongestHeldInputMs);
+    // The user went on typing while the paste was coming over.
+    connect(m_heldTooLong, &QTimer::timeout, this, [this] { dropReading(true); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (m_pasting && !m_insertingPiece) {
             m_pasting->changedOtherwise = true;
@@ -55,7 +61,8 @@ SafePasteTextEdit::SafePasteTextEdit(QWidget* parent) : QPlainTextEdit(parent), 
 void SafePasteTextEdit::paste()
 {
     finishPaste();
-    if (isReadOnly()) {
+    if (isReadOnly() || m_reading) {
+        // A paste whose text is still coming over is the one asked for.
         return;
     }
     if (std::shared_ptr<ClipboardTextReader> reader = TextPaste::clipboardReader()) {
@@ -68,28 +75,78 @@ void SafePasteTextEdit::paste()
 void SafePasteTextEdit::startReading(std::shared_ptr<ClipboardTextReader> reader)
 {
     const quint64 serial = ++m_readings;
-    QFuture<std::optional<QString>> text = QtConcurrent::run(
-        &clipboardReadPool(), [reader] { return reader->read(ClipboardTextReader::Selection::clipboard); });
-    m_reading = Reading{text, serial, false};
+    m_reading = Reading{serial, textCursor(), false};
     watchInput(true);
-    // Not when the text was already taken in, input having waited for it.
-    text.then(this, [this, serial](const std::optional<QString>&) {
+    // A watcher of the field's own: a field gone before the text comes hears nothing of it.
+    auto* watcher = new QFutureWatcher<ClipboardTextReader::Read>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial] {
+        watcher->deleteLater();
+        // Not when the paste was dropped meanwhile: the text is let go.
         if (m_reading && m_reading->serial == serial) {
-            takeRead();
+            takeRead(watcher->result());
         }
     });
+    watcher->setFuture(QtConcurrent::run(
+        &clipboardReadPool(), [reader] { return reader->read(ClipboardTextReader::Selection::clipboard); }));
 }
 
-void SafePasteTextEdit::takeRead()
+void SafePasteTextEdit::takeRead(const ClipboardTextReader::Read& read)
 {
     const Reading reading = *std::exchange(m_reading, std::nullopt);
-    const std::optional<QString> text = reading.text.result();
+    m_heldTooLong->stop();
     watchInput(m_pasting.has_value());
-    if (reading.changedOtherwise || isReadOnly()) {
+    if (!reading.changedOtherwise && !isReadOnly()) {
+        using Outcome = ClipboardTextReader::Outcome;
+        switch (read.outcome) {
+        case Outcome::text:
+        case Outcome::textWithUnreadableBytes:
+            setTextCursor(reading.at);
+            insertPasted(read.text, read.outcome == Outcome::textWithUnreadableBytes);
+            break;
+        case Outcome::nothing:
+            break;
+        case Outcome::noAnswer:
+            TextPaste::tellCut(*this, TextPaste::Cut::notAnswered);
+            break;
+        case Outcome::ownerGone:
+            TextPaste::tellCut(*this, TextPaste::Cut::ownerGone);
+            break;
+        }
+    }
+    replayHeldInput();
+}
+
+void SafePasteTextEdit::dropReading(bool tell)
+{
+    if (!m_reading) {
         return;
     }
-    // No text the reader could take: the toolkit knows the older forms.
-    insertPasted(text ? *text : TextPaste::clipboardText());
+    m_reading.reset();
+    m_heldTooLong->stop();
+    watchInput(m_pasting.has_value());
+    if (tell) {
+        TextPaste::tellCut(*this, TextPaste::Cut::droppedForTyping);
+    }
+    replayHeldInput();
+}
+
+void SafePasteTextEdit::holdInput(const QEvent& event)
+{
+    m_heldInput.emplace_back(event.clone());
+    if (qsizetype(m_heldInput.size()) > kMostHeldKeys) {
+        dropReading(true);
+    } else if (!m_heldTooLong->isActive()) {
+        m_heldTooLong->start();
+    }
+}
+
+void SafePasteTextEdit::replayHeldInput()
+{
+    // In order; a kept Ctrl+V starts a paste of its own, and the keys after it are kept for that.
+    std::vector<std::unique_ptr<QEvent>> held = std::exchange(m_heldInput, {});
+    for (std::unique_ptr<QEvent>& event : held) {
+        QCoreApplication::sendEvent(this, event.get());
+    }
 }
 
 void SafePasteTextEdit::watchInput(bool watch)
@@ -125,13 +182,15 @@ bool SafePasteTextEdit::canInsertFromMimeData(const QMimeData* source) const
 
 void SafePasteTextEdit::insertFromMimeData(const QMimeData* source)
 {
+    // A drop or a middle click: what the user put in last goes in last.
+    dropReading(false);
     finishPaste();
     if (source && source->hasText()) {
         insertPasted(source->text());
     }
 }
 
-void SafePasteTextEdit::insertPasted(const QString& text)
+void SafePasteTextEdit::insertPasted(const QString& text, bool unreadableBytes)
 {
     finishPaste();
     if (text.isEmpty() || isReadOnly()) {
@@ -162,7 +221,7 @@ void SafePasteTextEdit::insertPasted(const QString& text)
         pasteAboutToBeInserted(whole.first(cursor.selectionStart()), pasted,
                                whole.sliced(cursor.selectionEnd()));
     }
-    m_pasting = Pasting{pasted, 0, false, cut, false};
+    m_pasting = Pasting{pasted, 0, false, cut, false, unreadableBytes};
     if (insertNextPiece()) {
         endPaste();
         return;
@@ -220,14 +279,13 @@ void SafePasteTextEdit::endPaste()
         setUpdatesEnabled(true);
     }
     ensureCursorVisible();
-    TextPaste::tellCut(*this, pasting.cut);
+    TextPaste::tellCut(*this, pasting.cut == TextPaste::Cut::none && pasting.unreadableBytes
+                                  ? TextPaste::Cut::unreadableBytes
+                                  : pasting.cut);
 }
 
 void SafePasteTextEdit::finishPaste()
 {
-    if (m_reading) {
-        takeRead();
-    }
     if (!m_pasting) {
         return;
     }
@@ -238,6 +296,44 @@ void SafePasteTextEdit::finishPaste()
 
 bool SafePasteTextEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_reading) {
+        // Another program's text is still coming over: nothing here waits for it.
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            if (watched == this) {
+                // The key comes to the field, to be kept in order, rather than to a shortcut.
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+            if (watched == this) {
+                holdInput(*event);
+                return true;
+            }
+            break;
+        case QEvent::KeyRelease:
+            if (watched == this) {
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::FocusOut:
+            // Kept keys land before what the user does next: the paste, later still, is dropped.
+            if (!m_heldInput.empty() && (event->type() != QEvent::FocusOut || watched == this)) {
+                dropReading(true);
+            }
+            break;
+        default:
+            break;
+        }
+        return QPlainTextEdit::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:

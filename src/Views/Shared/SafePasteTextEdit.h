@@ -2,11 +2,12 @@
 
 #include "Views/Shared/TextPaste.h"
 
-#include <QFuture>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -30,8 +31,15 @@ class QTimer;
 //
 // Where a clipboard reader is set (TextPaste::setClipboardReader), another program's clipboard text
 // comes over on a worker, since a text of megabytes takes its owner tens of milliseconds to hand
-// over; it goes in as it arrives. Input meanwhile waits for it first, as above, and a change of the
-// text made otherwise meanwhile drops it.
+// over and an owner that is stuck takes until the reader's deadline; the window never waits for it.
+// The text goes in where the caret was when it was asked for, as it arrives. Keys typed meanwhile
+// are kept and go in after it, in order; when the user goes on typing (a key kept longer than
+// kLongestHeldInputMs, or more than kMostHeldKeys of them) the late paste is dropped, the kept keys
+// go in at once and the user is told. A click or a change of focus meanwhile is never held: with
+// keys kept, the paste is dropped first, so that the keys still land before it. A change of the
+// text made otherwise meanwhile drops the paste. A paste that fails (the owner did not answer, or
+// went away) and a text some of whose bytes could not be read are told where the field shows its
+// messages.
 class SafePasteTextEdit : public QPlainTextEdit {
     Q_OBJECT
 
@@ -63,9 +71,16 @@ public:
     // The first piece goes in with the key that pasted, after the clipboard's text has come over:
     // a smaller one keeps that turn short.
     static constexpr qsizetype kFirstPastedLines = 1024;
+    // Keys typed while another program's text is still coming over wait for it this long at most,
+    // and this many at most: beyond, the user has gone on typing and the paste is dropped.
+    static constexpr int kLongestHeldInputMs = 500;
+    static constexpr qsizetype kMostHeldKeys = 16;
     // Whether a paste is still coming over or going in.
     bool isPasting() const { return m_pasting.has_value() || m_reading.has_value(); }
-    // Puts in at once what is left of a paste: waits for its text when it is still coming over.
+    // Whether another program's text is still coming over.
+    bool isReading() const { return m_reading.has_value(); }
+    // Puts in at once what is left of a paste whose text is here; one still coming over is left to
+    // come (the field never waits for another program).
     void finishPaste();
 
 protected:
@@ -93,22 +108,32 @@ private:
         bool changedOtherwise = false;
         TextPaste::Cut cut = TextPaste::Cut::none;
         bool heldUpdates = false;
+        // Some of the text's bytes could not be read: told when the text was not cut (which is told
+        // instead).
+        bool unreadableBytes = false;
     };
 
-    // The clipboard's text being read on a worker, and whether the field's text was changed
+    // The clipboard's text being read on a worker, where it goes (the caret and selection when it
+    // was asked for, moved along by edits since), and whether the field's text was changed
     // otherwise meanwhile.
     struct Reading {
-        QFuture<std::optional<QString>> text;
         quint64 serial = 0;
+        QTextCursor at;
         bool changedOtherwise = false;
     };
 
     void startReading(std::shared_ptr<ClipboardTextReader> reader);
-    // Puts in the text read (waiting for it when it has not come yet).
-    void takeRead();
+    // Puts in the text read, tells what became of it, then the keys kept meanwhile.
+    void takeRead(const ClipboardTextReader::Read& read);
+    // Drops the paste still coming over (its text is let go when it comes), tells the user when
+    // `tell`, and puts in the keys kept meanwhile.
+    void dropReading(bool tell);
+    // Keeps a key (or an input method's text) typed into the field while a paste comes over.
+    void holdInput(const QEvent& event);
+    void replayHeldInput();
     // Input to the program goes through eventFilter while a paste is coming over or going in.
     void watchInput(bool watch);
-    void insertPasted(const QString& text);
+    void insertPasted(const QString& text, bool unreadableBytes = false);
     // Puts in the next piece of the paste under way; true when it was the last.
     bool insertNextPiece();
     void endPaste();
@@ -120,6 +145,8 @@ private:
     std::optional<Pasting> m_pasting;
     std::optional<Reading> m_reading;
     quint64 m_readings = 0;
+    std::vector<std::unique_ptr<QEvent>> m_heldInput;
     bool m_insertingPiece = false;
     QTimer* m_pieces;
+    QTimer* m_heldTooLong;
 };

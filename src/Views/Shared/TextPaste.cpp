@@ -381,6 +381,14 @@ QString cutMessage(Cut cut, AppLanguage language)
         return language.text(UiText::pasteShortened);
     case Cut::refused:
         return language.text(UiText::pasteRefused);
+    case Cut::unreadableBytes:
+        return language.text(UiText::pasteUnreadableCharacters);
+    case Cut::notAnswered:
+        return language.text(UiText::pasteNotAnswered);
+    case Cut::ownerGone:
+        return language.text(UiText::pasteOwnerGone);
+    case Cut::droppedForTyping:
+        return language.text(UiText::pasteDroppedForTyping);
     }
     return {};
 }

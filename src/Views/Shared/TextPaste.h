@@ -30,11 +30,15 @@ class QWidget;
 // editable combo boxes too, whose line edits Qt hands the keys to directly.
 namespace TextPaste {
 
-// What became of a paste's text.
+// What became of a paste's text, when the user is to be told.
 enum class Cut {
-    none,      // all of it went in (or there was nothing)
-    shortened, // only what the field still holds went in
-    refused,   // the field was full: nothing went in
+    none,             // all of it went in (or there was nothing)
+    shortened,        // only what the field still holds went in
+    refused,          // the field was full: nothing went in
+    unreadableBytes,  // all of it went in, but some characters could not be read
+    notAnswered,      // the program holding the clipboard did not hand its text over in time
+    ownerGone,        // the program holding the clipboard went away while handing it over
+    droppedForTyping, // the user went on typing before the text came: the paste was dropped
 };
 
 struct Shape {
@@ -71,7 +75,7 @@ bool insert(QLineEdit& field, const QString& text);
 // widget is of none of these kinds, which paste their own way.
 bool paste(QWidget& widget);
 
-// The message for a cut paste, in `language`; empty for Cut::none.
+// The message for what became of a paste, in `language`; empty for Cut::none.
 QString cutMessage(Cut cut, AppLanguage language);
 // Makes `tell` the place where a cut paste into `area` or any field inside it is told (the nearest
 // such area of the field wins): a view hands it to its message line.

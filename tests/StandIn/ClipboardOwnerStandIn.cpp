@@ -1,0 +1,156 @@
+// A program that owns the clipboard of the X server in DISPLAY and hands its text over the way a
+// given kind of owner does, well or badly, for the clipboard tests:
+//
+//   clipboard_owner_stand_in KIND FILE [PIECE_BYTES [PIECE_INTERVAL_MS]]
+//
+// FILE holds the bytes of the text. KIND is one of:
+//   silent        takes the clipboard and answers no request
+//   whole         UTF-8, the whole text in one property however long (as toolkits send megabytes)
+//   incremental   UTF-8 in increments of PIECE_BYTES, each sent PIECE_INTERVAL_MS after the last
+//                 was taken
+//   no-utf8-hang  refuses UTF-8 and answers no request for another form
+//   latin1-only   refuses UTF-8, gives the text as STRING (Latin-1)
+// It prints "owned" once it owns the clipboard and "piece N" after each increment, and runs until
+// it is killed.
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+xcb_atom_t standInAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
+}
+
+void standInSay(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void standInNotify(xcb_connection_t* connection, const xcb_selection_request_event_t& request,
+                   xcb_atom_t property)
+{
+    xcb_selection_notify_event_t notify{};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request.time;
+    notify.requestor = request.requestor;
+    notify.selection = request.selection;
+    notify.target = request.target;
+    notify.property = property;
+    xcb_send_event(connection, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&notify));
+    xcb_flush(connection);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s KIND FILE [PIECE_BYTES [PIECE_INTERVAL_MS]]\n", argv[0]);
+        return 2;
+    }
+    const std::string kind = argv[1];
+    std::ifstream file(argv[2], std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t pieceBytes = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 65536;
+    const int intervalMs = argc > 4 ? std::atoi(argv[4]) : 0;
+
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "no X server\n");
+        return 1;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t clipboard = standInAtom(connection, "CLIPBOARD");
+    const xcb_atom_t utf8 = standInAtom(connection, "UTF8_STRING");
+    const xcb_atom_t latin1 = standInAtom(connection, "STRING");
+    const xcb_atom_t incremental = standInAtom(connection, "INCR");
+
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(connection, window, clipboard, XCB_CURRENT_TIME);
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, clipboard), nullptr);
+    if (!owner || owner->owner != window) {
+        std::fprintf(stderr, "could not take the clipboard\n");
+        return 1;
+    }
+    std::free(owner);
+    standInSay("owned");
+
+    // The increments under way: to whom, into which property, and how far.
+    xcb_window_t sendingTo = XCB_NONE;
+    xcb_atom_t sendingInto = XCB_NONE;
+    size_t sent = 0;
+    int pieces = 0;
+    bool ended = false;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_SELECTION_REQUEST && kind != "silent") {
+            const auto& request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+            const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
+            const bool wantsUtf8 = request.target == utf8;
+            if (kind == "no-utf8-hang" && !wantsUtf8) {
+                // Hangs: answers nothing.
+            } else if (kind == "latin1-only" && request.target == latin1) {
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, latin1, 8,
+                                    uint32_t(text.size()), text.data());
+                standInNotify(connection, request, property);
+            } else if (!wantsUtf8 || kind == "no-utf8-hang" || kind == "latin1-only") {
+                standInNotify(connection, request, XCB_NONE);
+            } else if (kind == "whole") {
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property, utf8, 8,
+                                    uint32_t(text.size()), text.data());
+                standInNotify(connection, request, property);
+            } else if (kind == "incremental") {
+                const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(connection, request.requestor, XCB_CW_EVENT_MASK, &events);
+                const uint32_t size = uint32_t(text.size());
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                    incremental, 32, 1, &size);
+                sendingTo = request.requestor;
+                sendingInto = property;
+                sent = 0;
+                ended = false;
+                standInNotify(connection, request, property);
+            }
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto& notify = *reinterpret_cast<xcb_property_notify_event_t*>(event);
+            if (notify.window == sendingTo && notify.atom == sendingInto &&
+                notify.state == XCB_PROPERTY_DELETE && !ended) {
+                // The last piece was taken: the next one, after the owner's pause.
+                std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+                const size_t length = std::min(pieceBytes, text.size() - sent);
+                xcb_change_property(connection, XCB_PROP_MODE_REPLACE, sendingTo, sendingInto, utf8, 8,
+                                    uint32_t(length), text.data() + sent);
+                xcb_flush(connection);
+                sent += length;
+                ended = length == 0;
+                if (!ended) {
+                    standInSay("piece " + std::to_string(++pieces));
+                }
+            }
+        }
+        std::free(event);
+    }
+    return 0;
+}
