@@ -2,6 +2,8 @@
 
 #include "Services/WebsiteBulkImport.h"
 #include "Views/Settings/SiteSettingsText.h"
+#include "Views/Settings/WebsiteBulkRefusalModel.h"
+#include "Views/Shared/CopyableLinesView.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SafePasteTextEdit.h"
 #include "Views/Shared/SettingsSaveBar.h"
@@ -76,14 +78,15 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     m_refusedTitle->setPalette(refusedPalette);
     m_refusedTitle->setVisible(false);
     refusedColumn->addWidget(m_refusedTitle);
-    m_refusedList = new QPlainTextEdit(this);
+    // A list rather than a text: a paste of the wrong clipboard can refuse a hundred thousand lines,
+    // and a list lays out only the rows in view.
+    m_refusedLines = new WebsiteBulkRefusalModel(language, this);
+    m_refusedList = new CopyableLinesView(language, this);
     m_refusedList->setObjectName(QStringLiteral("website-bulk-import-refused"));
-    m_refusedList->setReadOnly(true);
-    m_refusedList->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_refusedList->setTabChangesFocus(true);
-    // Four lines in view; more scroll.
+    m_refusedList->setModel(m_refusedLines);
+    // Four lines in view, with the list's margins and frame; more scroll.
     m_refusedList->setFixedHeight(m_refusedList->fontMetrics().lineSpacing() * 4 +
-                                  2 * int(m_refusedList->document()->documentMargin()) + 4);
+                                  CopyableLinesView::kVerticalMargins + 4);
     m_refusedList->setVisible(false);
     refusedColumn->addWidget(m_refusedList);
     column->addLayout(refusedColumn);
@@ -230,17 +233,10 @@ void WebsiteBulkImportSheet::showPlan(const WebsiteBulkImportPolicy::Plan& plan)
     if (refused) {
         m_refusedTitle->setText(
             siteText(SiteText::bulkRefusedTitle, m_language, {QString::number(current.refused.size())}));
-        QStringList lines;
-        lines.reserve(current.refused.size());
-        for (const WebsiteBulkImportPolicy::Refusal& refusal : current.refused) {
-            lines.append(siteText(SiteText::bulkRefusedLine, m_language,
-                                  {QString::number(refusal.line),
-                                   WebsiteBulkImportPolicy::refusalReason(refusal, m_language)}));
-        }
-        m_refusedList->setPlainText(lines.join(QLatin1Char('\n')));
+        m_refusedLines->setRefusals(current.refused);
         m_refusedList->setAccessibleName(m_refusedTitle->text());
     } else {
-        m_refusedList->clear();
+        m_refusedLines->setRefusals({});
     }
     emit planShown();
 }

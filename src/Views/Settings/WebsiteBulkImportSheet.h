@@ -10,12 +10,14 @@
 #include <functional>
 #include <optional>
 
+class CopyableLinesView;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
 class WebsiteBulkImport;
+class WebsiteBulkRefusalModel;
 
 // The sheet in which the user pastes lines of websites to register at once. It shows how many are
 // new and how many are skipped as already registered, lists every line that cannot be registered
@@ -59,8 +61,8 @@ public:
     QPlainTextEdit* editor() const { return m_editor; }
     QPushButton* registerButton() const { return m_register; }
     QLabel* summaryLabel() const { return m_summary; }
-    // The refused lines ("3行目：…"), one a line; hidden when there are none.
-    QPlainTextEdit* refusedList() const { return m_refusedList; }
+    // The refused lines ("3行目：…"), one a row; hidden when there are none.
+    CopyableLinesView* refusedList() const { return m_refusedList; }
     QLabel* refusedTitle() const { return m_refusedTitle; }
     QProgressBar* progressBar() const { return m_progress; }
     // The import's progress ("… 1200 / 3000") or why it stopped; empty before registering.
@@ -96,7 +98,8 @@ private:
     QLabel* m_mark;
     QLabel* m_summary;
     QLabel* m_refusedTitle;
-    QPlainTextEdit* m_refusedList;
+    WebsiteBulkRefusalModel* m_refusedLines;
+    CopyableLinesView* m_refusedList;
     QPushButton* m_register;
     QProgressBar* m_progress;
     QLabel* m_progressLabel;

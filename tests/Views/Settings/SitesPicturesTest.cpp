@@ -13,6 +13,7 @@
 #include "Views/Settings/ApplicationSettingsPage.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
+#include "Views/Shared/CopyableLinesView.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,25 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
             ASSERT_TRUE(sitesPictureReady(sheet));
             saveScreenshot(sheet, QStringLiteral("sites-bulk-refused-%1").arg(raw));
+        }
+        {
+            // The wrong clipboard: thousands of lines with no address, the list scrolled to its end
+            // with the keyboard on it and the last two lines selected.
+            WebsiteBulkImportSheet sheet(websites.websites(), {}, language);
+            sheet.show();
+            QString text;
+            for (int n = 1; n <= 12'000; ++n) {
+                text += QStringLiteral("議事録 %1 / meeting notes from the wrong clipboard\n").arg(n);
+            }
+            sheet.setText(text);
+            ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 30000));
+            ASSERT_TRUE(sitesPictureReady(sheet));
+            saveScreenshot(sheet, QStringLiteral("sites-bulk-refused-many-%1").arg(raw));
+            sheet.refusedList()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(sheet.refusedList(), Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(sheet.refusedList(), Qt::Key_Up, Qt::ShiftModifier);
+            ASSERT_TRUE(sitesPictureReady(sheet));
+            saveScreenshot(sheet, QStringLiteral("sites-bulk-refused-many-end-%1").arg(raw));
         }
         {
             QList<IndexedApplication> installed;

@@ -16,6 +16,7 @@
 #include "Views/Settings/WebsiteBulkImportSheet.h"
 #include "Views/Settings/WebsiteListModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
+#include "Views/Shared/CopyableLinesView.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
                 sheet->setText(bulkProgressLines(kLines, refusedAt));
                 ASSERT_TRUE(QTest::qWaitFor([sheet] { return sheet->registerButton()->isEnabled(); }, 10000));
                 if (refusedAt >= 0) {
-                    EXPECT_EQ(sheet->refusedList()->toPlainText(),
+                    EXPECT_EQ(sheet->refusedList()->allText(),
                               siteText(SiteText::bulkRefusedLine, language,
                                        {QString::number(refusedAt + 1),
                                         WebAddressRule::credentialsRefusal(

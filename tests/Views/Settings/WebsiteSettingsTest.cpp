@@ -2,6 +2,7 @@
 #include "Core/LocalizedStandardOrder.h"
 #include "Core/WebAddressRule.h"
 #include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Models/WorkflowDefinition.h"
 #include "Platform/DataWriteGate.h"
 #include "Services/ApplicationAliasStore.h"
@@ -23,6 +24,8 @@
 #include "Views/Settings/WebsiteListModel.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
+#include "Views/Shared/CopyableLinesView.h"
+#include "Views/Shared/FocusRing.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/TextPaste.h"
 
@@ -547,7 +550,7 @@ TEST_F(WebsiteSettingsTest, BulkImportRefusesAPastedAddressWithAPasswordAndSaysW
         EXPECT_TRUE(sheet.refusedList()->isVisible());
         EXPECT_EQ(sheet.refusedTitle()->text(),
                   QStringLiteral("登録できない行：%1件").arg(paste.refused.count('\n') + 1));
-        EXPECT_EQ(sheet.refusedList()->toPlainText(), paste.refused);
+        EXPECT_EQ(sheet.refusedList()->allText(), paste.refused);
         sheet.registerWebsites();
         EXPECT_EQ(imports, 0);
         EXPECT_TRUE(sheet.isVisible());
@@ -584,7 +587,7 @@ TEST_F(WebsiteSettingsTest, BulkImportListsEveryRefusedLineAndKeepsThemAfterAddi
     ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
     EXPECT_EQ(sheet.summary(), "登録できるサイト：4件");
     EXPECT_EQ(sheet.refusedTitle()->text(), "登録できない行：20件");
-    const QStringList listed = sheet.refusedList()->toPlainText().split('\n');
+    const QStringList listed = sheet.refusedList()->allText().split('\n');
     ASSERT_EQ(listed.size(), 20);
     EXPECT_EQ(listed.first(),
               "2行目：" + WebAddressRule::credentialsRefusal("Private 2", AppLanguage::japanese));
@@ -603,7 +606,7 @@ TEST_F(WebsiteSettingsTest, BulkImportListsEveryRefusedLineAndKeepsThemAfterAddi
     ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
     EXPECT_EQ(sheet.summary(), "登録できるサイト：0件");
     EXPECT_EQ(sheet.refusedTitle()->text(), "登録できない行：20件");
-    EXPECT_TRUE(sheet.refusedList()->toPlainText().startsWith(
+    EXPECT_TRUE(sheet.refusedList()->allText().startsWith(
         "1行目：" + WebAddressRule::credentialsRefusal("Private 2", AppLanguage::japanese)));
     EXPECT_FALSE(readWholeFile(dir.filePath("websites.json")).contains("secret"));
 
@@ -615,6 +618,69 @@ TEST_F(WebsiteSettingsTest, BulkImportListsEveryRefusedLineAndKeepsThemAfterAddi
     sheet.registerButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.result() == QDialog::Accepted; }, 5000));
     EXPECT_EQ(store.websites().size(), 5);
+}
+
+// The wrong clipboard pasted: tens of thousands of lines with no address. Every one is listed, in
+// order, as rows of a list that lays out only what is in view (no text holds them all); the user
+// reaches the list with the keys, sees where the keyboard is, goes to its end, and copies every
+// line. Both languages.
+TEST_F(WebsiteSettingsTest, BulkImportListsTensOfThousandsOfRefusedLinesAsRowsTheKeysReach)
+{
+    constexpr int kRefusedLines = 40'000;
+    QString text;
+    for (int n = 1; n <= kRefusedLines; ++n) {
+        text += QStringLiteral("meeting notes %1 from the wrong clipboard\n").arg(n);
+    }
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        const QString reason = language.text(UiText::websiteURLInvalid);
+        const auto line = [&language, &reason](int number) {
+            return siteText(SiteText::bulkRefusedLine, language, {QString::number(number), reason});
+        };
+        WebsiteBulkImportSheet sheet(store.websites(), {}, language);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        sheet.setText(text);
+        ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 60000));
+        CopyableLinesView* list = sheet.refusedList();
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_EQ(sheet.refusedTitle()->text(),
+                  siteText(SiteText::bulkRefusedTitle, language, {QString::number(kRefusedLines)}));
+        ASSERT_EQ(list->model()->rowCount(), kRefusedLines);
+        EXPECT_EQ(list->model()->index(0, 0).data().toString(), line(1));
+        EXPECT_EQ(list->model()->index(kRefusedLines - 1, 0).data().toString(), line(kRefusedLines));
+        for (const QPlainTextEdit* field : sheet.findChildren<QPlainTextEdit*>()) {
+            if (field != sheet.editor()) {
+                EXPECT_LT(field->document()->blockCount(), 100) << "every refused line laid out in a text";
+            }
+        }
+
+        // The register button is off (nothing to add) and the text keeps Tab: Shift+Tab from the
+        // sheet's first control comes round to the list.
+        auto* header = sheet.findChild<QuorlinSheetHeader*>();
+        ASSERT_TRUE(header);
+        QPushButton* close = header->closeButton();
+        close->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(close, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(list->hasFocus());
+        EXPECT_TRUE(FocusRing::focusVisible(list));
+        QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(list->currentIndex().row(), kRefusedLines - 1);
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex()).center()));
+        QTest::keyClick(list, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), line(kRefusedLines - 1) + '\n' + line(kRefusedLines));
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        const QStringList copied = QGuiApplication::clipboard()->text().split('\n');
+        ASSERT_EQ(copied.size(), kRefusedLines);
+        EXPECT_EQ(copied.first(), line(1));
+        EXPECT_EQ(copied.at(kRefusedLines / 2), line(kRefusedLines / 2 + 1));
+        EXPECT_EQ(copied.last(), line(kRefusedLines));
+        // Tab leaves the list for the text.
+        QTest::keyClick(list, Qt::Key_Tab);
+        EXPECT_FALSE(list->hasFocus());
+    }
 }
 
 // Sites whose addresses differ only in the path's letter case are two sites, both stored; when their

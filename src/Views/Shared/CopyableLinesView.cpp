@@ -1,0 +1,124 @@
+#include "Views/Shared/CopyableLinesView.h"
+
+#include "Models/InterfaceText.h"
+#include "Views/Shared/FocusRing.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// A row as high as a line of text, as the lines of a text field stand: the list keeps the height
+// of the field it stands for.
+class CopyableLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(option.fontMetrics.lineSpacing());
+        return size;
+    }
+};
+
+} // namespace
+
+CopyableLinesView::CopyableLinesView(AppLanguage language, QWidget* parent)
+    : QListView(parent), m_language(language)
+{
+    setItemDelegate(new CopyableLineDelegate(this));
+    // Every row is one line high: the view places rows by arithmetic instead of asking each its size.
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows share the first one's size, so a longer line is cut where the view ends, with "…" to
+    // say so; its whole text is in its tip and in what is copied.
+    setTextElideMode(Qt::ElideRight);
+    setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabKeyNavigation(false);
+    // The margin a text field leaves around its lines, in the field's colour.
+    setViewportMargins(1, kVerticalMargins / 2, 0, kVerticalMargins / 2);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // The selected rows show the selection, not the keyboard: the ring does.
+    FocusRing::installOn(this);
+}
+
+QString CopyableLinesView::linesText(const QList<int>& rows) const
+{
+    QStringList lines;
+    lines.reserve(rows.size());
+    for (const int row : rows) {
+        lines.append(model()->index(row, modelColumn()).data(Qt::DisplayRole).toString());
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString CopyableLinesView::allText() const
+{
+    if (!model()) {
+        return {};
+    }
+    QList<int> rows(model()->rowCount());
+    std::iota(rows.begin(), rows.end(), 0);
+    return linesText(rows);
+}
+
+QString CopyableLinesView::selectedText() const
+{
+    if (!model() || !selectionModel()) {
+        return {};
+    }
+    // Walked range by range: "all selected" is one range, however many rows it spans.
+    QList<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows.append(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return linesText(rows);
+}
+
+void CopyableLinesView::copy()
+{
+    const QString text = selectedText();
+    if (!text.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
+    }
+}
+
+void CopyableLinesView::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Copy) {
+        copy();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void CopyableLinesView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* copyAction = menu.addAction(m_language.text(UiText::editCopy), this, &CopyableLinesView::copy);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(selectionModel() && selectionModel()->hasSelection());
+    menu.addSeparator();
+    QAction* all =
+        menu.addAction(m_language.text(UiText::editSelectAll), this, &QAbstractItemView::selectAll);
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(model() && model()->rowCount() > 0);
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Models/AppLanguage.h"
+
+#include <QListView>
+
+// A read-only list of text lines, one a row, for a list that may hold many thousands of them: only
+// the rows in view are laid out and painted, so showing a long list costs no more than a short one.
+// The user reads and scrolls it with the pointer or the keys, selects rows (click, Shift/Ctrl+click,
+// a drag, Shift+arrows, Ctrl+A) and copies them with Ctrl+C or its context menu, as from a text;
+// Tab leaves it. The lines come from the model's display role; a line longer than the view is cut
+// with "…" and shown whole in its tip (the model's tool tip role).
+class CopyableLinesView : public QListView {
+    Q_OBJECT
+
+public:
+    // The room above and below the rows together, as a text field leaves around its lines.
+    static constexpr int kVerticalMargins = 8;
+
+    explicit CopyableLinesView(AppLanguage language, QWidget* parent = nullptr);
+
+    // Every line, in order, one a line of the text.
+    QString allText() const;
+    // The selected lines in row order, one a line of the text; empty when none is selected.
+    QString selectedText() const;
+    // Puts the selected lines on the clipboard (nothing when none is selected).
+    void copy();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QString linesText(const QList<int>& rows) const;
+
+    AppLanguage m_language;
+};
