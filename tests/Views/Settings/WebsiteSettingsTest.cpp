@@ -615,6 +615,7 @@ TEST_F(WebsiteSettingsTest, BulkImportListsEveryRefusedLineAndKeepsThemAfterAddi
     ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
     EXPECT_EQ(sheet.summary(), "登録できるサイト：1件（登録済み1件は飛ばします）");
     EXPECT_FALSE(sheet.refusedList()->isVisible());
+    EXPECT_EQ(sheet.refusedList()->model()->rowCount(), 0) << "the refused lines of the text before kept";
     sheet.registerButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.result() == QDialog::Accepted; }, 5000));
     EXPECT_EQ(store.websites().size(), 5);
