@@ -6,9 +6,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <numeric>
@@ -23,9 +25,30 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(option.fontMetrics.lineSpacing());
-        return size;
+        // No width of its own: the view gives every row its whole width, and a longer line is cut
+        // there with "…" rather than past the view's edge.
+        Q_UNUSED(index);
+        return QSize(0, option.fontMetrics.lineSpacing());
+    }
+
+    // The whole line as a tip only where the row cuts it: a tip that repeats a line in full view
+    // would only cover the lines below.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            // The delegate's own margins on either side of the text.
+            const int margins =
+                2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+            const int shown =
+                std::min(option.rect.right(), view->viewport()->rect().right()) - option.rect.left() + 1;
+            if (option.fontMetrics.horizontalAdvance(text) + margins <= shown) {
+                QToolTip::hideText();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "Support/FakeUserDefaults.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestImages.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
@@ -37,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -49,6 +51,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QToolTip>
 
 #include <atomic>
 #include <functional>
@@ -682,6 +685,35 @@ TEST_F(WebsiteSettingsTest, BulkImportListsTensOfThousandsOfRefusedLinesAsRowsTh
         QTest::keyClick(list, Qt::Key_Tab);
         EXPECT_FALSE(list->hasFocus());
     }
+}
+
+// A refused line longer than the list is cut with "…" and shown whole in its tip; a line the list
+// shows whole has no tip to cover the lines below.
+TEST_F(WebsiteSettingsTest, ARefusedLineCutByTheListIsShownWholeInItsTip)
+{
+    const QString longName = QStringLiteral("Private ") + QString(120, QLatin1Char('x'));
+    WebsiteBulkImportSheet sheet(store.websites(), {}, AppLanguage::english);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    sheet.setText("Short\thttps://user:secret@short.example/\n" + longName +
+                  "\thttps://user:secret@long.example/");
+    ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
+    CopyableLinesView* list = sheet.refusedList();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    const auto tipAt = [list](int row) {
+        QToolTip::hideText();
+        const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        // A tip may fade in.
+        (void)QTest::qWaitFor([] { return QToolTip::isVisible(); }, 300);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(0), QString());
+    EXPECT_EQ(tipAt(1), list->model()->index(1, 0).data().toString());
+    EXPECT_TRUE(tipAt(1).contains(longName));
+    QToolTip::hideText();
+    saveScreenshot(sheet, QStringLiteral("sites-bulk-refused-long-en"));
 }
 
 // Sites whose addresses differ only in the path's letter case are two sites, both stored; when their
