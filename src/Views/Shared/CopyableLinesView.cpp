@@ -41,9 +41,7 @@ public:
             // The delegate's own margins on either side of the text.
             const int margins =
                 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-            const int shown =
-                std::min(option.rect.right(), view->viewport()->rect().right()) - option.rect.left() + 1;
-            if (option.fontMetrics.horizontalAdvance(text) + margins <= shown) {
+            if (option.fontMetrics.horizontalAdvance(text) + margins <= option.rect.width()) {
                 QToolTip::hideText();
                 return true;
             }

@@ -700,6 +700,8 @@ TEST_F(WebsiteSettingsTest, ARefusedLineCutByTheListIsShownWholeInItsTip)
     ASSERT_TRUE(QTest::qWaitFor([&sheet] { return sheet.currentPlan().has_value(); }, 5000));
     CopyableLinesView* list = sheet.refusedList();
     ASSERT_EQ(list->model()->rowCount(), 2);
+    // The long row ends at the list's edge, where its "…" can be seen.
+    EXPECT_LE(list->visualRect(list->model()->index(1, 0)).right(), list->viewport()->rect().right());
     const auto tipAt = [list](int row) {
         QToolTip::hideText();
         const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
