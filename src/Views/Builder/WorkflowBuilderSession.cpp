@@ -7,6 +7,7 @@
 #include "Core/WebAddressRule.h"
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
 #include "Core/Workflow/WorkflowTimingAdvisor.h"
+#include "Core/Workflow/WorkflowValidator.h"
 #include "Services/WorkflowStore.h"
 #include "Views/Settings/SiteSettingsText.h"
 
@@ -84,9 +85,11 @@ void WorkflowBuilderSession::restore(const WorkflowBuilderSessionRestore& restor
 {
     m_autoSave.stop();
     m_cachedDrafts = restored.cachedDrafts;
+    m_cachedOriginals = restored.cachedOriginals;
     m_original = restored.original;
     m_draft = restored.draft;
-    m_olderOriginals.clear();
+    // Every kept draft whose command was changed since it was made waits for the user's word.
+    m_olderOriginals = restored.olderCachedOriginals;
     if (m_draft && restored.olderOriginal) {
         m_olderOriginals.insert(m_draft->id, *restored.olderOriginal);
     }
@@ -107,6 +110,7 @@ void WorkflowBuilderSession::startAfresh()
     m_statusMessage.clear();
     m_statusIsNotice = false;
     m_keptOverNewer = false;
+    m_storedBeforeTypedAddresses.reset();
     // A draft whose address the session file left out says so from the start, as it did before.
     m_errorMessage = withheldAddressReason().value_or(QString());
     emit draftChanged();
@@ -130,12 +134,37 @@ void WorkflowBuilderSession::preserveBuilderSession()
     if (m_draft && m_olderOriginals.contains(m_draft->id)) {
         original = m_olderOriginals.value(m_draft->id);
     }
-    m_options.preserveSession({m_draft, original, m_cachedDrafts});
+    // So is every kept draft, the one in view or not.
+    QHash<QString, WorkflowDefinition> cachedOriginals;
+    for (auto it = m_cachedDrafts.constBegin(); it != m_cachedDrafts.constEnd(); ++it) {
+        if (const std::optional<WorkflowDefinition> madeFrom = draftMadeFrom(it.key())) {
+            cachedOriginals.insert(it.key(), *madeFrom);
+        }
+    }
+    m_options.preserveSession({m_draft, original, m_cachedDrafts, cachedOriginals});
+}
+
+std::optional<WorkflowDefinition> WorkflowBuilderSession::draftMadeFrom(const QString& id) const
+{
+    if (const auto older = m_olderOriginals.constFind(id); older != m_olderOriginals.constEnd()) {
+        return *older;
+    }
+    if (m_draft && m_draft->id == id) {
+        return m_original && m_original->id == id ? m_original : std::nullopt;
+    }
+    if (const auto kept = m_cachedOriginals.constFind(id); kept != m_cachedOriginals.constEnd()) {
+        return *kept;
+    }
+    return storedWorkflow(id);
 }
 
 void WorkflowBuilderSession::load(const WorkflowDefinition& workflow)
 {
     m_autoSave.stop();
+    if (m_draft && m_original && m_original->id == m_draft->id) {
+        // Should the draft in view be kept, it was made from this version of its command.
+        m_cachedOriginals.insert(m_draft->id, *m_original);
+    }
     const auto cached = m_cachedDrafts.constFind(workflow.id);
     const bool fromCache = cached != m_cachedDrafts.constEnd();
     m_draft = cached != m_cachedDrafts.constEnd() ? *cached : WorkflowBuilderDraft(workflow);
@@ -160,6 +189,9 @@ void WorkflowBuilderSession::selectWorkflow(const QString& id)
         return;
     }
     const std::optional<QString> previous = m_draft ? std::optional<QString>(m_draft->id) : std::nullopt;
+    if (isDirty() && holdsAddressMaybeBeingTypedWithCredentials()) {
+        takeBackAddressesStoredWhileTyped();
+    }
     if (isDirty()) {
         m_cachedDrafts.insert(m_draft->id, *m_draft);
     } else if (m_draft) {
@@ -226,6 +258,9 @@ void WorkflowBuilderSession::cacheCurrentDraft()
     if (!isDirty()) {
         return;
     }
+    if (holdsAddressMaybeBeingTypedWithCredentials()) {
+        takeBackAddressesStoredWhileTyped();
+    }
     m_cachedDrafts.insert(m_draft->id, *m_draft);
     persistCachedDraftWhenValid(m_draft->id);
 }
@@ -242,7 +277,7 @@ void WorkflowBuilderSession::persistCachedDraftWhenValid(const QString& id)
     if (!m_store.add(definition)) {
         m_cachedDrafts.remove(id);
         if (m_draft && m_draft->id == id) {
-            m_original = definition;
+            noteStored(definition, false);
         }
     }
     if (!m_errorMessage.isEmpty()) {
@@ -269,12 +304,27 @@ bool WorkflowBuilderSession::saveDraft(bool quietly)
             return false;
         }
     }
+    if (holdsAddressMaybeBeingTypedWithCredentials()) {
+        takeBackAddressesStoredWhileTyped();
+        if (quietly &&
+            std::none_of(candidate.steps.cbegin(), candidate.steps.cend(), [](const WorkflowStep& step) {
+                return WorkflowValidator::mayOpenAddressWithCredentials(step);
+            })) {
+            // "https://alice:4821" may be a host and its port, or a password of digits whose
+            // "@host" comes next: the quiet save waits. The user's own save, leaving the command
+            // or closing the page stores it as it is.
+            m_cachedDrafts.insert(candidate.id, *m_draft);
+            preserveBuilderSession();
+            return false;
+        }
+    }
     if (const std::optional<WorkflowStoreError> error = m_store.add(candidate)) {
         QString reason = describe(*error);
         if (const std::optional<QString> withheld = withheldAddressReason()) {
             // Blank only because the session file kept no credentials: the reason is theirs.
             reason = *withheld;
-        } else if (WorkflowBuilderSessionSnapshot::withoutAddressCredentials(*m_draft) != *m_draft) {
+        } else if (WorkflowBuilderSessionSnapshot::withoutAddressCredentials(
+                       *m_draft, draftMadeFrom(m_draft->id)) != *m_draft) {
             // The session file keeps the draft with that address blank: said where the refusal is read.
             reason += QLatin1Char(' ') + builderText(BuilderText::addressNotKept, m_options.language);
         }
@@ -289,7 +339,7 @@ bool WorkflowBuilderSession::saveDraft(bool quietly)
         }
         return false;
     }
-    m_original = candidate;
+    noteStored(candidate, quietly);
     m_cachedDrafts.remove(candidate.id);
     setMessages(quietly ? m_statusMessage : builderText(BuilderText::saved, m_options.language), {});
     preserveBuilderSession();
@@ -342,6 +392,61 @@ bool WorkflowBuilderSession::mayStoreOverNewer(bool always)
     setMessages({}, builderText(BuilderText::draftKeptOverNewer, m_options.language, {name}));
     preserveBuilderSession();
     return false;
+}
+
+namespace {
+
+QStringList builderSessionAddressesOf(const WorkflowDefinition& definition)
+{
+    QStringList addresses;
+    for (const WorkflowStep& step : definition.steps) {
+        if (step.kind == WorkflowStep::Kind::openURL) {
+            addresses.append(step.value);
+        }
+    }
+    return addresses;
+}
+
+} // namespace
+
+void WorkflowBuilderSession::noteStored(const WorkflowDefinition& stored, bool quietly)
+{
+    if (!quietly) {
+        // The user's own word: what is stored now is no longer a guess of the quiet save.
+        m_storedBeforeTypedAddresses.reset();
+    } else if (!m_storedBeforeTypedAddresses && m_original && m_original->id == stored.id &&
+               builderSessionAddressesOf(stored) != builderSessionAddressesOf(*m_original)) {
+        m_storedBeforeTypedAddresses = *m_original;
+    }
+    m_original = stored;
+}
+
+bool WorkflowBuilderSession::holdsAddressMaybeBeingTypedWithCredentials() const
+{
+    if (!m_draft) {
+        return false;
+    }
+    return std::any_of(
+        m_draft->steps.cbegin(), m_draft->steps.cend(), [this](const WorkflowBuilderStepDraft& draft) {
+            const WorkflowStep step{draft.kind, draft.value};
+            // An address stored as it is was the user's own, and is no longer being typed.
+            return WorkflowValidator::mayOpenAddressWithCredentialsBeingTyped(step) &&
+                   !(m_original && m_original->id == m_draft->id && m_original->steps.contains(step));
+        });
+}
+
+void WorkflowBuilderSession::takeBackAddressesStoredWhileTyped()
+{
+    if (!m_storedBeforeTypedAddresses || !m_original || m_original->id != m_storedBeforeTypedAddresses->id ||
+        builderSessionAddressesOf(*m_original) == builderSessionAddressesOf(*m_storedBeforeTypedAddresses)) {
+        return;
+    }
+    // What the quiet saves stored while the address was typed ("https://alice.example:4821", a
+    // host and port until its "@" came) may be a user and part of a password: the command goes
+    // back to how it stood before them. The draft keeps every edit.
+    if (!m_store.add(*m_storedBeforeTypedAddresses)) {
+        m_original = m_storedBeforeTypedAddresses;
+    }
 }
 
 std::optional<QString> WorkflowBuilderSession::withheldAddressReason() const

@@ -179,6 +179,16 @@ private:
     // Why the draft cannot be saved when an address of it was left out of the session file for
     // its user or password (WorkflowBuilderStepDraft::addressWithheld); nothing otherwise.
     std::optional<QString> withheldAddressReason() const;
+    // The version of its command a draft was made from: the older one it predates, the stored one
+    // for the draft in view, the one recorded when a kept draft was left.
+    std::optional<WorkflowDefinition> draftMadeFrom(const QString& id) const;
+    // The draft in view was stored as `stored`, by the quiet save or by the user.
+    void noteStored(const WorkflowDefinition& stored, bool quietly);
+    // Whether an address of the draft in view, other than one stored as it is, may be a user and
+    // password being typed (WorkflowValidator::mayOpenAddressWithCredentialsBeingTyped).
+    bool holdsAddressMaybeBeingTypedWithCredentials() const;
+    // Stores the command as it stood before the quiet saves of this showing changed its addresses.
+    void takeBackAddressesStoredWhileTyped();
 
     WorkflowStore& m_store;
     Options m_options;
@@ -187,6 +197,11 @@ private:
     QHash<QString, WorkflowBuilderDraft> m_cachedDrafts;
     // Command id -> the older version its draft was made from, while that draft is not stored.
     QHash<QString, WorkflowDefinition> m_olderOriginals;
+    // Command id -> the version of it a kept draft was made from, recorded when it was left.
+    QHash<QString, WorkflowDefinition> m_cachedOriginals;
+    // The command in view as stored before the first quiet save of this showing that changed an
+    // address of it; reset by the user's own save.
+    std::optional<WorkflowDefinition> m_storedBeforeTypedAddresses;
     // The shown draft's question was answered "keep it" (or nobody could be asked).
     bool m_keptOverNewer = false;
     WorkflowBuilderHistory m_history{50};
