@@ -277,7 +277,7 @@ void WorkflowBuilderSession::persistCachedDraftWhenValid(const QString& id)
     if (!m_store.add(definition)) {
         m_cachedDrafts.remove(id);
         if (m_draft && m_draft->id == id) {
-            noteStored(definition, false);
+            noteStored(definition);
         }
     }
     if (!m_errorMessage.isEmpty()) {
@@ -339,7 +339,7 @@ bool WorkflowBuilderSession::saveDraft(bool quietly)
         }
         return false;
     }
-    noteStored(candidate, quietly);
+    noteStored(candidate);
     m_cachedDrafts.remove(candidate.id);
     setMessages(quietly ? m_statusMessage : builderText(BuilderText::saved, m_options.language), {});
     preserveBuilderSession();
@@ -409,13 +409,10 @@ QStringList builderSessionAddressesOf(const WorkflowDefinition& definition)
 
 } // namespace
 
-void WorkflowBuilderSession::noteStored(const WorkflowDefinition& stored, bool quietly)
+void WorkflowBuilderSession::noteStored(const WorkflowDefinition& stored)
 {
-    if (!quietly) {
-        // The user's own word: what is stored now is no longer a guess of the quiet save.
-        m_storedBeforeTypedAddresses.reset();
-    } else if (!m_storedBeforeTypedAddresses && m_original && m_original->id == stored.id &&
-               builderSessionAddressesOf(stored) != builderSessionAddressesOf(*m_original)) {
+    if (!m_storedBeforeTypedAddresses && m_original && m_original->id == stored.id &&
+        builderSessionAddressesOf(stored) != builderSessionAddressesOf(*m_original)) {
         m_storedBeforeTypedAddresses = *m_original;
     }
     m_original = stored;
@@ -441,11 +438,13 @@ void WorkflowBuilderSession::takeBackAddressesStoredWhileTyped()
         builderSessionAddressesOf(*m_original) == builderSessionAddressesOf(*m_storedBeforeTypedAddresses)) {
         return;
     }
-    // What the quiet saves stored while the address was typed ("https://alice.example:4821", a
-    // host and port until its "@" came) may be a user and part of a password: the command goes
-    // back to how it stood before them. The draft keeps every edit.
+    // What the saves of this showing stored while the address was typed
+    // ("https://alice.example:4821", a host and port until its "@" came) may be a user and part of
+    // a password: the command goes back to how it stood before them. The draft keeps every edit.
     if (!m_store.add(*m_storedBeforeTypedAddresses)) {
         m_original = m_storedBeforeTypedAddresses;
+        // The session file's copy of the stored command goes back too.
+        preserveBuilderSession();
     }
 }
 

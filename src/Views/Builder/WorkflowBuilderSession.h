@@ -182,8 +182,8 @@ private:
     // The version of its command a draft was made from: the older one it predates, the stored one
     // for the draft in view, the one recorded when a kept draft was left.
     std::optional<WorkflowDefinition> draftMadeFrom(const QString& id) const;
-    // The draft in view was stored as `stored`, by the quiet save or by the user.
-    void noteStored(const WorkflowDefinition& stored, bool quietly);
+    // The draft in view was stored as `stored`.
+    void noteStored(const WorkflowDefinition& stored);
     // Whether an address of the draft in view, other than one stored as it is, may be a user and
     // password being typed (WorkflowValidator::mayOpenAddressWithCredentialsBeingTyped).
     bool holdsAddressMaybeBeingTypedWithCredentials() const;
@@ -199,8 +199,8 @@ private:
     QHash<QString, WorkflowDefinition> m_olderOriginals;
     // Command id -> the version of it a kept draft was made from, recorded when it was left.
     QHash<QString, WorkflowDefinition> m_cachedOriginals;
-    // The command in view as stored before the first quiet save of this showing that changed an
-    // address of it; reset by the user's own save.
+    // The command in view as stored before the first save of this showing that changed an address
+    // of it: a save of the user's own may have stored a password of digits as a port too.
     std::optional<WorkflowDefinition> m_storedBeforeTypedAddresses;
     // The shown draft's question was answered "keep it" (or nobody could be asked).
     bool m_keptOverNewer = false;

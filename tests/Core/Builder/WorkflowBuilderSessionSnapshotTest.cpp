@@ -201,7 +201,9 @@ TEST(WorkflowBuilderSessionSnapshotTest, AnAddressThatMayBeAPasswordOfDigitsIsLe
     snapshot.cachedDrafts = {{"user.a", typed(a, "https://intranet:8080")},
                              {"user.b", typed(b, "https://alice:4821")},
                              {"user.c", typed(b, "https://user:123456")}};
-    snapshot.cachedOriginals = {{"user.a", a}, {"user.b", b}};
+    WorkflowDefinition withPassword = b;
+    withPassword.steps.first().value = "https://user:secret@wiki.example/";
+    snapshot.cachedOriginals = {{"user.a", a}, {"user.b", b}, {"user.d", withPassword}};
     const WorkflowBuilderSessionSnapshot kept = snapshot.withoutAddressCredentials();
     EXPECT_EQ(kept.draft->steps.first().value, "");
     EXPECT_TRUE(kept.draft->steps.first().addressWithheld);
@@ -210,6 +212,8 @@ TEST(WorkflowBuilderSessionSnapshotTest, AnAddressThatMayBeAPasswordOfDigitsIsLe
     EXPECT_EQ(kept.cachedDrafts.value("user.a").steps.first().value, "https://intranet:8080")
         << "its command holds it as it is";
     EXPECT_FALSE(kept.cachedDrafts.value("user.a").steps.first().addressWithheld);
-    EXPECT_EQ(kept.cachedOriginals, snapshot.cachedOriginals);
+    EXPECT_EQ(kept.cachedOriginals.value("user.a"), a);
+    EXPECT_EQ(kept.cachedOriginals.value("user.b"), b);
+    EXPECT_EQ(kept.cachedOriginals.value("user.d").steps.first().value, "") << "kept as a command is";
     EXPECT_EQ(kept.original, b);
 }

@@ -55,6 +55,45 @@ protected:
         return int(spy.count());
     }
 
+    // A command whose first step opens an address, and another to show meanwhile.
+    WorkflowDefinition addWikiAndAnother()
+    {
+        WorkflowDefinition wiki = sessionCommand("user.a", "Wiki");
+        wiki.steps = {{Kind::openURL, "https://wiki.example/"}, {Kind::copyText, "kept"}};
+        add(wiki);
+        add(sessionCommand("user.b", "B"));
+        return wiki;
+    }
+
+    // Types into the first step's address between `before` and `after` a key at a time, each key
+    // followed by the quiet save a pause brings, then by `afterEachKey` with the address so far.
+    static void typeKeyByKey(WorkflowBuilderSession& builder, const QString& typed,
+                             const QString& before = {}, const QString& after = {},
+                             const std::function<void(const QString&)>& afterEachKey = {})
+    {
+        WorkflowBuilderStepDraft step = builder.draft()->steps.first();
+        for (qsizetype length = 1; length <= typed.size(); ++length) {
+            step.value = before + typed.left(length) + after;
+            builder.setStep(step);
+            builder.saveDraft(true);
+            if (afterEachKey) {
+                afterEachKey(step.value);
+            }
+        }
+    }
+
+    // Whether any file in the data folder holds the text, in any case.
+    bool aFileHolds(const QString& text) const
+    {
+        QDirIterator files(m_folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            if (QString::fromUtf8(readWholeFile(files.next())).contains(text, Qt::CaseInsensitive)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     QTemporaryDir m_folder;
     std::unique_ptr<WorkflowStore> m_store;
 };
@@ -158,10 +197,7 @@ TEST_F(WorkflowBuilderSessionTest, AnAddressWithCredentialsTypedIntoAStepIsRefus
 TEST_F(WorkflowBuilderSessionTest, ARefusedAddressStaysOutOfTheSessionFileAndTheRestOfTheDraftIsKept)
 {
     const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
-    WorkflowDefinition wiki = sessionCommand("user.a", "Wiki");
-    wiki.steps = {{Kind::openURL, "https://wiki.example/"}, {Kind::copyText, "kept"}};
-    add(wiki);
-    add(sessionCommand("user.b", "B"));
+    const WorkflowDefinition wiki = addWikiAndAnother();
     const struct {
         QString address;
         AppLanguage language;
@@ -266,10 +302,7 @@ TEST_F(WorkflowBuilderSessionTest, ARefusedAddressStaysOutOfTheSessionFileAndThe
 TEST_F(WorkflowBuilderSessionTest, APasswordBeingTypedIntoAnAddressNeverReachesAFile)
 {
     const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
-    WorkflowDefinition wiki = sessionCommand("user.a", "Wiki");
-    wiki.steps = {{Kind::openURL, "https://wiki.example/"}, {Kind::copyText, "kept"}};
-    add(wiki);
-    add(sessionCommand("user.b", "B"));
+    const WorkflowDefinition wiki = addWikiAndAnother();
     const QString japaneseReason =
         "Wiki のURLは認証情報を含まない http/https を指定してください。 このURLは下書きにも残しません。";
     const QString englishReason =
@@ -293,15 +326,7 @@ TEST_F(WorkflowBuilderSessionTest, APasswordBeingTypedIntoAnAddressNeverReachesA
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        const auto aFileHoldsThePassword = [&] {
-            QDirIterator files(m_folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (files.hasNext()) {
-                if (QString::fromUtf8(readWholeFile(files.next())).contains(c.leak, Qt::CaseInsensitive)) {
-                    return true;
-                }
-            }
-            return false;
-        };
+        const auto aFileHoldsThePassword = [&] { return aFileHolds(c.leak); };
         {
             WorkflowBuilderSession::Options options;
             options.language = c.language;
@@ -311,14 +336,9 @@ TEST_F(WorkflowBuilderSessionTest, APasswordBeingTypedIntoAnAddressNeverReachesA
             auto builder = session(std::move(options));
             builder->loadInitialWorkflow();
             ASSERT_EQ(builder->draft()->id, "user.a");
-            WorkflowBuilderStepDraft step = builder->draft()->steps.first();
-            // Typed a key at a time, each followed by the quiet save a pause brings.
-            for (qsizetype length = 1; length <= c.typed.size(); ++length) {
-                step.value = c.typed.left(length);
-                builder->setStep(step);
-                builder->saveDraft(true);
-                ASSERT_FALSE(aFileHoldsThePassword()) << step.value.toStdString();
-            }
+            typeKeyByKey(*builder, c.typed, {}, {}, [&](const QString& typed) {
+                EXPECT_FALSE(aFileHoldsThePassword()) << typed.toStdString();
+            });
             ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
             if (!c.reason.isEmpty()) {
                 EXPECT_EQ(builder->errorMessage(), c.reason);
@@ -351,36 +371,31 @@ TEST_F(WorkflowBuilderSessionTest, APasswordBeingTypedIntoAnAddressNeverReachesA
 
 // A user name with a "." and a password of digits read as a host and its port while typed, so the
 // quiet save stored them; once the "@" shows what they were, the command file and the session file
-// go back to the command as it was before, whether the "@" comes next or is put in later. The draft
-// keeps every edit, and an address put right is stored as usual.
+// go back to the command as it was before, whether the "@" comes next or is put in later, and
+// whether the pause, leaving the command, closing the page or the user's own save follows it. The
+// draft keeps every edit, and an address put right is stored as usual.
 TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackOnceItShows)
 {
     const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
-    WorkflowDefinition wiki = sessionCommand("user.a", "Wiki");
-    wiki.steps = {{Kind::openURL, "https://wiki.example/"}, {Kind::copyText, "kept"}};
-    add(wiki);
-    add(sessionCommand("user.b", "B"));
-    const auto aFileHolds = [&](const QString& text) {
-        QDirIterator files(m_folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            if (QString::fromUtf8(readWholeFile(files.next())).contains(text)) {
-                return true;
-            }
-        }
-        return false;
-    };
+    const WorkflowDefinition wiki = addWikiAndAnother();
+    enum class Then { pause, leave, close, ownSave };
     const struct {
         QString typed;
         // Put in at its place once the address is typed, as with the cursor moved back.
         QString insertedLater;
         qsizetype insertAt;
+        // What follows the last key.
+        Then then;
     } cases[] = {
-        {"https://alice.smith:4821@intranet.example/", {}, 0},
-        {"https://alice.smith:4821/x", "@intranet.example", 24},
-        {"https://192.168.1.10:4821@intranet.example/", {}, 0},
+        {"https://alice.smith:4821@intranet.example/", {}, 0, Then::pause},
+        {"https://alice.smith:4821/x", "@intranet.example", 24, Then::pause},
+        {"https://192.168.1.10:4821@intranet.example/", {}, 0, Then::pause},
+        {"https://alice.smith:4821/x", "@", 24, Then::leave},
+        {"https://alice.smith:4821@", {}, 0, Then::close},
+        {"https://alice.smith:4821@", {}, 0, Then::ownSave},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
+        SCOPED_TRACE(c.typed.toStdString() + " then " + std::to_string(int(c.then)));
         WorkflowBuilderSession::Options options;
         options.preserveSession = [&file](const WorkflowBuilderSessionSnapshot& snapshot) {
             file.save(snapshot);
@@ -390,28 +405,47 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
         builder->setName("user.a", "Wiki renamed");
         builder->saveDraft(true);
         ASSERT_EQ(m_store->workflows().first().name, "Wiki renamed");
-        WorkflowBuilderStepDraft step = builder->draft()->steps.first();
-        for (qsizetype length = 1; length <= c.typed.size(); ++length) {
-            step.value = c.typed.left(length);
-            builder->setStep(step);
-            builder->saveDraft(true);
-        }
         const QString finished = QString(c.typed).insert(c.insertAt, c.insertedLater);
-        const QString password = finished.section('@', 0, 0).section(':', 2);
+        // With its ":", as no time or identifier in a file holds it.
+        const QString password = ":" + finished.section(QLatin1Char('@'), 0, 0).section(QLatin1Char(':'), 2);
+        // The last key of all is followed by the pause only when the case says so.
+        const auto typeRun = [&](const QString& keys, const QString& before, const QString& after,
+                                 bool last) {
+            const bool noPause = last && c.then != Then::pause;
+            typeKeyByKey(*builder, noPause ? keys.chopped(1) : keys, before, after);
+            if (noPause) {
+                WorkflowBuilderStepDraft step = builder->draft()->steps.first();
+                step.value = before + keys + after;
+                builder->setStep(step);
+            }
+        };
+        typeRun(c.typed, {}, {}, c.insertedLater.isEmpty());
         if (!c.insertedLater.isEmpty()) {
             ASSERT_TRUE(aFileHolds(password)) << "a host and a port, as far as anyone could tell";
-            for (qsizetype length = 1; length <= c.insertedLater.size(); ++length) {
-                step.value = QString(c.typed).insert(c.insertAt, c.insertedLater.left(length));
-                builder->setStep(step);
-                builder->saveDraft(true);
-            }
+            typeRun(c.insertedLater, c.typed.left(c.insertAt), c.typed.mid(c.insertAt), true);
+        }
+        switch (c.then) {
+        case Then::pause:
+            break;
+        case Then::leave:
+            builder->selectWorkflow("user.b");
+            break;
+        case Then::close:
+            builder->close();
+            break;
+        case Then::ownSave:
+            EXPECT_FALSE(builder->saveDraft(false));
+            break;
         }
         EXPECT_FALSE(aFileHolds(password)) << password.toStdString();
         EXPECT_FALSE(aFileHolds(finished.section(':', 1, 1).mid(2))) << "nor the user";
         EXPECT_EQ(m_store->workflows().first().steps, wiki.steps);
-        EXPECT_EQ(file.load()->original->steps, wiki.steps);
-        EXPECT_EQ(builder->draft()->name, "Wiki renamed") << "the draft keeps its edits";
-        EXPECT_EQ(builder->draft()->steps.first().value, finished);
+        if (builder->draft()->id == "user.a") {
+            EXPECT_EQ(file.load()->original->steps, wiki.steps);
+        }
+        const WorkflowDefinition kept = builder->visibleDefinition(*builder->storedWorkflow("user.a"));
+        EXPECT_EQ(kept.name, "Wiki renamed") << "the draft keeps its edits";
+        EXPECT_EQ(kept.steps.first().value, finished);
         // Neither leaving the command nor closing the page stores it again.
         builder->selectWorkflow("user.b");
         builder->close();
@@ -419,7 +453,7 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
 
         // Put right, it is stored as usual.
         builder->selectWorkflow("user.a");
-        step = builder->draft()->steps.first();
+        WorkflowBuilderStepDraft step = builder->draft()->steps.first();
         step.value = "https://intranet.example/";
         builder->setStep(step);
         EXPECT_TRUE(builder->saveDraft(true));
@@ -458,12 +492,7 @@ TEST_F(WorkflowBuilderSessionTest, AnAddressWithAPortIsStoredAsTyped)
             };
             auto builder = session(std::move(options));
             builder->loadInitialWorkflow();
-            WorkflowBuilderStepDraft step = builder->draft()->steps.first();
-            for (qsizetype length = 1; length <= c.typed.size(); ++length) {
-                step.value = c.typed.left(length);
-                builder->setStep(step);
-                builder->saveDraft(true);
-            }
+            typeKeyByKey(*builder, c.typed);
             EXPECT_EQ(m_store->workflows().first().steps.first().value,
                       c.quietlyStored ? c.typed : wiki.steps.first().value);
             EXPECT_TRUE(builder->errorMessage().isEmpty()) << builder->errorMessage().toStdString();
@@ -507,8 +536,18 @@ TEST_F(WorkflowBuilderSessionTest, AKeptDraftIsNotStoredOverACommandChangedSince
     WorkflowDefinition changedElsewhere = a;
     changedElsewhere.description = "CHANGED ELSEWHERE";
     enum class Kept { answeredKeep, notStorableYet };
-    for (const Kept kept : {Kept::answeredKeep, Kept::notStorableYet}) {
-        SCOPED_TRACE(int(kept));
+    enum class Changed { afterTheQuit, whileAnotherIsShown, never };
+    const struct {
+        Kept kept;
+        Changed changed;
+    } cases[] = {
+        {Kept::answeredKeep, Changed::afterTheQuit},
+        {Kept::answeredKeep, Changed::never}, // still made from the older one it was kept over
+        {Kept::notStorableYet, Changed::afterTheQuit},
+        {Kept::notStorableYet, Changed::whileAnotherIsShown},
+    };
+    for (const auto& [kept, changed] : cases) {
+        SCOPED_TRACE(std::to_string(int(kept)) + " " + std::to_string(int(changed)));
         add(a);
         add(sessionCommand("user.b", "B"));
         int asked = 0;
@@ -548,9 +587,15 @@ TEST_F(WorkflowBuilderSessionTest, AKeptDraftIsNotStoredOverACommandChangedSince
             }
             builder->selectWorkflow("user.b");
             ASSERT_TRUE(builder->cachedDrafts().contains("user.a"));
+            if (changed == Changed::whileAnotherIsShown) {
+                ASSERT_EQ(m_store->add(changedElsewhere), std::nullopt);
+            }
             builder->close();
         }
-        ASSERT_EQ(m_store->add(changedElsewhere), std::nullopt);
+        if (changed == Changed::afterTheQuit) {
+            ASSERT_EQ(m_store->add(changedElsewhere), std::nullopt);
+        }
+        const QString storedDescription = changed == Changed::never ? a.description : "CHANGED ELSEWHERE";
 
         asked = 0;
         auto restarted = session(options());
@@ -563,7 +608,7 @@ TEST_F(WorkflowBuilderSessionTest, AKeptDraftIsNotStoredOverACommandChangedSince
         ASSERT_TRUE(eventually([&] { return !restarted->autoSavePending(); }));
         EXPECT_EQ(asked, 1);
         EXPECT_TRUE(restarted->draftPredatesStored("user.a"));
-        EXPECT_EQ(m_store->workflows().first().description, "CHANGED ELSEWHERE");
+        EXPECT_EQ(m_store->workflows().first().description, storedDescription);
         EXPECT_EQ(restarted->draft()->description, "the kept draft");
         // The user's answer stores it.
         answer = NewerCommandChoice::replaceWithDraft;
