@@ -110,7 +110,6 @@ void WorkflowBuilderSession::startAfresh()
     m_statusMessage.clear();
     m_statusIsNotice = false;
     m_keptOverNewer = false;
-    m_storedBeforeTypedAddresses.reset();
     // A draft whose address the session file left out says so from the start, as it did before.
     m_errorMessage = withheldAddressReason().value_or(QString());
     emit draftChanged();
@@ -274,11 +273,10 @@ void WorkflowBuilderSession::persistCachedDraftWhenValid(const QString& id)
         return;
     }
     const WorkflowDefinition definition = cached->definition();
+    const std::optional<WorkflowDefinition> before = storedWorkflow(id);
     if (!m_store.add(definition)) {
         m_cachedDrafts.remove(id);
-        if (m_draft && m_draft->id == id) {
-            noteStored(definition);
-        }
+        noteStored(before, definition);
     }
     if (!m_errorMessage.isEmpty()) {
         m_errorMessage.clear();
@@ -313,7 +311,6 @@ bool WorkflowBuilderSession::saveDraft(bool quietly)
             // "https://alice:4821" may be a host and its port, or a password of digits whose
             // "@host" comes next: the quiet save waits. The user's own save, leaving the command
             // or closing the page stores it as it is.
-            m_cachedDrafts.insert(candidate.id, *m_draft);
             preserveBuilderSession();
             return false;
         }
@@ -339,7 +336,7 @@ bool WorkflowBuilderSession::saveDraft(bool quietly)
         }
         return false;
     }
-    noteStored(candidate);
+    noteStored(m_original, candidate);
     m_cachedDrafts.remove(candidate.id);
     setMessages(quietly ? m_statusMessage : builderText(BuilderText::saved, m_options.language), {});
     preserveBuilderSession();
@@ -409,13 +406,19 @@ QStringList builderSessionAddressesOf(const WorkflowDefinition& definition)
 
 } // namespace
 
-void WorkflowBuilderSession::noteStored(const WorkflowDefinition& stored)
+void WorkflowBuilderSession::noteStored(const std::optional<WorkflowDefinition>& before,
+                                        const WorkflowDefinition& stored)
 {
-    if (!m_storedBeforeTypedAddresses && m_original && m_original->id == stored.id &&
-        builderSessionAddressesOf(stored) != builderSessionAddressesOf(*m_original)) {
-        m_storedBeforeTypedAddresses = *m_original;
+    const auto kept = m_typedAddressBaselines.find(stored.id);
+    if (kept != m_typedAddressBaselines.end()) {
+        kept->lastStored = stored;
+    } else if (before && before->id == stored.id &&
+               builderSessionAddressesOf(stored) != builderSessionAddressesOf(*before)) {
+        m_typedAddressBaselines.insert(stored.id, {*before, stored});
     }
-    m_original = stored;
+    if (m_draft && m_draft->id == stored.id) {
+        m_original = stored;
+    }
 }
 
 bool WorkflowBuilderSession::holdsAddressMaybeBeingTypedWithCredentials() const
@@ -434,15 +437,27 @@ bool WorkflowBuilderSession::holdsAddressMaybeBeingTypedWithCredentials() const
 
 void WorkflowBuilderSession::takeBackAddressesStoredWhileTyped()
 {
-    if (!m_storedBeforeTypedAddresses || !m_original || m_original->id != m_storedBeforeTypedAddresses->id ||
-        builderSessionAddressesOf(*m_original) == builderSessionAddressesOf(*m_storedBeforeTypedAddresses)) {
+    const QString id = m_draft->id;
+    const auto kept = m_typedAddressBaselines.find(id);
+    if (kept == m_typedAddressBaselines.end()) {
         return;
     }
-    // What the saves of this showing stored while the address was typed
-    // ("https://alice.example:4821", a host and port until its "@" came) may be a user and part of
-    // a password: the command goes back to how it stood before them. The draft keeps every edit.
-    if (!m_store.add(*m_storedBeforeTypedAddresses)) {
-        m_original = m_storedBeforeTypedAddresses;
+    const std::optional<WorkflowDefinition> stored = storedWorkflow(id);
+    if (!stored ||
+        WorkflowBuilderDraft(*stored).definition() != WorkflowBuilderDraft(kept->lastStored).definition()) {
+        // Changed elsewhere since this page stored it: not this page's to take back.
+        m_typedAddressBaselines.erase(kept);
+        return;
+    }
+    if (builderSessionAddressesOf(*stored) == builderSessionAddressesOf(kept->before)) {
+        return;
+    }
+    // What this page stored while the address was typed ("https://alice.example:4821", a host
+    // and port until its "@" came) may be a user and part of a password: the command goes back to
+    // how it stood before. The draft keeps every edit.
+    const WorkflowDefinition before = kept->before;
+    if (!m_store.add(before)) {
+        noteStored(std::nullopt, before);
         // The session file's copy of the stored command goes back too.
         preserveBuilderSession();
     }

@@ -182,12 +182,13 @@ private:
     // The version of its command a draft was made from: the older one it predates, the stored one
     // for the draft in view, the one recorded when a kept draft was left.
     std::optional<WorkflowDefinition> draftMadeFrom(const QString& id) const;
-    // The draft in view was stored as `stored`.
-    void noteStored(const WorkflowDefinition& stored);
+    // A draft was stored as `stored` over `before`.
+    void noteStored(const std::optional<WorkflowDefinition>& before, const WorkflowDefinition& stored);
     // Whether an address of the draft in view, other than one stored as it is, may be a user and
     // password being typed (WorkflowValidator::mayOpenAddressWithCredentialsBeingTyped).
     bool holdsAddressMaybeBeingTypedWithCredentials() const;
-    // Stores the command as it stood before the quiet saves of this showing changed its addresses.
+    // Stores the command in view as it stood before this page first changed its addresses, unless it
+    // was changed elsewhere since.
     void takeBackAddressesStoredWhileTyped();
 
     WorkflowStore& m_store;
@@ -199,9 +200,14 @@ private:
     QHash<QString, WorkflowDefinition> m_olderOriginals;
     // Command id -> the version of it a kept draft was made from, recorded when it was left.
     QHash<QString, WorkflowDefinition> m_cachedOriginals;
-    // The command in view as stored before the first save of this showing that changed an address
-    // of it: a save of the user's own may have stored a password of digits as a port too.
-    std::optional<WorkflowDefinition> m_storedBeforeTypedAddresses;
+    // Command id -> that command as stored before this page first changed an address of it, and as
+    // this page last stored it. Any save may have stored a password of digits as a port: the quiet
+    // save, the user's own, leaving the command.
+    struct TypedAddressBaseline {
+        WorkflowDefinition before;
+        WorkflowDefinition lastStored;
+    };
+    QHash<QString, TypedAddressBaseline> m_typedAddressBaselines;
     // The shown draft's question was answered "keep it" (or nobody could be asked).
     bool m_keptOverNewer = false;
     WorkflowBuilderHistory m_history{50};

@@ -386,6 +386,8 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
         qsizetype insertAt;
         // What follows the last key.
         Then then;
+        // Another command shown, and this one again, before the rest is put in.
+        bool leftBetween = false;
     } cases[] = {
         {"https://alice.smith:4821@intranet.example/", {}, 0, Then::pause},
         {"https://alice.smith:4821/x", "@intranet.example", 24, Then::pause},
@@ -393,6 +395,7 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
         {"https://alice.smith:4821/x", "@", 24, Then::leave},
         {"https://alice.smith:4821@", {}, 0, Then::close},
         {"https://alice.smith:4821@", {}, 0, Then::ownSave},
+        {"https://alice.smith:4821", "@intranet.example/", 24, Then::pause, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString() + " then " + std::to_string(int(c.then)));
@@ -422,6 +425,10 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
         typeRun(c.typed, {}, {}, c.insertedLater.isEmpty());
         if (!c.insertedLater.isEmpty()) {
             ASSERT_TRUE(aFileHolds(password)) << "a host and a port, as far as anyone could tell";
+            if (c.leftBetween) {
+                builder->selectWorkflow("user.b");
+                builder->selectWorkflow("user.a");
+            }
             typeRun(c.insertedLater, c.typed.left(c.insertAt), c.typed.mid(c.insertAt), true);
         }
         switch (c.then) {
@@ -440,6 +447,7 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
         EXPECT_FALSE(aFileHolds(password)) << password.toStdString();
         EXPECT_FALSE(aFileHolds(finished.section(':', 1, 1).mid(2))) << "nor the user";
         EXPECT_EQ(m_store->workflows().first().steps, wiki.steps);
+        EXPECT_EQ(m_store->workflows().first().name, "Wiki renamed") << "stored before the address was typed";
         if (builder->draft()->id == "user.a") {
             EXPECT_EQ(file.load()->original->steps, wiki.steps);
         }
