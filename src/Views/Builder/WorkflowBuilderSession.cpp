@@ -404,17 +404,28 @@ QStringList builderSessionAddressesOf(const WorkflowDefinition& definition)
     return addresses;
 }
 
+// Whether two versions of a command differ in nothing the builder edits.
+bool builderSessionSameEdits(const WorkflowDefinition& a, const WorkflowDefinition& b)
+{
+    return WorkflowBuilderDraft(a).definition() == WorkflowBuilderDraft(b).definition();
+}
+
 } // namespace
 
 void WorkflowBuilderSession::noteStored(const std::optional<WorkflowDefinition>& before,
                                         const WorkflowDefinition& stored)
 {
     const auto kept = m_typedAddressBaselines.find(stored.id);
-    if (kept != m_typedAddressBaselines.end()) {
+    if (kept != m_typedAddressBaselines.end() && before &&
+        builderSessionSameEdits(*before, kept->lastStored)) {
         kept->lastStored = stored;
-    } else if (before && before->id == stored.id &&
-               builderSessionAddressesOf(stored) != builderSessionAddressesOf(*before)) {
-        m_typedAddressBaselines.insert(stored.id, {*before, stored});
+    } else {
+        // A version stored elsewhere in between is where this page's changes start anew.
+        m_typedAddressBaselines.remove(stored.id);
+        if (before && before->id == stored.id &&
+            builderSessionAddressesOf(stored) != builderSessionAddressesOf(*before)) {
+            m_typedAddressBaselines.insert(stored.id, {*before, stored});
+        }
     }
     if (m_draft && m_draft->id == stored.id) {
         m_original = stored;
@@ -443,8 +454,7 @@ void WorkflowBuilderSession::takeBackAddressesStoredWhileTyped()
         return;
     }
     const std::optional<WorkflowDefinition> stored = storedWorkflow(id);
-    if (!stored ||
-        WorkflowBuilderDraft(*stored).definition() != WorkflowBuilderDraft(kept->lastStored).definition()) {
+    if (!stored || !builderSessionSameEdits(*stored, kept->lastStored)) {
         // Changed elsewhere since this page stored it: not this page's to take back.
         m_typedAddressBaselines.erase(kept);
         return;
@@ -457,7 +467,13 @@ void WorkflowBuilderSession::takeBackAddressesStoredWhileTyped()
     // how it stood before. The draft keeps every edit.
     const WorkflowDefinition before = kept->before;
     if (!m_store.add(before)) {
-        noteStored(std::nullopt, before);
+        // Looked up again: the store's change notice may have reached the page meanwhile.
+        if (const auto again = m_typedAddressBaselines.find(id); again != m_typedAddressBaselines.end()) {
+            again->lastStored = before;
+        }
+        if (m_original && m_original->id == id) {
+            m_original = before;
+        }
         // The session file's copy of the stored command goes back too.
         preserveBuilderSession();
     }

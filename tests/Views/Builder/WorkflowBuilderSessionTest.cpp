@@ -379,6 +379,9 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
     const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
     const WorkflowDefinition wiki = addWikiAndAnother();
     enum class Then { pause, leave, close, ownSave };
+    // How the first part is put in: typed with its pauses, then perhaps another command shown and
+    // this one again; or pasted whole and stored only by showing another command.
+    enum class First { typed, typedThenLeft, pastedThenLeft };
     const struct {
         QString typed;
         // Put in at its place once the address is typed, as with the cursor moved back.
@@ -386,8 +389,7 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
         qsizetype insertAt;
         // What follows the last key.
         Then then;
-        // Another command shown, and this one again, before the rest is put in.
-        bool leftBetween = false;
+        First first = First::typed;
     } cases[] = {
         {"https://alice.smith:4821@intranet.example/", {}, 0, Then::pause},
         {"https://alice.smith:4821/x", "@intranet.example", 24, Then::pause},
@@ -395,7 +397,8 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
         {"https://alice.smith:4821/x", "@", 24, Then::leave},
         {"https://alice.smith:4821@", {}, 0, Then::close},
         {"https://alice.smith:4821@", {}, 0, Then::ownSave},
-        {"https://alice.smith:4821", "@intranet.example/", 24, Then::pause, true},
+        {"https://alice.smith:4821", "@intranet.example/", 24, Then::pause, First::typedThenLeft},
+        {"https://alice.smith:4821", "@intranet.example/", 24, Then::pause, First::pastedThenLeft},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString() + " then " + std::to_string(int(c.then)));
@@ -422,13 +425,19 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
                 builder->setStep(step);
             }
         };
-        typeRun(c.typed, {}, {}, c.insertedLater.isEmpty());
+        if (c.first == First::pastedThenLeft) {
+            WorkflowBuilderStepDraft step = builder->draft()->steps.first();
+            step.value = c.typed;
+            builder->setStep(step);
+        } else {
+            typeRun(c.typed, {}, {}, c.insertedLater.isEmpty());
+        }
         if (!c.insertedLater.isEmpty()) {
-            ASSERT_TRUE(aFileHolds(password)) << "a host and a port, as far as anyone could tell";
-            if (c.leftBetween) {
+            if (c.first != First::typed) {
                 builder->selectWorkflow("user.b");
                 builder->selectWorkflow("user.a");
             }
+            ASSERT_TRUE(aFileHolds(password)) << "a host and a port, as far as anyone could tell";
             typeRun(c.insertedLater, c.typed.left(c.insertAt), c.typed.mid(c.insertAt), true);
         }
         switch (c.then) {
@@ -469,6 +478,18 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
         EXPECT_EQ(m_store->workflows().first().name, "Wiki renamed");
         ASSERT_EQ(m_store->add(wiki), std::nullopt);
     }
+
+    // A command changed elsewhere since the builder stored it is not the builder's to take back.
+    auto builder = session();
+    builder->loadInitialWorkflow();
+    typeKeyByKey(*builder, "https://alice.smith:4821");
+    builder->selectWorkflow("user.b");
+    WorkflowDefinition changedElsewhere = wiki;
+    changedElsewhere.description = "CHANGED ELSEWHERE";
+    ASSERT_EQ(m_store->add(changedElsewhere), std::nullopt);
+    builder->selectWorkflow("user.a");
+    typeKeyByKey(*builder, "https://bob:1@x/");
+    EXPECT_EQ(m_store->workflows().first(), changedElsewhere);
 }
 
 // An address with a port is stored as typed by the quiet save once it can be no password: with a
