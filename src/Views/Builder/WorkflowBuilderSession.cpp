@@ -467,10 +467,6 @@ void WorkflowBuilderSession::takeBackAddressesStoredWhileTyped()
     // how it stood before. The draft keeps every edit.
     const WorkflowDefinition before = kept->before;
     if (!m_store.add(before)) {
-        // Looked up again: the store's change notice may have reached the page meanwhile.
-        if (const auto again = m_typedAddressBaselines.find(id); again != m_typedAddressBaselines.end()) {
-            again->lastStored = before;
-        }
         if (m_original && m_original->id == id) {
             m_original = before;
         }

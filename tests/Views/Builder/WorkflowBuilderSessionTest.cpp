@@ -479,17 +479,24 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
         ASSERT_EQ(m_store->add(wiki), std::nullopt);
     }
 
-    // A command changed elsewhere since the builder stored it is not the builder's to take back.
-    auto builder = session();
-    builder->loadInitialWorkflow();
-    typeKeyByKey(*builder, "https://alice.smith:4821");
-    builder->selectWorkflow("user.b");
-    WorkflowDefinition changedElsewhere = wiki;
-    changedElsewhere.description = "CHANGED ELSEWHERE";
-    ASSERT_EQ(m_store->add(changedElsewhere), std::nullopt);
-    builder->selectWorkflow("user.a");
-    typeKeyByKey(*builder, "https://bob:1@x/");
-    EXPECT_EQ(m_store->workflows().first(), changedElsewhere);
+    // A command changed elsewhere since the builder stored it, while another command is shown or
+    // while it is, is not the builder's to take back.
+    for (const bool shownMeanwhile : {false, true}) {
+        SCOPED_TRACE(shownMeanwhile);
+        auto builder = session();
+        builder->loadInitialWorkflow();
+        typeKeyByKey(*builder, "https://alice.smith:4821");
+        if (!shownMeanwhile) {
+            builder->selectWorkflow("user.b");
+        }
+        WorkflowDefinition changedElsewhere = wiki;
+        changedElsewhere.description = "CHANGED ELSEWHERE";
+        ASSERT_EQ(m_store->add(changedElsewhere), std::nullopt);
+        builder->selectWorkflow("user.a");
+        typeKeyByKey(*builder, "@x/", shownMeanwhile ? "https://alice.smith:4821" : "https://bob:1");
+        EXPECT_EQ(m_store->workflows().first(), changedElsewhere);
+        ASSERT_EQ(m_store->add(wiki), std::nullopt);
+    }
 }
 
 // An address with a port is stored as typed by the quiet save once it can be no password: with a
