@@ -491,6 +491,7 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
         }
         WorkflowDefinition changedElsewhere = wiki;
         changedElsewhere.description = "CHANGED ELSEWHERE";
+        changedElsewhere.steps.first().value = "https://elsewhere.example/";
         ASSERT_EQ(m_store->add(changedElsewhere), std::nullopt);
         builder->selectWorkflow("user.a");
         typeKeyByKey(*builder, "@x/", shownMeanwhile ? "https://alice.smith:4821" : "https://bob:1");
