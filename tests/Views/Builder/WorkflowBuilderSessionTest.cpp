@@ -28,6 +28,28 @@ WorkflowDefinition sessionCommand(const QString& id, const QString& name, int st
     return workflow;
 }
 
+// What follows the last key typed into an address.
+enum class AfterTyping { pause, leave, close, ownSave };
+
+// Ends the typing as `after` says ("user.b" being the other command); for the user's own save,
+// whether it stored the command.
+bool endTyping(WorkflowBuilderSession& builder, AfterTyping after)
+{
+    switch (after) {
+    case AfterTyping::pause:
+        return false;
+    case AfterTyping::leave:
+        builder.selectWorkflow("user.b");
+        return false;
+    case AfterTyping::close:
+        builder.close();
+        return false;
+    case AfterTyping::ownSave:
+        return builder.saveDraft(false);
+    }
+    return false;
+}
+
 class WorkflowBuilderSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -378,7 +400,6 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
 {
     const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
     const WorkflowDefinition wiki = addWikiAndAnother();
-    enum class Then { pause, leave, close, ownSave };
     // How the first part is put in: typed with its pauses, then perhaps another command shown and
     // this one again; or pasted whole and stored only by showing another command.
     enum class First { typed, typedThenLeft, pastedThenLeft };
@@ -388,17 +409,17 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
         QString insertedLater;
         qsizetype insertAt;
         // What follows the last key.
-        Then then;
+        AfterTyping then;
         First first = First::typed;
     } cases[] = {
-        {"https://alice.smith:4821@intranet.example/", {}, 0, Then::pause},
-        {"https://alice.smith:4821/x", "@intranet.example", 24, Then::pause},
-        {"https://192.168.1.10:4821@intranet.example/", {}, 0, Then::pause},
-        {"https://alice.smith:4821/x", "@", 24, Then::leave},
-        {"https://alice.smith:4821@", {}, 0, Then::close},
-        {"https://alice.smith:4821@", {}, 0, Then::ownSave},
-        {"https://alice.smith:4821", "@intranet.example/", 24, Then::pause, First::typedThenLeft},
-        {"https://alice.smith:4821", "@intranet.example/", 24, Then::pause, First::pastedThenLeft},
+        {"https://alice.smith:4821@intranet.example/", {}, 0, AfterTyping::pause},
+        {"https://alice.smith:4821/x", "@intranet.example", 24, AfterTyping::pause},
+        {"https://192.168.1.10:4821@intranet.example/", {}, 0, AfterTyping::pause},
+        {"https://alice.smith:4821/x", "@", 24, AfterTyping::leave},
+        {"https://alice.smith:4821@", {}, 0, AfterTyping::close},
+        {"https://alice.smith:4821@", {}, 0, AfterTyping::ownSave},
+        {"https://alice.smith:4821", "@intranet.example/", 24, AfterTyping::pause, First::typedThenLeft},
+        {"https://alice.smith:4821", "@intranet.example/", 24, AfterTyping::pause, First::pastedThenLeft},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString() + " then " + std::to_string(int(c.then)));
@@ -417,7 +438,7 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
         // The last key of all is followed by the pause only when the case says so.
         const auto typeRun = [&](const QString& keys, const QString& before, const QString& after,
                                  bool last) {
-            const bool noPause = last && c.then != Then::pause;
+            const bool noPause = last && c.then != AfterTyping::pause;
             typeKeyByKey(*builder, noPause ? keys.chopped(1) : keys, before, after);
             if (noPause) {
                 WorkflowBuilderStepDraft step = builder->draft()->steps.first();
@@ -440,19 +461,7 @@ TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackO
             ASSERT_TRUE(aFileHolds(password)) << "a host and a port, as far as anyone could tell";
             typeRun(c.insertedLater, c.typed.left(c.insertAt), c.typed.mid(c.insertAt), true);
         }
-        switch (c.then) {
-        case Then::pause:
-            break;
-        case Then::leave:
-            builder->selectWorkflow("user.b");
-            break;
-        case Then::close:
-            builder->close();
-            break;
-        case Then::ownSave:
-            EXPECT_FALSE(builder->saveDraft(false));
-            break;
-        }
+        EXPECT_FALSE(endTyping(*builder, c.then));
         EXPECT_FALSE(aFileHolds(password)) << password.toStdString();
         EXPECT_FALSE(aFileHolds(finished.section(':', 1, 1).mid(2))) << "nor the user";
         EXPECT_EQ(m_store->workflows().first().steps, wiki.steps);
@@ -519,8 +528,7 @@ TEST_F(WorkflowBuilderSessionTest, AnAddressWithAPortIsStoredAsTyped)
         {"http://localhost:3000", true},      {"https://[::1]:443/", true},
         {"https://intranet:8080/", true},     {"https://intranet:8080", false},
     };
-    enum class Then { saveOwn, leave, close };
-    for (const Then then : {Then::saveOwn, Then::leave, Then::close}) {
+    for (const AfterTyping then : {AfterTyping::ownSave, AfterTyping::leave, AfterTyping::close}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.typed.toStdString() + " then " + std::to_string(int(then)));
             WorkflowBuilderSession::Options options;
@@ -533,17 +541,7 @@ TEST_F(WorkflowBuilderSessionTest, AnAddressWithAPortIsStoredAsTyped)
             EXPECT_EQ(m_store->workflows().first().steps.first().value,
                       c.quietlyStored ? c.typed : wiki.steps.first().value);
             EXPECT_TRUE(builder->errorMessage().isEmpty()) << builder->errorMessage().toStdString();
-            switch (then) {
-            case Then::saveOwn:
-                EXPECT_TRUE(builder->saveDraft(false));
-                break;
-            case Then::leave:
-                builder->selectWorkflow("user.b");
-                break;
-            case Then::close:
-                builder->close();
-                break;
-            }
+            EXPECT_EQ(endTyping(*builder, then), then == AfterTyping::ownSave);
             EXPECT_EQ(m_store->workflows().first().steps.first().value, c.typed);
             const auto kept = file.load();
             ASSERT_TRUE(kept);
