@@ -319,6 +319,31 @@ bool addressTextMayHoldPassword(const QString& text)
            addressMentionedWithPossiblePassword(text);
 }
 
+// Whether an address reads as a name of one label and a port with nothing after them
+// ("https://alice:4821"): a host and its port, or a user and a password of digits whose "@host" is
+// still to come. A name with a "." (a domain, an IPv4 address), "localhost" and an IPv6 literal are
+// hosts; so is any authority that a path, query or fragment has ended.
+bool addressReadsAsLabelAndPortBeingTyped(const QString& text)
+{
+    const Reading reading = read(text);
+    const QStringView authority(reading.authority);
+    const qsizetype colon = authority.indexOf(QLatin1Char(':'));
+    if (!reading.rest.isEmpty() || colon < 0 || authority.contains(QLatin1Char('@')) ||
+        authority.startsWith(QLatin1Char('['))) {
+        return false;
+    }
+    const QStringView name = authority.left(colon);
+    const QStringView port = authority.mid(colon + 1);
+    return !port.isEmpty() && std::all_of(port.begin(), port.end(), addressIsAsciiDigit) &&
+           !name.contains(QLatin1Char('.')) &&
+           name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0;
+}
+
+bool addressTextMayHoldPasswordBeingTyped(const QString& text)
+{
+    return addressTextMayHoldPassword(text) || addressReadsAsLabelAndPortBeingTyped(text);
+}
+
 } // namespace
 
 bool carriesCredentials(const QString& address)
@@ -330,6 +355,19 @@ bool mayCarryCredentials(const QString& address)
 {
     return addressJudgedToHoldCredentials(address) ||
            addressJudgedWithAndWithoutInvisibles(address, addressTextMayHoldPassword);
+}
+
+bool mayCarryCredentialsBeingTyped(const QString& address)
+{
+    // Read as typed, and as the address fields take it ("user:secret@host" is "https://user:…").
+    const QString typed = trimmed(address);
+    for (const QString& text : {typed, withWebScheme(typed)}) {
+        if (addressJudgedToHoldCredentials(text) ||
+            addressJudgedWithAndWithoutInvisibles(text, addressTextMayHoldPasswordBeingTyped)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool mentionsAddressWithCredentials(const QString& text)

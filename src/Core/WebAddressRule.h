@@ -48,6 +48,16 @@ bool carriesCredentials(const QString& address);
 // address while the user types it: nothing that may be a password is written to a file.
 bool mayCarryCredentials(const QString& address);
 
+// Stricter, for what is written while the user types an address: it may carry credentials as
+// above, read as typed or as the address fields take it ("user:secret@host/x" as
+// "https://user:secret@host/x"), or its authority is a name of one label and a port with nothing
+// after them ("https://alice:4821", "https://user:123456"), which may be a user and a password of
+// digits whose "@host" is still to come. A name with a "." ("https://example.com:8080"),
+// "localhost", an IPv6 literal, or anything after the port ("https://intranet:8080/") makes it a
+// host and a port. A finished "https://intranet:8080" is an address like any other: the user's own
+// save stores it.
+bool mayCarryCredentialsBeingTyped(const QString& address);
+
 // Whether a free text (typed into the panel, say) holds such an address: read whole, or in any run
 // of it between white space, read from every scheme in it on, as an address is ("open
 // https:user:secret@host/"), once tabs and line breaks are dropped as a browser drops them. The

@@ -68,6 +68,7 @@ TEST(WebAddressRuleTest, AnAddressBeingTypedMayCarryAPasswordBeforeItsHost)
         {"https://[user:secret", true},
         {"https://[::1]:pw", true},
         {"https://host:8080:x", true},
+        {"https://user:secret:42", true}, // the port is what follows the first ":"
         {"https://example.com:8080/x", false},
         {"https://host:", false},
         {"https://user:", false},
@@ -87,6 +88,51 @@ TEST(WebAddressRuleTest, AnAddressBeingTypedMayCarryAPasswordBeforeItsHost)
         EXPECT_EQ(WebAddressRule::mayCarryCredentials(c.address), c.mayCarry) << c.address.toStdString();
         if (WebAddressRule::carriesCredentials(c.address)) {
             EXPECT_TRUE(c.mayCarry) << "a finished one is one too: " << c.address.toStdString();
+        }
+    }
+}
+
+// While an address is typed, one label and a port with nothing after them may be a user and a
+// password of digits whose "@host" comes next; a domain, localhost, an IP literal or a path after
+// the port make it a host. An address without a scheme is judged as the fields take it.
+TEST(WebAddressRuleTest, AnAddressBeingTypedMayBeAUserAndAPasswordOfDigits)
+{
+    const struct {
+        QString address;
+        bool mayCarry;
+    } cases[] = {
+        {"https://alice:4821", true},
+        {"https://alice:4", true},
+        {"HTTPS://Alice:4821", true},
+        {"https://user:123456", true},
+        {"https://user:pa:42", true},
+        {"https://:42", true},
+        {"https://alice:4821@intranet.example/", true},
+        {u"\u200Bhttps://alice:4821"_qs, true},
+        {"user:1", true},
+        {"user:secret@host/x", true},
+        {"user:s", true},
+        {"https://example.com:8080/x", false},
+        {"https://example.com:8080", false},
+        {"http://localhost:3000/", false},
+        {"http://localhost:3000", false},
+        {"localhost:3000", false},
+        {"https://[::1]:443/", false},
+        {"https://[::1]:443", false},
+        {"https://192.168.1.10:8080", false},
+        {"https://intranet:8080/", false},
+        {"https://intranet:8080?q=1", false},
+        {"https://alice:", false},
+        {"https://alice", false},
+        {"user:", false},
+        {"https://wiki.example/wiki/File:1", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WebAddressRule::mayCarryCredentialsBeingTyped(c.address), c.mayCarry)
+            << c.address.toStdString();
+        if (WebAddressRule::mayCarryCredentials(c.address)) {
+            EXPECT_TRUE(c.mayCarry) << "the wider judgement holds the narrower: " << c.address.toStdString();
         }
     }
 }

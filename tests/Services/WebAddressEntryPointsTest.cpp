@@ -146,7 +146,7 @@ AddressRefusal linkRefusal(const QString& address, AppLanguage)
 AddressRefusal builderSessionRefusal(const QString& address, AppLanguage)
 {
     const WorkflowBuilderDraft kept = WorkflowBuilderSessionSnapshot::withoutAddressCredentials(
-        WorkflowBuilderDraft(addressEntryCommand(address)));
+        WorkflowBuilderDraft(addressEntryCommand(address)), std::nullopt);
     return {kept.steps.first().value.isEmpty(), {}};
 }
 

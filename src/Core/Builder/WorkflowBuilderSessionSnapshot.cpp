@@ -22,21 +22,34 @@ WorkflowBuilderSessionSnapshot WorkflowBuilderSessionSnapshot::withoutAddressCre
 {
     WorkflowBuilderSessionSnapshot kept = *this;
     if (kept.draft) {
-        kept.draft = withoutAddressCredentials(*kept.draft);
+        kept.draft = withoutAddressCredentials(*kept.draft, original);
     }
     if (kept.original) {
         kept.original = sessionOriginalWithoutCredentials(*kept.original);
     }
-    for (WorkflowBuilderDraft& cached : kept.cachedDrafts) {
-        cached = withoutAddressCredentials(cached);
+    for (auto it = kept.cachedDrafts.begin(); it != kept.cachedDrafts.end(); ++it) {
+        const auto madeFrom = cachedOriginals.constFind(it.key());
+        *it = withoutAddressCredentials(*it, madeFrom != cachedOriginals.constEnd()
+                                                 ? std::optional<WorkflowDefinition>(*madeFrom)
+                                                 : std::nullopt);
+    }
+    for (WorkflowDefinition& madeFrom : kept.cachedOriginals) {
+        madeFrom = sessionOriginalWithoutCredentials(madeFrom);
     }
     return kept;
 }
 
-WorkflowBuilderDraft WorkflowBuilderSessionSnapshot::withoutAddressCredentials(WorkflowBuilderDraft draft)
+WorkflowBuilderDraft
+WorkflowBuilderSessionSnapshot::withoutAddressCredentials(WorkflowBuilderDraft draft,
+                                                          const std::optional<WorkflowDefinition>& madeFrom)
 {
+    const auto storedAsItIs = [&](const WorkflowStep& step) {
+        return madeFrom && madeFrom->steps.contains(step);
+    };
     for (WorkflowBuilderStepDraft& step : draft.steps) {
-        if (WorkflowValidator::mayOpenAddressWithCredentials(WorkflowStep{step.kind, step.value})) {
+        const WorkflowStep judged{step.kind, step.value};
+        if (WorkflowValidator::mayOpenAddressWithCredentials(judged) ||
+            (WorkflowValidator::mayOpenAddressWithCredentialsBeingTyped(judged) && !storedAsItIs(judged))) {
             step.value.clear();
             step.addressWithheld = true;
         }
@@ -56,6 +69,13 @@ QJsonObject WorkflowBuilderSessionSnapshot::toJson() const
     }
     if (original) {
         object.insert("original", WorkflowDocument::encode(*original));
+    }
+    if (!cachedOriginals.isEmpty()) {
+        QJsonObject madeFrom;
+        for (auto it = cachedOriginals.constBegin(); it != cachedOriginals.constEnd(); ++it) {
+            madeFrom.insert(it.key(), WorkflowDocument::encode(it.value()));
+        }
+        object.insert("cachedOriginals", madeFrom);
     }
     return object;
 }
@@ -78,6 +98,13 @@ WorkflowBuilderSessionSnapshot WorkflowBuilderSessionSnapshot::fromJson(const QJ
     }
     if (JsonRead::has(object, "original")) {
         snapshot.original = WorkflowDocument::decode(object.value("original"));
+    }
+    if (JsonRead::has(object, "cachedOriginals")) {
+        const QJsonObject madeFrom =
+            JsonRead::object(object.value("cachedOriginals"), QStringLiteral("cachedOriginals"));
+        for (auto it = madeFrom.constBegin(); it != madeFrom.constEnd(); ++it) {
+            snapshot.cachedOriginals.insert(it.key(), WorkflowDocument::decode(it.value()));
+        }
     }
     return snapshot;
 }
@@ -125,8 +152,18 @@ WorkflowBuilderSessionRestore::make(const std::optional<WorkflowBuilderSessionSn
         // back an older failed attempt.
         for (auto it = snapshot->cachedDrafts.constBegin(); it != snapshot->cachedDrafts.constEnd(); ++it) {
             const WorkflowDefinition* command = find(stored, it.key());
-            if (!command || it->definition() != WorkflowBuilderDraft(*command).definition()) {
-                restore.cachedDrafts.insert(it.key(), *it);
+            if (command && it->definition() == WorkflowBuilderDraft(*command).definition()) {
+                continue;
+            }
+            restore.cachedDrafts.insert(it.key(), *it);
+            const auto madeFrom = snapshot->cachedOriginals.constFind(it.key());
+            if (madeFrom != snapshot->cachedOriginals.constEnd()) {
+                restore.cachedOriginals.insert(it.key(), *madeFrom);
+                if (command && storedChangedSinceSnapshot(*madeFrom, *command)) {
+                    restore.olderCachedOriginals.insert(it.key(), *madeFrom);
+                }
+            } else if (command) {
+                restore.cachedOriginals.insert(it.key(), *command);
             }
         }
     }

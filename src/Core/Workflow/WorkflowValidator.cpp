@@ -205,24 +205,34 @@ bool opensAddressWithCredentials(const WorkflowDefinition& definition)
                        [](const WorkflowStep& step) { return opensAddressWithCredentials(step); });
 }
 
-bool opensAddressWithCredentials(const WorkflowStep& step)
+namespace {
+
+// Whether an "open URL" step's address, its placeholder read as a word, passes `judge`.
+bool validatorStepAddressJudged(const WorkflowStep& step, bool (*judge)(const QString&))
 {
     if (step.kind != WorkflowStep::Kind::openURL) {
         return false;
     }
     QString tested = step.value;
     tested.replace(placeholder, QStringLiteral("test"));
-    return WebAddressRule::carriesCredentials(tested);
+    return judge(tested);
+}
+
+} // namespace
+
+bool opensAddressWithCredentials(const WorkflowStep& step)
+{
+    return validatorStepAddressJudged(step, WebAddressRule::carriesCredentials);
 }
 
 bool mayOpenAddressWithCredentials(const WorkflowStep& step)
 {
-    if (step.kind != WorkflowStep::Kind::openURL) {
-        return false;
-    }
-    QString tested = step.value;
-    tested.replace(placeholder, QStringLiteral("test"));
-    return WebAddressRule::mayCarryCredentials(tested);
+    return validatorStepAddressJudged(step, WebAddressRule::mayCarryCredentials);
+}
+
+bool mayOpenAddressWithCredentialsBeingTyped(const WorkflowStep& step)
+{
+    return validatorStepAddressJudged(step, WebAddressRule::mayCarryCredentialsBeingTyped);
 }
 
 } // namespace WorkflowValidator

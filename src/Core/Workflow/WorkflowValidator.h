@@ -38,5 +38,8 @@ bool opensAddressWithCredentials(const WorkflowStep& step);
 // Whether an "open URL" step's address, perhaps still being typed, may name a password
 // (WebAddressRule::mayCarryCredentials): what is kept of a draft leaves such an address out.
 bool mayOpenAddressWithCredentials(const WorkflowStep& step);
+// The stricter judgement for an address the user is typing
+// (WebAddressRule::mayCarryCredentialsBeingTyped): "https://alice:4821" may be a password of digits.
+bool mayOpenAddressWithCredentialsBeingTyped(const WorkflowStep& step);
 
 } // namespace WorkflowValidator

@@ -7,6 +7,7 @@
 #include "Core/WebAddressRule.h"
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
 #include "Core/Workflow/WorkflowTimingAdvisor.h"
+#include "Core/Workflow/WorkflowValidator.h"
 #include "Services/WorkflowStore.h"
 #include "Views/Settings/SiteSettingsText.h"
 
@@ -84,9 +85,11 @@ void WorkflowBuilderSession::restore(const WorkflowBuilderSessionRestore& restor
 {
     m_autoSave.stop();
     m_cachedDrafts = restored.cachedDrafts;
+    m_cachedOriginals = restored.cachedOriginals;
     m_original = restored.original;
     m_draft = restored.draft;
-    m_olderOriginals.clear();
+    // Every kept draft whose command was changed since it was made waits for the user's word.
+    m_olderOriginals = restored.olderCachedOriginals;
     if (m_draft && restored.olderOriginal) {
         m_olderOriginals.insert(m_draft->id, *restored.olderOriginal);
     }
@@ -130,12 +133,37 @@ void WorkflowBuilderSession::preserveBuilderSession()
     if (m_draft && m_olderOriginals.contains(m_draft->id)) {
         original = m_olderOriginals.value(m_draft->id);
     }
-    m_options.preserveSession({m_draft, original, m_cachedDrafts});
+    // So is every kept draft, the one in view or not.
+    QHash<QString, WorkflowDefinition> cachedOriginals;
+    for (auto it = m_cachedDrafts.constBegin(); it != m_cachedDrafts.constEnd(); ++it) {
+        if (const std::optional<WorkflowDefinition> madeFrom = draftMadeFrom(it.key())) {
+            cachedOriginals.insert(it.key(), *madeFrom);
+        }
+    }
+    m_options.preserveSession({m_draft, original, m_cachedDrafts, cachedOriginals});
+}
+
+std::optional<WorkflowDefinition> WorkflowBuilderSession::draftMadeFrom(const QString& id) const
+{
+    if (const auto older = m_olderOriginals.constFind(id); older != m_olderOriginals.constEnd()) {
+        return *older;
+    }
+    if (m_draft && m_draft->id == id) {
+        return m_original && m_original->id == id ? m_original : std::nullopt;
+    }
+    if (const auto kept = m_cachedOriginals.constFind(id); kept != m_cachedOriginals.constEnd()) {
+        return *kept;
+    }
+    return storedWorkflow(id);
 }
 
 void WorkflowBuilderSession::load(const WorkflowDefinition& workflow)
 {
     m_autoSave.stop();
+    if (m_draft && m_original && m_original->id == m_draft->id) {
+        // Should the draft in view be kept, it was made from this version of its command.
+        m_cachedOriginals.insert(m_draft->id, *m_original);
+    }
     const auto cached = m_cachedDrafts.constFind(workflow.id);
     const bool fromCache = cached != m_cachedDrafts.constEnd();
     m_draft = cached != m_cachedDrafts.constEnd() ? *cached : WorkflowBuilderDraft(workflow);
@@ -160,6 +188,9 @@ void WorkflowBuilderSession::selectWorkflow(const QString& id)
         return;
     }
     const std::optional<QString> previous = m_draft ? std::optional<QString>(m_draft->id) : std::nullopt;
+    if (isDirty() && holdsAddressMaybeBeingTypedWithCredentials()) {
+        takeBackAddressesStoredWhileTyped();
+    }
     if (isDirty()) {
         m_cachedDrafts.insert(m_draft->id, *m_draft);
     } else if (m_draft) {
@@ -226,6 +257,9 @@ void WorkflowBuilderSession::cacheCurrentDraft()
     if (!isDirty()) {
         return;
     }
+    if (holdsAddressMaybeBeingTypedWithCredentials()) {
+        takeBackAddressesStoredWhileTyped();
+    }
     m_cachedDrafts.insert(m_draft->id, *m_draft);
     persistCachedDraftWhenValid(m_draft->id);
 }
@@ -239,11 +273,10 @@ void WorkflowBuilderSession::persistCachedDraftWhenValid(const QString& id)
         return;
     }
     const WorkflowDefinition definition = cached->definition();
+    const std::optional<WorkflowDefinition> before = storedWorkflow(id);
     if (!m_store.add(definition)) {
         m_cachedDrafts.remove(id);
-        if (m_draft && m_draft->id == id) {
-            m_original = definition;
-        }
+        noteStored(before, definition);
     }
     if (!m_errorMessage.isEmpty()) {
         m_errorMessage.clear();
@@ -269,12 +302,26 @@ bool WorkflowBuilderSession::saveDraft(bool quietly)
             return false;
         }
     }
+    if (holdsAddressMaybeBeingTypedWithCredentials()) {
+        takeBackAddressesStoredWhileTyped();
+        if (quietly &&
+            std::none_of(candidate.steps.cbegin(), candidate.steps.cend(), [](const WorkflowStep& step) {
+                return WorkflowValidator::mayOpenAddressWithCredentials(step);
+            })) {
+            // "https://alice:4821" may be a host and its port, or a password of digits whose
+            // "@host" comes next: the quiet save waits. The user's own save, leaving the command
+            // or closing the page stores it as it is.
+            preserveBuilderSession();
+            return false;
+        }
+    }
     if (const std::optional<WorkflowStoreError> error = m_store.add(candidate)) {
         QString reason = describe(*error);
         if (const std::optional<QString> withheld = withheldAddressReason()) {
             // Blank only because the session file kept no credentials: the reason is theirs.
             reason = *withheld;
-        } else if (WorkflowBuilderSessionSnapshot::withoutAddressCredentials(*m_draft) != *m_draft) {
+        } else if (WorkflowBuilderSessionSnapshot::withoutAddressCredentials(
+                       *m_draft, draftMadeFrom(m_draft->id)) != *m_draft) {
             // The session file keeps the draft with that address blank: said where the refusal is read.
             reason += QLatin1Char(' ') + builderText(BuilderText::addressNotKept, m_options.language);
         }
@@ -289,7 +336,7 @@ bool WorkflowBuilderSession::saveDraft(bool quietly)
         }
         return false;
     }
-    m_original = candidate;
+    noteStored(m_original, candidate);
     m_cachedDrafts.remove(candidate.id);
     setMessages(quietly ? m_statusMessage : builderText(BuilderText::saved, m_options.language), {});
     preserveBuilderSession();
@@ -342,6 +389,90 @@ bool WorkflowBuilderSession::mayStoreOverNewer(bool always)
     setMessages({}, builderText(BuilderText::draftKeptOverNewer, m_options.language, {name}));
     preserveBuilderSession();
     return false;
+}
+
+namespace {
+
+QStringList builderSessionAddressesOf(const WorkflowDefinition& definition)
+{
+    QStringList addresses;
+    for (const WorkflowStep& step : definition.steps) {
+        if (step.kind == WorkflowStep::Kind::openURL) {
+            addresses.append(step.value);
+        }
+    }
+    return addresses;
+}
+
+// Whether two versions of a command differ in nothing the builder edits.
+bool builderSessionSameEdits(const WorkflowDefinition& a, const WorkflowDefinition& b)
+{
+    return WorkflowBuilderDraft(a).definition() == WorkflowBuilderDraft(b).definition();
+}
+
+} // namespace
+
+void WorkflowBuilderSession::noteStored(const std::optional<WorkflowDefinition>& before,
+                                        const WorkflowDefinition& stored)
+{
+    const auto kept = m_typedAddressBaselines.find(stored.id);
+    if (kept != m_typedAddressBaselines.end() && before &&
+        builderSessionSameEdits(*before, kept->lastStored)) {
+        kept->lastStored = stored;
+    } else {
+        // A version stored elsewhere in between is where this page's changes start anew.
+        m_typedAddressBaselines.remove(stored.id);
+        if (before && before->id == stored.id &&
+            builderSessionAddressesOf(stored) != builderSessionAddressesOf(*before)) {
+            m_typedAddressBaselines.insert(stored.id, {*before, stored});
+        }
+    }
+    if (m_draft && m_draft->id == stored.id) {
+        m_original = stored;
+    }
+}
+
+bool WorkflowBuilderSession::holdsAddressMaybeBeingTypedWithCredentials() const
+{
+    if (!m_draft) {
+        return false;
+    }
+    return std::any_of(
+        m_draft->steps.cbegin(), m_draft->steps.cend(), [this](const WorkflowBuilderStepDraft& draft) {
+            const WorkflowStep step{draft.kind, draft.value};
+            // An address stored as it is was the user's own, and is no longer being typed.
+            return WorkflowValidator::mayOpenAddressWithCredentialsBeingTyped(step) &&
+                   !(m_original && m_original->id == m_draft->id && m_original->steps.contains(step));
+        });
+}
+
+void WorkflowBuilderSession::takeBackAddressesStoredWhileTyped()
+{
+    const QString id = m_draft->id;
+    const auto kept = m_typedAddressBaselines.find(id);
+    if (kept == m_typedAddressBaselines.end()) {
+        return;
+    }
+    const std::optional<WorkflowDefinition> stored = storedWorkflow(id);
+    if (!stored || !builderSessionSameEdits(*stored, kept->lastStored)) {
+        // Changed elsewhere since this page stored it: not this page's to take back.
+        m_typedAddressBaselines.erase(kept);
+        return;
+    }
+    if (builderSessionAddressesOf(*stored) == builderSessionAddressesOf(kept->before)) {
+        return;
+    }
+    // What this page stored while the address was typed ("https://alice.example:4821", a host
+    // and port until its "@" came) may be a user and part of a password: the command goes back to
+    // how it stood before. The draft keeps every edit.
+    const WorkflowDefinition before = kept->before;
+    if (!m_store.add(before)) {
+        if (m_original && m_original->id == id) {
+            m_original = before;
+        }
+        // The session file's copy of the stored command goes back too.
+        preserveBuilderSession();
+    }
 }
 
 std::optional<QString> WorkflowBuilderSession::withheldAddressReason() const

@@ -179,6 +179,17 @@ private:
     // Why the draft cannot be saved when an address of it was left out of the session file for
     // its user or password (WorkflowBuilderStepDraft::addressWithheld); nothing otherwise.
     std::optional<QString> withheldAddressReason() const;
+    // The version of its command a draft was made from: the older one it predates, the stored one
+    // for the draft in view, the one recorded when a kept draft was left.
+    std::optional<WorkflowDefinition> draftMadeFrom(const QString& id) const;
+    // A draft was stored as `stored` over `before`.
+    void noteStored(const std::optional<WorkflowDefinition>& before, const WorkflowDefinition& stored);
+    // Whether an address of the draft in view, other than one stored as it is, may be a user and
+    // password being typed (WorkflowValidator::mayOpenAddressWithCredentialsBeingTyped).
+    bool holdsAddressMaybeBeingTypedWithCredentials() const;
+    // Stores the command in view as it stood before this page first changed its addresses, unless it
+    // was changed elsewhere since.
+    void takeBackAddressesStoredWhileTyped();
 
     WorkflowStore& m_store;
     Options m_options;
@@ -187,6 +198,16 @@ private:
     QHash<QString, WorkflowBuilderDraft> m_cachedDrafts;
     // Command id -> the older version its draft was made from, while that draft is not stored.
     QHash<QString, WorkflowDefinition> m_olderOriginals;
+    // Command id -> the version of it a kept draft was made from, recorded when it was left.
+    QHash<QString, WorkflowDefinition> m_cachedOriginals;
+    // Command id -> that command as stored before this page first changed an address of it, and as
+    // this page last stored it. Any save may have stored a password of digits as a port: the quiet
+    // save, the user's own, leaving the command.
+    struct TypedAddressBaseline {
+        WorkflowDefinition before;
+        WorkflowDefinition lastStored;
+    };
+    QHash<QString, TypedAddressBaseline> m_typedAddressBaselines;
     // The shown draft's question was answered "keep it" (or nobody could be asked).
     bool m_keptOverNewer = false;
     WorkflowBuilderHistory m_history{50};

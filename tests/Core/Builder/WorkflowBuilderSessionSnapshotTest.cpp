@@ -42,6 +42,8 @@ TEST(WorkflowBuilderSessionSnapshotTest, RoundTripsAndWritesOnlyWhatIsPresent)
     snapshot.original = original;
     snapshot.cachedDrafts.insert("user.b", edited(command("user.b", "B"), "B2"));
     EXPECT_EQ(WorkflowBuilderSessionSnapshot::fromJson(snapshot.toJson()), snapshot);
+    snapshot.cachedOriginals.insert("user.b", command("user.b", "B"));
+    EXPECT_EQ(WorkflowBuilderSessionSnapshot::fromJson(snapshot.toJson()), snapshot);
 }
 
 TEST(WorkflowBuilderSessionSnapshotTest, ADraftWithoutItsOptionalKeysReadsAsDefaults)
@@ -144,4 +146,74 @@ TEST(WorkflowBuilderSessionSnapshotTest, RestoresOnlyUnsavedEditsAndAlwaysTheSto
     restored = WorkflowBuilderSessionRestore::make(std::nullopt, {});
     EXPECT_FALSE(restored.draft);
     EXPECT_FALSE(restored.original);
+}
+
+// Every kept draft carries the version of its command it was made from, across a restart: one
+// whose command was changed since comes back marked, to be stored over it only when the user says
+// so. A file that names no such version (written before it was kept) reads as before.
+TEST(WorkflowBuilderSessionSnapshotTest, AKeptDraftKnowsItsCommandWasChangedSince)
+{
+    const WorkflowDefinition a = command("user.a", "A");
+    const WorkflowDefinition b = command("user.b", "B");
+    WorkflowDefinition aChangedSince = a;
+    aChangedSince.name = "CHANGED ELSEWHERE";
+    WorkflowBuilderSessionSnapshot snapshot{WorkflowBuilderDraft(b), b, {{"user.a", edited(a, "A edited")}}};
+    snapshot.cachedOriginals.insert("user.a", a);
+    const auto written =
+        WorkflowBuilderSessionSnapshot::fromJson(snapshot.withoutAddressCredentials().toJson());
+    EXPECT_EQ(written.cachedOriginals.value("user.a"), a);
+
+    auto restored = WorkflowBuilderSessionRestore::make(written, {aChangedSince, b});
+    EXPECT_EQ(restored.cachedDrafts.keys(), QStringList{"user.a"});
+    EXPECT_EQ(restored.cachedOriginals.value("user.a"), a);
+    EXPECT_EQ(restored.olderCachedOriginals.keys(), QStringList{"user.a"});
+    EXPECT_EQ(restored.olderCachedOriginals.value("user.a"), a);
+    EXPECT_EQ(restored.olderOriginal, std::nullopt) << "the draft in view is B's";
+
+    restored = WorkflowBuilderSessionRestore::make(written, {a, b});
+    EXPECT_TRUE(restored.olderCachedOriginals.isEmpty());
+    EXPECT_EQ(restored.cachedOriginals.value("user.a"), a);
+
+    QJsonObject older = written.toJson();
+    older.remove("cachedOriginals");
+    restored = WorkflowBuilderSessionRestore::make(WorkflowBuilderSessionSnapshot::fromJson(older),
+                                                   {aChangedSince, b});
+    EXPECT_EQ(restored.cachedDrafts.keys(), QStringList{"user.a"});
+    EXPECT_TRUE(restored.olderCachedOriginals.isEmpty());
+    EXPECT_EQ(restored.cachedOriginals.value("user.a"), aChangedSince) << "made from the stored one";
+}
+
+// The session file keeps an address being typed out of each draft when it may be a user and a
+// password of digits ("https://alice:4821"), unless the command the draft was made from holds it
+// as it is; the version itself is kept as a command is.
+TEST(WorkflowBuilderSessionSnapshotTest, AnAddressThatMayBeAPasswordOfDigitsIsLeftOutOfEachDraft)
+{
+    WorkflowDefinition a = command("user.a", "A");
+    a.steps = {{Kind::openURL, "https://intranet:8080"}};
+    WorkflowDefinition b = command("user.b", "B");
+    b.steps = {{Kind::openURL, "https://wiki.example/"}};
+    const auto typed = [](const WorkflowDefinition& workflow, const QString& address) {
+        WorkflowBuilderDraft draft = edited(workflow, workflow.name + " edited");
+        draft.steps.first().value = address;
+        return draft;
+    };
+    WorkflowBuilderSessionSnapshot snapshot{typed(b, "https://alice:4821"), b, {}};
+    snapshot.cachedDrafts = {{"user.a", typed(a, "https://intranet:8080")},
+                             {"user.b", typed(b, "https://alice:4821")},
+                             {"user.c", typed(b, "https://user:123456")}};
+    WorkflowDefinition withPassword = b;
+    withPassword.steps.first().value = "https://user:secret@wiki.example/";
+    snapshot.cachedOriginals = {{"user.a", a}, {"user.b", b}, {"user.d", withPassword}};
+    const WorkflowBuilderSessionSnapshot kept = snapshot.withoutAddressCredentials();
+    EXPECT_EQ(kept.draft->steps.first().value, "");
+    EXPECT_TRUE(kept.draft->steps.first().addressWithheld);
+    EXPECT_EQ(kept.cachedDrafts.value("user.b").steps.first().value, "");
+    EXPECT_EQ(kept.cachedDrafts.value("user.c").steps.first().value, "") << "made from nothing known";
+    EXPECT_EQ(kept.cachedDrafts.value("user.a").steps.first().value, "https://intranet:8080")
+        << "its command holds it as it is";
+    EXPECT_FALSE(kept.cachedDrafts.value("user.a").steps.first().addressWithheld);
+    EXPECT_EQ(kept.cachedOriginals.value("user.a"), a);
+    EXPECT_EQ(kept.cachedOriginals.value("user.b"), b);
+    EXPECT_EQ(kept.cachedOriginals.value("user.d").steps.first().value, "") << "kept as a command is";
+    EXPECT_EQ(kept.original, b);
 }

@@ -28,6 +28,28 @@ WorkflowDefinition sessionCommand(const QString& id, const QString& name, int st
     return workflow;
 }
 
+// What follows the last key typed into an address.
+enum class AfterTyping { pause, leave, close, ownSave };
+
+// Ends the typing as `after` says ("user.b" being the other command); for the user's own save,
+// whether it stored the command.
+bool endTyping(WorkflowBuilderSession& builder, AfterTyping after)
+{
+    switch (after) {
+    case AfterTyping::pause:
+        return false;
+    case AfterTyping::leave:
+        builder.selectWorkflow("user.b");
+        return false;
+    case AfterTyping::close:
+        builder.close();
+        return false;
+    case AfterTyping::ownSave:
+        return builder.saveDraft(false);
+    }
+    return false;
+}
+
 class WorkflowBuilderSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -53,6 +75,45 @@ protected:
         QSignalSpy spy(m_store.get(), &WorkflowStore::workflowsChanged);
         EXPECT_TRUE(eventually([&] { return !builder.autoSavePending(); }));
         return int(spy.count());
+    }
+
+    // A command whose first step opens an address, and another to show meanwhile.
+    WorkflowDefinition addWikiAndAnother()
+    {
+        WorkflowDefinition wiki = sessionCommand("user.a", "Wiki");
+        wiki.steps = {{Kind::openURL, "https://wiki.example/"}, {Kind::copyText, "kept"}};
+        add(wiki);
+        add(sessionCommand("user.b", "B"));
+        return wiki;
+    }
+
+    // Types into the first step's address between `before` and `after` a key at a time, each key
+    // followed by the quiet save a pause brings, then by `afterEachKey` with the address so far.
+    static void typeKeyByKey(WorkflowBuilderSession& builder, const QString& typed,
+                             const QString& before = {}, const QString& after = {},
+                             const std::function<void(const QString&)>& afterEachKey = {})
+    {
+        WorkflowBuilderStepDraft step = builder.draft()->steps.first();
+        for (qsizetype length = 1; length <= typed.size(); ++length) {
+            step.value = before + typed.left(length) + after;
+            builder.setStep(step);
+            builder.saveDraft(true);
+            if (afterEachKey) {
+                afterEachKey(step.value);
+            }
+        }
+    }
+
+    // Whether any file in the data folder holds the text, in any case.
+    bool aFileHolds(const QString& text) const
+    {
+        QDirIterator files(m_folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            if (QString::fromUtf8(readWholeFile(files.next())).contains(text, Qt::CaseInsensitive)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     QTemporaryDir m_folder;
@@ -158,10 +219,7 @@ TEST_F(WorkflowBuilderSessionTest, AnAddressWithCredentialsTypedIntoAStepIsRefus
 TEST_F(WorkflowBuilderSessionTest, ARefusedAddressStaysOutOfTheSessionFileAndTheRestOfTheDraftIsKept)
 {
     const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
-    WorkflowDefinition wiki = sessionCommand("user.a", "Wiki");
-    wiki.steps = {{Kind::openURL, "https://wiki.example/"}, {Kind::copyText, "kept"}};
-    add(wiki);
-    add(sessionCommand("user.b", "B"));
+    const WorkflowDefinition wiki = addWikiAndAnother();
     const struct {
         QString address;
         AppLanguage language;
@@ -258,40 +316,39 @@ TEST_F(WorkflowBuilderSessionTest, ARefusedAddressStaysOutOfTheSessionFileAndThe
 }
 
 // An address is written as it is typed: each quiet save writes the session file, and stores the
-// command when it passes. A password in it is no less one before its "@host" is typed: at no point
-// does any file hold it, neither for the draft in view nor for the one kept while another command
-// is shown; the error line says why it is not kept, and after a restart the step is blank with
-// that reason.
+// command when it passes. A password in it is no less one before its "@host" is typed, nor when it
+// is all digits and so reads as a port ("https://alice:4821") until the "@" comes: at no point
+// does any file hold any of it, neither for the draft in view nor for the one kept while another
+// command is shown; the error line says why it is not kept, and after a restart the step is blank
+// with that reason.
 TEST_F(WorkflowBuilderSessionTest, APasswordBeingTypedIntoAnAddressNeverReachesAFile)
 {
     const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
-    WorkflowDefinition wiki = sessionCommand("user.a", "Wiki");
-    wiki.steps = {{Kind::openURL, "https://wiki.example/"}, {Kind::copyText, "kept"}};
-    add(wiki);
-    add(sessionCommand("user.b", "B"));
-    const auto aFileHoldsThePassword = [&] {
-        QDirIterator files(m_folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            if (QString::fromUtf8(readWholeFile(files.next())).contains("user:s", Qt::CaseInsensitive)) {
-                return true;
-            }
-        }
-        return false;
-    };
+    const WorkflowDefinition wiki = addWikiAndAnother();
+    const QString japaneseReason =
+        "Wiki のURLは認証情報を含まない http/https を指定してください。 このURLは下書きにも残しません。";
+    const QString englishReason =
+        "Give Wiki an http/https URL without credentials. This URL isn’t kept in the draft either.";
     const struct {
         QString typed;
+        // The user and the first character of the password: any part of it in a file holds this.
+        QString leak;
         AppLanguage language;
         QString reason;
     } cases[] = {
-        {"https://user:secret", AppLanguage::japanese,
-         "Wiki のURLは認証情報を含まない http/https を指定してください。 このURLは下書きにも残しません。"},
-        {"https:user:secret", AppLanguage::english,
-         "Give Wiki an http/https URL without credentials. This URL isn’t kept in the draft either."},
-        {"HTTP://user:secret/start?q={query}", AppLanguage::english,
-         "Give Wiki an http/https URL without credentials. This URL isn’t kept in the draft either."},
+        {"https://user:secret", "user:s", AppLanguage::japanese, japaneseReason},
+        {"https:user:secret", "user:s", AppLanguage::english, englishReason},
+        {"HTTP://user:secret/start?q={query}", "user:s", AppLanguage::english, englishReason},
+        {"https://alice:4821@intranet.example/", "alice:4", AppLanguage::japanese, japaneseReason},
+        {"https://user:123456@wiki.example/", "user:1", AppLanguage::english, englishReason},
+        {"https://user:pa:42@wiki.example/", "user:p", AppLanguage::japanese, japaneseReason},
+        // No scheme: the field takes it as "https://user:secret@host/x". Its refusal is the blank
+        // address's until the restart, the withheld one's after it.
+        {"user:secret@host/x", "user:s", AppLanguage::english, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
+        const auto aFileHoldsThePassword = [&] { return aFileHolds(c.leak); };
         {
             WorkflowBuilderSession::Options options;
             options.language = c.language;
@@ -301,16 +358,13 @@ TEST_F(WorkflowBuilderSessionTest, APasswordBeingTypedIntoAnAddressNeverReachesA
             auto builder = session(std::move(options));
             builder->loadInitialWorkflow();
             ASSERT_EQ(builder->draft()->id, "user.a");
-            WorkflowBuilderStepDraft step = builder->draft()->steps.first();
-            // Typed a key at a time, each followed by the quiet save a pause brings.
-            for (qsizetype length = 1; length <= c.typed.size(); ++length) {
-                step.value = c.typed.left(length);
-                builder->setStep(step);
-                builder->saveDraft(true);
-                ASSERT_FALSE(aFileHoldsThePassword()) << step.value.toStdString();
-            }
+            typeKeyByKey(*builder, c.typed, {}, {}, [&](const QString& typed) {
+                EXPECT_FALSE(aFileHoldsThePassword()) << typed.toStdString();
+            });
             ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
-            EXPECT_EQ(builder->errorMessage(), c.reason);
+            if (!c.reason.isEmpty()) {
+                EXPECT_EQ(builder->errorMessage(), c.reason);
+            }
             EXPECT_EQ(builder->draft()->steps.first().value, c.typed) << "the running builder keeps it";
             // Kept for its command while another is in view, then the page closes.
             builder->selectWorkflow("user.b");
@@ -325,12 +379,277 @@ TEST_F(WorkflowBuilderSessionTest, APasswordBeingTypedIntoAnAddressNeverReachesA
         ASSERT_EQ(restarted->draft()->steps.size(), 2);
         EXPECT_EQ(restarted->draft()->steps.first().value, "");
         EXPECT_EQ(restarted->draft()->steps.last().value, "kept");
-        EXPECT_EQ(restarted->errorMessage(), c.reason);
+        const QString reason = c.reason.isEmpty() ? englishReason : c.reason;
+        EXPECT_EQ(restarted->errorMessage(), reason);
         ASSERT_TRUE(eventually([&] { return !restarted->autoSavePending(); }));
-        EXPECT_EQ(restarted->errorMessage(), c.reason);
+        EXPECT_EQ(restarted->errorMessage(), reason);
         EXPECT_FALSE(aFileHoldsThePassword());
+        EXPECT_EQ(m_store->workflows().first().steps.first().value, "https://wiki.example/");
         // The next case starts from the stored command.
         ASSERT_EQ(m_store->add(wiki), std::nullopt);
+        ASSERT_TRUE(file.save({}));
+    }
+}
+
+// A user name with a "." and a password of digits read as a host and its port while typed, so the
+// quiet save stored them; once the "@" shows what they were, the command file and the session file
+// go back to the command as it was before, whether the "@" comes next or is put in later, and
+// whether the pause, leaving the command, closing the page or the user's own save follows it. The
+// draft keeps every edit, and an address put right is stored as usual.
+TEST_F(WorkflowBuilderSessionTest, WhatTheQuietSaveStoredOfAPasswordIsTakenBackOnceItShows)
+{
+    const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
+    const WorkflowDefinition wiki = addWikiAndAnother();
+    // How the first part is put in: typed with its pauses, then perhaps another command shown and
+    // this one again; or pasted whole and stored only by showing another command.
+    enum class First { typed, typedThenLeft, pastedThenLeft };
+    const struct {
+        QString typed;
+        // Put in at its place once the address is typed, as with the cursor moved back.
+        QString insertedLater;
+        qsizetype insertAt;
+        // What follows the last key.
+        AfterTyping then;
+        First first = First::typed;
+    } cases[] = {
+        {"https://alice.smith:4821@intranet.example/", {}, 0, AfterTyping::pause},
+        {"https://alice.smith:4821/x", "@intranet.example", 24, AfterTyping::pause},
+        {"https://192.168.1.10:4821@intranet.example/", {}, 0, AfterTyping::pause},
+        {"https://alice.smith:4821/x", "@", 24, AfterTyping::leave},
+        {"https://alice.smith:4821@", {}, 0, AfterTyping::close},
+        {"https://alice.smith:4821@", {}, 0, AfterTyping::ownSave},
+        {"https://alice.smith:4821", "@intranet.example/", 24, AfterTyping::pause, First::typedThenLeft},
+        {"https://alice.smith:4821", "@intranet.example/", 24, AfterTyping::pause, First::pastedThenLeft},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + " then " + std::to_string(int(c.then)));
+        WorkflowBuilderSession::Options options;
+        options.preserveSession = [&file](const WorkflowBuilderSessionSnapshot& snapshot) {
+            file.save(snapshot);
+        };
+        auto builder = session(std::move(options));
+        builder->loadInitialWorkflow();
+        builder->setName("user.a", "Wiki renamed");
+        builder->saveDraft(true);
+        ASSERT_EQ(m_store->workflows().first().name, "Wiki renamed");
+        const QString finished = QString(c.typed).insert(c.insertAt, c.insertedLater);
+        // With its ":", as no time or identifier in a file holds it.
+        const QString password = ":" + finished.section(QLatin1Char('@'), 0, 0).section(QLatin1Char(':'), 2);
+        // The last key of all is followed by the pause only when the case says so.
+        const auto typeRun = [&](const QString& keys, const QString& before, const QString& after,
+                                 bool last) {
+            const bool noPause = last && c.then != AfterTyping::pause;
+            typeKeyByKey(*builder, noPause ? keys.chopped(1) : keys, before, after);
+            if (noPause) {
+                WorkflowBuilderStepDraft step = builder->draft()->steps.first();
+                step.value = before + keys + after;
+                builder->setStep(step);
+            }
+        };
+        if (c.first == First::pastedThenLeft) {
+            WorkflowBuilderStepDraft step = builder->draft()->steps.first();
+            step.value = c.typed;
+            builder->setStep(step);
+        } else {
+            typeRun(c.typed, {}, {}, c.insertedLater.isEmpty());
+        }
+        if (!c.insertedLater.isEmpty()) {
+            if (c.first != First::typed) {
+                builder->selectWorkflow("user.b");
+                builder->selectWorkflow("user.a");
+            }
+            ASSERT_TRUE(aFileHolds(password)) << "a host and a port, as far as anyone could tell";
+            typeRun(c.insertedLater, c.typed.left(c.insertAt), c.typed.mid(c.insertAt), true);
+        }
+        EXPECT_FALSE(endTyping(*builder, c.then));
+        EXPECT_FALSE(aFileHolds(password)) << password.toStdString();
+        EXPECT_FALSE(aFileHolds(finished.section(':', 1, 1).mid(2))) << "nor the user";
+        EXPECT_EQ(m_store->workflows().first().steps, wiki.steps);
+        EXPECT_EQ(m_store->workflows().first().name, "Wiki renamed") << "stored before the address was typed";
+        if (builder->draft()->id == "user.a") {
+            EXPECT_EQ(file.load()->original->steps, wiki.steps);
+        }
+        const WorkflowDefinition kept = builder->visibleDefinition(*builder->storedWorkflow("user.a"));
+        EXPECT_EQ(kept.name, "Wiki renamed") << "the draft keeps its edits";
+        EXPECT_EQ(kept.steps.first().value, finished);
+        // Neither leaving the command nor closing the page stores it again.
+        builder->selectWorkflow("user.b");
+        builder->close();
+        EXPECT_FALSE(aFileHolds(password));
+
+        // Put right, it is stored as usual.
+        builder->selectWorkflow("user.a");
+        WorkflowBuilderStepDraft step = builder->draft()->steps.first();
+        step.value = "https://intranet.example/";
+        builder->setStep(step);
+        EXPECT_TRUE(builder->saveDraft(true));
+        EXPECT_EQ(m_store->workflows().first().steps.first().value, "https://intranet.example/");
+        EXPECT_EQ(m_store->workflows().first().name, "Wiki renamed");
+        ASSERT_EQ(m_store->add(wiki), std::nullopt);
+    }
+
+    // A command changed elsewhere since the builder stored it, while another command is shown or
+    // while it is, is not the builder's to take back.
+    for (const bool shownMeanwhile : {false, true}) {
+        SCOPED_TRACE(shownMeanwhile);
+        auto builder = session();
+        builder->loadInitialWorkflow();
+        typeKeyByKey(*builder, "https://alice.smith:4821");
+        if (!shownMeanwhile) {
+            builder->selectWorkflow("user.b");
+        }
+        WorkflowDefinition changedElsewhere = wiki;
+        changedElsewhere.description = "CHANGED ELSEWHERE";
+        changedElsewhere.steps.first().value = "https://elsewhere.example/";
+        ASSERT_EQ(m_store->add(changedElsewhere), std::nullopt);
+        builder->selectWorkflow("user.a");
+        typeKeyByKey(*builder, "@x/", shownMeanwhile ? "https://alice.smith:4821" : "https://bob:1");
+        EXPECT_EQ(m_store->workflows().first(), changedElsewhere);
+        ASSERT_EQ(m_store->add(wiki), std::nullopt);
+    }
+}
+
+// An address with a port is stored as typed by the quiet save once it can be no password: with a
+// domain, localhost, an IP literal or a path. One label and a port with nothing after them may be a
+// password of digits, so the quiet save waits; the user's own save, leaving the command and closing
+// the page store it as typed, as any address.
+TEST_F(WorkflowBuilderSessionTest, AnAddressWithAPortIsStoredAsTyped)
+{
+    const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
+    WorkflowDefinition wiki = sessionCommand("user.a", "Wiki");
+    wiki.steps = {{Kind::openURL, "https://wiki.example/"}};
+    add(wiki);
+    add(sessionCommand("user.b", "B"));
+    const struct {
+        QString typed;
+        bool quietlyStored;
+    } cases[] = {
+        {"https://example.com:8080/x", true}, {"http://localhost:3000/", true},
+        {"http://localhost:3000", true},      {"https://[::1]:443/", true},
+        {"https://intranet:8080/", true},     {"https://intranet:8080", false},
+    };
+    for (const AfterTyping then : {AfterTyping::ownSave, AfterTyping::leave, AfterTyping::close}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString() + " then " + std::to_string(int(then)));
+            WorkflowBuilderSession::Options options;
+            options.preserveSession = [&file](const WorkflowBuilderSessionSnapshot& snapshot) {
+                file.save(snapshot);
+            };
+            auto builder = session(std::move(options));
+            builder->loadInitialWorkflow();
+            typeKeyByKey(*builder, c.typed);
+            EXPECT_EQ(m_store->workflows().first().steps.first().value,
+                      c.quietlyStored ? c.typed : wiki.steps.first().value);
+            EXPECT_TRUE(builder->errorMessage().isEmpty()) << builder->errorMessage().toStdString();
+            EXPECT_EQ(endTyping(*builder, then), then == AfterTyping::ownSave);
+            EXPECT_EQ(m_store->workflows().first().steps.first().value, c.typed);
+            const auto kept = file.load();
+            ASSERT_TRUE(kept);
+            EXPECT_FALSE(kept->cachedDrafts.contains("user.a"));
+            // Shown again, it is the stored command, and the quiet save keeps it so.
+            builder->selectWorkflow("user.b");
+            builder->selectWorkflow("user.a");
+            WorkflowBuilderDraft renamed = *builder->draft();
+            renamed.name = "Wiki renamed";
+            builder->edit(renamed);
+            EXPECT_TRUE(builder->saveDraft(true));
+            EXPECT_EQ(m_store->workflows().first().name, "Wiki renamed");
+            EXPECT_EQ(m_store->workflows().first().steps.first().value, c.typed);
+            ASSERT_EQ(m_store->add(wiki), std::nullopt);
+        }
+    }
+}
+
+// A draft kept for later carries the version of its command it was made from across a restart:
+// opened after its command was changed elsewhere, it is not stored over the change until the user
+// says so, whether it was kept with its question answered "keep" or kept for an edit that could
+// not be stored yet.
+TEST_F(WorkflowBuilderSessionTest, AKeptDraftIsNotStoredOverACommandChangedSinceUnasked)
+{
+    const WorkflowBuilderSessionStore file(m_folder.filePath("workflow-builder-session.json"));
+    const WorkflowDefinition a = sessionCommand("user.a", "A");
+    WorkflowDefinition changedElsewhere = a;
+    changedElsewhere.description = "CHANGED ELSEWHERE";
+    enum class Kept { answeredKeep, notStorableYet };
+    enum class Changed { afterTheQuit, whileAnotherIsShown, never };
+    const struct {
+        Kept kept;
+        Changed changed;
+    } cases[] = {
+        {Kept::answeredKeep, Changed::afterTheQuit},
+        {Kept::answeredKeep, Changed::never}, // still made from the older one it was kept over
+        {Kept::notStorableYet, Changed::afterTheQuit},
+        {Kept::notStorableYet, Changed::whileAnotherIsShown},
+    };
+    for (const auto& [kept, changed] : cases) {
+        SCOPED_TRACE(std::to_string(int(kept)) + " " + std::to_string(int(changed)));
+        add(a);
+        add(sessionCommand("user.b", "B"));
+        int asked = 0;
+        NewerCommandChoice answer = NewerCommandChoice::keepDraft;
+        const auto options = [&] {
+            WorkflowBuilderSession::Options options;
+            options.preserveSession = [&file](const WorkflowBuilderSessionSnapshot& snapshot) {
+                file.save(snapshot);
+            };
+            options.chooseOverNewerCommand = [&](const QString&) {
+                ++asked;
+                return answer;
+            };
+            return options;
+        };
+        {
+            auto builder = session(options());
+            WorkflowBuilderDraft draft(a);
+            draft.description = "the kept draft";
+            if (kept == Kept::answeredKeep) {
+                WorkflowDefinition older = a;
+                older.description = "older";
+                WorkflowBuilderSessionRestore restored;
+                restored.draft = draft;
+                restored.original = a;
+                restored.olderOriginal = older;
+                builder->restore(restored);
+                builder->saveDraft(true);
+                ASSERT_EQ(asked, 1);
+            } else {
+                builder->loadInitialWorkflow();
+                draft = *builder->draft();
+                draft.description = "the kept draft";
+                draft.name = "";
+                builder->edit(draft);
+                builder->saveDraft(true);
+            }
+            builder->selectWorkflow("user.b");
+            ASSERT_TRUE(builder->cachedDrafts().contains("user.a"));
+            if (changed == Changed::whileAnotherIsShown) {
+                ASSERT_EQ(m_store->add(changedElsewhere), std::nullopt);
+            }
+            builder->close();
+        }
+        if (changed == Changed::afterTheQuit) {
+            ASSERT_EQ(m_store->add(changedElsewhere), std::nullopt);
+        }
+        const QString storedDescription = changed == Changed::never ? a.description : "CHANGED ELSEWHERE";
+
+        asked = 0;
+        auto restarted = session(options());
+        restarted->restore(WorkflowBuilderSessionRestore::make(file.load(), m_store->workflows()));
+        ASSERT_EQ(restarted->draft()->id, "user.b");
+        restarted->selectWorkflow("user.a");
+        if (kept == Kept::notStorableYet) {
+            restarted->setName("user.a", "A named again");
+        }
+        ASSERT_TRUE(eventually([&] { return !restarted->autoSavePending(); }));
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(restarted->draftPredatesStored("user.a"));
+        EXPECT_EQ(m_store->workflows().first().description, storedDescription);
+        EXPECT_EQ(restarted->draft()->description, "the kept draft");
+        // The user's answer stores it.
+        answer = NewerCommandChoice::replaceWithDraft;
+        EXPECT_TRUE(restarted->saveDraft(false));
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(m_store->workflows().first().description, "the kept draft");
         ASSERT_TRUE(file.save({}));
     }
 }
