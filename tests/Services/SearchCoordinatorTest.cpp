@@ -277,8 +277,8 @@ TEST_F(SearchCoordinatorTest, ApplicationsScoreByNameAliasSameNameWebsiteTagAndR
     EXPECT_EQ(find(m_coordinator->localCandidates("work"), "app:org.example.Editor.desktop")->score, 2000.0);
     // An application installed after the first search is found by a same-name site's alias too.
     m_coordinator->setApplications({editor, copy, slack, app("Board", "org.example.Board.desktop")});
-    const SearchCandidate* boardRow =
-        find(m_coordinator->localCandidates("open jot"), "app:org.example.Board.desktop");
+    const QList<SearchCandidate> jotRows = m_coordinator->localCandidates("open jot");
+    const SearchCandidate* boardRow = find(jotRows, "app:org.example.Board.desktop");
     ASSERT_TRUE(boardRow) << "the alias of the site named like a new application does not find it";
     EXPECT_EQ(boardRow->score, 892.0);
 
