@@ -11,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -173,3 +177,216 @@ INSTANTIATE_TEST_SUITE_P(
                        QStringLiteral("caf\uFFFD!"),
                        {TextPaste::Cut::unreadableBytes}}),
     [](const ::testing::TestParamInfo<OwnerPasteCase>& info) { return std::string(info.param.name); });
+
+// The same owners behind a one-line field of Qt's own (a line edit, or the one inside a spin box or
+// an editable combo box), whose paste keys the application-wide filter takes: the same rules hold.
+namespace {
+
+enum class OneLineKind { lineEdit, spinBox, comboBox };
+
+struct OneLineOwnerPasteCase {
+    const char* name;
+    OneLineKind field;
+    const char* kind;
+    QByteArray text;
+    int pieceIntervalMs = 0;
+    int killAfter = 0;
+    QString typed;
+    QString after; // what the field holds after all of it
+    QList<TextPaste::Cut> told;
+};
+
+void PrintTo(const OneLineOwnerPasteCase& each, std::ostream* out)
+{
+    *out << each.name;
+}
+
+class OneLineOwnerPasteTest : public ::testing::TestWithParam<OneLineOwnerPasteCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_xvfb.isRunning()) << m_xvfb.error().toStdString();
+        TextPaste::setClipboardReader(
+            std::make_shared<X11ClipboardTextReader>(m_xvfb.display().toLocal8Bit(), ownerPasteDeadlineMs));
+        TextPaste::setCutTeller(m_area, [this](TextPaste::Cut cut) { m_told.append(cut); });
+        auto* layout = new QVBoxLayout(&m_area);
+        switch (GetParam().field) {
+        case OneLineKind::lineEdit:
+            m_line = new QLineEdit(QStringLiteral("ab"));
+            m_keys = m_line;
+            break;
+        case OneLineKind::spinBox: {
+            auto* box = new QSpinBox;
+            box->setRange(0, 99999);
+            box->setValue(12);
+            m_line = box->findChild<QLineEdit*>();
+            m_keys = box;
+            break;
+        }
+        case OneLineKind::comboBox: {
+            auto* box = new QComboBox;
+            box->setEditable(true);
+            box->setEditText(QStringLiteral("ab"));
+            m_line = box->lineEdit();
+            m_keys = box;
+            break;
+        }
+        }
+        layout->addWidget(m_keys);
+        m_area.show();
+        m_area.activateWindow();
+        m_keys->setFocus();
+        settle();
+        QTest::keyClick(m_keys, Qt::Key_End);
+        m_ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_ticks, &QTimer::timeout,
+                         [this] { m_longestStopMs = std::max(m_longestStopMs, m_sinceTick.restart()); });
+    }
+    void TearDown() override { TextPaste::setClipboardReader(nullptr); }
+
+    XvfbSession m_xvfb;
+    QWidget m_area;
+    QWidget* m_keys = nullptr;
+    QLineEdit* m_line = nullptr;
+    QList<TextPaste::Cut> m_told;
+    QTimer m_ticks;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestStopMs = 0;
+};
+
+} // namespace
+
+TEST_P(OneLineOwnerPasteTest, TheWindowNeverWaitsForTheOwnerAndKeysLandInOrder)
+{
+    const OneLineOwnerPasteCase& each = GetParam();
+    const QString before = m_line->text();
+    StandInClipboardOwner owner(m_xvfb.display(), each.kind, each.text, 65536, each.pieceIntervalMs);
+    ASSERT_TRUE(owner.owns());
+    m_sinceTick.start();
+    m_ticks.start(10);
+    QElapsedTimer took;
+    took.start();
+    QTest::keyClick(m_keys, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(TextPaste::isReading(*m_line));
+    QTest::keyClicks(m_keys, each.typed);
+    if (each.killAfter > 0) {
+        ASSERT_TRUE(eventually([&] { return owner.hasSentPieces(each.killAfter); }));
+        owner.kill();
+    }
+    ASSERT_TRUE(eventually([this] { return !TextPaste::isReading(*m_line); }, 10000));
+    const qint64 ended = took.elapsed();
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(m_line->text(), before + each.after);
+    EXPECT_EQ(m_told, each.told);
+    EXPECT_LT(ended, ownerPasteDeadlineMs + 500);
+    EXPECT_LT(m_longestStopMs, 100);
+    // The paste is one undo step of its own, apart from the keys typed after it.
+    if (each.typed.isEmpty() && !each.after.isEmpty()) {
+        QTest::keyClick(m_keys, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(m_line->text(), before);
+    }
+}
+
+namespace {
+
+const QByteArray oneLinePasteTrickled = ownerPasteLines(2'000'000);
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfOwner, OneLineOwnerPasteTest,
+    ::testing::Values(OneLineOwnerPasteCase{"NeverAnswers",
+                                            OneLineKind::lineEdit,
+                                            "silent",
+                                            "text",
+                                            0,
+                                            0,
+                                            {},
+                                            {},
+                                            {TextPaste::Cut::notAnswered}},
+                      OneLineOwnerPasteCase{"NeverAnswersWhileTheUserTypesOn",
+                                            OneLineKind::lineEdit,
+                                            "silent",
+                                            "text",
+                                            0,
+                                            0,
+                                            "xyz",
+                                            "xyz",
+                                            {TextPaste::Cut::droppedForTyping}},
+                      OneLineOwnerPasteCase{"KilledAfterSixPieces",
+                                            OneLineKind::lineEdit,
+                                            "incremental",
+                                            oneLinePasteTrickled,
+                                            100,
+                                            6,
+                                            {},
+                                            {},
+                                            {TextPaste::Cut::ownerGone}},
+                      OneLineOwnerPasteCase{"TricklesPastTheDeadline",
+                                            OneLineKind::lineEdit,
+                                            "incremental",
+                                            oneLinePasteTrickled,
+                                            400,
+                                            0,
+                                            {},
+                                            {},
+                                            {TextPaste::Cut::notAnswered}},
+                      OneLineOwnerPasteCase{"RefusesUtf8ThenHangs",
+                                            OneLineKind::lineEdit,
+                                            "no-utf8-hang",
+                                            "text",
+                                            0,
+                                            0,
+                                            {},
+                                            {},
+                                            {TextPaste::Cut::notAnswered}},
+                      OneLineOwnerPasteCase{"SendsLinesWhileKeysAreTyped",
+                                            OneLineKind::lineEdit,
+                                            "whole",
+                                            "one\ntwo",
+                                            0,
+                                            0,
+                                            "xy",
+                                            "one twoxy",
+                                            {}},
+                      OneLineOwnerPasteCase{
+                          "SendsLines", OneLineKind::lineEdit, "whole", "one\ntwo", 0, 0, {}, "one two", {}},
+                      OneLineOwnerPasteCase{"SendsMoreThanTheFieldHolds",
+                                            OneLineKind::lineEdit,
+                                            "whole",
+                                            QByteArray(40000, 'x'),
+                                            0,
+                                            0,
+                                            {},
+                                            QString(32765, QLatin1Char('x')),
+                                            {TextPaste::Cut::shortened}},
+                      OneLineOwnerPasteCase{"SendsBytesThatAreNoUtf8",
+                                            OneLineKind::lineEdit,
+                                            "whole",
+                                            "caf\xe9",
+                                            0,
+                                            0,
+                                            "!",
+                                            QStringLiteral("caf\uFFFD!"),
+                                            {TextPaste::Cut::unreadableBytes}},
+                      OneLineOwnerPasteCase{"SpinBoxNeverAnswersWhileTheUserTypesOn",
+                                            OneLineKind::spinBox,
+                                            "silent",
+                                            "3",
+                                            0,
+                                            0,
+                                            "5",
+                                            "5",
+                                            {TextPaste::Cut::droppedForTyping}},
+                      OneLineOwnerPasteCase{
+                          "SpinBoxSendsANumber", OneLineKind::spinBox, "whole", "34", 0, 0, "5", "345", {}},
+                      OneLineOwnerPasteCase{"ComboBoxSendsATextWhileKeysAreTyped",
+                                            OneLineKind::comboBox,
+                                            "whole",
+                                            "owner",
+                                            0,
+                                            0,
+                                            "!",
+                                            "owner!",
+                                            {}}),
+    [](const ::testing::TestParamInfo<OneLineOwnerPasteCase>& info) { return std::string(info.param.name); });

@@ -488,7 +488,8 @@ TEST(PastedTextFillTest, APasteFillsTheFieldToItsLimitWithWholeCharactersOnly)
     QGuiApplication::clipboard()->clear();
 }
 
-// The line edit's own menu pastes through the same path: one line, and nothing when there is none.
+// The line edit's menu (the program's own) pastes through the same path: one line, and nothing when
+// there is none.
 TEST(PastedTextMenuTest, ALineEditsMenuPastesOneLineAndIsOffWithNothingToPaste)
 {
     QLineEdit field;
@@ -501,13 +502,8 @@ TEST(PastedTextMenuTest, ALineEditsMenuPastesOneLineAndIsOffWithNothingToPaste)
     QApplication::sendEvent(&field, &event);
     auto* menu = field.findChild<QMenu*>();
     ASSERT_NE(menu, nullptr);
-    const auto pasteOf = [](const QMenu& shown) -> QAction* {
-        for (QAction* action : shown.actions()) {
-            if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
-                return action;
-            }
-        }
-        return nullptr;
+    const auto pasteOf = [](const QMenu& shown) {
+        return shown.findChild<QAction*>(QStringLiteral("edit-paste"));
     };
     QAction* paste = pasteOf(*menu);
     ASSERT_NE(paste, nullptr);
