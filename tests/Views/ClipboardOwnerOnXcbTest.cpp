@@ -1,0 +1,162 @@
+// Another program holding the clipboard and the selection of the X server that Qt itself is on,
+// and never answering: no menu, paste key or middle click of the program waits for it. Qt's own
+// clipboard waits on the main thread for the holder's answer (five seconds for one that gives
+// none), so these run the test program again on the xcb platform inside a private X server.
+#include "Platform/Linux/X11ClipboardTextReader.h"
+#include "Support/Eventually.h"
+#include "Support/StandInClipboardOwner.h"
+#include "Support/ViewTestHelpers.h"
+#include "Support/XcbInnerTestRun.h"
+#include "Support/XvfbSession.h"
+#include "Views/Shared/SafePasteTextEdit.h"
+#include "Views/Shared/TextEditMenu.h"
+#include "Views/Shared/TextPaste.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+
+TEST(ClipboardOwnerOnXcbTest, NoMenuPasteKeyOrMiddleClickWaitsForASilentHolder)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
+    const XcbInnerTestRun run = runInnerTestOnXcb(xvfb.display(), "ClipboardOwnerOnXcbInnerTest.*", 90000);
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
+namespace {
+
+constexpr int silentHolderDeadlineMs = 1500;
+
+// The event loop's longest stop while `act` runs and a few turns after it.
+class SilentHolderTicks {
+public:
+    SilentHolderTicks()
+    {
+        m_ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_ticks, &QTimer::timeout,
+                         [this] { m_longestMs = std::max(m_longestMs, m_sinceTick.restart()); });
+    }
+    qint64 longestStopMs(const std::function<void()>& act)
+    {
+        m_longestMs = 0;
+        m_sinceTick.start();
+        m_ticks.start(10);
+        QTest::qWait(30);
+        act();
+        QTest::qWait(50);
+        m_ticks.stop();
+        return m_longestMs;
+    }
+
+private:
+    QTimer m_ticks;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestMs = 0;
+};
+
+bool menuPasteEnabled(const QMenu* menu)
+{
+    const auto* paste = menu ? menu->findChild<QAction*>(QStringLiteral("edit-paste")) : nullptr;
+    return paste && paste->isEnabled();
+}
+
+} // namespace
+
+TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        GTEST_SKIP() << "needs Qt on the xcb platform";
+    }
+    const QString display = qEnvironmentVariable("DISPLAY");
+    TextPaste::setClipboardReader(
+        std::make_shared<X11ClipboardTextReader>(display.toLocal8Bit(), silentHolderDeadlineMs));
+    StandInClipboardOwner clipboard(display, "silent", "text");
+    StandInClipboardOwner selection(display, "silent", "text", 65536, 0, QStringLiteral("PRIMARY"));
+    ASSERT_TRUE(clipboard.owns());
+    ASSERT_TRUE(selection.owns());
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* line = new QLineEdit(QStringLiteral("ab"));
+    auto* spin = new QSpinBox;
+    spin->setRange(0, 99999);
+    spin->setValue(12);
+    auto* multi = new SafePasteTextEdit;
+    multi->setPlainText(QStringLiteral("ab"));
+    layout->addWidget(line);
+    layout->addWidget(spin);
+    layout->addWidget(multi);
+    QList<TextPaste::Cut> told;
+    TextPaste::setCutTeller(window, [&told](TextPaste::Cut cut) { told.append(cut); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SilentHolderTicks ticks;
+
+    // The menus open at once, their Paste on: somebody holds the clipboard.
+    EXPECT_LT(ticks.longestStopMs([&] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), line->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(line, &event);
+        auto* menu = line->findChild<QMenu*>(QStringLiteral("text-edit-menu"));
+        EXPECT_TRUE(menuPasteEnabled(menu));
+        delete menu;
+    }),
+              100)
+        << "a line edit's menu";
+    EXPECT_LT(ticks.longestStopMs([&] {
+        const std::unique_ptr<QMenu> menu(multi->createStandardContextMenu());
+        EXPECT_TRUE(menuPasteEnabled(menu.get()));
+    }),
+              100)
+        << "the editor's own menu";
+    EXPECT_LT(ticks.longestStopMs([&] {
+        const std::unique_ptr<QMenu> menu(TextEditMenu::create(*multi, AppLanguage::english));
+        EXPECT_TRUE(menuPasteEnabled(menu.get()));
+    }),
+              100)
+        << "the program's menu";
+
+    // A middle click pastes the selection on a worker, and a holder that never answers is told.
+    for (QWidget* clicked : {static_cast<QWidget*>(line), multi->viewport()}) {
+        told.clear();
+        EXPECT_LT(
+            ticks.longestStopMs([&] { QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(4, 4)); }), 100)
+            << clicked->metaObject()->className();
+        ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
+        EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
+    }
+    EXPECT_EQ(line->text(), "ab");
+    EXPECT_EQ(multi->toPlainText(), "ab");
+
+    // The paste keys of a line edit and a spin box: keys typed after them land.
+    const std::pair<QWidget*, QLineEdit*> fields[] = {{line, line}, {spin, spin->findChild<QLineEdit*>()}};
+    for (const auto& [keys, edit] : fields) {
+        told.clear();
+        keys->setFocus();
+        QTest::keyClick(keys, Qt::Key_End);
+        const QString before = edit->text();
+        EXPECT_LT(ticks.longestStopMs([&] {
+            QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClicks(keys, "5");
+        }),
+                  100)
+            << keys->metaObject()->className();
+        ASSERT_TRUE(eventually([&] { return edit->text() == before + "5"; }, silentHolderDeadlineMs + 2000));
+        EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::droppedForTyping});
+    }
+    TextPaste::setClipboardReader(nullptr);
+}
