@@ -158,5 +158,31 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
         ASSERT_TRUE(eventually([&] { return edit->text() == before + "5"; }, silentHolderDeadlineMs + 2000));
         EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::droppedForTyping});
     }
+
+    // A holder of the selection that answers: a middle click pastes the selection, not the clipboard.
+    selection.kill();
+    StandInClipboardOwner answering(display, "whole", "sel", 65536, 0, QStringLiteral("PRIMARY"));
+    ASSERT_TRUE(answering.owns());
+    line->setText(QStringLiteral("ab"));
+    for (QWidget* clicked : {static_cast<QWidget*>(line), multi->viewport()}) {
+        QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(4, 4));
+    }
+    ASSERT_TRUE(
+        eventually([&] { return line->text().contains("sel") && multi->toPlainText().contains("sel"); },
+                   silentHolderDeadlineMs + 2000));
+    EXPECT_EQ(line->text().size(), 5);
+    EXPECT_EQ(multi->toPlainText().size(), 5);
+
+    // Nobody holds the clipboard: the menus' Paste is off.
+    clipboard.kill();
+    ASSERT_TRUE(eventually([] { return !TextPaste::canPaste(ClipboardTextReader::Selection::clipboard); }));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), line->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(line, &event);
+    auto* menu = line->findChild<QMenu*>(QStringLiteral("text-edit-menu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menuPasteEnabled(menu));
+    delete menu;
+    const std::unique_ptr<QMenu> ownMenu(multi->createStandardContextMenu());
+    EXPECT_FALSE(menuPasteEnabled(ownMenu.get()));
     TextPaste::setClipboardReader(nullptr);
 }

@@ -522,6 +522,21 @@ TEST(PastedTextMenuTest, ALineEditsMenuPastesOneLineAndIsOffWithNothingToPaste)
     paste->trigger();
     EXPECT_EQ(field.text(), "two lines");
     menu->close();
+    settle();
+
+    // A password's selection is never copied out of it.
+    field.setEchoMode(QLineEdit::Password);
+    field.selectAll();
+    QApplication::sendEvent(&field, &event);
+    menu = field.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    for (const char* name : {"edit-copy", "edit-cut"}) {
+        const auto* action = menu->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_FALSE(action->isEnabled()) << name;
+    }
+    EXPECT_TRUE(pasteOf(*menu)->isEnabled());
+    menu->close();
     QGuiApplication::clipboard()->clear();
 }
 
