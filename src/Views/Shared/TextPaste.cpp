@@ -73,6 +73,30 @@ QLineEdit* innerLineEdit(QObject* watched)
     return nullptr;
 }
 
+// A line edit's caret and selection (none: a length of 0).
+struct LineEditPlace {
+    int caret = 0;
+    int start = -1;
+    int length = 0;
+};
+
+LineEditPlace lineEditPlace(const QLineEdit& field)
+{
+    return {field.cursorPosition(), field.selectionStart(), field.selectionLength()};
+}
+
+// Puts the caret and selection back as they were, the caret at the same end of the selection.
+void setLineEditPlace(QLineEdit& field, const LineEditPlace& place)
+{
+    if (place.start < 0 || place.length <= 0) {
+        field.setCursorPosition(place.caret);
+    } else if (place.caret == place.start) {
+        field.setSelection(place.start + place.length, -place.length);
+    } else {
+        field.setSelection(place.start, place.length);
+    }
+}
+
 // Qt's own paste closes the undo step the typing before it was in, and the one it makes itself,
 // so that it is undone alone. QLineEdit has no call for that, but a move of the caret closes the
 // step too: the caret goes one place aside and back, the selection as it was.
@@ -83,17 +107,9 @@ void closeUndoStep(QLineEdit& field)
         field.clear();
         return;
     }
-    const int caret = field.cursorPosition();
-    const int start = field.selectionStart();
-    const int length = field.selectionLength();
-    field.setCursorPosition(caret > 0 ? caret - 1 : caret + 1);
-    if (length <= 0) {
-        field.setCursorPosition(caret);
-    } else if (caret == start) {
-        field.setSelection(start + length, -length);
-    } else {
-        field.setSelection(start, length);
-    }
+    const LineEditPlace place = lineEditPlace(field);
+    field.setCursorPosition(place.caret > 0 ? place.caret - 1 : place.caret + 1);
+    setLineEditPlace(field, place);
 }
 
 // Below the caret of a field just pasted into, where the field shows it. A line edit scrolls its
@@ -397,24 +413,14 @@ void pasteInto(QLineEdit& field, ClipboardTextReader::Selection selection)
     }
     // The text goes where the caret and selection are now: the keys typed meanwhile are kept, but a
     // click may still move the caret.
-    const int caret = field.cursorPosition();
-    const int start = field.selectionStart();
-    const int length = int(field.selectedText().size());
-    lineEditPasteRead(field).start(std::move(reader), selection,
-                                   [target = QPointer<QLineEdit>(&field), caret, start,
-                                    length](const QString& text, bool unreadableBytes) {
-                                       if (!target) {
-                                           return;
-                                       }
-                                       if (start < 0 || length <= 0) {
-                                           target->setCursorPosition(caret);
-                                       } else if (caret == start) {
-                                           target->setSelection(start + length, -length);
-                                       } else {
-                                           target->setSelection(start, length);
-                                       }
-                                       insert(*target, text, unreadableBytes);
-                                   });
+    const LineEditPlace place = lineEditPlace(field);
+    auto arrived = [target = QPointer<QLineEdit>(&field), place](const QString& text, bool unreadableBytes) {
+        if (target) {
+            setLineEditPlace(*target, place);
+            insert(*target, text, unreadableBytes);
+        }
+    };
+    lineEditPasteRead(field).start(std::move(reader), selection, std::move(arrived));
 }
 
 bool isReading(const QLineEdit& field)
