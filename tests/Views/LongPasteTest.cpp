@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -232,6 +233,21 @@ TEST(LongPasteTest, ALineEditsPasteKeepsItsPlaceAndATextSetMeanwhileDropsIt)
     reader->let();
     ASSERT_TRUE(afterTimersDueWithin(50));
     EXPECT_EQ(field.text(), "set anew" + sixteen + "q");
+
+    // The keyboard going elsewhere: the keys kept land in the field they were typed into, at once.
+    told.clear();
+    field.setText(QStringLiteral("ab"));
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    QTest::keyClicks(&field, "k");
+    QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&field, &away);
+    EXPECT_FALSE(TextPaste::isReading(field));
+    EXPECT_EQ(field.text(), "abk");
+    EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::droppedForTyping});
+    reader->let();
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(field.text(), "abk");
 }
 
 // A click while the text is still coming over does not wait for it, and the text goes in where the
