@@ -248,6 +248,11 @@ TEST(LongPasteTest, ALineEditsPasteKeepsItsPlaceAndATextSetMeanwhileDropsIt)
     reader->let();
     ASSERT_TRUE(afterTimersDueWithin(50));
     EXPECT_EQ(field.text(), "abk");
+
+    // A read-only field asks nobody for a text, and keeps no keys.
+    field.setReadOnly(true);
+    EXPECT_TRUE(TextPaste::paste(field));
+    EXPECT_FALSE(TextPaste::isReading(field));
 }
 
 // A click while the text is still coming over does not wait for it, and the text goes in where the
