@@ -3,6 +3,7 @@
 // clipboard waits on the main thread for the holder's answer (five seconds for one that gives
 // none), so these run the test program again on the xcb platform inside a private X server.
 #include "Platform/Linux/X11ClipboardTextReader.h"
+#include "Support/EventLoopStops.h"
 #include "Support/Eventually.h"
 #include "Support/StandInClipboardOwner.h"
 #include "Support/ViewTestHelpers.h"
@@ -43,31 +44,15 @@ namespace {
 constexpr int silentHolderDeadlineMs = 1500;
 
 // The event loop's longest stop while `act` runs and a few turns after it.
-class SilentHolderTicks {
-public:
-    SilentHolderTicks()
-    {
-        m_ticks.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_ticks, &QTimer::timeout,
-                         [this] { m_longestMs = std::max(m_longestMs, m_sinceTick.restart()); });
-    }
-    qint64 longestStopMs(const std::function<void()>& act)
-    {
-        m_longestMs = 0;
-        m_sinceTick.start();
-        m_ticks.start(10);
-        QTest::qWait(30);
-        act();
-        QTest::qWait(50);
-        m_ticks.stop();
-        return m_longestMs;
-    }
-
-private:
-    QTimer m_ticks;
-    QElapsedTimer m_sinceTick;
-    qint64 m_longestMs = 0;
-};
+qint64 longestStopDuring(const std::function<void()>& act)
+{
+    EventLoopStops stops;
+    stops.start();
+    QTest::qWait(30);
+    act();
+    QTest::qWait(50);
+    return stops.longestMs();
+}
 
 bool menuPasteEnabled(const QMenu* menu)
 {
@@ -105,36 +90,36 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
     TextPaste::setCutTeller(window, [&told](TextPaste::Cut cut) { told.append(cut); });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    SilentHolderTicks ticks;
 
     // The menus open at once, their Paste on: somebody holds the clipboard.
-    EXPECT_LT(ticks.longestStopMs([&] {
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), line->mapToGlobal(QPoint(4, 4)));
-        QApplication::sendEvent(line, &event);
-        auto* menu = line->findChild<QMenu*>(QStringLiteral("text-edit-menu"));
-        EXPECT_TRUE(menuPasteEnabled(menu));
-        delete menu;
-    }),
+    EXPECT_LT(longestStopDuring([&] {
+                  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                                          line->mapToGlobal(QPoint(4, 4)));
+                  QApplication::sendEvent(line, &event);
+                  auto* menu = line->findChild<QMenu*>(QStringLiteral("text-edit-menu"));
+                  EXPECT_TRUE(menuPasteEnabled(menu));
+                  delete menu;
+              }),
               100)
         << "a line edit's menu";
-    EXPECT_LT(ticks.longestStopMs([&] {
-        const std::unique_ptr<QMenu> menu(multi->createStandardContextMenu());
-        EXPECT_TRUE(menuPasteEnabled(menu.get()));
-    }),
+    EXPECT_LT(longestStopDuring([&] {
+                  const std::unique_ptr<QMenu> menu(multi->createStandardContextMenu());
+                  EXPECT_TRUE(menuPasteEnabled(menu.get()));
+              }),
               100)
         << "the editor's own menu";
-    EXPECT_LT(ticks.longestStopMs([&] {
-        const std::unique_ptr<QMenu> menu(TextEditMenu::create(*multi, AppLanguage::english));
-        EXPECT_TRUE(menuPasteEnabled(menu.get()));
-    }),
+    EXPECT_LT(longestStopDuring([&] {
+                  const std::unique_ptr<QMenu> menu(TextEditMenu::create(*multi, AppLanguage::english));
+                  EXPECT_TRUE(menuPasteEnabled(menu.get()));
+              }),
               100)
         << "the program's menu";
 
     // A middle click pastes the selection on a worker, and a holder that never answers is told.
     for (QWidget* clicked : {static_cast<QWidget*>(line), multi->viewport()}) {
         told.clear();
-        EXPECT_LT(
-            ticks.longestStopMs([&] { QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(4, 4)); }), 100)
+        EXPECT_LT(longestStopDuring([&] { QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(4, 4)); }),
+                  100)
             << clicked->metaObject()->className();
         ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
         EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
@@ -149,10 +134,10 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
         keys->setFocus();
         QTest::keyClick(keys, Qt::Key_End);
         const QString before = edit->text();
-        EXPECT_LT(ticks.longestStopMs([&] {
-            QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
-            QTest::keyClicks(keys, "5");
-        }),
+        EXPECT_LT(longestStopDuring([&] {
+                      QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+                      QTest::keyClicks(keys, "5");
+                  }),
                   100)
             << keys->metaObject()->className();
         ASSERT_TRUE(eventually([&] { return edit->text() == before + "5"; }, silentHolderDeadlineMs + 2000));
