@@ -1,6 +1,7 @@
 // Pasted text takes one path into every kind of field: nothing pasted changes nothing, a one-line
 // field holds one line, a text longer than a field holds is cut to its limit with a word, and a
 // paste is one undo step.
+#include "Models/InterfaceText.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Builder/CommandFileTransfer.h"
 #include "Views/Launcher/LauncherSearchField.h"
@@ -537,6 +538,20 @@ TEST(PastedTextMenuTest, ALineEditsMenuPastesOneLineAndIsOffWithNothingToPaste)
     }
     EXPECT_TRUE(pasteOf(*menu)->isEnabled());
     menu->close();
+    settle();
+
+    // The menu speaks the interface language.
+    field.setEchoMode(QLineEdit::Normal);
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::japanese}) {
+        TextPaste::setLanguage(language);
+        QApplication::sendEvent(&field, &event);
+        menu = field.findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(pasteOf(*menu)->text(), language.text(UiText::editPaste));
+        saveScreenshot(*menu, language == AppLanguage::english ? "line-edit-menu-en" : "line-edit-menu-ja");
+        menu->close();
+        settle();
+    }
     QGuiApplication::clipboard()->clear();
 }
 
