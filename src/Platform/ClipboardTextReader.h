@@ -38,4 +38,13 @@ public:
     // On any thread, one call at a time per reader. Ends by the reader's one deadline, however the
     // owner behaves.
     virtual Read read(Selection selection) = 0;
+
+    // Whether some program holds `selection`: asked of the display server alone, which answers at
+    // once, never of that program, so that the main thread may ask (a menu's Paste). It may hold
+    // no text; a reader that cannot tell says yes, and a paste of nothing says nothing.
+    virtual bool hasOwner(Selection selection)
+    {
+        Q_UNUSED(selection);
+        return true;
+    }
 };

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The system clipboard, for text only.
 class TextClipboard {
 public:
@@ -15,4 +17,8 @@ public:
     virtual bool writeConcealedText(const QString& text) = 0;
     // The clipboard's current plain text; empty when it holds none.
     virtual QString text() const = 0;
+    // Hands the clipboard's plain text to `done`, on the main thread, once it is here: another
+    // program's text comes over without the caller waiting for it. Empty when it holds none, or when
+    // its holder did not hand it over in time.
+    virtual void readText(std::function<void(const QString&)> done) { done(text()); }
 };

@@ -666,6 +666,23 @@ TEST_F(LauncherCommandRunTest, AGlobalShortcutRunsTheCommandWithTheClipboardOnly
     EXPECT_FALSE(model().runWorkflowFromGlobalShortcut(QString("user.deleted")));
 }
 
+// The clipboard's text comes over without the model waiting for it: the command runs once it is
+// here, with it.
+TEST_F(LauncherCommandRunTest, AGlobalShortcutsCommandRunsOnceTheClipboardsTextIsHere)
+{
+    m_effects->holdClipboardRead = true;
+    model().runWorkflowFromGlobalShortcut(
+        command({{WorkflowStep::Kind::openURL, "https://example.com/?q={query}"}}));
+    ASSERT_TRUE(m_effects->clipboardRead);
+    waitWhileWorking();
+    EXPECT_EQ(m_system.log, QStringList());
+    EXPECT_EQ(uses("workflow:user.run"), 0);
+    std::exchange(m_effects->clipboardRead, nullptr)(QStringLiteral(" 犬 "));
+    waitWhileWorking();
+    EXPECT_EQ(m_system.log, QStringList{"open https://example.com/?q=%E7%8A%AC"});
+    EXPECT_EQ(uses("workflow:user.run"), 1);
+}
+
 TEST_F(LauncherCommandRunTest, APreflightFailureStopsBeforeAnythingRuns)
 {
     m_system.trusted = false;

@@ -1,8 +1,10 @@
 // A program that owns the clipboard of the X server in DISPLAY and hands its text over the way a
 // given kind of owner does, well or badly, for the clipboard tests:
 //
-//   clipboard_owner_stand_in KIND FILE [PIECE_BYTES [PIECE_INTERVAL_MS]]
+//   clipboard_owner_stand_in KIND FILE [PIECE_BYTES [PIECE_INTERVAL_MS [SELECTION]]]
 //
+// SELECTION is the selection it owns: CLIPBOARD (what Ctrl+C copied; the default) or PRIMARY (what
+// a middle click pastes).
 // FILE holds the bytes of the text. KIND is one of:
 //   silent        takes the clipboard and answers no request
 //   whole         UTF-8, the whole text in one property however long (as toolkits send megabytes)
@@ -63,7 +65,7 @@ void standInNotify(xcb_connection_t* connection, const xcb_selection_request_eve
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s KIND FILE [PIECE_BYTES [PIECE_INTERVAL_MS]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s KIND FILE [PIECE_BYTES [PIECE_INTERVAL_MS [SELECTION]]]\n", argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
@@ -71,6 +73,7 @@ int main(int argc, char** argv)
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const size_t pieceBytes = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 65536;
     const int intervalMs = argc > 4 ? std::atoi(argv[4]) : 0;
+    const char* selectionName = argc > 5 ? argv[5] : "CLIPBOARD";
 
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
@@ -79,7 +82,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_atom_t clipboard = standInAtom(connection, "CLIPBOARD");
+    const xcb_atom_t clipboard = standInAtom(connection, selectionName);
     const xcb_atom_t utf8 = standInAtom(connection, "UTF8_STRING");
     const xcb_atom_t latin1 = standInAtom(connection, "STRING");
     const xcb_atom_t incremental = standInAtom(connection, "INCR");

@@ -43,6 +43,8 @@ public:
     QList<RunningApplicationSnapshot> running;
     QHash<QString, QString> preferences;
     QString clipboard;
+    bool holdClipboardRead = false;
+    std::function<void(const QString&)> clipboardRead;
     bool restartAnswer = true;
     QList<qint32> restarts;
     bool quitAnswer = true;
@@ -82,7 +84,16 @@ public:
         note(QStringLiteral("copy ") + text);
         copied.append(text);
     }
-    QString clipboardText() override { return clipboard; }
+    // Hands the clipboard over at once, or, with `holdClipboardRead`, when the test calls
+    // `clipboardRead` (as another program's text comes over later).
+    void readClipboardText(std::function<void(const QString&)> done) override
+    {
+        if (holdClipboardRead) {
+            clipboardRead = std::move(done);
+            return;
+        }
+        done(clipboard);
+    }
     LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override
     {
         note(QStringLiteral("insert ") + text);

@@ -10,11 +10,13 @@
 
 // Another program owning the clipboard of a private X server, run from tests/StandIn as the kind of
 // owner a test needs ("silent", "whole", "incremental", "no-utf8-hang", "latin1-only"; see the
-// program). It owns the clipboard once `owns()`, and is killed (SIGKILL) when the test ends or asks.
+// program). It owns the clipboard (or `selection`: "PRIMARY", what a middle click pastes) once
+// `owns()`, and is killed (SIGKILL) when the test ends or asks.
 class StandInClipboardOwner {
 public:
     StandInClipboardOwner(const QString& display, const QString& kind, const QByteArray& text,
-                          int pieceBytes = 65536, int pieceIntervalMs = 0)
+                          int pieceBytes = 65536, int pieceIntervalMs = 0,
+                          const QString& selection = QStringLiteral("CLIPBOARD"))
     {
         if (!m_text.open() || m_text.write(text) != text.size() || !m_text.flush()) {
             return;
@@ -22,9 +24,9 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
         m_owner.setProcessEnvironment(environment);
-        m_owner.start(
-            QStringLiteral(CLIPBOARD_OWNER_STAND_IN),
-            {kind, m_text.fileName(), QString::number(pieceBytes), QString::number(pieceIntervalMs)});
+        m_owner.start(QStringLiteral(CLIPBOARD_OWNER_STAND_IN),
+                      {kind, m_text.fileName(), QString::number(pieceBytes), QString::number(pieceIntervalMs),
+                       selection});
     }
     ~StandInClipboardOwner() { kill(); }
 

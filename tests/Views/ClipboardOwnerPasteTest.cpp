@@ -2,6 +2,7 @@
 // clipboard over badly, or slowly: the window's event loop keeps turning throughout, keys typed
 // meanwhile reach the field in order, and a paste that fails says why.
 #include "Platform/Linux/X11ClipboardTextReader.h"
+#include "Support/EventLoopStops.h"
 #include "Support/Eventually.h"
 #include "Support/StandInClipboardOwner.h"
 #include "Support/ViewTestHelpers.h"
@@ -11,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -37,7 +42,7 @@ struct OwnerPasteCase {
     int pieceIntervalMs = 0;
     int killAfter = 0; // pieces sent before the owner is killed
     QString typed;
-    QString field; // after "ab"
+    QString field; // what the field holds after what it held ("ab")
     QList<TextPaste::Cut> told;
 };
 
@@ -46,39 +51,38 @@ void PrintTo(const OwnerPasteCase& each, std::ostream* out)
     *out << each.name;
 }
 
-class ClipboardOwnerPasteTest : public ::testing::TestWithParam<OwnerPasteCase> {
+// A private X server whose clipboard the fields read, with the test's deadline; what a field inside
+// the area tells is kept in m_told.
+template <typename Case> class OwnerPasteFixture : public ::testing::TestWithParam<Case> {
 protected:
-    void SetUp() override
+    void readOwnersInto(QWidget& area)
     {
         ASSERT_TRUE(m_xvfb.isRunning()) << m_xvfb.error().toStdString();
         TextPaste::setClipboardReader(
             std::make_shared<X11ClipboardTextReader>(m_xvfb.display().toLocal8Bit(), ownerPasteDeadlineMs));
-        TextPaste::setCutTeller(m_field, [this](TextPaste::Cut cut) { m_told.append(cut); });
+        TextPaste::setCutTeller(area, [this](TextPaste::Cut cut) { m_told.append(cut); });
+    }
+    void TearDown() override { TextPaste::setClipboardReader(nullptr); }
+
+    XvfbSession m_xvfb;
+    QList<TextPaste::Cut> m_told;
+    EventLoopStops m_stops;
+};
+
+class ClipboardOwnerPasteTest : public OwnerPasteFixture<OwnerPasteCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(readOwnersInto(m_field));
         m_field.setMaximumLength(4'000'000);
         m_field.show();
         m_field.activateWindow();
         m_field.setFocus();
         settle();
         QTest::keyClicks(&m_field, "ab");
-        // The event loop's turns: the longest time between two ticks is how long the window stood.
-        m_ticks.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_ticks, &QTimer::timeout,
-                         [this] { m_longestStopMs = std::max(m_longestStopMs, m_sinceTick.restart()); });
-    }
-    void TearDown() override { TextPaste::setClipboardReader(nullptr); }
-
-    void startTicking()
-    {
-        m_sinceTick.start();
-        m_ticks.start(10);
     }
 
-    XvfbSession m_xvfb;
     SafePasteTextEdit m_field;
-    QList<TextPaste::Cut> m_told;
-    QTimer m_ticks;
-    QElapsedTimer m_sinceTick;
-    qint64 m_longestStopMs = 0;
 };
 
 } // namespace
@@ -88,7 +92,7 @@ TEST_P(ClipboardOwnerPasteTest, TheWindowNeverWaitsForTheOwnerAndKeysLandInOrder
     const OwnerPasteCase& each = GetParam();
     StandInClipboardOwner owner(m_xvfb.display(), each.kind, each.text, 65536, each.pieceIntervalMs);
     ASSERT_TRUE(owner.owns());
-    startTicking();
+    m_stops.start();
     QElapsedTimer took;
     took.start();
     QTest::keyClick(&m_field, Qt::Key_V, Qt::ControlModifier);
@@ -105,7 +109,7 @@ TEST_P(ClipboardOwnerPasteTest, TheWindowNeverWaitsForTheOwnerAndKeysLandInOrder
     EXPECT_TRUE(m_field.toPlainText() == "ab" + each.field);
     EXPECT_EQ(m_told, each.told);
     EXPECT_LT(ended, ownerPasteDeadlineMs + 500);
-    EXPECT_LT(m_longestStopMs, 100);
+    EXPECT_LT(m_stops.longestMs(), 100);
     // Typing goes on at once after it.
     QTest::keyClicks(&m_field, "!");
     EXPECT_TRUE(m_field.toPlainText().endsWith("!"));
@@ -173,3 +177,176 @@ INSTANTIATE_TEST_SUITE_P(
                        QStringLiteral("caf\uFFFD!"),
                        {TextPaste::Cut::unreadableBytes}}),
     [](const ::testing::TestParamInfo<OwnerPasteCase>& info) { return std::string(info.param.name); });
+
+// The same owners behind a one-line field of Qt's own (a line edit, or the one inside a spin box or
+// an editable combo box), whose paste keys the application-wide filter takes: the same rules hold.
+namespace {
+
+enum class OneLineKind { lineEdit, spinBox, comboBox };
+
+// The field, and the owner with what is typed and what the field then holds after what it held.
+struct OneLineOwnerPasteCase {
+    OneLineKind field;
+    OwnerPasteCase owner;
+};
+
+void PrintTo(const OneLineOwnerPasteCase& each, std::ostream* out)
+{
+    PrintTo(each.owner, out);
+}
+
+class OneLineOwnerPasteTest : public OwnerPasteFixture<OneLineOwnerPasteCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(readOwnersInto(m_area));
+        auto* layout = new QVBoxLayout(&m_area);
+        switch (GetParam().field) {
+        case OneLineKind::lineEdit:
+            m_line = new QLineEdit(QStringLiteral("ab"));
+            m_keys = m_line;
+            break;
+        case OneLineKind::spinBox: {
+            auto* box = new QSpinBox;
+            box->setRange(0, 99999);
+            box->setValue(12);
+            m_line = box->findChild<QLineEdit*>();
+            m_keys = box;
+            break;
+        }
+        case OneLineKind::comboBox: {
+            auto* box = new QComboBox;
+            box->setEditable(true);
+            box->setEditText(QStringLiteral("ab"));
+            m_line = box->lineEdit();
+            m_keys = box;
+            break;
+        }
+        }
+        layout->addWidget(m_keys);
+        m_area.show();
+        m_area.activateWindow();
+        m_keys->setFocus();
+        settle();
+        QTest::keyClick(m_keys, Qt::Key_End);
+    }
+
+    QWidget m_area;
+    QWidget* m_keys = nullptr;
+    QLineEdit* m_line = nullptr;
+};
+
+} // namespace
+
+TEST_P(OneLineOwnerPasteTest, TheWindowNeverWaitsForTheOwnerAndKeysLandInOrder)
+{
+    const OwnerPasteCase& each = GetParam().owner;
+    const QString before = m_line->text();
+    StandInClipboardOwner owner(m_xvfb.display(), each.kind, each.text, 65536, each.pieceIntervalMs);
+    ASSERT_TRUE(owner.owns());
+    m_stops.start();
+    QElapsedTimer took;
+    took.start();
+    QTest::keyClick(m_keys, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(TextPaste::isReading(*m_line));
+    QTest::keyClicks(m_keys, each.typed);
+    if (each.killAfter > 0) {
+        ASSERT_TRUE(eventually([&] { return owner.hasSentPieces(each.killAfter); }));
+        owner.kill();
+    }
+    ASSERT_TRUE(eventually([this] { return !TextPaste::isReading(*m_line); }, 10000));
+    const qint64 ended = took.elapsed();
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(m_line->text(), before + each.field);
+    EXPECT_EQ(m_told, each.told);
+    EXPECT_LT(ended, ownerPasteDeadlineMs + 500);
+    EXPECT_LT(m_stops.longestMs(), 100);
+    // The paste is one undo step of its own, apart from the keys typed after it.
+    if (each.typed.isEmpty() && !each.field.isEmpty()) {
+        QTest::keyClick(m_keys, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(m_line->text(), before);
+    }
+}
+
+namespace {
+
+const QByteArray oneLinePasteTrickled = ownerPasteLines(2'000'000);
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKindOfOwner, OneLineOwnerPasteTest,
+    ::testing::Values(
+        OneLineOwnerPasteCase{
+            OneLineKind::lineEdit,
+            {"NeverAnswers", "silent", "text", 0, 0, {}, {}, {TextPaste::Cut::notAnswered}}},
+        OneLineOwnerPasteCase{OneLineKind::lineEdit,
+                              {"NeverAnswersWhileTheUserTypesOn",
+                               "silent",
+                               "text",
+                               0,
+                               0,
+                               "xyz",
+                               "xyz",
+                               {TextPaste::Cut::droppedForTyping}}},
+        OneLineOwnerPasteCase{OneLineKind::lineEdit,
+                              {"KilledAfterSixPieces",
+                               "incremental",
+                               oneLinePasteTrickled,
+                               100,
+                               6,
+                               {},
+                               {},
+                               {TextPaste::Cut::ownerGone}}},
+        OneLineOwnerPasteCase{OneLineKind::lineEdit,
+                              {"TricklesPastTheDeadline",
+                               "incremental",
+                               oneLinePasteTrickled,
+                               400,
+                               0,
+                               {},
+                               {},
+                               {TextPaste::Cut::notAnswered}}},
+        OneLineOwnerPasteCase{
+            OneLineKind::lineEdit,
+            {"RefusesUtf8ThenHangs", "no-utf8-hang", "text", 0, 0, {}, {}, {TextPaste::Cut::notAnswered}}},
+        OneLineOwnerPasteCase{
+            OneLineKind::lineEdit,
+            {"SendsLinesWhileKeysAreTyped", "whole", "one\ntwo", 0, 0, "xy", "one twoxy", {}}},
+        OneLineOwnerPasteCase{OneLineKind::lineEdit,
+                              {"SendsLines", "whole", "one\ntwo", 0, 0, {}, "one two", {}}},
+        OneLineOwnerPasteCase{OneLineKind::lineEdit,
+                              {"SendsMoreThanTheFieldHolds",
+                               "whole",
+                               QByteArray(40000, 'x'),
+                               0,
+                               0,
+                               {},
+                               QString(32765, QLatin1Char('x')),
+                               {TextPaste::Cut::shortened}}},
+        OneLineOwnerPasteCase{OneLineKind::lineEdit,
+                              {"SendsBytesThatAreNoUtf8",
+                               "whole",
+                               "caf\xe9",
+                               0,
+                               0,
+                               "!",
+                               QStringLiteral("caf\uFFFD!"),
+                               {TextPaste::Cut::unreadableBytes}}},
+        OneLineOwnerPasteCase{OneLineKind::spinBox,
+                              {"SpinBoxNeverAnswersWhileTheUserTypesOn",
+                               "silent",
+                               "3",
+                               0,
+                               0,
+                               "5",
+                               "5",
+                               {TextPaste::Cut::droppedForTyping}}},
+        OneLineOwnerPasteCase{OneLineKind::spinBox,
+                              {"SpinBoxSendsANumber", "whole", "34", 0, 0, "5", "345", {}}},
+        OneLineOwnerPasteCase{
+            OneLineKind::comboBox,
+            {"ComboBoxSendsATextWhileKeysAreTyped", "whole", "owner", 0, 0, "!", "owner!", {}}}),
+    [](const ::testing::TestParamInfo<OneLineOwnerPasteCase>& info) {
+        return std::string(info.param.owner.name);
+    });

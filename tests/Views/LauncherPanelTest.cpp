@@ -1,5 +1,6 @@
 #include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
+#include "Models/InterfaceText.h"
 #include "Support/Eventually.h"
 #include "Support/FakePanelWindowSystem.h"
 #include "Support/ViewTestHelpers.h"
@@ -241,9 +242,13 @@ TEST_F(LauncherPanelTest, TheFooterShowsHintsOrTheStatusLine)
     model().forgetRecommendation(model().presentedResults().at(1));
     EXPECT_EQ(view().footerTexts(),
               (QStringList{"「天気予報」をおすすめから外しました（削除はしていません）", "元に戻す"}));
+    QCoreApplication::processEvents();
+    controller().panel()->grab().toImage().save(screenshotFolder() + "/launcher-status-undo-ja.png");
     view().undoButton()->click();
     EXPECT_FALSE(model().undoableDismissal().has_value());
     EXPECT_EQ(view().footerTexts().size(), 3) << "the hints are back; the website shows no file-manager hint";
+    QCoreApplication::processEvents();
+    controller().panel()->grab().toImage().save(screenshotFolder() + "/launcher-footer-hints-ja.png");
 }
 
 TEST_F(LauncherPanelTest, TheClearButtonShowsForAnyTextAndEmptiesIt)
@@ -508,6 +513,13 @@ TEST_F(LauncherPanelTest, APasteThatFailsSaysWhyInTheStatusLine)
             EXPECT_EQ(model().query(), each.query);
             EXPECT_EQ(view().footerTexts(), QStringList{TextPaste::cutMessage(each.told, language)});
             QCoreApplication::processEvents();
+            // A word this short takes one line: the status line has the footer's room up to the
+            // settings button.
+            const auto* status =
+                controller().panel()->findChild<QLabel*>(QStringLiteral("launcher-status-line"));
+            ASSERT_NE(status, nullptr);
+            EXPECT_GE(status->contentsRect().width(),
+                      status->fontMetrics().horizontalAdvance(status->text()));
             controller().panel()->grab().toImage().save(
                 screenshotFolder() +
                 QStringLiteral("/launcher-paste-%1-%2.png")
@@ -515,6 +527,42 @@ TEST_F(LauncherPanelTest, APasteThatFailsSaysWhyInTheStatusLine)
             TextPaste::setClipboardReader(nullptr);
             field().selectAll();
             QTest::keyClick(&field(), Qt::Key_Delete);
+            m_controller.reset();
+        }
+    }
+}
+
+// The longest words of the status line, and one beside the undo button, read whole in both languages
+// (two lines at most); the pictures show them.
+TEST_F(LauncherPanelTest, LongStatusWordsReadWhole)
+{
+    const struct {
+        const char* picture;
+        UiText text;
+    } cases[] = {
+        {"copied-allow-pasting", UiText::copiedAllowPasting},
+        {"owner-gone", UiText::pasteOwnerGone},
+        {"reveal-failed", UiText::revealFailed},
+    };
+    for (const auto& each : cases) {
+        for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+            SCOPED_TRACE(std::string(each.picture) + (language == AppLanguage::english ? " en" : " ja"));
+            m_settings.setAppLanguage(language);
+            controller().show();
+            model().showFieldNotice(language.text(each.text), model().query());
+            QCoreApplication::processEvents();
+            const auto* status =
+                controller().panel()->findChild<QLabel*>(QStringLiteral("launcher-status-line"));
+            ASSERT_NE(status, nullptr);
+            ASSERT_TRUE(status->isVisible());
+            const QRect needed = status->fontMetrics().boundingRect(
+                status->contentsRect(), Qt::TextWordWrap | int(status->alignment()), status->text());
+            EXPECT_LE(needed.height(), status->contentsRect().height());
+            EXPECT_LE(needed.height(), status->fontMetrics().lineSpacing() * 2 + 2);
+            controller().panel()->grab().toImage().save(
+                screenshotFolder() +
+                QStringLiteral("/launcher-status-%1-%2.png")
+                    .arg(QLatin1String(each.picture), language == AppLanguage::english ? "en" : "ja"));
             m_controller.reset();
         }
     }

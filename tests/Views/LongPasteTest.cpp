@@ -4,13 +4,16 @@
 // drops the rest of it.
 #include "Support/Eventually.h"
 #include "Support/ViewTestHelpers.h"
+#include "Views/Shared/ClipboardPasteRead.h"
 #include "Views/Shared/SafePasteTextEdit.h"
 #include "Views/Shared/TextPaste.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QSemaphore>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +184,75 @@ TEST(LongPasteTest, AClipboardTextReadOnAWorkerGoesInAsItArrivesAndKeysMeanwhile
     ASSERT_TRUE(eventually([&paste] { return !paste.field.isPasting(); }));
     EXPECT_EQ(paste.field.toPlainText(), "set anew");
     EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
+}
+
+// A line edit's paste of another program's text keeps its place: a click meanwhile moves the caret,
+// but the text goes over the selection there was. A text set meanwhile drops the paste without a
+// word; sixteen keys wait for the text, and a seventeenth drops it with one, every key in order.
+TEST(LongPasteTest, ALineEditsPasteKeepsItsPlaceAndATextSetMeanwhileDropsIt)
+{
+    auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("PASTED"));
+    const ReaderSet set(reader);
+    QLineEdit field(QStringLiteral("abcd"));
+    QList<TextPaste::Cut> told;
+    TextPaste::setCutTeller(field, [&told](TextPaste::Cut cut) { told.append(cut); });
+    field.show();
+    field.setFocus();
+    settle();
+
+    field.setSelection(1, 2);
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(2, field.height() / 2));
+    EXPECT_EQ(field.cursorPosition(), 0);
+    reader->let();
+    ASSERT_TRUE(eventually([&field] { return !TextPaste::isReading(field); }));
+    EXPECT_EQ(field.text(), "aPASTEDd");
+    EXPECT_EQ(told, QList<TextPaste::Cut>());
+
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    field.setText(QStringLiteral("set anew"));
+    reader->let();
+    ASSERT_TRUE(eventually([&field] { return !TextPaste::isReading(field); }));
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(field.text(), "set anew");
+    EXPECT_EQ(told, QList<TextPaste::Cut>());
+
+    const QString sixteen = QStringLiteral("abcdefghijklmnop");
+    ASSERT_EQ(sixteen.size(), ClipboardPasteRead::kMostHeldKeys);
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    QTest::keyClicks(&field, sixteen);
+    EXPECT_TRUE(TextPaste::isReading(field)) << "sixteen keys wait for the text";
+    EXPECT_EQ(field.text(), "set anew");
+    QTest::keyClicks(&field, "q");
+    EXPECT_FALSE(TextPaste::isReading(field));
+    EXPECT_EQ(field.text(), "set anew" + sixteen + "q");
+    EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::droppedForTyping});
+    reader->let();
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(field.text(), "set anew" + sixteen + "q");
+
+    // The keyboard going elsewhere: the keys kept land in the field they were typed into, at once.
+    told.clear();
+    field.setText(QStringLiteral("ab"));
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    QTest::keyClicks(&field, "k");
+    QFocusEvent away(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&field, &away);
+    EXPECT_FALSE(TextPaste::isReading(field));
+    EXPECT_EQ(field.text(), "abk");
+    EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::droppedForTyping});
+    reader->let();
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(field.text(), "abk");
+
+    // A read-only field asks nobody for a text, and keeps no keys.
+    field.setReadOnly(true);
+    EXPECT_TRUE(TextPaste::paste(field));
+    EXPECT_FALSE(TextPaste::isReading(field));
 }
 
 // A click while the text is still coming over does not wait for it, and the text goes in where the

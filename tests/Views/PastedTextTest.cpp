@@ -1,6 +1,7 @@
 // Pasted text takes one path into every kind of field: nothing pasted changes nothing, a one-line
 // field holds one line, a text longer than a field holds is cut to its limit with a word, and a
 // paste is one undo step.
+#include "Models/InterfaceText.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Builder/CommandFileTransfer.h"
 #include "Views/Launcher/LauncherSearchField.h"
@@ -488,7 +489,8 @@ TEST(PastedTextFillTest, APasteFillsTheFieldToItsLimitWithWholeCharactersOnly)
     QGuiApplication::clipboard()->clear();
 }
 
-// The line edit's own menu pastes through the same path: one line, and nothing when there is none.
+// The line edit's menu (the program's own) pastes through the same path: one line, and nothing when
+// there is none.
 TEST(PastedTextMenuTest, ALineEditsMenuPastesOneLineAndIsOffWithNothingToPaste)
 {
     QLineEdit field;
@@ -501,13 +503,8 @@ TEST(PastedTextMenuTest, ALineEditsMenuPastesOneLineAndIsOffWithNothingToPaste)
     QApplication::sendEvent(&field, &event);
     auto* menu = field.findChild<QMenu*>();
     ASSERT_NE(menu, nullptr);
-    const auto pasteOf = [](const QMenu& shown) -> QAction* {
-        for (QAction* action : shown.actions()) {
-            if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
-                return action;
-            }
-        }
-        return nullptr;
+    const auto pasteOf = [](const QMenu& shown) {
+        return shown.findChild<QAction*>(QStringLiteral("edit-paste"));
     };
     QAction* paste = pasteOf(*menu);
     ASSERT_NE(paste, nullptr);
@@ -526,6 +523,35 @@ TEST(PastedTextMenuTest, ALineEditsMenuPastesOneLineAndIsOffWithNothingToPaste)
     paste->trigger();
     EXPECT_EQ(field.text(), "two lines");
     menu->close();
+    settle();
+
+    // A password's selection is never copied out of it.
+    field.setEchoMode(QLineEdit::Password);
+    field.selectAll();
+    QApplication::sendEvent(&field, &event);
+    menu = field.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    for (const char* name : {"edit-copy", "edit-cut"}) {
+        const auto* action = menu->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_FALSE(action->isEnabled()) << name;
+    }
+    EXPECT_TRUE(pasteOf(*menu)->isEnabled());
+    menu->close();
+    settle();
+
+    // The menu speaks the interface language.
+    field.setEchoMode(QLineEdit::Normal);
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::japanese}) {
+        TextPaste::setLanguage(language);
+        QApplication::sendEvent(&field, &event);
+        menu = field.findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(pasteOf(*menu)->text(), language.text(UiText::editPaste));
+        saveScreenshot(*menu, language == AppLanguage::english ? "line-edit-menu-en" : "line-edit-menu-ja");
+        menu->close();
+        settle();
+    }
     QGuiApplication::clipboard()->clear();
 }
 

@@ -1,8 +1,16 @@
 #include "Platform/Linux/QtTextClipboard.h"
 
+#include "Core/OwnedThreadPool.h"
+#include "Platform/Linux/X11ClipboardTextReader.h"
+
 #include <QClipboard>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -42,4 +50,27 @@ QString QtTextClipboard::text() const
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     return clipboard ? clipboard->text() : QString();
+}
+
+void QtTextClipboard::readText(std::function<void(const QString&)> done)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const std::shared_ptr<X11ClipboardTextReader> reader =
+        clipboard && !clipboard->ownsClipboard() ? X11ClipboardTextReader::forApplication() : nullptr;
+    if (!reader) {
+        // The program's own text (or no X server): at hand.
+        done(text());
+        return;
+    }
+    // One read at a time, on a thread of its own: an owner that never answers holds it until the
+    // reader's deadline, never the window.
+    static OwnedThreadPool pool(1);
+    auto* watcher = new QFutureWatcher<ClipboardTextReader::Read>(qApp);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, qApp, [watcher, done = std::move(done)] {
+        watcher->deleteLater();
+        const ClipboardTextReader::Read read = watcher->result();
+        done(read.hasText() ? read.text : QString());
+    });
+    watcher->setFuture(QtConcurrent::run(
+        pool.pool(), [reader] { return reader->read(ClipboardTextReader::Selection::clipboard); }));
 }

@@ -8,4 +8,6 @@ public:
     bool writeText(const QString& text) override;
     bool writeConcealedText(const QString& text) override;
     QString text() const override;
+    // Another program's text is read on a worker (X11ClipboardTextReader), never on the main thread.
+    void readText(std::function<void(const QString&)> done) override;
 };

@@ -236,6 +236,26 @@ std::shared_ptr<X11ClipboardTextReader> X11ClipboardTextReader::forApplication()
     return std::make_shared<X11ClipboardTextReader>(QByteArray(DisplayString(x11->display())));
 }
 
+bool X11ClipboardTextReader::hasOwner(Selection selection)
+{
+    // The server answers who holds a selection from its own records: the holder is never asked.
+    const std::unique_ptr<xcb_connection_t, DisconnectClipboardReader> opened(
+        xcb_connect(m_displayName.constData(), nullptr));
+    xcb_connection_t* connection = opened.get();
+    if (xcb_connection_has_error(connection)) {
+        return false;
+    }
+    const char* name = selection == Selection::clipboard ? "CLIPBOARD" : "PRIMARY";
+    const ClipboardReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
+    if (!atom) {
+        return false;
+    }
+    const ClipboardReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr));
+    return owner && owner->owner != XCB_NONE;
+}
+
 ClipboardTextReader::Read X11ClipboardTextReader::read(Selection selection)
 {
     // One deadline from here: connecting, every request and every increment count against it.

@@ -23,6 +23,7 @@ public:
     static std::shared_ptr<X11ClipboardTextReader> forApplication();
 
     Read read(Selection selection) override;
+    bool hasOwner(Selection selection) override;
 
 private:
     const QByteArray m_displayName;

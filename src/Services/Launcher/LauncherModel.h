@@ -232,6 +232,8 @@ private:
     void scheduleDraftSave();
     void saveDraft();
     void setSelectedIndex(qsizetype index);
+    // A command run by its global shortcut, with its input (the clipboard's text, once it is here).
+    void runGlobalShortcutWorkflow(const WorkflowDefinition& command, const QString& input);
     void setStatusMessage(const std::optional<QString>& message);
     void setUndoableDismissal(const std::optional<RecommendationDismissal>& dismissal);
     void hidePanel();

@@ -114,7 +114,22 @@ bool LauncherModel::runWorkflowFromGlobalShortcut(const QString& commandID)
 
 void LauncherModel::runWorkflowFromGlobalShortcut(const WorkflowDefinition& command)
 {
-    const QString input = command.requiresInputText() ? m_sideEffects->clipboardText().trimmed() : QString();
+    if (!command.requiresInputText()) {
+        runGlobalShortcutWorkflow(command, QString());
+        return;
+    }
+    // The clipboard's text is the command's input: another program's comes over while the window
+    // goes on.
+    QPointer<LauncherModel> self(this);
+    m_sideEffects->readClipboardText([self, command](const QString& text) {
+        if (self) {
+            self->runGlobalShortcutWorkflow(command, text.trimmed());
+        }
+    });
+}
+
+void LauncherModel::runGlobalShortcutWorkflow(const WorkflowDefinition& command, const QString& input)
+{
     SearchCandidate candidate;
     candidate.id = CandidateIdentifier::workflow(command.id);
     candidate.title = command.name;

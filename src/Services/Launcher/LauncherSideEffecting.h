@@ -35,8 +35,9 @@ public:
     virtual void reveal(const QUrl& url, std::function<void(bool)> shown) = 0;
     // Replaces the clipboard with the text.
     virtual void copy(const QString& text) = 0;
-    // The clipboard's plain text; empty when it holds none.
-    virtual QString clipboardText() = 0;
+    // Hands the clipboard's plain text to `done` once it is here (empty when it holds none): another
+    // program's text comes over without the main thread waiting for it.
+    virtual void readClipboardText(std::function<void(const QString&)> done) = 0;
     virtual LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) = 0;
     // The running applications with ordinary windows, in the desktop's order.
     virtual QList<RunningApplicationSnapshot> runningApplications() = 0;

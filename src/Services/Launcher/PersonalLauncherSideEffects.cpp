@@ -82,9 +82,9 @@ void PersonalLauncherSideEffects::copy(const QString& text)
     m_parts.clipboard.writeText(text);
 }
 
-QString PersonalLauncherSideEffects::clipboardText()
+void PersonalLauncherSideEffects::readClipboardText(std::function<void(const QString&)> done)
 {
-    return m_parts.clipboard.text();
+    m_parts.clipboard.readText(std::move(done));
 }
 
 LauncherTextInsertionOutcome PersonalLauncherSideEffects::insertIntoCapturedApplication(const QString& text)

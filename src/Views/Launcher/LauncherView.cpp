@@ -195,6 +195,7 @@ QWidget* LauncherView::makeFooter()
     row->setSpacing(14);
     const QFont font = LauncherLayout::systemFont(11, QFont::Medium);
     m_status = new QLabel(m_footer);
+    m_status->setObjectName(QStringLiteral("launcher-status-line"));
     // Status lines can carry names the user typed: never rich text.
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
@@ -213,7 +214,9 @@ QWidget* LauncherView::makeFooter()
         row->addWidget(hint);
         m_hints << hint;
     }
-    row->addStretch(1);
+    // The room left over goes to the status line when it shows (a short word stays on one line up
+    // to the settings button), and past the key hints when they show instead.
+    row->addStretch(0);
     m_footerControls = new LauncherFooterControls(m_settings.appLanguage(), m_footer);
     connect(m_footerControls, &LauncherFooterControls::settingsRequested, &m_model,
             &LauncherModel::settingsRequested);

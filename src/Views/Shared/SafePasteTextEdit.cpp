@@ -1,18 +1,15 @@
 #include "Views/Shared/SafePasteTextEdit.h"
 
 #include "Core/Graphemes.h"
-#include "Core/OwnedThreadPool.h"
 #include "Views/Shared/TextPaste.h"
 
 #include <QAbstractUndoItem>
 #include <QApplication>
-#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -26,30 +23,17 @@ public:
     void redo() override {}
 };
 
-// Where clipboard texts come over: one at a time, on a thread of the program's own.
-QThreadPool& clipboardReadPool()
-{
-    static OwnedThreadPool pool(1);
-    return *pool.pool();
-}
-
 } // namespace
 
 SafePasteTextEdit::SafePasteTextEdit(QWidget* parent)
-    : QPlainTextEdit(parent), m_pieces(new QTimer(this)), m_heldTooLong(new QTimer(this))
+    : QPlainTextEdit(parent), m_pieces(new QTimer(this)), m_read(new ClipboardPasteRead(*this, *this))
 {
     m_pieces->setInterval(0);
-    m_heldTooLong->setSingleShot(true);
-    m_heldTooLong->setInterval(kLongestHeldInputMs);
-    // The user went on typing while the paste was coming over.
-    connect(m_heldTooLong, &QTimer::timeout, this, [this] { dropReading(true); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (m_pasting && !m_insertingPiece) {
             m_pasting->changedOtherwise = true;
         }
-        if (m_reading) {
-            m_reading->changedOtherwise = true;
-        }
+        m_read->markChangedOtherwise();
     });
     connect(m_pieces, &QTimer::timeout, this, [this] {
         if (insertNextPiece()) {
@@ -61,92 +45,28 @@ SafePasteTextEdit::SafePasteTextEdit(QWidget* parent)
 void SafePasteTextEdit::paste()
 {
     finishPaste();
-    if (isReadOnly() || m_reading) {
+    if (isReadOnly() || isReading()) {
         // A paste whose text is still coming over is the one asked for.
         return;
     }
     if (std::shared_ptr<ClipboardTextReader> reader = TextPaste::clipboardReader()) {
-        startReading(std::move(reader));
+        startReading(std::move(reader), ClipboardTextReader::Selection::clipboard);
         return;
     }
     insertPasted(TextPaste::clipboardText());
 }
 
-void SafePasteTextEdit::startReading(std::shared_ptr<ClipboardTextReader> reader)
+void SafePasteTextEdit::startReading(std::shared_ptr<ClipboardTextReader> reader,
+                                     ClipboardTextReader::Selection selection)
 {
-    const quint64 serial = ++m_readings;
-    m_reading = Reading{serial, textCursor(), false};
-    watchInput(true);
-    // A watcher of the field's own: a field gone before the text comes hears nothing of it.
-    auto* watcher = new QFutureWatcher<ClipboardTextReader::Read>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, serial] {
-        watcher->deleteLater();
-        // Not when the paste was dropped meanwhile: the text is let go.
-        if (m_reading && m_reading->serial == serial) {
-            takeRead(watcher->result());
+    // Where the caret is now, moved along by edits until the text comes.
+    const QTextCursor at = textCursor();
+    m_read->start(std::move(reader), selection, [this, at](const QString& text, bool unreadableBytes) {
+        if (!isReadOnly()) {
+            setTextCursor(at);
+            insertPasted(text, unreadableBytes);
         }
     });
-    watcher->setFuture(QtConcurrent::run(
-        &clipboardReadPool(), [reader] { return reader->read(ClipboardTextReader::Selection::clipboard); }));
-}
-
-void SafePasteTextEdit::takeRead(const ClipboardTextReader::Read& read)
-{
-    const Reading reading = *std::exchange(m_reading, std::nullopt);
-    m_heldTooLong->stop();
-    watchInput(m_pasting.has_value());
-    if (!reading.changedOtherwise && !isReadOnly()) {
-        using Outcome = ClipboardTextReader::Outcome;
-        switch (read.outcome) {
-        case Outcome::text:
-        case Outcome::textWithUnreadableBytes:
-            setTextCursor(reading.at);
-            insertPasted(read.text, read.outcome == Outcome::textWithUnreadableBytes);
-            break;
-        case Outcome::nothing:
-            break;
-        case Outcome::noAnswer:
-            TextPaste::tellCut(*this, TextPaste::Cut::notAnswered);
-            break;
-        case Outcome::ownerGone:
-            TextPaste::tellCut(*this, TextPaste::Cut::ownerGone);
-            break;
-        }
-    }
-    replayHeldInput();
-}
-
-void SafePasteTextEdit::dropReading(bool tell)
-{
-    if (!m_reading) {
-        return;
-    }
-    m_reading.reset();
-    m_heldTooLong->stop();
-    watchInput(m_pasting.has_value());
-    if (tell) {
-        TextPaste::tellCut(*this, TextPaste::Cut::droppedForTyping);
-    }
-    replayHeldInput();
-}
-
-void SafePasteTextEdit::holdInput(const QEvent& event)
-{
-    m_heldInput.emplace_back(event.clone());
-    if (qsizetype(m_heldInput.size()) > kMostHeldKeys) {
-        dropReading(true);
-    } else if (!m_heldTooLong->isActive()) {
-        m_heldTooLong->start();
-    }
-}
-
-void SafePasteTextEdit::replayHeldInput()
-{
-    // In order; a kept Ctrl+V starts a paste of its own, and the keys after it are kept for that.
-    std::vector<std::unique_ptr<QEvent>> held = std::exchange(m_heldInput, {});
-    for (std::unique_ptr<QEvent>& event : held) {
-        QCoreApplication::sendEvent(this, event.get());
-    }
 }
 
 void SafePasteTextEdit::watchInput(bool watch)
@@ -177,14 +97,29 @@ void SafePasteTextEdit::keyPressEvent(QKeyEvent* event)
 
 bool SafePasteTextEdit::canInsertFromMimeData(const QMimeData* source) const
 {
+    // The editor's own menu asks this of the clipboard's object: asking that object for its formats
+    // would wait for the program holding the clipboard.
+    if (const std::optional<ClipboardTextReader::Selection> held = TextPaste::heldByAnotherProgram(source)) {
+        return TextPaste::canPaste(*held);
+    }
     return source && source->hasText();
 }
 
 void SafePasteTextEdit::insertFromMimeData(const QMimeData* source)
 {
-    // A drop or a middle click: what the user put in last goes in last.
-    dropReading(false);
+    // A drop, a middle click (the editor has put the caret where it was), or the editor's own
+    // menu's Paste: what the user put in last goes in last.
+    m_read->drop(false);
     finishPaste();
+    if (const std::optional<ClipboardTextReader::Selection> held = TextPaste::heldByAnotherProgram(source)) {
+        // Another program's text: never asked of the toolkit's object, which waits for that program.
+        if (std::shared_ptr<ClipboardTextReader> reader = TextPaste::clipboardReader(*held)) {
+            if (!isReadOnly()) {
+                startReading(std::move(reader), *held);
+            }
+            return;
+        }
+    }
     if (source && source->hasText()) {
         insertPasted(source->text());
     }
@@ -274,7 +209,7 @@ void SafePasteTextEdit::endPaste()
 {
     const Pasting pasting = *std::exchange(m_pasting, std::nullopt);
     m_pieces->stop();
-    watchInput(m_reading.has_value());
+    watchInput(false);
     if (pasting.heldUpdates) {
         setUpdatesEnabled(true);
     }
@@ -296,44 +231,6 @@ void SafePasteTextEdit::finishPaste()
 
 bool SafePasteTextEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_reading) {
-        // Another program's text is still coming over: nothing here waits for it.
-        switch (event->type()) {
-        case QEvent::ShortcutOverride:
-            if (watched == this) {
-                // The key comes to the field, to be kept in order, rather than to a shortcut.
-                event->accept();
-                return true;
-            }
-            break;
-        case QEvent::KeyPress:
-        case QEvent::InputMethod:
-            if (watched == this) {
-                holdInput(*event);
-                return true;
-            }
-            break;
-        case QEvent::KeyRelease:
-            if (watched == this) {
-                return true;
-            }
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::ContextMenu:
-        case QEvent::Drop:
-        case QEvent::TouchBegin:
-        case QEvent::FocusOut:
-            // Kept keys land before what the user does next: the paste, later still, is dropped.
-            if (!m_heldInput.empty() && (event->type() != QEvent::FocusOut || watched == this)) {
-                dropReading(true);
-            }
-            break;
-        default:
-            break;
-        }
-        return QPlainTextEdit::eventFilter(watched, event);
-    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Views/Shared/ClipboardPasteRead.h"
 #include "Views/Shared/TextPaste.h"
 
 #include <QPlainTextEdit>
@@ -7,7 +8,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QTimer;
 
@@ -30,16 +30,11 @@ class QTimer;
 // (the program setting another text) drops the rest.
 //
 // Where a clipboard reader is set (TextPaste::setClipboardReader), another program's clipboard text
-// comes over on a worker, since a text of megabytes takes its owner tens of milliseconds to hand
-// over and an owner that is stuck takes until the reader's deadline; the window never waits for it.
-// The text goes in where the caret was when it was asked for, as it arrives. Keys typed meanwhile
-// are kept and go in after it, in order; when the user goes on typing (a key kept longer than
-// kLongestHeldInputMs, or more than kMostHeldKeys of them) the late paste is dropped, the kept keys
-// go in at once and the user is told. A click or a change of focus meanwhile is never held: with
-// keys kept, the paste is dropped first, so that the keys still land before it. A change of the
-// text made otherwise meanwhile drops the paste. A paste that fails (the owner did not answer, or
-// went away) and a text some of whose bytes could not be read are told where the field shows its
-// messages.
+// (Ctrl+V, Shift+Insert, a menu's Paste) and selection (a middle click) come over on a worker,
+// with the keys typed meanwhile kept for after it: see ClipboardPasteRead. The text goes in where
+// the caret was when it was asked for, as it arrives. A change of the text made otherwise meanwhile
+// drops the paste. A paste that fails (the owner did not answer, or went away) and a text some of
+// whose bytes could not be read are told where the field shows its messages.
 class SafePasteTextEdit : public QPlainTextEdit {
     Q_OBJECT
 
@@ -73,12 +68,12 @@ public:
     static constexpr qsizetype kFirstPastedLines = 1024;
     // Keys typed while another program's text is still coming over wait for it this long at most,
     // and this many at most: beyond, the user has gone on typing and the paste is dropped.
-    static constexpr int kLongestHeldInputMs = 500;
-    static constexpr qsizetype kMostHeldKeys = 16;
+    static constexpr int kLongestHeldInputMs = ClipboardPasteRead::kLongestHeldInputMs;
+    static constexpr qsizetype kMostHeldKeys = ClipboardPasteRead::kMostHeldKeys;
     // Whether a paste is still coming over or going in.
-    bool isPasting() const { return m_pasting.has_value() || m_reading.has_value(); }
+    bool isPasting() const { return m_pasting.has_value() || isReading(); }
     // Whether another program's text is still coming over.
-    bool isReading() const { return m_reading.has_value(); }
+    bool isReading() const { return m_read->isReading(); }
     // Puts in at once what is left of a paste whose text is here; one still coming over is left to
     // come (the field never waits for another program).
     void finishPaste();
@@ -113,25 +108,9 @@ private:
         bool unreadableBytes = false;
     };
 
-    // The clipboard's text being read on a worker, where it goes (the caret and selection when it
-    // was asked for, moved along by edits since), and whether the field's text was changed
-    // otherwise meanwhile.
-    struct Reading {
-        quint64 serial = 0;
-        QTextCursor at;
-        bool changedOtherwise = false;
-    };
-
-    void startReading(std::shared_ptr<ClipboardTextReader> reader);
-    // Puts in the text read, tells what became of it, then the keys kept meanwhile.
-    void takeRead(const ClipboardTextReader::Read& read);
-    // Drops the paste still coming over (its text is let go when it comes), tells the user when
-    // `tell`, and puts in the keys kept meanwhile.
-    void dropReading(bool tell);
-    // Keeps a key (or an input method's text) typed into the field while a paste comes over.
-    void holdInput(const QEvent& event);
-    void replayHeldInput();
-    // Input to the program goes through eventFilter while a paste is coming over or going in.
+    // Reads `selection` on a worker; its text goes in at the caret as it is now.
+    void startReading(std::shared_ptr<ClipboardTextReader> reader, ClipboardTextReader::Selection selection);
+    // Input to the program goes through eventFilter while a long paste is going in.
     void watchInput(bool watch);
     void insertPasted(const QString& text, bool unreadableBytes = false);
     // Puts in the next piece of the paste under way; true when it was the last.
@@ -143,10 +122,7 @@ private:
     qsizetype m_maximumLength = kDefaultMaximumLength;
     qsizetype m_maximumLineLength = 0;
     std::optional<Pasting> m_pasting;
-    std::optional<Reading> m_reading;
-    quint64 m_readings = 0;
-    std::vector<std::unique_ptr<QEvent>> m_heldInput;
     bool m_insertingPiece = false;
     QTimer* m_pieces;
-    QTimer* m_heldTooLong;
+    ClipboardPasteRead* m_read;
 };

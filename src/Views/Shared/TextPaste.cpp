@@ -2,7 +2,9 @@
 
 #include "Core/TextShape.h"
 #include "Models/InterfaceText.h"
+#include "Views/Shared/ClipboardPasteRead.h"
 #include "Views/Shared/SafePasteTextEdit.h"
+#include "Views/Shared/TextEditMenu.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -71,6 +73,30 @@ QLineEdit* innerLineEdit(QObject* watched)
     return nullptr;
 }
 
+// A line edit's caret and selection (none: a length of 0).
+struct LineEditPlace {
+    int caret = 0;
+    int start = -1;
+    int length = 0;
+};
+
+LineEditPlace lineEditPlace(const QLineEdit& field)
+{
+    return {field.cursorPosition(), field.selectionStart(), field.selectionLength()};
+}
+
+// Puts the caret and selection back as they were, the caret at the same end of the selection.
+void setLineEditPlace(QLineEdit& field, const LineEditPlace& place)
+{
+    if (place.start < 0 || place.length <= 0) {
+        field.setCursorPosition(place.caret);
+    } else if (place.caret == place.start) {
+        field.setSelection(place.start + place.length, -place.length);
+    } else {
+        field.setSelection(place.start, place.length);
+    }
+}
+
 // Qt's own paste closes the undo step the typing before it was in, and the one it makes itself,
 // so that it is undone alone. QLineEdit has no call for that, but a move of the caret closes the
 // step too: the caret goes one place aside and back, the selection as it was.
@@ -81,17 +107,9 @@ void closeUndoStep(QLineEdit& field)
         field.clear();
         return;
     }
-    const int caret = field.cursorPosition();
-    const int start = field.selectionStart();
-    const int length = field.selectionLength();
-    field.setCursorPosition(caret > 0 ? caret - 1 : caret + 1);
-    if (length <= 0) {
-        field.setCursorPosition(caret);
-    } else if (caret == start) {
-        field.setSelection(start + length, -length);
-    } else {
-        field.setSelection(start, length);
-    }
+    const LineEditPlace place = lineEditPlace(field);
+    field.setCursorPosition(place.caret > 0 ? place.caret - 1 : place.caret + 1);
+    setLineEditPlace(field, place);
 }
 
 // Below the caret of a field just pasted into, where the field shows it. A line edit scrolls its
@@ -158,9 +176,7 @@ protected:
             // menu pastes nothing when there is nothing, in one undo step.
             if (event->type() == QEvent::KeyPress &&
                 static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-                if (takesPaste(*inner)) {
-                    TextPaste::insert(*inner, TextPaste::clipboardText());
-                }
+                TextPaste::pasteInto(*inner, ClipboardTextReader::Selection::clipboard);
                 event->accept();
                 return true;
             }
@@ -173,7 +189,7 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-                TextPaste::insert(*field, TextPaste::clipboardText());
+                TextPaste::pasteInto(*field, ClipboardTextReader::Selection::clipboard);
                 event->accept();
                 return true;
             }
@@ -197,7 +213,7 @@ private:
         }
         // As the field itself does: the text goes in where the caret is, not over a selection.
         field.deselect();
-        TextPaste::insert(field, TextPaste::clipboardText(QClipboard::Selection));
+        TextPaste::pasteInto(field, ClipboardTextReader::Selection::primary);
         event->accept();
         return true;
     }
@@ -217,40 +233,14 @@ private:
         return true;
     }
 
-    // The menu's Paste: Qt names it in some versions; in others its text is the line edit's own
-    // (translated) "&Paste", followed by the shortcut.
-    static QAction* pasteAction(const QMenu& menu)
-    {
-        const QString title = QLineEdit::tr("&Paste");
-        for (QAction* action : menu.actions()) {
-            if (action->objectName() == QStringLiteral("edit-paste") ||
-                (!action->isSeparator() && action->text().section(QLatin1Char('\t'), 0, 0) == title)) {
-                return action;
-            }
-        }
-        return nullptr;
-    }
-
-    // The field's own menu, with its Paste sent through the shared path.
+    // The program's own menu for the field: Qt's asks the clipboard's owner whether it holds text,
+    // and waits on the main thread for its answer.
     static bool contextMenu(QLineEdit& field, QContextMenuEvent* event)
     {
         if (field.contextMenuPolicy() != Qt::DefaultContextMenu) {
             return false;
         }
-        QMenu* menu = field.createStandardContextMenu();
-        if (!menu) {
-            return false;
-        }
-        if (QAction* paste = pasteAction(*menu)) {
-            QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
-            paste->setEnabled(!TextPaste::clipboardText().isEmpty());
-            QPointer<QLineEdit> target(&field);
-            QObject::connect(paste, &QAction::triggered, menu, [target] {
-                if (target) {
-                    TextPaste::insert(*target, TextPaste::clipboardText());
-                }
-            });
-        }
+        QMenu* menu = TextEditMenu::create(field, fallbackLanguage());
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(event->globalPos());
         event->accept();
@@ -317,6 +307,51 @@ std::shared_ptr<ClipboardTextReader>& installedReader()
     return reader;
 }
 
+QClipboard::Mode textPasteMode(ClipboardTextReader::Selection selection)
+{
+    return selection == ClipboardTextReader::Selection::primary ? QClipboard::Selection
+                                                                : QClipboard::Clipboard;
+}
+
+// Whether the program itself holds the clipboard (or the selection): the toolkit has its text at hand.
+bool ownsTextPasteMode(const QClipboard& clipboard, QClipboard::Mode mode)
+{
+    return mode == QClipboard::Selection ? clipboard.ownsSelection() : clipboard.ownsClipboard();
+}
+
+QString lineEditPasteReadName()
+{
+    return QStringLiteral("text-paste-clipboard-read");
+}
+
+// The widget a line edit's keys come to: a spin box or combo box for the line edit inside it.
+QWidget& lineEditKeys(const QLineEdit& field)
+{
+    QWidget* box = field.parentWidget();
+    if (box && innerLineEdit(box) == &field) {
+        return *box;
+    }
+    return const_cast<QLineEdit&>(field);
+}
+
+ClipboardPasteRead* existingLineEditPasteRead(const QLineEdit& field)
+{
+    return dynamic_cast<ClipboardPasteRead*>(
+        lineEditKeys(field).findChild<QObject*>(lineEditPasteReadName(), Qt::FindDirectChildrenOnly));
+}
+
+// The reading of another program's text for a line edit: one for each field, made at its first paste.
+ClipboardPasteRead& lineEditPasteRead(QLineEdit& field)
+{
+    if (ClipboardPasteRead* read = existingLineEditPasteRead(field)) {
+        return *read;
+    }
+    auto* read = new ClipboardPasteRead(lineEditKeys(field), field);
+    read->setObjectName(lineEditPasteReadName());
+    QObject::connect(&field, &QLineEdit::textChanged, read, [read] { read->markChangedOtherwise(); });
+    return *read;
+}
+
 } // namespace
 
 void setClipboardReader(std::shared_ptr<ClipboardTextReader> reader)
@@ -324,16 +359,77 @@ void setClipboardReader(std::shared_ptr<ClipboardTextReader> reader)
     installedReader() = std::move(reader);
 }
 
-std::shared_ptr<ClipboardTextReader> clipboardReader()
+std::shared_ptr<ClipboardTextReader> clipboardReader(ClipboardTextReader::Selection selection)
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard || clipboard->ownsClipboard()) {
+    if (!clipboard || ownsTextPasteMode(*clipboard, textPasteMode(selection))) {
         return nullptr;
     }
     return installedReader();
 }
 
-bool insert(QLineEdit& field, const QString& text)
+bool canPaste(ClipboardTextReader::Selection selection)
+{
+    const QClipboard::Mode mode = textPasteMode(selection);
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || (mode == QClipboard::Selection && !clipboard->supportsSelection())) {
+        return false;
+    }
+    if (const std::shared_ptr<ClipboardTextReader> reader = clipboardReader(selection)) {
+        return reader->hasOwner(selection);
+    }
+    // The program's own text (or no reader, off X): the toolkit has it at hand.
+    return !clipboardText(mode).isEmpty();
+}
+
+std::optional<ClipboardTextReader::Selection> heldByAnotherProgram(const QMimeData* source)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!source || !clipboard || !installedReader()) {
+        return std::nullopt;
+    }
+    // Asking the toolkit for its object asks the display server who holds the selection, not the
+    // holder: the object's formats are what would be asked of the holder.
+    for (const ClipboardTextReader::Selection selection :
+         {ClipboardTextReader::Selection::clipboard, ClipboardTextReader::Selection::primary}) {
+        const QClipboard::Mode mode = textPasteMode(selection);
+        if ((mode == QClipboard::Clipboard || clipboard->supportsSelection()) &&
+            !ownsTextPasteMode(*clipboard, mode) && clipboard->mimeData(mode) == source) {
+            return selection;
+        }
+    }
+    return std::nullopt;
+}
+
+void pasteInto(QLineEdit& field, ClipboardTextReader::Selection selection)
+{
+    if (!takesPaste(field)) {
+        return;
+    }
+    std::shared_ptr<ClipboardTextReader> reader = clipboardReader(selection);
+    if (!reader) {
+        insert(field, clipboardText(textPasteMode(selection)));
+        return;
+    }
+    // The text goes where the caret and selection are now: the keys typed meanwhile are kept, but a
+    // click may still move the caret.
+    const LineEditPlace place = lineEditPlace(field);
+    auto arrived = [target = QPointer<QLineEdit>(&field), place](const QString& text, bool unreadableBytes) {
+        if (target) {
+            setLineEditPlace(*target, place);
+            insert(*target, text, unreadableBytes);
+        }
+    };
+    lineEditPasteRead(field).start(std::move(reader), selection, std::move(arrived));
+}
+
+bool isReading(const QLineEdit& field)
+{
+    const ClipboardPasteRead* read = existingLineEditPasteRead(field);
+    return read && read->isReading();
+}
+
+bool insert(QLineEdit& field, const QString& text, bool unreadableBytes)
 {
     if (!takesPaste(field)) {
         return false;
@@ -349,7 +445,7 @@ bool insert(QLineEdit& field, const QString& text)
         field.insert(pasted);
         closeUndoStep(field);
     }
-    tellCut(field, cut);
+    tellCut(field, cut == Cut::none && unreadableBytes && !pasted.isEmpty() ? Cut::unreadableBytes : cut);
     return !pasted.isEmpty();
 }
 
@@ -361,12 +457,12 @@ bool paste(QWidget& widget)
     }
     if (qobject_cast<QAbstractSpinBox*>(&widget) || qobject_cast<QComboBox*>(&widget)) {
         if (QLineEdit* inner = innerLineEdit(&widget)) {
-            insert(*inner, clipboardText());
+            pasteInto(*inner, ClipboardTextReader::Selection::clipboard);
         }
         return true;
     }
     if (auto* field = qobject_cast<QLineEdit*>(&widget)) {
-        insert(*field, clipboardText());
+        pasteInto(*field, ClipboardTextReader::Selection::clipboard);
         return true;
     }
     return false;

@@ -8,8 +8,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLineEdit;
+class QMimeData;
 class QWidget;
 
 // The one path pasted and dropped text takes into every editable field of the program.
@@ -25,9 +27,11 @@ class QWidget;
 // the field shows its messages.
 //
 // Multi-line fields are SafePasteTextEdit, which calls `shaped` itself. Line edits are Qt's own, so
-// an application-wide filter takes their paste keys, the Paste of their context menu, a middle
-// click and a drop, and sends each through `insert`; it takes the paste keys of spin boxes and
-// editable combo boxes too, whose line edits Qt hands the keys to directly.
+// an application-wide filter takes their paste keys, their context menu (the program's own, see
+// TextEditMenu), a middle click and a drop, and sends each through `insert`; it takes the paste keys
+// of spin boxes and editable combo boxes too, whose line edits Qt hands the keys to directly.
+// Another program's clipboard or selection comes over on a worker for every one of them, with the
+// keys typed meanwhile kept for after it (ClipboardPasteRead): the window never waits for it.
 namespace TextPaste {
 
 // What became of a paste's text, when the user is to be told.
@@ -59,16 +63,29 @@ QString shaped(const QString& text, const Shape& shape, Cut* cut = nullptr);
 // The clipboard's text, or nothing when nobody owns the clipboard.
 QString clipboardText(QClipboard::Mode mode = QClipboard::Clipboard);
 
-// Where the multi-line fields read another program's clipboard off the main thread (none: they ask
-// the toolkit, on the main thread). Set once, at start.
+// Where every field reads another program's clipboard off the main thread (none: they ask the
+// toolkit, on the main thread). Set once, at start.
 void setClipboardReader(std::shared_ptr<ClipboardTextReader> reader);
-// The reader for the clipboard now: none when none is set, or when the program itself holds the
-// clipboard (the toolkit hands its own text over at once).
-std::shared_ptr<ClipboardTextReader> clipboardReader();
+// The reader for `selection` now: none when none is set, or when the program itself holds it (the
+// toolkit hands its own text over at once).
+std::shared_ptr<ClipboardTextReader>
+clipboardReader(ClipboardTextReader::Selection selection = ClipboardTextReader::Selection::clipboard);
+// Whether a paste of `selection` may bring something: asked of the display server alone (who holds
+// it), never of the program holding it, so that a menu opens at once whatever that program does.
+bool canPaste(ClipboardTextReader::Selection selection);
+// The selection `source` is the toolkit's object for, when another program holds it and a reader
+// is set: its text is then to be read on a worker, never asked of `source` on the main thread.
+std::optional<ClipboardTextReader::Selection> heldByAnotherProgram(const QMimeData* source);
 
 // Pastes `text` into the line edit over its selection, as one undo step; false (and nothing
-// changed) when the shaped text is empty or the field is read-only. A cut is told (`tellCut`).
-bool insert(QLineEdit& field, const QString& text);
+// changed) when the shaped text is empty or the field is read-only. A cut is told (`tellCut`), and
+// when nothing was cut, `unreadableBytes` (some of the text could not be read).
+bool insert(QLineEdit& field, const QString& text, bool unreadableBytes = false);
+// Pastes the clipboard's text (or the selection's) into the line edit at its caret, as its paste
+// keys do: another program's text comes over on a worker and goes in when it is here.
+void pasteInto(QLineEdit& field, ClipboardTextReader::Selection selection);
+// Whether another program's text is still coming over for the line edit.
+bool isReading(const QLineEdit& field);
 
 // Pastes the clipboard's text into `widget` as its paste keys do: a line edit, a SafePasteTextEdit,
 // or a spin box or combo box (into its line edit, when it has an editable one). False when the

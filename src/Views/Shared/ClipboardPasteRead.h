@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Platform/ClipboardTextReader.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QEvent;
+class QTimer;
+class QWidget;
+
+// Another program's clipboard text on its way into one field: read on a worker, since a text of
+// megabytes takes its owner tens of milliseconds to hand over and an owner that is stuck takes
+// until the reader's deadline. The window never waits for it.
+//
+// Keys typed into the field meanwhile are kept and go in after the text, in order. When the user
+// goes on typing (a key kept longer than kLongestHeldInputMs, or more than kMostHeldKeys of them)
+// the late paste is dropped, the kept keys go in at once and the user is told. A click or a change
+// of focus meanwhile is never held: with keys kept, the paste is dropped first, so that the keys
+// still land before it. A change of the field's text made otherwise meanwhile (the field tells of
+// it through markChangedOtherwise) drops the paste quietly. A paste that failed (the owner did not
+// answer, or went away) is told where the field shows its words.
+//
+// Every field that pastes another program's text goes through this: the multi-line fields and the
+// launcher's (SafePasteTextEdit), and Qt's line edits, spin boxes and editable combo boxes
+// (through TextPaste's application-wide filter).
+class ClipboardPasteRead : public QObject {
+public:
+    // Keys typed while the text is still coming over wait for it this long at most, and this many
+    // at most: beyond, the user has gone on typing and the paste is dropped.
+    static constexpr int kLongestHeldInputMs = 500;
+    static constexpr qsizetype kMostHeldKeys = 16;
+
+    // The text, once here: whether some of its bytes could not be read (now U+FFFD).
+    using Arrived = std::function<void(const QString& text, bool unreadableBytes)>;
+
+    // `keys`: the widget the field's keys come to (the field, or the spin box or combo box around
+    // it), where keys are kept and given back; `field`: where what became of a paste is told. The
+    // reading goes with `keys`.
+    ClipboardPasteRead(QWidget& keys, QWidget& field);
+    ~ClipboardPasteRead() override;
+
+    // Reads `selection` on the worker; `arrived` takes the text unless the paste is dropped first.
+    // A read already under way is dropped quietly: the paste asked for last is the one that goes in.
+    void start(std::shared_ptr<ClipboardTextReader> reader, ClipboardTextReader::Selection selection,
+               Arrived arrived);
+    bool isReading() const { return m_serial != 0; }
+    // The field's text changed otherwise than by keys kept here (the program set a text): the
+    // paste under way, if any, is dropped when its text comes.
+    void markChangedOtherwise();
+    // Drops the paste still coming over (its text is let go when it comes), tells the user when
+    // `tell`, and puts in the keys kept meanwhile.
+    void drop(bool tell);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void take(quint64 serial, const ClipboardTextReader::Read& read);
+    void hold(const QEvent& event);
+    void replayHeld();
+    void endReading();
+
+    QPointer<QWidget> m_keys;
+    QPointer<QWidget> m_field;
+    QTimer* m_heldTooLong;
+    // The read under way (0: none), and how many were started.
+    quint64 m_serial = 0;
+    quint64 m_readings = 0;
+    bool m_changedOtherwise = false;
+    Arrived m_arrived;
+    std::vector<std::unique_ptr<QEvent>> m_held;
+};
