@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/ClipboardTextReader.h"
+
 #include <QString>
 
 #include <functional>
@@ -18,7 +20,18 @@ public:
     // The clipboard's current plain text; empty when it holds none.
     virtual QString text() const = 0;
     // Hands the clipboard's plain text to `done`, on the main thread, once it is here: another
-    // program's text comes over without the caller waiting for it. Empty when it holds none, or when
-    // its holder did not hand it over in time.
-    virtual void readText(std::function<void(const QString&)> done) { done(text()); }
+    // program's text comes over without the caller waiting for it. The outcome tells a clipboard that
+    // holds no text from a holder that did not hand its text over in time or went away meanwhile,
+    // which the caller reports instead of going on with an empty text.
+    virtual void readText(std::function<void(const ClipboardTextReader::Read&)> done)
+    {
+        done(heldText(text()));
+    }
+
+    // A text at hand, as a read: nothing when it is empty.
+    static ClipboardTextReader::Read heldText(const QString& text)
+    {
+        return {text.isEmpty() ? ClipboardTextReader::Outcome::nothing : ClipboardTextReader::Outcome::text,
+                text};
+    }
 };

@@ -677,10 +677,97 @@ TEST_F(LauncherCommandRunTest, AGlobalShortcutsCommandRunsOnceTheClipboardsTextI
     waitWhileWorking();
     EXPECT_EQ(m_system.log, QStringList());
     EXPECT_EQ(uses("workflow:user.run"), 0);
-    std::exchange(m_effects->clipboardRead, nullptr)(QStringLiteral(" 犬 "));
+    std::exchange(m_effects->clipboardRead,
+                  nullptr)({ClipboardTextReader::Outcome::text, QStringLiteral(" 犬 ")});
     waitWhileWorking();
     EXPECT_EQ(m_system.log, QStringList{"open https://example.com/?q=%E7%8A%AC"});
     EXPECT_EQ(uses("workflow:user.run"), 1);
+    EXPECT_TRUE(m_effects->alerts.isEmpty());
+
+    // A holder that went quiet once the read began: the command never runs, and the user is told.
+    m_system.log.clear();
+    model().runWorkflowFromGlobalShortcut(
+        command({{WorkflowStep::Kind::openURL, "https://example.com/?q={query}"}}));
+    ASSERT_TRUE(m_effects->clipboardRead);
+    std::exchange(m_effects->clipboardRead, nullptr)({ClipboardTextReader::Outcome::noAnswer, QString()});
+    waitWhileWorking();
+    EXPECT_EQ(m_system.log, QStringList());
+    EXPECT_EQ(uses("workflow:user.run"), 1);
+    ASSERT_EQ(m_effects->alerts.size(), 1);
+    EXPECT_EQ(m_effects->alerts.at(0).kind, "failure");
+}
+
+// What became of the clipboard's read decides whether a global shortcut's command runs: a holder
+// that did not answer or went away mid-transfer stops it with the reason in an alert (the panel is
+// not in view); unreadable bytes run as pasted; an empty clipboard runs with an empty input, as
+// it always has.
+TEST_F(LauncherCommandRunTest, AGlobalShortcutsCommandRunsOnlyWithTheClipboardsWholeText)
+{
+    using Outcome = ClipboardTextReader::Outcome;
+    struct Case {
+        Outcome outcome;
+        QString clipboard;
+        AppLanguage::Value language;
+        QStringList opened;   // empty: the command did not run
+        QString failure;      // the alert's detail, empty: no alert
+        QString failureTitle; // the alert's title
+    };
+    const QList<Case> cases = {
+        {Outcome::noAnswer,
+         "",
+         AppLanguage::japanese,
+         {},
+         "クリップボードを持つアプリが時間内に応答しなかったため、入力にするテキストを受け取れませんでした。",
+         "「Run」を実行しませんでした"},
+        {Outcome::ownerGone,
+         "",
+         AppLanguage::japanese,
+         {},
+         "クリップボードを持つアプリが受け渡しの途中で終了したため、入力にするテキストを受け取れませんでした"
+         "。",
+         "「Run」を実行しませんでした"},
+        {Outcome::noAnswer,
+         "",
+         AppLanguage::english,
+         {},
+         "The app holding the clipboard didn’t respond in time, so its text couldn’t be taken as the input.",
+         "Didn’t Run “Run”"},
+        {Outcome::ownerGone,
+         "",
+         AppLanguage::english,
+         {},
+         "The app holding the clipboard quit while handing it over, so its text couldn’t be taken as the "
+         "input.",
+         "Didn’t Run “Run”"},
+        {Outcome::textWithUnreadableBytes,
+         QString::fromUtf8(" 猫\xEF\xBF\xBD "),
+         AppLanguage::japanese,
+         {"open https://example.com/?q=%E7%8C%AB%EF%BF%BD"},
+         "",
+         ""},
+        {Outcome::nothing, "", AppLanguage::japanese, {"open https://example.com/?q="}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.outcome) << " " << int(c.language));
+        m_settings.setAppLanguage(c.language);
+        m_system.log.clear();
+        m_effects->alerts.clear();
+        m_effects->clipboard = c.clipboard;
+        m_effects->clipboardOutcome = c.outcome;
+        model().runWorkflowFromGlobalShortcut(
+            command({{WorkflowStep::Kind::openURL, "https://example.com/?q={query}"}}));
+        waitWhileWorking();
+        EXPECT_EQ(m_system.log, c.opened);
+        if (c.failure.isEmpty()) {
+            EXPECT_TRUE(m_effects->alerts.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(m_effects->alerts.size(), 1);
+        EXPECT_EQ(m_effects->alerts.at(0).kind, "failure");
+        EXPECT_EQ(m_effects->alerts.at(0).title, c.failureTitle);
+        EXPECT_EQ(m_effects->alerts.at(0).detail, c.failure);
+        EXPECT_EQ(model().statusMessage(), c.failure);
+    }
 }
 
 TEST_F(LauncherCommandRunTest, APreflightFailureStopsBeforeAnythingRuns)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/TextClipboard.h"
 #include "Services/Launcher/LauncherSideEffecting.h"
 
 #include <QHash>
@@ -43,8 +44,10 @@ public:
     QList<RunningApplicationSnapshot> running;
     QHash<QString, QString> preferences;
     QString clipboard;
+    // What became of the read; nothing or text follows `clipboard`.
+    std::optional<ClipboardTextReader::Outcome> clipboardOutcome;
     bool holdClipboardRead = false;
-    std::function<void(const QString&)> clipboardRead;
+    std::function<void(const ClipboardTextReader::Read&)> clipboardRead;
     bool restartAnswer = true;
     QList<qint32> restarts;
     bool quitAnswer = true;
@@ -86,13 +89,17 @@ public:
     }
     // Hands the clipboard over at once, or, with `holdClipboardRead`, when the test calls
     // `clipboardRead` (as another program's text comes over later).
-    void readClipboardText(std::function<void(const QString&)> done) override
+    void readClipboardText(std::function<void(const ClipboardTextReader::Read&)> done) override
     {
         if (holdClipboardRead) {
             clipboardRead = std::move(done);
             return;
         }
-        done(clipboard);
+        ClipboardTextReader::Read read = TextClipboard::heldText(clipboard);
+        if (clipboardOutcome) {
+            read.outcome = *clipboardOutcome;
+        }
+        done(read);
     }
     LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override
     {

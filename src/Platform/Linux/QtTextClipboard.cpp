@@ -52,14 +52,14 @@ QString QtTextClipboard::text() const
     return clipboard ? clipboard->text() : QString();
 }
 
-void QtTextClipboard::readText(std::function<void(const QString&)> done)
+void QtTextClipboard::readText(std::function<void(const ClipboardTextReader::Read&)> done)
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const std::shared_ptr<X11ClipboardTextReader> reader =
         clipboard && !clipboard->ownsClipboard() ? X11ClipboardTextReader::forApplication() : nullptr;
     if (!reader) {
         // The program's own text (or no X server): at hand.
-        done(text());
+        done(heldText(text()));
         return;
     }
     // One read at a time, on a thread of its own: an owner that never answers holds it until the
@@ -68,8 +68,7 @@ void QtTextClipboard::readText(std::function<void(const QString&)> done)
     auto* watcher = new QFutureWatcher<ClipboardTextReader::Read>(qApp);
     QObject::connect(watcher, &QFutureWatcherBase::finished, qApp, [watcher, done = std::move(done)] {
         watcher->deleteLater();
-        const ClipboardTextReader::Read read = watcher->result();
-        done(read.hasText() ? read.text : QString());
+        done(watcher->result());
     });
     watcher->setFuture(QtConcurrent::run(
         pool.pool(), [reader] { return reader->read(ClipboardTextReader::Selection::clipboard); }));

@@ -9,5 +9,5 @@ public:
     bool writeConcealedText(const QString& text) override;
     QString text() const override;
     // Another program's text is read on a worker (X11ClipboardTextReader), never on the main thread.
-    void readText(std::function<void(const QString&)> done) override;
+    void readText(std::function<void(const ClipboardTextReader::Read&)> done) override;
 };

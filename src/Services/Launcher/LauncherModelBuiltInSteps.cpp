@@ -2,6 +2,7 @@
 #include "Core/ScheduleDrafting.h"
 #include "Core/ScheduleEditRules.h"
 #include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Models/LauncherActionText.h"
 #include "Models/SearchEngine.h"
 #include "Services/Launcher/LauncherCaptureActions.h"
@@ -121,10 +122,26 @@ void LauncherModel::runWorkflowFromGlobalShortcut(const WorkflowDefinition& comm
     // The clipboard's text is the command's input: another program's comes over while the window
     // goes on.
     QPointer<LauncherModel> self(this);
-    m_sideEffects->readClipboardText([self, command](const QString& text) {
-        if (self) {
-            self->runGlobalShortcutWorkflow(command, text.trimmed());
+    m_sideEffects->readClipboardText([self, command](const ClipboardTextReader::Read& read) {
+        if (!self) {
+            return;
         }
+        using Outcome = ClipboardTextReader::Outcome;
+        if (read.outcome != Outcome::noAnswer && read.outcome != Outcome::ownerGone) {
+            // Unreadable bytes run as U+FFFD, as a paste has them; an empty clipboard runs with an
+            // empty input.
+            self->runGlobalShortcutWorkflow(command, read.text.trimmed());
+            return;
+        }
+        // A text that never came is no empty input: the command would run on nothing and call it
+        // done. The panel is not in view after a shortcut, so the reason comes as an alert too.
+        const AppLanguage language = self->m_services.settings.appLanguage();
+        const QString reason =
+            language.text(read.outcome == Outcome::noAnswer ? UiText::shortcutClipboardNotAnswered
+                                                            : UiText::shortcutClipboardOwnerGone);
+        self->setStatusMessage(reason);
+        self->m_sideEffects->presentFailure(language.text(UiText::shortcutCommandNotRun, {command.name}),
+                                            reason, std::nullopt);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/RunningApplicationSnapshot.h"
+#include "Platform/ClipboardTextReader.h"
 
 #include <QList>
 #include <QString>
@@ -35,9 +36,10 @@ public:
     virtual void reveal(const QUrl& url, std::function<void(bool)> shown) = 0;
     // Replaces the clipboard with the text.
     virtual void copy(const QString& text) = 0;
-    // Hands the clipboard's plain text to `done` once it is here (empty when it holds none): another
-    // program's text comes over without the main thread waiting for it.
-    virtual void readClipboardText(std::function<void(const QString&)> done) = 0;
+    // Hands the clipboard's plain text to `done` once it is here, with what became of the read (no
+    // text, or a holder that did not hand it over): another program's text comes over without the
+    // main thread waiting for it.
+    virtual void readClipboardText(std::function<void(const ClipboardTextReader::Read&)> done) = 0;
     virtual LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) = 0;
     // The running applications with ordinary windows, in the desktop's order.
     virtual QList<RunningApplicationSnapshot> runningApplications() = 0;

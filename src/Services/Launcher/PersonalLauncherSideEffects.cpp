@@ -82,7 +82,8 @@ void PersonalLauncherSideEffects::copy(const QString& text)
     m_parts.clipboard.writeText(text);
 }
 
-void PersonalLauncherSideEffects::readClipboardText(std::function<void(const QString&)> done)
+void PersonalLauncherSideEffects::readClipboardText(
+    std::function<void(const ClipboardTextReader::Read&)> done)
 {
     m_parts.clipboard.readText(std::move(done));
 }

@@ -49,7 +49,7 @@ public:
     bool open(const QUrl& url, const std::optional<QUrl>& application) override;
     void reveal(const QUrl& url, std::function<void(bool)> shown) override;
     void copy(const QString& text) override;
-    void readClipboardText(std::function<void(const QString&)> done) override;
+    void readClipboardText(std::function<void(const ClipboardTextReader::Read&)> done) override;
     LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override;
     QList<RunningApplicationSnapshot> runningApplications() override;
     std::optional<QString> preferredString(const QString& key) override;
