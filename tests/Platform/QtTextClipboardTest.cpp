@@ -1,10 +1,17 @@
 #include "Platform/Linux/QtTextClipboard.h"
+#include "Support/StandInClipboardOwner.h"
+#include "Support/XcbInnerTestRun.h"
+#include "Support/XvfbSession.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -33,6 +40,78 @@ TEST(QtTextClipboardTest, PlainTextReplacesEverythingIncludingEarlierMarkers)
     ASSERT_NE(data, nullptr);
     EXPECT_FALSE(data->hasFormat("org.nspasteboard.ConcealedType"));
     EXPECT_FALSE(data->hasFormat("x-kde-passwordManagerHint"));
+}
+
+// Another program's text is read through Qt's own X connection only on the xcb platform, so this
+// runs the test program again there, inside a private X server.
+TEST(QtTextClipboardTest, AReadTellsAHolderThatNeverAnswersOrWentAwayFromNoText)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
+    const XcbInnerTestRun run = runInnerTestOnXcb(xvfb.display(), "QtTextClipboardInnerTest.*", 60000);
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
+// Disabled so that it runs only when the test above asks for it.
+TEST(QtTextClipboardInnerTest, DISABLED_OnQtsConnection)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        GTEST_SKIP() << "needs Qt on the xcb platform";
+    }
+    const QString display = qEnvironmentVariable("DISPLAY");
+    using Outcome = ClipboardTextReader::Outcome;
+    QByteArray longText;
+    for (int line = 0; longText.size() < 700'000; ++line) {
+        longText += "line " + QByteArray::number(line) + "\n";
+    }
+    const struct {
+        const char* name;
+        const char* kind;
+        QByteArray text;
+        int killAfter; // kills the holder once it has sent that many pieces
+        Outcome outcome;
+    } cases[] = {
+        {"never answers", "silent", "text", 0, Outcome::noAnswer},
+        {"killed mid-transfer", "incremental", longText, 2, Outcome::ownerGone},
+        {"answers", "whole", "犬", 0, Outcome::text},
+        {"bytes that are no UTF-8", "whole", "a\xff", 0, Outcome::textWithUnreadableBytes},
+    };
+    QtTextClipboard clipboard;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        StandInClipboardOwner owner(display, each.kind, each.text, 65536, 200);
+        ASSERT_TRUE(owner.owns());
+        std::optional<ClipboardTextReader::Read> read;
+        clipboard.readText([&read](const ClipboardTextReader::Read& arrived) { read = arrived; });
+        if (each.killAfter > 0) {
+            // The event loop keeps turning while the holder sends its pieces.
+            QElapsedTimer waited;
+            waited.start();
+            while (!owner.hasSentPieces(each.killAfter) && waited.elapsed() < 10'000) {
+                QTest::qWait(10);
+            }
+            owner.kill();
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (!read && waited.elapsed() < 10'000) {
+            QTest::qWait(10);
+        }
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->outcome, each.outcome);
+        EXPECT_EQ(read->text, read->hasText() ? QString::fromUtf8(each.text) : QString());
+    }
+
+    // The program's own text is at hand.
+    ASSERT_TRUE(clipboard.writeText(QStringLiteral("own")));
+    std::optional<ClipboardTextReader::Read> own;
+    clipboard.readText([&own](const ClipboardTextReader::Read& arrived) { own = arrived; });
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->outcome, Outcome::text);
+    EXPECT_EQ(own->text, QStringLiteral("own"));
 }
 
 } // namespace
