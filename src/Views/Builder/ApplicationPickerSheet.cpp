@@ -12,7 +12,10 @@ ApplicationPickerSheet::ApplicationPickerSheet(SearchCoordinator& applications, 
                                                std::function<void(const QString&)> onSelect, QWidget* parent)
     : ResourcePickerSheet(language, builderText(BuilderText::applicationPickerTitle, language),
                           builderText(BuilderText::applicationPickerDetail, language),
-                          builderText(BuilderText::applicationSearchPlaceholder, language), parent),
+                          builderText(BuilderText::applicationSearchPlaceholder, language),
+                          // Faint tiles; the bundle's path only in the list, where there is room.
+                          TileLook{{40, 64}, {30, 48}, 170, 10, QColor(), 0.045, 0, QFont::Normal, false},
+                          parent),
       m_applications(applications), m_registeredPaths(std::move(registeredPaths)), m_icons(std::move(icons)),
       m_onSelect(std::move(onSelect))
 {

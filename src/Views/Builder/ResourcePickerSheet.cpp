@@ -1,22 +1,151 @@
 #include "Views/Builder/ResourcePickerSheet.h"
 
 #include "Core/Builder/BuilderText.h"
+#include "Core/TextShape.h"
 #include "Views/Settings/SheetParts.h"
+#include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/FocusRing.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+
+enum ResourcePickerRole { resourcePickerTitleRole = Qt::UserRole, resourcePickerDetailRole };
+
+constexpr int kResourcePickerTilePadding = 11; // left and right of a tile's content
+constexpr int kResourcePickerTileInset = 8;    // above and below it
+constexpr int kResourcePickerIconToText = 12;
+constexpr int kResourcePickerNameToDetail = 2;
+constexpr int kResourcePickerNameLines = 2;
+constexpr int kResourcePickerGridGap = 10;
+constexpr int kResourcePickerListGap = 7;
+constexpr int kResourcePickerContentInset = 16; // between the sheet's edge and the tiles
+
+// A tile's name: at most `maxLines` lines, the last ending in "…" when the rest does not fit.
+QStringList resourcePickerNameLines(const QString& text, const QFont& font, int width, int maxLines)
+{
+    const QString name = TextShape::shownStart(TextShape::oneLine(text), width * maxLines);
+    QTextLayout layout(name, font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const bool last = lines.size() == maxLines - 1;
+        QString shown = last
+                            ? QFontMetrics(font).elidedText(name.mid(line.textStart()), Qt::ElideRight, width)
+                            : name.mid(line.textStart(), line.textLength());
+        while (!shown.isEmpty() && shown.back().isSpace()) {
+            shown.chop(1);
+        }
+        lines << shown;
+        if (last) {
+            break;
+        }
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// A tile's detail (an address, a path) on one line, ending in "…" when it does not fit.
+QString resourcePickerDetailLine(const QString& text, const QFont& font, int width)
+{
+    return QFontMetrics(font).elidedText(TextShape::shownStart(TextShape::oneLine(text), width),
+                                         Qt::ElideRight, width);
+}
+
+} // namespace
+
+// Draws one tile: the rounded fill (and outline), the picture, the name's lines and the detail,
+// and the focus ring on the tile the keyboard is on (Return chooses it).
+class ResourcePickerSheet::TileDelegate : public QStyledItemDelegate {
+public:
+    explicit TileDelegate(ResourcePickerSheet& sheet) : QStyledItemDelegate(&sheet), m_sheet(sheet) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const int width = std::max(1, m_sheet.m_tileWidth);
+        const TileLayout layout =
+            m_sheet.tileLayout(QRect(0, 0, width, 0), index.data(resourcePickerTitleRole).toString(),
+                               index.data(resourcePickerDetailRole).toString());
+        return {width, layout.height + m_sheet.gapBelowTile()};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const TileLook& look = m_sheet.m_look;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRect place = m_sheet.tileRect(option.rect);
+        const QRectF tile = QRectF(place).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QPainterPath shape = QuorlinVisualTheme::roundedRect(tile, look.cornerRadius);
+        const QColor tint = look.tint.isValid() ? look.tint : option.palette.color(QPalette::Text);
+        QColor fill = tint;
+        fill.setAlphaF(float(look.fillOpacity));
+        painter->fillPath(shape, fill);
+        if (look.outlineOpacity > 0) {
+            QColor outline = tint;
+            outline.setAlphaF(float(look.outlineOpacity));
+            painter->setPen(QPen(outline, 1));
+            painter->drawPath(shape);
+        }
+        const TileLayout layout = m_sheet.tileLayout(place, index.data(resourcePickerTitleRole).toString(),
+                                                     index.data(resourcePickerDetailRole).toString());
+        index.data(Qt::DecorationRole).value<QIcon>().paint(painter, layout.icon);
+        const QFont name = m_sheet.nameFont();
+        const int nameLine = QFontMetrics(name).lineSpacing();
+        int top = layout.text.top();
+        painter->setFont(name);
+        painter->setPen(option.palette.color(QPalette::Text));
+        for (const QString& line : layout.nameLines) {
+            painter->drawText(QRect(layout.text.left(), top, layout.text.width(), nameLine),
+                              Qt::AlignLeft | Qt::AlignVCenter, line);
+            top += nameLine;
+        }
+        if (!layout.detailLine.isEmpty()) {
+            const QFont detail = m_sheet.detailFont();
+            top += kResourcePickerNameToDetail;
+            painter->setFont(detail);
+            painter->setPen(option.palette.color(QPalette::PlaceholderText));
+            painter->drawText(
+                QRect(layout.text.left(), top, layout.text.width(), QFontMetrics(detail).height()),
+                Qt::AlignLeft | Qt::AlignVCenter, layout.detailLine);
+        }
+        if ((option.state & QStyle::State_HasFocus) && FocusRing::showsFocus(option.widget)) {
+            QuorlinVisualTheme::paintFocusRing(*painter, tile, look.cornerRadius,
+                                               ColorSchemes::fromPalette(option.palette));
+        }
+        painter->restore();
+    }
+
+private:
+    ResourcePickerSheet& m_sheet;
+};
+
 ResourcePickerSheet::ResourcePickerSheet(AppLanguage language, const QString& title, const QString& detail,
-                                         const QString& searchPlaceholder, QWidget* parent)
-    : QDialog(parent), m_language(language)
+                                         const QString& searchPlaceholder, const TileLook& look,
+                                         QWidget* parent)
+    : QDialog(parent), m_language(language), m_look(look)
 {
     setWindowTitle(title);
     setMinimumSize(700, 520);
@@ -85,9 +214,11 @@ ResourcePickerSheet::ResourcePickerSheet(AppLanguage language, const QString& ti
     m_items->setMovement(QListView::Static);
     m_items->setResizeMode(QListView::Adjust);
     m_items->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_items->setWordWrap(true);
+    m_items->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_items->setItemDelegate(new TileDelegate(*this));
+    m_items->viewport()->installEventFilter(this);
     auto* itemsRow = new QVBoxLayout;
-    itemsRow->setContentsMargins(16, 0, 16, 16);
+    m_itemsRow = itemsRow;
     itemsRow->addWidget(m_items, 1);
     m_empty = new QLabel;
     m_empty->setTextFormat(Qt::PlainText);
@@ -126,22 +257,105 @@ void ResourcePickerSheet::applyDisplayMode(DisplayMode mode)
 {
     m_mode = mode;
     (mode == DisplayMode::grid ? m_grid : m_list)->setChecked(true);
-    if (mode == DisplayMode::grid) {
-        // Tiles: the icon beside the name, as many across as fit.
-        m_items->setViewMode(QListView::ListMode);
-        m_items->setFlow(QListView::LeftToRight);
-        m_items->setWrapping(true);
-        m_items->setIconSize(QSize(40, 40));
-        m_items->setGridSize(QSize(200, 68));
-        m_items->setSpacing(0);
-    } else {
-        m_items->setViewMode(QListView::ListMode);
-        m_items->setFlow(QListView::TopToBottom);
-        m_items->setWrapping(false);
-        m_items->setIconSize(QSize(30, 30));
-        m_items->setGridSize(QSize());
-        m_items->setSpacing(3);
+    const bool grid = mode == DisplayMode::grid;
+    m_items->setFlow(grid ? QListView::LeftToRight : QListView::TopToBottom);
+    m_items->setWrapping(grid);
+    // Every grid tile is as tall as a two-line name needs, so that rows line up.
+    m_items->setUniformItemSizes(grid);
+    // The grid's spacing goes around every tile, so half of it lies between two and at the
+    // edges; the list's rows carry their gap below them instead.
+    const int around = grid ? kResourcePickerGridGap / 2 : 0;
+    m_items->setSpacing(around);
+    const int inset = kResourcePickerContentInset - around;
+    m_itemsRow->setContentsMargins(inset, 0, inset, inset - gapBelowTile());
+    m_tileWidth = 0;
+    fitTilesToWidth();
+}
+
+void ResourcePickerSheet::fitTilesToWidth()
+{
+    int room = m_items->viewport()->width();
+    const int around = 2 * m_items->spacing();
+    int width = room - around;
+    if (m_mode == DisplayMode::grid) {
+        // A list that wraps its items keeps the room of a scroll bar free whether one shows or
+        // not, so that its columns do not change as one comes and goes.
+        const QScrollBar* bar = m_items->verticalScrollBar();
+        room = m_items->maximumViewportSize().width() -
+               (bar->isHidden() ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
+        const int columns = std::max(1, room / (m_look.minimumColumnWidth + around));
+        width = room / columns - around;
     }
+    width = std::max(width, 1);
+    if (width != m_tileWidth) {
+        m_tileWidth = width;
+        m_items->doItemsLayout();
+    }
+}
+
+bool ResourcePickerSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_items->viewport() && event->type() == QEvent::Resize) {
+        fitTilesToWidth();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int ResourcePickerSheet::gapBelowTile() const
+{
+    return m_mode == DisplayMode::list ? kResourcePickerListGap : 0;
+}
+
+QRect ResourcePickerSheet::tileRect(const QRect& cell) const
+{
+    return cell.adjusted(0, 0, 0, -gapBelowTile());
+}
+
+QFont ResourcePickerSheet::nameFont() const
+{
+    QFont font = m_items->font();
+    font.setWeight(m_look.nameWeight);
+    return font;
+}
+
+QFont ResourcePickerSheet::detailFont() const
+{
+    QFont font = m_items->font();
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+    } else {
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * 0.85)));
+    }
+    return font;
+}
+
+ResourcePickerSheet::TileLayout ResourcePickerSheet::tileLayout(const QRect& rect, const QString& name,
+                                                                const QString& detail) const
+{
+    TileLayout layout;
+    const int side = form().iconSide;
+    const int textLeft = rect.left() + kResourcePickerTilePadding + side + kResourcePickerIconToText;
+    const int textWidth = std::max(1, rect.right() - kResourcePickerTilePadding - textLeft + 1);
+    const QFont nameFont = this->nameFont();
+    const QFont detailFont = this->detailFont();
+    layout.nameLines = resourcePickerNameLines(name, nameFont, textWidth, kResourcePickerNameLines);
+    if (showsDetail() && !detail.isEmpty()) {
+        layout.detailLine = resourcePickerDetailLine(detail, detailFont, textWidth);
+    }
+    const int nameLine = QFontMetrics(nameFont).lineSpacing();
+    const int detailHeight = kResourcePickerNameToDetail + QFontMetrics(detailFont).height();
+    const int textHeight =
+        int(layout.nameLines.size()) * nameLine + (layout.detailLine.isEmpty() ? 0 : detailHeight);
+    // A grid tile makes room for the longest name it can show; a list row for its own.
+    const int roomHeight = m_mode == DisplayMode::grid
+                               ? kResourcePickerNameLines * nameLine + (showsDetail() ? detailHeight : 0)
+                               : textHeight;
+    layout.height = std::max(form().minimumHeight, 2 * kResourcePickerTileInset + std::max(side, roomHeight));
+    const int height = rect.height() > 0 ? rect.height() : layout.height;
+    layout.icon =
+        QRect(rect.left() + kResourcePickerTilePadding, rect.top() + (height - side) / 2, side, side);
+    layout.text = QRect(textLeft, rect.top() + (height - textHeight) / 2, textWidth, textHeight);
+    return layout;
 }
 
 void ResourcePickerSheet::refill()
@@ -149,12 +363,11 @@ void ResourcePickerSheet::refill()
     m_items->clear();
     const QList<Row> shown = rows();
     for (const Row& row : shown) {
-        auto* item = new QListWidgetItem(row.icon, m_mode == DisplayMode::list && !row.detail.isEmpty()
-                                                       ? row.title + QLatin1Char('\n') + row.detail
-                                                       : row.title);
-        item->setToolTip(row.detail.isEmpty() ? row.title : row.detail);
-        item->setData(Qt::UserRole, row.title);
-        item->setSizeHint(m_mode == DisplayMode::grid ? QSize(196, 64) : QSize(0, 48));
+        auto* item = new QListWidgetItem(row.icon, row.title);
+        // The whole name and detail, wherever the tile cuts them.
+        item->setToolTip(row.detail.isEmpty() ? row.title : row.title + QLatin1Char('\n') + row.detail);
+        item->setData(resourcePickerTitleRole, row.title);
+        item->setData(resourcePickerDetailRole, row.detail);
         m_items->addItem(item);
     }
     const QString query = m_search->text().trimmed();
@@ -169,9 +382,25 @@ QStringList ResourcePickerSheet::shownTitles() const
 {
     QStringList titles;
     for (int i = 0; i < m_items->count(); ++i) {
-        titles.append(m_items->item(i)->data(Qt::UserRole).toString());
+        titles.append(m_items->item(i)->data(resourcePickerTitleRole).toString());
     }
     return titles;
+}
+
+QStringList ResourcePickerSheet::tileLines(int row) const
+{
+    if (row < 0 || row >= m_items->count()) {
+        return {};
+    }
+    const QListWidgetItem* item = m_items->item(row);
+    const TileLayout layout =
+        tileLayout(tileRect(m_items->visualItemRect(item)), item->data(resourcePickerTitleRole).toString(),
+                   item->data(resourcePickerDetailRole).toString());
+    QStringList lines = layout.nameLines;
+    if (!layout.detailLine.isEmpty()) {
+        lines << layout.detailLine;
+    }
+    return lines;
 }
 
 void ResourcePickerSheet::choose(int row)

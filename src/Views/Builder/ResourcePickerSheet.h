@@ -2,7 +2,9 @@
 
 #include "Models/AppLanguage.h"
 
+#include <QColor>
 #include <QDialog>
+#include <QFont>
 #include <QIcon>
 
 class QLabel;
@@ -10,10 +12,13 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QToolButton;
+class QVBoxLayout;
 
 // The frame the website and application pickers share: a title and a line under it, a grid/list
 // switch, "閉じる" (also Escape), a search field that filters at every keystroke, the items, and
 // a line that says so when nothing matches. A click on an item chooses it and closes the sheet.
+// Items are tiles: the picture, the name on at most two lines and the detail on one line under it.
+// In the grid the tiles share the width in as many columns as fit at their narrowest.
 class ResourcePickerSheet : public QDialog {
     Q_OBJECT
 
@@ -28,10 +33,29 @@ public:
     QStringList shownTitles() const;
     // Chooses the shown row at `row`, as a click on it does.
     void choose(int row);
+    // The lines of text the tile of the shown row at `row` draws: its name's lines, then its detail's.
+    QStringList tileLines(int row) const;
 
 protected:
+    struct TileForm {
+        int iconSide;
+        int minimumHeight;
+    };
+    // How a picker draws its tiles.
+    struct TileLook {
+        TileForm grid;
+        TileForm list;
+        int minimumColumnWidth;
+        qreal cornerRadius;
+        QColor tint; // of the fill and the outline; invalid: the text colour
+        qreal fillOpacity;
+        qreal outlineOpacity; // 0: no outline
+        QFont::Weight nameWeight;
+        bool detailInGrid;
+    };
+
     ResourcePickerSheet(AppLanguage language, const QString& title, const QString& detail,
-                        const QString& searchPlaceholder, QWidget* parent);
+                        const QString& searchPlaceholder, const TileLook& look, QWidget* parent);
 
     struct Row {
         QString title;
@@ -47,12 +71,36 @@ protected:
     QLabel* statusLine() const { return m_status; }
 
 private:
+    class TileDelegate;
+    // Where the parts of one tile go within `rect` (its height is found, not taken from `rect`).
+    struct TileLayout {
+        QRect icon;
+        QRect text;
+        QStringList nameLines;
+        QString detailLine;
+        int height = 0;
+    };
+    // The space a list row leaves below its tile (the grid's gaps are the list's spacing).
+    int gapBelowTile() const;
+    // The tile within the cell the list lays out for it.
+    QRect tileRect(const QRect& cell) const;
+    TileLayout tileLayout(const QRect& rect, const QString& name, const QString& detail) const;
+    QFont nameFont() const;
+    QFont detailFont() const;
+    const TileForm& form() const { return m_mode == DisplayMode::grid ? m_look.grid : m_look.list; }
+    bool showsDetail() const { return m_mode == DisplayMode::list || m_look.detailInGrid; }
     void applyDisplayMode(DisplayMode mode);
+    // Fits the tiles' width to the list's: as many grid columns as fit, or the whole width.
+    void fitTilesToWidth();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     AppLanguage m_language;
+    TileLook m_look;
     DisplayMode m_mode = DisplayMode::grid;
+    int m_tileWidth = 0;
     QLineEdit* m_search = nullptr;
     QListWidget* m_items = nullptr;
+    QVBoxLayout* m_itemsRow = nullptr;
     QLabel* m_empty = nullptr;
     QLabel* m_status = nullptr;
     QToolButton* m_grid = nullptr;

@@ -3,6 +3,7 @@
 #include "Core/Builder/BuilderText.h"
 #include "Core/Builder/ResourcePickerFiltering.h"
 #include "Services/WebsiteStore.h"
+#include "Views/Builder/BuilderPalette.h"
 #include "Views/Settings/SheetParts.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -13,7 +14,19 @@ WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language
                                        QWidget* parent)
     : ResourcePickerSheet(language, builderText(BuilderText::websitePickerTitle, language),
                           builderText(BuilderText::websitePickerDetail, language),
-                          builderText(BuilderText::websiteSearchPlaceholder, language), parent),
+                          builderText(BuilderText::websiteSearchPlaceholder, language),
+                          // Blue-tinted tiles with the address under the name: two sites of one
+                          // name are told apart by it.
+                          TileLook{{42, 68},
+                                   {31, 50},
+                                   190,
+                                   11,
+                                   BuilderPalette::tint(QStringLiteral("blue")),
+                                   0.055,
+                                   0.18,
+                                   QFont::Medium,
+                                   true},
+                          parent),
       m_store(store), m_onSelect(std::move(onSelect))
 {
     connect(&m_store, &WebsiteStore::websitesChanged, this, [this] { refill(); });

@@ -1,0 +1,223 @@
+#include "Core/IndexedApplication.h"
+#include "Models/AppSettings.h"
+#include "Services/SearchCoordinator.h"
+#include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
+#include "Support/FakeUserDefaults.h"
+#include "Support/ViewTestHelpers.h"
+#include "Views/Builder/ApplicationPickerSheet.h"
+#include "Views/Builder/CommandFileTransfer.h"
+#include "Views/Builder/WebsitePickerSheet.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <map>
+
+namespace {
+
+// Longer than two lines of the widest tile in the pictures.
+const QString kLongSiteName = QStringLiteral("翻訳サービスのとても長い名前のWebサイト") +
+                              QStringLiteral("、リストでも二行に収まらない").repeated(6);
+const QString kLongName = QStringLiteral("An application whose name goes on and on, ") +
+                          QStringLiteral("well past two lines, ").repeated(6);
+
+class BuilderPickersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        m_store = std::make_unique<WorkflowStore>(m_folder.path());
+        m_usage = std::make_unique<UsageStore>(m_folder.path());
+        m_websites = std::make_unique<WebsiteStore>(m_folder.filePath("websites.json"), QString(), QString());
+        m_settings = std::make_unique<AppSettings>(m_defaults);
+        m_search = std::make_unique<SearchCoordinator>(*m_settings, *m_usage, m_store.get(), nullptr, nullptr,
+                                                       nullptr, nullptr);
+        QList<IndexedApplication> applications;
+        for (const QString& name :
+             {kLongName, QStringLiteral("Terminal"), QStringLiteral("テキストエディター"),
+              QStringLiteral("Notes"), QStringLiteral("Calculator"), QStringLiteral("Files"),
+              QStringLiteral("Web Browser"), QStringLiteral("Image Viewer"), QStringLiteral("Settings")}) {
+            const QString file = name.left(12).toLower().replace(' ', '-') + ".desktop";
+            applications.append(IndexedApplication(
+                name, file,
+                QUrl::fromLocalFile("/usr/share/applications/very/deep/folder/of/entries/" + file)));
+        }
+        m_search->setApplications(applications);
+        addSite("Docs", "https://a.example/");
+        addSite("Docs", "https://b.example/");
+        addSite(kLongSiteName, "https://translate.example/");
+        addSite("News", "https://news.example/today/" + QString("with/a/rather/long/address/").repeated(8));
+    }
+
+    void addSite(const QString& name, const QString& url)
+    {
+        RegisteredWebsite site;
+        site.id = QUuid::createUuid();
+        site.name = name;
+        site.urlString = url;
+        ASSERT_EQ(m_websites->upsert(site), std::nullopt);
+    }
+
+    std::unique_ptr<ResourcePickerSheet> picker(bool websites, AppLanguage language = AppLanguage::japanese)
+    {
+        std::unique_ptr<ResourcePickerSheet> sheet;
+        if (websites) {
+            sheet =
+                std::make_unique<WebsitePickerSheet>(*m_websites, language, [](const RegisteredWebsite&) {});
+        } else {
+            sheet = std::make_unique<ApplicationPickerSheet>(*m_search, QSet<QString>(),
+                                                             ApplicationPickerSheet::IconLookup(), language,
+                                                             [](const QString&) {});
+        }
+        sheet->resize(700, 520);
+        sheet->show();
+        EXPECT_TRUE(laidOut(sheet.get()));
+        return sheet;
+    }
+
+    QTemporaryDir m_folder;
+    FakeUserDefaults m_defaults;
+    std::unique_ptr<WorkflowStore> m_store;
+    std::unique_ptr<UsageStore> m_usage;
+    std::unique_ptr<WebsiteStore> m_websites;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<SearchCoordinator> m_search;
+};
+
+// The grid's columns share the list's width: each at least its narrowest, ten apart, as many as
+// fit, the row filled to its end; a wider sheet takes more of them, and every tile is as tall.
+TEST_F(BuilderPickersTest, GridColumnsAdaptToTheWidth)
+{
+    struct Case {
+        bool websites;
+        int narrowest;
+    };
+    for (const Case& c : {Case{true, 190}, Case{false, 170}}) {
+        SCOPED_TRACE(c.websites ? "websites" : "applications");
+        auto sheet = picker(c.websites);
+        auto* list = sheet->findChild<QListWidget*>();
+        ASSERT_TRUE(list);
+        std::map<int, int> columnsAt;
+        for (const int width : {700, 1100}) {
+            sheet->resize(width, 520);
+            ASSERT_TRUE(laidOut(sheet.get()));
+            // The list keeps a scroll bar's room free beside the grid, shown or not.
+            const int room =
+                list->maximumViewportSize().width() -
+                list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
+            const QRect first = list->visualItemRect(list->item(0));
+            int columns = 0;
+            int right = 0;
+            for (int i = 0; i < list->count(); ++i) {
+                const QRect tile = list->visualItemRect(list->item(i));
+                EXPECT_EQ(tile.height(), first.height());
+                EXPECT_GE(tile.width(), c.narrowest);
+                if (tile.top() == first.top()) {
+                    if (columns == 0) {
+                        EXPECT_EQ(list->viewport()->mapTo(sheet.get(), tile.topLeft()).x(), 16);
+                    } else {
+                        EXPECT_EQ(tile.left(), right + 1 + 10) << "ten apart, at " << width;
+                    }
+                    right = tile.right();
+                    ++columns;
+                }
+            }
+            EXPECT_GE(right + 1 + 5 + columns, room) << "the row fills the width, at " << width;
+            EXPECT_GT((columns + 1) * (c.narrowest + 10), room) << "no further column fits, at " << width;
+            columnsAt[width] = columns;
+        }
+        EXPECT_GT(columnsAt[1100], columnsAt[700]);
+    }
+}
+
+// What a tile writes: the name on at most two lines, ending in "…" when cut; the website's
+// address under it in both forms, the application's path in the list only, on one line.
+TEST_F(BuilderPickersTest, TilesShowTheNameOnTwoLinesAndTheDetailOnOne)
+{
+    auto websites = picker(true);
+    websites->setSearchText("example");
+    ASSERT_EQ(websites->shownTitles(), QStringList({"Docs", "Docs", "News", kLongSiteName}));
+    for (const auto mode : {ResourcePickerSheet::DisplayMode::grid, ResourcePickerSheet::DisplayMode::list}) {
+        websites->setDisplayMode(mode);
+        ASSERT_TRUE(laidOut(websites.get()));
+        // Two sites of one name are told apart by their addresses.
+        EXPECT_EQ(websites->tileLines(0), QStringList({"Docs", "https://a.example/"}));
+        EXPECT_EQ(websites->tileLines(1), QStringList({"Docs", "https://b.example/"}));
+        const QStringList news = websites->tileLines(2);
+        ASSERT_EQ(news.size(), 2);
+        EXPECT_TRUE(news[1].startsWith("https://news.example/") && news[1].endsWith(QChar(0x2026)))
+            << news[1].toStdString();
+        const QStringList long_ = websites->tileLines(3);
+        ASSERT_EQ(long_.size(), 3);
+        EXPECT_TRUE(long_[1].endsWith(QChar(0x2026))) << long_.join(QChar(0x7C)).toStdString();
+    }
+
+    auto applications = picker(false);
+    const int longRow = int(applications->shownTitles().indexOf(kLongName));
+    const int terminalRow = int(applications->shownTitles().indexOf("Terminal"));
+    const QStringList grid = applications->tileLines(longRow);
+    ASSERT_EQ(grid.size(), 2) << grid.join(QChar(0x7C)).toStdString();
+    EXPECT_TRUE(kLongName.startsWith(grid[0]));
+    EXPECT_TRUE(grid[1].endsWith(QChar(0x2026)));
+    EXPECT_EQ(applications->tileLines(terminalRow), QStringList({"Terminal"}));
+    applications->setDisplayMode(ResourcePickerSheet::DisplayMode::list);
+    ASSERT_TRUE(laidOut(applications.get()));
+    const QStringList list = applications->tileLines(longRow);
+    ASSERT_EQ(list.size(), 3) << list.join(QChar(0x7C)).toStdString();
+    EXPECT_TRUE(list[2].startsWith("/usr/share/applications/"));
+    EXPECT_EQ(
+        applications->tileLines(terminalRow),
+        QStringList({"Terminal", "/usr/share/applications/very/deep/folder/of/entries/terminal.desktop"}));
+}
+
+// "選択中を書き出す" is offered only once a command is open; reading a file always is.
+TEST_F(BuilderPickersTest, ExportIsOfferedOnlyWithADraft)
+{
+    WorkflowBuilderSession session(*m_store, {});
+    std::unique_ptr<QToolButton> share(
+        CommandFileTransfer::shareButton(session, [] { return CommandFileTransfer::Dialogs(); }));
+    auto* exportAction = share->menu()->findChild<QAction*>("exportSelected");
+    auto* importAction = share->menu()->findChild<QAction*>("importFromFile");
+    ASSERT_TRUE(exportAction && importAction);
+    ASSERT_FALSE(session.draft());
+    EXPECT_FALSE(exportAction->isEnabled());
+    EXPECT_TRUE(importAction->isEnabled());
+    session.loadInitialWorkflow();
+    ASSERT_TRUE(session.draft());
+    EXPECT_TRUE(exportAction->isEnabled());
+}
+
+// Pictures of both pickers, grid and list, narrow and wide, in both languages, for a person to look at.
+TEST_F(BuilderPickersTest, Pictures)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        for (const bool websites : {true, false}) {
+            auto sheet = picker(websites, language);
+            for (const auto mode :
+                 {ResourcePickerSheet::DisplayMode::grid, ResourcePickerSheet::DisplayMode::list}) {
+                sheet->setDisplayMode(mode);
+                for (const int width : {700, 1000}) {
+                    sheet->resize(width, 520);
+                    ASSERT_TRUE(laidOut(sheet.get()));
+                    saveScreenshot(*sheet,
+                                   QStringLiteral("picker-%1-%2-%3-%4")
+                                       .arg(websites ? "websites" : "applications",
+                                            mode == ResourcePickerSheet::DisplayMode::grid ? "grid" : "list")
+                                       .arg(width)
+                                       .arg(language.rawValue()));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
