@@ -7,6 +7,7 @@
 #include "Platform/DataFile.h"
 #include "Services/WorkflowStore.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Shared/SymbolIcons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -225,11 +226,21 @@ QToolButton* CommandFileTransfer::shareButton(WorkflowBuilderSession& session,
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("builderShare"));
     button->setText(transferText(TransferText::share, language));
+    button->setIcon(SymbolIcons::icon(QStringLiteral("square.and.arrow.up.on.square")));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
-    QAction* exportAction = menu->addAction(transferText(TransferText::exportSelected, language));
+    QAction* exportAction = menu->addAction(SymbolIcons::icon(QStringLiteral("square.and.arrow.up")),
+                                            transferText(TransferText::exportSelected, language));
     exportAction->setObjectName(QStringLiteral("exportSelected"));
-    QAction* importAction = menu->addAction(transferText(TransferText::importFromFile, language));
+    // Nothing to write out until a command is open.
+    const auto offerExport = [&session, exportAction] {
+        exportAction->setEnabled(session.draft().has_value());
+    };
+    offerExport();
+    QObject::connect(&session, &WorkflowBuilderSession::draftChanged, exportAction, offerExport);
+    QAction* importAction = menu->addAction(SymbolIcons::icon(QStringLiteral("square.and.arrow.down")),
+                                            transferText(TransferText::importFromFile, language));
     importAction->setObjectName(QStringLiteral("importFromFile"));
     QObject::connect(exportAction, &QAction::triggered, button, [&session, dialogs, language] {
         if (session.draft()) {

@@ -50,6 +50,43 @@
 
 namespace {
 
+// A note of the header: a symbol before a short text in caption size and medium weight. The
+// symbol's label is named `symbolName` so that the note can be redrawn.
+QWidget* workflowBuilderHeaderNote(QLabel* text, const QString& symbolName)
+{
+    auto* note = new QWidget;
+    auto* line = new QHBoxLayout(note);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    auto* symbol = new QLabel;
+    symbol->setObjectName(symbolName);
+    line->addWidget(symbol);
+    QFont font = text->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    font.setWeight(QFont::Medium);
+    text->setFont(font);
+    line->addWidget(text);
+    return note;
+}
+
+// The key permission as the header shows it: a green shield while it is granted, a red lock
+// while it is missing.
+void workflowBuilderShowPermission(QLabel& text, bool trusted, AppLanguage language)
+{
+    // A darker green than the blocks' tint: the text stays readable on the light header.
+    const QColor color = trusted ? QColor(0x28, 0xA7, 0x45) : BuilderPalette::tint(QStringLiteral("red"));
+    text.setText(builderText(trusted ? BuilderText::keyPermissionGranted : BuilderText::keyPermissionMissing,
+                             language));
+    text.setStyleSheet(QStringLiteral("color: %1;").arg(BuilderPalette::css(color)));
+    if (auto* symbol = text.parentWidget()->findChild<QLabel*>(QStringLiteral("builderPermissionSymbol"))) {
+        const int side = QFontMetrics(text.font()).height();
+        symbol->setPixmap(SymbolIcons::tinted(trusted ? QStringLiteral("checkmark.shield.fill")
+                                                      : QStringLiteral("lock.shield"),
+                                              color)
+                              .pixmap(side, side));
+    }
+}
+
 bool takesTab(const QWidget* widget)
 {
     return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() &&
@@ -299,11 +336,9 @@ QWidget* WorkflowBuilderView::header()
     row->addWidget(title);
     row->addStretch();
     const bool trusted = !m_services.isAccessibilityTrusted || m_services.isAccessibilityTrusted();
-    m_permission = new QLabel(builderText(
-        trusted ? BuilderText::keyPermissionGranted : BuilderText::keyPermissionMissing, language));
-    m_permission->setStyleSheet(trusted ? QStringLiteral("color: #28A745;")
-                                        : QStringLiteral("color: #FF3B30;"));
-    row->addWidget(m_permission);
+    m_permission = new QLabel;
+    row->addWidget(workflowBuilderHeaderNote(m_permission, QStringLiteral("builderPermissionSymbol")));
+    workflowBuilderShowPermission(*m_permission, trusted, language);
     auto* help = new QPushButton(builderText(BuilderText::permissionHelp, language));
     help->setObjectName(QStringLiteral("builder-permission-help"));
     help->setVisible(!trusted && m_services.showPermissionHelp);
@@ -318,8 +353,13 @@ QWidget* WorkflowBuilderView::header()
     // Said again over the canvas; only there where the header is narrow.
     auto* autosave = new QLabel(builderText(BuilderText::autosave, language));
     autosave->setForegroundRole(QPalette::PlaceholderText);
-    m_headerAutosave = autosave;
-    row->addWidget(autosave);
+    m_headerAutosave = workflowBuilderHeaderNote(autosave, QStringLiteral("builderAutosaveSymbol"));
+    const int side = QFontMetrics(autosave->font()).height();
+    m_headerAutosave->findChild<QLabel*>(QStringLiteral("builderAutosaveSymbol"))
+        ->setPixmap(SymbolIcons::tinted(QStringLiteral("checkmark.circle"),
+                                        autosave->palette().color(QPalette::PlaceholderText))
+                        .pixmap(side, side));
+    row->addWidget(m_headerAutosave);
     return bar;
 }
 
@@ -620,11 +660,7 @@ void WorkflowBuilderView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     const bool trusted = !m_services.isAccessibilityTrusted || m_services.isAccessibilityTrusted();
-    m_permission->setText(
-        builderText(trusted ? BuilderText::keyPermissionGranted : BuilderText::keyPermissionMissing,
-                    m_services.language));
-    m_permission->setStyleSheet(trusted ? QStringLiteral("color: #28A745;")
-                                        : QStringLiteral("color: #FF3B30;"));
+    workflowBuilderShowPermission(*m_permission, trusted, m_services.language);
 }
 
 void WorkflowBuilderView::hideEvent(QHideEvent* event)

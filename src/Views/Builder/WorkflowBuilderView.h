@@ -116,7 +116,7 @@ private:
     InspectorPane* m_inspector = nullptr;
     QBoxLayout* m_workPanes = nullptr;
     QFrame* m_workRule = nullptr;
-    QLabel* m_headerAutosave = nullptr;
+    QWidget* m_headerAutosave = nullptr;
     bool m_narrow = false;
     QLabel* m_permission = nullptr;
     QWidget* m_permissionHelp = nullptr;
