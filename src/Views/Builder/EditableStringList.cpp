@@ -1,6 +1,7 @@
 #include "Views/Builder/EditableStringList.h"
 #include "Views/Shared/FocusHandover.h"
 
+#include "Views/Builder/BuilderPalette.h"
 #include "Views/Builder/InspectorField.h"
 #include "Views/Builder/InspectorText.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -18,25 +19,41 @@ EditableStringList::EditableStringList(const QString& placeholder, const QString
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    column->setSpacing(7);
+    const QColor accent = BuilderPalette::accent();
+    QColor hintFill = accent;
+    hintFill.setAlphaF(0.06f);
     m_empty = InspectorField::caption(inspectorText(InspectorText::listEmpty, language));
+    m_empty->setObjectName(QStringLiteral("string-list-hint"));
+    m_empty->setStyleSheet(
+        QStringLiteral("QLabel#string-list-hint { background: %1; border-radius: 8px; padding: 9px; }")
+            .arg(BuilderPalette::css(hintFill)));
     column->addWidget(m_empty);
     m_rows = new QWidget;
     m_rowLayout = new QVBoxLayout(m_rows);
     m_rowLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowLayout->setSpacing(6);
+    m_rowLayout->setSpacing(7);
     column->addWidget(m_rows);
-    m_add = new QPushButton(SymbolIcons::icon(QStringLiteral("plus")), addLabel);
-    m_add->setFlat(true);
+    m_add = new QPushButton(SymbolIcons::tinted(QStringLiteral("plus"), accent), addLabel);
+    m_add->setObjectName(QStringLiteral("string-list-add"));
     m_add->setCursor(Qt::PointingHandCursor);
-    m_add->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 2px 0; }"));
+    QColor addBorder = accent;
+    addBorder.setAlphaF(0.35f);
+    QColor addPressed = accent;
+    addPressed.setAlphaF(0.12f);
+    m_add->setStyleSheet(
+        QStringLiteral("QPushButton#string-list-add { text-align: left; padding: 4px 10px; color: %1; "
+                       "border: 1px solid %2; border-radius: 6px; background: transparent; }"
+                       "QPushButton#string-list-add:pressed { background: %3; }")
+            .arg(BuilderPalette::css(accent), BuilderPalette::css(addBorder),
+                 BuilderPalette::css(addPressed)));
     connect(m_add, &QPushButton::clicked, this, [this] {
         m_values.append(QString());
         rebuild();
         m_fields.last()->setFocus();
         emit valuesChanged(m_values);
     });
-    column->addWidget(m_add, 0, Qt::AlignLeft);
+    column->addWidget(m_add);
     rebuild();
 }
 
@@ -66,11 +83,21 @@ void EditableStringList::rebuild()
     handover.setTabOrderBefore(m_add);
     handover.retire(m_rowLayout);
     m_fields.clear();
+    const QColor red = BuilderPalette::tint(QStringLiteral("red"));
+    QColor redFill = red;
+    redFill.setAlphaF(0.10f);
+    QColor redPressed = red;
+    redPressed.setAlphaF(0.22f);
+    const QString removeStyle =
+        QStringLiteral("QToolButton#string-list-remove { margin: 3px; border: none; border-radius: 7px; "
+                       "background: %1; }"
+                       "QToolButton#string-list-remove:pressed { background: %2; }")
+            .arg(BuilderPalette::css(redFill), BuilderPalette::css(redPressed));
     for (int i = 0; i < m_values.size(); ++i) {
         auto* row = new QWidget;
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(4);
+        line->setSpacing(7);
         auto* field = new QLineEdit(m_values[i]);
         field->setObjectName(QStringLiteral("string-list-field"));
         field->setPlaceholderText(m_placeholder);
@@ -85,10 +112,11 @@ void EditableStringList::rebuild()
         line->addWidget(field, 1);
         auto* remove = new QToolButton;
         remove->setObjectName(QStringLiteral("string-list-remove"));
-        // Secondary, as the other rows' remove buttons: the theme's close symbol is a heavy black cross.
-        remove->setIcon(
-            SymbolIcons::tinted(QStringLiteral("xmark"), remove->palette().color(QPalette::PlaceholderText)));
-        remove->setAutoRaise(true);
+        // A small red cross on a faint red square; the whole 32-point square takes the click.
+        remove->setIcon(SymbolIcons::tinted(QStringLiteral("xmark"), red));
+        remove->setIconSize(QSize(10, 10));
+        remove->setFixedSize(32, 32);
+        remove->setStyleSheet(removeStyle);
         remove->setToolTip(inspectorText(InspectorText::removeRow, m_language));
         remove->setAccessibleName(remove->toolTip());
         connect(remove, &QToolButton::clicked, this,

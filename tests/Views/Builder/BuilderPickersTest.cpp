@@ -8,8 +8,11 @@
 #include "Support/ViewTestHelpers.h"
 #include "Views/Builder/ApplicationPickerSheet.h"
 #include "Views/Builder/CommandFileTransfer.h"
+#include "Views/Builder/EditableStringList.h"
+#include "Views/Builder/InspectorText.h"
 #include "Views/Builder/WebsitePickerSheet.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
+#include "Views/Builder/WorkflowBuilderView.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <map>
 
@@ -179,21 +183,31 @@ TEST_F(BuilderPickersTest, TilesShowTheNameOnTwoLinesAndTheDetailOnOne)
         QStringList({"Terminal", "/usr/share/applications/very/deep/folder/of/entries/terminal.desktop"}));
 }
 
-// "選択中を書き出す" is offered only once a command is open; reading a file always is.
+// "選択中を書き出す" is offered only once a command is open; reading a file always is. With
+// pictures of the menu in both languages.
 TEST_F(BuilderPickersTest, ExportIsOfferedOnlyWithADraft)
 {
-    WorkflowBuilderSession session(*m_store, {});
-    std::unique_ptr<QToolButton> share(
-        CommandFileTransfer::shareButton(session, [] { return CommandFileTransfer::Dialogs(); }));
-    auto* exportAction = share->menu()->findChild<QAction*>("exportSelected");
-    auto* importAction = share->menu()->findChild<QAction*>("importFromFile");
-    ASSERT_TRUE(exportAction && importAction);
-    ASSERT_FALSE(session.draft());
-    EXPECT_FALSE(exportAction->isEnabled());
-    EXPECT_TRUE(importAction->isEnabled());
-    session.loadInitialWorkflow();
-    ASSERT_TRUE(session.draft());
-    EXPECT_TRUE(exportAction->isEnabled());
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        WorkflowBuilderSession::Options options;
+        options.language = language;
+        WorkflowBuilderSession session(*m_store, options);
+        std::unique_ptr<QToolButton> share(
+            CommandFileTransfer::shareButton(session, [] { return CommandFileTransfer::Dialogs(); }));
+        QMenu* menu = share->menu();
+        auto* exportAction = menu->findChild<QAction*>("exportSelected");
+        auto* importAction = menu->findChild<QAction*>("importFromFile");
+        ASSERT_TRUE(exportAction && importAction);
+        ASSERT_FALSE(session.draft());
+        EXPECT_FALSE(exportAction->isEnabled());
+        EXPECT_TRUE(importAction->isEnabled());
+        menu->popup(QPoint(0, 0));
+        ASSERT_TRUE(laidOut(menu));
+        saveScreenshot(*menu, QStringLiteral("share-menu-without-draft-") + language.rawValue());
+        menu->close();
+        session.loadInitialWorkflow();
+        ASSERT_TRUE(session.draft());
+        EXPECT_TRUE(exportAction->isEnabled());
+    }
 }
 
 // Pictures of both pickers, grid and list, narrow and wide, in both languages, for a person to look at.
@@ -217,6 +231,54 @@ TEST_F(BuilderPickersTest, Pictures)
                 }
             }
         }
+    }
+}
+
+// Pictures of the builder's header while the key permission is missing and while it is granted.
+TEST_F(BuilderPickersTest, PicturesOfTheHeader)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        for (const bool trusted : {false, true}) {
+            WorkflowBuilderView::Services services(*m_store);
+            services.usage = m_usage.get();
+            services.websites = m_websites.get();
+            services.applications = m_search.get();
+            services.defaults = &m_defaults;
+            services.language = language;
+            services.isAccessibilityTrusted = [trusted] { return trusted; };
+            services.showPermissionHelp = [] {};
+            WorkflowBuilderView builder(std::move(services));
+            builder.resize(1280, 400);
+            builder.show();
+            ASSERT_TRUE(laidOut(&builder));
+            QWidget* header = builder.findChild<QWidget*>("builderHeader");
+            ASSERT_TRUE(header);
+            saveScreenshot(*header, QStringLiteral("builder-header-%1-%2")
+                                        .arg(trusted ? "allowed" : "missing", language.rawValue()));
+        }
+    }
+}
+
+// Pictures of the list of texts, empty (the hint) and with rows, in both languages.
+TEST(EditableStringListPictures, EmptyAndFilled)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        QWidget frame;
+        auto* column = new QVBoxLayout(&frame);
+        const auto make = [&] {
+            return new EditableStringList(inspectorText(InspectorText::wordPlaceholder, language),
+                                          inspectorText(InspectorText::addWord, language), language);
+        };
+        auto* empty = make();
+        auto* filled = make();
+        filled->setValues({"ChatGPT", ""});
+        column->addWidget(empty);
+        column->addWidget(filled);
+        column->addStretch();
+        frame.resize(300, 260);
+        frame.show();
+        ASSERT_TRUE(laidOut(&frame));
+        saveScreenshot(frame, QStringLiteral("string-list-") + language.rawValue());
     }
 }
 
