@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -232,6 +233,29 @@ TEST_F(BuilderPickersTest, Pictures)
             }
         }
     }
+}
+
+// From the search field, Tab reaches the tiles, the arrows move among them with a ring on the one
+// the keyboard is on, and Return chooses it.
+TEST_F(BuilderPickersTest, TheKeyboardReachesAndChoosesATile)
+{
+    QStringList chosen;
+    WebsitePickerSheet sheet(*m_websites, AppLanguage::japanese,
+                             [&chosen](const RegisteredWebsite& site) { chosen << site.urlString; });
+    sheet.resize(700, 520);
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    sheet.setSearchText("example");
+    ASSERT_TRUE(laidOut(&sheet));
+    auto* list = sheet.findChild<QListWidget*>();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Right);
+    ASSERT_EQ(list->currentRow(), 1);
+    saveScreenshot(sheet, "picker-websites-keyboard-ja");
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(chosen, QStringList({"https://b.example/"}));
+    EXPECT_FALSE(sheet.isVisible());
 }
 
 // Pictures of the builder's header while the key permission is missing and while it is granted.
