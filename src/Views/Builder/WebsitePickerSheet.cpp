@@ -17,15 +17,15 @@ WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language
                           builderText(BuilderText::websiteSearchPlaceholder, language),
                           // Blue-tinted tiles with the address under the name: two sites of one
                           // name are told apart by it.
-                          TileLook{{42, 68},
-                                   {31, 50},
-                                   190,
-                                   11,
-                                   BuilderPalette::tint(QStringLiteral("blue")),
-                                   0.055,
-                                   0.18,
-                                   QFont::Medium,
-                                   true},
+                          TileLook{.grid = {42, 68},
+                                   .list = {31, 50},
+                                   .minimumColumnWidth = 190,
+                                   .cornerRadius = 11,
+                                   .tint = BuilderPalette::tint(QStringLiteral("blue")),
+                                   .fillOpacity = 0.055,
+                                   .outlineOpacity = 0.18,
+                                   .nameWeight = QFont::Medium,
+                                   .detailInGrid = true},
                           parent),
       m_store(store), m_onSelect(std::move(onSelect))
 {
