@@ -42,7 +42,7 @@ EditableStringList::EditableStringList(const QString& placeholder, const QString
     QColor addPressed = accent;
     addPressed.setAlphaF(0.12f);
     m_add->setStyleSheet(
-        QStringLiteral("QPushButton#string-list-add { text-align: left; padding: 4px 10px; color: %1; "
+        QStringLiteral("QPushButton#string-list-add { text-align: left; padding: 4px 0 4px 6px; color: %1; "
                        "border: 1px solid %2; border-radius: 6px; background: transparent; }"
                        "QPushButton#string-list-add:pressed { background: %3; }")
             .arg(BuilderPalette::css(accent), BuilderPalette::css(addBorder),
