@@ -1,10 +1,4 @@
-#include "Core/IndexedApplication.h"
-#include "Models/AppSettings.h"
-#include "Services/SearchCoordinator.h"
-#include "Services/UsageStore.h"
-#include "Services/WebsiteStore.h"
-#include "Services/WorkflowStore.h"
-#include "Support/FakeUserDefaults.h"
+#include "Support/BuilderStoresTest.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Builder/ApplicationPickerSheet.h"
 #include "Views/Builder/CommandFileTransfer.h"
@@ -30,25 +24,18 @@
 namespace {
 
 // Longer than two lines of the widest tile in the pictures.
-const QString kLongSiteName = QStringLiteral("翻訳サービスのとても長い名前のWebサイト") +
-                              QStringLiteral("、リストでも二行に収まらない").repeated(6);
-const QString kLongName = QStringLiteral("An application whose name goes on and on, ") +
-                          QStringLiteral("well past two lines, ").repeated(6);
+const QString kPickerLongSiteName = QStringLiteral("翻訳サービスのとても長い名前のWebサイト") +
+                                    QStringLiteral("、リストでも二行に収まらない").repeated(6);
+const QString kPickerLongAppName = QStringLiteral("An application whose name goes on and on, ") +
+                                   QStringLiteral("well past two lines, ").repeated(6);
 
-class BuilderPickersTest : public ::testing::Test {
+class BuilderPickersTest : public BuilderStoresTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        m_store = std::make_unique<WorkflowStore>(m_folder.path());
-        m_usage = std::make_unique<UsageStore>(m_folder.path());
-        m_websites = std::make_unique<WebsiteStore>(m_folder.filePath("websites.json"), QString(), QString());
-        m_settings = std::make_unique<AppSettings>(m_defaults);
-        m_search = std::make_unique<SearchCoordinator>(*m_settings, *m_usage, m_store.get(), nullptr, nullptr,
-                                                       nullptr, nullptr);
         QList<IndexedApplication> applications;
         for (const QString& name :
-             {kLongName, QStringLiteral("Terminal"), QStringLiteral("テキストエディター"),
+             {kPickerLongAppName, QStringLiteral("Terminal"), QStringLiteral("テキストエディター"),
               QStringLiteral("Notes"), QStringLiteral("Calculator"), QStringLiteral("Files"),
               QStringLiteral("Web Browser"), QStringLiteral("Image Viewer"), QStringLiteral("Settings")}) {
             const QString file = name.left(12).toLower().replace(' ', '-') + ".desktop";
@@ -56,10 +43,10 @@ protected:
                 name, file,
                 QUrl::fromLocalFile("/usr/share/applications/very/deep/folder/of/entries/" + file)));
         }
-        m_search->setApplications(applications);
+        makeStores(applications);
         addSite("Docs", "https://a.example/");
         addSite("Docs", "https://b.example/");
-        addSite(kLongSiteName, "https://translate.example/");
+        addSite(kPickerLongSiteName, "https://translate.example/");
         addSite("News", "https://news.example/today/" + QString("with/a/rather/long/address/").repeated(8));
     }
 
@@ -88,14 +75,6 @@ protected:
         EXPECT_TRUE(laidOut(sheet.get()));
         return sheet;
     }
-
-    QTemporaryDir m_folder;
-    FakeUserDefaults m_defaults;
-    std::unique_ptr<WorkflowStore> m_store;
-    std::unique_ptr<UsageStore> m_usage;
-    std::unique_ptr<WebsiteStore> m_websites;
-    std::unique_ptr<AppSettings> m_settings;
-    std::unique_ptr<SearchCoordinator> m_search;
 };
 
 // The grid's columns share the list's width: each at least its narrowest, ten apart, as many as
@@ -150,7 +129,7 @@ TEST_F(BuilderPickersTest, TilesShowTheNameOnTwoLinesAndTheDetailOnOne)
 {
     auto websites = picker(true);
     websites->setSearchText("example");
-    ASSERT_EQ(websites->shownTitles(), QStringList({"Docs", "Docs", "News", kLongSiteName}));
+    ASSERT_EQ(websites->shownTitles(), QStringList({"Docs", "Docs", "News", kPickerLongSiteName}));
     for (const auto mode : {ResourcePickerSheet::DisplayMode::grid, ResourcePickerSheet::DisplayMode::list}) {
         websites->setDisplayMode(mode);
         ASSERT_TRUE(laidOut(websites.get()));
@@ -167,11 +146,11 @@ TEST_F(BuilderPickersTest, TilesShowTheNameOnTwoLinesAndTheDetailOnOne)
     }
 
     auto applications = picker(false);
-    const int longRow = int(applications->shownTitles().indexOf(kLongName));
+    const int longRow = int(applications->shownTitles().indexOf(kPickerLongAppName));
     const int terminalRow = int(applications->shownTitles().indexOf("Terminal"));
     const QStringList grid = applications->tileLines(longRow);
     ASSERT_EQ(grid.size(), 2) << grid.join(QChar(0x7C)).toStdString();
-    EXPECT_TRUE(kLongName.startsWith(grid[0]));
+    EXPECT_TRUE(kPickerLongAppName.startsWith(grid[0]));
     EXPECT_TRUE(grid[1].endsWith(QChar(0x2026)));
     EXPECT_EQ(applications->tileLines(terminalRow), QStringList({"Terminal"}));
     applications->setDisplayMode(ResourcePickerSheet::DisplayMode::list);
@@ -263,12 +242,7 @@ TEST_F(BuilderPickersTest, PicturesOfTheHeader)
 {
     for (const AppLanguage language : AppLanguage::allCases()) {
         for (const bool trusted : {false, true}) {
-            WorkflowBuilderView::Services services(*m_store);
-            services.usage = m_usage.get();
-            services.websites = m_websites.get();
-            services.applications = m_search.get();
-            services.defaults = &m_defaults;
-            services.language = language;
+            WorkflowBuilderView::Services services = builderServices(language);
             services.isAccessibilityTrusted = [trusted] { return trusted; };
             services.showPermissionHelp = [] {};
             WorkflowBuilderView builder(std::move(services));

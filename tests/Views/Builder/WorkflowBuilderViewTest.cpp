@@ -6,6 +6,7 @@
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/BuilderStoresTest.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
@@ -40,22 +41,14 @@ namespace {
 
 using Kind = WorkflowStep::Kind;
 
-class WorkflowBuilderViewTest : public ::testing::Test {
+class WorkflowBuilderViewTest : public BuilderStoresTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        m_store = std::make_unique<WorkflowStore>(m_folder.path());
-        m_usage = std::make_unique<UsageStore>(m_folder.path());
-        m_websites = std::make_unique<WebsiteStore>(m_folder.filePath("websites.json"), QString(), QString());
-        m_settings = std::make_unique<AppSettings>(m_defaults);
-        m_search = std::make_unique<SearchCoordinator>(*m_settings, *m_usage, m_store.get(), nullptr, nullptr,
-                                                       nullptr, nullptr);
-        m_search->setApplications(
-            {IndexedApplication("Terminal", "terminal.desktop",
-                                QUrl::fromLocalFile("/usr/share/applications/terminal.desktop")),
-             IndexedApplication("Notes", "notes.desktop",
-                                QUrl::fromLocalFile("/usr/share/applications/notes.desktop"))});
+        makeStores({IndexedApplication("Terminal", "terminal.desktop",
+                                       QUrl::fromLocalFile("/usr/share/applications/terminal.desktop")),
+                    IndexedApplication("Notes", "notes.desktop",
+                                       QUrl::fromLocalFile("/usr/share/applications/notes.desktop"))});
     }
 
     void add(const QString& id, const QString& name, QList<WorkflowStep> steps)
@@ -69,12 +62,7 @@ protected:
 
     std::unique_ptr<WorkflowBuilderView> view(AppLanguage language = AppLanguage::japanese)
     {
-        WorkflowBuilderView::Services services(*m_store);
-        services.usage = m_usage.get();
-        services.websites = m_websites.get();
-        services.applications = m_search.get();
-        services.defaults = &m_defaults;
-        services.language = language;
+        WorkflowBuilderView::Services services = builderServices(language);
         services.isTerminal = [](const QString& path) { return path.endsWith("terminal.desktop"); };
         auto builder = std::make_unique<WorkflowBuilderView>(std::move(services));
         builder->resize(1280, 760);
@@ -82,14 +70,6 @@ protected:
         settle();
         return builder;
     }
-
-    QTemporaryDir m_folder;
-    FakeUserDefaults m_defaults;
-    std::unique_ptr<WorkflowStore> m_store;
-    std::unique_ptr<UsageStore> m_usage;
-    std::unique_ptr<WebsiteStore> m_websites;
-    std::unique_ptr<AppSettings> m_settings;
-    std::unique_ptr<SearchCoordinator> m_search;
 };
 
 // A key as the window system delivers it: first offered as a shortcut, then pressed.
