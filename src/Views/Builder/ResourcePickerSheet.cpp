@@ -283,8 +283,11 @@ void ResourcePickerSheet::fitTilesToWidth()
         const QScrollBar* bar = m_items->verticalScrollBar();
         room = m_items->maximumViewportSize().width() -
                (bar->isHidden() ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar));
-        const int columns = std::max(1, room / (m_look.minimumColumnWidth + around));
-        width = room / columns - around;
+        // The list lays a row out from its spacing at the edge, each tile taking its width and the
+        // spacing on both sides, and wraps the tile that would end past the room.
+        const int edge = m_items->spacing();
+        const int columns = std::max(1, (room - edge) / (m_look.minimumColumnWidth + around));
+        width = (room - edge) / columns - around;
     }
     width = std::max(width, 1);
     if (width != m_tileWidth) {

@@ -1,4 +1,5 @@
 #include "Support/BuilderStoresTest.h"
+#include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Builder/ApplicationPickerSheet.h"
 #include "Views/Builder/CommandFileTransfer.h"
@@ -91,7 +92,7 @@ TEST_F(BuilderPickersTest, GridColumnsAdaptToTheWidth)
         auto* list = sheet->findChild<QListWidget*>();
         ASSERT_TRUE(list);
         std::map<int, int> columnsAt;
-        for (const int width : {700, 1100}) {
+        for (const int width : {700, 1000, 1100}) {
             sheet->resize(width, 520);
             ASSERT_TRUE(laidOut(sheet.get()));
             // The list keeps a scroll bar's room free beside the grid, shown or not.
@@ -115,8 +116,8 @@ TEST_F(BuilderPickersTest, GridColumnsAdaptToTheWidth)
                     ++columns;
                 }
             }
-            EXPECT_GE(right + 1 + 5 + columns, room) << "the row fills the width, at " << width;
-            EXPECT_GT((columns + 1) * (c.narrowest + 10), room) << "no further column fits, at " << width;
+            EXPECT_GE(right + 1 + 10 + columns, room) << "the row fills the width, at " << width;
+            EXPECT_GT(5 + (columns + 1) * (c.narrowest + 10), room) << "no further column fits, at " << width;
             columnsAt[width] = columns;
         }
         EXPECT_GT(columnsAt[1100], columnsAt[700]);
@@ -210,6 +211,12 @@ TEST_F(BuilderPickersTest, Pictures)
                                        .arg(language.rawValue()));
                 }
             }
+            // In the dark appearance, too.
+            sheet->setPalette(darkTestPalette());
+            sheet->setDisplayMode(ResourcePickerSheet::DisplayMode::grid);
+            ASSERT_TRUE(laidOut(sheet.get()));
+            saveScreenshot(*sheet, QStringLiteral("picker-%1-grid-dark-%2")
+                                       .arg(websites ? "websites" : "applications", language.rawValue()));
         }
     }
 }
