@@ -7,6 +7,7 @@
 #include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/HeldWork.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/ApplicationEditorPane.h"
 #include "Views/Settings/ApplicationListModel.h"
@@ -288,4 +289,22 @@ TEST_F(ApplicationSettingsTest, TickedApplicationsGoToTheDockAndShowItsMarker)
     EXPECT_EQ(tipsOf(2), QStringList{"ドックに入っています"});
     EXPECT_EQ(tipsOf(3), QStringList{"ピン留めしています"});
     EXPECT_EQ(tipsOf(1), QStringList());
+    saveScreenshot(page, "applications-markers-ja");
+}
+
+// With no application chosen (none installed) the editor column shows its empty state, pictured in
+// both languages.
+TEST_F(ApplicationSettingsTest, WithNoApplicationTheEditorShowsItsEmptyState)
+{
+    installed.clear();
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        settings.setAppLanguage(language);
+        ApplicationSettingsPage page(inputs(), nullptr);
+        ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
+        EXPECT_TRUE(page.editor()->showsEmptyState());
+        page.resize(900, 600);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        saveScreenshot(page, "applications-empty-" + language.rawValue());
+    }
 }

@@ -8,6 +8,7 @@
 #include "Support/FakeUserDefaults.h"
 #include "Support/FixedClock.h"
 #include "Support/TabReadingOrder.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Settings/AliasRowsField.h"
 #include "Views/Settings/CandidateOrderSection.h"
 #include "Views/Settings/DisplaySettingsSection.h"
@@ -205,6 +206,12 @@ TEST_F(PlainTextCandidateTest, TheRuleSymbolsAreInTheSecondaryColourWhateverTheI
         ++symbols;
     }
     EXPECT_GE(symbols, 2);
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        settings.setAppLanguage(language);
+        PlainTextCandidateSection pictured(settings, store);
+        pictured.resize(640, pictured.sizeHint().height());
+        saveScreenshot(pictured, "plain-text-rules-" + language.rawValue());
+    }
 }
 
 // An arrow moves its rule: the keyboard goes with the rule, to the same arrow on the row it reached,
