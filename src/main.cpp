@@ -9,6 +9,7 @@
 #include "Platform/Linux/X11ClipboardTextReader.h"
 #include "Views/Shared/KeyboardInView.h"
 #include "Views/Shared/QuorlinFocusStyle.h"
+#include "Views/Shared/QuorlinProductIcon.h"
 #include "Views/Shared/TextPaste.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorlin"));
     QApplication::setApplicationVersion(BundleInfo::shortVersion());
     QApplication::setDesktopFileName(BundleInfo::bundleIdentifier());
+    // Every window, the task switcher and the alerts show the program's own icon.
+    QApplication::setWindowIcon(QuorlinProductIcon::windowIcon());
     // A launcher lives in the tray: closing its last window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
     InterfaceFont::apply();

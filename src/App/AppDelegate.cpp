@@ -37,6 +37,7 @@
 #include "Services/UpdateDataBackupService.h"
 #include "Services/UpdateDataBackupTask.h"
 #include "Services/UpdateNotifier.h"
+#include "Views/Shared/QuorlinProductIcon.h"
 #include "Views/Shared/ScreenFittedSheet.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ void tellRefusedStart(const AlertRequest& alert)
     }
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))) {
-        QtAlertPresenter(ScreenFittedSheet::room).run(alert);
+        QtAlertPresenter(ScreenFittedSheet::room, QuorlinProductIcon::alertImage).run(alert);
     }
 }
 

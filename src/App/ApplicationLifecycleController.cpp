@@ -1,6 +1,7 @@
 #include "App/ApplicationLifecycleController.h"
 
 #include "Models/FailureReason.h"
+#include "Models/FileProblem.h"
 #include "Models/InterfaceText.h"
 
 #include "Platform/Linux/DetachedProcess.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -75,7 +78,13 @@ QString ApplicationLifecycleError::description(AppLanguage language) const
     case Kind::invalidAppBundle:
         return FailureTexts::reason(FailureText::restartBundleUnconfirmed, {value}).text(language);
     case Kind::relaunchFailed:
-        return FailureTexts::reason(FailureText::restartRelaunchFailed, {value}).text(language);
+        return FailureTexts::reason(
+                   FailureText::restartRelaunchFailed,
+                   {FailureTexts::reason(
+                       FailureText::restartHelperNotStarted,
+                       {value, FailureReason(FileProblem::systemReason(code, AppLanguage::japanese),
+                                             FileProblem::systemReason(code, AppLanguage::english))})})
+            .text(language);
     }
     return {};
 }
@@ -193,8 +202,8 @@ std::optional<ApplicationLifecycleError> restart(const QString& appPath)
     }
     const auto& plan = std::get<ApplicationRestartPlan>(planned);
     if (!DetachedProcess::start(plan.executableURL, plan.arguments)) {
-        return ApplicationLifecycleError{ApplicationLifecycleError::Kind::relaunchFailed,
-                                         QStringLiteral("%1 could not be started.").arg(plan.executableURL)};
+        return ApplicationLifecycleError{ApplicationLifecycleError::Kind::relaunchFailed, plan.executableURL,
+                                         errno};
     }
     terminateClosingSheets();
     return std::nullopt;

@@ -34,7 +34,10 @@ struct ApplicationRestartPlan {
 struct ApplicationLifecycleError {
     enum class Kind { invalidAppBundle, relaunchFailed };
     Kind kind;
-    QString value; // the path for invalidAppBundle, the message for relaunchFailed
+    // The path for invalidAppBundle; for relaunchFailed the program that did not start, and the
+    // system's error number saying why.
+    QString value;
+    int code = 0;
 
     QString description(AppLanguage language = AppLanguage::japanese) const;
 };

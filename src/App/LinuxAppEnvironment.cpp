@@ -112,7 +112,8 @@ AppEnvironment make()
     environment.keys = std::make_shared<X11KeyEventPoster>(x11);
     environment.desktop = std::make_shared<LinuxDesktopServices>();
     // An alert fits the screen as a sheet does (and as the view tests set the screen).
-    environment.alerts = std::make_shared<QtAlertPresenter>(ScreenFittedSheet::room);
+    environment.alerts =
+        std::make_shared<QtAlertPresenter>(ScreenFittedSheet::room, QuorlinProductIcon::alertImage);
     environment.applications = std::make_shared<DesktopEntryApplications>();
     environment.fileSearch = std::make_shared<FileSystemSearchBackend>();
     environment.hostResolver = std::make_shared<SystemHostResolver>();

@@ -1,5 +1,6 @@
 #include "Core/ScheduleEditRules.h"
 
+#include "Core/CanonicalText.h"
 #include "Core/LinkedURLPolicy.h"
 #include "Core/WallTime.h"
 
@@ -190,7 +191,7 @@ QDateTime movingToDayOffset(const QDateTime& current, int dayOffset, const QDate
 
 bool isMissingSelection(const QString& selection, const std::optional<QStringList>& loadedTitles)
 {
-    return loadedTitles && !selection.isEmpty() && !loadedTitles->contains(selection);
+    return loadedTitles && !selection.isEmpty() && !CanonicalText::find(*loadedTitles, selection);
 }
 
 QList<QUrl> addingAttachments(QList<QUrl> urls, const QList<QUrl>& chosen)

@@ -1,5 +1,7 @@
 #include "Core/SchedulingTargetResolver.h"
 
+#include "Core/CanonicalText.h"
+
 namespace {
 FailureReason notFoundNotice(const FailureReason& targetName, const QString& requested, const QString& chosen)
 {
@@ -14,10 +16,12 @@ resolve(const QString& requested, const QStringList& writableTitles,
         const std::optional<QString>& defaultTitle, const FailureReason& targetName)
 {
     const QString wanted = requested.trimmed();
-    if (!wanted.isEmpty() && writableTitles.contains(wanted)) {
-        return SchedulingTargetResolution{wanted, std::nullopt};
+    // The title is handed back as the calendar spells it, so the caller finds that calendar.
+    if (const std::optional<QString> found = CanonicalText::find(writableTitles, wanted);
+        found && !wanted.isEmpty()) {
+        return SchedulingTargetResolution{*found, std::nullopt};
     }
-    if (defaultTitle && writableTitles.contains(*defaultTitle)) {
+    if (defaultTitle && CanonicalText::find(writableTitles, *defaultTitle)) {
         if (wanted.isEmpty()) {
             return SchedulingTargetResolution{*defaultTitle, std::nullopt};
         }

@@ -137,19 +137,6 @@ T storedOrDefaultWrittenBack(UserDefaults& defaults, const QString& key, const T
     return fallback;
 }
 
-// Unknown kinds are dropped and an empty list stays empty (every chip off), but a list naming only
-// unknown kinds (written by hand or by a later version) would hide every row: it reads as the
-// default instead.
-template <typename T> T storedKinds(const UserDefaults& defaults, const QString& key, const T& fallback)
-{
-    const auto texts = defaults.stringListValue(key);
-    const auto kinds = SettingForm<T>::read(defaults, key);
-    if (!kinds || (kinds->empty() && !texts->isEmpty())) {
-        return fallback;
-    }
-    return *kinds;
-}
-
 // Picks the language setting out of the declaration list; every other setting is passed over.
 void readLanguage(AppLanguage& language, const UserDefaults& defaults, const QString& key,
                   const AppLanguage& fallback)

@@ -48,8 +48,7 @@ class UserDefaults;
     X(int, emptyStateVisibleRows, EmptyStateVisibleRows, "emptyStateVisibleRows", 7, storedRowCount)         \
     X(bool, fileSearchEnabled, FileSearchEnabled, "fileSearchEnabled", isExistingInstall(defaults),          \
       storedOrDefaultWrittenBack)                                                                            \
-    X(LauncherFilterKinds, launcherKindFilter, LauncherKindFilter, "launcherKindFilter", allKinds(),         \
-      storedKinds)                                                                                           \
+    X(LauncherFilterKinds, launcherKindFilter, LauncherKindFilter, "launcherKindFilter", allKinds(), stored) \
     X(int, recentItemLimit, RecentItemLimit, "recentItemLimit", 3, stored)                                   \
     X(int, pinnedItemLimit, PinnedItemLimit, "pinnedItemLimit", 0, stored)                                   \
     X(bool, activityHistoryEnabled, ActivityHistoryEnabled, "activityHistoryEnabled", true, stored)          \

@@ -35,6 +35,7 @@ constexpr TextEntry<Key> kFailureTexts[] = {
     {Key::restartBundleUnconfirmed, "Quorlinのアプリ本体を確認できませんでした（%1）。",
      "Couldn’t find Quorlin’s program (%1)."},
     {Key::restartRelaunchFailed, "Quorlinを開き直せませんでした。%1", "Couldn’t start Quorlin again. %1"},
+    {Key::restartHelperNotStarted, "%1を起動できませんでした（%2）。", "%1 couldn’t be started (%2)."},
     {Key::notesSaveFailed, "Appleメモへ保存できませんでした。%1", "Couldn’t save to Notes. %1"},
     {Key::notesAccountNameUnusable, "アカウント名「%1」はフォルダ名に使えません。",
      "The account name “%1” can’t be used as a folder name."},

@@ -57,6 +57,7 @@ enum class FailureText {
     runCancelled,
     restartBundleUnconfirmed,
     restartRelaunchFailed,
+    restartHelperNotStarted,
     notesSaveFailed,
     notesAccountNameUnusable,
     notesFolderNameUnusable,

@@ -1,5 +1,6 @@
 #include "Services/EventKitService.h"
 
+#include "Core/CanonicalText.h"
 #include "Core/EventDateTimePolicy.h"
 #include "Core/LocalizedStandardOrder.h"
 #include "Core/SchedulingTargetResolver.h"
@@ -49,7 +50,7 @@ QStringList writableTitles(const QList<SchedulingCalendar>& calendars)
 std::optional<QString> writableIdentifier(const QList<SchedulingCalendar>& calendars, const QString& title)
 {
     for (const SchedulingCalendar& calendar : calendars) {
-        if (calendar.allowsContentModifications && calendar.title == title) {
+        if (calendar.allowsContentModifications && CanonicalText::equal(calendar.title, title)) {
             return calendar.identifier;
         }
     }

@@ -36,7 +36,9 @@ WebsiteIconWork::WebsiteIconWork(WebsiteStore& store, Fetch fetch, Stored stored
                                  std::shared_ptr<std::atomic_bool> stopFetches, QObject* parent)
     : QObject(parent), m_store(store), m_fetch(std::move(fetch)), m_stored(std::move(stored)),
       m_stopFetches(std::move(stopFetches))
-{}
+{
+    connect(&m_store, &WebsiteStore::websitesReplaced, this, [this] { ++m_replacements; });
+}
 
 WebsiteIconWork::~WebsiteIconWork()
 {
@@ -162,6 +164,7 @@ bool WebsiteIconWork::startRun(const QList<QUuid>& kept, bool announces)
     run->sites = kept;
     run->ids.assign(kept.cbegin(), kept.cend());
     run->announces = announces;
+    run->replacements = m_replacements;
     if (announces) {
         ++m_announcedRuns;
     }
@@ -175,6 +178,14 @@ bool WebsiteIconWork::startRun(const QList<QUuid>& kept, bool announces)
 
 void WebsiteIconWork::continueRun(std::shared_ptr<Run> run)
 {
+    // The sites it was asked for went with the list they were in, even where the new list reuses
+    // their ids: nothing more is fetched for them, nor kept.
+    if (overtaken(*run)) {
+        for (const QUuid& id : run->ids) {
+            finishSite(id);
+        }
+        run->ids.clear();
+    }
     while (!run->ids.empty()) {
         const QUuid id = run->ids.front();
         run->ids.pop_front();
@@ -185,7 +196,8 @@ void WebsiteIconWork::continueRun(std::shared_ptr<Run> run)
         }
         fetchInBackground(
             website->urlString.trimmed(), [this, run, id](const WebsiteIconFetcher::Result& result) {
-                if (const auto* png = std::get_if<QByteArray>(&result)) {
+                const auto* png = std::get_if<QByteArray>(&result);
+                if (png && !overtaken(*run)) {
                     const auto saved = m_store.saveIcon(*png, iconIdentifier(id));
                     if (const auto* filename = std::get_if<QString>(&saved)) {
                         auto website = registered(id);
@@ -219,8 +231,13 @@ void WebsiteIconWork::continueRun(std::shared_ptr<Run> run)
     if (run->announces) {
         --m_announcedRuns;
     }
-    emit missingIconsFinished(run->count, run->announces, anyRegistered(run->sites));
+    emit missingIconsFinished(run->count, run->announces, !overtaken(*run) && anyRegistered(run->sites));
     emit fetchingChanged();
+}
+
+bool WebsiteIconWork::overtaken(const Run& run) const
+{
+    return run.replacements != m_replacements;
 }
 
 bool WebsiteIconWork::anyRegistered(const QList<QUuid>& ids) const

@@ -79,8 +79,8 @@ signals:
     // A run stored a site's icon.
     void missingIconStored(const QUuid& id, const QString& filename);
     // A run ended, having stored `count` icons. `sitesLeft`: some of its sites are still registered;
-    // none are when every one was removed or replaced meanwhile (the built-in sites restored), and
-    // the run then has nothing to tell about.
+    // none are when every one was removed meanwhile, or when the whole list was replaced (the
+    // built-in sites restored, whatever ids they carry), and the run then has nothing to tell about.
     void missingIconsFinished(int count, bool announced, bool sitesLeft);
 
 private:
@@ -89,12 +89,15 @@ private:
         std::deque<QUuid> ids;
         bool announces = false;
         int count = 0;
+        quint64 replacements = 0; // the store's list replacements when the run started
     };
     bool startRun(const QList<QUuid>& kept, bool announces);
     void fetchInBackground(const QString& address,
                            std::function<void(const WebsiteIconFetcher::Result&)> done);
     void continueRun(std::shared_ptr<Run> run);
     void finishSite(const QUuid& id);
+    // Whether the store's whole list was replaced since the run started.
+    bool overtaken(const Run& run) const;
     // Whether any of `ids` is registered now: one walk over the list.
     bool anyRegistered(const QList<QUuid>& ids) const;
     // The registered site with that id (the first one listed). While many sites are being fetched
@@ -116,6 +119,8 @@ private:
     const RegisteredWebsite* m_placesElements = nullptr;
     qsizetype m_placesLength = -1;
     int m_announcedRuns = 0;
+    // How often the store's whole list was replaced: a run that a replacement overtook stops.
+    quint64 m_replacements = 0;
     std::shared_ptr<std::atomic_bool> m_stopFetches;
     // The fetches wait on the network, not on a core: a few side by side even on one core, so
     // that an editor's fetch never waits for a run's. Last: goes first, before anything its jobs'

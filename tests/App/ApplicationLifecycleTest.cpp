@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -88,8 +89,13 @@ TEST(ApplicationLifecycleErrorTest, RestartRefusesAMissingProgramWithItsPath)
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, ApplicationLifecycleError::Kind::invalidAppBundle);
     EXPECT_EQ(error->description(), "Quorlinのアプリ本体を確認できませんでした（/nonexistent/Quorlin）。");
-    EXPECT_EQ((ApplicationLifecycleError{ApplicationLifecycleError::Kind::relaunchFailed, "x"}).description(),
-              "Quorlinを開き直せませんでした。x");
+    // A start that fails is told wholly in each language.
+    const ApplicationLifecycleError notStarted{ApplicationLifecycleError::Kind::relaunchFailed, "/bin/sh",
+                                               ENOENT};
+    EXPECT_EQ(notStarted.description(AppLanguage::japanese),
+              "Quorlinを開き直せませんでした。/bin/shを起動できませんでした（見つかりません）。");
+    EXPECT_EQ(notStarted.description(AppLanguage::english),
+              "Couldn’t start Quorlin again. /bin/sh couldn’t be started (not found).");
 }
 
 // An instance lock in `dir`: the session's lock file and socket named `session`, and the data

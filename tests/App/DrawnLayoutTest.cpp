@@ -33,6 +33,7 @@
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
+#include "Views/Shared/QuorlinProductIcon.h"
 #include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/TextPaste.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
@@ -651,7 +652,7 @@ std::vector<DrawnSheetCase> drawnSheetCases()
         {"unreadableDataAlert",
          SettingsPage::settings,
          [](SettingsView&, AppLanguage language) {
-             QtAlertPresenter(ScreenFittedSheet::room)
+             QtAlertPresenter(ScreenFittedSheet::room, QuorlinProductIcon::alertImage)
                  .run(unreadableDataAlert(language, drawnUnreadableFiles()));
          },
          {},

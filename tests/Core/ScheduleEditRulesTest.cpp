@@ -130,6 +130,7 @@ TEST(ScheduleEditRulesTest, MissingDestinationsAndAttachmentLists)
     EXPECT_FALSE(ScheduleEditRules::isMissingSelection("", QStringList()));
     EXPECT_TRUE(ScheduleEditRules::isMissingSelection("仕事", QStringList())); // access denied
     EXPECT_FALSE(ScheduleEditRules::isMissingSelection("仕事", QStringList{"家族", "仕事"}));
+    EXPECT_FALSE(ScheduleEditRules::isMissingSelection("Caf\u00e9", QStringList{"Cafe\u0301"}));
 
     const QUrl a = QUrl::fromLocalFile("/tmp/a.pdf");
     const QUrl b = QUrl::fromLocalFile("/tmp/b.pdf");

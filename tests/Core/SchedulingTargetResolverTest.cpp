@@ -33,6 +33,11 @@ TEST(SchedulingTargetResolverTest, PicksRequestedThenDefaultThenFirst)
          "Home",
          "既定のカレンダーに書き込めないため、「Home」に登録しました。"},
         {"Gone", {"Home", "Work"}, "Shared", "Home", noticeA("Gone", "Home")},
+        // Accents stored as one character or as a letter and a combining mark are the same title;
+        // the calendar's own spelling comes back.
+        {"Caf\u00e9", {"Home", "Cafe\u0301"}, "Home", "Cafe\u0301", std::nullopt},
+        {"", {"Home", "Cafe\u0301"}, "Caf\u00e9", "Caf\u00e9", std::nullopt},
+        {"caf\u00e9", {"Home", "Cafe\u0301"}, "Home", "Home", noticeA("caf\u00e9", "Home")},
     };
     for (const Case& c : cases) {
         const auto result =

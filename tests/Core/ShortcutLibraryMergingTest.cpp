@@ -160,20 +160,23 @@ TEST(ShortcutLibraryMergingTest, StepsFindBuiltInThenOwnServices)
     EXPECT_EQ(M::catalogProfile(service("u", {}, {"a.example"}, {})).symbol, "globe");
 }
 
-// For one step, the next-step suggestions show a saved service exactly when the hot-key editor opens
-// it: both read "-", "_" and blanks in an application's name alike, on either side.
-TEST(ShortcutLibraryMergingTest, SuggestionsAndTheEditorFindTheSameServiceForAnApplication)
+// A saved service is suggested for an application whose path holds one of its aliases, hyphens read
+// as spaces; underscores stay, so "my_tool" is not "my tool". The hot-key editor keeps its own
+// rule, which reads "_" as a blank too.
+TEST(ShortcutLibraryMergingTest, SuggestionsFindAServiceByItsAliasWithHyphensAsSpaces)
 {
     const struct {
         const char* alias;
         const char* opened;
-        bool found;
+        bool suggested;
+        bool opensInEditor;
     } cases[] = {
-        {"my tool", "/usr/share/applications/my_tool.desktop", true},
-        {"my tool", "/usr/share/applications/my-tool.desktop", true},
-        {"my_tool", "/usr/share/applications/My-Tool.desktop", true},
-        {"my-tool", "/opt/My Tool.desktop", true},
-        {"my tool", "/usr/share/applications/mytool.desktop", false},
+        {"my tool", "/usr/share/applications/my_tool.desktop", false, true},
+        {"my tool", "/usr/share/applications/my-tool.desktop", true, true},
+        {"my_tool", "/usr/share/applications/My_Tool.desktop", true, true},
+        {"my_tool", "/usr/share/applications/My-Tool.desktop", false, true},
+        {"my tool", "/opt/My Tool.desktop", true, true},
+        {"my tool", "/usr/share/applications/mytool.desktop", false, false},
     };
     for (const auto& c : cases) {
         const QList<CustomShortcutProfile> library{
@@ -188,11 +191,29 @@ TEST(ShortcutLibraryMergingTest, SuggestionsAndTheEditorFindTheSameServiceForAnA
             {});
         const bool opened = editor.selection == ShortcutLibraryInitialState::Selection::custom &&
                             editor.selectedId == "user.t";
-        EXPECT_EQ(shown, c.found) << c.alias << " / " << c.opened;
-        EXPECT_EQ(opened, c.found) << c.alias << " / " << c.opened;
+        EXPECT_EQ(shown, c.suggested) << c.alias << " / " << c.opened;
+        EXPECT_EQ(opened, c.opensInEditor) << c.alias << " / " << c.opened;
     }
-    // Services for "my_tool" and for "My Tool" have one target: an import merges them.
-    EXPECT_TRUE(M::sameTarget({"my_tool"}, {}, {"My Tool"}, {}));
+}
+
+// Services target the same application only with the same alias, letter case aside: an import keeps
+// "my_tool" and "My Tool" apart, and neither extends a built-in profile it merely resembles.
+TEST(ShortcutLibraryMergingTest, ServicesShareATargetOnlyByWholeAliasesOrHosts)
+{
+    EXPECT_TRUE(M::sameTarget({"My_Tool"}, {}, {"my_tool"}, {}));
+    EXPECT_FALSE(M::sameTarget({"my_tool"}, {}, {"My Tool"}, {}));
+    EXPECT_FALSE(M::sameTarget({"my-tool"}, {}, {"my tool"}, {}));
+    EXPECT_FALSE(M::sameTarget({" notion"}, {}, {"notion"}, {}));
+    EXPECT_TRUE(M::sameTarget({}, {"Example.com"}, {}, {"example.com"}));
+    EXPECT_FALSE(M::sameTarget({}, {"app.example.com"}, {}, {"example.com"}));
+    EXPECT_FALSE(M::sameTarget({}, {}, {}, {}));
+
+    ShortcutLibraryImportResult result;
+    const QList<CustomShortcutProfile> merged =
+        M::mergingImport({service("user.a", {"my_tool"}, {}, {row("a", "A", "command+a")})},
+                         {service("user.b", {"My Tool"}, {}, {row("b", "B", "command+b")})}, result);
+    EXPECT_EQ(merged.size(), 2);
+    EXPECT_EQ(result.addedServiceCount, 1);
 }
 
 TEST(ShortcutLibraryMergingTest, ImportAddsNewServicesAndSkipsRowsAlreadyThere)

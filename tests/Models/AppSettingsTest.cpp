@@ -64,11 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                 d.setStringList("launcherKindFilter", {"folder", "nothing"});
             },
             [](const auto& s) { EXPECT_EQ(s.launcherKindFilter(), std::set{LauncherFilterKind::folder}); }},
-        ReadCase{"kindFilterOnlyUnknownKindsReadsDefault",
+        // Unknown kinds are dropped, whatever is left: every chip off, as with an empty list.
+        ReadCase{"kindFilterOnlyUnknownKindsReadsTheEmptySet",
                  [](auto& d) {
                      d.setStringList("launcherKindFilter", {"apps", "Website"});
                  },
-                 [](const auto& s) { EXPECT_EQ(s.launcherKindFilter().size(), 5u); }},
+                 [](const auto& s) { EXPECT_TRUE(s.launcherKindFilter().empty()); }},
         ReadCase{"kindFilterEmptyList", [](auto& d) { d.setStringList("launcherKindFilter", {}); },
                  [](const auto& s) { EXPECT_TRUE(s.launcherKindFilter().empty()); }},
         ReadCase{"kindFilterSingleText", [](auto& d) { d.setString("launcherKindFilter", "folder"); },

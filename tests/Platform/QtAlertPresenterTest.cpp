@@ -24,6 +24,7 @@ struct AlertAnswer {
     QString informativeText;
     Qt::TextFormat format = Qt::AutoText;
     QString reviewText;
+    QImage icon;
 
     void arm()
     {
@@ -36,6 +37,7 @@ struct AlertAnswer {
             text = box->text();
             informativeText = box->informativeText();
             format = box->textFormat();
+            icon = box->iconPixmap().toImage();
             if (auto* review = box->findChild<QPlainTextEdit*>()) {
                 reviewText = review->toPlainText();
             }
@@ -71,6 +73,26 @@ TEST(QtAlertPresenterTest, TheChosenButtonIsAnsweredByItsPlace)
     run.arm();
     EXPECT_EQ(presenter.run(request), 0);
     EXPECT_EQ(run.reviewText, request.scrollingText);
+}
+
+TEST(QtAlertPresenterTest, AlertsShowTheProgramsIconAndADangerShowsItsOwn)
+{
+    QImage programIcon(128, 128, QImage::Format_ARGB32);
+    programIcon.fill(Qt::red);
+    QtAlertPresenter presenter({}, [programIcon] { return programIcon; });
+    AlertRequest request;
+    request.title = "ok?";
+    request.buttons = {"OK"};
+    for (const auto style :
+         {AlertRequest::Style::informational, AlertRequest::Style::warning, AlertRequest::Style::critical}) {
+        AlertAnswer answer("OK");
+        answer.arm();
+        request.style = style;
+        presenter.run(request);
+        ASSERT_FALSE(answer.icon.isNull());
+        const QColor middle = answer.icon.pixelColor(answer.icon.rect().center());
+        EXPECT_EQ(middle == QColor(Qt::red), style != AlertRequest::Style::critical) << int(style);
+    }
 }
 
 // The launcher panel stays above every other window: an alert that is not its own would wait under

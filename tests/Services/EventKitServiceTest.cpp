@@ -97,6 +97,12 @@ TEST_F(EventKitServiceTest, FullAccessFallsBackWithANoticeAndUsesThePreference)
     EXPECT_EQ(notDefault.notice.value_or(FailureReason()).japanese(),
               "既定のカレンダーに書き込めないため、「Work」に登録しました。");
 
+    // A preference saved with a composed accent finds the calendar whose title carries a combining one.
+    backend.eventCalendars = {{"home", "Home", true}, {"cafe", "Cafe\u0301", true}};
+    backend.defaultEventCalendar = "home";
+    EXPECT_EQ(savedEvent(draft, QString("Caf\u00e9")), (SchedulingSaveOutcome{"Cafe\u0301", std::nullopt}));
+    EXPECT_EQ(backend.savedEvents.last().second, "cafe");
+
     backend.eventCalendars = {{"a", "Same", true}, {"b", "Same", true}};
     savedEvent(draft, QString("Same"));
     EXPECT_EQ(backend.savedEvents.last().second, "a");

@@ -3,7 +3,6 @@
 #include "Core/SharedCommandPolicy.h"
 #include "Core/WebAddressRule.h"
 #include "Models/AppSettings.h"
-#include "Models/BundleInfo.h"
 #include "Models/LauncherActionText.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
@@ -153,12 +152,14 @@ TEST_F(LauncherModelTest, ARowFindsItsRunningApplicationByLocationAndRestartsIt)
         QUrl::fromLocalFile("/usr/share/applications/org.example.Editor.desktop"),
         0,
         QString()};
-    RunningApplicationSnapshot own{43,
+    // What a listing of this program looks like: its desktop entry's file name, never the bundle
+    // identifier.
+    RunningApplicationSnapshot own{qint32(QCoreApplication::applicationPid()),
                                    "Quorlin",
-                                   BundleInfo::bundleIdentifier(),
-                                   QUrl::fromLocalFile("/usr/share/applications/quorlin.desktop"),
+                                   QString("quorlin.desktop"),
+                                   QUrl::fromLocalFile("/home/u/.local/share/applications/quorlin.desktop"),
                                    0,
-                                   QString()};
+                                   "/usr/bin/quorlin"};
     m_effects->running = {editor, own};
     model().refresh();
     const auto application = [](const QString& path) {
@@ -167,7 +168,7 @@ TEST_F(LauncherModelTest, ARowFindsItsRunningApplicationByLocationAndRestartsIt)
     // Letter case and a trailing "/" do not matter; this program itself is never offered.
     EXPECT_EQ(model().runningApplication(application("/usr/share/applications/ORG.example.Editor.desktop/")),
               editor);
-    EXPECT_EQ(model().runningApplication(application("/usr/share/applications/quorlin.desktop")),
+    EXPECT_EQ(model().runningApplication(application("/home/u/.local/share/applications/quorlin.desktop")),
               std::nullopt);
     EXPECT_EQ(model().runningApplication(application("/usr/share/applications/other.desktop")), std::nullopt);
 

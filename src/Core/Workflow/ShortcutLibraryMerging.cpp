@@ -21,15 +21,6 @@ QSet<QString> loweredSet(const QStringList& texts)
     return set;
 }
 
-QSet<QString> mergingApplicationWordsSet(const QStringList& aliases)
-{
-    QSet<QString> set;
-    for (const QString& alias : aliases) {
-        set.insert(WorkflowShortcutCatalog::applicationWords(alias));
-    }
-    return set;
-}
-
 std::optional<QString> keyOf(const CustomShortcutEntry& row)
 {
     const auto parsed = WorkflowShortcut::parse(row.shortcut, true);
@@ -83,8 +74,9 @@ WorkflowShortcutProfile catalogProfile(const CustomShortcutProfile& profile)
 bool sameTarget(const QStringList& aliasesA, const QStringList& hostsA, const QStringList& aliasesB,
                 const QStringList& hostsB)
 {
-    const QSet<QString> a = mergingApplicationWordsSet(aliasesA);
-    const QSet<QString> b = mergingApplicationWordsSet(aliasesB);
+    // Whole aliases, lower-cased only: "my_tool" and "My Tool" are two services.
+    const QSet<QString> a = loweredSet(aliasesA);
+    const QSet<QString> b = loweredSet(aliasesB);
     if (!a.isEmpty() && !b.isEmpty() && a.intersects(b)) {
         return true;
     }
@@ -107,7 +99,7 @@ std::optional<CustomShortcutProfile> additionalProfile(const QList<CustomShortcu
 QSet<QString> additionalProfileIds(const QList<CustomShortcutProfile>& library,
                                    const QList<WorkflowShortcutProfile>& builtIns)
 {
-    // The first service (in stored order) holding each alias (in its words) and lower-cased host.
+    // The first service (in stored order) holding each lower-cased alias and host.
     QHash<QString, qsizetype> firstByAlias;
     QHash<QString, qsizetype> firstByHost;
     const auto keepFirst = [](QHash<QString, qsizetype>& table, const QString& key, qsizetype index) {
@@ -117,7 +109,7 @@ QSet<QString> additionalProfileIds(const QList<CustomShortcutProfile>& library,
     };
     for (qsizetype i = 0; i < library.size(); ++i) {
         for (const QString& alias : library[i].applicationAliases) {
-            keepFirst(firstByAlias, WorkflowShortcutCatalog::applicationWords(alias), i);
+            keepFirst(firstByAlias, alias.toLower(), i);
         }
         for (const QString& host : library[i].webHosts) {
             keepFirst(firstByHost, host.toLower(), i);
@@ -127,8 +119,7 @@ QSet<QString> additionalProfileIds(const QList<CustomShortcutProfile>& library,
     for (const WorkflowShortcutProfile& builtIn : builtIns) {
         qsizetype first = library.size();
         for (const QString& alias : builtIn.applicationAliases) {
-            first =
-                std::min(first, firstByAlias.value(WorkflowShortcutCatalog::applicationWords(alias), first));
+            first = std::min(first, firstByAlias.value(alias.toLower(), first));
         }
         for (const QString& host : builtIn.webHosts) {
             first = std::min(first, firstByHost.value(host.toLower(), first));
@@ -239,12 +230,12 @@ QList<WorkflowShortcutProfile> matching(const QList<CustomShortcutProfile>& libr
 {
     QList<WorkflowShortcutProfile> found;
     if (kind == WorkflowStep::Kind::openApplication) {
-        const QString words = WorkflowShortcutCatalog::applicationWords(value);
+        // Hyphens read as spaces; unlike the catalog's matching, underscores stay as they are.
+        const QString words = value.toLower().replace(QLatin1Char('-'), QLatin1Char(' '));
         for (const CustomShortcutProfile& profile : library) {
             const WorkflowShortcutProfile converted = catalogProfile(profile);
             for (const QString& alias : converted.applicationAliases) {
-                const QString aliasWords = WorkflowShortcutCatalog::applicationWords(alias);
-                if (!aliasWords.isEmpty() && words.contains(aliasWords)) {
+                if (!alias.isEmpty() && words.contains(alias)) {
                     found.append(converted);
                     break;
                 }

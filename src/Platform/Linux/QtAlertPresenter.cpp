@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -49,7 +50,7 @@ QSize alertScreenRoom(const QWidget* owner)
 }
 
 // The texts, icon and buttons of the alert; its buttons in order.
-QList<QAbstractButton*> fillAlertBox(QMessageBox& box, const AlertRequest& request)
+QList<QAbstractButton*> fillAlertBox(QMessageBox& box, const AlertRequest& request, const QImage& icon)
 {
     box.setTextFormat(Qt::PlainText);
     box.setText(request.title);
@@ -58,6 +59,11 @@ QList<QAbstractButton*> fillAlertBox(QMessageBox& box, const AlertRequest& reque
     if (request.style == AlertRequest::Style::critical) {
         // A danger is shown as one, never behind the program's friendly icon.
         box.setIcon(QMessageBox::Critical);
+    } else if (!icon.isNull()) {
+        QPixmap pixmap = QPixmap::fromImage(icon.scaled(QSize(64, 64) * box.devicePixelRatio(),
+                                                        Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        pixmap.setDevicePixelRatio(box.devicePixelRatio());
+        box.setIconPixmap(pixmap);
     } else if (!programIcon.isNull()) {
         box.setIconPixmap(programIcon.pixmap(64, 64));
     } else {
@@ -83,11 +89,11 @@ QList<QAbstractButton*> fillAlertBox(QMessageBox& box, const AlertRequest& reque
 
 // How tall the alert is without its scrolling box, as the message box lays itself out when shown:
 // measured on a twin that is laid out but never put on the screen.
-int alertHeightWithoutScrolling(const AlertRequest& request, QWidget* owner)
+int alertHeightWithoutScrolling(const AlertRequest& request, const QImage& icon, QWidget* owner)
 {
     QMessageBox twin(owner);
     twin.setAttribute(Qt::WA_DontShowOnScreen);
-    fillAlertBox(twin, request);
+    fillAlertBox(twin, request, icon);
     twin.show();
     const int height = twin.height();
     twin.hide();
@@ -124,7 +130,9 @@ int proseHeight(QTextEdit* view)
 
 } // namespace
 
-QtAlertPresenter::QtAlertPresenter(Room room) : m_room(room ? std::move(room) : Room(alertScreenRoom)) {}
+QtAlertPresenter::QtAlertPresenter(Room room, Icon icon)
+    : m_room(room ? std::move(room) : Room(alertScreenRoom)), m_icon(std::move(icon))
+{}
 
 int QtAlertPresenter::run(const AlertRequest& request)
 {
@@ -133,7 +141,8 @@ int QtAlertPresenter::run(const AlertRequest& request)
     QPointer<QMessageBox> guard = new QMessageBox(owner);
     QMessageBox& box = *guard;
     box.setWindowModality(Qt::ApplicationModal);
-    const QList<QAbstractButton*> buttons = fillAlertBox(box, request);
+    const QImage icon = m_icon ? m_icon() : QImage();
+    const QList<QAbstractButton*> buttons = fillAlertBox(box, request, icon);
 
     if (!request.scrollingText.isEmpty()) {
         const QSize room = m_room(owner);
@@ -155,7 +164,7 @@ int QtAlertPresenter::run(const AlertRequest& request)
                                 ? grid->verticalSpacing()
                                 : box.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &box);
         // The rest of the alert first: the box takes what the screen leaves, a few lines at least.
-        const int left = room.height() - alertHeightWithoutScrolling(request, owner) - spacing;
+        const int left = room.height() - alertHeightWithoutScrolling(request, icon, owner) - spacing;
         const int least = 3 * text->fontMetrics().lineSpacing();
         text->setFixedHeight(std::max(least, std::min(wanted, left)));
         if (grid) {

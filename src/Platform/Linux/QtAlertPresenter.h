@@ -2,6 +2,7 @@
 
 #include "Platform/AlertPresenter.h"
 
+#include <QImage>
 #include <QSize>
 
 #include <functional>
@@ -19,7 +20,11 @@ public:
     // by default the free area of that window's screen, less room for the frame.
     using Room = std::function<QSize(const QWidget* owner)>;
 
-    explicit QtAlertPresenter(Room room = {});
+    // The program's alert icon, drawn when an alert is shown; without one the application's window
+    // icon, else the style's own.
+    using Icon = std::function<QImage()>;
+
+    explicit QtAlertPresenter(Room room = {}, Icon icon = {});
 
     int run(const AlertRequest& request) override;
 
@@ -28,4 +33,5 @@ public:
 
 private:
     Room m_room;
+    Icon m_icon;
 };

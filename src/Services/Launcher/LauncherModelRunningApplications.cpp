@@ -5,6 +5,7 @@
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/Launcher/LauncherSideEffecting.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -24,9 +25,15 @@ LauncherModel::runningApplication(const SearchCandidate& candidate) const
     }
     const QString location = RunningApplicationQuitPolicy::normalizedPath(open->url);
     const QString own = BundleInfo::bundleIdentifier();
+    // Our own row is told by the process id: the desktop file id a Linux listing carries is the
+    // entry's file name, never the bundle identifier.
+    const qint64 ownProcessId = QCoreApplication::applicationPid();
     for (const RunningApplicationSnapshot& snapshot : m_runningApplicationsSnapshot) {
         if (!snapshot.bundleURL ||
             RunningApplicationQuitPolicy::normalizedPath(*snapshot.bundleURL) != location) {
+            continue;
+        }
+        if (snapshot.processID == ownProcessId) {
             continue;
         }
         if (snapshot.bundleIdentifier && (*snapshot.bundleIdentifier == own ||

@@ -16,6 +16,8 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 constexpr int verticalInset = 5;
@@ -31,6 +33,16 @@ Qt::KeyboardModifiers significantModifiers(const QKeyEvent* event)
 bool isReturnKey(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The dock places are the main keyboard's digits 1-9; the keypad's digits stay ordinary keys.
+std::optional<int> launcherSearchFieldDockPlace(const QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers().testFlag(Qt::KeypadModifier) || key < Qt::Key_1 || key > Qt::Key_9) {
+        return std::nullopt;
+    }
+    return key - Qt::Key_1;
 }
 
 } // namespace
@@ -283,7 +295,7 @@ bool LauncherSearchField::isOwnKey(const QKeyEvent* event) const
     const int key = event->key();
     if (modifiers == Qt::ControlModifier) {
         return key == Qt::Key_A || key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V ||
-               isReturnKey(key) || (key >= Qt::Key_1 && key <= Qt::Key_9);
+               isReturnKey(key) || launcherSearchFieldDockPlace(event);
     }
     if (modifiers == Qt::NoModifier) {
         return key == Qt::Key_Escape || isReturnKey(key) || key == Qt::Key_Up || key == Qt::Key_Down ||
@@ -337,8 +349,8 @@ void LauncherSearchField::keyPressEvent(QKeyEvent* event)
         default:
             break;
         }
-        if (key >= Qt::Key_1 && key <= Qt::Key_9 && !composing && onDockShortcut &&
-            onDockShortcut(key - Qt::Key_1)) {
+        const std::optional<int> place = launcherSearchFieldDockPlace(event);
+        if (place && !composing && onDockShortcut && onDockShortcut(*place)) {
             return;
         }
     }

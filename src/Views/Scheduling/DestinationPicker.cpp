@@ -1,5 +1,6 @@
 #include "Views/Scheduling/DestinationPicker.h"
 
+#include "Core/CanonicalText.h"
 #include "Core/ScheduleEditRules.h"
 #include "Views/Scheduling/EditorSheetParts.h"
 #include "Views/Scheduling/SchedulingPermissionBanner.h"
@@ -85,7 +86,9 @@ void DestinationPicker::rebuild()
         }
     }
     fitBoxToEntries();
-    const int index = m_box->findData(m_selection);
+    // A saved title whose accents are stored otherwise still selects its calendar.
+    const int index = m_box->findData(titles ? CanonicalText::find(*titles, m_selection).value_or(m_selection)
+                                             : m_selection);
     // Before the list arrives a saved title has no entry yet; the default entry stands in.
     m_box->setCurrentIndex(index >= 0 ? index : 0);
     m_missing->setVisible(missing);

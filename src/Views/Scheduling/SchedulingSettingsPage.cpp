@@ -1,5 +1,6 @@
 #include "Views/Scheduling/SchedulingSettingsPage.h"
 
+#include "Core/CanonicalText.h"
 #include "Core/EventDateTimePolicy.h"
 #include "Core/WallTime.h"
 #include "Models/AppSettings.h"
@@ -492,7 +493,8 @@ void SchedulingSettingsPage::refreshDestination(DestinationRow& row, const QStri
                                                 const std::optional<SchedulingDestinationList>& list)
 {
     const QStringList titles = list ? list->titles : QStringList();
-    const bool unlisted = !selection.isEmpty() && !titles.contains(selection);
+    const std::optional<QString> listed = CanonicalText::find(titles, selection);
+    const bool unlisted = !selection.isEmpty() && !listed;
     row.picker->clear();
     row.picker->addItem(
         list && list->defaultTitle
@@ -507,7 +509,7 @@ void SchedulingSettingsPage::refreshDestination(DestinationRow& row, const QStri
     for (const QString& title : titles) {
         row.picker->addItem(title, title);
     }
-    row.picker->setCurrentIndex(std::max(0, row.picker->findData(selection)));
+    row.picker->setCurrentIndex(std::max(0, row.picker->findData(listed.value_or(selection))));
     row.hint->setVisible(!list);
     row.warning->setVisible(list && unlisted);
     row.warningText->setText(schedulingSettingsText(PageText::missingSaved, m_language, {selection}));

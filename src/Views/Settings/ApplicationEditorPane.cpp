@@ -42,7 +42,8 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     auto* emptyColumn = new QVBoxLayout(m_empty);
     emptyColumn->addStretch(1);
     auto* emptyIcon = new QLabel(m_empty);
-    emptyIcon->setPixmap(SymbolIcons::tinted(QStringLiteral("app"), QColor(0x8E, 0x8E, 0x93)).pixmap(48, 48));
+    emptyIcon->setPixmap(
+        SymbolIcons::tinted(QStringLiteral("app.badge"), QColor(0x8E, 0x8E, 0x93)).pixmap(48, 48));
     emptyIcon->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyIcon);
     auto* emptyTitle = new QLabel(siteText(SiteText::selectApp, language), m_empty);

@@ -78,7 +78,7 @@ ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Input
     m_list = new QListView(listColumn);
     m_list->setObjectName(QStringLiteral("applications-list"));
     m_list->setModel(m_rows);
-    auto* delegate = new SettingsListDelegate(34, 54, m_list);
+    auto* delegate = new SettingsListDelegate(34, 54, language, m_list);
     delegate->onToggleTick = [this](const QModelIndex& index) { toggleTick(index.row()); };
     m_list->setItemDelegate(delegate);
     m_list->setUniformItemSizes(true);
@@ -147,13 +147,13 @@ void ApplicationSettingsPage::rebuildList()
             break;
         }
     }
-    if (m_model->isLoading() && applications.isEmpty()) {
-        m_state->setText(siteText(SiteText::loadingApps, m_language));
-    } else if (applications.isEmpty()) {
+    // Until the first scan is back the list is simply empty: a line that says so would only flash.
+    const bool loading = m_model->isLoading() && applications.isEmpty();
+    if (applications.isEmpty() && !loading) {
         m_state->setText(
             siteText(m_model->applications().isEmpty() ? SiteText::noApps : SiteText::noMatches, m_language));
     }
-    m_state->setVisible(applications.isEmpty());
+    m_state->setVisible(applications.isEmpty() && !loading);
     syncBulkArea();
 }
 

@@ -167,7 +167,7 @@ void PlainTextCandidateSection::rebuildRules()
         auto* icon = new QLabel(row);
         icon->setFixedWidth(20);
         icon->setPixmap(
-            SymbolIcons::icon(symbol(rule), palette().color(QPalette::PlaceholderText)).pixmap(16, 16));
+            SymbolIcons::tinted(symbol(rule), palette().color(QPalette::PlaceholderText)).pixmap(16, 16));
         line->addWidget(icon);
         auto* name = new QLabel(title(rule, m_settings), row);
         name->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #include "Views/Settings/SettingsListDelegate.h"
 
 #include "Core/TextShape.h"
+#include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -27,15 +28,11 @@ QVariant SettingsListDelegate::markerData(const SettingsListMarkers& markers, in
     }
 }
 
-SettingsListDelegate::SettingsListDelegate(int pictureSide, int rowHeight, QObject* parent)
-    : QStyledItemDelegate(parent), m_pictureSide(pictureSide), m_rowHeight(rowHeight)
+SettingsListDelegate::SettingsListDelegate(int pictureSide, int rowHeight, AppLanguage language,
+                                           QObject* parent)
+    : QStyledItemDelegate(parent), m_pictureSide(pictureSide), m_rowHeight(rowHeight),
+      m_pinnedTip(siteText(SiteText::pinned, language)), m_inDockTip(siteText(SiteText::inDock, language))
 {}
-
-void SettingsListDelegate::setMarkerTips(const QString& pinned, const QString& inDock)
-{
-    m_pinnedTip = pinned;
-    m_inDockTip = inDock;
-}
 
 QRectF SettingsListDelegate::bounds(const QRect& row, const QModelIndex& index) const
 {

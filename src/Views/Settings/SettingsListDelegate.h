@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/AppLanguage.h"
+
 #include <QStyledItemDelegate>
 #include <QVariant>
 
@@ -35,7 +37,8 @@ public:
 
     // `pictureSide`: the square the picture is drawn in; `rowHeight`: a row's height with the gap
     // to the next row.
-    explicit SettingsListDelegate(int pictureSide, int rowHeight, QObject* parent = nullptr);
+    // `language`: the one of the markers' tips.
+    SettingsListDelegate(int pictureSide, int rowHeight, AppLanguage language, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -44,8 +47,6 @@ public:
                    const QModelIndex& index) override;
     // The tick box's place within a row's rectangle.
     static QRect tickRect(const QRect& row);
-    // The tooltips of the markers (none when empty).
-    void setMarkerTips(const QString& pinned, const QString& inDock);
     // What a row answers for the markers' and the tick box's roles; an invalid value for any
     // other role.
     static QVariant markerData(const SettingsListMarkers& markers, int role);

@@ -59,7 +59,6 @@ constexpr TextEntry<SiteText> kSiteTexts[] = {
     {SiteText::reloadApps, "このMacにあるアプリをもう一度読み込みます", "Read the installed apps again"},
     {SiteText::reloadAppsLabel, "アプリ一覧を更新", "Refresh App List"},
     {SiteText::searchApps, "アプリ名・別名を検索", "Search names and aliases"},
-    {SiteText::loadingApps, "アプリを読み込んでいます…", "Reading apps…"},
     {SiteText::noApps, "アプリが見つかりません。", "No apps found."},
     {SiteText::selectApp, "アプリを選択", "Choose an App"},
     {SiteText::selectAppDetail, "左の一覧から、表記ゆれを設定するアプリを選んでください。", "Choose an app in the list on the left to set its aliases."},

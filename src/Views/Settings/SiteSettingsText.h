@@ -60,7 +60,6 @@ enum class SiteText {
     reloadApps,
     reloadAppsLabel,
     searchApps,
-    loadingApps,
     noApps,
     selectApp,
     selectAppDetail,

@@ -170,8 +170,7 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     m_list = new QListView(list);
     m_list->setObjectName(QStringLiteral("websites-list"));
     m_list->setModel(m_rows);
-    auto* delegate = new SettingsListDelegate(WebsiteListModel::iconSide + 4, 58, m_list);
-    delegate->setMarkerTips(siteText(SiteText::pinned, language), siteText(SiteText::inDock, language));
+    auto* delegate = new SettingsListDelegate(WebsiteListModel::iconSide + 4, 58, language, m_list);
     delegate->onToggleTick = [this](const QModelIndex& index) { toggleTick(index.row()); };
     m_list->setItemDelegate(delegate);
     m_list->setUniformItemSizes(true);

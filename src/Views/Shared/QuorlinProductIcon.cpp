@@ -25,19 +25,29 @@ QImage renderSvg(const QString& path, int size)
     return image;
 }
 
+// The bundled picture, or the one under the working folder while developing; empty for none.
+QString productIconPath()
+{
+    for (const QString& path : {QStringLiteral(":/icons/AppIcon.svg"),
+                                QDir::current().filePath(QStringLiteral("Resources/AppIcon.svg"))}) {
+        if (QFile::exists(path)) {
+            return path;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 namespace QuorlinProductIcon {
 
 QImage image()
 {
-    for (const QString& path : {QStringLiteral(":/icons/AppIcon.svg"),
-                                QDir::current().filePath(QStringLiteral("Resources/AppIcon.svg"))}) {
-        if (QFile::exists(path)) {
-            const QImage rendered = renderSvg(path, 512);
-            if (!rendered.isNull()) {
-                return rendered;
-            }
+    const QString path = productIconPath();
+    if (!path.isEmpty()) {
+        const QImage rendered = renderSvg(path, 512);
+        if (!rendered.isNull()) {
+            return rendered;
         }
     }
     const QIcon symbol = SymbolIcons::icon(QStringLiteral("mountain.2.fill"));
@@ -47,6 +57,15 @@ QImage image()
     QImage empty(128, 128, QImage::Format_ARGB32_Premultiplied);
     empty.fill(Qt::transparent);
     return empty;
+}
+
+QIcon windowIcon()
+{
+    const QString path = productIconPath();
+    if (!path.isEmpty()) {
+        return QIcon(path);
+    }
+    return QIcon(QPixmap::fromImage(image()));
 }
 
 QImage alertImage()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 
@@ -7,6 +8,8 @@
 // folder while developing), then the mountain symbol, then an empty 128 x 128 image.
 namespace QuorlinProductIcon {
 QImage image();
+// For the windows and the task switcher: drawn at each size asked for, only when asked.
+QIcon windowIcon();
 // 128 x 128 for alerts: a dark disc with the icon inside a rounded square.
 QImage alertImage();
 } // namespace QuorlinProductIcon

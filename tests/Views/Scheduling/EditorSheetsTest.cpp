@@ -258,6 +258,12 @@ TEST(EditorSheetsTest, ThePickerKeepsAMissingChoiceVisibleAndFilesAreListedOnce)
     EXPECT_EQ(picker.comboBox()->itemText(1), "旅行（見つかりません）");
     EXPECT_EQ(picker.comboBox()->currentIndex(), 1);
     EXPECT_FALSE(picker.missingNotice()->isHidden());
+    // A saved title whose accent is stored otherwise is the calendar's own, not a missing one.
+    picker.setSelection("Caf\u00e9");
+    picker.setList(destinations({"仕事", "Cafe\u0301"}, QStringLiteral("仕事")));
+    EXPECT_EQ(picker.comboBox()->count(), 3);
+    EXPECT_EQ(picker.comboBox()->currentText(), "Cafe\u0301");
+    EXPECT_TRUE(picker.missingNotice()->isHidden());
 
     const QUrl a = QUrl::fromLocalFile("/tmp/a.pdf");
     AttachmentPickerCard card(AppLanguage::japanese, [a](QWidget*) { return QList<QUrl>{a, a}; });

@@ -7,6 +7,7 @@
 #include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/HeldWork.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/ApplicationEditorPane.h"
 #include "Views/Settings/ApplicationListModel.h"
@@ -17,12 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <atomic>
 
@@ -83,7 +86,7 @@ TEST_F(ApplicationSettingsTest, TheScanRunsOffTheMainThreadAndSearchCoversNamesA
     ApplicationSettingsPage page(inputs(), nullptr);
     ApplicationSettingsModel& model = page.model();
     EXPECT_TRUE(model.isLoading());
-    EXPECT_EQ(page.listState()->text(), siteText(SiteText::loadingApps, AppLanguage::japanese));
+    EXPECT_TRUE(page.listState()->isHidden()) << "nothing stands in for the list while it loads";
     ASSERT_TRUE(eventually([&] { return !model.isLoading(); }, 5000));
     EXPECT_EQ(model.selectedPath(), installed.first().url.path()); // the index's first, not the shown first
     EXPECT_EQ(page.listModel()->rowCount(), 4);
@@ -259,4 +262,49 @@ TEST_F(ApplicationSettingsTest, TickedApplicationsGoToTheDockAndShowItsMarker)
     emit page.bulkBar()->pinRequested();
     EXPECT_EQ(usage.pinnedCandidateIDs(), QStringList{"app:notes.desktop"});
     EXPECT_TRUE(page.listModel()->index(3).data(ApplicationListModel::pinnedRole).toBool());
+
+    // Each marker says what it means when pointed at.
+    page.resize(900, 600);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QListView* list = page.list();
+    const auto tipsOf = [list](int row) {
+        QStringList tips;
+        const QModelIndex index = list->model()->index(row, 0);
+        const QRect rect = list->visualRect(index);
+        for (int x = rect.right(); x > rect.center().x(); x -= 2) {
+            QToolTip::hideText();
+            const QPoint at(x, rect.center().y());
+            QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list->viewport(), &help);
+            // The row's own tip (its location) is not a marker's.
+            if (QToolTip::isVisible() && !tips.contains(QToolTip::text()) &&
+                QToolTip::text() != index.data(Qt::ToolTipRole).toString()) {
+                tips << QToolTip::text();
+            }
+        }
+        QToolTip::hideText();
+        return tips;
+    };
+    EXPECT_EQ(tipsOf(2), QStringList{"ドックに入っています"});
+    EXPECT_EQ(tipsOf(3), QStringList{"ピン留めしています"});
+    EXPECT_EQ(tipsOf(1), QStringList());
+    saveScreenshot(page, "applications-markers-ja");
+}
+
+// With no application chosen (none installed) the editor column shows its empty state, pictured in
+// both languages.
+TEST_F(ApplicationSettingsTest, WithNoApplicationTheEditorShowsItsEmptyState)
+{
+    installed.clear();
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        settings.setAppLanguage(language);
+        ApplicationSettingsPage page(inputs(), nullptr);
+        ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
+        EXPECT_TRUE(page.editor()->showsEmptyState());
+        page.resize(900, 600);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        saveScreenshot(page, "applications-empty-" + language.rawValue());
+    }
 }

@@ -8,6 +8,7 @@
 #include "Support/FakeUserDefaults.h"
 #include "Support/FixedClock.h"
 #include "Support/TabReadingOrder.h"
+#include "Support/ViewTestHelpers.h"
 #include "Views/Settings/AliasRowsField.h"
 #include "Views/Settings/CandidateOrderSection.h"
 #include "Views/Settings/DisplaySettingsSection.h"
@@ -24,17 +25,21 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QIcon>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -148,6 +153,65 @@ TEST_F(PlainTextCandidateTest, ArrowsAtTheEndsAreDisabledAndMovesReachTheStore)
     arrows.at(1)->click();                     // down on the first row
     EXPECT_EQ(store.fallbackRules().at(1).id, before.at(0).id);
     EXPECT_EQ(store.fallbackRules().at(0).id, before.at(1).id);
+}
+
+// The rules' symbols are in the secondary colour, even where the desktop's icon theme has a coloured
+// picture under the same name.
+TEST_F(PlainTextCandidateTest, TheRuleSymbolsAreInTheSecondaryColourWhateverTheIconTheme)
+{
+    QTemporaryDir themes;
+    const QString theme = themes.filePath("colourful");
+    ASSERT_TRUE(QDir().mkpath(theme + "/16x16/actions"));
+    QFile index(theme + "/index.theme");
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=colourful\nDirectories=16x16/actions\n\n"
+                "[16x16/actions]\nSize=16\nType=Fixed\n");
+    index.close();
+    QImage coloured(16, 16, QImage::Format_ARGB32);
+    coloured.fill(Qt::green);
+    for (const char* name : {"edit-find", "accessories-text-editor"}) {
+        ASSERT_TRUE(coloured.save(theme + "/16x16/actions/" + name + ".png"));
+    }
+    const auto restore = qScopeGuard([paths = QIcon::themeSearchPaths(), name = QIcon::themeName()] {
+        QIcon::setThemeName(name);
+        QIcon::setThemeSearchPaths(paths);
+    });
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName("colourful");
+    ASSERT_TRUE(QIcon::hasThemeIcon("edit-find"));
+
+    QTemporaryDir folder;
+    QuickCommandStore store(folder.path(), FixedClock().clock());
+    PlainTextCandidateSection section(settings, store);
+    const QColor secondary = section.palette().color(QPalette::PlaceholderText);
+    int symbols = 0;
+    for (QWidget* row : section.findChildren<QWidget*>("settings-plain-text-rule")) {
+        const QImage picture =
+            row->findChildren<QLabel*>().first()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (pixel.alpha() >= 64) {
+                    ++drawn;
+                    ASSERT_LE(std::abs(pixel.red() - secondary.red()) +
+                                  std::abs(pixel.green() - secondary.green()) +
+                                  std::abs(pixel.blue() - secondary.blue()),
+                              12)
+                        << "symbol " << symbols << " at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(drawn, 0) << "symbol " << symbols;
+        ++symbols;
+    }
+    EXPECT_GE(symbols, 2);
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        settings.setAppLanguage(language);
+        PlainTextCandidateSection pictured(settings, store);
+        pictured.resize(640, pictured.sizeHint().height());
+        saveScreenshot(pictured, "plain-text-rules-" + language.rawValue());
+    }
 }
 
 // An arrow moves its rule: the keyboard goes with the rule, to the same arrow on the row it reached,

@@ -742,21 +742,26 @@ TEST_F(WebsiteSettingsTest, ABulkImportWhoseIconsFailKeepsItsResultInView)
 
 // The built-in sites restored while an import's icons are still being fetched: the run finds its
 // sites gone and ends quietly, whether it stored an icon before the restore or none, and the line
-// keeps saying what the restore did. A run that keeps one of its sites (the others deleted
+// keeps saying what the restore did. So does a run over the built-in sites themselves, whose
+// restored twins carry the same ids. A run that keeps one of its sites (the others deleted
 // meanwhile) still says what it fetched.
 TEST_F(WebsiteSettingsTest, AnIconRunWhoseSitesWereAllReplacedLeavesTheRestoreInView)
 {
     settings.setWebsiteIconAutoFetch(true);
     const QString restored = "保存しました。初期サイトを復元しました。";
     const struct {
-        int fetchedBefore; // icons stored before the change
-        bool restores;     // else the sites not fetched yet are deleted
-        QString message;   // once the run has ended
-    } cases[] = {
-        {0, true, restored}, {1, true, restored}, {1, false, "1件のサイトのアイコンを取得しました。"}};
+        int fetchedBefore;             // icons stored before the change
+        bool restores;                 // else the sites not fetched yet are deleted
+        QString message;               // once the run has ended
+        bool overBuiltInSites = false; // the run fetches the built-in sites, not imported ones
+    } cases[] = {{0, true, restored},
+                 {1, true, restored},
+                 {1, false, "1件のサイトのアイコンを取得しました。"},
+                 {1, true, restored, true}};
     for (const auto& test : cases) {
         SCOPED_TRACE(testing::Message() << test.fetchedBefore << " icons stored before "
-                                        << (test.restores ? "the restore" : "a deletion"));
+                                        << (test.restores ? "the restore" : "a deletion")
+                                        << (test.overBuiltInSites ? " over the built-in sites" : ""));
         std::atomic<int> asked = 0;
         std::atomic<bool> released = false;
         WebsiteIconWork work(store, [&](const QUrl&) {
@@ -783,7 +788,16 @@ TEST_F(WebsiteSettingsTest, AnIconRunWhoseSitesWereAllReplacedLeavesTheRestoreIn
                              {},
                              {}});
         }
-        model.importWebsites(imported);
+        if (test.overBuiltInSites) {
+            ASSERT_FALSE(store.restoreDefaults());
+            QList<QUuid> builtIn;
+            for (const RegisteredWebsite& site : store.websites()) {
+                builtIn.append(site.id);
+            }
+            ASSERT_TRUE(work.fetchMissingIcons(builtIn, true));
+        } else {
+            model.importWebsites(imported);
+        }
         ASSERT_TRUE(eventually([&] { return asked == test.fetchedBefore + 1; }, 10000));
         if (test.restores) {
             model.restoreDefaults();
