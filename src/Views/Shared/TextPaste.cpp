@@ -171,9 +171,24 @@ protected:
         default:
             return false;
         }
+        if (event->type() == QEvent::ContextMenu) {
+            // A spin box's menu (a date or time edit's too) and an editable combo box's are Qt's,
+            // made from their line edits' own past the application's filters: they would ask the
+            // clipboard's holder, on the main thread, whether it holds text.
+            auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+            if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(watched)) {
+                return contextMenu(*spinBox, menuEvent,
+                                   [spinBox] { return TextEditMenu::create(*spinBox, fallbackLanguage()); });
+            }
+            if (auto* comboBox = qobject_cast<QComboBox*>(watched)) {
+                QLineEdit* inner = innerLineEdit(comboBox);
+                return inner && contextMenu(*comboBox, menuEvent, [inner] {
+                           return TextEditMenu::create(*inner, fallbackLanguage());
+                       });
+            }
+        }
         if (QLineEdit* inner = innerLineEdit(watched)) {
-            // Only the keys: the pointer's paste reaches the line edit itself, and the spin box's
-            // menu pastes nothing when there is nothing, in one undo step.
+            // Only the keys: the pointer's paste reaches the line edit itself.
             if (event->type() == QEvent::KeyPress &&
                 static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
                 TextPaste::pasteInto(*inner, ClipboardTextReader::Selection::clipboard);
@@ -199,7 +214,8 @@ protected:
         case QEvent::Drop:
             return drop(*field, static_cast<QDropEvent*>(event));
         case QEvent::ContextMenu:
-            return contextMenu(*field, static_cast<QContextMenuEvent*>(event));
+            return contextMenu(*field, static_cast<QContextMenuEvent*>(event),
+                               [field] { return TextEditMenu::create(*field, fallbackLanguage()); });
         default:
             return false;
         }
@@ -233,14 +249,14 @@ private:
         return true;
     }
 
-    // The program's own menu for the field: Qt's asks the clipboard's owner whether it holds text,
-    // and waits on the main thread for its answer.
-    static bool contextMenu(QLineEdit& field, QContextMenuEvent* event)
+    // The program's own menu for the field (or the box around it): Qt's asks the clipboard's owner
+    // whether it holds text, and waits on the main thread for its answer.
+    static bool contextMenu(QWidget& widget, QContextMenuEvent* event, const std::function<QMenu*()>& create)
     {
-        if (field.contextMenuPolicy() != Qt::DefaultContextMenu) {
+        if (widget.contextMenuPolicy() != Qt::DefaultContextMenu) {
             return false;
         }
-        QMenu* menu = TextEditMenu::create(field, fallbackLanguage());
+        QMenu* menu = create();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(event->globalPos());
         event->accept();
