@@ -121,12 +121,9 @@ QMenu* create(QLineEdit& field, AppLanguage language, QWidget* parent)
 
 QMenu* create(QAbstractSpinBox& box, AppLanguage language)
 {
+    // A read-only or disabled box's line edit is so too.
     auto* field = box.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    TextEditMenuField allows;
-    if (field) {
-        allows = lineEditMenuField(*field);
-    }
-    allows.editable = allows.editable && box.isEnabled() && !box.isReadOnly();
+    TextEditMenuField allows = field ? lineEditMenuField(*field) : TextEditMenuField();
     // The value alone, not the words around it.
     allows.selectAll = [target = QPointer<QAbstractSpinBox>(&box)] {
         if (target) {
@@ -135,8 +132,7 @@ QMenu* create(QAbstractSpinBox& box, AppLanguage language)
     };
     QMenu* menu = textEditMenu(std::move(allows), language, box);
     menu->addSeparator();
-    const QAbstractSpinBox::StepEnabled steps =
-        box.isReadOnly() ? QAbstractSpinBox::StepNone : TextEditMenuSpinBoxSteps::of(box);
+    const QAbstractSpinBox::StepEnabled steps = TextEditMenuSpinBoxSteps::of(box);
     QAction* up = menu->addAction(language.text(UiText::editStepUp), &box, &QAbstractSpinBox::stepUp);
     up->setObjectName(QStringLiteral("step-up"));
     up->setEnabled(steps.testFlag(QAbstractSpinBox::StepUpEnabled));
