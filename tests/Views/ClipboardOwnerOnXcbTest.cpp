@@ -56,6 +56,18 @@ TEST(ClipboardOwnerOnXcbTest, NoWidgetsMenuWaitsForASilentHolder)
     EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
 }
 
+TEST(ClipboardOwnerOnXcbTest, NoDropFromAnotherProgramWaitsForIt)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
+    const XcbInnerTestRun run =
+        runInnerTestOnXcb(xvfb.display(), "ClipboardOwnerOnXcbDropInnerTest.*", 90000);
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
 namespace {
 
 constexpr int silentHolderDeadlineMs = 1500;
@@ -333,5 +345,49 @@ TEST(ClipboardOwnerOnXcbMenusInnerTest, DISABLED_OnQtsConnection)
     menu->findChild<QAction*>(QStringLiteral("edit-paste"))->trigger();
     delete menu;
     ASSERT_TRUE(eventually([spin] { return spin->value() == 127; }, silentHolderDeadlineMs + 2000));
+    TextPaste::setClipboardReader(nullptr);
+}
+
+// A text dragged from another program onto a line edit: the toolkit would ask that program for it on
+// the main thread when the drop comes, and wait five seconds for one that never answers.
+TEST(ClipboardOwnerOnXcbDropInnerTest, DISABLED_OnQtsConnection)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        GTEST_SKIP() << "needs Qt on the xcb platform";
+    }
+    const QString display = qEnvironmentVariable("DISPLAY");
+    TextPaste::setClipboardReader(
+        std::make_shared<X11ClipboardTextReader>(display.toLocal8Bit(), silentHolderDeadlineMs));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(QStringLiteral("ab"));
+    layout->addWidget(field);
+    QList<TextPaste::Cut> told;
+    TextPaste::setCutTeller(window, [&told](TextPaste::Cut cut) { told.append(cut); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint at = field->mapToGlobal(field->rect().center());
+    const QStringList dropOn{QString::number(window.winId()), QString::number(at.x()),
+                             QString::number(at.y())};
+
+    // It drags half a second after it holds the selection; the drop is answered once the read ends.
+    StandInClipboardOwner silent(display, "silent", "dropped", 65536, 0, QStringLiteral("XdndSelection"),
+                                 dropOn);
+    ASSERT_TRUE(silent.owns());
+    EXPECT_LT(longestStopDuring([&] {
+                  EXPECT_TRUE(eventually([&] { return silent.hasBeenToldDropFinished(); },
+                                         silentHolderDeadlineMs + 3000));
+              }),
+              100);
+    EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
+    EXPECT_EQ(field->text(), "ab");
+    silent.kill();
+
+    StandInClipboardOwner answering(display, "whole", "dropped", 65536, 0, QStringLiteral("XdndSelection"),
+                                    dropOn);
+    ASSERT_TRUE(answering.owns());
+    ASSERT_TRUE(
+        eventually([&] { return answering.hasBeenToldDropFinished(); }, silentHolderDeadlineMs + 3000));
+    EXPECT_EQ(field->text(), "abdropped");
     TextPaste::setClipboardReader(nullptr);
 }

@@ -86,6 +86,10 @@ bool insert(QLineEdit& field, const QString& text, bool unreadableBytes = false)
 // Pastes the clipboard's text (or the selection's) into the line edit at its caret, as its paste
 // keys do: another program's text comes over on a worker and goes in when it is here.
 void pasteInto(QLineEdit& field, ClipboardTextReader::Selection selection);
+// Puts the text a drop brings into the line edit at its caret, as a paste. Another program's text
+// (`fromAnotherProgram`) comes over on the worker, before this returns (the drop is answered only
+// then) but with the window turning meanwhile.
+void dropInto(QLineEdit& field, const QMimeData& data, bool fromAnotherProgram);
 // Whether another program's text is still coming over for the line edit.
 bool isReading(const QLineEdit& field);
 
