@@ -316,19 +316,18 @@ TEST(ClipboardOwnerOnXcbMenusInnerTest, DISABLED_OnQtsConnection)
     });
     closer.start(100);
     spin->setFocus();
-    QLineEdit* spinLine = spin->findChild<QLineEdit*>();
-    spinLine->setCursorPosition(2); // after "12"
+    // The menu's Paste with the caret after "12".
+    const auto pasteFromMenu = [spin] {
+        spin->findChild<QLineEdit*>()->setCursorPosition(2);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), spin->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(spin, &event);
+        auto* menu = spin->findChild<QMenu*>(QStringLiteral("text-edit-menu"));
+        ASSERT_NE(menu, nullptr);
+        menu->findChild<QAction*>(QStringLiteral("edit-paste"))->trigger();
+        delete menu;
+    };
     told.clear();
-    EXPECT_LT(longestStopDuring([&] {
-                  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
-                                          spin->mapToGlobal(QPoint(4, 4)));
-                  QApplication::sendEvent(spin, &event);
-                  auto* menu = spin->findChild<QMenu*>(QStringLiteral("text-edit-menu"));
-                  ASSERT_NE(menu, nullptr);
-                  menu->findChild<QAction*>(QStringLiteral("edit-paste"))->trigger();
-                  delete menu;
-              }),
-              100);
+    EXPECT_LT(longestStopDuring(pasteFromMenu), 100);
     ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
     EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
     EXPECT_EQ(spin->value(), 12);
@@ -337,13 +336,7 @@ TEST(ClipboardOwnerOnXcbMenusInnerTest, DISABLED_OnQtsConnection)
     silent.reset();
     StandInClipboardOwner answering(display, "whole", "7");
     ASSERT_TRUE(answering.owns());
-    spinLine->setCursorPosition(2);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), spin->mapToGlobal(QPoint(4, 4)));
-    QApplication::sendEvent(spin, &event);
-    auto* menu = spin->findChild<QMenu*>(QStringLiteral("text-edit-menu"));
-    ASSERT_NE(menu, nullptr);
-    menu->findChild<QAction*>(QStringLiteral("edit-paste"))->trigger();
-    delete menu;
+    pasteFromMenu();
     ASSERT_TRUE(eventually([spin] { return spin->value() == 127; }, silentHolderDeadlineMs + 2000));
     TextPaste::setClipboardReader(nullptr);
 }
