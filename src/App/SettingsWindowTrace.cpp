@@ -68,7 +68,10 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "call-word-field-calendar",
                                        "callWordRemove-t",
                                        "scheduling-save",
-                                       "templateEditor"};
+                                       "templateEditor",
+                                       "settings-sidebar-dock",
+                                       "dock-automatic-count",
+                                       "dock-top-count"};
 
 // Whether the control with the keyboard shows it, judged from what is drawn: the window around it
 // with the focus and without differ by a clear contrast. Its kind says nothing: a flat button or a

@@ -84,6 +84,8 @@ constexpr Entry kTexts[] = {
     {UiText::editCopy, Use::wholeText, "コピー", "Copy"},
     {UiText::editPaste, Use::wholeText, "ペースト", "Paste"},
     {UiText::editSelectAll, Use::wholeText, "すべて選択", "Select All"},
+    {UiText::editStepUp, Use::keyOnly, "1つ増やす", "Step Up"},
+    {UiText::editStepDown, Use::keyOnly, "1つ減らす", "Step Down"},
     {UiText::pasteShortened, Use::keyOnly,
      "貼り付けた文字が長すぎるため、この欄に入る分だけを貼り付けました。",
      "The pasted text was too long; only what fits in this field was pasted."},

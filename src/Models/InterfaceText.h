@@ -63,6 +63,8 @@ enum class UiText : int {
     editCopy,
     editPaste,
     editSelectAll,
+    editStepUp,
+    editStepDown,
     pasteShortened,
     pasteRefused,
     pasteUnreadableCharacters,

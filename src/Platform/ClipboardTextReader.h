@@ -11,6 +11,7 @@ public:
     enum class Selection {
         clipboard, // what Ctrl+C copied
         primary,   // what is selected, pasted with a middle click
+        drag,      // what another program's drag is dropping, asked for before the drop is answered
     };
 
     // What became of a read: the caller tells the user why nothing went in, or that some of the

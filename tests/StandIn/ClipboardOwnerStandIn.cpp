@@ -1,10 +1,12 @@
 // A program that owns the clipboard of the X server in DISPLAY and hands its text over the way a
 // given kind of owner does, well or badly, for the clipboard tests:
 //
-//   clipboard_owner_stand_in KIND FILE [PIECE_BYTES [PIECE_INTERVAL_MS [SELECTION]]]
+//   clipboard_owner_stand_in KIND FILE [PIECE_BYTES [PIECE_INTERVAL_MS [SELECTION [WINDOW X Y]]]]
 //
 // SELECTION is the selection it owns: CLIPBOARD (what Ctrl+C copied; the default) or PRIMARY (what
-// a middle click pastes).
+// a middle click pastes), or XdndSelection with WINDOW X Y: a text dragged from it and dropped on
+// the window WINDOW (decimal) at X,Y on the screen, half a second after it owns the selection; it
+// prints "finished" once the window says the drop is done.
 // FILE holds the bytes of the text. KIND is one of:
 //   silent        takes the clipboard and answers no request
 //   whole         UTF-8, the whole text in one property however long (as toolkits send megabytes)
@@ -74,6 +76,8 @@ int main(int argc, char** argv)
     const size_t pieceBytes = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 65536;
     const int intervalMs = argc > 4 ? std::atoi(argv[4]) : 0;
     const char* selectionName = argc > 5 ? argv[5] : "CLIPBOARD";
+    const xcb_window_t dropWindow = argc > 8 ? xcb_window_t(std::strtoul(argv[6], nullptr, 10)) : XCB_NONE;
+    const uint32_t dropAt = argc > 8 ? uint32_t(std::atoi(argv[7]) << 16 | std::atoi(argv[8])) : 0;
 
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
@@ -100,6 +104,33 @@ int main(int argc, char** argv)
     std::free(owner);
     standInSay("owned");
 
+    // A drag: it enters the window, moves to the place and drops once the window has answered.
+    const xcb_atom_t dragStatus = standInAtom(connection, "XdndStatus");
+    const xcb_atom_t dragFinished = standInAtom(connection, "XdndFinished");
+    const auto dragMessage = [&](const char* type, uint32_t second, uint32_t third, uint32_t fourth,
+                                 uint32_t fifth) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = dropWindow;
+        message.type = standInAtom(connection, type);
+        message.data.data32[0] = window;
+        message.data.data32[1] = second;
+        message.data.data32[2] = third;
+        message.data.data32[3] = fourth;
+        message.data.data32[4] = fifth;
+        xcb_send_event(connection, 0, dropWindow, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+    };
+    bool dropped = false;
+    if (dropWindow != XCB_NONE) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        dragMessage("XdndEnter", 5u << 24, utf8, standInAtom(connection, "text/plain;charset=utf-8"),
+                    standInAtom(connection, "text/plain"));
+        dragMessage("XdndPosition", 0, dropAt, XCB_CURRENT_TIME, standInAtom(connection, "XdndActionCopy"));
+    }
+
     // The increments under way: to whom, into which property, and how far.
     xcb_window_t sendingTo = XCB_NONE;
     xcb_atom_t sendingInto = XCB_NONE;
@@ -108,7 +139,15 @@ int main(int argc, char** argv)
     bool ended = false;
     while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
         const uint8_t type = event->response_type & 0x7f;
-        if (type == XCB_SELECTION_REQUEST && kind != "silent") {
+        if (type == XCB_CLIENT_MESSAGE) {
+            const auto& message = *reinterpret_cast<xcb_client_message_event_t*>(event);
+            if (message.type == dragStatus && !dropped) {
+                dropped = true;
+                dragMessage("XdndDrop", 0, XCB_CURRENT_TIME, 0, 0);
+            } else if (message.type == dragFinished) {
+                standInSay("finished");
+            }
+        } else if (type == XCB_SELECTION_REQUEST && kind != "silent") {
             const auto& request = *reinterpret_cast<xcb_selection_request_event_t*>(event);
             const xcb_atom_t property = request.property == XCB_NONE ? request.target : request.property;
             const bool wantsUtf8 = request.target == utf8;

@@ -11,12 +11,14 @@
 // Another program owning the clipboard of a private X server, run from tests/StandIn as the kind of
 // owner a test needs ("silent", "whole", "incremental", "no-utf8-hang", "latin1-only"; see the
 // program). It owns the clipboard (or `selection`: "PRIMARY", what a middle click pastes) once
-// `owns()`, and is killed (SIGKILL) when the test ends or asks.
+// `owns()`, and is killed (SIGKILL) when the test ends or asks. Given `dropOn` (a window's id, and
+// the place on the screen), it drags its text there from the selection "XdndSelection" and drops it.
 class StandInClipboardOwner {
 public:
     StandInClipboardOwner(const QString& display, const QString& kind, const QByteArray& text,
                           int pieceBytes = 65536, int pieceIntervalMs = 0,
-                          const QString& selection = QStringLiteral("CLIPBOARD"))
+                          const QString& selection = QStringLiteral("CLIPBOARD"),
+                          const QStringList& dropOn = {})
     {
         if (!m_text.open() || m_text.write(text) != text.size() || !m_text.flush()) {
             return;
@@ -25,13 +27,16 @@ public:
         environment.insert(QStringLiteral("DISPLAY"), display);
         m_owner.setProcessEnvironment(environment);
         m_owner.start(QStringLiteral(CLIPBOARD_OWNER_STAND_IN),
-                      {kind, m_text.fileName(), QString::number(pieceBytes), QString::number(pieceIntervalMs),
-                       selection});
+                      QStringList{kind, m_text.fileName(), QString::number(pieceBytes),
+                                  QString::number(pieceIntervalMs), selection} +
+                          dropOn);
     }
     ~StandInClipboardOwner() { kill(); }
 
     // Once it owns the clipboard (within a few seconds), or false.
     bool owns() { return waitForLine("owned"); }
+    // Whether the window it dropped on has said the drop is done, without waiting.
+    bool hasBeenToldDropFinished() { return said("finished"); }
     // Once it has put the `count`th increment out.
     bool sentPieces(int count) { return waitForLine(pieceLine(count)); }
     // Whether it has by now, without waiting (for a test that keeps its event loop turning).

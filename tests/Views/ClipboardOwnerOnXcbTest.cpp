@@ -16,13 +16,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,6 +41,30 @@ TEST(ClipboardOwnerOnXcbTest, NoMenuPasteKeyOrMiddleClickWaitsForASilentHolder)
     XvfbSession xvfb;
     ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
     const XcbInnerTestRun run = runInnerTestOnXcb(xvfb.display(), "ClipboardOwnerOnXcbInnerTest.*", 90000);
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
+TEST(ClipboardOwnerOnXcbTest, NoWidgetsMenuWaitsForASilentHolder)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
+    const XcbInnerTestRun run =
+        runInnerTestOnXcb(xvfb.display(), "ClipboardOwnerOnXcbMenusInnerTest.*", 120000);
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
+TEST(ClipboardOwnerOnXcbTest, NoDropFromAnotherProgramWaitsForIt)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
+    const XcbInnerTestRun run =
+        runInnerTestOnXcb(xvfb.display(), "ClipboardOwnerOnXcbDropInnerTest.*", 90000);
     EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
 }
 
@@ -169,5 +198,189 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
     delete menu;
     const std::unique_ptr<QMenu> ownMenu(multi->createStandardContextMenu());
     EXPECT_FALSE(menuPasteEnabled(ownMenu.get()));
+    TextPaste::setClipboardReader(nullptr);
+}
+
+namespace {
+
+// What a right click on a widget showed: whether a menu came, and whether it had a Paste that was on.
+struct ClipboardOwnerMenuSeen {
+    bool shown = false;
+    bool pasteOn = false;
+};
+
+// Right-clicks `clicked` where its middle is and closes the menu that comes (Qt's spin box runs its
+// menu in a loop of its own, which ends only once the menu closes).
+ClipboardOwnerMenuSeen rightClickMenu(QWidget& clicked)
+{
+    ClipboardOwnerMenuSeen seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&seen] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            seen.shown = true;
+            seen.pasteOn = menuPasteEnabled(menu);
+            menu->close();
+        }
+    });
+    closer.start(5);
+    // As the window sends it on a right click: to the widget under the pointer, and on to the
+    // widgets around it while none takes it.
+    const QPoint at = clicked.rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, clicked.mapToGlobal(at));
+    QApplication::sendEvent(&clicked, &event);
+    eventually([&seen] { return seen.shown; }, 1000);
+    return seen;
+}
+
+} // namespace
+
+// Every kind of widget with a context menu: none asks the holder of the clipboard anything on the
+// main thread (Qt's menus ask whether it holds text, and wait for the answer), and a menu that
+// pastes does it through the worker.
+TEST(ClipboardOwnerOnXcbMenusInnerTest, DISABLED_OnQtsConnection)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        GTEST_SKIP() << "needs Qt on the xcb platform";
+    }
+    const QString display = qEnvironmentVariable("DISPLAY");
+    TextPaste::setClipboardReader(
+        std::make_shared<X11ClipboardTextReader>(display.toLocal8Bit(), silentHolderDeadlineMs));
+    auto silent = std::make_unique<StandInClipboardOwner>(display, "silent", "text");
+    ASSERT_TRUE(silent->owns());
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* spin = new QSpinBox;
+    spin->setRange(1, 200);
+    spin->setValue(12);
+    spin->setSuffix(QStringLiteral(" items"));
+    auto* dateTime = new QDateTimeEdit(QDateTime(QDate(2026, 4, 1), QTime(9, 30)));
+    auto* combo = new QComboBox;
+    combo->setEditable(true);
+    combo->addItem(QStringLiteral("ab"));
+    auto* readOnlySpin = new QSpinBox;
+    readOnlySpin->setReadOnly(true);
+    auto* readOnlyLine = new QLineEdit(QStringLiteral("ab"));
+    readOnlyLine->setReadOnly(true);
+    auto* readOnlyPlain = new QPlainTextEdit(QStringLiteral("ab"));
+    readOnlyPlain->setReadOnly(true);
+    auto* browser = new QTextBrowser;
+    browser->setPlainText(QStringLiteral("ab"));
+    auto* label = new QLabel(QStringLiteral("selectable words"));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QWidget* widget : std::initializer_list<QWidget*>{spin, dateTime, combo, readOnlySpin, readOnlyLine,
+                                                           readOnlyPlain, browser, label}) {
+        layout->addWidget(widget);
+    }
+    QList<TextPaste::Cut> told;
+    TextPaste::setCutTeller(window, [&told](TextPaste::Cut cut) { told.append(cut); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Where a right click lands: the line edit inside a box, the viewport of a text view.
+    const auto under = [&window](QWidget* widget) {
+        QWidget* child = window.childAt(widget->mapTo(&window, widget->rect().center()));
+        return child ? child : widget;
+    };
+    const struct {
+        const char* kind;
+        QWidget* widget;
+        bool hasMenu;
+        bool pastes; // its menu has a Paste, on: somebody holds the clipboard
+    } kinds[] = {
+        {"spin box", spin, true, true},
+        {"date and time edit", dateTime, true, true},
+        {"editable combo box", combo, true, true},
+        {"read-only spin box", readOnlySpin, true, false},
+        {"read-only line edit", readOnlyLine, true, false},
+        {"read-only plain text view", readOnlyPlain, true, false},
+        {"text browser", browser, true, false},
+        // Qt gives a label of plain text no menu.
+        {"selectable label", label, false, false},
+    };
+    for (const auto& kind : kinds) {
+        ClipboardOwnerMenuSeen seen;
+        EXPECT_LT(longestStopDuring([&] { seen = rightClickMenu(*under(kind.widget)); }), 100) << kind.kind;
+        EXPECT_EQ(seen.shown, kind.hasMenu) << kind.kind;
+        EXPECT_EQ(seen.pasteOn, kind.pastes) << kind.kind;
+    }
+
+    // The spin box's menu pastes through the worker: a holder that never answers is told. (Qt's own
+    // menu, were it to come, is closed.)
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup && popup->objectName() != QStringLiteral("text-edit-menu")) {
+            popup->close();
+        }
+    });
+    closer.start(100);
+    spin->setFocus();
+    // The menu's Paste with the caret after "12".
+    const auto pasteFromMenu = [spin] {
+        spin->findChild<QLineEdit*>()->setCursorPosition(2);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), spin->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(spin, &event);
+        auto* menu = spin->findChild<QMenu*>(QStringLiteral("text-edit-menu"));
+        ASSERT_NE(menu, nullptr);
+        menu->findChild<QAction*>(QStringLiteral("edit-paste"))->trigger();
+        delete menu;
+    };
+    told.clear();
+    EXPECT_LT(longestStopDuring(pasteFromMenu), 100);
+    ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
+    EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
+    EXPECT_EQ(spin->value(), 12);
+
+    // A holder that answers: the text goes in where the caret is.
+    silent.reset();
+    StandInClipboardOwner answering(display, "whole", "7");
+    ASSERT_TRUE(answering.owns());
+    pasteFromMenu();
+    ASSERT_TRUE(eventually([spin] { return spin->value() == 127; }, silentHolderDeadlineMs + 2000));
+    TextPaste::setClipboardReader(nullptr);
+}
+
+// A text dragged from another program onto a line edit: the toolkit would ask that program for it on
+// the main thread when the drop comes, and wait five seconds for one that never answers.
+TEST(ClipboardOwnerOnXcbDropInnerTest, DISABLED_OnQtsConnection)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        GTEST_SKIP() << "needs Qt on the xcb platform";
+    }
+    const QString display = qEnvironmentVariable("DISPLAY");
+    TextPaste::setClipboardReader(
+        std::make_shared<X11ClipboardTextReader>(display.toLocal8Bit(), silentHolderDeadlineMs));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(QStringLiteral("ab"));
+    layout->addWidget(field);
+    QList<TextPaste::Cut> told;
+    TextPaste::setCutTeller(window, [&told](TextPaste::Cut cut) { told.append(cut); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint at = field->mapToGlobal(field->rect().center());
+    const QStringList dropOn{QString::number(window.winId()), QString::number(at.x()),
+                             QString::number(at.y())};
+
+    // It drags half a second after it holds the selection; the drop is answered once the read ends.
+    StandInClipboardOwner silent(display, "silent", "dropped", 65536, 0, QStringLiteral("XdndSelection"),
+                                 dropOn);
+    ASSERT_TRUE(silent.owns());
+    EXPECT_LT(longestStopDuring([&] {
+                  EXPECT_TRUE(eventually([&] { return silent.hasBeenToldDropFinished(); },
+                                         silentHolderDeadlineMs + 3000));
+              }),
+              100);
+    EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
+    EXPECT_EQ(field->text(), "ab");
+    silent.kill();
+
+    StandInClipboardOwner answering(display, "whole", "dropped", 65536, 0, QStringLiteral("XdndSelection"),
+                                    dropOn);
+    ASSERT_TRUE(answering.owns());
+    ASSERT_TRUE(
+        eventually([&] { return answering.hasBeenToldDropFinished(); }, silentHolderDeadlineMs + 3000));
+    EXPECT_EQ(field->text(), "abdropped");
     TextPaste::setClipboardReader(nullptr);
 }

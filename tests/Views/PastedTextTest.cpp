@@ -26,6 +26,7 @@
 #include <QPixmap>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -551,6 +552,81 @@ TEST(PastedTextMenuTest, ALineEditsMenuPastesOneLineAndIsOffWithNothingToPaste)
         saveScreenshot(*menu, language == AppLanguage::english ? "line-edit-menu-en" : "line-edit-menu-ja");
         menu->close();
         settle();
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+// A spin box's menu (a date edit's too) is the program's own: the line edit's entries, Select All
+// taking the value without the words around it, and the steps, each on as the box allows.
+TEST(PastedTextMenuTest, ASpinBoxsMenuPastesThroughTheSamePathAndSteps)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* spin = new QSpinBox;
+    spin->setRange(1, 200);
+    spin->setValue(200);
+    spin->setSuffix(QStringLiteral(" 個"));
+    auto* date = new QDateEdit(QDate(2026, 4, 1));
+    date->setDateRange(QDate(2026, 1, 1), QDate(2026, 12, 31));
+    layout->addWidget(spin);
+    layout->addWidget(date);
+    window.show();
+    settle();
+    // Qt's own menu runs in a loop of its own: closed, should one come.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+    });
+    closer.start(200);
+    const auto menuOf = [](QAbstractSpinBox& box) {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), box.mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(&box, &event);
+        return box.findChild<QMenu*>(QStringLiteral("text-edit-menu"));
+    };
+    const auto action = [](QMenu& menu, const char* name) {
+        return menu.findChild<QAction*>(QLatin1String(name));
+    };
+
+    QGuiApplication::clipboard()->setText("37");
+    QMenu* menu = menuOf(*spin);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(action(*menu, "step-up"), nullptr);
+    EXPECT_FALSE(action(*menu, "step-up")->isEnabled());
+    EXPECT_TRUE(action(*menu, "step-down")->isEnabled());
+    action(*menu, "step-down")->trigger();
+    EXPECT_EQ(spin->value(), 199);
+    action(*menu, "select-all")->trigger();
+    EXPECT_EQ(spin->findChild<QLineEdit*>()->selectedText(), "199");
+    action(*menu, "edit-paste")->trigger();
+    EXPECT_EQ(spin->value(), 37);
+    delete menu;
+
+    // A date edit steps the section the caret is in.
+    menu = menuOf(*date);
+    ASSERT_NE(menu, nullptr);
+    action(*menu, "step-up")->trigger();
+    EXPECT_GT(date->date(), QDate(2026, 4, 1));
+    delete menu;
+
+    // A read-only box pastes and steps nothing.
+    spin->setReadOnly(true);
+    menu = menuOf(*spin);
+    ASSERT_NE(menu, nullptr);
+    for (const char* name : {"edit-paste", "edit-cut", "step-up", "step-down"}) {
+        EXPECT_FALSE(action(*menu, name)->isEnabled()) << name;
+    }
+    delete menu;
+    spin->setReadOnly(false);
+
+    for (const AppLanguage language : {AppLanguage::english, AppLanguage::japanese}) {
+        TextPaste::setLanguage(language);
+        menu = menuOf(*spin);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(action(*menu, "step-up")->text(), language.text(UiText::editStepUp));
+        saveScreenshot(*menu, language == AppLanguage::english ? "spin-box-menu-en" : "spin-box-menu-ja");
+        delete menu;
     }
     QGuiApplication::clipboard()->clear();
 }

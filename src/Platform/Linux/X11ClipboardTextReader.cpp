@@ -79,6 +79,19 @@ Property readClipboardProperty(xcb_connection_t* connection, xcb_window_t window
     return result;
 }
 
+const char* x11ClipboardSelectionName(ClipboardTextReader::Selection selection)
+{
+    switch (selection) {
+    case ClipboardTextReader::Selection::clipboard:
+        return "CLIPBOARD";
+    case ClipboardTextReader::Selection::primary:
+        return "PRIMARY";
+    case ClipboardTextReader::Selection::drag:
+        return "XdndSelection";
+    }
+    return "CLIPBOARD";
+}
+
 // One read over its own connection: the owner it asks and the one deadline for all of it.
 class ClipboardReadSession {
 public:
@@ -245,7 +258,7 @@ bool X11ClipboardTextReader::hasOwner(Selection selection)
     if (xcb_connection_has_error(connection)) {
         return false;
     }
-    const char* name = selection == Selection::clipboard ? "CLIPBOARD" : "PRIMARY";
+    const char* name = x11ClipboardSelectionName(selection);
     const ClipboardReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
     if (!atom) {
@@ -276,7 +289,7 @@ ClipboardTextReader::Read X11ClipboardTextReader::read(Selection selection)
     }
 
     std::array<const char*, clipboardAtomCount> names{};
-    names[selectionAtom] = selection == Selection::clipboard ? "CLIPBOARD" : "PRIMARY";
+    names[selectionAtom] = x11ClipboardSelectionName(selection);
     names[incrementalAtom] = "INCR";
     names[propertyAtom] = "_QUORLIN_PASTED_TEXT";
     names[utf8Atom] = "UTF8_STRING";

@@ -304,6 +304,7 @@ QWidget* DockSettingsPage::makeTop()
     addRow->addWidget(bar);
     addRow->addWidget(dockLabel(dockText(DockText::topUsed, language), m_manualControls));
     m_topBox = countBox(m_manualControls);
+    m_topBox->setObjectName(QStringLiteral("dock-top-count"));
     connect(m_topBox, &QSpinBox::valueChanged, &m_model, &DockSettingsModel::setTopCount);
     addRow->addWidget(m_topBox);
     m_addTop = new QuorlinSecondaryButton(dockText(DockText::addTop, language), false, m_manualControls);

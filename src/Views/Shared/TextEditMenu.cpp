@@ -4,6 +4,7 @@
 #include "Views/Shared/SafePasteTextEdit.h"
 #include "Views/Shared/TextPaste.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -69,6 +70,30 @@ template <typename Field> std::function<void()> onTextEditField(Field& field, vo
     };
 }
 
+TextEditMenuField lineEditMenuField(QLineEdit& field)
+{
+    TextEditMenuField allows;
+    allows.editable = field.isEnabled() && !field.isReadOnly();
+    allows.canUndo = field.isUndoAvailable();
+    allows.canCopy = field.hasSelectedText() && field.echoMode() == QLineEdit::Normal;
+    allows.hasText = !field.text().isEmpty();
+    allows.undo = onTextEditField<QLineEdit>(field, [](QLineEdit& edit) { edit.undo(); });
+    allows.cut = onTextEditField<QLineEdit>(field, [](QLineEdit& edit) { edit.cut(); });
+    allows.copy = onTextEditField<QLineEdit>(field, [](QLineEdit& edit) { edit.copy(); });
+    allows.paste = onTextEditField<QLineEdit>(field, [](QLineEdit& edit) { TextPaste::paste(edit); });
+    allows.selectAll = onTextEditField<QLineEdit>(field, [](QLineEdit& edit) { edit.selectAll(); });
+    return allows;
+}
+
+// Which way a spin box may step now: the spin box alone knows (a date edit by its section).
+class TextEditMenuSpinBoxSteps : public QAbstractSpinBox {
+public:
+    static StepEnabled of(const QAbstractSpinBox& box)
+    {
+        return (box.*(&TextEditMenuSpinBoxSteps::stepEnabled))();
+    }
+};
+
 } // namespace
 
 namespace TextEditMenu {
@@ -91,17 +116,30 @@ QMenu* create(SafePasteTextEdit& field, AppLanguage language, QWidget* parent)
 
 QMenu* create(QLineEdit& field, AppLanguage language, QWidget* parent)
 {
-    TextEditMenuField allows;
-    allows.editable = field.isEnabled() && !field.isReadOnly();
-    allows.canUndo = field.isUndoAvailable();
-    allows.canCopy = field.hasSelectedText() && field.echoMode() == QLineEdit::Normal;
-    allows.hasText = !field.text().isEmpty();
-    allows.undo = onTextEditField<QLineEdit>(field, [](QLineEdit& edit) { edit.undo(); });
-    allows.cut = onTextEditField<QLineEdit>(field, [](QLineEdit& edit) { edit.cut(); });
-    allows.copy = onTextEditField<QLineEdit>(field, [](QLineEdit& edit) { edit.copy(); });
-    allows.paste = onTextEditField<QLineEdit>(field, [](QLineEdit& edit) { TextPaste::paste(edit); });
-    allows.selectAll = onTextEditField<QLineEdit>(field, [](QLineEdit& edit) { edit.selectAll(); });
-    return textEditMenu(std::move(allows), language, parent ? *parent : field);
+    return textEditMenu(lineEditMenuField(field), language, parent ? *parent : field);
+}
+
+QMenu* create(QAbstractSpinBox& box, AppLanguage language)
+{
+    // A read-only or disabled box's line edit is so too.
+    auto* field = box.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    TextEditMenuField allows = field ? lineEditMenuField(*field) : TextEditMenuField();
+    // The value alone, not the words around it.
+    allows.selectAll = [target = QPointer<QAbstractSpinBox>(&box)] {
+        if (target) {
+            target->selectAll();
+        }
+    };
+    QMenu* menu = textEditMenu(std::move(allows), language, box);
+    menu->addSeparator();
+    const QAbstractSpinBox::StepEnabled steps = TextEditMenuSpinBoxSteps::of(box);
+    QAction* up = menu->addAction(language.text(UiText::editStepUp), &box, &QAbstractSpinBox::stepUp);
+    up->setObjectName(QStringLiteral("step-up"));
+    up->setEnabled(steps.testFlag(QAbstractSpinBox::StepUpEnabled));
+    QAction* down = menu->addAction(language.text(UiText::editStepDown), &box, &QAbstractSpinBox::stepDown);
+    down->setObjectName(QStringLiteral("step-down"));
+    down->setEnabled(steps.testFlag(QAbstractSpinBox::StepDownEnabled));
+    return menu;
 }
 
 } // namespace TextEditMenu

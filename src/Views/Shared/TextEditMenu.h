@@ -2,6 +2,7 @@
 
 #include "Models/AppLanguage.h"
 
+class QAbstractSpinBox;
 class QLineEdit;
 class QMenu;
 class SafePasteTextEdit;
@@ -17,4 +18,7 @@ namespace TextEditMenu {
 QMenu* create(SafePasteTextEdit& field, AppLanguage language, QWidget* parent = nullptr);
 // A line edit's, for Qt's line edits (and those inside spin boxes and combo boxes).
 QMenu* create(QLineEdit& field, AppLanguage language, QWidget* parent = nullptr);
+// A spin box's (a date or time edit's too): its line edit's entries, Select All taking the value
+// alone, then Step Up and Step Down.
+QMenu* create(QAbstractSpinBox& box, AppLanguage language);
 } // namespace TextEditMenu

@@ -12,12 +12,14 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -171,9 +173,24 @@ protected:
         default:
             return false;
         }
+        if (event->type() == QEvent::ContextMenu) {
+            // A spin box's menu (a date or time edit's too) and an editable combo box's are Qt's,
+            // made from their line edits' own past the application's filters: they would ask the
+            // clipboard's holder, on the main thread, whether it holds text.
+            auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+            if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(watched)) {
+                return contextMenu(*spinBox, menuEvent,
+                                   [spinBox] { return TextEditMenu::create(*spinBox, fallbackLanguage()); });
+            }
+            if (auto* comboBox = qobject_cast<QComboBox*>(watched)) {
+                QLineEdit* inner = innerLineEdit(comboBox);
+                return inner && contextMenu(*comboBox, menuEvent, [inner] {
+                           return TextEditMenu::create(*inner, fallbackLanguage());
+                       });
+            }
+        }
         if (QLineEdit* inner = innerLineEdit(watched)) {
-            // Only the keys: the pointer's paste reaches the line edit itself, and the spin box's
-            // menu pastes nothing when there is nothing, in one undo step.
+            // Only the keys: the pointer's paste reaches the line edit itself.
             if (event->type() == QEvent::KeyPress &&
                 static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
                 TextPaste::pasteInto(*inner, ClipboardTextReader::Selection::clipboard);
@@ -199,7 +216,8 @@ protected:
         case QEvent::Drop:
             return drop(*field, static_cast<QDropEvent*>(event));
         case QEvent::ContextMenu:
-            return contextMenu(*field, static_cast<QContextMenuEvent*>(event));
+            return contextMenu(*field, static_cast<QContextMenuEvent*>(event),
+                               [field] { return TextEditMenu::create(*field, fallbackLanguage()); });
         default:
             return false;
         }
@@ -225,22 +243,23 @@ private:
         if (!data || !data->hasText() || event->source() == &field) {
             return false;
         }
-        field.deselect();
-        field.setCursorPosition(field.cursorPositionAt(event->position().toPoint()));
-        TextPaste::insert(field, data->text());
         event->acceptProposedAction();
         field.setFocus(Qt::MouseFocusReason);
+        field.deselect();
+        field.setCursorPosition(field.cursorPositionAt(event->position().toPoint()));
+        // The toolkit knows no source for another program's drag.
+        TextPaste::dropInto(field, *data, !event->source());
         return true;
     }
 
-    // The program's own menu for the field: Qt's asks the clipboard's owner whether it holds text,
-    // and waits on the main thread for its answer.
-    static bool contextMenu(QLineEdit& field, QContextMenuEvent* event)
+    // The program's own menu for the field (or the box around it): Qt's asks the clipboard's owner
+    // whether it holds text, and waits on the main thread for its answer.
+    static bool contextMenu(QWidget& widget, QContextMenuEvent* event, const std::function<QMenu*()>& create)
     {
-        if (field.contextMenuPolicy() != Qt::DefaultContextMenu) {
+        if (widget.contextMenuPolicy() != Qt::DefaultContextMenu) {
             return false;
         }
-        QMenu* menu = TextEditMenu::create(field, fallbackLanguage());
+        QMenu* menu = create();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(event->globalPos());
         event->accept();
@@ -401,6 +420,27 @@ std::optional<ClipboardTextReader::Selection> heldByAnotherProgram(const QMimeDa
     return std::nullopt;
 }
 
+namespace {
+
+// Reads `selection` on the worker for the line edit; its text goes where the caret and selection are
+// now: the keys typed meanwhile are kept, but a click may still move the caret.
+ClipboardPasteRead& startLineEditRead(QLineEdit& field, std::shared_ptr<ClipboardTextReader> reader,
+                                      ClipboardTextReader::Selection selection)
+{
+    const LineEditPlace place = lineEditPlace(field);
+    auto arrived = [target = QPointer<QLineEdit>(&field), place](const QString& text, bool unreadableBytes) {
+        if (target) {
+            setLineEditPlace(*target, place);
+            TextPaste::insert(*target, text, unreadableBytes);
+        }
+    };
+    ClipboardPasteRead& read = lineEditPasteRead(field);
+    read.start(std::move(reader), selection, std::move(arrived));
+    return read;
+}
+
+} // namespace
+
 void pasteInto(QLineEdit& field, ClipboardTextReader::Selection selection)
 {
     if (!takesPaste(field)) {
@@ -411,16 +451,32 @@ void pasteInto(QLineEdit& field, ClipboardTextReader::Selection selection)
         insert(field, clipboardText(textPasteMode(selection)));
         return;
     }
-    // The text goes where the caret and selection are now: the keys typed meanwhile are kept, but a
-    // click may still move the caret.
-    const LineEditPlace place = lineEditPlace(field);
-    auto arrived = [target = QPointer<QLineEdit>(&field), place](const QString& text, bool unreadableBytes) {
-        if (target) {
-            setLineEditPlace(*target, place);
-            insert(*target, text, unreadableBytes);
+    startLineEditRead(field, std::move(reader), selection);
+}
+
+void dropInto(QLineEdit& field, const QMimeData& data, bool fromAnotherProgram)
+{
+    std::shared_ptr<ClipboardTextReader> reader = fromAnotherProgram ? installedReader() : nullptr;
+    if (!reader || !takesPaste(field)) {
+        insert(field, data.text());
+        return;
+    }
+    // The toolkit would ask the dragging program for the text on the main thread, and wait for it.
+    // It is asked on the worker instead, but before the drop is answered, since that program may let
+    // go of its text once it is (the toolkit answers as soon as the drop is handled): the window
+    // goes on turning meanwhile, until the reader's deadline at most. The read tells nothing when it
+    // ends without a text, so it is looked at.
+    const QPointer<ClipboardPasteRead> read(
+        &startLineEditRead(field, std::move(reader), ClipboardTextReader::Selection::drag));
+    QEventLoop turning;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &turning, [&turning, read] {
+        if (!read || !read->isReading()) {
+            turning.quit();
         }
-    };
-    lineEditPasteRead(field).start(std::move(reader), selection, std::move(arrived));
+    });
+    look.start(5);
+    turning.exec();
 }
 
 bool isReading(const QLineEdit& field)

@@ -29,7 +29,9 @@ class QWidget;
 // Multi-line fields are SafePasteTextEdit, which calls `shaped` itself. Line edits are Qt's own, so
 // an application-wide filter takes their paste keys, their context menu (the program's own, see
 // TextEditMenu), a middle click and a drop, and sends each through `insert`; it takes the paste keys
-// of spin boxes and editable combo boxes too, whose line edits Qt hands the keys to directly.
+// of spin boxes and editable combo boxes too, whose line edits Qt hands the keys to directly, and
+// the context menu of spin boxes (date and time edits among them), which Qt makes from their line
+// edits' own.
 // Another program's clipboard or selection comes over on a worker for every one of them, with the
 // keys typed meanwhile kept for after it (ClipboardPasteRead): the window never waits for it.
 namespace TextPaste {
@@ -84,6 +86,10 @@ bool insert(QLineEdit& field, const QString& text, bool unreadableBytes = false)
 // Pastes the clipboard's text (or the selection's) into the line edit at its caret, as its paste
 // keys do: another program's text comes over on a worker and goes in when it is here.
 void pasteInto(QLineEdit& field, ClipboardTextReader::Selection selection);
+// Puts the text a drop brings into the line edit at its caret, as a paste. Another program's text
+// (`fromAnotherProgram`) comes over on the worker, before this returns (the drop is answered only
+// then) but with the window turning meanwhile.
+void dropInto(QLineEdit& field, const QMimeData& data, bool fromAnotherProgram);
 // Whether another program's text is still coming over for the line edit.
 bool isReading(const QLineEdit& field);
 
