@@ -2,6 +2,7 @@
 
 #include "Core/TextShape.h"
 #include "Views/Dashboard/DashboardMetrics.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QApplication>
@@ -132,14 +133,13 @@ DashboardSummaryTile::DashboardSummaryTile(const QString& title, const QString& 
     m_value = new DashboardTileValue(value);
     column->addWidget(m_value);
 
-    auto* captionLabel = new QLabel(caption);
+    auto* captionLabel = new ElidedLabel(caption);
+    captionLabel->setMaximumLines(2);
     captionLabel->setObjectName(QStringLiteral("dashboard-tile-caption"));
-    captionLabel->setTextFormat(Qt::PlainText);
-    captionLabel->setWordWrap(true);
     captionLabel->setFont(captionFont);
     captionLabel->setForegroundRole(QPalette::PlaceholderText);
-    // Wrapped to as many lines as it needs: on a narrow page the row of tiles grows to hold the
-    // longest caption whole.
+    // Wrapped to two lines at most, which the row of tiles grows to hold on a narrow page; a
+    // longer caption ends in "…" and shows whole in its tooltip.
     column->addWidget(captionLabel);
     column->addStretch(1);
 }

@@ -3,6 +3,7 @@
 #include "Core/TextShape.h"
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherStyle.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -107,45 +108,6 @@ std::optional<int> rowOneLineWidth(const QString& text, const QFont& font, int l
     }
     layout.endLayout();
     return width;
-}
-
-// Breaks the text into at most `maximumLines` lines of the width; the last line shown carries
-// the rest of the text cut with an ellipsis, so nothing is cut mid-glyph or drawn past its line.
-QStringList breakLines(const QString& text, const QFont& font, int width, int maximumLines)
-{
-    if (text.isEmpty() || width <= 0) {
-        return text.isEmpty() ? QStringList() : QStringList{QStringLiteral("…")};
-    }
-    // Only what the lines can show is laid out: a query of megabytes would take seconds. The last
-    // line is cut at its end, so the end of a long text never shows.
-    const QString laidOut = rowLineText(TextShape::shownStart(text, width * maximumLines));
-    QTextLayout layout(laidOut, font);
-    setRowWrapping(layout);
-    layout.setCacheEnabled(true);
-    QStringList lines;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            break;
-        }
-        line.setLineWidth(width);
-        const QString part = laidOut.mid(line.textStart(), line.textLength());
-        if (lines.size() + 1 == maximumLines && line.textStart() + line.textLength() < laidOut.size()) {
-            // The last line allowed: everything from here on, on one line with an ellipsis.
-            QString rest = laidOut.mid(line.textStart());
-            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            // Only the start of the rest fits the line: eliding lays out all it is given.
-            const QString shown = TextShape::shownStart(rest.simplified(), width);
-            lines << QFontMetrics(font).elidedText(shown, Qt::ElideRight, width);
-            break;
-        }
-        QString shown = part;
-        shown.remove(QChar::LineSeparator);
-        lines << shown;
-    }
-    layout.endLayout();
-    return lines;
 }
 
 std::optional<QColor> tintColor(const std::optional<CandidateTint>& tint, ColorScheme scheme)
@@ -296,14 +258,23 @@ CandidateRow::TextLayout CandidateRow::layOut(const QString& wholeTitle, const Q
             text.tagsLeft = *natural + tagsGap;
         }
     }
-    text.titleLines = breakLines(title, titleFont(isCompact), titleWidth, maximumTitleLines);
+    const CappedLines::Shown titleShown =
+        CappedLines::lines(title, titleFont(isCompact), titleWidth, maximumTitleLines);
+    text.titleLines = titleShown.lines;
     if (text.titleLines.isEmpty()) {
         text.titleLines << QString();
     }
-    text.subtitleLines = breakLines(subtitle, subtitleFont(isCompact), width, maximumSubtitleLines);
+    const CappedLines::Shown subtitleShown =
+        CappedLines::lines(subtitle, subtitleFont(isCompact), width, maximumSubtitleLines);
+    text.subtitleLines = subtitleShown.lines;
     if (!subtitle.isEmpty() && text.subtitleLines.isEmpty()) {
         text.subtitleLines << QString();
     }
+    // A cut title or subtitle shows whole in the row's tooltip.
+    QStringList tips{CappedLines::toolTip(wholeTitle, titleShown.isCut || title != wholeTitle),
+                     CappedLines::toolTip(subtitle, subtitleShown.isCut)};
+    tips.removeAll(QString());
+    text.toolTip = tips.join(QLatin1Char('\n'));
     int textHeight = titleMetrics.lineSpacing() * int(text.titleLines.size());
     if (!text.subtitleLines.isEmpty()) {
         textHeight +=

@@ -39,7 +39,8 @@ public:
         QString tags;     // elided to the room left on the title's first line; empty: none shown
         int tagsLeft = 0; // where the tags start, from the text column's left edge
         QStringList subtitleLines;
-        int height = 0; // of the whole row
+        QString toolTip; // the title and the subtitle that were cut, whole; empty: nothing was cut
+        int height = 0;  // of the whole row
     };
 
     static constexpr int maximumTitleLines = 2;

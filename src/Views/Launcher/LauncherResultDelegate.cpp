@@ -111,6 +111,11 @@ LauncherResultDelegate::Part LauncherResultDelegate::partAt(const QRect& itemRec
     return parts.row.contains(point) ? Part::row : Part::none;
 }
 
+QString LauncherResultDelegate::rowToolTip(const QRect& itemRect, const QModelIndex& index) const
+{
+    return textLayout(index, geometry(itemRect, index).row.width()).toolTip;
+}
+
 void LauncherResultDelegate::setHovered(const QModelIndex& index, Part part)
 {
     m_hoveredIndex = index;
