@@ -2,6 +2,7 @@
 #include "Services/WebsiteStore.h"
 #include "Support/LauncherStoresTest.h"
 #include "Support/ViewTestHelpers.h"
+#include "Views/Builder/WebsitePickerSheet.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowCanvasPane.h"
@@ -17,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
+#include <QUuid>
 
 #include <functional>
 
@@ -75,6 +78,41 @@ protected:
         view->show();
         settle();
         return view;
+    }
+
+    // The lines of the website's row in the picker's list form that show its name (0) or address (1).
+    Drawn pickedWebsite(const QString& name, const QString& address, AppLanguage language, int part)
+    {
+        RegisteredWebsite site;
+        site.id = QUuid::createUuid();
+        site.name = name;
+        site.urlString = address;
+        const QList<RegisteredWebsite> stored = m_websites.websites();
+        for (const RegisteredWebsite& old : stored) {
+            std::ignore = m_websites.remove(old.id);
+        }
+        EXPECT_EQ(m_websites.upsert(site), std::nullopt);
+        WebsitePickerSheet picker(m_websites, language, [](const RegisteredWebsite&) {});
+        picker.show();
+        picker.setDisplayMode(ResourcePickerSheet::DisplayMode::list);
+        settle();
+        picker.grab().save(screenshotsFolder() + "/line-cap-website-picker-" + QString::number(part) + "-" +
+                           language.rawValue() + ".png");
+        const auto* list = picker.findChild<QListWidget*>();
+        if (!list || list->count() != 1) {
+            return {{}, {}, "no row"};
+        }
+        const QListWidgetItem* item = list->item(0);
+        const QStringList lines = item->text().split('\n');
+        const QStringList shown = part == 0 ? lines.mid(0, lines.size() - 1) : lines.mid(lines.size() - 1);
+        Drawn drawn{shown, item->toolTip().section('\n', part, part), {}};
+        const int room = list->visualItemRect(item).width() - list->iconSize().width();
+        for (const QString& line : shown) {
+            if (list->fontMetrics().horizontalAdvance(line) > room) {
+                drawn.failure = "a line is wider than its row: " + line;
+            }
+        }
+        return drawn;
     }
 
     WebsiteStore m_websites{m_home.dataFolder() + "/websites.json", QString(), QString()};
@@ -164,6 +202,15 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
              settle();
              sheet.grab().save(screenshotsFolder() + "/line-cap-app-path-" + language.rawValue() + ".png");
              return drawnByLabel(sheet.findChild<QLabel*>("accessibility-app-path"));
+         }},
+        {"website-picker-name", 2, Qt::ElideRight, prose,
+         [this](const QString& text, AppLanguage language) {
+             return pickedWebsite(text, "https://docs.example/", language, 0);
+         }},
+        {"website-picker-address", 1, Qt::ElideRight,
+         QStringLiteral("https://docs.example/") + QStringLiteral("search-section/").repeated(40),
+         [this](const QString& text, AppLanguage language) {
+             return pickedWebsite("Docs", text, language, 1);
          }},
     };
     for (const Place& place : places) {

@@ -2,6 +2,7 @@
 
 #include "Core/Builder/BuilderText.h"
 #include "Views/Settings/SheetParts.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QButtonGroup>
@@ -148,11 +149,17 @@ void ResourcePickerSheet::refill()
 {
     m_items->clear();
     const QList<Row> shown = rows();
+    // A name takes two lines at most, an address or a path one; the tooltip shows both whole.
+    const int textWidth =
+        (m_mode == DisplayMode::grid ? m_items->gridSize().width() : m_items->viewport()->width()) -
+        m_items->iconSize().width() - 24;
     for (const Row& row : shown) {
+        const QString name = CappedLines::lines(row.title, m_items->font(), textWidth, 2).lines.join('\n');
+        const QString detail = CappedLines::lines(row.detail, m_items->font(), textWidth, 1).lines.join('\n');
         auto* item = new QListWidgetItem(row.icon, m_mode == DisplayMode::list && !row.detail.isEmpty()
-                                                       ? row.title + QLatin1Char('\n') + row.detail
-                                                       : row.title);
-        item->setToolTip(row.detail.isEmpty() ? row.title : row.detail);
+                                                       ? name + QLatin1Char('\n') + detail
+                                                       : name);
+        item->setToolTip(row.detail.isEmpty() ? row.title : row.title + QLatin1Char('\n') + row.detail);
         item->setData(Qt::UserRole, row.title);
         item->setSizeHint(m_mode == DisplayMode::grid ? QSize(196, 64) : QSize(0, 48));
         m_items->addItem(item);
