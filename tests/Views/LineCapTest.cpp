@@ -154,6 +154,15 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
              tile.grab().save(screenshotsFolder() + "/line-cap-tile-" + language.rawValue() + ".png");
              return drawnByLabel(tile.findChild<QLabel*>("dashboard-tile-caption"));
          }},
+        {"dashboard-tile-value", 1, Qt::ElideRight, prose,
+         [](const QString& text, AppLanguage) {
+             DashboardSummaryTile tile("Most used", text, "caption", "star");
+             tile.resize(220, 200);
+             tile.show();
+             settle();
+             const auto* value = tile.findChild<DashboardTileValue*>();
+             return value ? Drawn{{value->shownText()}, value->toolTip(), {}} : Drawn{{}, {}, "no value"};
+         }},
         {"activity-history-input", 2, Qt::ElideRight, prose,
          [this](const QString& text, AppLanguage language) {
              m_settings.setAppLanguage(language);

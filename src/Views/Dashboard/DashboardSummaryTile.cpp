@@ -1,7 +1,7 @@
 #include "Views/Dashboard/DashboardSummaryTile.h"
 
-#include "Core/TextShape.h"
 #include "Views/Dashboard/DashboardMetrics.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -83,8 +83,13 @@ qreal DashboardTileValue::shownPointSize() const
 
 QString DashboardTileValue::shownText() const
 {
-    return QFontMetrics(fontOfSize(shownPointSize()))
-        .elidedText(TextShape::shownPart(text(), width()), Qt::ElideRight, width());
+    return CappedLines::line(text(), fontOfSize(shownPointSize()), width());
+}
+
+void DashboardTileValue::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    setToolTip(CappedLines::toolTip(text(), shownText() != text()));
 }
 
 QSize DashboardTileValue::sizeHint() const

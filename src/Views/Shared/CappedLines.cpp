@@ -140,6 +140,11 @@ Shown lines(const QString& text, const QFont& font, int width, int maximumLines,
                                    : cappedLinesRight(text, font, width, maximumLines);
 }
 
+QString line(const QString& text, const QFont& font, int width, Qt::TextElideMode mode)
+{
+    return lines(text, font, width, 1, mode).lines.value(0);
+}
+
 QString toolTip(const QString& text, bool isCut)
 {
     if (!isCut) {

@@ -22,6 +22,9 @@ struct Shown {
 Shown lines(const QString& text, const QFont& font, int width, int maximumLines,
             Qt::TextElideMode mode = Qt::ElideRight);
 
+// The one line of `lines` with a single line: what a row or a button draws of its text.
+QString line(const QString& text, const QFont& font, int width, Qt::TextElideMode mode = Qt::ElideRight);
+
 // The tooltip of a text: the whole text while it is cut (a very long text itself shortened, with
 // "…"), nothing while it shows whole.
 QString toolTip(const QString& text, bool isCut);
