@@ -203,7 +203,7 @@ void paintBadge(QPainter& painter, const QRect& area, const CandidateRow::Conten
         }
     }
     const QFontMetrics metrics(font);
-    const QString shown = metrics.elidedText(content.badge, Qt::ElideRight, available);
+    const QString shown = CappedLines::line(content.badge, font, available);
     const int gap = symbolSide > 0 ? 4 : 0;
     const int contentWidth = symbolSide + gap + metrics.horizontalAdvance(shown);
     const qreal left = area.x() + 8 + (badgeContentWidth - contentWidth) / 2.0;
@@ -254,7 +254,7 @@ CandidateRow::TextLayout CandidateRow::layOut(const QString& wholeTitle, const Q
         const int limit = width - tagsGap - minimumTags;
         if (const std::optional<int> natural = rowOneLineWidth(title, titleFont(isCompact), limit)) {
             titleWidth = limit;
-            text.tags = tagMetrics.elidedText(tags, Qt::ElideRight, width - *natural - tagsGap);
+            text.tags = CappedLines::line(tags, tagsFont(), width - *natural - tagsGap);
             text.tagsLeft = *natural + tagsGap;
         }
     }
