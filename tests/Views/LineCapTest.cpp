@@ -26,16 +26,16 @@
 namespace {
 
 // What a place drew of a text: its lines, top to bottom, and its tooltip.
-struct Drawn {
+struct LineCapDrawn {
     QStringList lines;
     QString toolTip;
     QString failure; // why the lines do not all show, or fit, in the room they have
 };
 
 // A label's lines, after checking that each fits its width and all of them its height.
-Drawn drawnByLabel(const QLabel* label)
+LineCapDrawn lineCapDrawnByLabel(const QLabel* label)
 {
-    Drawn drawn;
+    LineCapDrawn drawn;
     if (!label) {
         drawn.failure = QStringLiteral("no label");
         return drawn;
@@ -57,7 +57,7 @@ Drawn drawnByLabel(const QLabel* label)
     return drawn;
 }
 
-QString screenshotsFolder()
+QString lineCapScreenshots()
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
     QDir().mkpath(folder);
@@ -81,7 +81,7 @@ protected:
     }
 
     // The lines of the website's row in the picker's list form that show its name (0) or address (1).
-    Drawn pickedWebsite(const QString& name, const QString& address, AppLanguage language, int part)
+    LineCapDrawn pickedWebsite(const QString& name, const QString& address, AppLanguage language, int part)
     {
         RegisteredWebsite site;
         site.id = QUuid::createUuid();
@@ -96,7 +96,7 @@ protected:
         picker.show();
         picker.setDisplayMode(ResourcePickerSheet::DisplayMode::list);
         settle();
-        picker.grab().save(screenshotsFolder() + "/line-cap-website-picker-" + QString::number(part) + "-" +
+        picker.grab().save(lineCapScreenshots() + "/line-cap-website-picker-" + QString::number(part) + "-" +
                            language.rawValue() + ".png");
         const auto* list = picker.findChild<QListWidget*>();
         if (!list || list->count() != 1) {
@@ -105,7 +105,7 @@ protected:
         const QListWidgetItem* item = list->item(0);
         const QStringList lines = item->text().split('\n');
         const QStringList shown = part == 0 ? lines.mid(0, lines.size() - 1) : lines.mid(lines.size() - 1);
-        Drawn drawn{shown, item->toolTip().section('\n', part, part), {}};
+        LineCapDrawn drawn{shown, item->toolTip().section('\n', part, part), {}};
         const int room = list->visualItemRect(item).width() - list->iconSize().width();
         for (const QString& line : shown) {
             if (list->fontMetrics().horizontalAdvance(line) > room) {
@@ -132,18 +132,18 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
         int lines;
         Qt::TextElideMode mode;
         QString text;
-        std::function<Drawn(const QString& text, AppLanguage language)> draw;
+        std::function<LineCapDrawn(const QString& text, AppLanguage language)> draw;
     };
     const QList<Place> places{
         {"launcher-row-title", 2, Qt::ElideRight, prose,
          [](const QString& text, AppLanguage) {
              const CandidateRow::TextLayout row = CandidateRow::layOut(text, {}, {}, false, 600);
-             return Drawn{row.titleLines, row.toolTip, {}};
+             return LineCapDrawn{row.titleLines, row.toolTip, {}};
          }},
         {"launcher-row-subtitle", 2, Qt::ElideRight, prose,
          [](const QString& text, AppLanguage) {
              const CandidateRow::TextLayout row = CandidateRow::layOut("Title", {}, text, false, 600);
-             return Drawn{row.subtitleLines, row.toolTip, {}};
+             return LineCapDrawn{row.subtitleLines, row.toolTip, {}};
          }},
         {"dashboard-tile-caption", 2, Qt::ElideRight, prose,
          [](const QString& text, AppLanguage language) {
@@ -151,8 +151,8 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
              tile.resize(220, 200);
              tile.show();
              settle();
-             tile.grab().save(screenshotsFolder() + "/line-cap-tile-" + language.rawValue() + ".png");
-             return drawnByLabel(tile.findChild<QLabel*>("dashboard-tile-caption"));
+             tile.grab().save(lineCapScreenshots() + "/line-cap-tile-" + language.rawValue() + ".png");
+             return lineCapDrawnByLabel(tile.findChild<QLabel*>("dashboard-tile-caption"));
          }},
         {"dashboard-tile-value", 1, Qt::ElideRight, prose,
          [](const QString& text, AppLanguage) {
@@ -161,7 +161,8 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
              tile.show();
              settle();
              const auto* value = tile.findChild<DashboardTileValue*>();
-             return value ? Drawn{{value->shownText()}, value->toolTip(), {}} : Drawn{{}, {}, "no value"};
+             return value ? LineCapDrawn{{value->shownText()}, value->toolTip(), {}}
+                          : LineCapDrawn{{}, {}, "no value"};
          }},
         {"activity-history-input", 2, Qt::ElideRight, prose,
          [this](const QString& text, AppLanguage language) {
@@ -174,17 +175,17 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
              page.resize(680, 500);
              page.show();
              settle();
-             page.grab().save(screenshotsFolder() + "/line-cap-history-" + language.rawValue() + ".png");
-             return drawnByLabel(page.findChild<QLabel*>("activity-history-input"));
+             page.grab().save(lineCapScreenshots() + "/line-cap-history-" + language.rawValue() + ".png");
+             return lineCapDrawnByLabel(page.findChild<QLabel*>("activity-history-input"));
          }},
         {"builder-error", 2, Qt::ElideRight, prose,
          [this](const QString& text, AppLanguage language) {
              auto view = builder(language);
              view->session().showMessages({}, text);
              settle();
-             view->grab().save(screenshotsFolder() + "/line-cap-builder-error-" + language.rawValue() +
+             view->grab().save(lineCapScreenshots() + "/line-cap-builder-error-" + language.rawValue() +
                                ".png");
-             return drawnByLabel(view->canvasPane().errorLine());
+             return lineCapDrawnByLabel(view->canvasPane().errorLine());
          }},
         {"builder-step-summary", 2, Qt::ElideRight, prose,
          [this](const QString& text, AppLanguage language) {
@@ -198,10 +199,10 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
              view->session().selectWorkflow(command.id);
              settle();
              const QList<BuilderStepCard*> cards = view->canvasPane().cards();
-             view->grab().save(screenshotsFolder() + "/line-cap-step-summary-" + language.rawValue() +
+             view->grab().save(lineCapScreenshots() + "/line-cap-step-summary-" + language.rawValue() +
                                ".png");
-             return cards.isEmpty() ? Drawn{{}, {}, "no step card"}
-                                    : drawnByLabel(cards.first()->summaryLabel());
+             return cards.isEmpty() ? LineCapDrawn{{}, {}, "no step card"}
+                                    : lineCapDrawnByLabel(cards.first()->summaryLabel());
          }},
         {"accessibility-app-path", 2, Qt::ElideMiddle, path,
          [](const QString& text, AppLanguage language) {
@@ -209,8 +210,8 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
              AccessibilityPermissionHelpSheet sheet(monitor, CodeSignatureKind::unknown, text, language, {});
              sheet.show();
              settle();
-             sheet.grab().save(screenshotsFolder() + "/line-cap-app-path-" + language.rawValue() + ".png");
-             return drawnByLabel(sheet.findChild<QLabel*>("accessibility-app-path"));
+             sheet.grab().save(lineCapScreenshots() + "/line-cap-app-path-" + language.rawValue() + ".png");
+             return lineCapDrawnByLabel(sheet.findChild<QLabel*>("accessibility-app-path"));
          }},
         {"website-picker-name", 2, Qt::ElideRight, prose,
          [this](const QString& text, AppLanguage language) {
@@ -225,7 +226,7 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
     for (const Place& place : places) {
         for (const AppLanguage language : AppLanguage::allCases()) {
             SCOPED_TRACE(std::string(place.name) + " " + language.rawValue().toStdString());
-            const Drawn drawn = place.draw(place.text, language);
+            const LineCapDrawn drawn = place.draw(place.text, language);
             EXPECT_TRUE(drawn.failure.isEmpty()) << drawn.failure.toStdString();
             ASSERT_FALSE(drawn.lines.isEmpty());
             EXPECT_EQ(drawn.lines.size(), place.lines) << "a long text fills its lines, and no more";
