@@ -546,18 +546,21 @@ TEST_F(LauncherPanelTest, LongStatusWordsReadWhole)
 {
     const struct {
         const char* picture;
-        UiText text;
+        std::optional<UiText> text; // none: a message far longer than two lines
     } cases[] = {
         {"copied-allow-pasting", UiText::copiedAllowPasting},
         {"owner-gone", UiText::pasteOwnerGone},
         {"reveal-failed", UiText::revealFailed},
+        {"overlong", std::nullopt},
     };
     for (const auto& each : cases) {
         for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
             SCOPED_TRACE(std::string(each.picture) + (language == AppLanguage::english ? " en" : " ja"));
             m_settings.setAppLanguage(language);
             controller().show();
-            model().showFieldNotice(language.text(each.text), model().query());
+            const QString message =
+                each.text ? language.text(*each.text) : language.text(UiText::revealFailed).repeated(12);
+            model().showFieldNotice(message, model().query());
             QCoreApplication::processEvents();
             const auto* status =
                 controller().panel()->findChild<QLabel*>(QStringLiteral("launcher-status-line"));
@@ -567,7 +570,9 @@ TEST_F(LauncherPanelTest, LongStatusWordsReadWhole)
                 status->contentsRect(), Qt::TextWordWrap | int(status->alignment()), status->text());
             EXPECT_LE(needed.height(), status->contentsRect().height());
             EXPECT_LE(needed.height(), status->fontMetrics().lineSpacing() * 2 + 2);
-            EXPECT_EQ(status->toolTip(), language.text(each.text)) << "the message is its own help";
+            EXPECT_EQ(status->toolTip(), message) << "the message is its own help";
+            EXPECT_EQ(status->text().endsWith(QStringLiteral("…")), !each.text)
+                << status->text().toStdString();
             controller().panel()->grab().toImage().save(
                 screenshotFolder() +
                 QStringLiteral("/launcher-status-%1-%2.png")
