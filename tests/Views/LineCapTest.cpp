@@ -138,12 +138,12 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
         {"launcher-row-title", 2, Qt::ElideRight, prose,
          [](const QString& text, AppLanguage) {
              const CandidateRow::TextLayout row = CandidateRow::layOut(text, {}, {}, false, 600);
-             return LineCapDrawn{row.titleLines, row.toolTip, {}};
+             return LineCapDrawn{row.titleLines, CandidateRow::toolTip(text, {}, row), {}};
          }},
         {"launcher-row-subtitle", 2, Qt::ElideRight, prose,
          [](const QString& text, AppLanguage) {
              const CandidateRow::TextLayout row = CandidateRow::layOut("Title", {}, text, false, 600);
-             return LineCapDrawn{row.subtitleLines, row.toolTip, {}};
+             return LineCapDrawn{row.subtitleLines, CandidateRow::toolTip("Title", text, row), {}};
          }},
         {"dashboard-tile-caption", 2, Qt::ElideRight, prose,
          [](const QString& text, AppLanguage language) {

@@ -270,11 +270,8 @@ CandidateRow::TextLayout CandidateRow::layOut(const QString& wholeTitle, const Q
     if (!subtitle.isEmpty() && text.subtitleLines.isEmpty()) {
         text.subtitleLines << QString();
     }
-    // A cut title or subtitle shows whole in the row's tooltip.
-    QStringList tips{CappedLines::toolTip(wholeTitle, titleShown.isCut || title != wholeTitle),
-                     CappedLines::toolTip(subtitle, subtitleShown.isCut)};
-    tips.removeAll(QString());
-    text.toolTip = tips.join(QLatin1Char('\n'));
+    text.isTitleCut = titleShown.isCut || title != wholeTitle;
+    text.isSubtitleCut = subtitleShown.isCut;
     int textHeight = titleMetrics.lineSpacing() * int(text.titleLines.size());
     if (!text.subtitleLines.isEmpty()) {
         textHeight +=
@@ -282,6 +279,14 @@ CandidateRow::TextLayout CandidateRow::layOut(const QString& wholeTitle, const Q
     }
     text.height = std::max(metrics.iconSize, textHeight) + 2 * metrics.verticalInset;
     return text;
+}
+
+QString CandidateRow::toolTip(const QString& title, const QString& subtitle, const TextLayout& text)
+{
+    QStringList tips{CappedLines::toolTip(title, text.isTitleCut),
+                     CappedLines::toolTip(subtitle, text.isSubtitleCut)};
+    tips.removeAll(QString());
+    return tips.join(QLatin1Char('\n'));
 }
 
 void CandidateRow::paint(QPainter& painter, const QRect& rect, const Content& content, const TextLayout& text,

@@ -114,7 +114,9 @@ LauncherResultDelegate::Part LauncherResultDelegate::partAt(const QRect& itemRec
 
 QString LauncherResultDelegate::rowToolTip(const QRect& itemRect, const QModelIndex& index) const
 {
-    return textLayout(index, geometry(itemRect, index).row.width()).toolTip;
+    return CandidateRow::toolTip(index.data(Roles::TitleRole).toString(),
+                                 index.data(Roles::SubtitleRole).toString(),
+                                 textLayout(index, geometry(itemRect, index).row.width()));
 }
 
 void LauncherResultDelegate::setHovered(const QModelIndex& index, Part part)

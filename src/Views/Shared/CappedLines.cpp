@@ -26,27 +26,35 @@ struct CappedLinesSpan {
     int length;
 };
 
-// The lines the text wraps to in the width, at most `limit` of them plus one (telling that more follow).
-std::vector<CappedLinesSpan> cappedLinesWrapped(const QString& laidOut, const QFont& font, int width,
-                                                int limit)
+struct CappedLinesWrapping {
+    std::vector<CappedLinesSpan> spans; // at most the limit
+    bool isLonger = false;              // text follows the last of them
+};
+
+// The first `limit` lines the text wraps to in the width, and whether more would follow.
+CappedLinesWrapping cappedLinesWrapped(const QString& laidOut, const QFont& font, int width, int limit)
 {
     QTextLayout layout(laidOut, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
-    std::vector<CappedLinesSpan> spans;
+    CappedLinesWrapping wrapping;
     layout.beginLayout();
-    while (int(spans.size()) <= limit) {
+    while (int(wrapping.spans.size()) < limit) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) {
             break;
         }
         line.setLineWidth(width);
-        spans.push_back({line.textStart(), line.textLength()});
+        wrapping.spans.push_back({line.textStart(), line.textLength()});
     }
     layout.endLayout();
-    return spans;
+    if (!wrapping.spans.empty()) {
+        const CappedLinesSpan& last = wrapping.spans.back();
+        wrapping.isLonger = last.start + last.length < laidOut.size();
+    }
+    return wrapping;
 }
 
 QStringList cappedLinesTexts(const QString& laidOut, const std::vector<CappedLinesSpan>& spans)
@@ -74,13 +82,12 @@ CappedLines::Shown cappedLinesRight(const QString& text, const QFont& font, int 
 {
     const QString bounded = TextShape::shownStart(text, width * maximumLines);
     const QString laidOut = cappedLinesLaidOut(bounded);
-    std::vector<CappedLinesSpan> spans = cappedLinesWrapped(laidOut, font, width, maximumLines);
-    if (int(spans.size()) <= maximumLines) {
-        return {cappedLinesTexts(laidOut, spans), bounded != text};
+    const CappedLinesWrapping wrapping = cappedLinesWrapped(laidOut, font, width, maximumLines);
+    QStringList lines = cappedLinesTexts(laidOut, wrapping.spans);
+    if (!wrapping.isLonger) {
+        return {lines, bounded != text};
     }
-    spans.resize(maximumLines);
-    QStringList lines = cappedLinesTexts(laidOut, spans);
-    QString rest = laidOut.mid(spans.back().start);
+    QString rest = laidOut.mid(wrapping.spans.back().start);
     rest.replace(QChar::LineSeparator, QLatin1Char(' '));
     rest = rest.simplified();
     // Only the start of the rest fits the line: eliding lays out all it is given.
@@ -93,9 +100,9 @@ CappedLines::Shown cappedLinesRight(const QString& text, const QFont& font, int 
 CappedLines::Shown cappedLinesMiddle(const QString& text, const QFont& font, int width, int maximumLines)
 {
     const QString laidOut = cappedLinesLaidOut(TextShape::shownPart(text, width * maximumLines));
-    std::vector<CappedLinesSpan> spans = cappedLinesWrapped(laidOut, font, width, maximumLines);
-    if (int(spans.size()) <= maximumLines) {
-        return {cappedLinesTexts(laidOut, spans), laidOut != text};
+    const CappedLinesWrapping wrapping = cappedLinesWrapped(laidOut, font, width, maximumLines);
+    if (!wrapping.isLonger) {
+        return {cappedLinesTexts(laidOut, wrapping.spans), laidOut != text};
     }
     std::vector<int> boundaries; // of the user-perceived characters, so that none is split
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, laidOut);
@@ -111,14 +118,14 @@ CappedLines::Shown cappedLinesMiddle(const QString& text, const QFont& font, int
     int tooMany = characters;
     while (tooMany - fits > 1) {
         const int count = fits + (tooMany - fits) / 2;
-        if (int(cappedLinesWrapped(kept(count), font, width, maximumLines).size()) <= maximumLines) {
+        if (!cappedLinesWrapped(kept(count), font, width, maximumLines).isLonger) {
             fits = count;
         } else {
             tooMany = count;
         }
     }
     const QString shown = kept(fits);
-    return {cappedLinesTexts(shown, cappedLinesWrapped(shown, font, width, maximumLines)), true};
+    return {cappedLinesTexts(shown, cappedLinesWrapped(shown, font, width, maximumLines).spans), true};
 }
 
 } // namespace
