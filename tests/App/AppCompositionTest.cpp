@@ -21,6 +21,7 @@
 #include "Views/Settings/GeneralSettingsPage.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryText.h"
 
 #include <gtest/gtest.h>
@@ -251,7 +252,9 @@ TEST_F(AppCompositionTest, PagesNamingApplicationsOpenWithoutScanning)
     std::unique_ptr<QWidget> generalPage((*general)(context, host));
     QStringList texts;
     for (const QLabel* label : generalPage->findChildren<QLabel*>()) {
-        texts << label->text();
+        // A name cut to the room of a page never shown reads whole in its label.
+        const auto* elided = qobject_cast<const ElidedLabel*>(label);
+        texts << (elided ? elided->fullText() : label->text());
     }
     EXPECT_TRUE(texts.contains("Tool"));
     EXPECT_TRUE(texts.contains("org.example.Gone.desktop"));

@@ -61,10 +61,21 @@ template <typename Control> std::function<void(QWidget&)> plantText(QRect place,
 }
 
 // A tile's figure given `share` of the width its text needs at full size.
-std::function<void(QWidget&)> plantFigure(double share)
+// A figure that forgets to offer its whole text when it is cut.
+class UntippedFigure : public DashboardTileValue {
+public:
+    using DashboardTileValue::DashboardTileValue;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override { QLabel::resizeEvent(event); }
+};
+
+std::function<void(QWidget&)> plantFigure(double share, bool withoutToolTip = false)
 {
-    return [share](QWidget& window) {
-        auto* figure = new DashboardTileValue(QStringLiteral("Sat · 8:00"), &window);
+    return [share, withoutToolTip](QWidget& window) {
+        const QString text = QStringLiteral("Sat · 8:00");
+        auto* figure =
+            withoutToolTip ? new UntippedFigure(text, &window) : new DashboardTileValue(text, &window);
         figure->setObjectName(QStringLiteral("planted"));
         const QSize full = figure->sizeHint();
         figure->setGeometry(0, 0, int(full.width() * share), full.height());
@@ -149,7 +160,8 @@ std::vector<PlantedCase> plantedCases()
         // A figure that shrinks its font to fit is drawn whole; one that is still too long at its
         // smallest size is cut.
         {"FigureShrunkToFit", plantFigure(0.85), nullptr, nullptr},
-        {"FigureCutBelowItsSmallestSize", plantFigure(0.3), nullptr, "cut with no tooltip"},
+        {"FigureCutBelowItsSmallestSizeWithItsTextAsTooltip", plantFigure(0.3), nullptr, nullptr},
+        {"FigureCutWithNoTooltip", plantFigure(0.3, true), nullptr, "cut with no tooltip"},
         {"PaintedControlNarrowerThanItsPicture",
          [](QWidget& window) {
              auto* picture = new PlantedPicture(&window);

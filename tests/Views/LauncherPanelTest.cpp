@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace {
@@ -417,6 +419,12 @@ TEST_F(LauncherPanelTest, LongTextsStayOnTheirOwnRows)
     const QRect second = list.partRect(1, Part::row);
     EXPECT_LE(first.bottom(), second.top()) << "the first row does not reach into the second";
     EXPECT_GT(first.height(), second.height()) << "the row grows with its lines";
+    // The cut title and subtitle read whole in the row's tooltip.
+    QHelpEvent help(QEvent::ToolTip, first.center(), list.viewport()->mapToGlobal(first.center()));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(),
+              QStringLiteral("「") + paragraph + QStringLiteral("」をGoogleで検索\n") + paragraph);
+    QToolTip::hideText();
 
     QCoreApplication::processEvents(); // the footer's layout follows the shown hints
     const QString folder = screenshotFolder();
@@ -538,18 +546,21 @@ TEST_F(LauncherPanelTest, LongStatusWordsReadWhole)
 {
     const struct {
         const char* picture;
-        UiText text;
+        std::optional<UiText> text; // none: a message far longer than two lines
     } cases[] = {
         {"copied-allow-pasting", UiText::copiedAllowPasting},
         {"owner-gone", UiText::pasteOwnerGone},
         {"reveal-failed", UiText::revealFailed},
+        {"overlong", std::nullopt},
     };
     for (const auto& each : cases) {
         for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
             SCOPED_TRACE(std::string(each.picture) + (language == AppLanguage::english ? " en" : " ja"));
             m_settings.setAppLanguage(language);
             controller().show();
-            model().showFieldNotice(language.text(each.text), model().query());
+            const QString message =
+                each.text ? language.text(*each.text) : language.text(UiText::revealFailed).repeated(12);
+            model().showFieldNotice(message, model().query());
             QCoreApplication::processEvents();
             const auto* status =
                 controller().panel()->findChild<QLabel*>(QStringLiteral("launcher-status-line"));
@@ -559,6 +570,9 @@ TEST_F(LauncherPanelTest, LongStatusWordsReadWhole)
                 status->contentsRect(), Qt::TextWordWrap | int(status->alignment()), status->text());
             EXPECT_LE(needed.height(), status->contentsRect().height());
             EXPECT_LE(needed.height(), status->fontMetrics().lineSpacing() * 2 + 2);
+            EXPECT_EQ(status->toolTip(), message) << "the message is its own help";
+            EXPECT_EQ(status->text().endsWith(QStringLiteral("…")), !each.text)
+                << status->text().toStdString();
             controller().panel()->grab().toImage().save(
                 screenshotFolder() +
                 QStringLiteral("/launcher-status-%1-%2.png")

@@ -70,6 +70,7 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
     m_summary = new ElidedLabel(step.kind == WorkflowStep::Kind::openApplication
                                     ? session.applicationName(step.value)
                                     : WorkflowBuilderFormatting::stepSummary(step, language));
+    static_cast<ElidedLabel*>(m_summary)->setMaximumLines(2);
     m_summary->setObjectName(QStringLiteral("stepSummary"));
     m_summary->setForegroundRole(QPalette::PlaceholderText);
     QFont caption = m_summary->font();

@@ -1,8 +1,8 @@
 #include "Views/Builder/ResourcePickerSheet.h"
 
 #include "Core/Builder/BuilderText.h"
-#include "Core/TextShape.h"
 #include "Views/Settings/SheetParts.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,36 +41,13 @@ constexpr int kResourcePickerContentInset = 16; // between the sheet's edge and 
 // A tile's name: at most `maxLines` lines, the last ending in "…" when the rest does not fit.
 QStringList resourcePickerNameLines(const QString& text, const QFont& font, int width, int maxLines)
 {
-    const QString name = TextShape::shownStart(TextShape::oneLine(text), width * maxLines);
-    QTextLayout layout(name, font);
-    QTextOption wrapping;
-    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(wrapping);
-    QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        const bool last = lines.size() == maxLines - 1;
-        QString shown = last
-                            ? QFontMetrics(font).elidedText(name.mid(line.textStart()), Qt::ElideRight, width)
-                            : name.mid(line.textStart(), line.textLength());
-        while (!shown.isEmpty() && shown.back().isSpace()) {
-            shown.chop(1);
-        }
-        lines << shown;
-        if (last) {
-            break;
-        }
-    }
-    layout.endLayout();
-    return lines;
+    return CappedLines::lines(text, font, width, maxLines).lines;
 }
 
 // A tile's detail (an address, a path) on one line, ending in "…" when it does not fit.
 QString resourcePickerDetailLine(const QString& text, const QFont& font, int width)
 {
-    return QFontMetrics(font).elidedText(TextShape::shownStart(TextShape::oneLine(text), width),
-                                         Qt::ElideRight, width);
+    return CappedLines::line(text, font, width);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Views/Builder/WorkflowCanvasPane.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/FocusHandover.h"
 #include "Views/Shared/IconMessageRow.h"
 
@@ -152,10 +153,15 @@ WorkflowCanvasPane::WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderS
     m_statusRow = statusRow.row;
     m_statusIcon = statusRow.icon;
     m_statusIcon->setObjectName(QStringLiteral("builder-status-icon"));
-    m_error = label(QString(), 0.88);
+    // A failure's description can run long (a store's error with a path): two lines of it, whole
+    // in the tooltip.
+    m_error = new ElidedLabel;
+    m_error->setMaximumLines(2);
+    QFont errorFont = m_error->font();
+    errorFont.setPointSizeF(errorFont.pointSizeF() * 0.88);
+    m_error->setFont(errorFont);
     m_error->setObjectName(QStringLiteral("builder-error"));
     m_error->setStyleSheet(QStringLiteral("color: #FF3B30;"));
-    m_error->setWordWrap(true);
     header->addWidget(m_statusRow);
     header->addWidget(m_error);
     column->addLayout(header);
@@ -307,7 +313,7 @@ void WorkflowCanvasPane::updateHeader()
     m_status->setText(m_session.statusMessage());
     m_statusRow->setVisible(!m_session.statusMessage().isEmpty());
     updateStatusLook();
-    m_error->setText(m_session.errorMessage());
+    m_error->setFullText(m_session.errorMessage());
     m_error->setVisible(!m_session.errorMessage().isEmpty());
     m_terminalBanner->setVisible(m_session.sendsInputToTerminal());
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views/Builder/BuilderStepCard.h"
+#include "Views/Shared/ElidedLabel.h"
 
 #include <QWidget>
 
@@ -60,7 +61,7 @@ private:
     QWidget* m_statusRow = nullptr;
     QLabel* m_statusIcon = nullptr;
     QLabel* m_status = nullptr;
-    QLabel* m_error = nullptr;
+    ElidedLabel* m_error = nullptr;
     QWidget* m_terminalBanner = nullptr;
     QWidget* m_timingBanner = nullptr;
     QLabel* m_timingHeading = nullptr;

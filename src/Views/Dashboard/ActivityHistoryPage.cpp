@@ -1,12 +1,12 @@
 #include "Views/Dashboard/ActivityHistoryPage.h"
 #include "Views/Shared/FocusHandover.h"
 
-#include "Core/TextShape.h"
 #include "Models/AppSettings.h"
 #include "Models/TextTable.h"
 #include "Services/ActivityHistoryStore.h"
 #include "Services/UsageActivityStore.h"
 #include "Views/Dashboard/DashboardText.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -28,9 +28,6 @@
 namespace {
 
 constexpr int kRetentionChoices[] = {1, 7, 30, 90};
-
-// The most of one line of an input a history row shows.
-constexpr qsizetype kShownInputLineLength = 300;
 
 QLabel* captionLabel(const QString& text)
 {
@@ -260,21 +257,14 @@ QWidget* ActivityHistoryPage::historyRow(const ActivityHistoryItem& item)
         Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    // At most two lines are shown, each cut to what two lines can hold (an input can be a hundred
-    // thousand characters on one line); the whole input is what gets copied.
-    QStringList lines = item.input.split(QLatin1Char('\n'));
-    const bool moreLines = lines.size() > 2;
-    lines = lines.mid(0, 2);
-    for (QString& line : lines) {
-        line = TextShape::abridged(line, kShownInputLineLength);
-    }
-    auto* input = new QLabel(lines.join(QLatin1Char('\n')) + (moreLines ? QStringLiteral("…") : QString()));
+    // At most two lines are shown, the rest cut with "…" and whole in the tooltip; the whole input
+    // is what gets copied.
+    auto* input = new ElidedLabel(item.input);
+    input->setMaximumLines(2);
     input->setObjectName(QStringLiteral("activity-history-input"));
     QFont inputFont = QApplication::font();
     inputFont.setWeight(QFont::Normal); // not the group box title's weight
     input->setFont(inputFont);
-    input->setTextFormat(Qt::PlainText);
-    input->setWordWrap(true);
     input->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(input);
     // The date in the interface language, whatever the session's locale.

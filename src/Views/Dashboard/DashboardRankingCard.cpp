@@ -1,11 +1,11 @@
 #include "Views/Dashboard/DashboardRankingCard.h"
 #include "Views/Shared/FocusRing.h"
 
-#include "Core/TextShape.h"
 #include "Views/Dashboard/DashboardMetrics.h"
 #include "Views/Dashboard/DashboardSummaryTile.h"
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dock/UsageItemIconView.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -177,10 +177,9 @@ DashboardRankingRow::Parts DashboardRankingRow::parts() const
 
 QString DashboardRankingRow::shownTitle() const
 {
-    const QFontMetrics metrics(fontAt(12.5, QFont::Medium));
     const int room = std::max(0, parts().count.left() - 4 - parts().title.left() -
                                      (m_inDock ? 4 + kMarkGlyph : 0) - (m_pinned ? 4 + kMarkGlyph : 0));
-    return metrics.elidedText(TextShape::shownPart(m_entry.item.title, room), Qt::ElideRight, room);
+    return CappedLines::line(m_entry.item.title, fontAt(12.5, QFont::Medium), room);
 }
 
 QSize DashboardRankingRow::sizeHint() const

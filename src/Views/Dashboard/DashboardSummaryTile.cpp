@@ -1,7 +1,8 @@
 #include "Views/Dashboard/DashboardSummaryTile.h"
 
-#include "Core/TextShape.h"
 #include "Views/Dashboard/DashboardMetrics.h"
+#include "Views/Shared/CappedLines.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QApplication>
@@ -82,8 +83,13 @@ qreal DashboardTileValue::shownPointSize() const
 
 QString DashboardTileValue::shownText() const
 {
-    return QFontMetrics(fontOfSize(shownPointSize()))
-        .elidedText(TextShape::shownPart(text(), width()), Qt::ElideRight, width());
+    return CappedLines::line(text(), fontOfSize(shownPointSize()), width());
+}
+
+void DashboardTileValue::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    setToolTip(CappedLines::toolTip(text(), shownText() != text()));
 }
 
 QSize DashboardTileValue::sizeHint() const
@@ -132,14 +138,13 @@ DashboardSummaryTile::DashboardSummaryTile(const QString& title, const QString& 
     m_value = new DashboardTileValue(value);
     column->addWidget(m_value);
 
-    auto* captionLabel = new QLabel(caption);
+    auto* captionLabel = new ElidedLabel(caption);
+    captionLabel->setMaximumLines(2);
     captionLabel->setObjectName(QStringLiteral("dashboard-tile-caption"));
-    captionLabel->setTextFormat(Qt::PlainText);
-    captionLabel->setWordWrap(true);
     captionLabel->setFont(captionFont);
     captionLabel->setForegroundRole(QPalette::PlaceholderText);
-    // Wrapped to as many lines as it needs: on a narrow page the row of tiles grows to hold the
-    // longest caption whole.
+    // Wrapped to two lines at most, which the row of tiles grows to hold on a narrow page; a
+    // longer caption ends in "…" and shows whole in its tooltip.
     column->addWidget(captionLabel);
     column->addStretch(1);
 }

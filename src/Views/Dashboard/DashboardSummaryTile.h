@@ -29,7 +29,8 @@ private:
 };
 
 // The large figure of a summary tile: one line that shrinks down to 70 % of its size to fit its
-// width, and only then is cut at its end with "…". What it draws is what is judged as drawn.
+// width, and only then is cut at its end with "…", the whole figure then its tooltip. What it draws
+// is what is judged as drawn.
 class DashboardTileValue : public QLabel, public DrawnLayout::DrawnText {
     Q_OBJECT
 
@@ -48,13 +49,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QFont fontOfSize(qreal points) const;
 };
 
 // One headline figure of the dashboard's period on the dashboard's card surface: the title after
-// its symbol, the figure, and a caption under it, on as many lines as it needs.
+// its symbol, the figure, and a caption under it, on two lines at most.
 class DashboardSummaryTile : public QWidget {
     Q_OBJECT
 

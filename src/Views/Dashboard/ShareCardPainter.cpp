@@ -1,9 +1,9 @@
 #include "Views/Dashboard/ShareCardPainter.h"
 
-#include "Core/TextShape.h"
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Dock/UsageItemIconView.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/QuorlinProductIcon.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -146,8 +146,7 @@ private:
         }
         m_painter->setFont(font);
         m_painter->setPen(color);
-        const QString shown = QFontMetricsF(font).elidedText(
-            TextShape::shownPart(value, int(rect.width()) + 1), Qt::ElideRight, rect.width() + 0.5);
+        const QString shown = CappedLines::line(value, font, int(rect.width() + 0.5));
         m_painter->drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
     }
 

@@ -1,8 +1,8 @@
 #include "Views/Dock/DockItemPickerSheet.h"
 
-#include "Core/TextShape.h"
 #include "Views/Dock/DockText.h"
 #include "Views/Dock/UsageItemIconView.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -75,8 +75,7 @@ public:
         const int titleRoom = std::max(40, row.right() - 8 - addedWidth - kindWidth - 8 - x);
         const QFontMetrics titleMetrics(option.font);
         const QString title =
-            titleMetrics.elidedText(TextShape::shownPart(index.data(Qt::DisplayRole).toString(), titleRoom),
-                                    Qt::ElideRight, titleRoom);
+            CappedLines::line(index.data(Qt::DisplayRole).toString(), option.font, titleRoom);
         painter->setFont(option.font);
         painter->setPen(existing ? secondary : primary);
         painter->drawText(QRect(x, row.top(), titleRoom, row.height()), Qt::AlignVCenter | Qt::AlignLeft,

@@ -440,7 +440,9 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = dockLabel(row.item ? row.item->title : dockText(DockText::notFound, language), widget);
+    // One line for the name, two for the caption; either ends in "…" and shows whole in its tooltip.
+    auto* title =
+        new ElidedLabel(row.item ? row.item->title : dockText(DockText::notFound, language), widget);
     title->setFont(sized(title->font(), 13, QFont::Medium));
     texts->addWidget(title);
     QString caption;
@@ -450,8 +452,9 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
         caption = DockKinds::label(*kind, language);
     }
     if (!caption.isEmpty()) {
-        auto* captionLabel = dockLabel(caption, widget);
-        captionLabel->setWordWrap(true);
+        auto* captionLabel = new ElidedLabel(caption, widget);
+        captionLabel->setMaximumLines(2);
+        captionLabel->setObjectName(QStringLiteral("dock-manual-caption"));
         captionLabel->setFont(
             sized(captionLabel->font(), QFontInfo(captionLabel->font()).pixelSize() * 0.9, QFont::Normal));
         QPalette colors = captionLabel->palette();

@@ -3,6 +3,7 @@
 #include "Core/TextShape.h"
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherStyle.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -109,45 +110,6 @@ std::optional<int> rowOneLineWidth(const QString& text, const QFont& font, int l
     return width;
 }
 
-// Breaks the text into at most `maximumLines` lines of the width; the last line shown carries
-// the rest of the text cut with an ellipsis, so nothing is cut mid-glyph or drawn past its line.
-QStringList breakLines(const QString& text, const QFont& font, int width, int maximumLines)
-{
-    if (text.isEmpty() || width <= 0) {
-        return text.isEmpty() ? QStringList() : QStringList{QStringLiteral("…")};
-    }
-    // Only what the lines can show is laid out: a query of megabytes would take seconds. The last
-    // line is cut at its end, so the end of a long text never shows.
-    const QString laidOut = rowLineText(TextShape::shownStart(text, width * maximumLines));
-    QTextLayout layout(laidOut, font);
-    setRowWrapping(layout);
-    layout.setCacheEnabled(true);
-    QStringList lines;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            break;
-        }
-        line.setLineWidth(width);
-        const QString part = laidOut.mid(line.textStart(), line.textLength());
-        if (lines.size() + 1 == maximumLines && line.textStart() + line.textLength() < laidOut.size()) {
-            // The last line allowed: everything from here on, on one line with an ellipsis.
-            QString rest = laidOut.mid(line.textStart());
-            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            // Only the start of the rest fits the line: eliding lays out all it is given.
-            const QString shown = TextShape::shownStart(rest.simplified(), width);
-            lines << QFontMetrics(font).elidedText(shown, Qt::ElideRight, width);
-            break;
-        }
-        QString shown = part;
-        shown.remove(QChar::LineSeparator);
-        lines << shown;
-    }
-    layout.endLayout();
-    return lines;
-}
-
 std::optional<QColor> tintColor(const std::optional<CandidateTint>& tint, ColorScheme scheme)
 {
     if (!tint) {
@@ -241,7 +203,7 @@ void paintBadge(QPainter& painter, const QRect& area, const CandidateRow::Conten
         }
     }
     const QFontMetrics metrics(font);
-    const QString shown = metrics.elidedText(content.badge, Qt::ElideRight, available);
+    const QString shown = CappedLines::line(content.badge, font, available);
     const int gap = symbolSide > 0 ? 4 : 0;
     const int contentWidth = symbolSide + gap + metrics.horizontalAdvance(shown);
     const qreal left = area.x() + 8 + (badgeContentWidth - contentWidth) / 2.0;
@@ -292,18 +254,24 @@ CandidateRow::TextLayout CandidateRow::layOut(const QString& wholeTitle, const Q
         const int limit = width - tagsGap - minimumTags;
         if (const std::optional<int> natural = rowOneLineWidth(title, titleFont(isCompact), limit)) {
             titleWidth = limit;
-            text.tags = tagMetrics.elidedText(tags, Qt::ElideRight, width - *natural - tagsGap);
+            text.tags = CappedLines::line(tags, tagsFont(), width - *natural - tagsGap);
             text.tagsLeft = *natural + tagsGap;
         }
     }
-    text.titleLines = breakLines(title, titleFont(isCompact), titleWidth, maximumTitleLines);
+    const CappedLines::Shown titleShown =
+        CappedLines::lines(title, titleFont(isCompact), titleWidth, maximumTitleLines);
+    text.titleLines = titleShown.lines;
     if (text.titleLines.isEmpty()) {
         text.titleLines << QString();
     }
-    text.subtitleLines = breakLines(subtitle, subtitleFont(isCompact), width, maximumSubtitleLines);
+    const CappedLines::Shown subtitleShown =
+        CappedLines::lines(subtitle, subtitleFont(isCompact), width, maximumSubtitleLines);
+    text.subtitleLines = subtitleShown.lines;
     if (!subtitle.isEmpty() && text.subtitleLines.isEmpty()) {
         text.subtitleLines << QString();
     }
+    text.isTitleCut = titleShown.isCut || title != wholeTitle;
+    text.isSubtitleCut = subtitleShown.isCut;
     int textHeight = titleMetrics.lineSpacing() * int(text.titleLines.size());
     if (!text.subtitleLines.isEmpty()) {
         textHeight +=
@@ -311,6 +279,14 @@ CandidateRow::TextLayout CandidateRow::layOut(const QString& wholeTitle, const Q
     }
     text.height = std::max(metrics.iconSize, textHeight) + 2 * metrics.verticalInset;
     return text;
+}
+
+QString CandidateRow::toolTip(const QString& title, const QString& subtitle, const TextLayout& text)
+{
+    QStringList tips{CappedLines::toolTip(title, text.isTitleCut),
+                     CappedLines::toolTip(subtitle, text.isSubtitleCut)};
+    tips.removeAll(QString());
+    return tips.join(QLatin1Char('\n'));
 }
 
 void CandidateRow::paint(QPainter& painter, const QRect& rect, const Content& content, const TextLayout& text,

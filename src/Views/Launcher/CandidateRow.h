@@ -39,7 +39,9 @@ public:
         QString tags;     // elided to the room left on the title's first line; empty: none shown
         int tagsLeft = 0; // where the tags start, from the text column's left edge
         QStringList subtitleLines;
-        int height = 0; // of the whole row
+        bool isTitleCut = false;    // shown in part, so whole in the row's tooltip
+        bool isSubtitleCut = false; // the same for the subtitle
+        int height = 0;             // of the whole row
     };
 
     static constexpr int maximumTitleLines = 2;
@@ -51,6 +53,8 @@ public:
     // Breaks the texts for a row of the given width.
     static TextLayout layOut(const QString& title, const QString& tags, const QString& subtitle,
                              bool isCompact, int rowWidth);
+    // The title and the subtitle that the row's lines cut, whole; empty when both show whole.
+    static QString toolTip(const QString& title, const QString& subtitle, const TextLayout& text);
     static void paint(QPainter& painter, const QRect& rect, const Content& content, const TextLayout& text,
                       ColorScheme scheme);
 

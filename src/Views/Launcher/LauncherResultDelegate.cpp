@@ -3,6 +3,7 @@
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherResultListModel.h"
 #include "Views/Launcher/LauncherStyle.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QAbstractItemView>
@@ -111,6 +112,13 @@ LauncherResultDelegate::Part LauncherResultDelegate::partAt(const QRect& itemRec
     return parts.row.contains(point) ? Part::row : Part::none;
 }
 
+QString LauncherResultDelegate::rowToolTip(const QRect& itemRect, const QModelIndex& index) const
+{
+    return CandidateRow::toolTip(index.data(Roles::TitleRole).toString(),
+                                 index.data(Roles::SubtitleRole).toString(),
+                                 textLayout(index, geometry(itemRect, index).row.width()));
+}
+
 void LauncherResultDelegate::setHovered(const QModelIndex& index, Part part)
 {
     m_hoveredIndex = index;
@@ -133,9 +141,8 @@ void LauncherResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     if (!section.isEmpty()) {
         painter->setFont(sectionFont());
         painter->setPen(LauncherStyle::secondaryText(scheme));
-        const QFontMetrics metrics(sectionFont());
         painter->drawText(parts.section, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          metrics.elidedText(section, Qt::ElideRight, parts.section.width()));
+                          CappedLines::line(section, sectionFont(), parts.section.width()));
     }
     CandidateRow::Content content;
     content.title = index.data(Roles::TitleRole).toString();

@@ -36,6 +36,8 @@ public:
 
     Geometry geometry(const QRect& itemRect, const QModelIndex& index) const;
     Part partAt(const QRect& itemRect, const QModelIndex& index, const QPoint& point) const;
+    // The row's title and subtitle that its lines cut, whole; empty when both show whole.
+    QString rowToolTip(const QRect& itemRect, const QModelIndex& index) const;
 
     // The part under the pointer, drawn with a hover state; none clears it.
     void setHovered(const QModelIndex& index, Part part);

@@ -253,6 +253,8 @@ bool LauncherResultList::viewportEvent(QEvent* event)
             text = index.data(LauncherResultListModel::PinHelpRole).toString();
         } else if (part == Part::action) {
             text = index.data(LauncherResultListModel::ActionHelpRole).toString();
+        } else if (part == Part::row) {
+            text = m_delegate->rowToolTip(visualRect(index), index);
         }
         if (text.isEmpty()) {
             QToolTip::hideText();

@@ -12,6 +12,7 @@
 #include "Views/Launcher/LauncherSearchField.h"
 #include "Views/Launcher/LauncherStyle.h"
 #include "Views/Launcher/LauncherViewTexts.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/TextPaste.h"
@@ -194,13 +195,13 @@ QWidget* LauncherView::makeFooter()
     row->setContentsMargins(18, 10, 18, 10);
     row->setSpacing(14);
     const QFont font = LauncherLayout::systemFont(11, QFont::Medium);
-    m_status = new QLabel(m_footer);
+    // Status lines can carry names the user typed, so plain text; two lines at most, whole in
+    // the tooltip.
+    m_status = new ElidedLabel(QString(), m_footer);
     m_status->setObjectName(QStringLiteral("launcher-status-line"));
-    // Status lines can carry names the user typed: never rich text.
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setWordWrap(true);
+    m_status->setMaximumLines(2);
+    m_status->setToolTipAlways(true);
     m_status->setFont(font);
-    m_status->setMaximumHeight(QFontMetrics(font).lineSpacing() * 2 + 2);
     row->addWidget(m_status, 1);
     m_undoButton = new LauncherPlainButton(m_footer);
     m_undoButton->setFont(LauncherLayout::systemFont(11, QFont::DemiBold));
@@ -348,8 +349,7 @@ void LauncherView::syncFooter()
     m_status->setVisible(message.has_value());
     m_undoButton->setVisible(status.has_value() && m_model.undoableDismissal().has_value());
     if (message) {
-        m_status->setText(*message);
-        m_status->setToolTip(*message);
+        m_status->setFullText(*message);
     }
     const QStringList hints{LauncherViewTexts::hintMove(language), LauncherViewTexts::hintRun(language),
                             revealsSelection(m_model) ? LauncherViewTexts::hintReveal(language) : QString(),
@@ -411,7 +411,7 @@ QStringList LauncherView::footerTexts() const
 {
     QStringList texts;
     if (m_status->isVisibleTo(this)) {
-        texts << m_status->text();
+        texts << m_status->fullText();
     }
     if (m_undoButton->isVisibleTo(this)) {
         texts << m_undoButton->text();

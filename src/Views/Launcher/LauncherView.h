@@ -8,6 +8,7 @@
 
 class AppSettings;
 class CandidateIconProvider;
+class ElidedLabel;
 class LauncherKindFilterBar;
 class LauncherDockBar;
 class LauncherFooterControls;
@@ -95,7 +96,7 @@ private:
     LauncherDockBar* m_dockBar = nullptr;
     LauncherFooterControls* m_footerControls = nullptr;
     QWidget* m_footer = nullptr;
-    QLabel* m_status = nullptr;
+    ElidedLabel* m_status = nullptr;
     QToolButton* m_undoButton = nullptr;
     QList<QLabel*> m_hints;
     QSize m_lastPanelSize;

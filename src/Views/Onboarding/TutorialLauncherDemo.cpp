@@ -1,12 +1,12 @@
 #include "Views/Onboarding/TutorialLauncherDemo.h"
 
 #include "Core/Graphemes.h"
-#include "Core/TextShape.h"
 #include "Core/TutorialTimeline.h"
 #include "Views/Launcher/CandidateRow.h"
 #include "Views/Onboarding/OnboardingStyle.h"
 #include "Views/Onboarding/TutorialAnimatedValue.h"
 #include "Views/Onboarding/TutorialDemoLoop.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 
 #include <QPainter>
@@ -130,7 +130,7 @@ void TutorialLauncherDemo::paintSearchField(QPainter& painter, const QRectF& rec
     painter.setPen(primaryInk(scheme));
     const QFontMetricsF metrics(textFont);
     const qreal room = rect.right() - 14 - x - 10;
-    const QString shown = metrics.elidedText(TextShape::shownPart(text, room), Qt::ElideLeft, room);
+    const QString shown = CappedLines::line(text, textFont, int(room), Qt::ElideLeft);
     painter.drawText(QRectF(x, rect.top(), room, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
     x += text.isEmpty() ? 0 : metrics.horizontalAdvance(shown) + 8;
     QColor caret = accent(scheme);

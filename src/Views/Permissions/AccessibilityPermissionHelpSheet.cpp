@@ -1,9 +1,9 @@
 #include "Views/Permissions/AccessibilityPermissionHelpSheet.h"
 
-#include "Core/TextShape.h"
 #include "Views/Permissions/PermissionText.h"
 #include "Views/Settings/SettingsWidgets.h"
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -112,15 +112,15 @@ AccessibilityPermissionHelpSheet::AccessibilityPermissionHelpSheet(Accessibility
         troubleContent->addWidget(wrapped(text(PermissionText::adHocSignature), trouble));
     }
     troubleContent->addWidget(wrapped(text(PermissionText::removeAndAdd), trouble));
-    auto* path = new QLabel(trouble);
-    path->setTextFormat(Qt::PlainText);
+    // Two lines of the path; a deeper one keeps its start and its end around "…".
+    auto* path = new ElidedLabel(appPath, trouble, Qt::ElideMiddle);
+    path->setMaximumLines(2);
+    path->setObjectName(QStringLiteral("accessibility-app-path"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(path->font().pointSizeF() * 0.9);
     path->setFont(mono);
     path->setForegroundRole(QPalette::PlaceholderText);
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    path->setText(path->fontMetrics().elidedText(TextShape::shownPart(appPath, 600), Qt::ElideMiddle, 600));
-    path->setToolTip(appPath);
     troubleContent->addWidget(path);
     auto* troubleButtons = new QHBoxLayout;
     troubleButtons->setSpacing(10);

@@ -1,12 +1,12 @@
 #include "Views/Settings/CandidateOrderSection.h"
 #include "Views/Shared/FocusHandover.h"
 
-#include "Core/TextShape.h"
 #include "Models/AppSettings.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsWidgets.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
 
@@ -132,11 +132,8 @@ void CandidateOrderSection::rebuildExclusions()
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 5, 0, 5);
             line->setSpacing(8);
-            auto* name = new QLabel(row);
-            name->setTextFormat(Qt::PlainText);
-            name->setText(
-                name->fontMetrics().elidedText(TextShape::shownPart(label.title, 520), Qt::ElideMiddle, 520));
-            name->setToolTip(label.title);
+            auto* name = new ElidedLabel(label.title, row, Qt::ElideMiddle);
+            name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred); // beside a stretch
             line->addWidget(name);
             if (!label.kind.isEmpty()) {
                 line->addWidget(SettingsWidgets::caption(label.kind, row));

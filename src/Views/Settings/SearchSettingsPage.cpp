@@ -2,10 +2,10 @@
 #include "Views/Shared/FocusHandover.h"
 
 #include "Core/HomeRelativePath.h"
-#include "Core/TextShape.h"
 #include "Models/AppSettings.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsWidgets.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -170,13 +170,8 @@ void SearchSettingsPage::rebuildList(QVBoxLayout* list, bool excluded)
         auto* icon = new QLabel(row);
         icon->setPixmap(SymbolIcons::icon(QStringLiteral("folder")).pixmap(16, 16));
         line->addWidget(icon);
-        auto* label = new QLabel(row);
-        label->setTextFormat(Qt::PlainText);
+        auto* label = new ElidedLabel(displayPath(paths.at(i), home), row, Qt::ElideMiddle);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        const QString shown = displayPath(paths.at(i), home);
-        label->setText(
-            label->fontMetrics().elidedText(TextShape::shownPart(shown, 640), Qt::ElideMiddle, 640));
-        label->setToolTip(shown);
         line->addWidget(label, 1);
         auto* remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("settings-path-remove"));

@@ -2,6 +2,7 @@
 
 #include "Core/TextShape.h"
 #include "Views/Settings/SiteSettingsText.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -105,16 +106,13 @@ void SettingsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const int top = inner.center().y() - total / 2;
     painter->setFont(bold);
     painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(
-        QRect(textLeft, top, width, boldMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        boldMetrics.elidedText(TextShape::shownPart(index.data(Qt::DisplayRole).toString(), width),
-                               Qt::ElideRight, width));
+    painter->drawText(QRect(textLeft, top, width, boldMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      CappedLines::line(index.data(Qt::DisplayRole).toString(), bold, width));
     painter->setFont(small);
     painter->setPen(option.palette.color(QPalette::PlaceholderText));
     painter->drawText(QRect(textLeft, top + boldMetrics.height() + 2, width, smallMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter,
-                      smallMetrics.elidedText(TextShape::shownPart(index.data(captionRole).toString(), width),
-                                              Qt::ElideRight, width));
+                      CappedLines::line(index.data(captionRole).toString(), small, width));
     painter->restore();
 }
 

@@ -2,6 +2,7 @@
 #include "Views/Shared/FocusRing.h"
 
 #include "Views/Settings/SettingsText.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -94,7 +95,7 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*)
     const QRect textRect = rect().adjusted(kSidebarHorizontalPadding + kSymbolWidth + kSidebarSpacing, 0,
                                            -kSidebarHorizontalPadding, 0);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetrics(f).elidedText(text(), Qt::ElideRight, textRect.width()));
+                     CappedLines::line(text(), f, textRect.width()));
     if (FocusRing::showsFocus(this)) {
         QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect()), kCornerRadius, scheme);
     }

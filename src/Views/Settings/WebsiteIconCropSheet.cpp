@@ -1,7 +1,7 @@
 #include "Views/Settings/WebsiteIconCropSheet.h"
 
-#include "Core/TextShape.h"
 #include "Views/Settings/SheetParts.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/SymbolIcons.h"
@@ -119,15 +119,14 @@ protected:
         const qreal textWidth = width() - left - 12;
         painter.setPen(palette().color(QPalette::Text));
         painter.setFont(titleFont);
-        painter.drawText(
-            QRectF(left, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            titleMetrics.elidedText(TextShape::shownPart(m_title, textWidth), Qt::ElideRight, textWidth));
+        painter.drawText(QRectF(left, top, textWidth, titleMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         CappedLines::line(m_title, titleFont, int(textWidth)));
         painter.setPen(withAlpha(palette().color(QPalette::Text), 0.6));
         painter.setFont(captionFont);
-        painter.drawText(
-            QRectF(left, top + titleMetrics.height() + 2, textWidth, captionMetrics.height()),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            captionMetrics.elidedText(TextShape::shownPart(m_caption, textWidth), Qt::ElideRight, textWidth));
+        painter.drawText(QRectF(left, top + titleMetrics.height() + 2, textWidth, captionMetrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         CappedLines::line(m_caption, captionFont, int(textWidth)));
     }
 
 private:

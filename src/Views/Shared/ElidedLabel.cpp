@@ -1,6 +1,7 @@
 #include "Views/Shared/ElidedLabel.h"
 
 #include "Core/TextShape.h"
+#include "Views/Shared/CappedLines.h"
 
 #include <QEvent>
 #include <QResizeEvent>
@@ -20,8 +21,6 @@ ElidedLabel::ElidedLabel(const QString& text, QWidget* parent, Qt::TextElideMode
 namespace {
 // Wider than any screen: a label never shows more of its text than this many pixels hold.
 constexpr int kWidestElidedLine = 8192;
-// A tooltip is wrapped text: it shows this much of a longer text.
-constexpr qsizetype kLongestElidedToolTip = 2000;
 } // namespace
 
 void ElidedLabel::setFullText(const QString& text)
@@ -34,11 +33,46 @@ void ElidedLabel::setFullText(const QString& text)
     updateGeometry();
 }
 
+void ElidedLabel::setMaximumLines(int lines)
+{
+    m_maximumLines = std::max(1, lines);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(m_maximumLines > 1);
+    setSizePolicy(policy);
+    relayout();
+    updateGeometry();
+}
+
+void ElidedLabel::setToolTipAlways(bool always)
+{
+    m_toolTipAlways = always;
+    relayout();
+}
+
+int ElidedLabel::textRoom(int width) const
+{
+    const QMargins margins = contentsMargins();
+    return width - margins.left() - margins.right() - 2 * margin();
+}
+
+int ElidedLabel::heightOf(const QStringList& lines) const
+{
+    const QMargins margins = contentsMargins();
+    const QString text = lines.isEmpty() ? QStringLiteral(" ") : lines.join(QLatin1Char('\n'));
+    return fontMetrics()
+               .boundingRect(QRect(0, 0, kWidestElidedLine, kWidestElidedLine), Qt::AlignLeft, text)
+               .height() +
+           margins.top() + margins.bottom() + 2 * margin();
+}
+
 QSize ElidedLabel::sizeHint() const
 {
     const QMargins margins = contentsMargins();
     const int width =
         fontMetrics().horizontalAdvance(m_line) + 2 * margin() + margins.left() + margins.right() + 1;
+    if (m_maximumLines > 1) {
+        return {width, heightForWidth(width)};
+    }
     return {width, QLabel::sizeHint().height()};
 }
 
@@ -47,13 +81,31 @@ QSize ElidedLabel::minimumSizeHint() const
     const QMargins margins = contentsMargins();
     const int width = fontMetrics().horizontalAdvance(QStringLiteral("M…")) + 2 * margin() + margins.left() +
                       margins.right();
-    return {std::min(width, sizeHint().width()), QLabel::minimumSizeHint().height()};
+    const int height = m_maximumLines > 1 ? heightOf({}) : QLabel::minimumSizeHint().height();
+    return {std::min(width, sizeHint().width()), height};
+}
+
+bool ElidedLabel::hasHeightForWidth() const
+{
+    return m_maximumLines > 1;
+}
+
+int ElidedLabel::heightForWidth(int width) const
+{
+    if (m_maximumLines <= 1) {
+        return QLabel::heightForWidth(width);
+    }
+    return heightOf(CappedLines::lines(m_full, font(), textRoom(width), m_maximumLines, m_mode).lines);
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
+    const qsizetype linesBefore = text().count(QLatin1Char('\n'));
     relayout();
+    if (m_maximumLines > 1 && text().count(QLatin1Char('\n')) != linesBefore) {
+        updateGeometry(); // fewer or more lines at this width: the layout gives another height
+    }
 }
 
 void ElidedLabel::changeEvent(QEvent* event)
@@ -67,17 +119,12 @@ void ElidedLabel::changeEvent(QEvent* event)
 
 void ElidedLabel::relayout()
 {
-    const int room = contentsRect().width() - 2 * margin();
-    const QString shown = fontMetrics().elidedText(m_line, m_mode, std::max(0, room));
-    m_elided = shown != m_line || m_line.size() != m_full.size();
-    QString tip;
-    if (m_elided) {
-        tip = m_full.size() <= kLongestElidedToolTip
-                  ? m_full
-                  : TextShape::cutToUnits(m_full, kLongestElidedToolTip) + QChar(0x2026);
-    }
-    setToolTip(tip);
-    if (text() != shown) {
-        QLabel::setText(shown);
+    const CappedLines::Shown shown =
+        CappedLines::lines(m_full, font(), std::max(0, textRoom(width())), m_maximumLines, m_mode);
+    m_elided = shown.isCut;
+    setToolTip(CappedLines::toolTip(m_full, shown.isCut || m_toolTipAlways));
+    const QString joined = shown.lines.join(QLatin1Char('\n'));
+    if (text() != joined) {
+        QLabel::setText(joined);
     }
 }

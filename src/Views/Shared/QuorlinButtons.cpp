@@ -1,6 +1,7 @@
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/FocusRing.h"
 
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -53,8 +54,7 @@ void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight w
     painter.setFont(font);
     painter.setPen(labelColor);
     if (symbol.isEmpty()) {
-        const QString text =
-            QFontMetrics(font).elidedText(button.text(), Qt::ElideRight, int(bounds.width()) - 8);
+        const QString text = CappedLines::line(button.text(), font, int(bounds.width()) - 8);
         painter.drawText(bounds, Qt::AlignCenter | Qt::TextSingleLine, text);
         return;
     }
@@ -62,7 +62,7 @@ void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight w
     const QFontMetrics metrics(font);
     const int symbolWidth = kSymbolSize + (button.text().isEmpty() ? 0 : kSymbolGap);
     const QString text =
-        metrics.elidedText(button.text(), Qt::ElideRight, std::max(0, int(bounds.width()) - 8 - symbolWidth));
+        CappedLines::line(button.text(), font, std::max(0, int(bounds.width()) - 8 - symbolWidth));
     const qreal groupWidth = symbolWidth + metrics.horizontalAdvance(text);
     const qreal left = bounds.center().x() - groupWidth / 2;
     const QRectF symbolRect(left, bounds.center().y() - kSymbolSize / 2.0, kSymbolSize, kSymbolSize);

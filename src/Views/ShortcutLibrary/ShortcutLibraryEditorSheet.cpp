@@ -1,13 +1,13 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 #include "Views/Shared/FocusHandover.h"
 
-#include "Core/TextShape.h"
 #include "Core/WebAddressRule.h"
 #include "Core/Workflow/ShortcutEntryRowsPolicy.h"
 #include "Core/Workflow/ShortcutLibraryMerging.h"
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
 #include "Platform/DataFile.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
@@ -674,14 +674,11 @@ QWidget* ShortcutLibraryEditorSheet::detailHeader(const QString& title, const QS
     column->addWidget(m_headerTitle);
     const QString second = !subtitle.isEmpty() ? subtitle : path.value_or(QString());
     if (!second.isEmpty()) {
-        auto* line = editorLabel({});
+        auto* line = new ElidedLabel(second, nullptr, Qt::ElideMiddle);
         line->setForegroundRole(QPalette::PlaceholderText);
         QFont caption = line->font();
         caption.setPointSizeF(caption.pointSizeF() * 0.85);
         line->setFont(caption);
-        line->setText(
-            QFontMetrics(caption).elidedText(TextShape::shownPart(second, 520), Qt::ElideMiddle, 520));
-        line->setToolTip(second);
         column->addWidget(line);
     }
     row->addLayout(column, 1);

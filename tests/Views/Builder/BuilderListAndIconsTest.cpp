@@ -554,7 +554,7 @@ TEST_F(BuilderListAndIconsTest, EverySymbolTheBuilderDrawsIsBundled)
     }
 }
 
-TEST_F(BuilderListAndIconsTest, LongStepSummariesAreShortenedOnOneLine)
+TEST_F(BuilderListAndIconsTest, LongStepSummariesAreCutAtTwoLines)
 {
     const QString text = QString("とても長い本文 ").repeated(30) + "\nsecond line";
     add("user.long", "Long", {{Kind::copyText, text}});
@@ -563,9 +563,13 @@ TEST_F(BuilderListAndIconsTest, LongStepSummariesAreShortenedOnOneLine)
     const QList<BuilderStepCard*> cards = builder->canvasPane().cards();
     ASSERT_EQ(cards.size(), 1);
     QLabel* summary = cards.first()->summaryLabel();
-    EXPECT_TRUE(summary->text().endsWith(QStringLiteral("…")));
-    EXPECT_FALSE(summary->text().contains('\n'));
-    EXPECT_LE(summary->fontMetrics().horizontalAdvance(summary->text()), summary->contentsRect().width());
+    const QStringList lines = summary->text().split('\n');
+    EXPECT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("…")));
+    for (const QString& line : lines) {
+        EXPECT_LE(summary->fontMetrics().horizontalAdvance(line), summary->contentsRect().width());
+    }
+    EXPECT_GE(summary->height(), summary->heightForWidth(summary->width())) << "both lines show";
     EXPECT_TRUE(summary->toolTip().contains("second line"));
 }
 

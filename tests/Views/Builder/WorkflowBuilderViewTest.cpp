@@ -18,6 +18,7 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Builder/WorkflowListPane.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/TextPaste.h"
 
@@ -401,15 +402,13 @@ TEST_F(WorkflowBuilderViewTest, PicturesOfAnAddressLeftOutOfTheDraft)
         builder->session().setStep(step);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !builder->session().autoSavePending(); }, 10000));
         settle();
-        const QList<QLabel*> labels = builder->findChildren<QLabel*>();
-        const auto error = std::find_if(labels.cbegin(), labels.cend(), [&](const QLabel* label) {
-            return label->text() == builder->session().errorMessage();
-        });
-        ASSERT_NE(error, labels.cend());
-        EXPECT_TRUE((*error)->isVisible());
+        const auto* error = static_cast<const ElidedLabel*>(builder->canvasPane().errorLine());
+        EXPECT_EQ(error->fullText(), builder->session().errorMessage());
+        EXPECT_TRUE(error->isVisible());
         EXPECT_TRUE(
             builder->session().errorMessage().endsWith(builderText(BuilderText::addressNotKept, language)));
-        EXPECT_GE((*error)->height(), (*error)->heightForWidth((*error)->width())) << "the whole text shows";
+        EXPECT_FALSE(error->isElided()) << "the whole text shows";
+        EXPECT_GE(error->height(), error->heightForWidth(error->width()));
         EXPECT_TRUE(
             builder->grab().save(folder + "/builder-address-left-out-" + language.rawValue() + ".png"));
     }

@@ -192,7 +192,7 @@ TEST_F(ActivityHistoryPageTest, AHugeOneLineInputIsShownCutAndCopiedWhole)
     ASSERT_NE(shown, nullptr);
     EXPECT_LT(shown->text().size(), 400);
     EXPECT_TRUE(shown->text().endsWith(QStringLiteral("…")));
-    EXPECT_TRUE(input.startsWith(shown->text().chopped(1)));
+    EXPECT_TRUE(input.startsWith(QString(shown->text()).remove(QLatin1Char('\n')).chopped(1)));
     EXPECT_LT(shown->height(), 8 * shown->fontMetrics().lineSpacing());
     const QList<QToolButton*> copies = history->findChildren<QToolButton*>("activity-history-copy");
     ASSERT_EQ(copies.size(), 1);
