@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -75,12 +76,17 @@ CopyableLinesView::CopyableLinesView(AppLanguage language, QWidget* parent)
     FocusRing::installOn(this);
 }
 
+QString CopyableLinesView::lineAt(int row) const
+{
+    return model()->index(row, modelColumn()).data(Qt::DisplayRole).toString();
+}
+
 QString CopyableLinesView::linesText(const QList<int>& rows) const
 {
     QStringList lines;
     lines.reserve(rows.size());
     for (const int row : rows) {
-        lines.append(model()->index(row, modelColumn()).data(Qt::DisplayRole).toString());
+        lines.append(lineAt(row));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -95,7 +101,7 @@ QString CopyableLinesView::allText() const
     return linesText(rows);
 }
 
-QString CopyableLinesView::selectedText() const
+QList<int> CopyableLinesView::selectedRows() const
 {
     if (!model() || !selectionModel()) {
         return {};
@@ -109,15 +115,37 @@ QString CopyableLinesView::selectedText() const
     }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return linesText(rows);
+    return rows;
+}
+
+QString CopyableLinesView::selectedText() const
+{
+    return linesText(selectedRows());
 }
 
 void CopyableLinesView::copy()
 {
-    const QString text = selectedText();
-    if (!text.isEmpty()) {
-        QGuiApplication::clipboard()->setText(text);
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty()) {
+        return;
     }
+    // Tens of thousands of lines go to the clipboard in UTF-8, the form other programs ask for, and
+    // in that form alone: given a text, the toolkit keeps it and encodes it again on the main thread
+    // at each request, megabytes twice over.
+    QByteArray utf8;
+    for (const int row : rows) {
+        if (row != rows.first()) {
+            utf8 += '\n';
+        }
+        utf8 += lineAt(row).toUtf8();
+    }
+    if (utf8.isEmpty()) {
+        return;
+    }
+    utf8.squeeze();
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"), utf8);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void CopyableLinesView::keyPressEvent(QKeyEvent* event)

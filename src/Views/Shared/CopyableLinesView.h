@@ -31,7 +31,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    QString lineAt(int row) const;
     QString linesText(const QList<int>& rows) const;
+    // In row order, each once.
+    QList<int> selectedRows() const;
 
     AppLanguage m_language;
 };

@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <utility>
@@ -35,6 +37,8 @@ SafePasteTextEdit::SafePasteTextEdit(QWidget* parent)
         }
         m_read->markChangedOtherwise();
     });
+    // The document tells of a change before laying it out.
+    connect(document(), &QTextDocument::contentsChange, this, &SafePasteTextEdit::fitWrapToText);
     connect(m_pieces, &QTimer::timeout, this, [this] {
         if (insertNextPiece()) {
             endPaste();
@@ -217,6 +221,33 @@ void SafePasteTextEdit::endPaste()
     TextPaste::tellCut(*this, pasting.cut == TextPaste::Cut::none && pasting.unreadableBytes
                                   ? TextPaste::Cut::unreadableBytes
                                   : pasting.cut);
+}
+
+void SafePasteTextEdit::fitWrapToText()
+{
+    if (lineWrapMode() == QPlainTextEdit::NoWrap) {
+        return;
+    }
+    const QTextOption::WrapMode asked = wordWrapMode();
+    QTextOption::WrapMode mode = asked;
+    if (asked != QTextOption::WrapAnywhere && asked != QTextOption::NoWrap &&
+        document()->characterCount() > kLongestWordWrappedRun) {
+        const QString text = toPlainText();
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        qsizetype from = 0;
+        for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+            if (at - from > kLongestWordWrappedRun) {
+                mode = QTextOption::WrapAnywhere;
+                break;
+            }
+            from = at;
+        }
+    }
+    QTextOption option = document()->defaultTextOption();
+    if (option.wrapMode() != mode) {
+        option.setWrapMode(mode);
+        document()->setDefaultTextOption(option);
+    }
 }
 
 void SafePasteTextEdit::finishPaste()

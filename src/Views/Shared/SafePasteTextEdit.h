@@ -70,6 +70,11 @@ public:
     // and this many at most: beyond, the user has gone on typing and the paste is dropped.
     static constexpr int kLongestHeldInputMs = ClipboardPasteRead::kLongestHeldInputMs;
     static constexpr qsizetype kMostHeldKeys = ClipboardPasteRead::kMostHeldKeys;
+    // The longest run of a text without a place to break a line that the field still wraps at word
+    // boundaries: Qt's word wrapping looks for the end of the word from every line it breaks, so a
+    // longer run (a token, an address, encoded data pasted whole) costs its length again for each
+    // of its lines. A text holding one wraps anywhere instead, as that run does in any case.
+    static constexpr qsizetype kLongestWordWrappedRun = 1000;
     // Whether a paste is still coming over or going in.
     bool isPasting() const { return m_pasting.has_value() || isReading(); }
     // Whether another program's text is still coming over.
@@ -116,6 +121,9 @@ private:
     // Puts in the next piece of the paste under way; true when it was the last.
     bool insertNextPiece();
     void endPaste();
+    // Wraps the text anywhere while it holds a run longer than kLongestWordWrappedRun, else as the
+    // field was set to wrap; before the document lays out a change.
+    void fitWrapToText();
 
     bool m_singleLine = false;
     bool m_countsCharacters = false;
