@@ -1,5 +1,6 @@
 #include "Views/Settings/WebsiteBulkImportSheet.h"
 
+#include "Platform/FreedMemory.h"
 #include "Services/WebsiteBulkImport.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteBulkRefusalModel.h"
@@ -143,6 +144,13 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     // The empty text plans nothing.
     showPlan(WebsiteBulkImportPolicy::Plan());
     m_editor->setFocus();
+}
+
+WebsiteBulkImportSheet::~WebsiteBulkImportSheet()
+{
+    // A paste of megabytes leaves its text, its undo steps and its refused lines behind it: given
+    // back once they are freed, after a quiet moment.
+    FreedMemory::giveBackSoon();
 }
 
 std::optional<WebsiteBulkImportPolicy::Plan> WebsiteBulkImportSheet::currentPlan() const

@@ -1,6 +1,7 @@
 #include "Views/Shared/CopyableLinesView.h"
 
 #include "Models/InterfaceText.h"
+#include "Platform/FreedMemory.h"
 #include "Views/Shared/FocusRing.h"
 
 #include <QClipboard>
@@ -146,6 +147,8 @@ void CopyableLinesView::copy()
     auto* data = new QMimeData;
     data->setData(QStringLiteral("text/plain"), utf8);
     QGuiApplication::clipboard()->setMimeData(data);
+    // The clipboard's text before, and the lines made for this one, are freed by now.
+    FreedMemory::giveBackSoon();
 }
 
 void CopyableLinesView::keyPressEvent(QKeyEvent* event)

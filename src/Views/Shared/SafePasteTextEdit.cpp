@@ -1,6 +1,7 @@
 #include "Views/Shared/SafePasteTextEdit.h"
 
 #include "Core/Graphemes.h"
+#include "Platform/FreedMemory.h"
 #include "Views/Shared/TextPaste.h"
 
 #include <QAbstractUndoItem>
@@ -216,6 +217,8 @@ void SafePasteTextEdit::endPaste()
     watchInput(false);
     if (pasting.heldUpdates) {
         setUpdatesEnabled(true);
+        // A paste long enough to go in pieces freed its copies of megabytes as it went in.
+        FreedMemory::giveBackSoon();
     }
     ensureCursorVisible();
     TextPaste::tellCut(*this, pasting.cut == TextPaste::Cut::none && pasting.unreadableBytes
