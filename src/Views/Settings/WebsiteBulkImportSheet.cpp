@@ -85,6 +85,7 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     m_refusedList = new CopyableLinesView(language, this);
     m_refusedList->setObjectName(QStringLiteral("website-bulk-import-refused"));
     m_refusedList->setModel(m_refusedLines);
+    m_refusedList->setLineMaker([this] { return m_refusedLines->lineMaker(); });
     // Four lines in view, with the list's margins and frame; more scroll.
     m_refusedList->setFixedHeight(m_refusedList->fontMetrics().lineSpacing() * 4 +
                                   CopyableLinesView::kVerticalMargins + 4);

@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QMimeData>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <numeric>
@@ -51,6 +53,21 @@ public:
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 };
+
+// Lines go to the clipboard in UTF-8, the form other programs ask for, and in that form alone:
+// given a text, the toolkit keeps it and encodes it again on the main thread at each request,
+// megabytes twice over.
+void copyableLinesPut(const QByteArray& utf8)
+{
+    if (utf8.isEmpty()) {
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"), utf8);
+    QGuiApplication::clipboard()->setMimeData(data);
+    // The clipboard's text before, and the lines made for this one, are freed by now.
+    FreedMemory::giveBackSoon();
+}
 
 } // namespace
 
@@ -130,25 +147,30 @@ void CopyableLinesView::copy()
     if (rows.isEmpty()) {
         return;
     }
-    // Tens of thousands of lines go to the clipboard in UTF-8, the form other programs ask for, and
-    // in that form alone: given a text, the toolkit keeps it and encodes it again on the main thread
-    // at each request, megabytes twice over.
-    QByteArray utf8;
-    for (const int row : rows) {
-        if (row != rows.first()) {
-            utf8 += '\n';
-        }
-        utf8 += lineAt(row).toUtf8();
-    }
-    if (utf8.isEmpty()) {
+    if (!m_lineMakers) {
+        copyableLinesPut(linesText(rows).toUtf8());
         return;
     }
-    utf8.squeeze();
-    auto* data = new QMimeData;
-    data->setData(QStringLiteral("text/plain"), utf8);
-    QGuiApplication::clipboard()->setMimeData(data);
-    // The clipboard's text before, and the lines made for this one, are freed by now.
-    FreedMemory::giveBackSoon();
+    // Tens of thousands of lines take tens of milliseconds to make and encode: a worker makes them,
+    // and the window goes on answering meanwhile.
+    const quint64 copy = ++m_copies;
+    ++m_copying;
+    auto* made = new QFutureWatcher<QByteArray>(this);
+    connect(made, &QFutureWatcher<QByteArray>::finished, this, [this, made, copy] {
+        --m_copying;
+        if (copy == m_copies) {
+            copyableLinesPut(made->result());
+        }
+        made->deleteLater();
+    });
+    made->setFuture(QtConcurrent::run([line = m_lineMakers(), rows] {
+        QStringList lines;
+        lines.reserve(rows.size());
+        for (const int row : rows) {
+            lines.append(line(row));
+        }
+        return lines.join(QLatin1Char('\n')).toUtf8();
+    }));
 }
 
 void CopyableLinesView::keyPressEvent(QKeyEvent* event)
