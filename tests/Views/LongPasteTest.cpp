@@ -38,9 +38,9 @@ QString longPasteLines(int count)
 // before a paste of `lines` was all in.
 struct LongPasteField {
     SafePasteTextEdit field;
-    QString lines = longPasteLines(25'000);
+    QString lines;
 
-    LongPasteField()
+    explicit LongPasteField(QString pasted = longPasteLines(25'000)) : lines(std::move(pasted))
     {
         field.setMaximumLength(4'000'000);
         field.show();
@@ -86,6 +86,24 @@ TEST(LongPasteTest, ALongPasteLetsTheLoopTurnAndAKeyMeanwhileComesAfterAllOfItIn
     paste.pasteTurnsTheLoop();
     ASSERT_TRUE(eventually([&paste] { return paste.field.toPlainText() == "ab" + paste.lines; }));
     EXPECT_EQ(paste.field.textCursor().position(), paste.field.document()->characterCount() - 1);
+}
+
+// A few hundred lines of thousands of characters each go in over several turns too, whole and in
+// order: a pair of surrogates and a letter with its accent stay together across pieces.
+TEST(LongPasteTest, LongLinesGoInAFewAtATimeWholeAndInOrder)
+{
+    QString pasted;
+    for (int n = 0; n < 300; ++n) {
+        QString line = QStringLiteral("line %1 ").arg(n) + QString(1500, QLatin1Char('w'));
+        line.replace(700, 3, QStringLiteral("😀e\u0301"));
+        pasted += line + QLatin1Char('\n');
+    }
+    LongPasteField paste(pasted);
+    EXPECT_TRUE(paste.pasteTurnsTheLoop());
+    ASSERT_TRUE(eventually([&paste] { return !paste.field.isPasting(); }));
+    EXPECT_EQ(paste.field.toPlainText(), "ab" + pasted);
+    QTest::keySequence(&paste.field, QKeySequence::Undo);
+    EXPECT_EQ(paste.field.toPlainText(), "ab");
 }
 
 // What listens to the field hears of a long paste once, when all of it is in, not once a piece.

@@ -182,10 +182,16 @@ bool SafePasteTextEdit::insertNextPiece()
     }
     // The next piece ends after its last whole line, or with the text.
     qsizetype end = pasting.next;
-    const qsizetype pieceLines = pasting.next == 0 ? kFirstPastedLines : kPastedLinesAPiece;
+    const bool first = pasting.next == 0;
+    const qsizetype pieceLines = first ? kFirstPastedLines : kPastedLinesAPiece;
+    const qsizetype pieceEnd = pasting.next + (first ? kFirstPastedCharacters : kPastedCharactersAPiece);
     for (qsizetype lines = 0; end < pasting.text.size() && lines < pieceLines; ++lines) {
         const qsizetype lineEnd = pasting.text.indexOf(QLatin1Char('\n'), end);
-        end = lineEnd < 0 ? pasting.text.size() : lineEnd + 1;
+        const qsizetype next = lineEnd < 0 ? pasting.text.size() : lineEnd + 1;
+        if (lines > 0 && next > pieceEnd) {
+            break;
+        }
+        end = next;
     }
     const bool last = end == pasting.text.size();
     // Those listening to the field (a search, a plan) hear of the paste once, with the whole text,

@@ -61,11 +61,17 @@ public:
     // megabytes takes the text engine minutes to lay out.
     void setMaximumLineLength(qsizetype length) { m_maximumLineLength = length; }
 
-    // The lines a long paste puts in at each turn of the event loop.
+    // The lines a long paste puts in at each turn of the event loop, and the characters (UTF-16
+    // units) they hold at most: lines of thousands of characters go in fewer at a time. A piece
+    // ends at the end of a line, so that a line's characters (a pair of surrogates, a character
+    // made of several) never come apart, and a line longer than a piece goes in whole, as one
+    // paragraph is laid out again whole at each piece that lengthens it.
     static constexpr qsizetype kPastedLinesAPiece = 4096;
+    static constexpr qsizetype kPastedCharactersAPiece = 65536;
     // The first piece goes in with the key that pasted, after the clipboard's text has come over:
     // a smaller one keeps that turn short.
     static constexpr qsizetype kFirstPastedLines = 1024;
+    static constexpr qsizetype kFirstPastedCharacters = 16384;
     // Keys typed while another program's text is still coming over wait for it this long at most,
     // and this many at most: beyond, the user has gone on typing and the paste is dropped.
     static constexpr int kLongestHeldInputMs = ClipboardPasteRead::kLongestHeldInputMs;
