@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -153,12 +154,14 @@ void CopyableLinesView::copy()
     }
     // Tens of thousands of lines take tens of milliseconds to make and encode: a worker makes them,
     // and the window goes on answering meanwhile.
-    const quint64 copy = ++m_copies;
-    ++m_copying;
-    auto* made = new QFutureWatcher<QByteArray>(this);
-    connect(made, &QFutureWatcher<QByteArray>::finished, this, [this, made, copy] {
-        --m_copying;
-        if (copy == m_copies) {
+    // A copy asked for just before the list goes (Ctrl+C, then Escape) still reaches the clipboard.
+    const std::shared_ptr<Copies> copies = m_copies;
+    const quint64 copy = ++copies->asked;
+    ++copies->making;
+    auto* made = new QFutureWatcher<QByteArray>(QCoreApplication::instance());
+    connect(made, &QFutureWatcher<QByteArray>::finished, made, [copies, made, copy] {
+        --copies->making;
+        if (copy == copies->asked) {
             copyableLinesPut(made->result());
         }
         made->deleteLater();

@@ -5,6 +5,7 @@
 #include <QListView>
 
 #include <functional>
+#include <memory>
 
 // A read-only list of text lines, one a row, for a list that may hold many thousands of them: only
 // the rows in view are laid out and painted, so showing a long list costs no more than a short one.
@@ -35,7 +36,7 @@ public:
     // made (a later copy's text wins). Without one, a copy is made at once from the display role.
     void setLineMaker(std::function<LineMaker()> makers) { m_lineMakers = std::move(makers); }
     // Whether a copy is still being made on a worker.
-    bool isCopying() const { return m_copying > 0; }
+    bool isCopying() const { return m_copies->making > 0; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,7 +50,11 @@ private:
 
     AppLanguage m_language;
     std::function<LineMaker()> m_lineMakers;
-    // Copies asked for, and those still being made.
-    quint64 m_copies = 0;
-    int m_copying = 0;
+    // Copies asked for, and those still being made: shared with the copies under way, which may
+    // end after the view.
+    struct Copies {
+        quint64 asked = 0;
+        int making = 0;
+    };
+    std::shared_ptr<Copies> m_copies = std::make_shared<Copies>();
 };

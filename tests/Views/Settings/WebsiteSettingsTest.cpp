@@ -723,8 +723,20 @@ TEST_F(WebsiteSettingsTest, ARefusedLineCutByTheListIsShownWholeInItsTip)
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(eventually([list] { return !list->isCopying(); }));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), list->model()->index(0, 0).data().toString() + '\n' +
-                                                        list->model()->index(1, 0).data().toString());
+    const QString copied =
+        list->model()->index(0, 0).data().toString() + '\n' + list->model()->index(1, 0).data().toString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
+    // A copy asked for as the sheet closes still reaches the clipboard.
+    QGuiApplication::clipboard()->clear();
+    auto closing = std::make_unique<WebsiteBulkImportSheet>(
+        store.websites(), WebsiteBulkImportSheet::OnImport(), AppLanguage::english);
+    closing->setText("Short\thttps://user:secret@short.example/\n" + longName +
+                     "\thttps://user:secret@long.example/");
+    ASSERT_TRUE(QTest::qWaitFor([&closing] { return closing->currentPlan().has_value(); }, 5000));
+    closing->refusedList()->selectAll();
+    closing->refusedList()->copy();
+    closing.reset();
+    EXPECT_TRUE(eventually([&copied] { return QGuiApplication::clipboard()->text() == copied; }));
     saveScreenshot(sheet, QStringLiteral("sites-bulk-refused-long-en"));
 }
 
