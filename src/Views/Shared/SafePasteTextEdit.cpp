@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -242,14 +243,24 @@ void SafePasteTextEdit::fitWrapToText()
     if (asked != QTextOption::WrapAnywhere && asked != QTextOption::NoWrap &&
         document()->characterCount() > kLongestWordWrappedRun) {
         const QString text = toPlainText();
-        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-        qsizetype from = 0;
-        for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
-            if (at - from > kLongestWordWrappedRun) {
-                mode = QTextOption::WrapAnywhere;
-                break;
+        // A line may break after a space, so a text whose spaces come often enough needs no closer
+        // look: a key typed into a long text costs a walk of its characters, not of its breaks.
+        qsizetype run = 0;
+        qsizetype longestRun = 0;
+        for (const QChar c : text) {
+            run = c == QLatin1Char(' ') || c == QLatin1Char('\n') ? 0 : run + 1;
+            longestRun = std::max(longestRun, run);
+        }
+        if (longestRun > kLongestWordWrappedRun) {
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+            qsizetype from = 0;
+            for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+                if (at - from > kLongestWordWrappedRun) {
+                    mode = QTextOption::WrapAnywhere;
+                    break;
+                }
+                from = at;
             }
-            from = at;
         }
     }
     QTextOption option = document()->defaultTextOption();
