@@ -3,19 +3,25 @@
 //                           it posted answered (what typing waits for);
 //   BM_BulkImportSheetPlan  the same letter until the plan of the text is shown (the pause in typing
 //                           included), and the longest the window stopped answering meanwhile.
+//   BM_BulkImportSheetRefusedPasteAndCopy  the wrong clipboard (4,000,000 characters, 78,649 lines
+//                           with no address) pasted and every refused line copied (see below).
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
+#include "MainThreadPauses.h"
 
 #include "Services/WebsiteStore.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
+#include "Views/Shared/CopyableLinesView.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -115,6 +121,63 @@ void BM_BulkImportSheetPlan(benchmark::State& state)
     state.counters["longest_stall_ms"] = longestStallMs;
 }
 BENCHMARK(BM_BulkImportSheetPlan)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The wrong clipboard pasted: 4,000,000 characters of lines with no address, every one refused.
+QString bulkImportRefusedText()
+{
+    QString text;
+    text.reserve(4'000'000);
+    for (int n = 1;; ++n) {
+        const QString line = QStringLiteral("議事録 %1: notes from the meeting, no address here\n").arg(n);
+        if (text.size() + line.size() > 4'000'000) {
+            return text;
+        }
+        text += line;
+    }
+}
+
+// That text pasted with Ctrl+V (the clipboard the program's own) until its plan lists the refused
+// lines, then every refused line selected and copied with Ctrl+C: the longest pause of the main
+// thread in each (paste_pause_ms, copy_pause_ms), and the copy's key alone (copy_ms).
+void BM_BulkImportSheetRefusedPasteAndCopy(benchmark::State& state)
+{
+    BulkImportFixture fixture(0);
+    const QString text = bulkImportRefusedText();
+    double pastePause = 0;
+    double copyPause = 0;
+    double copyMs = 0;
+    qsizetype copied = 0;
+    for (auto _ : state) {
+        fixture.sheet->setText(QString());
+        fixture.waitForPlan();
+        QGuiApplication::clipboard()->setText(text);
+        bulkImportSettle();
+        MainThreadPauses pauses;
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(fixture.sheet->editor(), &paste);
+        eventLoopWaitFor([&fixture] { return fixture.sheet->refusedList()->isVisible(); });
+        eventLoopTurnFor(300);
+        pastePause = std::max(pastePause, pauses.take());
+        CopyableLinesView* list = fixture.sheet->refusedList();
+        list->setFocus();
+        list->selectAll();
+        eventLoopTurnFor(50);
+        pauses.take();
+        QElapsedTimer key;
+        key.start();
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        QApplication::sendEvent(list, &copy);
+        copyMs = std::max(copyMs, double(key.nsecsElapsed()) / 1e6);
+        eventLoopTurnFor(300);
+        copyPause = std::max(copyPause, pauses.take());
+        copied = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")).count('\n') + 1;
+    }
+    state.counters["refused_lines"] = double(copied);
+    state.counters["paste_pause_ms"] = pastePause;
+    state.counters["copy_pause_ms"] = copyPause;
+    state.counters["copy_ms"] = copyMs;
+}
+BENCHMARK(BM_BulkImportSheetRefusedPasteAndCopy)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

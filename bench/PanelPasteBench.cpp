@@ -10,7 +10,8 @@
 //                                     three keys, each until the panel shows the rows of the text
 //                                     after it: BackSpace, "a", "b".
 // Scripts: 0 Latin, 1 Latin, kana and kanji mixed (with the words of a reminder and an event, so
-// that their dates are looked for), 2 kana alone (read as romaji too).
+// that their dates are looked for), 2 kana alone (read as romaji too), 3 one word of letters and
+// digits with nowhere to break a line (a token, encoded data; no site's alias is in it).
 // Counters, in ms, the slowest of the iterations: paste_pause_ms, backspace_pause_ms, a_pause_ms,
 // b_pause_ms, the longest pause of the main thread during each step (a timer due every millisecond
 // measures the gaps between its turns), keys_pause_ms the longest of the three keys', and paste_ms /
@@ -73,9 +74,9 @@ const char* const panelPasteTags[] = {"work", "news", "daily", "仕事", "資料
 
 QString panelPasteText(qsizetype length, int script)
 {
-    static const char* const pieces[] = {"pasted words from a long letter ",
-                                         "貼り付けた文章と明日の予定 todo 東京 ",
-                                         "はりつけたぶんしょうをよみます "};
+    static const char* const pieces[] = {
+        "pasted words from a long letter ", "貼り付けた文章と明日の予定 todo 東京 ",
+        "はりつけたぶんしょうをよみます ", "QmFzZTY0IGVuY29kZWQgZGF0YQ0123456789"};
     const QString piece = QString::fromUtf8(pieces[script]);
     QString text;
     text.reserve(length + piece.size());
@@ -360,7 +361,8 @@ void BM_PanelPaste(benchmark::State& state)
             return;
         }
         const PanelPasteStep paste = panelPasteKey(program, keys, XK_v, XK_Control_L, text);
-        if (paste.ms < 0 || !program.showsSites()) {
+        const bool holdsAliases = state.range(2) != 3;
+        if (paste.ms < 0 || (holdsAliases && !program.showsSites())) {
             state.SkipWithError("the rows of the pasted text did not show, or held no website of the source");
             return;
         }
@@ -368,7 +370,7 @@ void BM_PanelPaste(benchmark::State& state)
         const PanelPasteStep letter = panelPasteKey(program, keys, XK_a, NoSymbol, text.chopped(1) + u'a');
         const PanelPasteStep secondLetter =
             panelPasteKey(program, keys, XK_b, NoSymbol, text.chopped(1) + QStringLiteral("ab"));
-        if (erase.ms < 0 || letter.ms < 0 || secondLetter.ms < 0 || !program.showsSites()) {
+        if (erase.ms < 0 || letter.ms < 0 || secondLetter.ms < 0 || (holdsAliases && !program.showsSites())) {
             state.SkipWithError("the rows of the keys after the paste did not show");
             return;
         }
@@ -389,7 +391,7 @@ void BM_PanelPaste(benchmark::State& state)
     state.counters["keys_pause_ms"] = std::max({erasePause, letterPause, secondLetterPause});
 }
 BENCHMARK(BM_PanelPaste)
-    ->ArgsProduct({{1000, 50000}, {12500, 50000, 100000}, {0, 1, 2}})
+    ->ArgsProduct({{1000, 50000}, {12500, 50000, 100000}, {0, 1, 2, 3}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,14 @@ namespace TextTable {
 
 QString fill(const QString& pattern, const QStringList& arguments)
 {
+    // Room for every argument at once: a row's text made for each of tens of thousands of lines
+    // (a copy of them all) otherwise grows its string several times over.
+    qsizetype length = pattern.size();
+    for (const QString& argument : arguments) {
+        length += argument.size();
+    }
     QString result;
-    result.reserve(pattern.size());
+    result.reserve(length);
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern.at(i);
         if (c == QLatin1Char('%') && i + 1 < pattern.size() && pattern.at(i + 1) >= QLatin1Char('1') &&

@@ -16,6 +16,9 @@
 #include <QLineEdit>
 #include <QSemaphore>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <memory>
@@ -35,9 +38,9 @@ QString longPasteLines(int count)
 // before a paste of `lines` was all in.
 struct LongPasteField {
     SafePasteTextEdit field;
-    QString lines = longPasteLines(25'000);
+    QString lines;
 
-    LongPasteField()
+    explicit LongPasteField(QString pasted = longPasteLines(25'000)) : lines(std::move(pasted))
     {
         field.setMaximumLength(4'000'000);
         field.show();
@@ -85,6 +88,24 @@ TEST(LongPasteTest, ALongPasteLetsTheLoopTurnAndAKeyMeanwhileComesAfterAllOfItIn
     EXPECT_EQ(paste.field.textCursor().position(), paste.field.document()->characterCount() - 1);
 }
 
+// A few hundred lines of thousands of characters each go in over several turns too, whole and in
+// order: a pair of surrogates and a letter with its accent stay together across pieces.
+TEST(LongPasteTest, LongLinesGoInAFewAtATimeWholeAndInOrder)
+{
+    QString pasted;
+    for (int n = 0; n < 300; ++n) {
+        QString line = QStringLiteral("line %1 ").arg(n) + QString(1500, QLatin1Char('w'));
+        line.replace(700, 3, QStringLiteral("😀e\u0301"));
+        pasted += line + QLatin1Char('\n');
+    }
+    LongPasteField paste(pasted);
+    EXPECT_TRUE(paste.pasteTurnsTheLoop());
+    ASSERT_TRUE(eventually([&paste] { return !paste.field.isPasting(); }));
+    EXPECT_EQ(paste.field.toPlainText(), "ab" + pasted);
+    QTest::keySequence(&paste.field, QKeySequence::Undo);
+    EXPECT_EQ(paste.field.toPlainText(), "ab");
+}
+
 // What listens to the field hears of a long paste once, when all of it is in, not once a piece.
 TEST(LongPasteTest, ALongPasteIsHeardOnceWithTheWholeText)
 {
@@ -104,6 +125,43 @@ TEST(LongPasteTest, ATextSetWhileALongPasteGoesInDropsTheRestOfIt)
     paste.field.setPlainText(QStringLiteral("set anew"));
     ASSERT_TRUE(afterTimersDueWithin(50));
     EXPECT_EQ(paste.field.toPlainText(), "set anew");
+}
+
+// A pasted run with nowhere to break a line (a token, an address, encoded data) longer than the field
+// wraps at words makes the field wrap anywhere: the token starts on the first line, after the words
+// before it. It goes in whole and in order, in one undo step, and once it is gone the field wraps at
+// words again. A run one character shorter keeps the words' wrapping.
+TEST(LongPasteTest, APastedRunWithNowhereToBreakALineWrapsAnywhere)
+{
+    const qsizetype longest = SafePasteTextEdit::kLongestWordWrappedRun;
+    const struct {
+        qsizetype run;
+        bool anywhere;
+    } cases[] = {{longest, false}, {longest + 1, true}, {100'000 - 16, true}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.run);
+        SafePasteTextEdit field;
+        field.resize(300, 200);
+        field.show();
+        settle();
+        // An emoji in the run lands whole.
+        QString run(test.run, QLatin1Char('x'));
+        if (run.size() > 4100) {
+            run.replace(4095, 2, QStringLiteral("😀"));
+        }
+        const QString pasted = QStringLiteral("words before ") + run;
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(eventually([&field] { return !field.isPasting(); }));
+        EXPECT_EQ(field.toPlainText(), pasted);
+        const QTextLayout* layout = field.document()->firstBlock().layout();
+        ASSERT_GT(layout->lineCount(), 1);
+        EXPECT_EQ(layout->lineAt(0).textLength() > QStringLiteral("words before ").size(), test.anywhere);
+        QTest::keySequence(&field, QKeySequence::Undo);
+        EXPECT_EQ(field.toPlainText(), QString());
+        QTest::keyClicks(&field, "a b");
+        EXPECT_EQ(field.document()->defaultTextOption().wrapMode(), field.wordWrapMode());
+    }
 }
 
 namespace {

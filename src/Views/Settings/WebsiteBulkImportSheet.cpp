@@ -1,5 +1,6 @@
 #include "Views/Settings/WebsiteBulkImportSheet.h"
 
+#include "Platform/FreedMemory.h"
 #include "Services/WebsiteBulkImport.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteBulkRefusalModel.h"
@@ -84,6 +85,7 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     m_refusedList = new CopyableLinesView(language, this);
     m_refusedList->setObjectName(QStringLiteral("website-bulk-import-refused"));
     m_refusedList->setModel(m_refusedLines);
+    m_refusedList->setLineMaker([this] { return m_refusedLines->lineMaker(); });
     // Four lines in view, with the list's margins and frame; more scroll.
     m_refusedList->setFixedHeight(m_refusedList->fontMetrics().lineSpacing() * 4 +
                                   CopyableLinesView::kVerticalMargins + 4);
@@ -143,6 +145,13 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     // The empty text plans nothing.
     showPlan(WebsiteBulkImportPolicy::Plan());
     m_editor->setFocus();
+}
+
+WebsiteBulkImportSheet::~WebsiteBulkImportSheet()
+{
+    // A paste of megabytes leaves its text, its undo steps and its refused lines behind it: given
+    // back once they are freed, after a quiet moment.
+    FreedMemory::giveBackSoon();
 }
 
 std::optional<WebsiteBulkImportPolicy::Plan> WebsiteBulkImportSheet::currentPlan() const

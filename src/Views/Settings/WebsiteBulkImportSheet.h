@@ -49,6 +49,7 @@ public:
 
     WebsiteBulkImportSheet(QList<RegisteredWebsite> existing, OnImport onImport, AppLanguage language,
                            QWidget* parent = nullptr);
+    ~WebsiteBulkImportSheet() override;
 
     // The plan of the text as it is now; nothing while it is still being made.
     std::optional<WebsiteBulkImportPolicy::Plan> currentPlan() const;

@@ -1,9 +1,12 @@
 #include "Views/Settings/WebsiteBulkRefusalModel.h"
 
+#include "Models/TextTable.h"
 #include "Views/Settings/SiteSettingsText.h"
 
 WebsiteBulkRefusalModel::WebsiteBulkRefusalModel(AppLanguage language, QObject* parent)
-    : RowListModel(parent), m_language(language)
+    : RowListModel(parent), m_language(language),
+      m_linePattern(siteText(SiteText::bulkRefusedLine, language)),
+      m_noAddress(WebsiteBulkImportPolicy::refusalReason({}, language))
 {}
 
 void WebsiteBulkRefusalModel::setRefusals(const QList<WebsiteBulkImportPolicy::Refusal>& refusals)
@@ -11,13 +14,21 @@ void WebsiteBulkRefusalModel::setRefusals(const QList<WebsiteBulkImportPolicy::R
     resetRows(refusals);
 }
 
-QString WebsiteBulkRefusalModel::lineText(const WebsiteBulkImportPolicy::Refusal& refusal,
-                                          AppLanguage language)
+namespace {
+
+// A row's line, from the texts all rows share (made once: a copy of every line makes tens of
+// thousands).
+QString websiteBulkRefusalLine(const WebsiteBulkImportPolicy::Refusal& refusal, const QString& pattern,
+                               const QString& noAddress, AppLanguage language)
 {
-    return siteText(
-        SiteText::bulkRefusedLine, language,
-        {QString::number(refusal.line), WebsiteBulkImportPolicy::refusalReason(refusal, language)});
+    using Reason = WebsiteBulkImportPolicy::Refusal::Reason;
+    return TextTable::fill(pattern, {QString::number(refusal.line),
+                                     refusal.reason == Reason::noAddress
+                                         ? noAddress
+                                         : WebsiteBulkImportPolicy::refusalReason(refusal, language)});
 }
+
+} // namespace
 
 QVariant WebsiteBulkRefusalModel::data(const QModelIndex& index, int role) const
 {
@@ -25,5 +36,13 @@ QVariant WebsiteBulkRefusalModel::data(const QModelIndex& index, int role) const
     if (!refusal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)) {
         return {};
     }
-    return lineText(*refusal, m_language);
+    return websiteBulkRefusalLine(*refusal, m_linePattern, m_noAddress, m_language);
+}
+
+std::function<QString(int row)> WebsiteBulkRefusalModel::lineMaker() const
+{
+    // The rows as they are now (shared, not copied), with the texts every line shares.
+    return [rows = rows(), pattern = m_linePattern, noAddress = m_noAddress, language = m_language](int row) {
+        return websiteBulkRefusalLine(rows.at(row), pattern, noAddress, language);
+    };
 }

@@ -1,16 +1,21 @@
 #include "Views/Shared/CopyableLinesView.h"
 
 #include "Models/InterfaceText.h"
+#include "Platform/FreedMemory.h"
 #include "Views/Shared/FocusRing.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <numeric>
@@ -50,6 +55,21 @@ public:
     }
 };
 
+// Lines go to the clipboard in UTF-8, the form other programs ask for, and in that form alone:
+// given a text, the toolkit keeps it and encodes it again on the main thread at each request,
+// megabytes twice over.
+void copyableLinesPut(const QByteArray& utf8)
+{
+    if (utf8.isEmpty()) {
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain"), utf8);
+    QGuiApplication::clipboard()->setMimeData(data);
+    // The clipboard's text before, and the lines made for this one, are freed by now.
+    FreedMemory::giveBackSoon();
+}
+
 } // namespace
 
 CopyableLinesView::CopyableLinesView(AppLanguage language, QWidget* parent)
@@ -75,12 +95,17 @@ CopyableLinesView::CopyableLinesView(AppLanguage language, QWidget* parent)
     FocusRing::installOn(this);
 }
 
+QString CopyableLinesView::lineAt(int row) const
+{
+    return model()->index(row, modelColumn()).data(Qt::DisplayRole).toString();
+}
+
 QString CopyableLinesView::linesText(const QList<int>& rows) const
 {
     QStringList lines;
     lines.reserve(rows.size());
     for (const int row : rows) {
-        lines.append(model()->index(row, modelColumn()).data(Qt::DisplayRole).toString());
+        lines.append(lineAt(row));
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -95,7 +120,7 @@ QString CopyableLinesView::allText() const
     return linesText(rows);
 }
 
-QString CopyableLinesView::selectedText() const
+QList<int> CopyableLinesView::selectedRows() const
 {
     if (!model() || !selectionModel()) {
         return {};
@@ -109,15 +134,46 @@ QString CopyableLinesView::selectedText() const
     }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return linesText(rows);
+    return rows;
+}
+
+QString CopyableLinesView::selectedText() const
+{
+    return linesText(selectedRows());
 }
 
 void CopyableLinesView::copy()
 {
-    const QString text = selectedText();
-    if (!text.isEmpty()) {
-        QGuiApplication::clipboard()->setText(text);
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty()) {
+        return;
     }
+    if (!m_lineMakers) {
+        copyableLinesPut(linesText(rows).toUtf8());
+        return;
+    }
+    // Tens of thousands of lines take tens of milliseconds to make and encode: a worker makes them,
+    // and the window goes on answering meanwhile.
+    // A copy asked for just before the list goes (Ctrl+C, then Escape) still reaches the clipboard.
+    const std::shared_ptr<Copies> copies = m_copies;
+    const quint64 copy = ++copies->asked;
+    ++copies->making;
+    auto* made = new QFutureWatcher<QByteArray>(QCoreApplication::instance());
+    connect(made, &QFutureWatcher<QByteArray>::finished, made, [copies, made, copy] {
+        --copies->making;
+        if (copy == copies->asked) {
+            copyableLinesPut(made->result());
+        }
+        made->deleteLater();
+    });
+    made->setFuture(QtConcurrent::run([line = m_lineMakers(), rows] {
+        QStringList lines;
+        lines.reserve(rows.size());
+        for (const int row : rows) {
+            lines.append(line(row));
+        }
+        return lines.join(QLatin1Char('\n')).toUtf8();
+    }));
 }
 
 void CopyableLinesView::keyPressEvent(QKeyEvent* event)

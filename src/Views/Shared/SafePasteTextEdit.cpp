@@ -1,6 +1,7 @@
 #include "Views/Shared/SafePasteTextEdit.h"
 
 #include "Core/Graphemes.h"
+#include "Platform/FreedMemory.h"
 #include "Views/Shared/TextPaste.h"
 
 #include <QAbstractUndoItem>
@@ -8,9 +9,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -35,6 +39,8 @@ SafePasteTextEdit::SafePasteTextEdit(QWidget* parent)
         }
         m_read->markChangedOtherwise();
     });
+    // The document tells of a change before laying it out.
+    connect(document(), &QTextDocument::contentsChange, this, &SafePasteTextEdit::fitWrapToText);
     connect(m_pieces, &QTimer::timeout, this, [this] {
         if (insertNextPiece()) {
             endPaste();
@@ -177,10 +183,16 @@ bool SafePasteTextEdit::insertNextPiece()
     }
     // The next piece ends after its last whole line, or with the text.
     qsizetype end = pasting.next;
-    const qsizetype pieceLines = pasting.next == 0 ? kFirstPastedLines : kPastedLinesAPiece;
+    const bool first = pasting.next == 0;
+    const qsizetype pieceLines = first ? kFirstPastedLines : kPastedLinesAPiece;
+    const qsizetype pieceEnd = pasting.next + (first ? kFirstPastedCharacters : kPastedCharactersAPiece);
     for (qsizetype lines = 0; end < pasting.text.size() && lines < pieceLines; ++lines) {
         const qsizetype lineEnd = pasting.text.indexOf(QLatin1Char('\n'), end);
-        end = lineEnd < 0 ? pasting.text.size() : lineEnd + 1;
+        const qsizetype next = lineEnd < 0 ? pasting.text.size() : lineEnd + 1;
+        if (lines > 0 && next > pieceEnd) {
+            break;
+        }
+        end = next;
     }
     const bool last = end == pasting.text.size();
     // Those listening to the field (a search, a plan) hear of the paste once, with the whole text,
@@ -212,11 +224,50 @@ void SafePasteTextEdit::endPaste()
     watchInput(false);
     if (pasting.heldUpdates) {
         setUpdatesEnabled(true);
+        // A paste long enough to go in pieces freed its copies of megabytes as it went in.
+        FreedMemory::giveBackSoon();
     }
     ensureCursorVisible();
     TextPaste::tellCut(*this, pasting.cut == TextPaste::Cut::none && pasting.unreadableBytes
                                   ? TextPaste::Cut::unreadableBytes
                                   : pasting.cut);
+}
+
+void SafePasteTextEdit::fitWrapToText()
+{
+    if (lineWrapMode() == QPlainTextEdit::NoWrap) {
+        return;
+    }
+    const QTextOption::WrapMode asked = wordWrapMode();
+    QTextOption::WrapMode mode = asked;
+    if (asked != QTextOption::WrapAnywhere && asked != QTextOption::NoWrap &&
+        document()->characterCount() > kLongestWordWrappedRun) {
+        const QString text = toPlainText();
+        // A line may break after a space, so a text whose spaces come often enough needs no closer
+        // look: a key typed into a long text costs a walk of its characters, not of its breaks.
+        qsizetype run = 0;
+        qsizetype longestRun = 0;
+        for (const QChar c : text) {
+            run = c == QLatin1Char(' ') || c == QLatin1Char('\n') ? 0 : run + 1;
+            longestRun = std::max(longestRun, run);
+        }
+        if (longestRun > kLongestWordWrappedRun) {
+            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+            qsizetype from = 0;
+            for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+                if (at - from > kLongestWordWrappedRun) {
+                    mode = QTextOption::WrapAnywhere;
+                    break;
+                }
+                from = at;
+            }
+        }
+    }
+    QTextOption option = document()->defaultTextOption();
+    if (option.wrapMode() != mode) {
+        option.setWrapMode(mode);
+        document()->setDefaultTextOption(option);
+    }
 }
 
 void SafePasteTextEdit::finishPaste()

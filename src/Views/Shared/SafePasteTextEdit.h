@@ -61,15 +61,26 @@ public:
     // megabytes takes the text engine minutes to lay out.
     void setMaximumLineLength(qsizetype length) { m_maximumLineLength = length; }
 
-    // The lines a long paste puts in at each turn of the event loop.
+    // The lines a long paste puts in at each turn of the event loop, and the characters (UTF-16
+    // units) they hold at most: lines of thousands of characters go in fewer at a time. A piece
+    // ends at the end of a line, so that a line's characters (a pair of surrogates, a character
+    // made of several) never come apart, and a line longer than a piece goes in whole, as one
+    // paragraph is laid out again whole at each piece that lengthens it.
     static constexpr qsizetype kPastedLinesAPiece = 4096;
+    static constexpr qsizetype kPastedCharactersAPiece = 65536;
     // The first piece goes in with the key that pasted, after the clipboard's text has come over:
     // a smaller one keeps that turn short.
     static constexpr qsizetype kFirstPastedLines = 1024;
+    static constexpr qsizetype kFirstPastedCharacters = 16384;
     // Keys typed while another program's text is still coming over wait for it this long at most,
     // and this many at most: beyond, the user has gone on typing and the paste is dropped.
     static constexpr int kLongestHeldInputMs = ClipboardPasteRead::kLongestHeldInputMs;
     static constexpr qsizetype kMostHeldKeys = ClipboardPasteRead::kMostHeldKeys;
+    // The longest run of a text without a place to break a line that the field still wraps at word
+    // boundaries: Qt's word wrapping looks for the end of the word from every line it breaks, so a
+    // longer run (a token, an address, encoded data pasted whole) costs its length again for each
+    // of its lines. A text holding one wraps anywhere instead, as that run does in any case.
+    static constexpr qsizetype kLongestWordWrappedRun = 1000;
     // Whether a paste is still coming over or going in.
     bool isPasting() const { return m_pasting.has_value() || isReading(); }
     // Whether another program's text is still coming over.
@@ -116,6 +127,9 @@ private:
     // Puts in the next piece of the paste under way; true when it was the last.
     bool insertNextPiece();
     void endPaste();
+    // Wraps the text anywhere while it holds a run longer than kLongestWordWrappedRun, else as the
+    // field was set to wrap; before the document lays out a change.
+    void fitWrapToText();
 
     bool m_singleLine = false;
     bool m_countsCharacters = false;

@@ -672,10 +672,13 @@ TEST_F(WebsiteSettingsTest, BulkImportListsTensOfThousandsOfRefusedLinesAsRowsTh
         EXPECT_EQ(list->currentIndex().row(), kRefusedLines - 1);
         EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->currentIndex()).center()));
         QTest::keyClick(list, Qt::Key_Up, Qt::ShiftModifier);
+        // The copy is made on a worker, the window answering meanwhile.
         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(eventually([list] { return !list->isCopying(); }));
         EXPECT_EQ(QGuiApplication::clipboard()->text(), line(kRefusedLines - 1) + '\n' + line(kRefusedLines));
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(eventually([list] { return !list->isCopying(); }));
         const QStringList copied = QGuiApplication::clipboard()->text().split('\n');
         ASSERT_EQ(copied.size(), kRefusedLines);
         EXPECT_EQ(copied.first(), line(1));
@@ -715,6 +718,25 @@ TEST_F(WebsiteSettingsTest, ARefusedLineCutByTheListIsShownWholeInItsTip)
     EXPECT_EQ(tipAt(1), list->model()->index(1, 0).data().toString());
     EXPECT_TRUE(tipAt(1).contains(longName));
     QToolTip::hideText();
+    // Copied, each line is the one the list shows, whatever its reason.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(eventually([list] { return !list->isCopying(); }));
+    const QString copied =
+        list->model()->index(0, 0).data().toString() + '\n' + list->model()->index(1, 0).data().toString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
+    // A copy asked for as the sheet closes still reaches the clipboard.
+    QGuiApplication::clipboard()->clear();
+    auto closing = std::make_unique<WebsiteBulkImportSheet>(
+        store.websites(), WebsiteBulkImportSheet::OnImport(), AppLanguage::english);
+    closing->setText("Short\thttps://user:secret@short.example/\n" + longName +
+                     "\thttps://user:secret@long.example/");
+    ASSERT_TRUE(QTest::qWaitFor([&closing] { return closing->currentPlan().has_value(); }, 5000));
+    closing->refusedList()->selectAll();
+    closing->refusedList()->copy();
+    closing.reset();
+    EXPECT_TRUE(eventually([&copied] { return QGuiApplication::clipboard()->text() == copied; }));
     saveScreenshot(sheet, QStringLiteral("sites-bulk-refused-long-en"));
 }
 
