@@ -128,6 +128,7 @@ enum class UiText : int {
     viewHintClose,
     viewUndo,
     viewFilterEmpty,
+    viewWebsitesLoading,
     viewUndoDismissal,
     viewUnpin,
     viewPin,

@@ -223,6 +223,7 @@ ApplicationCandidateSource::ApplicationCandidateSource(AppSettings& settings, Us
     // Keys of names, aliases and tags are made again only when what they are made of changes.
     if (websiteStore) {
         connect(websiteStore, &WebsiteStore::websitesChanged, this, [this] { websitesChanged(); });
+        connect(websiteStore, &WebsiteStore::websitesLoaded, this, [this] { websitesChanged(); });
         connect(websiteStore, &QObject::destroyed, this, [this] {
             m_websiteAliases.reset();
             m_websitesByFoldedName.clear();
@@ -310,7 +311,8 @@ void ApplicationCandidateSource::noteWebsite(const RegisteredWebsite& site, QStr
 
 void ApplicationCandidateSource::refreshWebsitesWithAliases()
 {
-    if (!m_websiteStore) {
+    // Sites still being read lend no aliases yet; they are taken in when they arrive.
+    if (!m_websiteStore || !m_websiteStore->isLoaded()) {
         m_websitesByFoldedName.clear();
         m_websitesRevision.reset();
         return;

@@ -137,6 +137,33 @@ SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageSto
         connect(m_titleOrdersSoon, &QTimer::timeout, this, [this] { askTitleOrders(); });
         connect(websiteStore, &WebsiteStore::websitesChanged, m_titleOrdersSoon, qOverload<>(&QTimer::start));
     }
+    m_websitesPending = m_websiteSource->isPending();
+    connect(m_websiteSource.get(), &WebsiteCandidateSource::rowsArrived, this,
+            &SearchCoordinator::websiteRowsArrived);
+}
+
+void SearchCoordinator::websiteRowsArrived()
+{
+    // Tens of thousands of titles that tie in the empty-query list are ranked by their order, made
+    // on a worker now; the sites are announced once it is there, so the first list of them does
+    // not collate every title on the main thread.
+    askTitleOrders();
+    const auto announce = [this] {
+        m_websitesPending = false;
+        emit websitesArrived();
+    };
+    for (const Registered& registered : m_sources) {
+        if (registered.source == m_websiteSource && registered.titleOrderAsked) {
+            auto* watcher = new QFutureWatcher<std::shared_ptr<const TitleOrder>>(this);
+            connect(watcher, &QFutureWatcherBase::finished, this, [watcher, announce] {
+                watcher->deleteLater();
+                announce();
+            });
+            watcher->setFuture(registered.titleOrderWork);
+            return;
+        }
+    }
+    announce();
 }
 
 SearchCoordinator::~SearchCoordinator() = default;
