@@ -1,7 +1,10 @@
 #include "Services/Launcher/LauncherModel.h"
+#include "Core/CandidateIdentifier.h"
 #include "Core/NaturalLanguageParser.h"
+#include "Core/QuorlinJson.h"
 #include "Core/SharedCommandPolicy.h"
 #include "Core/WebAddressRule.h"
+#include "Core/WebsiteJson.h"
 #include "Models/AppSettings.h"
 #include "Models/BundleInfo.h"
 #include "Models/LauncherActionText.h"
@@ -12,6 +15,7 @@
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowStore.h"
 #include "Support/Eventually.h"
@@ -25,6 +29,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -881,6 +886,56 @@ TEST_F(LauncherModelTest, TypingFindsAnApplicationThroughTheCoordinatorAndReturn
     EXPECT_EQ(m_effects->opened, QList<QUrl>{entry});
     EXPECT_EQ(m_usage.records().value("app:org.example.Editor.desktop").count, 1);
     EXPECT_EQ(m_activity.buckets().size(), 1);
+}
+
+// The registered sites read on a thread of their own at start: a text typed meanwhile shows what
+// the other kinds give, and the model says rows are pending (the panel says so); once the sites
+// are in, that text is searched again and shows them, and so does the empty-query list.
+TEST_F(LauncherModelTest, TextTypedWhileTheSitesAreReadShowsThemOnceTheyAreIn)
+{
+    RegisteredWebsite site;
+    site.id = QUuid::createUuid();
+    site.name = "Zebra Docs";
+    site.urlString = "https://zebra.example/";
+    const QString path = m_home.dataFolder() + "/websites.json";
+    m_home.writeFile(".local/share/Quorlin Public/websites.json",
+                     QuorlinJson::encode(WebsiteJson::encodeWebsites({site})));
+    WebsiteStore::setBackgroundReadBytes(0);
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    WebsiteStore store(path);
+    SearchCoordinator coordinator(m_settings, m_usage, &m_workflows, nullptr, &store, nullptr, nullptr, {},
+                                  m_clock.clock());
+    LauncherModel launcher(LauncherModel::Services{m_settings,
+                                                   m_usage,
+                                                   m_workflows,
+                                                   m_clipboard,
+                                                   m_history,
+                                                   m_draft,
+                                                   &m_activity,
+                                                   std::make_shared<CoordinatorLauncherSearch>(coordinator),
+                                                   LauncherServiceComposition{m_effects, nullptr, nullptr},
+                                                   m_clock.clock(),
+                                                   nullptr,
+                                                   {}});
+    const QString siteID = CandidateIdentifier::website(site.id);
+    const auto showsSite = [&] {
+        const QList<SearchCandidate>& rows = launcher.presentedResults();
+        return std::any_of(rows.cbegin(), rows.cend(),
+                           [&](const SearchCandidate& row) { return row.id == siteID; });
+    };
+    QSignalSpy pending(&launcher, &LauncherModel::rowsPendingChanged);
+    EXPECT_TRUE(launcher.rowsPending());
+    launcher.setQuery("zebra");
+    launcher.queryDidChange();
+    EXPECT_FALSE(showsSite());
+    EXPECT_TRUE(launcher.rowsPending()) << "rows without the sites are shown as final";
+
+    ASSERT_TRUE(eventually([&] { return !launcher.rowsPending(); }));
+    EXPECT_EQ(pending.count(), 1);
+    EXPECT_TRUE(showsSite()) << "the text typed before the sites were in was not searched again";
+    launcher.clearQuery();
+    EXPECT_TRUE(showsSite());
 }
 
 } // namespace
