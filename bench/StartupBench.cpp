@@ -7,7 +7,8 @@
 //     entries   generated desktop entries in the home's system data folder (XDG_DATA_DIRS)
 //     commands  generated commands in the data folder
 //     backup    1: the preferences name an older version, so this start backs the data folder up
-//     sites     registered websites in the data folder (GeneratedStores::websites), none at 0
+//     sites     registered websites in the data folder (GeneratedStores::websites), none at 0; with
+//               sites the repetitions share one data folder, settled by a start before them
 // Counters (milliseconds from the start): started_ms, the program's "started" line; indexed_ms, its
 // "applications indexed" line; backup_ms, the whole backup folder in place (with backup 1).
 // The program gets a session bus of its own, as on a desktop.
@@ -39,7 +40,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -305,8 +308,28 @@ void BM_StartToHotKey(benchmark::State& state)
         state.SkipWithError("no X server (Xvfb)");
         return;
     }
-    const StartupHome home(int(state.range(0)), int(state.range(1)), int(state.range(3)));
     const bool backup = state.range(2) != 0;
+    const int sites = int(state.range(3));
+    // With sites, every repetition starts on one data folder that a start has settled (its
+    // first-start files written), as a user who has registered them starts: made once, started
+    // once before the first timed start.
+    static std::map<std::vector<int64_t>, std::unique_ptr<StartupHome>> settledHomes;
+    std::unique_ptr<StartupHome> ownHome;
+    const StartupHome* chosen = nullptr;
+    if (sites > 0) {
+        std::unique_ptr<StartupHome>& settled =
+            settledHomes[{state.range(0), state.range(1), state.range(3)}];
+        if (!settled) {
+            settled = std::make_unique<StartupHome>(int(state.range(0)), int(state.range(1)), sites);
+            settled->prepareStart(false);
+            startOnce(*settled, false, xServer().display());
+        }
+        chosen = settled.get();
+    } else {
+        ownHome = std::make_unique<StartupHome>(int(state.range(0)), int(state.range(1)), 0);
+        chosen = ownHome.get();
+    }
+    const StartupHome& home = *chosen;
     StartMoments moments;
     for (auto _ : state) {
         home.prepareStart(backup);
