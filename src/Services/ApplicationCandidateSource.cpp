@@ -223,7 +223,10 @@ ApplicationCandidateSource::ApplicationCandidateSource(AppSettings& settings, Us
     // Keys of names, aliases and tags are made again only when what they are made of changes.
     if (websiteStore) {
         connect(websiteStore, &WebsiteStore::websitesChanged, this, [this] { websitesChanged(); });
-        connect(websiteStore, &WebsiteStore::websitesLoaded, this, [this] { websitesChanged(); });
+        // A turn of the event loop of its own: the names of tens of thousands of sites are folded.
+        connect(
+            websiteStore, &WebsiteStore::websitesLoaded, this, [this] { websitesChanged(); },
+            Qt::QueuedConnection);
         connect(websiteStore, &QObject::destroyed, this, [this] {
             m_websiteAliases.reset();
             m_websitesByFoldedName.clear();

@@ -144,9 +144,18 @@ SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageSto
 
 void SearchCoordinator::websiteRowsArrived()
 {
-    // Tens of thousands of titles that tie in the empty-query list are ranked by their order, made
-    // on a worker now; the sites are announced once it is there, so the first list of them does
-    // not collate every title on the main thread.
+    // Each step over tens of thousands of rows takes a turn of the event loop of its own, so that
+    // none holds the window long: the rows' merge slots now, then their titles are ordered on a
+    // worker (the titles that tie in the empty-query list are ranked by that order, not collated
+    // on the main thread), and the sites are announced once it is there.
+    QTimer::singleShot(0, this, [this] {
+        updateSlots();
+        QTimer::singleShot(0, this, [this] { orderWebsiteTitles(); });
+    });
+}
+
+void SearchCoordinator::orderWebsiteTitles()
+{
     askTitleOrders();
     const auto announce = [this] {
         m_websitesPending = false;

@@ -295,6 +295,7 @@ private:
     mutable QLocale m_titleKeysLocale; // the locale the kept title keys were made in
     bool m_websitesPending = false;
     void websiteRowsArrived();
+    void orderWebsiteTitles();
     // Due a moment after the websites change: their title order is made by the time the launcher
     // next shows them.
     QTimer* m_titleOrdersSoon = nullptr;

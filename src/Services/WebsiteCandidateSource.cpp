@@ -5,6 +5,7 @@
 #include "Core/SearchScorer.h"
 #include "Core/UsageScoring.h"
 #include "Models/AppSettings.h"
+#include "Platform/BackgroundPriority.h"
 #include "Services/SearchSourceKeys.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
@@ -50,6 +51,8 @@ void WebsiteCandidateSource::keyLoadedList()
     m_keying = true;
     m_worker.pool()->start([this, sites = m_websiteStore->websites(), icons = m_websiteStore->iconLookup(),
                             revision = m_websiteStore->revision()] {
+        // The window the user has meanwhile goes first.
+        BackgroundPriority::lowerCurrentThread();
         auto keyed = std::make_shared<KeyedList>();
         keyed->storeRevision = revision;
         keyed->rows.reserve(std::size_t(sites.size()));
@@ -84,7 +87,7 @@ void WebsiteCandidateSource::takeKeyedList(const std::shared_ptr<KeyedList>& key
         // A change made while the list was keyed (a site added meanwhile) is keyed at the next
         // search, over these rows.
         m_isPrepared = keyed->storeRevision == m_websiteStore->revision();
-        m_usagePrepared = false;
+        prepareUsage();
         ++m_revision;
     }
     emit rowsArrived();

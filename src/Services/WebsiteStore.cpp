@@ -158,6 +158,8 @@ void WebsiteStore::load()
     }
     // Nothing on the main thread touches the file until the read is taken in (awaitList).
     m_reading = QtConcurrent::run(&m_reader, [this] {
+        // The window the user has meanwhile goes first.
+        BackgroundPriority::lowerCurrentThread();
         ReadList read = readList();
         QMetaObject::invokeMethod(
             this, [this] { takeReadList(true); }, Qt::QueuedConnection);

@@ -79,6 +79,22 @@ protected:
         }
         return *m_model;
     }
+    // The model's services over the real search coordinator.
+    LauncherModel::Services servicesOver(SearchCoordinator& coordinator)
+    {
+        return LauncherModel::Services{m_settings,
+                                       m_usage,
+                                       m_workflows,
+                                       m_clipboard,
+                                       m_history,
+                                       m_draft,
+                                       &m_activity,
+                                       std::make_shared<CoordinatorLauncherSearch>(coordinator),
+                                       LauncherServiceComposition{m_effects, nullptr, nullptr},
+                                       m_clock.clock(),
+                                       nullptr,
+                                       {}};
+    }
     qint64 uses(const QString& id) const { return m_usage.records().value(id).count; }
     QStringList actingCalls() const
     {
@@ -865,19 +881,7 @@ TEST_F(LauncherModelTest, TypingFindsAnApplicationThroughTheCoordinatorAndReturn
     SearchCoordinator coordinator(m_settings, m_usage, &m_workflows, nullptr, nullptr, nullptr, nullptr,
                                   {IndexedApplication("Text Editor", "org.example.Editor.desktop", entry)},
                                   m_clock.clock());
-    auto search = std::make_shared<CoordinatorLauncherSearch>(coordinator);
-    LauncherModel launcher(LauncherModel::Services{m_settings,
-                                                   m_usage,
-                                                   m_workflows,
-                                                   m_clipboard,
-                                                   m_history,
-                                                   m_draft,
-                                                   &m_activity,
-                                                   search,
-                                                   LauncherServiceComposition{m_effects, nullptr, nullptr},
-                                                   m_clock.clock(),
-                                                   nullptr,
-                                                   {}});
+    LauncherModel launcher(servicesOver(coordinator));
     launcher.setQuery("text ed");
     launcher.queryDidChange();
     ASSERT_FALSE(launcher.presentedResults().isEmpty());
@@ -906,18 +910,7 @@ TEST_F(LauncherModelTest, TextTypedWhileTheSitesAreReadShowsThemOnceTheyAreIn)
     WebsiteStore store(path);
     SearchCoordinator coordinator(m_settings, m_usage, &m_workflows, nullptr, &store, nullptr, nullptr, {},
                                   m_clock.clock());
-    LauncherModel launcher(LauncherModel::Services{m_settings,
-                                                   m_usage,
-                                                   m_workflows,
-                                                   m_clipboard,
-                                                   m_history,
-                                                   m_draft,
-                                                   &m_activity,
-                                                   std::make_shared<CoordinatorLauncherSearch>(coordinator),
-                                                   LauncherServiceComposition{m_effects, nullptr, nullptr},
-                                                   m_clock.clock(),
-                                                   nullptr,
-                                                   {}});
+    LauncherModel launcher(servicesOver(coordinator));
     const QString siteID = CandidateIdentifier::website(site.id);
     const auto showsSite = [&] {
         const QList<SearchCandidate>& rows = launcher.presentedResults();
