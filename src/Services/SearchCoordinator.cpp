@@ -140,6 +140,8 @@ SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageSto
     m_websitesPending = m_websiteSource->isPending();
     connect(m_websiteSource.get(), &WebsiteCandidateSource::rowsArrived, this,
             &SearchCoordinator::websiteRowsArrived);
+    connect(m_applicationSource.get(), &ApplicationCandidateSource::websitesFiled, this,
+            &SearchCoordinator::announceWebsites);
 }
 
 void SearchCoordinator::websiteRowsArrived()
@@ -154,12 +156,20 @@ void SearchCoordinator::websiteRowsArrived()
     });
 }
 
+void SearchCoordinator::announceWebsites()
+{
+    if (m_websitesPending && m_websiteRowsOrdered && !m_applicationSource->isFilingWebsites()) {
+        m_websitesPending = false;
+        emit websitesArrived();
+    }
+}
+
 void SearchCoordinator::orderWebsiteTitles()
 {
     askTitleOrders();
     const auto announce = [this] {
-        m_websitesPending = false;
-        emit websitesArrived();
+        m_websiteRowsOrdered = true;
+        announceWebsites();
     };
     for (const Registered& registered : m_sources) {
         if (registered.source == m_websiteSource && registered.titleOrderAsked) {
@@ -488,6 +498,10 @@ void SearchCoordinator::updateSlots() const
                    idBefore[std::size_t(before)].constData() == id.constData() &&
                    idBefore[std::size_t(before)].size() == id.size();
         };
+        if (idBefore.empty()) {
+            // Every row is new (tens of thousands of sites just read): the table grows once.
+            m_slotByID.reserve(m_slotByID.size() + qsizetype(rowCount));
+        }
         registered.slotOfRow.assign(rowCount, 0);
         registered.idOfRow.clear();
         registered.idOfRow.reserve(rowCount);

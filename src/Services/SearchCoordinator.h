@@ -296,6 +296,9 @@ private:
     bool m_websitesPending = false;
     void websiteRowsArrived();
     void orderWebsiteTitles();
+    // Announces the sites once their rows are ordered and the applications have their aliases.
+    void announceWebsites();
+    bool m_websiteRowsOrdered = false;
     // Due a moment after the websites change: their title order is made by the time the launcher
     // next shows them.
     QTimer* m_titleOrdersSoon = nullptr;

@@ -894,13 +894,15 @@ TEST_F(LauncherModelTest, TypingFindsAnApplicationThroughTheCoordinatorAndReturn
 
 // The registered sites read on a thread of their own at start: a text typed meanwhile shows what
 // the other kinds give, and the model says rows are pending (the panel says so); once the sites
-// are in, that text is searched again and shows them, and so does the empty-query list.
+// are in, that text is searched again and shows them (and the application named as a site with
+// that site's aliases), and so does the empty-query list.
 TEST_F(LauncherModelTest, TextTypedWhileTheSitesAreReadShowsThemOnceTheyAreIn)
 {
     RegisteredWebsite site;
     site.id = QUuid::createUuid();
     site.name = "Zebra Docs";
     site.urlString = "https://zebra.example/";
+    site.aliases = {"qx"};
     const QString path = m_home.dataFolder() + "/websites.json";
     m_home.writeFile(".local/share/Quorlin Public/websites.json",
                      QuorlinJson::encode(WebsiteJson::encodeWebsites({site})));
@@ -908,25 +910,32 @@ TEST_F(LauncherModelTest, TextTypedWhileTheSitesAreReadShowsThemOnceTheyAreIn)
     const auto restore =
         qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
     WebsiteStore store(path);
-    SearchCoordinator coordinator(m_settings, m_usage, &m_workflows, nullptr, &store, nullptr, nullptr, {},
-                                  m_clock.clock());
+    const QString application = "app:org.example.Zebra.desktop";
+    SearchCoordinator coordinator(
+        m_settings, m_usage, &m_workflows, nullptr, &store, nullptr, nullptr,
+        {IndexedApplication("Zebra Docs", "org.example.Zebra.desktop",
+                            QUrl::fromLocalFile("/usr/share/applications/org.example.Zebra.desktop"))},
+        m_clock.clock());
     LauncherModel launcher(servicesOver(coordinator));
     const QString siteID = CandidateIdentifier::website(site.id);
-    const auto showsSite = [&] {
+    const auto shows = [&](const QString& id) {
         const QList<SearchCandidate>& rows = launcher.presentedResults();
         return std::any_of(rows.cbegin(), rows.cend(),
-                           [&](const SearchCandidate& row) { return row.id == siteID; });
+                           [&](const SearchCandidate& row) { return row.id == id; });
     };
+    const auto showsSite = [&] { return shows(siteID); };
     QSignalSpy pending(&launcher, &LauncherModel::rowsPendingChanged);
     EXPECT_TRUE(launcher.rowsPending());
-    launcher.setQuery("zebra");
+    launcher.setQuery("qx");
     launcher.queryDidChange();
     EXPECT_FALSE(showsSite());
+    EXPECT_FALSE(shows(application));
     EXPECT_TRUE(launcher.rowsPending()) << "rows without the sites are shown as final";
 
     ASSERT_TRUE(eventually([&] { return !launcher.rowsPending(); }));
     EXPECT_EQ(pending.count(), 1);
     EXPECT_TRUE(showsSite()) << "the text typed before the sites were in was not searched again";
+    EXPECT_TRUE(shows(application)) << "the sites came before the application had their aliases";
     launcher.clearQuery();
     EXPECT_TRUE(showsSite());
 }
