@@ -3,10 +3,12 @@
 // launcher hot key pressed through XTest every 4 ms from the moment of the start until the
 // launcher's panel is mapped on the X server. What is timed is that moment, less the start. Each
 // repetition starts the program afresh; the figures are medians over the repetitions.
-//   BM_StartToHotKey/entries/commands/backup
+//   BM_StartToHotKey/entries/commands/backup/sites
 //     entries   generated desktop entries in the home's system data folder (XDG_DATA_DIRS)
 //     commands  generated commands in the data folder
 //     backup    1: the preferences name an older version, so this start backs the data folder up
+//     sites     registered websites in the data folder (GeneratedStores::websites), none at 0; with
+//               sites the repetitions share one data folder, settled by a start before them
 // Counters (milliseconds from the start): started_ms, the program's "started" line; indexed_ms, its
 // "applications indexed" line; backup_ms, the whole backup folder in place (with backup 1).
 // The program gets a session bus of its own, as on a desktop.
@@ -37,7 +39,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -144,7 +149,7 @@ QByteArray desktopEntry(int n)
 // every start.
 class StartupHome {
 public:
-    StartupHome(int entries, int commands)
+    StartupHome(int entries, int commands, int sites)
     {
         const QDir home(m_dir.path());
         for (const char* folder :
@@ -160,6 +165,10 @@ public:
         }
         if (commands > 0) {
             GeneratedStores::writeCommands(dataFolder(), commands);
+        }
+        if (sites > 0) {
+            GeneratedStores::writeWebsites(QDir(dataFolder()).filePath(QStringLiteral("websites.json")),
+                                           GeneratedStores::websites(sites));
         }
     }
 
@@ -299,8 +308,28 @@ void BM_StartToHotKey(benchmark::State& state)
         state.SkipWithError("no X server (Xvfb)");
         return;
     }
-    const StartupHome home(int(state.range(0)), int(state.range(1)));
     const bool backup = state.range(2) != 0;
+    const int sites = int(state.range(3));
+    // With sites, every repetition starts on one data folder that a start has settled (its
+    // first-start files written), as a user who has registered them starts: made once, started
+    // once before the first timed start.
+    static std::map<std::vector<int64_t>, std::unique_ptr<StartupHome>> settledHomes;
+    std::unique_ptr<StartupHome> ownHome;
+    const StartupHome* chosen = nullptr;
+    if (sites > 0) {
+        std::unique_ptr<StartupHome>& settled =
+            settledHomes[{state.range(0), state.range(1), state.range(3)}];
+        if (!settled) {
+            settled = std::make_unique<StartupHome>(int(state.range(0)), int(state.range(1)), sites);
+            settled->prepareStart(false);
+            startOnce(*settled, false, xServer().display());
+        }
+        chosen = settled.get();
+    } else {
+        ownHome = std::make_unique<StartupHome>(int(state.range(0)), int(state.range(1)), 0);
+        chosen = ownHome.get();
+    }
+    const StartupHome& home = *chosen;
     StartMoments moments;
     for (auto _ : state) {
         home.prepareStart(backup);
@@ -316,13 +345,19 @@ void BM_StartToHotKey(benchmark::State& state)
     state.counters["backup_ms"] = moments.backup;
 }
 BENCHMARK(BM_StartToHotKey)
-    ->Args({500, 0, 0})
-    ->Args({5000, 0, 0})
-    ->Args({20000, 0, 0})
-    ->Args({500, 5000, 0})
-    ->Args({500, 5000, 1})
+    ->Args({500, 0, 0, 0})
+    ->Args({5000, 0, 0, 0})
+    ->Args({20000, 0, 0, 0})
+    ->Args({500, 5000, 0, 0})
+    ->Args({500, 5000, 1, 0})
+    ->Args({500, 0, 0, 500})
+    ->Args({500, 0, 0, 50000})
     ->Iterations(1)
     ->Repetitions(7)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -25,6 +25,7 @@ void GlobalShortcutController::start()
 {
     connect(&m_workflows, &WorkflowStore::workflowsChanged, this, &GlobalShortcutController::refresh);
     connect(&m_websites, &WebsiteStore::websitesChanged, this, &GlobalShortcutController::refresh);
+    connect(&m_websites, &WebsiteStore::websitesLoaded, this, &GlobalShortcutController::refresh);
     connect(&m_applications, &ApplicationAliasStore::registrationsChanged, this,
             &GlobalShortcutController::refresh);
     refresh();
@@ -32,6 +33,11 @@ void GlobalShortcutController::start()
 
 void GlobalShortcutController::refresh()
 {
+    // Registered once the sites are read: a command and a site may want the same keys, and which
+    // one has them is decided over both.
+    if (!m_websites.isLoaded()) {
+        return;
+    }
     registerGlobalShortcuts(GlobalShortcutPolicy::assignments(m_workflows.workflows(), m_websites.websites(),
                                                               m_applications.registrations(), true));
 }

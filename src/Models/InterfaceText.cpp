@@ -214,6 +214,8 @@ constexpr Entry kTexts[] = {
     {UiText::viewHintClose, Use::viewKey, "esc 閉じる", "esc Close"},
     {UiText::viewUndo, Use::viewKey, "元に戻す", "Undo"},
     {UiText::viewFilterEmpty, Use::keyOnly, "絞り込みに一致する項目はありません", "Nothing matches the filter"},
+    {UiText::viewWebsitesLoading, Use::keyOnly, "登録したWebサイトを読み込んでいます…",
+     "Loading your websites…"},
     {UiText::viewUndoDismissal, Use::viewKey, "おすすめから外したのを元に戻す", "Undo removing the recommendation"},
     {UiText::viewUnpin, Use::viewKey, "ピン留めを外す", "Unpin"},
     {UiText::viewPin, Use::viewKey, "よく使う項目としてピン留め", "Pin as a favorite"},

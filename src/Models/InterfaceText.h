@@ -130,6 +130,7 @@ enum class UiText : int {
     viewHintClose,
     viewUndo,
     viewFilterEmpty,
+    viewWebsitesLoading,
     viewUndoDismissal,
     viewUnpin,
     viewPin,

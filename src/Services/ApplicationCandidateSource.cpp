@@ -7,6 +7,7 @@
 #include "Core/TextFold.h"
 #include "Core/UsageScoring.h"
 #include "Models/AppSettings.h"
+#include "Platform/BackgroundPriority.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/SearchSourceKeys.h"
 #include "Services/UsageStore.h"
@@ -223,6 +224,7 @@ ApplicationCandidateSource::ApplicationCandidateSource(AppSettings& settings, Us
     // Keys of names, aliases and tags are made again only when what they are made of changes.
     if (websiteStore) {
         connect(websiteStore, &WebsiteStore::websitesChanged, this, [this] { websitesChanged(); });
+        connect(websiteStore, &WebsiteStore::websitesLoaded, this, [this] { fileLoadedWebsites(); });
         connect(websiteStore, &QObject::destroyed, this, [this] {
             m_websiteAliases.reset();
             m_websitesByFoldedName.clear();
@@ -291,6 +293,43 @@ void ApplicationCandidateSource::forgetWebsite(const RegisteredWebsite& site)
 
 void ApplicationCandidateSource::noteWebsite(const RegisteredWebsite& site, QString foldedName)
 {
+    fileWebsite(m_websitesByFoldedName, m_leftPlaces, site, std::move(foldedName));
+}
+
+void ApplicationCandidateSource::fileLoadedWebsites()
+{
+    if (!m_websiteStore) {
+        return;
+    }
+    m_filingWebsites = true;
+    m_worker.pool()->start([this, sites = m_websiteStore->websites(), revision = m_websiteStore->revision()] {
+        // The window the user has meanwhile goes first.
+        BackgroundPriority::lowerCurrentThread();
+        auto filed = std::make_shared<QHash<QString, QList<WebsiteWithAliases>>>();
+        for (const RegisteredWebsite& site : sites) {
+            fileWebsite(*filed, {}, site, QString());
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, filed, revision] {
+                // Unless a search filed the list first, or it has changed since.
+                if (m_websiteStore && !m_websitesRevision && m_websiteStore->revision() == revision) {
+                    m_websitesByFoldedName = std::move(*filed);
+                    m_leftPlaces.clear();
+                    m_websitesRevision = revision;
+                }
+                websitesChanged();
+                m_filingWebsites = false;
+                emit websitesFiled();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ApplicationCandidateSource::fileWebsite(QHash<QString, QList<WebsiteWithAliases>>& filed,
+                                             const LeftPlaces& leftPlaces, const RegisteredWebsite& site,
+                                             QString foldedName)
+{
     // Only a site with aliases gives an application any: the names of the others are not
     // folded, which at tens of thousands of sites is most of the work.
     if (site.aliases.isEmpty()) {
@@ -299,9 +338,9 @@ void ApplicationCandidateSource::noteWebsite(const RegisteredWebsite& site, QStr
     if (foldedName.isNull()) {
         foldedName = TextFold::fold(site.name);
     }
-    QList<WebsiteWithAliases>& sites = m_websitesByFoldedName[foldedName];
-    const auto left = m_leftPlaces.constFind(site.id);
-    if (left != m_leftPlaces.cend() && left->first == foldedName && left->second <= sites.size()) {
+    QList<WebsiteWithAliases>& sites = filed[foldedName];
+    const auto left = leftPlaces.constFind(site.id);
+    if (left != leftPlaces.cend() && left->first == foldedName && left->second <= sites.size()) {
         sites.insert(left->second, {site.id, site.name, site.aliases});
     } else {
         sites.append({site.id, site.name, site.aliases});
@@ -310,7 +349,8 @@ void ApplicationCandidateSource::noteWebsite(const RegisteredWebsite& site, QStr
 
 void ApplicationCandidateSource::refreshWebsitesWithAliases()
 {
-    if (!m_websiteStore) {
+    // Sites still being read lend no aliases yet; they are taken in when they arrive.
+    if (!m_websiteStore || !m_websiteStore->isLoaded()) {
         m_websitesByFoldedName.clear();
         m_websitesRevision.reset();
         return;

@@ -3,6 +3,7 @@
 #include "Core/CandidateSource.h"
 #include "Core/ContainedAliasIndex.h"
 #include "Core/IndexedApplication.h"
+#include "Core/OwnedThreadPool.h"
 #include "Core/SearchKey.h"
 #include "Models/RegisteredApplicationAlias.h"
 #include "Models/RegisteredWebsite.h"
@@ -41,6 +42,9 @@ public:
 
     const QList<IndexedApplication>& applications() const { return m_applications; }
     void setApplications(QList<IndexedApplication> applications);
+    // Whether the sites read at start are being filed for the same-name aliases (websitesFiled
+    // says when they are).
+    bool isFilingWebsites() const { return m_filingWebsites; }
 
     // Applications the user removed from the recommendations are left out of the empty query.
     void hits(const SearchQuery& query, std::vector<Hit>& out) override;
@@ -58,6 +62,10 @@ public:
     QList<QStringList> tagLists() override;
     std::optional<SearchCandidate> rowWithIdentifier(const QString& identifier,
                                                      const QString& query) override;
+
+signals:
+    // The sites read at start are filed: applications score with their aliases from now on.
+    void websitesFiled();
 
 private:
     struct PreparedApplication {
@@ -142,7 +150,15 @@ private:
     // The store's revision m_websitesByFoldedName was made for, when it was.
     std::optional<quint64> m_websitesRevision;
     // Where the sites the change being filed took out were: a replaced site keeps its place.
-    QHash<QUuid, std::pair<QString, qsizetype>> m_leftPlaces;
+    using LeftPlaces = QHash<QUuid, std::pair<QString, qsizetype>>;
+    LeftPlaces m_leftPlaces;
+    // Puts `site` into `filed` under its folded name (folded here when null), in the place a site
+    // of the same id left (`left`), else at the end. Safe on any thread.
+    static void fileWebsite(QHash<QString, QList<WebsiteWithAliases>>& filed, const LeftPlaces& left,
+                            const RegisteredWebsite& site, QString foldedName);
+    // Files the sites of the list read at start on a worker, their names folded there, and takes
+    // them in on the main thread.
+    void fileLoadedWebsites();
     // The aliases of every prepared application, found in a query in one walk over it.
     ContainedAliasIndex m_aliasIndex;
 
@@ -190,4 +206,7 @@ private:
     // that scoring a reading reads neither the application nor its lists.
     std::vector<Reading> m_readings;
     std::vector<char16_t> m_readingTexts;
+    bool m_filingWebsites = false;
+    // Last: it goes (waiting for the filing under way) first.
+    OwnedThreadPool m_worker{1};
 };

@@ -137,6 +137,52 @@ SearchCoordinator::SearchCoordinator(AppSettings& settings, UsageStore& usageSto
         connect(m_titleOrdersSoon, &QTimer::timeout, this, [this] { askTitleOrders(); });
         connect(websiteStore, &WebsiteStore::websitesChanged, m_titleOrdersSoon, qOverload<>(&QTimer::start));
     }
+    m_websitesPending = m_websiteSource->isPending();
+    connect(m_websiteSource.get(), &WebsiteCandidateSource::rowsArrived, this,
+            &SearchCoordinator::websiteRowsArrived);
+    connect(m_applicationSource.get(), &ApplicationCandidateSource::websitesFiled, this,
+            &SearchCoordinator::announceWebsites);
+}
+
+void SearchCoordinator::websiteRowsArrived()
+{
+    // Each step over tens of thousands of rows takes a turn of the event loop of its own, so that
+    // none holds the window long: the rows' merge slots now, then their titles are ordered on a
+    // worker (the titles that tie in the empty-query list are ranked by that order, not collated
+    // on the main thread), and the sites are announced once it is there.
+    QTimer::singleShot(0, this, [this] {
+        updateSlots();
+        QTimer::singleShot(0, this, [this] { orderWebsiteTitles(); });
+    });
+}
+
+void SearchCoordinator::announceWebsites()
+{
+    if (m_websitesPending && m_websiteRowsOrdered && !m_applicationSource->isFilingWebsites()) {
+        m_websitesPending = false;
+        emit websitesArrived();
+    }
+}
+
+void SearchCoordinator::orderWebsiteTitles()
+{
+    askTitleOrders();
+    const auto announce = [this] {
+        m_websiteRowsOrdered = true;
+        announceWebsites();
+    };
+    for (const Registered& registered : m_sources) {
+        if (registered.source == m_websiteSource && registered.titleOrderAsked) {
+            auto* watcher = new QFutureWatcher<std::shared_ptr<const TitleOrder>>(this);
+            connect(watcher, &QFutureWatcherBase::finished, this, [watcher, announce] {
+                watcher->deleteLater();
+                announce();
+            });
+            watcher->setFuture(registered.titleOrderWork);
+            return;
+        }
+    }
+    announce();
 }
 
 SearchCoordinator::~SearchCoordinator() = default;
@@ -452,6 +498,10 @@ void SearchCoordinator::updateSlots() const
                    idBefore[std::size_t(before)].constData() == id.constData() &&
                    idBefore[std::size_t(before)].size() == id.size();
         };
+        if (idBefore.empty()) {
+            // Every row is new (tens of thousands of sites just read): the table grows once.
+            m_slotByID.reserve(m_slotByID.size() + qsizetype(rowCount));
+        }
         registered.slotOfRow.assign(rowCount, 0);
         registered.idOfRow.clear();
         registered.idOfRow.reserve(rowCount);

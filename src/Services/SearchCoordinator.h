@@ -96,6 +96,10 @@ public:
     // refresh finds no applications.
     void setApplicationScanner(ApplicationScanner scanner);
 
+    // Whether the registered websites are still being read or keyed (at start): until then a list
+    // holds none of them. websitesArrived says when they are in.
+    bool websitesPending() const { return m_websitesPending; }
+
     // Waits for the orders of titles being made off the main thread (for the keyed sources with
     // many rows); true when a source has one. The searches after it use them.
     bool waitForTitleOrder() const;
@@ -138,6 +142,8 @@ public:
 
 signals:
     void applicationsRefreshed();
+    // The websites read at start are searchable, their titles ordered: lists are to be asked again.
+    void websitesArrived();
 
 private:
     // A keyed source's titles in the localized order, made off the main thread for the rows of one
@@ -287,6 +293,12 @@ private:
     QList<IndexedApplication> m_browserApplications;
     mutable Scratch m_scratch;
     mutable QLocale m_titleKeysLocale; // the locale the kept title keys were made in
+    bool m_websitesPending = false;
+    void websiteRowsArrived();
+    void orderWebsiteTitles();
+    // Announces the sites once their rows are ordered and the applications have their aliases.
+    void announceWebsites();
+    bool m_websiteRowsOrdered = false;
     // Due a moment after the websites change: their title order is made by the time the launcher
     // next shows them.
     QTimer* m_titleOrdersSoon = nullptr;

@@ -9,6 +9,7 @@ UsageItemResolverCache::UsageItemResolverCache(Sources sources, QObject* parent)
     const auto forget = [this] { m_resolver.reset(); };
     if (m_sources.websites) {
         connect(m_sources.websites, &WebsiteStore::websitesChanged, this, forget);
+        connect(m_sources.websites, &WebsiteStore::websitesLoaded, this, forget);
     }
     if (m_sources.workflows) {
         connect(m_sources.workflows, &WorkflowStore::workflowsChanged, this, forget);
@@ -28,7 +29,9 @@ UsageItemResolver UsageItemResolverCache::resolver() const
     if (!m_resolver) {
         WebsiteStore* websites = m_sources.websites;
         m_resolver.emplace(
-            applications, websites ? websites->websites() : QList<RegisteredWebsite>(),
+            // Sites still being read are resolved once they are in (asking would wait for them).
+            applications,
+            websites && websites->isLoaded() ? websites->websites() : QList<RegisteredWebsite>(),
             [websites](const RegisteredWebsite& website) -> std::optional<QUrl> {
                 return websites ? websites->resolvedIconURL(website) : std::nullopt;
             },

@@ -5,6 +5,7 @@
 #include "Core/SearchScorer.h"
 #include "Core/UsageScoring.h"
 #include "Models/AppSettings.h"
+#include "Platform/BackgroundPriority.h"
 #include "Services/SearchSourceKeys.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
@@ -23,18 +24,80 @@ WebsiteCandidateSource::WebsiteCandidateSource(AppSettings& settings, UsageStore
         connect(websiteStore, &WebsiteStore::iconRulesChanged, this, [this] { invalidateAll(); });
         // Prepared websites point into the store's list: a store that goes takes them along.
         connect(websiteStore, &QObject::destroyed, this, [this] { invalidateAll(); });
+        if (!websiteStore->isLoaded()) {
+            connect(websiteStore, &WebsiteStore::websitesLoaded, this, [this] { keyLoadedList(); });
+        }
     }
     connect(&usageStore, &UsageStore::recordsChanged, this, [this] { m_usagePrepared = false; });
 }
 
 const QList<RegisteredWebsite>& WebsiteCandidateSource::websites() const
 {
+    // Sites still being read give no rows yet (asking for them would wait for the read).
     static const QList<RegisteredWebsite> none;
-    return m_websiteStore ? m_websiteStore->websites() : none;
+    return m_websiteStore && m_websiteStore->isLoaded() ? m_websiteStore->websites() : none;
+}
+
+bool WebsiteCandidateSource::isPending() const
+{
+    return m_websiteStore && (!m_websiteStore->isLoaded() || m_keying);
+}
+
+void WebsiteCandidateSource::keyLoadedList()
+{
+    if (!m_websiteStore || m_isPrepared || m_keying) {
+        return;
+    }
+    m_keying = true;
+    m_worker.pool()->start([this, sites = m_websiteStore->websites(), icons = m_websiteStore->iconLookup(),
+                            revision = m_websiteStore->revision()] {
+        // The window the user has meanwhile goes first.
+        BackgroundPriority::lowerCurrentThread();
+        auto keyed = std::make_shared<KeyedList>();
+        keyed->storeRevision = revision;
+        keyed->rows.reserve(std::size_t(sites.size()));
+        for (const RegisteredWebsite& site : sites) {
+            if (auto row = keyedSite(site, keyed->aliasIndex, icons)) {
+                keyed->rows.push_back(std::move(row));
+            } else {
+                keyed->unopenable.insert(site.id, site);
+            }
+        }
+        QMetaObject::invokeMethod(
+            this, [this, keyed] { takeKeyedList(keyed); }, Qt::QueuedConnection);
+    });
+}
+
+void WebsiteCandidateSource::takeKeyedList(const std::shared_ptr<KeyedList>& keyed)
+{
+    m_keying = false;
+    if (m_websiteStore && !m_isPrepared && m_prepared.empty()) {
+        m_keyedSites += keyed->rows.size() + std::size_t(keyed->unopenable.size());
+        m_prepared = std::move(keyed->rows);
+        m_unopenable = std::move(keyed->unopenable);
+        m_aliasIndex = std::move(keyed->aliasIndex);
+        m_longestTagKey = 0;
+        for (const std::unique_ptr<PreparedWebsite>& row : m_prepared) {
+            for (const QString& key : row->tagKeys) {
+                m_longestTagKey = std::max(m_longestTagKey, key.size());
+            }
+        }
+        indexRows();
+        m_preparedRevision = keyed->storeRevision;
+        // A change made while the list was keyed (a site added meanwhile) is keyed at the next
+        // search, over these rows.
+        m_isPrepared = keyed->storeRevision == m_websiteStore->revision();
+        prepareUsage();
+        ++m_revision;
+    }
+    emit rowsArrived();
 }
 
 void WebsiteCandidateSource::prepare()
 {
+    if (isPending()) {
+        return; // no rows until the keyed list is in
+    }
     if (m_isPrepared) {
         if (!m_usagePrepared) {
             prepareUsage();
@@ -246,6 +309,13 @@ std::unique_ptr<WebsiteCandidateSource::PreparedWebsite>
 WebsiteCandidateSource::keyed(const RegisteredWebsite& site)
 {
     ++m_keyedSites;
+    return keyedSite(site, m_aliasIndex, m_websiteStore->iconLookup());
+}
+
+std::unique_ptr<WebsiteCandidateSource::PreparedWebsite>
+WebsiteCandidateSource::keyedSite(const RegisteredWebsite& site, ContainedAliasIndex& aliasIndex,
+                                  const WebsiteIconLookup& icons)
+{
     const auto url = site.normalizedURL();
     if (!url) {
         return nullptr;
@@ -256,10 +326,10 @@ WebsiteCandidateSource::keyed(const RegisteredWebsite& site)
     prepared.url = *url;
     prepared.searchableText = (QStringList{site.name, site.urlString} + site.aliases).join(QLatin1Char(' '));
     prepared.textKey = SearchKey(prepared.searchableText);
-    prepared.aliasIDs = m_aliasIndex.add(SearchSourceKeys::keysOf(site.aliases));
+    prepared.aliasIDs = aliasIndex.add(SearchSourceKeys::keysOf(site.aliases));
     prepared.tagKeys = SearchSourceKeys::tagKeysOf(site.tags);
     prepared.nameKeys = SearchNameKeys::cache().value(site.name);
-    prepared.iconURL = m_websiteStore->resolvedIconURL(site);
+    prepared.iconURL = icons.resolvedIconURL(site);
     prepared.site = site;
     return row;
 }

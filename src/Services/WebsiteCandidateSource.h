@@ -2,6 +2,7 @@
 
 #include "Core/CandidateSource.h"
 #include "Core/ContainedAliasIndex.h"
+#include "Core/OwnedThreadPool.h"
 #include "Core/SearchKey.h"
 #include "Core/SearchNameKeys.h"
 #include "Models/RegisteredWebsite.h"
@@ -25,7 +26,8 @@ struct UsageRecord;
 
 // The registered websites as launcher rows; websites whose address cannot be opened give no row. No
 // store, no rows. After a change of the store only the sites that changed are keyed again: keying
-// tens of thousands of sites anew would hold the panel's showing for half a second.
+// tens of thousands of sites anew would hold the panel's showing for half a second. The list read
+// at start is keyed on a worker; until its rows are in, the source has none and says it is pending.
 class WebsiteCandidateSource : public QObject, public ScoredCandidateSource {
     Q_OBJECT
 
@@ -47,6 +49,12 @@ public:
 
     // How many times a site has been keyed since the source was made.
     quint64 keyedSites() const { return m_keyedSites; }
+    // Whether the store's sites are still being read or keyed: until then no site gives a row.
+    bool isPending() const;
+
+signals:
+    // The rows of the sites read at start are in (isPending() is false from now on).
+    void rowsArrived();
 
 private:
     struct PreparedWebsite {
@@ -61,9 +69,22 @@ private:
         const UsageRecord* usage = nullptr;
         RegisteredWebsite site; // as keyed
     };
+    // The rows of a whole list, keyed on a worker.
+    struct KeyedList {
+        quint64 storeRevision = 0;
+        std::vector<std::unique_ptr<PreparedWebsite>> rows;
+        QHash<QUuid, RegisteredWebsite> unopenable;
+        ContainedAliasIndex aliasIndex;
+    };
     void prepare();
-    // The row of a site keyed afresh, or none when its address cannot be opened.
+    // The row of a site keyed afresh, or none when its address cannot be opened; its aliases go
+    // into `aliasIndex`. Safe on any thread.
+    static std::unique_ptr<PreparedWebsite>
+    keyedSite(const RegisteredWebsite& site, ContainedAliasIndex& aliasIndex, const WebsiteIconLookup& icons);
     std::unique_ptr<PreparedWebsite> keyed(const RegisteredWebsite& site);
+    // Keys the list just read on the worker.
+    void keyLoadedList();
+    void takeKeyedList(const std::shared_ptr<KeyedList>& keyed);
     // Follows the store's latest change when the rows are those of the list just before it, keying
     // only the sites it added; false (nothing changed) when it cannot be followed here.
     bool followChange(const WebsiteListChange::Sites& change);
@@ -113,4 +134,7 @@ private:
     // The aliases of the prepared sites, each site's in as long as its row: a query is walked
     // once for all of them, not once for each.
     ContainedAliasIndex m_aliasIndex;
+    bool m_keying = false;
+    // Last: it goes (waiting for the keying under way) first.
+    OwnedThreadPool m_worker{1};
 };

@@ -23,6 +23,11 @@ WebsiteLibraryMirroring::WebsiteLibraryMirroring(WebsiteStore& store, QString da
     : QObject(parent), m_store(&store), m_dataFolder(std::move(dataFolder)), m_clock(std::move(clock))
 {
     connect(&m_running, &QFutureWatcher<void>::finished, this, &WebsiteLibraryMirroring::runFinished);
+    connect(&store, &WebsiteStore::websitesLoaded, this, [this] {
+        if (m_waiting && !m_running.isRunning()) {
+            start();
+        }
+    });
 }
 
 WebsiteLibraryMirroring::~WebsiteLibraryMirroring()
@@ -37,7 +42,9 @@ WebsiteLibraryMirroring::~WebsiteLibraryMirroring()
 
 void WebsiteLibraryMirroring::request()
 {
-    if (m_running.isRunning()) {
+    // Sites still being read are mirrored once they are in: asking for them now would hold the
+    // window until then.
+    if (m_running.isRunning() || (m_store && !m_store->isLoaded())) {
         m_waiting = true;
         return;
     }

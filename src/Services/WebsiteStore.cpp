@@ -19,11 +19,15 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 namespace {
+
+std::atomic<qint64> websiteStoreBackgroundReadBytes{WebsiteStore::kBackgroundReadBytes};
 
 QString besideFile(const QString& filePath, const QString& name)
 {
@@ -92,24 +96,26 @@ WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath
 {
     m_writer.setMaxThreadCount(1);
     m_spareMaker.setMaxThreadCount(1);
+    m_reader.setMaxThreadCount(1);
     // Both ways of quitting leave the event loop, which announces it here before anything is taken down.
     if (QCoreApplication* application = QCoreApplication::instance()) {
         connect(application, &QCoreApplication::aboutToQuit, this, &WebsiteStore::finishWrites);
     }
-    load();
     loadRules();
-    countTags();
-    m_written = m_websites;
     const auto lookUpRules = [this] { m_iconLookup = WebsiteIconLookup(m_iconsDirectory, m_iconRules); };
     lookUpRules();
     connect(this, &WebsiteStore::iconRulesChanged, this, lookUpRules);
     // Every change of the list, however made, leaves a spare copy of it on the way.
     connect(this, &WebsiteStore::websitesChanged, this, &WebsiteStore::prepareSpareList);
-    prepareSpareList();
+    load();
 }
 
 WebsiteStore::~WebsiteStore()
 {
+    // The reading thread reads into this store's file.
+    if (m_reading) {
+        m_reading->waitForFinished();
+    }
     for (WebsiteBulkImport* import : findChildren<WebsiteBulkImport*>(Qt::FindDirectChildrenOnly)) {
         // Whoever watched it may be gone already; only the file matters now.
         import->blockSignals(true);
@@ -129,6 +135,7 @@ void WebsiteStore::finishWrites()
 
 FileProblem WebsiteStore::unreadableFile() const
 {
+    awaitList();
     return m_file.isMarkedUnreadable() ? m_file.readProblem() : FileProblem();
 }
 
@@ -139,12 +146,77 @@ void WebsiteStore::load()
         if (const auto error = persist()) {
             StoreLog::persistFailed(QStringLiteral("websites"), error->message);
         }
+        countTags();
+        m_written = m_websites;
+        prepareSpareList();
         return;
     }
-    const auto document = m_file.readJson<WebsiteDocument>(WebsiteJson::decodeWebsites);
-    // An unreadable list gives the built-in sites for this run; the user's file stays as it is
-    // and is kept aside before anything is written over it.
-    m_websites = document ? document->websites : DefaultWebsites::values();
+    // A list that reads in a few milliseconds is read at once.
+    if (QFileInfo(m_file.path()).size() < websiteStoreBackgroundReadBytes) {
+        takeList(readList());
+        return;
+    }
+    // Nothing on the main thread touches the file until the read is taken in (awaitList).
+    m_reading = QtConcurrent::run(&m_reader, [this] {
+        // The window the user has meanwhile goes first.
+        BackgroundPriority::lowerCurrentThread();
+        ReadList read = readList();
+        QMetaObject::invokeMethod(
+            this, [this] { takeReadList(true); }, Qt::QueuedConnection);
+        // The file's bytes and the document, made and freed on this thread, whose heap keeps them.
+        FreedMemory::giveBackSoon();
+        return read;
+    });
+}
+
+void WebsiteStore::setBackgroundReadBytes(qint64 bytes)
+{
+    websiteStoreBackgroundReadBytes = bytes;
+}
+
+WebsiteStore::ReadList WebsiteStore::readList()
+{
+    ReadList read;
+    if (auto document = m_file.readJson<WebsiteDocument>(WebsiteJson::decodeWebsites)) {
+        read.websites = std::move(document->websites);
+        for (const RegisteredWebsite& website : std::as_const(*read.websites)) {
+            read.tags.add(website.tags);
+        }
+    }
+    return read;
+}
+
+void WebsiteStore::takeReadList(bool told)
+{
+    if (!m_reading) {
+        return; // taken in by an earlier wait
+    }
+    ReadList read = m_reading->result();
+    m_reading.reset();
+    takeList(std::move(read));
+    if (told) {
+        emit websitesLoaded();
+    } else {
+        QMetaObject::invokeMethod(this, &WebsiteStore::websitesLoaded, Qt::QueuedConnection);
+    }
+}
+
+void WebsiteStore::takeList(ReadList read)
+{
+    if (read.websites) {
+        m_websites = std::move(*read.websites);
+        m_tags = std::move(read.tags);
+        m_tagsRevision = m_revision;
+        m_tagsElements = m_websites.constData();
+        m_tagsLength = m_websites.size();
+    } else {
+        // An unreadable list gives the built-in sites for this run; the user's file stays as it is
+        // and is kept aside before anything is written over it.
+        m_websites = DefaultWebsites::values();
+        countTags();
+    }
+    m_written = m_websites;
+    prepareSpareList();
 }
 
 void WebsiteStore::loadRules()
@@ -378,6 +450,7 @@ void WebsiteStore::backgroundWriteEnded(const QList<RegisteredWebsite>& written,
 quint64 WebsiteStore::appendImported(const QList<RegisteredWebsite>& batch,
                                      const QList<RegisteredWebsite>& listWithBatch)
 {
+    awaitList();
     QList<RegisteredWebsite> updated;
     if (!listWithBatch.isEmpty() && listWithBatch.size() == m_websites.size() + batch.size()) {
         updated = listWithBatch;
@@ -469,6 +542,7 @@ std::variant<RegisteredWebsite, WebsiteStoreError> WebsiteStore::prepared(const 
 
 std::optional<WebsiteStoreFailure> WebsiteStore::upsert(const RegisteredWebsite& website)
 {
+    awaitList();
     auto checked = prepared(website);
     if (const auto* refusal = std::get_if<WebsiteStoreError>(&checked)) {
         return *refusal;
@@ -484,6 +558,7 @@ std::optional<WebsiteStoreFailure> WebsiteStore::upsert(const RegisteredWebsite&
 
 std::optional<WebsiteStoreError> WebsiteStore::upsertInBackground(const RegisteredWebsite& website)
 {
+    awaitList();
     auto checked = prepared(website);
     if (const auto* refusal = std::get_if<WebsiteStoreError>(&checked)) {
         return *refusal;
@@ -497,6 +572,7 @@ std::optional<WebsiteStoreError> WebsiteStore::upsertInBackground(const Register
 
 void WebsiteStore::removeInBackground(const QUuid& id)
 {
+    awaitList();
     WebsiteListChange::Sites change;
     QList<RegisteredWebsite> updated = without(listToChange(), id, change.removed);
     publishWebsites(std::move(updated), std::move(change));
@@ -544,6 +620,7 @@ void WebsiteStore::prepareSpareList()
 
 std::optional<FileWriteError> WebsiteStore::remove(const QUuid& id)
 {
+    awaitList();
     WebsiteListChange::Sites change;
     QList<RegisteredWebsite> updated = without(listToChange(), id, change.removed);
     return commitWebsites(std::move(updated), std::move(change));
@@ -551,11 +628,13 @@ std::optional<FileWriteError> WebsiteStore::remove(const QUuid& id)
 
 bool WebsiteStore::restoreKeepsList() const
 {
+    awaitList();
     return !m_file.isMarkedUnreadable() || m_websites != m_written;
 }
 
 std::optional<WebsiteStore::RestoreFailure> WebsiteStore::restoreDefaults(const QString& keepAs)
 {
+    awaitList();
     if (!keepAs.isEmpty()) {
         // The list on view, not the file: a change still waiting for the writer thread is only here.
         DataFile copy(keepAs, m_clock);
@@ -623,6 +702,7 @@ void WebsiteStore::countTagChange(bool counted, const std::optional<WebsiteListC
 
 QStringList WebsiteStore::tagCatalog(const QList<QStringList>& before, const QList<QStringList>& after) const
 {
+    awaitList();
     countTags();
     return LauncherTagPolicy::catalog(
         before, m_tags,
@@ -709,6 +789,7 @@ std::optional<QUrl> WebsiteStore::resolvedIconURL(const RegisteredWebsite& websi
 
 std::optional<RegisteredWebsite> WebsiteStore::registeredWebsite(const QString& urlTemplate) const
 {
+    awaitList();
     QString text = urlTemplate;
     text.replace(QStringLiteral("{query}"), QStringLiteral("test"));
     const QUrl target(text, QUrl::StrictMode);

@@ -7,6 +7,7 @@
 #include "Platform/DataFile.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QThreadPool>
@@ -59,6 +60,10 @@ struct WebsiteListChange {
 // thread is the one truth about the sites: every change (an edit, a removal, a bulk import's batch)
 // is validated and made to it, published, and the list is written whole as it is at that moment; a
 // failed write puts back the list last written and reports the error.
+// The list on disk is read on a thread of its own, so that tens of thousands of sites do not hold
+// the start: whatever asks for the list (or changes it) before the read is taken in waits for it
+// there, so nobody sees or writes over an empty list in its place. Those who can do without the
+// sites for a moment ask isLoaded() first and hear websitesLoaded.
 class WebsiteStore : public QObject {
     Q_OBJECT
 
@@ -71,7 +76,13 @@ public:
     // A bulk import still under way is finished first: nothing it was given is lost at quit.
     ~WebsiteStore() override;
 
-    const QList<RegisteredWebsite>& websites() const { return m_websites; }
+    const QList<RegisteredWebsite>& websites() const
+    {
+        awaitList();
+        return m_websites;
+    }
+    // Whether the list read at start is in (a missing file gives the built-in sites at once).
+    bool isLoaded() const { return !m_reading; }
     const QList<WebsiteIconRule>& iconRules() const { return m_iconRules; }
     QString iconsDirectory() const { return m_iconsDirectory; }
     QString filePath() const { return m_file.path(); }
@@ -89,7 +100,11 @@ public:
     // Whether a copy of the list that no one shares is ready for the next edit or removal in the
     // background (made on a thread of its own after each change, it spares the main thread copying
     // tens of thousands of sites for one edit).
-    bool hasSpareList() const { return m_spare && m_spareOf.isSharedWith(m_websites); }
+    bool hasSpareList() const
+    {
+        awaitList();
+        return m_spare && m_spareOf.isSharedWith(m_websites);
+    }
     // Returns once every change made so far is on disk, or its write has failed. Runs at quit and
     // when the store goes.
     void finishWrites();
@@ -111,15 +126,28 @@ public:
                            const QList<RegisteredWebsite>& listWithBatch = {});
     // The change that made the list as it is now. A change that does not follow the revision one
     // has seen (revision() went back, or changes were missed) means the whole list is to be read.
-    const WebsiteListChange& lastChange() const { return m_lastChange; }
+    const WebsiteListChange& lastChange() const
+    {
+        awaitList();
+        return m_lastChange;
+    }
     // Counts the changes of the list, so that a background write can tell whether it still holds it.
-    quint64 revision() const { return m_revision; }
+    quint64 revision() const
+    {
+        awaitList();
+        return m_revision;
+    }
     // The revision of the newest list known to be on disk (a failed write puts back that list).
-    quint64 writtenRevision() const { return m_writtenRevision; }
+    quint64 writtenRevision() const
+    {
+        awaitList();
+        return m_writtenRevision;
+    }
     // Whether the list on disk holds the change that made the list of `revision`: a later list
     // holds it only when made from it, not when it replaced the whole list (a restore) since.
     bool isOnDisk(quint64 revision) const
     {
+        awaitList();
         return revision <= m_writtenRevision && revision >= m_writtenSince;
     }
 
@@ -172,6 +200,11 @@ public:
     static bool isPlainFileName(const QString& name);
 
     static constexpr qsizetype kMaximumIconBytes = 5'000'000;
+    // From this size on (a few thousand sites) the websites file is read on a thread of its own.
+    static constexpr qint64 kBackgroundReadBytes = 1'000'000;
+    // For tests: the size from which the file is read on the reading thread, for stores made from
+    // now on.
+    static void setBackgroundReadBytes(qint64 bytes);
 
 signals:
     void websitesChanged();
@@ -185,9 +218,32 @@ signals:
     // The whole list was replaced by the built-in sites; the list it replaced is kept as `keptAs`
     // (none when empty).
     void websitesReplaced(const QString& keptAs);
+    // The list read at start is in (isLoaded()); not emitted when it was there from the start.
+    void websitesLoaded();
 
 private:
+    // What the reading thread makes of the file: its sites (none when it could not be read) and
+    // their tags counted.
+    struct ReadList {
+        std::optional<QList<RegisteredWebsite>> websites;
+        LauncherTagPolicy::Tally tags;
+    };
+    // Reads the file on the reading thread, unless it is missing (the built-in sites, written).
     void load();
+    // Waits for the read, if it is not in yet, and takes it in.
+    void awaitList() const
+    {
+        if (m_reading) {
+            const_cast<WebsiteStore*>(this)->takeReadList(false);
+        }
+    }
+    // `told`: the event loop brought the read in, so websitesLoaded goes out at once (else from
+    // the event loop, never in the middle of whoever asked).
+    void takeReadList(bool told);
+    // The file's sites and tags (on whichever thread reads it).
+    ReadList readList();
+    // Publishes a list read (or the built-in sites, when none) as the list on disk.
+    void takeList(ReadList read);
     void loadRules();
     std::optional<FileWriteError> persist();
     // Writes `websites`, the list of `revision` (made from the list of `since` on), under the file
@@ -239,6 +295,9 @@ private:
     QString m_iconsDirectory;
     Clock m_clock;
     QList<RegisteredWebsite> m_websites;
+    // The read of the file under way; unset once taken in.
+    std::optional<QFuture<ReadList>> m_reading;
+    QThreadPool m_reader;
     QList<WebsiteIconRule> m_iconRules;
     // The rules folded once for every look-up, made again when they change.
     WebsiteIconLookup m_iconLookup{QString(), {}};

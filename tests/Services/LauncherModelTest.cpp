@@ -1,7 +1,10 @@
 #include "Services/Launcher/LauncherModel.h"
+#include "Core/CandidateIdentifier.h"
 #include "Core/NaturalLanguageParser.h"
+#include "Core/QuorlinJson.h"
 #include "Core/SharedCommandPolicy.h"
 #include "Core/WebAddressRule.h"
+#include "Core/WebsiteJson.h"
 #include "Models/AppSettings.h"
 #include "Models/LauncherActionText.h"
 #include "Services/ActivityHistoryStore.h"
@@ -11,6 +14,7 @@
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
 #include "Services/WorkflowExecutor.h"
 #include "Services/WorkflowStore.h"
 #include "Support/Eventually.h"
@@ -24,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -72,6 +77,22 @@ protected:
             QObject::connect(m_model.get(), &LauncherModel::settingsRequested, [this] { ++m_settingsShown; });
         }
         return *m_model;
+    }
+    // The model's services over the real search coordinator.
+    LauncherModel::Services servicesOver(SearchCoordinator& coordinator)
+    {
+        return LauncherModel::Services{m_settings,
+                                       m_usage,
+                                       m_workflows,
+                                       m_clipboard,
+                                       m_history,
+                                       m_draft,
+                                       &m_activity,
+                                       std::make_shared<CoordinatorLauncherSearch>(coordinator),
+                                       LauncherServiceComposition{m_effects, nullptr, nullptr},
+                                       m_clock.clock(),
+                                       nullptr,
+                                       {}};
     }
     qint64 uses(const QString& id) const { return m_usage.records().value(id).count; }
     QStringList actingCalls() const
@@ -861,19 +882,7 @@ TEST_F(LauncherModelTest, TypingFindsAnApplicationThroughTheCoordinatorAndReturn
     SearchCoordinator coordinator(m_settings, m_usage, &m_workflows, nullptr, nullptr, nullptr, nullptr,
                                   {IndexedApplication("Text Editor", "org.example.Editor.desktop", entry)},
                                   m_clock.clock());
-    auto search = std::make_shared<CoordinatorLauncherSearch>(coordinator);
-    LauncherModel launcher(LauncherModel::Services{m_settings,
-                                                   m_usage,
-                                                   m_workflows,
-                                                   m_clipboard,
-                                                   m_history,
-                                                   m_draft,
-                                                   &m_activity,
-                                                   search,
-                                                   LauncherServiceComposition{m_effects, nullptr, nullptr},
-                                                   m_clock.clock(),
-                                                   nullptr,
-                                                   {}});
+    LauncherModel launcher(servicesOver(coordinator));
     launcher.setQuery("text ed");
     launcher.queryDidChange();
     ASSERT_FALSE(launcher.presentedResults().isEmpty());
@@ -882,6 +891,54 @@ TEST_F(LauncherModelTest, TypingFindsAnApplicationThroughTheCoordinatorAndReturn
     EXPECT_EQ(m_effects->opened, QList<QUrl>{entry});
     EXPECT_EQ(m_usage.records().value("app:org.example.Editor.desktop").count, 1);
     EXPECT_EQ(m_activity.buckets().size(), 1);
+}
+
+// The registered sites read on a thread of their own at start: a text typed meanwhile shows what
+// the other kinds give, and the model says rows are pending (the panel says so); once the sites
+// are in, that text is searched again and shows them (and the application named as a site with
+// that site's aliases), and so does the empty-query list.
+TEST_F(LauncherModelTest, TextTypedWhileTheSitesAreReadShowsThemOnceTheyAreIn)
+{
+    RegisteredWebsite site;
+    site.id = QUuid::createUuid();
+    site.name = "Zebra Docs";
+    site.urlString = "https://zebra.example/";
+    site.aliases = {"qx"};
+    const QString path = m_home.dataFolder() + "/websites.json";
+    m_home.writeFile(".local/share/Quorlin Public/websites.json",
+                     QuorlinJson::encode(WebsiteJson::encodeWebsites({site})));
+    WebsiteStore::setBackgroundReadBytes(0);
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    WebsiteStore store(path);
+    const QString application = "app:org.example.Zebra.desktop";
+    SearchCoordinator coordinator(
+        m_settings, m_usage, &m_workflows, nullptr, &store, nullptr, nullptr,
+        {IndexedApplication("Zebra Docs", "org.example.Zebra.desktop",
+                            QUrl::fromLocalFile("/usr/share/applications/org.example.Zebra.desktop"))},
+        m_clock.clock());
+    LauncherModel launcher(servicesOver(coordinator));
+    const QString siteID = CandidateIdentifier::website(site.id);
+    const auto shows = [&](const QString& id) {
+        const QList<SearchCandidate>& rows = launcher.presentedResults();
+        return std::any_of(rows.cbegin(), rows.cend(),
+                           [&](const SearchCandidate& row) { return row.id == id; });
+    };
+    const auto showsSite = [&] { return shows(siteID); };
+    QSignalSpy pending(&launcher, &LauncherModel::rowsPendingChanged);
+    EXPECT_TRUE(launcher.rowsPending());
+    launcher.setQuery("qx");
+    launcher.queryDidChange();
+    EXPECT_FALSE(showsSite());
+    EXPECT_FALSE(shows(application));
+    EXPECT_TRUE(launcher.rowsPending()) << "rows without the sites are shown as final";
+
+    ASSERT_TRUE(eventually([&] { return !launcher.rowsPending(); }));
+    EXPECT_EQ(pending.count(), 1);
+    EXPECT_TRUE(showsSite()) << "the text typed before the sites were in was not searched again";
+    EXPECT_TRUE(shows(application)) << "the sites came before the application had their aliases";
+    launcher.clearQuery();
+    EXPECT_TRUE(showsSite());
 }
 
 } // namespace

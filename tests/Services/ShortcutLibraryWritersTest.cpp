@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 #include <chrono>
 #include <thread>
@@ -130,6 +131,23 @@ TEST_F(ShortcutLibraryWritersTest, EveryWriterAtOnceLosesNoSave)
 
 // The mirroring has written the websites' mirrors and the hot keys page has not heard of it yet (no
 // event handled): a service saved there goes onto the file as the mirroring left it.
+// A mirroring asked for while the sites are still read waits for them without holding the caller,
+// and then mirrors them all: no mirror of an empty list takes the library's mirrors away.
+TEST_F(ShortcutLibraryWritersTest, AMirroringAskedWhileTheSitesAreReadMirrorsThemOnceIn)
+{
+    writeWebsites(50);
+    WebsiteStore::setBackgroundReadBytes(0);
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    WebsiteStore websites(QDir(folder()).filePath("websites.json"));
+    WebsiteLibraryMirroring mirroring(websites, folder());
+    mirroring.request();
+    EXPECT_FALSE(websites.isLoaded()) << "the request waited for the read";
+    EXPECT_FALSE(mirroring.isIdle());
+    ASSERT_TRUE(eventually([&] { return mirroring.isIdle(); }));
+    EXPECT_EQ(libraryOnDisk().size(), 50);
+}
+
 TEST_F(ShortcutLibraryWritersTest, ASaveBeforeThePageHearsOfTheMirroringKeepsTheMirrors)
 {
     writeWebsites(50);

@@ -22,6 +22,8 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -88,17 +90,70 @@ TEST_F(WebsiteStoreTest, AnUnreadableListNeverBecomesTheDefaultsOverTheUsersFile
     const QByteArray users =
         R"({"schemaVersion": 1, "websites": [{"id": "6F9619FF-8B86-D011-B42D-00C04FC964FF",
         "name": "Mine", "urlString": "https://mine.example", "tags": []}]})"; // no "aliases"
-    for (const QByteArray& content : {QByteArray("{ not json"), users}) {
-        QDir(m_home.dataFolder()).removeRecursively();
-        m_home.writeFile(".local/share/Quorlin Public/websites.json", content);
-        const auto store = open();
-        EXPECT_EQ(store->websites(), DefaultWebsites::values());
-        EXPECT_EQ(readWholeFile(filePath()), content) << "loading leaves the file alone";
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    // Read at once, and on the reading thread with the change made before the read is in.
+    for (const qint64 backgroundFrom : {WebsiteStore::kBackgroundReadBytes, qint64(0)}) {
+        WebsiteStore::setBackgroundReadBytes(backgroundFrom);
+        for (const QByteArray& content : {QByteArray("{ not json"), users}) {
+            QDir(m_home.dataFolder()).removeRecursively();
+            m_home.writeFile(".local/share/Quorlin Public/websites.json", content);
+            const auto store = open();
+            if (backgroundFrom > 0) {
+                EXPECT_EQ(store->websites(), DefaultWebsites::values());
+                EXPECT_EQ(readWholeFile(filePath()), content) << "loading leaves the file alone";
+            }
 
-        ASSERT_FALSE(store->upsert(storedSite("New", "https://new.example")));
-        const QStringList aside = QDir(m_home.dataFolder()).entryList({"websites.json.unreadable-*"});
-        ASSERT_EQ(aside.size(), 1);
-        EXPECT_EQ(readWholeFile(m_home.dataFolder() + "/" + aside.first()), content);
+            ASSERT_FALSE(store->upsert(storedSite("New", "https://new.example")));
+            const QStringList aside = QDir(m_home.dataFolder()).entryList({"websites.json.unreadable-*"});
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(readWholeFile(m_home.dataFolder() + "/" + aside.first()), content);
+            EXPECT_EQ(store->websites().size(), DefaultWebsites::values().size() + 1);
+        }
+    }
+}
+
+// A long list is read on a thread of its own: a change made before the read is in (a site added
+// while the list still loads) waits for it, so the sites on disk are kept, and the list is told
+// loaded once.
+TEST_F(WebsiteStoreTest, AChangeMadeWhileTheListIsReadKeepsTheSitesOnDisk)
+{
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    WebsiteStore::setBackgroundReadBytes(0);
+    const QList<RegisteredWebsite> onDisk{storedSite("One", "https://one.example"),
+                                          storedSite("Two", "https://two.example")};
+    const RegisteredWebsite added = storedSite("Added", "https://added.example");
+    struct Change {
+        const char* what;
+        std::function<void(WebsiteStore&)> make;
+        QList<RegisteredWebsite> expected;
+    };
+    const Change changes[] = {
+        {"added at once", [&](WebsiteStore& store) { EXPECT_FALSE(store.upsert(added)); },
+         onDisk + QList{added}},
+        {"added in the background",
+         [&](WebsiteStore& store) { EXPECT_FALSE(store.upsertInBackground(added)); }, onDisk + QList{added}},
+        {"removed", [&](WebsiteStore& store) { EXPECT_FALSE(store.remove(onDisk.first().id)); },
+         onDisk.mid(1)},
+        {"imported", [&](WebsiteStore& store) { store.appendImported({added}); }, onDisk + QList{added}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        QDir(m_home.dataFolder()).removeRecursively();
+        m_home.writeFile(".local/share/Quorlin Public/websites.json",
+                         QuorlinJson::encode(WebsiteJson::encodeWebsites(onDisk)));
+        const auto store = open();
+        QSignalSpy loaded(store.get(), &WebsiteStore::websitesLoaded);
+        EXPECT_FALSE(store->isLoaded());
+        change.make(*store);
+        store->finishWrites();
+        EXPECT_TRUE(store->isLoaded());
+        EXPECT_EQ(store->websites(), change.expected);
+        EXPECT_EQ(WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(filePath()))).websites,
+                  change.expected);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(loaded.count(), 1);
     }
 }
 

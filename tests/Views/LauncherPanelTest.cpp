@@ -253,6 +253,30 @@ TEST_F(LauncherPanelTest, TheFooterShowsHintsOrTheStatusLine)
     controller().panel()->grab().toImage().save(screenshotFolder() + "/launcher-footer-hints-ja.png");
 }
 
+// Rows shown while the websites are still read are not the whole answer: the footer says so, in the
+// interface's language, until they are in.
+TEST_F(LauncherPanelTest, TheFooterSaysTheWebsitesAreLoadingUntilTheyArrive)
+{
+    m_search->pending = true;
+    controller().show();
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        m_settings.setAppLanguage(language);
+        model().recomputePresentedResults();
+        EXPECT_EQ(view().footerTexts(),
+                  QStringList{language == AppLanguage::english ? "Loading your websites…"
+                                                               : "登録したWebサイトを読み込んでいます…"});
+        QCoreApplication::processEvents();
+        controller().panel()->grab().toImage().save(
+            screenshotFolder() + (language == AppLanguage::english ? "/launcher-websites-loading-en.png"
+                                                                   : "/launcher-websites-loading-ja.png"));
+    }
+    m_search->pending = false;
+    ASSERT_TRUE(m_search->arrived);
+    m_search->arrived();
+    EXPECT_FALSE(model().rowsPending());
+    EXPECT_EQ(view().footerTexts().size(), 4) << "the hints are back";
+}
+
 TEST_F(LauncherPanelTest, TheClearButtonShowsForAnyTextAndEmptiesIt)
 {
     controller().show();

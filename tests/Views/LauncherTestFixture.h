@@ -15,6 +15,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
 
 // Answers fixed lists per query, so that the views show known rows.
@@ -24,6 +25,11 @@ public:
 
     QList<SearchCandidate> localCandidates(const QString& query) override { return byQuery.value(query); }
     QList<SearchCandidate> taggedCandidates(const QString&) override { return {}; }
+    // Rows still on their way until `arrived` is called.
+    bool pending = false;
+    std::function<void()> arrived;
+    bool rowsPending() override { return pending; }
+    void setRowsArrived(std::function<void()> callback) override { arrived = std::move(callback); }
 };
 
 inline SearchCandidate launcherRow(const QString& id, const QString& title, CandidateKind kind,

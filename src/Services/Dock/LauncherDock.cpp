@@ -110,6 +110,7 @@ void LauncherDock::observeDockChanges()
     }
     if (m_services.websites) {
         connect(m_services.websites, &WebsiteStore::websitesChanged, this, later);
+        connect(m_services.websites, &WebsiteStore::websitesLoaded, this, later);
     }
 
     // The row follows what exists now: at every presentation and once the applications are scanned.

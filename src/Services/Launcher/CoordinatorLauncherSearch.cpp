@@ -27,3 +27,22 @@ QStringList CoordinatorLauncherSearch::tagCatalog()
 {
     return m_coordinator.tagCatalog();
 }
+
+CoordinatorLauncherSearch::~CoordinatorLauncherSearch()
+{
+    QObject::disconnect(m_arrived);
+}
+
+bool CoordinatorLauncherSearch::rowsPending()
+{
+    return m_coordinator.websitesPending();
+}
+
+void CoordinatorLauncherSearch::setRowsArrived(std::function<void()> arrived)
+{
+    QObject::disconnect(m_arrived);
+    if (arrived) {
+        m_arrived = QObject::connect(&m_coordinator, &SearchCoordinator::websitesArrived, &m_coordinator,
+                                     std::move(arrived));
+    }
+}

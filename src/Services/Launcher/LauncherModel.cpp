@@ -69,12 +69,24 @@ LauncherModel::LauncherModel(Services services, QObject* parent)
                                                                   *m_composition.eventKit, m_services.clock);
     }
     installBuiltInSteps();
+    m_services.search->setRowsArrived([this] { rowsArrived(); });
+    m_rowsPending = m_services.search->rowsPending();
     m_results = m_services.search->localCandidates(QString());
     present(&m_results);
 }
 
+void LauncherModel::rowsArrived()
+{
+    m_rowsPending = false;
+    emit rowsPendingChanged();
+    // The rows shown lack what arrived: the text typed meanwhile is searched again, files too.
+    search(false);
+    scheduleFileSearch();
+}
+
 LauncherModel::~LauncherModel()
 {
+    m_services.search->setRowsArrived({});
     // Quitting while the typing has not paused yet keeps what was typed.
     flushDraft();
 }

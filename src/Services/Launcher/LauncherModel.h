@@ -112,6 +112,9 @@ public:
     }
     bool isWorking() const { return m_isWorking; }
     int presentationID() const { return m_presentationID; }
+    // Whether rows are still on their way (the registered websites, read at start): the rows shown
+    // meanwhile lack them, and the panel says so; they are searched again once in.
+    bool rowsPending() const { return m_rowsPending; }
     const std::optional<ReminderEditDraft>& pendingReminderEdit() const { return m_pendingReminderEdit; }
     const std::optional<CalendarEditDraft>& pendingCalendarEdit() const { return m_pendingCalendarEdit; }
     // Why the previous save of the pending draft failed; absent for a fresh draft.
@@ -215,6 +218,7 @@ signals:
     void runningApplicationsSnapshotChanged();
     void isWorkingChanged();
     void presentationIDChanged();
+    void rowsPendingChanged();
     void pendingReminderEditChanged();
     void pendingCalendarEditChanged();
     void selectedTagChanged();
@@ -227,6 +231,7 @@ signals:
 
 private:
     void search(bool renewRunningApplications);
+    void rowsArrived();
     void present(const QList<SearchCandidate>* emptyQueryList);
     void computeSectionTitles();
     void scheduleDraftSave();
@@ -297,6 +302,7 @@ private:
     QList<RunningApplicationSnapshot> m_runningApplicationsSnapshot;
     bool m_isWorking = false;
     int m_presentationID = 0;
+    bool m_rowsPending = false;
     std::optional<ReminderEditDraft> m_pendingReminderEdit;
     std::optional<CalendarEditDraft> m_pendingCalendarEdit;
     std::optional<QString> m_pendingEditFailure;

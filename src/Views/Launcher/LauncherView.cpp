@@ -139,6 +139,7 @@ LauncherView::LauncherView(LauncherModel& model, AppSettings& settings,
         syncFooter();
     });
     connect(&model, &LauncherModel::statusMessageChanged, this, &LauncherView::syncFooter);
+    connect(&model, &LauncherModel::rowsPendingChanged, this, &LauncherView::syncFooter);
     connect(&model, &LauncherModel::undoableDismissalChanged, this, &LauncherView::syncFooter);
     connect(&model, &LauncherModel::isWorkingChanged, this,
             [this] { m_progress->setVisible(m_model.isWorking()); });
@@ -345,6 +346,10 @@ void LauncherView::syncFooter()
     if (!message && m_model.presentedResults().isEmpty() &&
         (m_model.selectedTag() || m_model.selectedFileType())) {
         message = language.text(UiText::viewFilterEmpty);
+    }
+    // Rows shown before the websites are in are not the whole answer: say so until they come.
+    if (!message && m_model.rowsPending()) {
+        message = language.text(UiText::viewWebsitesLoading);
     }
     m_status->setVisible(message.has_value());
     m_undoButton->setVisible(status.has_value() && m_model.undoableDismissal().has_value());
