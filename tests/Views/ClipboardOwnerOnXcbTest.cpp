@@ -173,6 +173,18 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
         ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
         EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
     }
+    // Another middle click takes the place of the paste under way without a word, the key typed
+    // meanwhile landing first.
+    told.clear();
+    line->setText(QStringLiteral("ab"));
+    line->setFocus();
+    QTest::mouseClick(line, Qt::MiddleButton, {}, QPoint(4, 4));
+    QTest::keyClicks(line, "k");
+    QTest::mouseClick(line, Qt::MiddleButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(line->text().contains("k"));
+    ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
+    ASSERT_TRUE(afterTimersDueWithin(100));
+    EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
     QGuiApplication::clipboard()->clear();
 
     // Nobody holds the clipboard: the menus' Paste is off.

@@ -4,6 +4,7 @@
 #include "Platform/Linux/X11ClipboardTextReader.h"
 #include "Support/EventLoopStops.h"
 #include "Support/Eventually.h"
+#include "Support/HeldClipboardReader.h"
 #include "Support/StandInClipboardOwner.h"
 #include "Support/ViewTestHelpers.h"
 #include "Support/XvfbSession.h"
@@ -364,13 +365,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Another Ctrl+V while a paste waits for an owner that went silent (and stays, though another program
 // took the clipboard from it) takes that paste's place without a word: the new owner's text lands at
-// once, and a read of the same silent owner says "no answer" by its own deadline, counted from its
-// own key, in a multi-line field and in a line edit alike.
+// once, however many pastes were let go before it, and a read of the same silent owner says "no
+// answer" by its own deadline, counted from its own key, in a multi-line field and in a line edit
+// alike.
 TEST(ClipboardOwnerReplacedPasteTest, ANewPasteTakesThePlaceOfOneWaitingForASilentOwner)
 {
     XvfbSession xvfb;
     ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
-    TextPaste::setClipboardReader(
+    const ClipboardReaderSet set(
         std::make_shared<X11ClipboardTextReader>(xvfb.display().toLocal8Bit(), ownerPasteDeadlineMs));
     for (const bool multiLine : {true, false}) {
         for (const bool anotherOwner : {true, false}) {
@@ -393,8 +395,11 @@ TEST(ClipboardOwnerReplacedPasteTest, ANewPasteTakesThePlaceOfOneWaitingForASile
 
             StandInClipboardOwner silent(xvfb.display(), "silent", "silent");
             ASSERT_TRUE(silent.owns());
-            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-            // The first read has asked the silent owner by now.
+            // Again and again: each paste takes the place of the last, whose read is let go.
+            for (int press = 0; press < 6; ++press) {
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            }
+            // The reads have asked the silent owner by now.
             ASSERT_TRUE(afterTimersDueWithin(300));
             std::optional<StandInClipboardOwner> answering;
             if (anotherOwner) {
@@ -421,5 +426,4 @@ TEST(ClipboardOwnerReplacedPasteTest, ANewPasteTakesThePlaceOfOneWaitingForASile
             EXPECT_LT(stops.longestMs(), 100);
         }
     }
-    TextPaste::setClipboardReader(nullptr);
 }

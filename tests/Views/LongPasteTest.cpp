@@ -392,10 +392,16 @@ TEST(LongPasteTest, APasteWhoseWindowClosedMeanwhileEndsQuietly)
         auto reader = std::make_shared<HeldClipboardReader>(read);
         const ClipboardReaderSet set(reader);
         QWidget window;
-        auto* field = new QLineEdit(QStringLiteral("ab"), &window);
+        auto* field = new QLineEdit(QStringLiteral("ab"));
+        auto* focused = new QLineEdit;
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(field);
+        column->addWidget(focused);
         window.show();
+        window.activateWindow();
+        focused->setFocus();
         settle();
-        // A menu's Paste: the field need not have the keyboard.
+        // A menu's Paste: the field need not have the keyboard (nor lose it as the window closes).
         ASSERT_TRUE(TextPaste::paste(*field));
         ASSERT_TRUE(reader->asked());
         window.close();
