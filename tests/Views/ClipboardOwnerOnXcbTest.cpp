@@ -117,14 +117,18 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
         << "the program's menu";
 
     // A middle click pastes the selection on a worker, and a holder that never answers is told.
-    for (QWidget* clicked : {static_cast<QWidget*>(line), multi->viewport()}) {
-        told.clear();
-        EXPECT_LT(longestStopDuring([&] { QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(4, 4)); }),
-                  100)
-            << clicked->metaObject()->className();
-        ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
-        EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
-    }
+    const auto middleClicksTellNoAnswer = [&] {
+        for (QWidget* clicked : {static_cast<QWidget*>(line), multi->viewport()}) {
+            told.clear();
+            EXPECT_LT(
+                longestStopDuring([&] { QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(4, 4)); }),
+                100)
+                << clicked->metaObject()->className();
+            ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
+            EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
+        }
+    };
+    middleClicksTellNoAnswer();
     EXPECT_EQ(line->text(), "ab");
     EXPECT_EQ(multi->toPlainText(), "ab");
 
@@ -165,14 +169,7 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
     ASSERT_TRUE(eventually([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
     StandInClipboardOwner silentSelection(display, "silent", "text", 65536, 0, QStringLiteral("PRIMARY"));
     ASSERT_TRUE(silentSelection.owns());
-    for (QWidget* clicked : {static_cast<QWidget*>(line), multi->viewport()}) {
-        told.clear();
-        EXPECT_LT(longestStopDuring([&] { QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(4, 4)); }),
-                  100)
-            << clicked->metaObject()->className();
-        ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
-        EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
-    }
+    middleClicksTellNoAnswer();
     // Another middle click takes the place of the paste under way without a word, the key typed
     // meanwhile landing first.
     told.clear();

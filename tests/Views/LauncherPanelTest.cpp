@@ -610,6 +610,7 @@ TEST_F(LauncherPanelTest, LongStatusWordsReadWhole)
     } cases[] = {
         {"copied-allow-pasting", UiText::copiedAllowPasting},
         {"owner-gone", UiText::pasteOwnerGone},
+        {"dropped-for-typing", UiText::pasteDroppedForTyping},
         {"reveal-failed", UiText::revealFailed},
     };
     for (const auto& each : cases) {

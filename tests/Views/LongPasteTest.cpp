@@ -273,6 +273,28 @@ TEST(LongPasteTest, AClickMeanwhileLeavesThePasteItsPlaceAndTypingOnDropsALatePa
     }
 }
 
+namespace {
+
+// A window of two line edits, "ab" in the first, the keyboard at `focused` (0: the first).
+struct TwoLineEdits {
+    QDialog window;
+    QLineEdit* first = new QLineEdit(QStringLiteral("ab"));
+    QLineEdit* second = new QLineEdit;
+
+    explicit TwoLineEdits(int focused)
+    {
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(first);
+        column->addWidget(second);
+        window.show();
+        window.activateWindow();
+        (focused == 0 ? first : second)->setFocus();
+        settle();
+    }
+};
+
+} // namespace
+
 // A key that leaves the field or closes its window, and a click into another field, act at once
 // while another program's text is still coming over: the keys kept meanwhile land in the field they
 // were typed into, and the paste is dropped (its text, coming later, is let go).
@@ -298,18 +320,12 @@ TEST(LongPasteTest, AKeyOrClickThatLeavesTheFieldActsAtOnceAndDropsThePaste)
         SCOPED_TRACE(each.name);
         auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("PASTED"));
         const ClipboardReaderSet set(reader);
-        QDialog window;
-        auto* first = new QLineEdit(QStringLiteral("ab"));
-        auto* second = new QLineEdit;
-        auto* column = new QVBoxLayout(&window);
-        column->addWidget(first);
-        column->addWidget(second);
+        TwoLineEdits fields(0);
+        QLineEdit* first = fields.first;
+        QLineEdit* second = fields.second;
+        QDialog& window = fields.window;
         QList<TextPaste::Cut> told;
         TextPaste::setCutTeller(window, [&told](TextPaste::Cut cut) { told.append(cut); });
-        window.show();
-        window.activateWindow();
-        first->setFocus();
-        settle();
 
         QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
         ASSERT_TRUE(reader->asked());
@@ -391,16 +407,9 @@ TEST(LongPasteTest, APasteWhoseWindowClosedMeanwhileEndsQuietly)
         SCOPED_TRACE(int(read.outcome));
         auto reader = std::make_shared<HeldClipboardReader>(read);
         const ClipboardReaderSet set(reader);
-        QWidget window;
-        auto* field = new QLineEdit(QStringLiteral("ab"));
-        auto* focused = new QLineEdit;
-        auto* column = new QVBoxLayout(&window);
-        column->addWidget(field);
-        column->addWidget(focused);
-        window.show();
-        window.activateWindow();
-        focused->setFocus();
-        settle();
+        TwoLineEdits fields(1);
+        QLineEdit* field = fields.first;
+        QDialog& window = fields.window;
         // A menu's Paste: the field need not have the keyboard (nor lose it as the window closes).
         ASSERT_TRUE(TextPaste::paste(*field));
         ASSERT_TRUE(reader->asked());
