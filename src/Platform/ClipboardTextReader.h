@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
+
+#include <atomic>
+#include <memory>
 
 // Reads the text another program holds on the clipboard, on the thread that asks. The toolkit's own
 // clipboard reads on the main thread and holds it while a long text comes over from its owner (a few
@@ -34,11 +38,24 @@ public:
         }
     };
 
+    // A read asked for by the user, who may no longer want it by the time it is done.
+    struct Request {
+        Selection selection = Selection::clipboard;
+        // When the user asked (not started: now). The reader's deadline counts from here, not from
+        // when a worker got to the read.
+        QElapsedTimer askedAt;
+        // Set, on any thread, once the text is no longer wanted (another paste took its place): the
+        // read ends soon after, whatever the owner does.
+        std::shared_ptr<const std::atomic_bool> abandoned;
+    };
+
     virtual ~ClipboardTextReader() = default;
 
-    // On any thread, one call at a time per reader. Ends by the reader's one deadline, however the
-    // owner behaves.
+    // On any thread. Ends by the reader's one deadline, however the owner behaves.
     virtual Read read(Selection selection) = 0;
+    // The same for a read the user asked for: a reader that can, counts its deadline from the asking
+    // and ends a read that is no longer wanted early.
+    virtual Read readRequested(const Request& request) { return read(request.selection); }
 
     // Whether some program holds `selection`: asked of the display server alone, which answers at
     // once, never of that program, so that the main thread may ask (a menu's Paste). It may hold

@@ -146,6 +146,8 @@ TEST(X11ClipboardTextReaderTest, EveryReadEndsByOneDeadlineAndSaysWhatBecameOfTh
          65536, 0, 0, Outcome::textWithUnreadableBytes,
          QStringLiteral("ab\uFFFD\uFFFD"
                         "cd")},
+        {"a character cut off at the end", "whole", "ab\xe3\x81", 65536, 0, 0,
+         Outcome::textWithUnreadableBytes, QStringLiteral("ab\uFFFD\uFFFD")},
     };
     for (const StandInOwnerCase& each : cases) {
         SCOPED_TRACE(each.name);
@@ -173,4 +175,36 @@ TEST(X11ClipboardTextReaderTest, EveryReadEndsByOneDeadlineAndSaysWhatBecameOfTh
             EXPECT_LT(took.elapsed(), each.killAfter * each.pieceIntervalMs + 700);
         }
     }
+}
+
+// A read the user asked for counts its deadline from the asking, however long it waited for a
+// worker, and ends soon after it is abandoned (another paste took its place), whatever the owner does.
+TEST(X11ClipboardTextReaderTest, ARequestedReadCountsFromTheAskingAndEndsOnceAbandoned)
+{
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << qPrintable(xvfb.error());
+    constexpr int deadlineMs = 1500;
+    X11ClipboardTextReader reader(xvfb.display().toLocal8Bit(), deadlineMs);
+    StandInClipboardOwner owner(xvfb.display(), "silent", "text");
+    ASSERT_TRUE(owner.owns());
+
+    ClipboardTextReader::Request asked;
+    asked.askedAt.start();
+    QThread::msleep(1000);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(reader.readRequested(asked).outcome, ClipboardTextReader::Outcome::noAnswer);
+    EXPECT_LT(took.elapsed(), deadlineMs - 1000 + 300);
+
+    auto abandoned = std::make_shared<std::atomic_bool>(false);
+    ClipboardTextReader::Request dropped;
+    dropped.askedAt.start();
+    dropped.abandoned = abandoned;
+    took.restart();
+    std::future<ClipboardTextReader::Read> reading =
+        std::async(std::launch::async, [&reader, &dropped] { return reader.readRequested(dropped); });
+    QThread::msleep(200);
+    abandoned->store(true);
+    reading.get();
+    EXPECT_LT(took.elapsed(), 200 + 300);
 }

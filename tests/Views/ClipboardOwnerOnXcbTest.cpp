@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateTimeEdit>
@@ -145,14 +146,18 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
         << "the program's menu";
 
     // A middle click pastes the selection on a worker, and a holder that never answers is told.
-    for (QWidget* clicked : {static_cast<QWidget*>(line), multi->viewport()}) {
-        told.clear();
-        EXPECT_LT(longestStopDuring([&] { QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(4, 4)); }),
-                  100)
-            << clicked->metaObject()->className();
-        ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
-        EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
-    }
+    const auto middleClicksTellNoAnswer = [&] {
+        for (QWidget* clicked : {static_cast<QWidget*>(line), multi->viewport()}) {
+            told.clear();
+            EXPECT_LT(
+                longestStopDuring([&] { QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(4, 4)); }),
+                100)
+                << clicked->metaObject()->className();
+            ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
+            EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
+        }
+    };
+    middleClicksTellNoAnswer();
     EXPECT_EQ(line->text(), "ab");
     EXPECT_EQ(multi->toPlainText(), "ab");
 
@@ -178,14 +183,35 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
     StandInClipboardOwner answering(display, "whole", "sel", 65536, 0, QStringLiteral("PRIMARY"));
     ASSERT_TRUE(answering.owns());
     line->setText(QStringLiteral("ab"));
-    for (QWidget* clicked : {static_cast<QWidget*>(line), multi->viewport()}) {
-        QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(4, 4));
-    }
+    // One field at a time: a click into another field leaves the first, whose paste is dropped.
+    QTest::mouseClick(line, Qt::MiddleButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(eventually([&] { return line->text().contains("sel"); }, silentHolderDeadlineMs + 2000));
+    QTest::mouseClick(multi->viewport(), Qt::MiddleButton, {}, QPoint(4, 4));
     ASSERT_TRUE(
-        eventually([&] { return line->text().contains("sel") && multi->toPlainText().contains("sel"); },
-                   silentHolderDeadlineMs + 2000));
+        eventually([&] { return multi->toPlainText().contains("sel"); }, silentHolderDeadlineMs + 2000));
     EXPECT_EQ(line->text().size(), 5);
     EXPECT_EQ(multi->toPlainText().size(), 5);
+
+    // The program holding the clipboard itself, and a silent holder of the selection: a middle click
+    // still reads the selection on a worker, and says the holder did not answer.
+    QGuiApplication::clipboard()->setText(QStringLiteral("own"));
+    ASSERT_TRUE(eventually([] { return QGuiApplication::clipboard()->ownsClipboard(); }));
+    StandInClipboardOwner silentSelection(display, "silent", "text", 65536, 0, QStringLiteral("PRIMARY"));
+    ASSERT_TRUE(silentSelection.owns());
+    middleClicksTellNoAnswer();
+    // Another middle click takes the place of the paste under way without a word, the key typed
+    // meanwhile landing first.
+    told.clear();
+    line->setText(QStringLiteral("ab"));
+    line->setFocus();
+    QTest::mouseClick(line, Qt::MiddleButton, {}, QPoint(4, 4));
+    QTest::keyClicks(line, "k");
+    QTest::mouseClick(line, Qt::MiddleButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(line->text().contains("k"));
+    ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
+    ASSERT_TRUE(afterTimersDueWithin(100));
+    EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
+    QGuiApplication::clipboard()->clear();
 
     // Nobody holds the clipboard: the menus' Paste is off.
     clipboard.kill();

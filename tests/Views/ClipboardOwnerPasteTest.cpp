@@ -4,6 +4,7 @@
 #include "Platform/Linux/X11ClipboardTextReader.h"
 #include "Support/EventLoopStops.h"
 #include "Support/Eventually.h"
+#include "Support/HeldClipboardReader.h"
 #include "Support/StandInClipboardOwner.h"
 #include "Support/ViewTestHelpers.h"
 #include "Support/XvfbSession.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -325,6 +328,15 @@ INSTANTIATE_TEST_SUITE_P(
                                QString(32765, QLatin1Char('x')),
                                {TextPaste::Cut::shortened}}},
         OneLineOwnerPasteCase{OneLineKind::lineEdit,
+                              {"SendsMoreThanTheFieldHoldsEndingInBytesThatAreNoUtf8",
+                               "whole",
+                               QByteArray(40000, 'x') + "\xff",
+                               0,
+                               0,
+                               {},
+                               QString(32765, QLatin1Char('x')),
+                               {TextPaste::Cut::shortened}}},
+        OneLineOwnerPasteCase{OneLineKind::lineEdit,
                               {"SendsBytesThatAreNoUtf8",
                                "whole",
                                "caf\xe9",
@@ -350,3 +362,68 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OneLineOwnerPasteCase>& info) {
         return std::string(info.param.owner.name);
     });
+
+// Another Ctrl+V while a paste waits for an owner that went silent (and stays, though another program
+// took the clipboard from it) takes that paste's place without a word: the new owner's text lands at
+// once, however many pastes were let go before it, and a read of the same silent owner says "no
+// answer" by its own deadline, counted from its own key, in a multi-line field and in a line edit
+// alike.
+TEST(ClipboardOwnerReplacedPasteTest, ANewPasteTakesThePlaceOfOneWaitingForASilentOwner)
+{
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
+    const ClipboardReaderSet set(
+        std::make_shared<X11ClipboardTextReader>(xvfb.display().toLocal8Bit(), ownerPasteDeadlineMs));
+    for (const bool multiLine : {true, false}) {
+        for (const bool anotherOwner : {true, false}) {
+            SCOPED_TRACE(std::string(multiLine ? "multi-line" : "line edit") +
+                         (anotherOwner ? ", another owner answers" : ", the same owner stays silent"));
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            SafePasteTextEdit* multi = multiLine ? new SafePasteTextEdit : nullptr;
+            QLineEdit* line = multiLine ? nullptr : new QLineEdit;
+            QWidget* field = multiLine ? static_cast<QWidget*>(multi) : line;
+            layout->addWidget(field);
+            QList<TextPaste::Cut> told;
+            TextPaste::setCutTeller(window, [&told](TextPaste::Cut cut) { told.append(cut); });
+            const auto text = [&] { return multiLine ? multi->toPlainText() : line->text(); };
+            const auto reading = [&] { return multiLine ? multi->isReading() : TextPaste::isReading(*line); };
+            window.show();
+            window.activateWindow();
+            field->setFocus();
+            settle();
+
+            StandInClipboardOwner silent(xvfb.display(), "silent", "silent");
+            ASSERT_TRUE(silent.owns());
+            // Again and again: each paste takes the place of the last, whose read is let go.
+            for (int press = 0; press < 6; ++press) {
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            }
+            // The reads have asked the silent owner by now.
+            ASSERT_TRUE(afterTimersDueWithin(300));
+            std::optional<StandInClipboardOwner> answering;
+            if (anotherOwner) {
+                answering.emplace(xvfb.display(), "whole", "fresh");
+                ASSERT_TRUE(answering->owns());
+            }
+            EventLoopStops stops;
+            stops.start();
+            QElapsedTimer sinceSecond;
+            sinceSecond.start();
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            if (anotherOwner) {
+                // Long before the first read's deadline.
+                ASSERT_TRUE(eventually([&] { return text() == "fresh"; }, ownerPasteDeadlineMs / 2));
+            } else {
+                ASSERT_TRUE(eventually([&] { return !reading(); }, ownerPasteDeadlineMs * 3));
+                EXPECT_LT(sinceSecond.elapsed(), ownerPasteDeadlineMs + 400);
+            }
+            // The first read's deadline passes: it was let go, and tells nothing.
+            ASSERT_TRUE(afterTimersDueWithin(ownerPasteDeadlineMs + 200));
+            EXPECT_EQ(text(), anotherOwner ? "fresh" : "");
+            EXPECT_EQ(told, anotherOwner ? QList<TextPaste::Cut>()
+                                         : QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
+            EXPECT_LT(stops.longestMs(), 100);
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include "Models/InterfaceText.h"
 #include "Support/Eventually.h"
 #include "Support/FakePanelWindowSystem.h"
+#include "Support/HeldClipboardReader.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherResultList.h"
@@ -564,6 +565,73 @@ TEST_F(LauncherPanelTest, APasteThatFailsSaysWhyInTheStatusLine)
     }
 }
 
+// Escape while another program's text is still coming over hides the panel at once; the text, coming
+// later, is let go.
+TEST_F(LauncherPanelTest, EscapeWhileAPasteComesOverHidesThePanelAtOnce)
+{
+    auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("pasted"));
+    const ClipboardReaderSet set(reader);
+    controller().show();
+    QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    QTest::keyClick(&field(), Qt::Key_Escape);
+    EXPECT_FALSE(controller().isVisible());
+    reader->let();
+    ASSERT_TRUE(eventually([this] { return !field().isPasting(); }));
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(model().query(), QString());
+}
+
+// What became of a paste is told after the keys typed while its text came over went in, and stays on
+// the status line until the user's own next change: a paste dropped for typing on, and a text with
+// bytes that were no text.
+TEST_F(LauncherPanelTest, APastesWordStaysAfterTheKeysTypedMeanwhile)
+{
+    using Outcome = ClipboardTextReader::Outcome;
+    const struct {
+        const char* name;
+        ClipboardTextReader::Read read;
+        bool answers; // before the keys kept are too old
+        TextPaste::Cut told;
+        QString query;
+    } cases[] = {
+        {"dropped for typing", {Outcome::noAnswer, {}}, false, TextPaste::Cut::droppedForTyping, "xyz"},
+        {"unreadable bytes",
+         {Outcome::textWithUnreadableBytes, QStringLiteral("caf\uFFFD")},
+         true,
+         TextPaste::Cut::unreadableBytes,
+         QStringLiteral("caf\uFFFDxyz")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto reader = std::make_shared<HeldClipboardReader>(each.read);
+        const ClipboardReaderSet set(reader);
+        m_settings.setAppLanguage(AppLanguage::japanese);
+        controller().show();
+        field().setFocus();
+        QTest::keyClick(&field(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(reader->asked());
+        QTest::keyClicks(&field(), "xyz");
+        if (each.answers) {
+            reader->let();
+        }
+        ASSERT_TRUE(eventually([this] { return !field().isPasting(); }));
+        ASSERT_TRUE(afterTimersDueWithin(50));
+        EXPECT_EQ(model().query(), each.query);
+        EXPECT_EQ(view().footerTexts(), QStringList{TextPaste::cutMessage(each.told, AppLanguage::japanese)});
+        QTest::keyClick(&field(), Qt::Key_Q);
+        ASSERT_TRUE(afterTimersDueWithin(50));
+        EXPECT_EQ(model().query(), each.query + "q");
+        EXPECT_NE(view().footerTexts(), QStringList{TextPaste::cutMessage(each.told, AppLanguage::japanese)});
+        if (!each.answers) {
+            reader->let();
+        }
+        field().selectAll();
+        QTest::keyClick(&field(), Qt::Key_Delete);
+        m_controller.reset();
+    }
+}
+
 // The longest words of the status line, and one beside the undo button, read whole in both languages
 // (two lines at most); the pictures show them.
 TEST_F(LauncherPanelTest, LongStatusWordsReadWhole)
@@ -574,6 +642,7 @@ TEST_F(LauncherPanelTest, LongStatusWordsReadWhole)
     } cases[] = {
         {"copied-allow-pasting", UiText::copiedAllowPasting},
         {"owner-gone", UiText::pasteOwnerGone},
+        {"dropped-for-typing", UiText::pasteDroppedForTyping},
         {"reveal-failed", UiText::revealFailed},
         {"overlong", std::nullopt},
     };

@@ -3,6 +3,7 @@
 // one undo step, what the user does meanwhile acts on the whole text, and a text set meanwhile
 // drops the rest of it.
 #include "Support/Eventually.h"
+#include "Support/HeldClipboardReader.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Shared/ClipboardPasteRead.h"
 #include "Views/Shared/SafePasteTextEdit.h"
@@ -12,15 +13,21 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QSemaphore>
+#include <QShortcut>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -164,45 +171,13 @@ TEST(LongPasteTest, APastedRunWithNowhereToBreakALineWrapsAnywhere)
     }
 }
 
-namespace {
-
-// Another program's clipboard, read on a worker: it hands its text over when the test lets it.
-class HeldClipboardReader : public ClipboardTextReader {
-public:
-    explicit HeldClipboardReader(QString text) : m_read{Outcome::text, std::move(text)} {}
-    explicit HeldClipboardReader(Read read) : m_read(std::move(read)) {}
-    Read read(Selection) override
-    {
-        m_asked.release();
-        m_let.acquire();
-        return m_read;
-    }
-    bool asked() { return m_asked.tryAcquire(1, 5000); }
-    void let() { m_let.release(); }
-
-private:
-    const Read m_read;
-    QSemaphore m_asked;
-    QSemaphore m_let;
-};
-
-struct ReaderSet {
-    explicit ReaderSet(std::shared_ptr<ClipboardTextReader> reader)
-    {
-        TextPaste::setClipboardReader(std::move(reader));
-    }
-    ~ReaderSet() { TextPaste::setClipboardReader(nullptr); }
-};
-
-} // namespace
-
 // With a clipboard reader, Ctrl+V returns at once and the text goes in as it arrives; a key pressed
 // meanwhile is kept and lands after it, a text set meanwhile drops it, and a read that failed is told.
 TEST(LongPasteTest, AClipboardTextReadOnAWorkerGoesInAsItArrivesAndKeysMeanwhileLandAfterIt)
 {
     const QString pasted = longPasteLines(3);
     auto reader = std::make_shared<HeldClipboardReader>(pasted);
-    const ReaderSet set(reader);
+    const ClipboardReaderSet set(reader);
     LongPasteField paste;
 
     QTest::keyClick(&paste.field, Qt::Key_V, Qt::ControlModifier);
@@ -235,7 +210,7 @@ TEST(LongPasteTest, AClipboardTextReadOnAWorkerGoesInAsItArrivesAndKeysMeanwhile
     TextPaste::setCutTeller(paste.field, [&told](TextPaste::Cut cut) { told.append(cut); });
     auto silent = std::make_shared<HeldClipboardReader>(
         ClipboardTextReader::Read{ClipboardTextReader::Outcome::noAnswer, {}});
-    const ReaderSet failing(silent);
+    const ClipboardReaderSet failing(silent);
     QTest::keyClick(&paste.field, Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(silent->asked());
     silent->let();
@@ -250,7 +225,7 @@ TEST(LongPasteTest, AClipboardTextReadOnAWorkerGoesInAsItArrivesAndKeysMeanwhile
 TEST(LongPasteTest, ALineEditsPasteKeepsItsPlaceAndATextSetMeanwhileDropsIt)
 {
     auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("PASTED"));
-    const ReaderSet set(reader);
+    const ClipboardReaderSet set(reader);
     QLineEdit field(QStringLiteral("abcd"));
     QList<TextPaste::Cut> told;
     TextPaste::setCutTeller(field, [&told](TextPaste::Cut cut) { told.append(cut); });
@@ -319,7 +294,7 @@ TEST(LongPasteTest, ALineEditsPasteKeepsItsPlaceAndATextSetMeanwhileDropsIt)
 TEST(LongPasteTest, AClickMeanwhileLeavesThePasteItsPlaceAndTypingOnDropsALatePaste)
 {
     auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("PASTED"));
-    const ReaderSet set(reader);
+    const ClipboardReaderSet set(reader);
     LongPasteField paste;
     QList<TextPaste::Cut> told;
     TextPaste::setCutTeller(paste.field, [&told](TextPaste::Cut cut) { told.append(cut); });
@@ -353,5 +328,155 @@ TEST(LongPasteTest, AClickMeanwhileLeavesThePasteItsPlaceAndTypingOnDropsALatePa
         ASSERT_TRUE(afterTimersDueWithin(50));
         EXPECT_EQ(paste.field.toPlainText(), "abPASTEDq");
         paste.field.setPlainText(QStringLiteral("abPASTED"));
+    }
+}
+
+namespace {
+
+// A window of two line edits, "ab" in the first, the keyboard at `focused` (0: the first).
+struct TwoLineEdits {
+    QDialog window;
+    QLineEdit* first = new QLineEdit(QStringLiteral("ab"));
+    QLineEdit* second = new QLineEdit;
+
+    explicit TwoLineEdits(int focused)
+    {
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(first);
+        column->addWidget(second);
+        window.show();
+        window.activateWindow();
+        (focused == 0 ? first : second)->setFocus();
+        settle();
+    }
+};
+
+} // namespace
+
+// A key that leaves the field or closes its window, and a click into another field, act at once
+// while another program's text is still coming over: the keys kept meanwhile land in the field they
+// were typed into, and the paste is dropped (its text, coming later, is let go).
+TEST(LongPasteTest, AKeyOrClickThatLeavesTheFieldActsAtOnceAndDropsThePaste)
+{
+    const struct {
+        const char* name;
+        QString typed;
+        std::function<void(QLineEdit& first, QLineEdit& second)> leave;
+        QList<TextPaste::Cut> told;
+    } cases[] = {
+        {"Tab",
+         "k",
+         [](QLineEdit& first, QLineEdit&) { QTest::keyClick(&first, Qt::Key_Tab); },
+         {TextPaste::Cut::droppedForTyping}},
+        {"Escape", "k", [](QLineEdit& first, QLineEdit&) { QTest::keyClick(&first, Qt::Key_Escape); }, {}},
+        {"a click into another field",
+         {},
+         [](QLineEdit&, QLineEdit& second) { QTest::mouseClick(&second, Qt::LeftButton); },
+         {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("PASTED"));
+        const ClipboardReaderSet set(reader);
+        TwoLineEdits fields(0);
+        QLineEdit* first = fields.first;
+        QLineEdit* second = fields.second;
+        QDialog& window = fields.window;
+        QList<TextPaste::Cut> told;
+        TextPaste::setCutTeller(window, [&told](TextPaste::Cut cut) { told.append(cut); });
+
+        QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(reader->asked());
+        QTest::keyClicks(first, each.typed);
+        each.leave(*first, *second);
+        EXPECT_FALSE(TextPaste::isReading(*first));
+        EXPECT_EQ(first->text(), "ab" + each.typed);
+        EXPECT_TRUE(each.name != QStringLiteral("Escape") ? second->hasFocus() : window.isHidden());
+        reader->let();
+        ASSERT_TRUE(afterTimersDueWithin(50));
+        EXPECT_EQ(first->text(), "ab" + each.typed);
+        EXPECT_EQ(told, each.told);
+    }
+}
+
+// The keys typed steadily after a paste wait half a second from the first of them, not from the
+// last: then the late paste is dropped and they land.
+TEST(LongPasteTest, KeysTypedOnAfterAPasteWaitHalfASecondFromTheFirst)
+{
+    auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("PASTED"));
+    const ClipboardReaderSet set(reader);
+    QLineEdit field(QStringLiteral("ab"));
+    field.show();
+    field.setFocus();
+    settle();
+
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    QTest::keyClicks(&field, "x");
+    ASSERT_TRUE(afterTimersDueWithin(300));
+    QTest::keyClicks(&field, "y");
+    // A key every 300 ms: still kept at the second key, dropped 500 ms after the first.
+    ASSERT_TRUE(afterTimersDueWithin(
+        int(std::max<qint64>(0, ClipboardPasteRead::kLongestHeldInputMs + 150 - sinceFirst.elapsed()))));
+    EXPECT_FALSE(TextPaste::isReading(field));
+    EXPECT_EQ(field.text(), "abxy");
+    reader->let();
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(field.text(), "abxy");
+}
+
+// A window's shortcut (Return on a save bar) pressed while a paste's text is still coming over acts
+// once, after the text went in: what it saves holds the paste.
+TEST(LongPasteTest, AWindowShortcutPressedWhileAPasteComesOverActsOnceAfterTheText)
+{
+    auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("PASTED"));
+    const ClipboardReaderSet set(reader);
+    QWidget window;
+    auto* field = new QLineEdit(QStringLiteral("ab"), &window);
+    QStringList saved;
+    auto* save = new QShortcut(QKeySequence(Qt::Key_Return), &window);
+    save->setContext(Qt::WindowShortcut);
+    QObject::connect(save, &QShortcut::activated, &window, [&] { saved.append(field->text()); });
+    window.show();
+    window.activateWindow();
+    field->setFocus();
+    settle();
+
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(saved, QStringList());
+    reader->let();
+    ASSERT_TRUE(eventually([field] { return !TextPaste::isReading(*field); }));
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(saved, QStringList{"abPASTED"});
+}
+
+// A paste whose window was closed before its text came ends quietly: no text goes into the hidden
+// field, and no word is left alone on the desktop.
+TEST(LongPasteTest, APasteWhoseWindowClosedMeanwhileEndsQuietly)
+{
+    using Outcome = ClipboardTextReader::Outcome;
+    for (const ClipboardTextReader::Read& read :
+         {ClipboardTextReader::Read{Outcome::noAnswer, {}},
+          ClipboardTextReader::Read{Outcome::textWithUnreadableBytes, QStringLiteral("caf\uFFFD")}}) {
+        SCOPED_TRACE(int(read.outcome));
+        auto reader = std::make_shared<HeldClipboardReader>(read);
+        const ClipboardReaderSet set(reader);
+        TwoLineEdits fields(1);
+        QLineEdit* field = fields.first;
+        QDialog& window = fields.window;
+        // A menu's Paste: the field need not have the keyboard (nor lose it as the window closes).
+        ASSERT_TRUE(TextPaste::paste(*field));
+        ASSERT_TRUE(reader->asked());
+        window.close();
+        reader->let();
+        ASSERT_TRUE(eventually([field] { return !TextPaste::isReading(*field); }));
+        ASSERT_TRUE(afterTimersDueWithin(50));
+        EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
+        EXPECT_EQ(field->text(), "ab");
+        QToolTip::hideText();
     }
 }

@@ -10,6 +10,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -92,13 +93,19 @@ const char* x11ClipboardSelectionName(ClipboardTextReader::Selection selection)
     return "CLIPBOARD";
 }
 
-// One read over its own connection: the owner it asks and the one deadline for all of it.
+// How often a read waiting for its owner looks whether it is still wanted.
+constexpr int clipboardAbandonedCheckMs = 20;
+
+// One read over its own connection: the owner it asks, the one deadline for all of it, and whether
+// the asker still wants it.
 class ClipboardReadSession {
 public:
     ClipboardReadSession(xcb_connection_t* connection,
                          const std::array<xcb_atom_t, clipboardAtomCount>& atoms, xcb_window_t window,
-                         xcb_window_t owner, const QDeadlineTimer& deadline)
-        : m_connection(connection), m_atoms(atoms), m_window(window), m_owner(owner), m_deadline(deadline)
+                         xcb_window_t owner, const QDeadlineTimer& deadline,
+                         const std::shared_ptr<const std::atomic_bool>& abandoned)
+        : m_connection(connection), m_atoms(atoms), m_window(window), m_owner(owner), m_deadline(deadline),
+          m_abandoned(abandoned)
     {}
 
     ClipboardTextReader::Read run()
@@ -132,7 +139,7 @@ private:
     }
 
     // The next event that `wanted` takes (the others are let go); none once the deadline passes, the
-    // connection breaks or the owner's window goes away.
+    // connection breaks, the owner's window goes away or the read is abandoned.
     ClipboardReply<xcb_generic_event_t> next(const std::function<bool(const xcb_generic_event_t&)>& wanted)
     {
         for (;;) {
@@ -147,13 +154,15 @@ private:
                 }
             }
             const qint64 left = m_deadline.remainingTime();
-            if (xcb_connection_has_error(m_connection) || left == 0) {
+            if (xcb_connection_has_error(m_connection) || left == 0 || abandoned()) {
                 return nullptr;
             }
             pollfd socket{xcb_get_file_descriptor(m_connection), POLLIN, 0};
-            ::poll(&socket, 1, int(left));
+            ::poll(&socket, 1, int(m_abandoned ? std::min<qint64>(left, clipboardAbandonedCheckMs) : left));
         }
     }
+
+    bool abandoned() const { return m_abandoned && m_abandoned->load(); }
 
     // The owner's window destroyed, or gone already when the read began watching it.
     bool gone(const xcb_generic_event_t& event) const
@@ -231,6 +240,7 @@ private:
     const xcb_window_t m_window;
     const xcb_window_t m_owner;
     const QDeadlineTimer m_deadline;
+    const std::shared_ptr<const std::atomic_bool> m_abandoned;
     bool m_ownerGone = false;
 };
 
@@ -271,8 +281,18 @@ bool X11ClipboardTextReader::hasOwner(Selection selection)
 
 ClipboardTextReader::Read X11ClipboardTextReader::read(Selection selection)
 {
-    // One deadline from here: connecting, every request and every increment count against it.
-    const QDeadlineTimer deadline(m_deadlineMs);
+    Request request;
+    request.selection = selection;
+    return readRequested(request);
+}
+
+ClipboardTextReader::Read X11ClipboardTextReader::readRequested(const Request& request)
+{
+    // One deadline from the asking: waiting for a worker, connecting, every request and every
+    // increment count against it.
+    const qint64 waited = request.askedAt.isValid() ? request.askedAt.elapsed() : 0;
+    const QDeadlineTimer deadline(std::max<qint64>(0, m_deadlineMs - waited));
+    const Selection selection = request.selection;
     int screenNumber = 0;
     const std::unique_ptr<xcb_connection_t, DisconnectClipboardReader> opened(
         xcb_connect(m_displayName.constData(), &screenNumber));
@@ -327,5 +347,5 @@ ClipboardTextReader::Read X11ClipboardTextReader::read(Selection selection)
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    return ClipboardReadSession(connection, atoms, window, owner->owner, deadline).run();
+    return ClipboardReadSession(connection, atoms, window, owner->owner, deadline, request.abandoned).run();
 }

@@ -8,7 +8,8 @@
 
 // Reads the clipboard over a connection of its own to the X server, opened for each read: asks the
 // owner for UTF-8 text (or, when it has none, for the older text forms) into a property of a window
-// of its own and reads it, in increments when the owner sends a long text that way.
+// of its own and reads it, in increments when the owner sends a long text that way. Reads on several
+// threads at once go on apart: one waiting for an owner that hangs holds up no other.
 class X11ClipboardTextReader : public ClipboardTextReader {
 public:
     // The longest a whole read takes: the request, the answer and every increment together. An
@@ -23,6 +24,7 @@ public:
     static std::shared_ptr<X11ClipboardTextReader> forApplication();
 
     Read read(Selection selection) override;
+    Read readRequested(const Request& request) override;
     bool hasOwner(Selection selection) override;
 
 private:

@@ -4,8 +4,11 @@
 #include "Views/Shared/TextPaste.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QFutureWatcher>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,10 +17,12 @@
 
 namespace {
 
-// Where clipboard texts come over: one at a time, on a thread of the program's own.
+// Where clipboard texts come over: threads of the program's own, one for each read under way, so
+// that a read waiting for an owner that hangs holds up no other. An abandoned read lets its thread
+// go within a few milliseconds, and a field has one read under way at most: a few are plenty.
 QThreadPool& clipboardPasteReadPool()
 {
-    static OwnedThreadPool pool(1);
+    static OwnedThreadPool pool(4);
     return *pool.pool();
 }
 
@@ -35,6 +40,7 @@ ClipboardPasteRead::ClipboardPasteRead(QWidget& keys, QWidget& field)
 ClipboardPasteRead::~ClipboardPasteRead()
 {
     if (isReading()) {
+        m_abandoned->store(true);
         qApp->removeEventFilter(this);
     }
 }
@@ -47,6 +53,11 @@ void ClipboardPasteRead::start(std::shared_ptr<ClipboardTextReader> reader,
     m_serial = serial;
     m_changedOtherwise = false;
     m_arrived = std::move(arrived);
+    m_abandoned = std::make_shared<std::atomic_bool>(false);
+    ClipboardTextReader::Request request;
+    request.selection = selection;
+    request.askedAt.start();
+    request.abandoned = m_abandoned;
     qApp->installEventFilter(this);
     // A watcher of the reading's own: a field gone before the text comes hears nothing of it.
     auto* watcher = new QFutureWatcher<ClipboardTextReader::Read>(this);
@@ -55,7 +66,7 @@ void ClipboardPasteRead::start(std::shared_ptr<ClipboardTextReader> reader,
         take(serial, watcher->result());
     });
     watcher->setFuture(QtConcurrent::run(&clipboardPasteReadPool(),
-                                         [reader, selection] { return reader->read(selection); }));
+                                         [reader, request] { return reader->readRequested(request); }));
 }
 
 void ClipboardPasteRead::markChangedOtherwise()
@@ -74,7 +85,9 @@ void ClipboardPasteRead::take(quint64 serial, const ClipboardTextReader::Read& r
     const bool changedOtherwise = m_changedOtherwise;
     const Arrived arrived = std::move(m_arrived);
     endReading();
-    if (!changedOtherwise && m_field) {
+    const TextPaste::HeldTells tellAfterTheKeys;
+    // A field hidden meanwhile (its window closed) has nobody looking at it: the paste ends there.
+    if (!changedOtherwise && m_field && m_field->isVisible()) {
         using Outcome = ClipboardTextReader::Outcome;
         switch (read.outcome) {
         case Outcome::text:
@@ -100,7 +113,8 @@ void ClipboardPasteRead::drop(bool tell)
         return;
     }
     endReading();
-    if (tell && m_field) {
+    const TextPaste::HeldTells tellAfterTheKeys;
+    if (tell && m_field && m_field->isVisible()) {
         TextPaste::tellCut(*m_field, TextPaste::Cut::droppedForTyping);
     }
     replayHeld();
@@ -110,6 +124,11 @@ void ClipboardPasteRead::endReading()
 {
     m_serial = 0;
     m_arrived = nullptr;
+    if (m_abandoned) {
+        // Done with, or dropped: a worker still waiting for the owner gives up.
+        m_abandoned->store(true);
+        m_abandoned.reset();
+    }
     m_heldTooLong->stop();
     qApp->removeEventFilter(this);
 }
@@ -126,13 +145,30 @@ void ClipboardPasteRead::hold(const QEvent& event)
 
 void ClipboardPasteRead::replayHeld()
 {
-    // In order; a kept paste key starts a paste of its own, and the keys after it are kept for that.
+    // In order, each as on its arrival: a key the application did not get from the window system is
+    // offered to the window's shortcuts first (a Return that saves). A kept paste key starts a paste
+    // of its own, and the keys after it are kept for that.
     std::vector<std::unique_ptr<QEvent>> held = std::exchange(m_held, {});
     for (std::unique_ptr<QEvent>& event : held) {
         if (m_keys) {
             QCoreApplication::sendEvent(m_keys, event.get());
         }
     }
+}
+
+bool ClipboardPasteRead::leavesTheField(const QKeyEvent& key) const
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if ((key.key() == Qt::Key_Escape && modifiers == Qt::NoModifier) || key.matches(QKeySequence::Close)) {
+        return true;
+    }
+    if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+        !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // A multi-line field may take Tab as a character.
+        const auto* editor = qobject_cast<const QPlainTextEdit*>(m_keys.data());
+        return !editor || editor->tabChangesFocus();
+    }
+    return false;
 }
 
 bool ClipboardPasteRead::eventFilter(QObject* watched, QEvent* event)
@@ -143,13 +179,29 @@ bool ClipboardPasteRead::eventFilter(QObject* watched, QEvent* event)
     const bool toKeys = watched == m_keys;
     switch (event->type()) {
     case QEvent::ShortcutOverride:
-        if (toKeys) {
+    case QEvent::KeyPress: {
+        if (!toKeys) {
+            break;
+        }
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.matches(QKeySequence::Paste)) {
+            // Another paste: the field's own paste takes this one's place as it starts.
+            return false;
+        }
+        if (leavesTheField(key)) {
+            // Acts at once, on the field with the kept keys in it; nobody stays to read a word about
+            // a window that closes.
+            drop(!m_held.empty() && key.key() != Qt::Key_Escape && !key.matches(QKeySequence::Close));
+            return false;
+        }
+        if (event->type() == QEvent::ShortcutOverride) {
             // The key comes to the field, to be kept in order, rather than to a shortcut.
             event->accept();
-            return true;
+        } else {
+            hold(*event);
         }
-        break;
-    case QEvent::KeyPress:
+        return true;
+    }
     case QEvent::InputMethod:
         if (toKeys) {
             hold(*event);
@@ -158,15 +210,32 @@ bool ClipboardPasteRead::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::KeyRelease:
         return toKeys;
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        // A middle click into the field pastes the selection: another paste, which takes this one's
+        // place without a word.
+        auto* clicked = qobject_cast<QWidget*>(watched);
+        if (static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton && clicked && m_keys &&
+            (clicked == m_keys || m_keys->isAncestorOf(clicked)) &&
+            QGuiApplication::clipboard()->supportsSelection()) {
+            drop(false);
+            break;
+        }
+        [[fallthrough]];
+    }
     case QEvent::MouseButtonDblClick:
     case QEvent::ContextMenu:
     case QEvent::Drop:
     case QEvent::TouchBegin:
-    case QEvent::FocusOut:
         // Kept keys land before what the user does next: the paste, later still, is dropped.
-        if (!m_held.empty() && (event->type() != QEvent::FocusOut || toKeys)) {
+        if (!m_held.empty()) {
             drop(true);
+        }
+        break;
+    case QEvent::FocusOut:
+        // The user left the field (a menu of its own opening is no leaving): the paste is dropped,
+        // the kept keys landing where they were typed.
+        if (toKeys && static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            drop(!m_held.empty());
         }
         break;
     default:

@@ -5,25 +5,32 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QEvent;
+class QKeyEvent;
 class QTimer;
 class QWidget;
 
 // Another program's clipboard text on its way into one field: read on a worker, since a text of
 // megabytes takes its owner tens of milliseconds to hand over and an owner that is stuck takes
-// until the reader's deadline. The window never waits for it.
+// until the reader's deadline. The window never waits for it, and no read waits for another: each
+// has a worker of its own, and its deadline counts from the key that asked for it.
 //
 // Keys typed into the field meanwhile are kept and go in after the text, in order. When the user
 // goes on typing (a key kept longer than kLongestHeldInputMs, or more than kMostHeldKeys of them)
-// the late paste is dropped, the kept keys go in at once and the user is told. A click or a change
-// of focus meanwhile is never held: with keys kept, the paste is dropped first, so that the keys
-// still land before it. A change of the field's text made otherwise meanwhile (the field tells of
-// it through markChangedOtherwise) drops the paste quietly. A paste that failed (the owner did not
-// answer, or went away) is told where the field shows its words.
+// the late paste is dropped, the kept keys go in at once and the user is told. A click, a change of
+// focus, and a key that leaves the field or closes its window (Tab, Escape) are never held: the
+// paste is dropped, the kept keys landing before what the user does next. Another paste into the
+// field takes the place of the one under way without a word, and the read left behind is abandoned.
+// A change of the field's text made otherwise meanwhile (the field tells of it through
+// markChangedOtherwise) drops the paste quietly, and so does a field that was hidden (its window
+// closed) before the text came. What became of a paste (it failed, was cut, or was dropped for
+// typing) is told where the field shows its words, after the kept keys went in, so that the word
+// stays until the user's own next change.
 //
 // Every field that pastes another program's text goes through this: the multi-line fields and the
 // launcher's (SafePasteTextEdit), and Qt's line edits, spin boxes and editable combo boxes
@@ -44,7 +51,7 @@ public:
     ClipboardPasteRead(QWidget& keys, QWidget& field);
     ~ClipboardPasteRead() override;
 
-    // Reads `selection` on the worker; `arrived` takes the text unless the paste is dropped first.
+    // Reads `selection` on a worker; `arrived` takes the text unless the paste is dropped first.
     // A read already under way is dropped quietly: the paste asked for last is the one that goes in.
     void start(std::shared_ptr<ClipboardTextReader> reader, ClipboardTextReader::Selection selection,
                Arrived arrived);
@@ -64,6 +71,8 @@ private:
     void hold(const QEvent& event);
     void replayHeld();
     void endReading();
+    // Whether `key`, sent to the field, takes the user out of it or closes its window.
+    bool leavesTheField(const QKeyEvent& key) const;
 
     QPointer<QWidget> m_keys;
     QPointer<QWidget> m_field;
@@ -72,6 +81,8 @@ private:
     quint64 m_serial = 0;
     quint64 m_readings = 0;
     bool m_changedOtherwise = false;
+    // Set once the read under way is no longer wanted: the worker lets it go.
+    std::shared_ptr<std::atomic_bool> m_abandoned;
     Arrived m_arrived;
     std::vector<std::unique_ptr<QEvent>> m_held;
 };

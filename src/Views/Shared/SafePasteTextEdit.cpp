@@ -50,9 +50,10 @@ SafePasteTextEdit::SafePasteTextEdit(QWidget* parent)
 
 void SafePasteTextEdit::paste()
 {
+    // Takes the place of a paste whose text is still coming over.
+    m_read->drop(false);
     finishPaste();
-    if (isReadOnly() || isReading()) {
-        // A paste whose text is still coming over is the one asked for.
+    if (isReadOnly()) {
         return;
     }
     if (std::shared_ptr<ClipboardTextReader> reader = TextPaste::clipboardReader()) {

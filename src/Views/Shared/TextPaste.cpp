@@ -23,6 +23,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -448,6 +450,10 @@ void pasteInto(QLineEdit& field, ClipboardTextReader::Selection selection)
     }
     std::shared_ptr<ClipboardTextReader> reader = clipboardReader(selection);
     if (!reader) {
+        // Takes the place of another program's text still coming over.
+        if (ClipboardPasteRead* read = existingLineEditPasteRead(field)) {
+            read->drop(false);
+        }
         insert(field, clipboardText(textPasteMode(selection)));
         return;
     }
@@ -551,9 +557,46 @@ void setCutTeller(QWidget& area, std::function<void(Cut)> tell)
     new CutTeller(&area, std::move(tell));
 }
 
+namespace {
+
+struct TextPasteHeldTells {
+    int holders = 0;
+    std::vector<std::pair<QPointer<QWidget>, Cut>> tells;
+};
+
+TextPasteHeldTells& textPasteHeldTells()
+{
+    static TextPasteHeldTells held;
+    return held;
+}
+
+} // namespace
+
+HeldTells::HeldTells()
+{
+    ++textPasteHeldTells().holders;
+}
+
+HeldTells::~HeldTells()
+{
+    TextPasteHeldTells& held = textPasteHeldTells();
+    if (--held.holders > 0) {
+        return;
+    }
+    for (const auto& [field, cut] : std::exchange(held.tells, {})) {
+        if (field) {
+            tellCut(*field, cut);
+        }
+    }
+}
+
 void tellCut(QWidget& field, Cut cut)
 {
     if (cut == Cut::none) {
+        return;
+    }
+    if (TextPasteHeldTells& held = textPasteHeldTells(); held.holders > 0) {
+        held.tells.emplace_back(&field, cut);
         return;
     }
     // Within the field's window: a sheet over a page has its own place for words.

@@ -106,6 +106,16 @@ void setCutTeller(QWidget& area, std::function<void(Cut)> tell);
 // Tells that a paste into `field` was cut: to the teller of the nearest area around it, or, where
 // there is none, in a tool tip at the field in the language set below.
 void tellCut(QWidget& field, Cut cut);
+// While one lives, what pastes tell waits, and is told, in order, when the last one goes: the keys
+// typed while a paste's text came over go in first, and the word told after them stays until the
+// user's own next change, as a word about a paste at once does.
+class HeldTells {
+public:
+    HeldTells();
+    ~HeldTells();
+    HeldTells(const HeldTells&) = delete;
+    HeldTells& operator=(const HeldTells&) = delete;
+};
 // The interface language for the tool tip above.
 void setLanguage(AppLanguage language);
 

@@ -8,6 +8,7 @@
 #include "Services/WorkflowStore.h"
 #include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
+#include "Support/HeldClipboardReader.h"
 #include "Views/Builder/ActionInspector.h"
 #include "Views/Builder/EditableStringList.h"
 #include "Views/Builder/InspectorHeader.h"
@@ -18,6 +19,7 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
+#include "Views/Shared/SafePasteTextEdit.h"
 #include "Views/Shared/TextPaste.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
@@ -660,4 +662,33 @@ TEST_F(InspectorTest, AHugePasteIntoAStepsTextFillsItToTheMostAStepHoldsAndSaysS
     EXPECT_EQ(session.draft()->steps[0].value, huge.left(5000));
     EXPECT_EQ(session.statusMessage(), TextPaste::cutMessage(TextPaste::Cut::refused, AppLanguage::english));
     QGuiApplication::clipboard()->clear();
+}
+
+// A paste from another program dropped because the user typed on is told on the builder's status
+// line after the keys went in, and the word stays until the user's next change.
+TEST_F(InspectorTest, APasteDroppedForTypingIsToldAfterTheKeysAndStaysUntilTheNextChange)
+{
+    add("user.a", "A", {{Kind::copyText, "x"}});
+    auto builder = view(AppLanguage::english);
+    WorkflowBuilderSession& session = builder->session();
+    session.selectStep(session.draft()->steps[0].id);
+    settleWithDeletes();
+    auto* editor = builder->findChild<SafePasteTextEdit*>("templateEditor");
+    ASSERT_NE(editor, nullptr);
+    auto reader = std::make_shared<HeldClipboardReader>(
+        ClipboardTextReader::Read{ClipboardTextReader::Outcome::noAnswer, {}});
+    const ClipboardReaderSet set(reader);
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    QTest::keyClicks(editor, "yz");
+    ASSERT_TRUE(eventually([editor] { return !editor->isPasting(); }));
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(session.draft()->steps[0].value, "xyz");
+    EXPECT_EQ(session.statusMessage(),
+              TextPaste::cutMessage(TextPaste::Cut::droppedForTyping, AppLanguage::english));
+    QTest::keyClick(editor, Qt::Key_Q);
+    EXPECT_EQ(session.statusMessage(), QString());
+    reader->let();
 }

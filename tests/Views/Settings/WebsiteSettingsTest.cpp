@@ -15,6 +15,7 @@
 #include "Services/WorkflowStore.h"
 #include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
+#include "Support/HeldClipboardReader.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestImages.h"
 #include "Support/ViewTestHelpers.h"
@@ -1297,6 +1298,37 @@ TEST_F(WebsiteSettingsTest, TheFieldFullNoticeGoesWithTheNextEditAndComesBackWit
                                                                     : "/websites-field-full-notice-ja.png"));
         QGuiApplication::clipboard()->clear();
     }
+}
+
+// A paste from another program dropped because the user typed on is told on the page's message
+// line after the keys went in, and the word stays until the user's next change.
+TEST_F(WebsiteSettingsTest, APasteDroppedForTypingIsToldAfterTheKeysAndStaysUntilTheNextChange)
+{
+    add("Docs", "https://docs.example");
+    WebsiteSettingsPage page(inputs(), nullptr);
+    page.resize(900, 640);
+    page.show();
+    QCoreApplication::processEvents();
+    auto* name = page.findChild<QLineEdit*>("website-name");
+    ASSERT_NE(name, nullptr);
+    SettingsSaveBar* bar = page.findChild<WebsiteEditorPane*>()->saveBar();
+    auto reader = std::make_shared<HeldClipboardReader>(
+        ClipboardTextReader::Read{ClipboardTextReader::Outcome::noAnswer, {}});
+    const ClipboardReaderSet set(reader);
+    name->setFocus();
+    name->end(false);
+    QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(reader->asked());
+    QTest::keyClicks(name, "xyz");
+    ASSERT_TRUE(eventually([name] { return !TextPaste::isReading(*name); }));
+    ASSERT_TRUE(afterTimersDueWithin(50));
+    EXPECT_EQ(name->text(), "Docsxyz");
+    ASSERT_TRUE(bar->status());
+    EXPECT_EQ(bar->status()->text,
+              TextPaste::cutMessage(TextPaste::Cut::droppedForTyping, settings.appLanguage()));
+    QTest::keyClick(name, Qt::Key_Q);
+    EXPECT_FALSE(bar->status());
+    reader->let();
 }
 
 // A name pasted with line breaks is one line in the field and in the editor's title, cut to what the
