@@ -6,6 +6,7 @@
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/BuilderStoresTest.h"
 #include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/HeldClipboardReader.h"
@@ -55,18 +56,12 @@ void settleWithDeletes()
     }
 }
 
-class InspectorTest : public ::testing::Test {
+class InspectorTest : public BuilderStoresTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        m_store = std::make_unique<WorkflowStore>(m_folder.filePath("commands"));
-        m_usage = std::make_unique<UsageStore>(m_folder.path());
-        m_websites = std::make_unique<WebsiteStore>(m_folder.filePath("websites.json"), QString(), QString());
+        makeStores({});
         m_library = std::make_unique<WorkflowShortcutLibraryStore>(m_folder.path());
-        m_settings = std::make_unique<AppSettings>(m_defaults);
-        m_search = std::make_unique<SearchCoordinator>(*m_settings, *m_usage, m_store.get(), nullptr, nullptr,
-                                                       nullptr, nullptr);
     }
 
     void add(const QString& id, const QString& name, QList<WorkflowStep> steps,
@@ -82,12 +77,7 @@ protected:
 
     std::unique_ptr<WorkflowBuilderView> view(AppLanguage language = AppLanguage::japanese)
     {
-        WorkflowBuilderView::Services services(*m_store);
-        services.usage = m_usage.get();
-        services.websites = m_websites.get();
-        services.applications = m_search.get();
-        services.defaults = &m_defaults;
-        services.language = language;
+        WorkflowBuilderView::Services services = builderServices(language);
         services.shortcutLibrary = m_library.get();
         services.launcherHotKey = [] { return AppSettings::HotKeyChoice::optionSpace; };
         services.openUrl = [this](const QUrl& url) { m_opened.append(url); };
@@ -113,14 +103,7 @@ protected:
         }
     }
 
-    QTemporaryDir m_folder;
-    FakeUserDefaults m_defaults;
-    std::unique_ptr<WorkflowStore> m_store;
-    std::unique_ptr<UsageStore> m_usage;
-    std::unique_ptr<WebsiteStore> m_websites;
     std::unique_ptr<WorkflowShortcutLibraryStore> m_library;
-    std::unique_ptr<AppSettings> m_settings;
-    std::unique_ptr<SearchCoordinator> m_search;
     QList<QUrl> m_opened;
 };
 
