@@ -33,6 +33,7 @@ public:
         tickableRole,  // the list is being organised: rows have tick boxes
         tickedRole,
         handleEnabledRole, // the order may be changed by dragging
+        dropTargetRole,    // a dragged command is over this row
         firstRole = headerRole,
     };
 
@@ -48,6 +49,8 @@ public:
     explicit WorkflowListModel(PictureLookup pictures, QObject* parent = nullptr);
 
     void setRows(const QList<Row>& rows, const State& state);
+    // The command row a drag is over (none: empty); kept across setRows until changed.
+    void setDropTarget(const QString& id);
     const State& state() const { return m_state; }
     // The row of a command, or -1.
     int rowOf(const QString& id) const;
@@ -61,5 +64,6 @@ private:
     PictureLookup m_pictures;
     QHash<QString, int> m_rowOfID;
     State m_state;
+    QString m_dropTarget;
     mutable QHash<int, WorkflowDestinationIcon::Picture> m_drawnPictures;
 };
