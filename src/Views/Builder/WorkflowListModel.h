@@ -16,6 +16,8 @@ struct WorkflowListRow {
     QString symbol;
     QString countText;
     WorkflowDestinationSummary destination;
+
+    bool operator==(const WorkflowListRow&) const = default;
 };
 
 // The rows of the command list: the commands, each with where it goes, and in the order by
@@ -41,6 +43,8 @@ public:
         bool organizing = false;
         QSet<QString> ticked;
         bool reordering = false;
+
+        bool operator==(const State&) const = default;
     };
 
     // Looks up a command row's picture when it is first drawn.

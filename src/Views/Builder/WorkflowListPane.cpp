@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kCommandIdRole = WorkflowListModel::idRole;
@@ -200,7 +202,11 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     column->addWidget(m_footer);
 
     connect(m_search, &QLineEdit::textChanged, this, &WorkflowListPane::rebuild);
-    connect(&session.store(), &WorkflowStore::workflowsChanged, this, &WorkflowListPane::changed);
+    connect(&session.store(), &WorkflowStore::workflowsChanged, this, [this] {
+        // A quiet save stores what the list shows already.
+        m_mayKeepRows = m_mayKeepRows || !m_rebuildQueued;
+        changed();
+    });
     connect(&session, &WorkflowBuilderSession::draftChanged, this, &WorkflowListPane::changed);
     connect(&session, &WorkflowBuilderSession::draftChanged, this, &WorkflowListPane::followShownCommand);
     connect(&session, &WorkflowBuilderSession::renameRequested, this, &WorkflowListPane::beginRenaming);
@@ -210,6 +216,7 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     if (m_services.shortcutLibrary) {
         connect(m_services.shortcutLibrary, &WorkflowShortcutLibraryStore::profilesChanged, this, [this] {
             m_knownDestinations.clear();
+            m_mayKeepRows = false;
             changed();
         });
     }
@@ -411,6 +418,20 @@ void WorkflowListPane::rebuild()
         }
     }
 
+    const WorkflowListModel::State state{m_organizing, m_ticked, reorderingEnabled()};
+    const QString shownID = m_session.draft() ? m_session.draft()->id : QString();
+    if (std::exchange(m_mayKeepRows, false) && rows == m_rows->rows() && state == m_rows->state() &&
+        (renamed < 0 || m_list->indexWidget(m_rows->index(m_rows->rowOf(m_renamingID))))) {
+        // Nothing shown changed: the rows, the field being typed in and the place stay.
+        const int current = shownID.isEmpty() ? -1 : m_rows->rowOf(shownID);
+        if (current >= 0 && m_list->currentIndex().row() != current) {
+            m_rebuilding = true;
+            m_list->setCurrentIndex(m_rows->index(current));
+            m_rebuilding = false;
+        }
+        rebuildFooter();
+        return;
+    }
     m_rebuilding = true;
     // The name being typed keeps its field (text, cursor, its own undo) across the redraw.
     QLineEdit* kept = m_renameField;
@@ -420,8 +441,7 @@ void WorkflowListPane::rebuild()
         kept->setParent(nullptr);
     }
     const int scrolled = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
-    m_rows->setRows(rows, {m_organizing, m_ticked, reorderingEnabled()});
-    const QString shownID = m_session.draft() ? m_session.draft()->id : QString();
+    m_rows->setRows(rows, state);
     const int current = shownID.isEmpty() ? -1 : m_rows->rowOf(shownID);
     if (current >= 0) {
         m_list->setCurrentIndex(m_rows->index(current));

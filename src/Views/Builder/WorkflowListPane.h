@@ -83,6 +83,7 @@ public:
     void applicationsChanged()
     {
         m_knownDestinations.clear();
+        m_mayKeepRows = false;
         changed();
     }
 
@@ -125,6 +126,9 @@ private:
     // Where the last press on the list was: a double click on a row's button renames nothing.
     QPoint m_lastPress;
     bool m_rebuilding = false;
+    // The stored commands changed since the last redraw, and nothing else that draws a row without
+    // showing in it (a picture): when the rows come out as they are, the list is not refilled.
+    bool m_mayKeepRows = false;
     // The row a drag is over, marked for it.
     QString m_dropTargetID;
     // The shown command the list last followed; none until the pane is first on screen.

@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -407,6 +408,35 @@ TEST_F(BuilderListAndIconsTest, DraggingACardReordersTheListAsThePointerComesOnt
     // Back up again: moving up lands just before the card entered.
     EXPECT_TRUE(list.dragEnters("user.a", "user.b"));
     EXPECT_EQ(list.shownIDs(), QStringList({"user.a", "user.b", "user.c", "user.d"}));
+}
+
+// A quiet save stores what the list shows already: the list is not refilled and the name being
+// typed keeps its field. A stored change that shows (a command added) refills it.
+TEST_F(BuilderListAndIconsTest, AQuietSaveOfWhatTheListShowsLeavesItsRowsAlone)
+{
+    add("user.a", "A", {{Kind::copyText, "1"}});
+    add("user.b", "B", {{Kind::copyText, "2"}});
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    list.beginRenaming("user.a");
+    settle();
+    QLineEdit* field = list.renameField();
+    ASSERT_NE(field, nullptr);
+    field->end(false);
+    QTest::keyClicks(field, "x");
+    settle();
+    QSignalSpy refills(list.listModel(), &QAbstractItemModel::modelReset);
+    ASSERT_TRUE(eventually([&] { return !builder->session().autoSavePending(); }));
+    settle();
+    EXPECT_EQ(builder->session().storedWorkflow("user.a")->name, "Ax");
+    EXPECT_EQ(refills.count(), 0);
+    EXPECT_EQ(list.renameField(), field);
+
+    add("user.c", "C", {{Kind::copyText, "3"}});
+    settle();
+    EXPECT_EQ(refills.count(), 1);
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.a", "user.b", "user.c"}));
+    EXPECT_EQ(list.renameField(), field);
 }
 
 // The list follows the shown command when another is shown, its card centred; a redraw for
