@@ -9,11 +9,16 @@
 //   BM_WebsitesPageSearchKey  one letter typed into its search field, or taken back;
 //   BM_WebsitesPageSelect     the next (or previous) website chosen in its list with ↓ (↑);
 //   BM_CommandsPageOpens      the commands page chosen in the sidebar, over N commands;
-//   BM_CommandsPageSearchKey  one letter typed into the command list's search, or taken back.
+//   BM_CommandsPageSearchKey  one letter typed into the command list's search, or taken back;
+//   BM_CommandsPageQuietSave  one letter typed into the shown command's name on its card, or taken
+//                             back, and the longest stop of the main thread at the quiet save that
+//                             follows (from just after the key has been handled until the save
+//                             and all it set off are done); min, median and max as counters.
 // A request that was not seen drawn within a second counts as `missed`.
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
+#include "MainThreadPauses.h"
 #include "PrivateDesktop.h"
 #include "ProgramAtHand.h"
 
@@ -22,6 +27,7 @@
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Services/WorkflowStore.h"
+#include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowListPane.h"
 #include "Views/Settings/SettingsSidebar.h"
@@ -47,6 +53,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Xlib's event names would shadow Qt's.
 #undef KeyPress
@@ -405,6 +412,57 @@ void BM_CommandsPageSearchKey(benchmark::State& state)
                     [&program] { return commandList(program); });
 }
 BENCHMARK(BM_CommandsPageSearchKey)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CommandsPageQuietSave(benchmark::State& state)
+{
+    SettingsProgram& program = programWith(0, int(state.range(0)));
+    program.view().selectPage(SettingsPage::commands);
+    settleSettingsPages();
+    WorkflowBuilderView* view = program.page<WorkflowBuilderView>();
+    if (!view || !view->session().draft()) {
+        state.SkipWithError("the commands page was not shown");
+        return;
+    }
+    WorkflowBuilderSession& session = view->session();
+    view->listPane().beginRenaming(session.draft()->id);
+    settleSettingsPages();
+    QLineEdit* field = view->listPane().renameField();
+    if (!field || !field->hasFocus()) {
+        state.SkipWithError("the name field did not take the keyboard focus");
+        return;
+    }
+    field->end(false);
+    SettingsPagesInput input;
+    MainThreadPauses pauses;
+    std::vector<double> stops;
+    bool add = true;
+    for (auto _ : state) {
+        settleSettingsPages();
+        input.key(add ? XK_c : XK_BackSpace);
+        add = !add;
+        if (!eventLoopWaitFor([&session] { return session.autoSavePending(); }, 1000)) {
+            state.SkipWithError("the key started no quiet save");
+            return;
+        }
+        // What the key itself costs is not counted: only what comes once it has been handled.
+        eventLoopTurnFor(100);
+        pauses.take();
+        eventLoopWaitFor([&session] { return !session.autoSavePending(); }, 2000);
+        eventLoopTurnFor(150);
+        const double stop = pauses.take();
+        stops.push_back(stop);
+        state.SetIterationTime(stop / 1e3);
+    }
+    state.counters["minMs"] = BenchSupport::percentile(stops, 0);
+    state.counters["medianMs"] = BenchSupport::percentile(stops, 0.5);
+    state.counters["maxMs"] = BenchSupport::percentile(stops, 1);
+}
+BENCHMARK(BM_CommandsPageQuietSave)
+    ->Arg(50)
+    ->Arg(500)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -198,7 +198,11 @@ bool DeferredFileWriter::write(Encode encode)
         m_lastError = written ? QString() : error;
     }
     if (!written && !repeated) {
-        StoreLog::persistFailed(m_subject, error);
+        if (m_failureLog) {
+            m_failureLog(error);
+        } else {
+            StoreLog::persistFailed(m_subject, error);
+        }
     }
     return written;
 }

@@ -63,6 +63,9 @@ public:
     bool isPending() const;
     // How long after a failed write the next try comes when nothing changes meanwhile.
     void setRetryInterval(int ms) { m_retryIntervalMs = ms; }
+    // Logs a failed write in the file's own words instead of the stores' "unable to persist"
+    // line; called on the thread that wrote. Set before the first write.
+    void setFailureLog(std::function<void(const QString& error)> log) { m_failureLog = std::move(log); }
 
 private:
     void handOver();
@@ -82,6 +85,7 @@ private:
     int m_delayMs;
     int m_retryIntervalMs = kRetryIntervalMs;
     QTimer m_delay;
+    std::function<void(const QString& error)> m_failureLog;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -225,9 +225,13 @@ void WorkflowStore::reload()
     }
 
     QList<WorkflowDefinition> loaded;
+    m_fileOf.clear();
     for (const QString& path : listing.commandFiles) {
         FileProblem problem;
         auto definition = readCommandFile(path, &problem);
+        if (definition && !m_fileOf.contains(definition->id)) {
+            m_fileOf.insert(definition->id, path);
+        }
         if (problem.isSet()) {
             // Never written over (a new command takes a free name) nor deleted: it stays as it is,
             // and the user is told once.
@@ -241,6 +245,7 @@ void WorkflowStore::reload()
     }
 
     const auto order = m_orderFile.readJson<QStringList>(decodeOrder);
+    m_orderKept = false;
     if (!order) {
         sortByName(loaded);
         publish(std::move(loaded));
@@ -262,6 +267,7 @@ void WorkflowStore::reload()
                          }
                          return LocalizedStandardOrder::lessThan(a.name, b.name);
                      });
+    m_orderKept = idsOf(loaded) == *order;
     publish(std::move(loaded));
 }
 
@@ -271,12 +277,19 @@ std::optional<WorkflowStoreError> WorkflowStore::persist(const WorkflowDefinitio
     if (!listing.error.isEmpty()) {
         return fileError(listing.error, listing.problem);
     }
+    // The file the command was read from or last written to, when it still holds it: one file read
+    // rather than every command file's at each save.
     QString target;
-    for (const QString& path : listing.commandFiles) {
-        const auto stored = readCommandFile(path);
+    if (const auto known = m_fileOf.constFind(definition.id); known != m_fileOf.constEnd()) {
+        const auto stored = readCommandFile(*known);
         if (stored && stored->id == definition.id) {
-            target = path;
-            break;
+            target = *known;
+        }
+    }
+    for (qsizetype i = 0; target.isEmpty() && i < listing.commandFiles.size(); ++i) {
+        const auto stored = readCommandFile(listing.commandFiles[i]);
+        if (stored && stored->id == definition.id) {
+            target = listing.commandFiles[i];
         }
     }
     if (target.isEmpty()) {
@@ -297,13 +310,15 @@ std::optional<WorkflowStoreError> WorkflowStore::persist(const WorkflowDefinitio
     if (!file.write(WorkflowDocument::encodedBytes(definition), &error)) {
         return fileError(error, file.writeProblem());
     }
+    m_fileOf.insert(definition.id, target);
     return std::nullopt;
 }
 
 std::optional<WorkflowStoreError> WorkflowStore::persistOrder(const std::optional<QStringList>& ids)
 {
     QString error;
-    if (!m_orderFile.writeJson(QJsonArray::fromStringList(ids.value_or(idsOf(m_workflows))), &error)) {
+    m_orderKept = m_orderFile.writeJson(QJsonArray::fromStringList(ids.value_or(idsOf(m_workflows))), &error);
+    if (!m_orderKept) {
         return fileError(error, m_orderFile.writeProblem());
     }
     return std::nullopt;
@@ -344,6 +359,10 @@ std::optional<WorkflowStoreError> WorkflowStore::add(const WorkflowDefinition& d
         updated.append(merged);
     }
     publish(std::move(updated));
+    // An edited command keeps its place: the order file already holds it, unless writing it failed.
+    if (existing >= 0 && m_orderKept) {
+        return std::nullopt;
+    }
     if (const auto failure = persistOrder()) {
         return WorkflowStoreError(WorkflowStoreError::FileFailure::orderNotKept, failure->detail(),
                                   failure->problems());
@@ -397,6 +416,7 @@ std::optional<WorkflowStoreError> WorkflowStore::remove(const QString& id)
         logLine(QStringLiteral("unable to delete workflow"), detail);
         return WorkflowStoreError(WorkflowStoreError::FileFailure::notDeleted, detail, failures);
     }
+    m_fileOf.remove(id);
     QList<WorkflowDefinition> remaining = m_workflows;
     remaining.removeIf([&](const WorkflowDefinition& workflow) { return workflow.id == id; });
     publish(std::move(remaining));

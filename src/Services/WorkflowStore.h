@@ -8,6 +8,7 @@
 #include "Models/WorkflowValidationError.h"
 #include "Platform/DataFile.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -119,4 +120,8 @@ private:
     DataFile m_orderFile;
     ImportPolicy m_importPolicy;
     QList<WorkflowDefinition> m_workflows;
+    // Command id -> the file it was read from or last written to.
+    QHash<QString, QString> m_fileOf;
+    // The order file holds the published order.
+    bool m_orderKept = false;
 };

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 QStringList s_log;
@@ -40,6 +42,26 @@ TEST(WorkflowBuilderSessionStoreTest, WritesIntoAMissingFolderAndReadsBack)
     EXPECT_TRUE(store.filePath().endsWith("/new/data/workflow-builder-session.json"));
 }
 
+// The builder's writer: saves return at once, the file ends on the last snapshot handed in, and a
+// writer going away (the page closing, the program quitting) first writes what still waits.
+TEST(WorkflowBuilderSessionStoreTest, TheWriterEndsOnTheLastSnapshotAndWritesWhatWaitsWhenItGoes)
+{
+    QTemporaryDir folder;
+    const WorkflowBuilderSessionStore store(folder.filePath("session.json"));
+    {
+        WorkflowBuilderSessionWriter writer(store);
+        for (const char* name : {"A", "B", "C"}) {
+            writer.save(snapshotNamed(name));
+        }
+        EXPECT_TRUE(writer.isPending());
+        writer.flush();
+        EXPECT_FALSE(writer.isPending());
+        EXPECT_EQ(store.load(), snapshotNamed("C"));
+        writer.save(snapshotNamed("D"));
+    }
+    EXPECT_EQ(store.load(), snapshotNamed("D"));
+}
+
 TEST(WorkflowBuilderSessionStoreTest, AFailedWriteIsLoggedAndKeepsTheOldFile)
 {
     QTemporaryDir folder;
@@ -53,17 +75,23 @@ TEST(WorkflowBuilderSessionStoreTest, AFailedWriteIsLoggedAndKeepsTheOldFile)
         s_log.clear();
         const QtMessageHandler previous = qInstallMessageHandler(capture);
         const bool saved = store.save(snapshotNamed("new, and longer than the old one"));
+        // The same through the writer that works off the main thread.
+        WorkflowBuilderSessionWriter writer(store);
+        writer.save(snapshotNamed("newer, and longer than the old one"));
+        writer.flush();
+        const bool pending = writer.isPending();
         qInstallMessageHandler(previous);
-        if (saved) {
+        if (saved || !pending) {
             return 1;
         }
-        if (s_log.size() != 1 ||
-            !s_log.first().startsWith("Quorlin: unable to preserve workflow builder draft: ")) {
+        if (s_log.size() != 2 || !std::all_of(s_log.cbegin(), s_log.cend(), [](const QString& line) {
+                return line.startsWith("Quorlin: unable to preserve workflow builder draft: ");
+            })) {
             return 2;
         }
         return 0;
     });
-    EXPECT_EQ(code, 0) << "1: saved beyond the limit, 2: not logged once";
+    EXPECT_EQ(code, 0) << "1: saved beyond the limit, 2: not logged once each";
     EXPECT_EQ(readWholeFile(store.filePath()), old);
     EXPECT_EQ(store.load(), snapshotNamed("old"));
 }

@@ -252,6 +252,42 @@ TEST_F(WorkflowStoreTest, CommandSavedButOrderNotWrittenIsReportedAsSuch)
     EXPECT_TRUE(QFileInfo::exists(workflowsFolder() + "/saved.json"));
 }
 
+// An edit keeps the command's place, so it leaves the order file alone, unless the order file
+// could not be written before: then the edit writes it.
+TEST_F(WorkflowStoreTest, AnEditWritesTheOrderFileOnlyWhenItIsBehind)
+{
+    WorkflowStore store(m_home.dataFolder());
+    ASSERT_EQ(store.add(command("cmd-a", "A")), std::nullopt);
+    ASSERT_EQ(store.add(command("cmd-b", "B")), std::nullopt);
+    QFile::remove(store.orderFile());
+    ASSERT_TRUE(QDir().mkpath(store.orderFile())); // the order file cannot be written now
+    EXPECT_EQ(store.add(command("cmd-a", "A edited")), std::nullopt) << "the order file is not touched";
+
+    ASSERT_TRUE(store.move("cmd-b", 0).has_value());
+    ASSERT_TRUE(QDir().rmdir(store.orderFile()));
+    ASSERT_EQ(store.add(command("cmd-a", "A edited again")), std::nullopt);
+    EXPECT_EQ(orderOnDisk(), (QStringList{"cmd-a", "cmd-b"}));
+}
+
+// A save goes to the file the command was read from, one file read rather than all; should that
+// file hold another command by now, the command's own file is looked for, and the other is kept.
+TEST_F(WorkflowStoreTest, ASaveFindsTheCommandsFileWhereverItWent)
+{
+    const QString own = writeCommand("cmd-a.json", command("cmd-a", "A"));
+    WorkflowStore store(m_home.dataFolder());
+    ASSERT_EQ(store.workflows().size(), 1);
+    ASSERT_TRUE(QFile::rename(own, workflowsFolder() + "/moved.json"));
+    writeCommand("cmd-a.json", command("cmd-z", "Z"));
+
+    ASSERT_EQ(store.add(command("cmd-a", "A edited")), std::nullopt);
+    EXPECT_EQ(WorkflowDocument::decode(readWholeFile(own)).id, "cmd-z");
+    EXPECT_EQ(WorkflowDocument::decode(readWholeFile(workflowsFolder() + "/moved.json")).name, "A edited");
+    ASSERT_EQ(store.add(command("cmd-a", "A edited twice")), std::nullopt);
+    EXPECT_EQ(WorkflowDocument::decode(readWholeFile(workflowsFolder() + "/moved.json")).name,
+              "A edited twice");
+    EXPECT_EQ(filesOnDisk(), (QStringList{".workflow-order.json", "cmd-a.json", "moved.json"}));
+}
+
 TEST_F(WorkflowStoreTest, MoveClampsTheDestination)
 {
     WorkflowStore store(m_home.dataFolder());

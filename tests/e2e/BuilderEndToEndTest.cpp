@@ -205,8 +205,9 @@ TEST_F(BuilderEndToEndTest, ASignalRightAfterAValidEditStoresTheCommandAndTheSes
     }
 }
 
-// A command stored as disabled is opened as an ordinary one, stored enabled again, and from then on
-// the launcher offers it.
+// A command stored as disabled is opened as an ordinary one: opening the page stores nothing, and
+// when the page goes (the window closed with Ctrl+W) the command is stored enabled again; from then
+// on the launcher offers it.
 TEST_F(BuilderEndToEndTest, ADisabledCommandOpenedInTheBuilderIsOfferedAgain)
 {
     const QString data = m_home.dataFolder();
@@ -230,16 +231,19 @@ TEST_F(BuilderEndToEndTest, ADisabledCommandOpenedInTheBuilderIsOfferedAgain)
 
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
     ASSERT_TRUE(openCommandsPage(quorlin)) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.waitForText("builder shows \"Zebra Lookup\"")) << quorlin.output().toStdString();
+    // Shown as it will be stored (enabled), so not yet saved.
+    ASSERT_TRUE(quorlin.waitForText("builder shows \"Zebra Lookup\" unsaved 1"))
+        << quorlin.output().toStdString();
+    // Well past the quiet save's pause.
+    QThread::msleep(1500);
+    ASSERT_EQ(storedEnabled(), false) << quorlin.output().toStdString();
+
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+w"}));
     QDeadlineTimer deadline(5000);
     while (storedEnabled() != true && !deadline.hasExpired()) {
         QThread::msleep(100);
     }
     ASSERT_EQ(storedEnabled(), true) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.waitForText("builder shows \"Zebra Lookup\" unsaved 0"))
-        << quorlin.output().toStdString();
-
-    ASSERT_TRUE(runXdotool(m_x.display(), {"search", "--name", "Quorlin 設定", "windowunmap"}));
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
     ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"type", "Zebra Lookup"}));

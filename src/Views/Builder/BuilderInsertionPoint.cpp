@@ -55,8 +55,9 @@ void BuilderInsertionPoint::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const int middle = height() / 2;
     const int plus = 20;
+    // The same under the pointer: the cursor says it can be clicked.
     QColor line = palette().color(QPalette::Text);
-    line.setAlphaF(underMouse() ? 0.25f : 0.09f);
+    line.setAlphaF(0.09f);
     const int left = 12, right = width() - 12;
     const int centre = width() / 2;
     painter.fillRect(QRect(left, middle, centre - plus / 2 - 8 - left, 1), line);

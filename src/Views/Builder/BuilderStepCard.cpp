@@ -33,7 +33,7 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
     setFocusPolicy(Qt::TabFocus);
     setProperty("quorlinFocusRingRadius", 13);
     setAccessibleName(title);
-    restyle(false);
+    restyle();
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 10, 12);
@@ -109,8 +109,7 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
     red.setAlphaF(0.82f);
     m_remove = button("trash", BuilderText::removeStep, BuilderText::removeLabel, 32, red);
     m_body->addLayout(buttons);
-    m_up->setEnabled(index > 0);
-    m_down->setEnabled(index < count - 1);
+    setIndex(index, count);
     // Named for the step, so that the keyboard follows the step it moved to the card built anew.
     m_up->setObjectName(QStringLiteral("step-up-") + step.id.toString(QUuid::WithoutBraces));
     m_down->setObjectName(QStringLiteral("step-down-") + step.id.toString(QUuid::WithoutBraces));
@@ -127,10 +126,16 @@ BuilderStepCard::BuilderStepCard(WorkflowBuilderSession& session, const Workflow
     connect(m_remove, &QToolButton::clicked, this, [=] { later([=] { owner->removeStep(id); }); });
 }
 
-void BuilderStepCard::restyle(bool dropTarget)
+void BuilderStepCard::setIndex(int index, int count)
+{
+    m_up->setEnabled(index > 0);
+    m_down->setEnabled(index < count - 1);
+}
+
+void BuilderStepCard::restyle()
 {
     setStyleSheet(
-        BuilderPalette::blockStyle(objectName(), m_session.selectedStepID() == m_step.id, dropTarget));
+        BuilderPalette::blockStyle(objectName(), m_session.selectedStepID() == m_step.id, m_dropTarget));
 }
 
 void BuilderStepCard::setStacked(bool stacked)
@@ -183,7 +188,9 @@ void BuilderStepCard::mouseMoveEvent(QMouseEvent* event)
     data->setText(m_step.id.toString(QUuid::WithoutBraces).toUpper());
     drag->setMimeData(data);
     drag->setPixmap(grab().scaledToWidth(qMin(width(), 360), Qt::SmoothTransformation));
+    emit dragStarted();
     drag->exec(Qt::MoveAction);
+    emit dragFinished();
 }
 
 void BuilderStepCard::contextMenuEvent(QContextMenuEvent* event)
@@ -209,28 +216,36 @@ void BuilderStepCard::contextMenuEvent(QContextMenuEvent* event)
 void BuilderStepCard::dragEnterEvent(QDragEnterEvent* event)
 {
     const std::optional<QUuid> dragged = draggedStep(event->mimeData());
-    if (dragged && *dragged != m_step.id) {
-        event->acceptProposedAction();
-        restyle(true);
-    }
-}
-
-void BuilderStepCard::dragLeaveEvent(QDragLeaveEvent*)
-{
-    restyle(false);
-}
-
-void BuilderStepCard::dropEvent(QDropEvent* event)
-{
-    restyle(false);
-    const std::optional<QUuid> dragged = draggedStep(event->mimeData());
     if (!dragged) {
         return;
     }
     event->acceptProposedAction();
+    if (*dragged == m_step.id) {
+        return;
+    }
+    // The flow reorders while the pointer moves: the dragged step takes this card's place now, each
+    // card crossed with its own undo step.
+    m_dropTarget = true;
+    restyle();
     const QUuid target = m_step.id;
     WorkflowBuilderSession* session = &m_session;
     QMetaObject::invokeMethod(
         session, [session, dragged, target] { session->moveStepOnto(*dragged, target); },
         Qt::QueuedConnection);
+}
+
+void BuilderStepCard::dragLeaveEvent(QDragLeaveEvent*)
+{
+    m_dropTarget = false;
+    restyle();
+}
+
+void BuilderStepCard::dropEvent(QDropEvent* event)
+{
+    // The step was moved when the drag came in: the drop itself moves nothing.
+    m_dropTarget = false;
+    restyle();
+    if (draggedStep(event->mimeData())) {
+        event->acceptProposedAction();
+    }
 }

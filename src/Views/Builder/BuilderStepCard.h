@@ -15,8 +15,9 @@ class WorkflowBuilderSession;
 
 // One action step on the canvas: a drag handle, the step's icon, its title and summary (each on one
 // line, shortened with "…", the whole in its tooltip), and buttons to move it up or down,
-// duplicate it and remove it. A click selects it; the whole card can be dragged onto another card
-// or an insertion point.
+// duplicate it and remove it. A click selects it; the whole card can be dragged: entering another
+// card moves the dragged step to that card's place at once, and an insertion point takes it where
+// it is dropped.
 class BuilderStepCard : public QFrame {
     Q_OBJECT
 
@@ -28,6 +29,9 @@ public:
                     const IconFactory& icons, QWidget* parent = nullptr);
 
     QUuid stepID() const { return m_step.id; }
+    const WorkflowBuilderStepDraft& step() const { return m_step; }
+    // Its place among `count` steps, which enables its move buttons.
+    void setIndex(int index, int count);
     QToolButton* moveUpButton() const { return m_up; }
     QToolButton* moveDownButton() const { return m_down; }
     QToolButton* duplicateButton() const { return m_duplicate; }
@@ -36,10 +40,15 @@ public:
     // The step ids a drop carries: the text of a drag started on a card.
     static std::optional<QUuid> draggedStep(const class QMimeData* data);
     // Redraws the selection and drop-target outline.
-    void restyle(bool dropTarget);
+    void restyle();
     // On a narrow canvas the buttons go under the title and summary, so that the card keeps all
     // of them whole and the title some room; beside them otherwise.
     void setStacked(bool stacked);
+
+signals:
+    // A drag of this card began, and ended (dropped or given up).
+    void dragStarted();
+    void dragFinished();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -54,6 +63,8 @@ private:
     WorkflowBuilderSession& m_session;
     WorkflowBuilderStepDraft m_step;
     QPoint m_pressPosition;
+    // A dragged card is over this one.
+    bool m_dropTarget = false;
     QToolButton* m_up = nullptr;
     QToolButton* m_down = nullptr;
     QToolButton* m_duplicate = nullptr;

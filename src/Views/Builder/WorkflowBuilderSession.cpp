@@ -97,8 +97,9 @@ void WorkflowBuilderSession::restore(const WorkflowBuilderSessionRestore& restor
         // The cache may hold a newer unsaved draft of the same command; it wins, as on any load.
         m_draft = m_cachedDrafts.value(m_draft->id, *m_draft);
     }
+    // Opening the page stores nothing: an unsaved draft brought back waits for the user's next
+    // change (or for leaving the page), as it was left.
     startAfresh();
-    scheduleAutoSave();
 }
 
 // A newly shown draft starts with no undo history, no selection and no messages.

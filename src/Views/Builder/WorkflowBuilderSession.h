@@ -83,9 +83,10 @@ public:
 
     // Shows the first command (or a new one when there is none) unless one is shown already.
     void loadInitialWorkflow();
-    // Starts from a restored session instead; a restored draft with unsaved edits is saved quietly
-    // after the usual pause, but one made from an older version of its command (changed since) is
-    // stored over it only once the user chooses so (`chooseOverNewerCommand`).
+    // Starts from a restored session instead. Nothing is saved at once: a restored draft with
+    // unsaved edits is saved quietly after the user's next change, but one made from an older
+    // version of its command (changed since) is stored over it only once the user chooses so
+    // (`chooseOverNewerCommand`).
     void restore(const WorkflowBuilderSessionRestore& restored);
     // Whether the kept or shown draft of that command was made from an older version of it.
     bool draftPredatesStored(const QString& id) const { return m_olderOriginals.contains(id); }

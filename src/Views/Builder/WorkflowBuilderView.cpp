@@ -164,9 +164,12 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     std::optional<WorkflowBuilderSessionStore> sessionFile;
     if (!m_services.sessionFile.isEmpty()) {
         sessionFile.emplace(m_services.sessionFile);
-        options.preserveSession = [file = *sessionFile](const WorkflowBuilderSessionSnapshot& snapshot) {
-            file.save(snapshot);
-        };
+        // A typed key's quiet save waits for no disk: the file is written on a worker, in order.
+        m_sessionWriter = std::make_unique<WorkflowBuilderSessionWriter>(*sessionFile);
+        options.preserveSession =
+            [writer = m_sessionWriter.get()](const WorkflowBuilderSessionSnapshot& snapshot) {
+                writer->save(snapshot);
+            };
     }
     if (!m_services.fileDialogs) {
         m_services.fileDialogs = [this] {
@@ -255,6 +258,9 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     // Quitting stores a pending edit and the session file while every window is still whole.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         m_session->close();
+        if (m_sessionWriter) {
+            m_sessionWriter->flush();
+        }
         m_quitting = true;
     });
     FocusRing::install(this);
@@ -284,6 +290,10 @@ WorkflowBuilderView::~WorkflowBuilderView()
     // Closing the page stores what can be stored; nothing is left waiting on a timer.
     if (!m_quitting) {
         m_session->close();
+    }
+    // The session file holds the last of it before the page is gone.
+    if (m_sessionWriter) {
+        m_sessionWriter->flush();
     }
 }
 
@@ -668,5 +678,9 @@ void WorkflowBuilderView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (!m_quitting) {
         m_session->close();
+    }
+    // The session file holds the last of it before the page is gone.
+    if (m_sessionWriter) {
+        m_sessionWriter->flush();
     }
 }

@@ -23,6 +23,7 @@ class UsageStore;
 class UserDefaults;
 class WebsiteStore;
 class WorkflowBuilderSession;
+class WorkflowBuilderSessionWriter;
 class WorkflowCanvasPane;
 class WorkflowListPane;
 class WorkflowShortcutLibraryStore;
@@ -109,6 +110,8 @@ private:
     NewerCommandChoice chooseOverNewerCommand(const QString& name);
 
     Services m_services;
+    // Writes the session file off the main thread (absent: no session file is kept).
+    std::unique_ptr<WorkflowBuilderSessionWriter> m_sessionWriter;
     std::unique_ptr<WorkflowBuilderSession> m_session;
     QWidget* m_header = nullptr;
     WorkflowListPane* m_list = nullptr;

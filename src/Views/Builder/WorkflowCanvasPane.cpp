@@ -13,12 +13,15 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -209,8 +212,66 @@ WorkflowCanvasPane::WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderS
 
 QList<BuilderStepCard*> WorkflowCanvasPane::cards() const
 {
-    return m_flow ? m_flow->findChildren<BuilderStepCard*>(Qt::FindDirectChildrenOnly)
-                  : QList<BuilderStepCard*>();
+    QList<BuilderStepCard*> found;
+    for (int i = 0; m_column && i < m_column->count(); ++i) {
+        if (auto* card = qobject_cast<BuilderStepCard*>(m_column->itemAt(i)->widget())) {
+            found.append(card);
+        }
+    }
+    return found;
+}
+
+BuilderTriggerBlock* WorkflowCanvasPane::makeTriggerBlock()
+{
+    auto* trigger = new BuilderTriggerBlock(m_session, m_flow);
+    trigger->setMaximumWidth(620);
+    connect(trigger, &BuilderTriggerBlock::applicationPickRequested, this,
+            &WorkflowCanvasPane::applicationPickRequested);
+    connect(trigger, &BuilderTriggerBlock::websitePickRequested, this,
+            &WorkflowCanvasPane::websitePickRequested);
+    return trigger;
+}
+
+bool WorkflowCanvasPane::moveCardsInPlace(const WorkflowBuilderDraft& draft)
+{
+    QHash<QUuid, BuilderStepCard*> byID;
+    for (BuilderStepCard* card : cards()) {
+        byID.insert(card->stepID(), card);
+    }
+    QList<BuilderInsertionPoint*> points;
+    for (int i = 0; m_column && i < m_column->count(); ++i) {
+        if (auto* point = qobject_cast<BuilderInsertionPoint*>(m_column->itemAt(i)->widget())) {
+            points.append(point);
+        }
+    }
+    if (byID.size() != draft.steps.size() || points.size() != draft.steps.size() + 1) {
+        return false;
+    }
+    for (const WorkflowBuilderStepDraft& step : draft.steps) {
+        const BuilderStepCard* card = byID.value(step.id);
+        if (!card || card->step() != step) {
+            return false;
+        }
+    }
+    // The trigger and the first insertion point stay; after them each card and the point below it.
+    while (m_column->count() > 2) {
+        delete m_column->takeAt(2);
+    }
+    for (int i = 0; i < draft.steps.size(); ++i) {
+        BuilderStepCard* card = byID.value(draft.steps[i].id);
+        card->setIndex(i, int(draft.steps.size()));
+        m_column->addWidget(card);
+        m_column->addWidget(points[i + 1]);
+    }
+    m_column->addStretch();
+    // The trigger shows what the first step opens.
+    BuilderTriggerBlock* trigger = makeTriggerBlock();
+    delete m_column->replaceWidget(m_trigger, trigger);
+    m_trigger->hide();
+    m_trigger->deleteLater();
+    m_trigger = trigger;
+    m_column->activate();
+    return true;
 }
 
 void WorkflowCanvasPane::rebuild()
@@ -221,6 +282,10 @@ void WorkflowCanvasPane::rebuild()
     if (!draft) {
         return;
     }
+    if (m_cardDragged && moveCardsInPlace(*draft)) {
+        m_movedDuringDrag = true;
+        return;
+    }
     const int scrolled = m_scroll->verticalScrollBar()->value();
     // The old blocks may be inside their own drag or menu right now: let them go once it ends.
     FocusHandover handover(m_scroll);
@@ -229,22 +294,26 @@ void WorkflowCanvasPane::rebuild()
     auto* outer = new QHBoxLayout(m_flow);
     m_flowLayout = outer;
     auto* column = new QVBoxLayout;
+    m_column = column;
     column->setSpacing(8);
     outer->addStretch();
     outer->addLayout(column, 100);
     outer->addStretch();
-    m_trigger = new BuilderTriggerBlock(m_session, m_flow);
-    m_trigger->setMaximumWidth(620);
-    connect(m_trigger, &BuilderTriggerBlock::applicationPickRequested, this,
-            &WorkflowCanvasPane::applicationPickRequested);
-    connect(m_trigger, &BuilderTriggerBlock::websitePickRequested, this,
-            &WorkflowCanvasPane::websitePickRequested);
+    m_trigger = makeTriggerBlock();
     column->addWidget(m_trigger);
     column->addWidget(new BuilderInsertionPoint(m_session, 0, m_flow));
     for (int i = 0; i < draft->steps.size(); ++i) {
         auto* card = new BuilderStepCard(m_session, draft->steps[i], i, m_icons, m_flow);
         card->setMaximumWidth(620);
         handover.followMovedRow(card->moveUpButton(), card->moveDownButton());
+        connect(card, &BuilderStepCard::dragStarted, this, [this] { m_cardDragged = true; });
+        connect(card, &BuilderStepCard::dragFinished, this, [this] {
+            m_cardDragged = false;
+            // Made anew once the drag is over, in the order the keyboard then follows.
+            if (std::exchange(m_movedDuringDrag, false)) {
+                QMetaObject::invokeMethod(this, &WorkflowCanvasPane::rebuild, Qt::QueuedConnection);
+            }
+        });
         column->addWidget(card);
         column->addWidget(new BuilderInsertionPoint(m_session, i + 1, m_flow));
     }
@@ -336,7 +405,7 @@ void WorkflowCanvasPane::updateHeader()
 void WorkflowCanvasPane::updateSelection()
 {
     for (BuilderStepCard* card : cards()) {
-        card->restyle(false);
+        card->restyle();
     }
     if (m_trigger) {
         m_trigger->restyle();

@@ -28,6 +28,7 @@ public:
     WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderStepCard::IconFactory icons,
                        QWidget* parent = nullptr);
 
+    // The action blocks, top to bottom.
     QList<BuilderStepCard*> cards() const;
     BuilderTriggerBlock* triggerBlock() const { return m_trigger; }
     QWidget* terminalBanner() const { return m_terminalBanner; }
@@ -47,6 +48,10 @@ protected:
 
 private:
     void rebuild();
+    // While a card is dragged, a draft whose steps only changed places moves the cards there are,
+    // the dragged one among them, rather than making them anew; false when it cannot.
+    bool moveCardsInPlace(const WorkflowBuilderDraft& draft);
+    BuilderTriggerBlock* makeTriggerBlock();
     // Lays the blocks out for the pane's width: narrow, with less margin and each block's buttons
     // under its title.
     void fitBlocksToWidth();
@@ -70,5 +75,9 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_flow = nullptr;
     QBoxLayout* m_flowLayout = nullptr;
+    // The trigger, the insertion points and the cards, top to bottom.
+    QVBoxLayout* m_column = nullptr;
+    bool m_cardDragged = false;
+    bool m_movedDuringDrag = false;
     BuilderTriggerBlock* m_trigger = nullptr;
 };

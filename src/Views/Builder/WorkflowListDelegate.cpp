@@ -4,6 +4,7 @@
 #include "Core/TextShape.h"
 #include "Views/Builder/WorkflowDestinationIcon.h"
 #include "Views/Builder/WorkflowListModel.h"
+#include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QAbstractItemView>
@@ -189,6 +190,15 @@ void WorkflowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     if (!found.trash.isNull()) {
         paintButton(painter, option, found.trash, SymbolIcons::tinted(QStringLiteral("trash"), deleteRed()));
+    }
+    if (index.data(WorkflowListModel::dropTargetRole).toBool()) {
+        // Where the dragged command goes: a slate outline, light on a dark window.
+        const QColor outline = ColorSchemes::pick(ColorSchemes::fromPalette(option.palette),
+                                                  ColorSchemes::rgb(0.27, 0.32, 0.40, 0.8),
+                                                  ColorSchemes::rgb(0.79, 0.84, 0.91, 0.8));
+        painter->setPen(QPen(outline, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 10, 10);
     }
     painter->restore();
 }

@@ -18,6 +18,20 @@ void WorkflowListModel::setRows(const QList<Row>& rows, const State& state)
     });
 }
 
+void WorkflowListModel::setDropTarget(const QString& id)
+{
+    if (id == m_dropTarget) {
+        return;
+    }
+    const int before = rowOf(m_dropTarget);
+    m_dropTarget = id;
+    for (const int row : {before, rowOf(id)}) {
+        if (row >= 0) {
+            emit dataChanged(index(row), index(row), {dropTargetRole});
+        }
+    }
+}
+
 int WorkflowListModel::rowOf(const QString& id) const
 {
     return m_rowOfID.value(id, -1);
@@ -58,6 +72,8 @@ QVariant WorkflowListModel::data(const QModelIndex& index, int role) const
         return !row.header && m_state.ticked.contains(row.id);
     case handleEnabledRole:
         return m_state.reordering;
+    case dropTargetRole:
+        return !row.header && !m_dropTarget.isEmpty() && row.id == m_dropTarget;
     default:
         return {};
     }

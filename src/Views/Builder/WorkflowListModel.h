@@ -16,6 +16,8 @@ struct WorkflowListRow {
     QString symbol;
     QString countText;
     WorkflowDestinationSummary destination;
+
+    bool operator==(const WorkflowListRow&) const = default;
 };
 
 // The rows of the command list: the commands, each with where it goes, and in the order by
@@ -33,6 +35,7 @@ public:
         tickableRole,  // the list is being organised: rows have tick boxes
         tickedRole,
         handleEnabledRole, // the order may be changed by dragging
+        dropTargetRole,    // a dragged command is over this row
         firstRole = headerRole,
     };
 
@@ -40,6 +43,8 @@ public:
         bool organizing = false;
         QSet<QString> ticked;
         bool reordering = false;
+
+        bool operator==(const State&) const = default;
     };
 
     // Looks up a command row's picture when it is first drawn.
@@ -48,6 +53,8 @@ public:
     explicit WorkflowListModel(PictureLookup pictures, QObject* parent = nullptr);
 
     void setRows(const QList<Row>& rows, const State& state);
+    // The command row a drag is over (none: empty); kept across setRows until changed.
+    void setDropTarget(const QString& id);
     const State& state() const { return m_state; }
     // The row of a command, or -1.
     int rowOf(const QString& id) const;
@@ -61,5 +68,6 @@ private:
     PictureLookup m_pictures;
     QHash<QString, int> m_rowOfID;
     State m_state;
+    QString m_dropTarget;
     mutable QHash<int, WorkflowDestinationIcon::Picture> m_drawnPictures;
 };

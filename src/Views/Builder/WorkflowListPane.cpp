@@ -12,6 +12,7 @@
 #include "Views/Builder/WorkflowListDelegate.h"
 #include "Views/Builder/WorkflowListModel.h"
 #include "Views/Shared/ElidedLabel.h"
+#include "Views/Shared/EmptyContentView.h"
 #include "Views/Shared/FocusHandover.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -29,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -169,6 +172,9 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list scrolls only to centre a newly shown command (followShownCommand), never by itself
+    // to the current row: not at each refill, nor when first shown.
+    m_list->setAutoScroll(false);
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
     // Space ticks the current command while the list is being organised.
@@ -180,12 +186,9 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
         }
     });
     column->addWidget(m_list, 1);
-    m_empty = new QLabel;
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_empty->setTextFormat(Qt::PlainText);
+    m_empty = new EmptyContentView;
+    m_empty->setObjectName(QStringLiteral("workflowListEmpty"));
     m_empty->setMinimumHeight(230);
-    m_empty->setContentsMargins(16, 0, 16, 0);
     m_empty->hide();
     column->addWidget(m_empty, 1);
 
@@ -199,8 +202,13 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     column->addWidget(m_footer);
 
     connect(m_search, &QLineEdit::textChanged, this, &WorkflowListPane::rebuild);
-    connect(&session.store(), &WorkflowStore::workflowsChanged, this, &WorkflowListPane::changed);
+    connect(&session.store(), &WorkflowStore::workflowsChanged, this, [this] {
+        // A quiet save stores what the list shows already.
+        m_mayKeepRows = m_mayKeepRows || !m_rebuildQueued;
+        changed();
+    });
     connect(&session, &WorkflowBuilderSession::draftChanged, this, &WorkflowListPane::changed);
+    connect(&session, &WorkflowBuilderSession::draftChanged, this, &WorkflowListPane::followShownCommand);
     connect(&session, &WorkflowBuilderSession::renameRequested, this, &WorkflowListPane::beginRenaming);
     if (m_services.usage) {
         connect(m_services.usage, &UsageStore::recordsChanged, this, &WorkflowListPane::changed);
@@ -208,6 +216,7 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     if (m_services.shortcutLibrary) {
         connect(m_services.shortcutLibrary, &WorkflowShortcutLibraryStore::profilesChanged, this, [this] {
             m_knownDestinations.clear();
+            m_mayKeepRows = false;
             changed();
         });
     }
@@ -409,6 +418,20 @@ void WorkflowListPane::rebuild()
         }
     }
 
+    const WorkflowListModel::State state{m_organizing, m_ticked, reorderingEnabled()};
+    const QString shownID = m_session.draft() ? m_session.draft()->id : QString();
+    if (std::exchange(m_mayKeepRows, false) && rows == m_rows->rows() && state == m_rows->state() &&
+        (renamed < 0 || m_list->indexWidget(m_rows->index(m_rows->rowOf(m_renamingID))))) {
+        // Nothing shown changed: the rows, the field being typed in and the place stay.
+        const int current = shownID.isEmpty() ? -1 : m_rows->rowOf(shownID);
+        if (current >= 0 && m_list->currentIndex().row() != current) {
+            m_rebuilding = true;
+            m_list->setCurrentIndex(m_rows->index(current));
+            m_rebuilding = false;
+        }
+        rebuildFooter();
+        return;
+    }
     m_rebuilding = true;
     // The name being typed keeps its field (text, cursor, its own undo) across the redraw.
     QLineEdit* kept = m_renameField;
@@ -418,8 +441,7 @@ void WorkflowListPane::rebuild()
         kept->setParent(nullptr);
     }
     const int scrolled = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
-    m_rows->setRows(rows, {m_organizing, m_ticked, reorderingEnabled()});
-    const QString shownID = m_session.draft() ? m_session.draft()->id : QString();
+    m_rows->setRows(rows, state);
     const int current = shownID.isEmpty() ? -1 : m_rows->rowOf(shownID);
     if (current >= 0) {
         m_list->setCurrentIndex(m_rows->index(current));
@@ -429,11 +451,12 @@ void WorkflowListPane::rebuild()
         m_list->setIndexWidget(m_rows->index(m_rows->rowOf(m_renamingID)),
                                row(visible[renamed], destinations[renamed]));
     }
-    // Laid out at once, so that the list can keep its place.
+    // Laid out at once, so that the list keeps its place: it scrolls only to follow another shown
+    // command, and to keep the name being typed in view.
     m_list->doItemsLayout();
     m_list->verticalScrollBar()->setValue(scrolled);
-    if (current >= 0) {
-        m_list->scrollTo(m_rows->index(current));
+    if (renamed >= 0 && keptFocus) {
+        m_list->scrollTo(m_rows->index(m_rows->rowOf(m_renamingID)));
     }
     m_rebuilding = false;
     if (kept) {
@@ -453,13 +476,13 @@ void WorkflowListPane::rebuild()
         }
     }
 
-    const bool searching = !m_search->text().trimmed().isEmpty();
-    m_empty->setText(
-        visible.isEmpty()
-            ? builderText(searching ? BuilderText::noMatchTitle : BuilderText::emptyListTitle, language) +
-                  QStringLiteral("\n") +
-                  builderText(searching ? BuilderText::noMatchDetail : BuilderText::emptyListDetail, language)
-            : QString());
+    if (visible.isEmpty()) {
+        const bool searching = !m_search->text().trimmed().isEmpty();
+        m_empty->setContent(
+            searching ? QStringLiteral("magnifyingglass") : QStringLiteral("rectangle.stack.badge.plus"),
+            builderText(searching ? BuilderText::noMatchTitle : BuilderText::emptyListTitle, language),
+            builderText(searching ? BuilderText::noMatchDetail : BuilderText::emptyListDetail, language));
+    }
     m_empty->setVisible(visible.isEmpty());
     m_list->setVisible(!visible.isEmpty());
     rebuildFooter();
@@ -767,13 +790,51 @@ void WorkflowListPane::deleteTickedWithConfirmation()
     rebuild();
 }
 
-bool WorkflowListPane::dropOnto(const QString& dragged, const QString& target)
+bool WorkflowListPane::dragEnters(const QString& dragged, const QString& target)
 {
-    if (!reorderingEnabled() || dragged.isEmpty() || target.isEmpty()) {
+    if (target != m_dropTargetID) {
+        dragLeaves();
+    }
+    if (!reorderingEnabled() || dragged.isEmpty() || target.isEmpty() || target == dragged ||
+        target == m_dropTargetID) {
         return false;
     }
+    m_dropTargetID = target;
+    m_rows->setDropTarget(target);
     m_session.moveWorkflow(dragged, target);
     return true;
+}
+
+void WorkflowListPane::dragLeaves()
+{
+    m_dropTargetID.clear();
+    m_rows->setDropTarget({});
+}
+
+void WorkflowListPane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Where the list stands when first shown is left as it is.
+    if (!m_followedID) {
+        m_followedID = m_session.draft() ? m_session.draft()->id : QString();
+    }
+}
+
+void WorkflowListPane::followShownCommand()
+{
+    const QString shown = m_session.draft() ? m_session.draft()->id : QString();
+    if (!m_followedID || shown == *m_followedID) {
+        return;
+    }
+    m_followedID = shown;
+    if (shown.isEmpty()) {
+        return;
+    }
+    QTimer::singleShot(0, this, [this, shown] {
+        if (const int row = m_rows->rowOf(shown); row >= 0) {
+            m_list->scrollTo(m_rows->index(row), QAbstractItemView::PositionAtCenter);
+        }
+    });
 }
 
 bool WorkflowListPane::eventFilter(QObject* watched, QEvent* event)
@@ -787,20 +848,35 @@ bool WorkflowListPane::eventFilter(QObject* watched, QEvent* event)
             if (drag->source() == m_list && reorderingEnabled()) {
                 drag->setDropAction(Qt::MoveAction);
                 drag->accept();
+                // The pressed row is the dragged one; the pointer coming onto another row moves
+                // it there, once the event has been handled (the list is refilled by the move).
+                const QString dragged = m_list->currentIndex().data(kCommandIdRole).toString();
+                const QString onto =
+                    m_list->indexAt(drag->position().toPoint()).data(kCommandIdRole).toString();
+                if (onto != m_dropTargetID) {
+                    QMetaObject::invokeMethod(
+                        this, [this, dragged, onto] { dragEnters(dragged, onto); }, Qt::QueuedConnection);
+                }
             } else {
                 drag->ignore();
             }
             return true;
         }
+        if (event->type() == QEvent::DragLeave) {
+            dragLeaves();
+            return true;
+        }
         if (event->type() == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
-            const QString dragged = m_list->currentIndex().data(kCommandIdRole).toString();
-            const QString onto = m_list->indexAt(drop->position().toPoint()).data(kCommandIdRole).toString();
-            // The list is rebuilt from the store: the view's own move must not happen.
+            dragLeaves();
+            // The command moved while the drag came over the rows. The list is filled from the store:
+            // the view's own move must not happen.
             drop->setDropAction(Qt::IgnoreAction);
-            drop->accept();
-            QMetaObject::invokeMethod(
-                this, [this, dragged, onto] { dropOnto(dragged, onto); }, Qt::QueuedConnection);
+            if (drop->source() == m_list && reorderingEnabled()) {
+                drop->accept();
+            } else {
+                drop->ignore();
+            }
             return true;
         }
     }

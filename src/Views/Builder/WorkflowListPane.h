@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
+class EmptyContentView;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -68,21 +70,32 @@ public:
     void toggleTicked(const QString& id);
     void deleteWithConfirmation(const QString& id);
     void deleteTickedWithConfirmation();
-    // Reorders by a drop of `dragged` on the row of `target`; false when the order may not change.
-    bool dropOnto(const QString& dragged, const QString& target);
+    // A drag carrying `dragged` came onto the row of `target`: that row is marked, and the dragged
+    // command takes its place at once, so the list reorders under the pointer. False (nothing
+    // marked, nothing moved) when the order may not change now, or the row is the dragged one's.
+    bool dragEnters(const QString& dragged, const QString& target);
+    // The drag left the row it marked, or was dropped: the mark goes.
+    void dragLeaves();
+    QString dropTargetID() const { return m_dropTargetID; }
+    EmptyContentView* emptyState() const { return m_empty; }
     QPushButton* addButton() const { return m_add; }
     // The installed applications were read again: destinations are renamed and regrouped.
     void applicationsChanged()
     {
         m_knownDestinations.clear();
+        m_mayKeepRows = false;
         changed();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuild();
+    // Another command is shown: once the pane has been on screen, its card is centred in the list
+    // on the next turn of the event loop.
+    void followShownCommand();
     // A change while a name is typed redraws after the key has been handled, keeping the field.
     void changed();
     QList<WorkflowShortcutProfile> destinationProfiles() const;
@@ -102,7 +115,7 @@ private:
     QListView* m_list = nullptr;
     WorkflowListModel* m_rows = nullptr;
     WorkflowListDelegate* m_delegate = nullptr;
-    QLabel* m_empty = nullptr;
+    EmptyContentView* m_empty = nullptr;
     QWidget* m_footer = nullptr;
     QPushButton* m_add = nullptr;
     QString m_renamingID;
@@ -113,6 +126,13 @@ private:
     // Where the last press on the list was: a double click on a row's button renames nothing.
     QPoint m_lastPress;
     bool m_rebuilding = false;
+    // The stored commands changed since the last redraw, and nothing else that draws a row without
+    // showing in it (a picture): when the rows come out as they are, the list is not refilled.
+    bool m_mayKeepRows = false;
+    // The row a drag is over, marked for it.
+    QString m_dropTargetID;
+    // The shown command the list last followed; none until the pane is first on screen.
+    std::optional<QString> m_followedID;
     bool m_rebuildQueued = false;
     // Each command's destinations as last worked out, with the steps they came from: a redraw
     // works them out again only for commands whose steps changed (or all, when the library's

@@ -310,9 +310,9 @@ TEST_F(BuilderDraftKeepingTest, ReopeningTheBuilderResumesAnUnsavedEditAndNothin
 }
 
 // A session file written before its command was changed elsewhere: its draft holds edits made to
-// the older command. Opening the page never stores that draft over the newer command unasked: the
-// builder asks once the usual pause is over, and each answer does what it says. A draft kept is
-// asked about again at the next start.
+// the older command. Opening the page never stores that draft over the newer command unasked:
+// opening alone asks nothing and stores nothing; the first change asks once the usual pause is
+// over, and each answer does what it says. A draft kept is asked about again at the next start.
 TEST_F(BuilderDraftKeepingTest, ADraftFromBeforeItsCommandChangedIsStoredOverItOnlyWhenChosen)
 {
     const WorkflowDefinition older = command("user.a", "A");
@@ -349,6 +349,14 @@ TEST_F(BuilderDraftKeepingTest, ADraftFromBeforeItsCommandChangedIsStoredOverItO
         auto view = viewKeepingSession(language);
         view->resize(970, 640);
         view->show();
+        const QList<WorkflowDefinition> storedBefore = m_store->workflows();
+        EXPECT_TRUE(afterTimersDueWithin(WorkflowBuilderSession::autoSaveDelayMs * 2));
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_EQ(m_store->workflows(), storedBefore);
+        // The user's first change: a keyword added.
+        WorkflowBuilderDraft changed = *view->session().draft();
+        changed.keywords.append("k");
+        view->session().edit(changed);
         EXPECT_TRUE(eventually([&] { return !asked.isEmpty() && !view->session().autoSavePending(); }));
         answerer.stop();
         return view;

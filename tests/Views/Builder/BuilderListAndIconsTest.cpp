@@ -4,8 +4,10 @@
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
+#include "Services/WorkflowBuilderSessionStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestPalettes.h"
@@ -20,6 +22,7 @@
 #include "Views/Builder/WorkflowListDelegate.h"
 #include "Views/Builder/WorkflowListModel.h"
 #include "Views/Builder/WorkflowListPane.h"
+#include "Views/Shared/EmptyContentView.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +37,15 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 
+#include <cstdlib>
 #include <tuple>
 
 namespace {
@@ -337,11 +344,11 @@ TEST_F(BuilderListAndIconsTest, TheStoredOrderGroupsAndDraggingFollowTheModeAndT
     EXPECT_EQ(sortButton->toolTip(), "表示順：手動順");
     list.searchField()->setText("  \n");
     EXPECT_TRUE(list.reorderingEnabled());
-    EXPECT_TRUE(list.dropOnto("user.c", "user.a"));
+    EXPECT_TRUE(list.dragEnters("user.c", "user.a"));
     EXPECT_EQ(list.shownIDs(), QStringList({"user.c", "user.a", "user.b"}));
     list.searchField()->setText("a");
     EXPECT_FALSE(list.reorderingEnabled());
-    EXPECT_FALSE(list.dropOnto("user.a", "user.c"));
+    EXPECT_FALSE(list.dragEnters("user.a", "user.c"));
     list.searchField()->clear();
 
     list.setSortMode(WorkflowListSortMode::destination);
@@ -351,6 +358,172 @@ TEST_F(BuilderListAndIconsTest, TheStoredOrderGroupsAndDraggingFollowTheModeAndT
     EXPECT_EQ(list.shownIDs(), QStringList({"user.b", "user.a", "user.c"}));
     // One header per group, with how many commands it holds.
     EXPECT_EQ(groupHeaders(list), QStringList({"b.example 1", "その他 2"}));
+}
+
+// A card dragged down the list takes the place of each card the pointer comes onto, at once, and
+// the order file follows each step; that card is outlined until the pointer leaves it. Coming
+// back onto the dragged card, or staying on the same card, moves nothing.
+TEST_F(BuilderListAndIconsTest, DraggingACardReordersTheListAsThePointerComesOntoEachCard)
+{
+    for (const char* id : {"user.a", "user.b", "user.c", "user.d"}) {
+        add(id, QString(id).toUpper(), {{Kind::copyText, "1"}});
+    }
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    const auto stored = [this] {
+        WorkflowStore reread(m_folder.path());
+        QStringList ids;
+        for (const WorkflowDefinition& workflow : reread.workflows()) {
+            ids << workflow.id;
+        }
+        return ids;
+    };
+    const auto outlined = [&list] {
+        QStringList ids;
+        for (int row = 0; row < list.listModel()->rowCount(); ++row) {
+            const QModelIndex index = list.listModel()->index(row);
+            if (index.data(WorkflowListModel::dropTargetRole).toBool()) {
+                ids << index.data(WorkflowListModel::idRole).toString();
+            }
+        }
+        return ids;
+    };
+
+    EXPECT_TRUE(list.dragEnters("user.a", "user.b"));
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.b", "user.a", "user.c", "user.d"}));
+    EXPECT_EQ(stored(), list.shownIDs());
+    EXPECT_EQ(outlined(), QStringList({"user.b"}));
+    saveScreenshot(list, "builder-list-drag-outline");
+    EXPECT_FALSE(list.dragEnters("user.a", "user.b")) << "still on the same card";
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.b", "user.a", "user.c", "user.d"}));
+    EXPECT_FALSE(list.dragEnters("user.a", "user.a"));
+    EXPECT_TRUE(outlined().isEmpty());
+    EXPECT_TRUE(list.dragEnters("user.a", "user.c"));
+    EXPECT_TRUE(list.dragEnters("user.a", "user.d"));
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.b", "user.c", "user.d", "user.a"}));
+    EXPECT_EQ(stored(), list.shownIDs());
+    EXPECT_EQ(builder->session().draft()->id, "user.a");
+    list.dragLeaves();
+    EXPECT_TRUE(outlined().isEmpty());
+    // Back up again: moving up lands just before the card entered.
+    EXPECT_TRUE(list.dragEnters("user.a", "user.b"));
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.a", "user.b", "user.c", "user.d"}));
+}
+
+// A quiet save stores what the list shows already: the list is not refilled and the name being
+// typed keeps its field. A stored change that shows (a command added) refills it.
+TEST_F(BuilderListAndIconsTest, AQuietSaveOfWhatTheListShowsLeavesItsRowsAlone)
+{
+    add("user.a", "A", {{Kind::copyText, "1"}});
+    add("user.b", "B", {{Kind::copyText, "2"}});
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    list.beginRenaming("user.a");
+    settle();
+    QLineEdit* field = list.renameField();
+    ASSERT_NE(field, nullptr);
+    field->end(false);
+    QTest::keyClicks(field, "x");
+    settle();
+    QSignalSpy refills(list.listModel(), &QAbstractItemModel::modelReset);
+    ASSERT_TRUE(eventually([&] { return !builder->session().autoSavePending(); }));
+    settle();
+    EXPECT_EQ(builder->session().storedWorkflow("user.a")->name, "Ax");
+    EXPECT_EQ(refills.count(), 0);
+    EXPECT_EQ(list.renameField(), field);
+
+    add("user.c", "C", {{Kind::copyText, "3"}});
+    settle();
+    EXPECT_EQ(refills.count(), 1);
+    EXPECT_EQ(list.shownIDs(), QStringList({"user.a", "user.b", "user.c"}));
+    EXPECT_EQ(list.renameField(), field);
+}
+
+// The list follows the shown command when another is shown, its card centred; a redraw for
+// anything else (an edit, a save) leaves the list where the user scrolled it, and so does the
+// first showing of the page.
+TEST_F(BuilderListAndIconsTest, TheListCentresTheCardOfEachNewlyShownCommandOnly)
+{
+    for (int n = 0; n < 30; ++n) {
+        add(QStringLiteral("user.%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("Command %1").arg(n),
+            {{Kind::copyText, "1"}});
+    }
+    const QString sessionFile = m_folder.filePath("session.json");
+    ASSERT_TRUE(WorkflowBuilderSessionStore(sessionFile)
+                    .save({WorkflowBuilderDraft(m_store->workflows()[25]), m_store->workflows()[25], {}}));
+    WorkflowBuilderView::Services services(*m_store);
+    services.defaults = &m_defaults;
+    services.sessionFile = sessionFile;
+    WorkflowBuilderView builder(std::move(services));
+    builder.resize(1100, 700);
+    builder.show();
+    settle();
+    WorkflowListPane& list = builder.listPane();
+    QScrollBar* scroll = list.list()->verticalScrollBar();
+    ASSERT_EQ(builder.session().draft()->id, "user.25");
+    ASSERT_GT(scroll->maximum(), 0);
+    EXPECT_EQ(scroll->value(), 0) << "the first showing scrolls nothing";
+
+    builder.session().selectWorkflow("user.20");
+    settle();
+    const QRect card = list.list()->visualRect(list.listModel()->index(20));
+    // Within a row: the list scrolls a row at a time.
+    EXPECT_LE(std::abs(card.center().y() - list.list()->viewport()->height() / 2), card.height());
+    EXPECT_GT(card.top(), card.height());
+
+    scroll->setValue(0);
+    builder.session().setName("user.20", "Command 20 renamed");
+    ASSERT_TRUE(eventually([&] { return !builder.session().autoSavePending(); }));
+    settle();
+    EXPECT_EQ(scroll->value(), 0);
+}
+
+// With nothing to show the list says why, under a symbol: no commands yet, or none matching the
+// search.
+TEST_F(BuilderListAndIconsTest, TheEmptyListSaysWhyUnderItsSymbol)
+{
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        const bool japanese = language == AppLanguage::japanese;
+        WorkflowStore none(m_folder.filePath(japanese ? "none-ja" : "none-en"));
+        none.reload();
+        for (const WorkflowDefinition& workflow : QList<WorkflowDefinition>(none.workflows())) {
+            ASSERT_EQ(none.remove(workflow.id), std::nullopt);
+        }
+        WorkflowBuilderSession::Options options;
+        options.language = language;
+        WorkflowBuilderSession session(none, options);
+        WorkflowListPane list(session, {});
+        list.resize(WorkflowListPane::paneWidth, 560);
+        list.show();
+        settle();
+        EmptyContentView& empty = *list.emptyState();
+        ASSERT_TRUE(empty.isVisibleTo(&list));
+        EXPECT_FALSE(list.list()->isVisibleTo(&list));
+        EXPECT_EQ(empty.symbol(), "rectangle.stack.badge.plus");
+        EXPECT_EQ(empty.titleLabel()->text(), japanese ? "まだありません" : "Nothing Here Yet");
+        EXPECT_EQ(empty.descriptionLabel()->text(), japanese ? "下の＋から最初のフローを作成できます。"
+                                                             : "Create your first flow with + below.");
+        EXPECT_LT(empty.titleLabel()->geometry().bottom(), empty.descriptionLabel()->geometry().top());
+        saveScreenshot(list, japanese ? "builder-list-empty-ja" : "builder-list-empty-en");
+
+        WorkflowDefinition one;
+        one.id = "user.one";
+        one.name = "One";
+        one.steps = {{Kind::copyText, "1"}};
+        ASSERT_EQ(none.add(one), std::nullopt);
+        list.searchField()->setText("  zzz ");
+        settle();
+        ASSERT_TRUE(empty.isVisibleTo(&list));
+        EXPECT_EQ(empty.symbol(), "magnifyingglass");
+        EXPECT_EQ(empty.titleLabel()->text(),
+                  japanese ? "一致するコマンドがありません" : "No Matching Commands");
+        EXPECT_FALSE(empty.descriptionLabel()->text().isEmpty());
+        EXPECT_TRUE(list.addButton()->isEnabled());
+        saveScreenshot(list, japanese ? "builder-list-no-match-ja" : "builder-list-no-match-en");
+        list.searchField()->clear();
+        settle();
+        EXPECT_FALSE(empty.isVisibleTo(&list));
+    }
 }
 
 // Library services named "Wiki" and "wiki" are two groups, though the order sorts them as one name:

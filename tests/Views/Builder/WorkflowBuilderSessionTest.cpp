@@ -136,6 +136,49 @@ TEST_F(WorkflowBuilderSessionTest, OpeningADisabledCommandSavesItEnabled)
     EXPECT_EQ(savesUntilSettled(*builder), 0);
 }
 
+// The page opens on what the session file kept, or on a fresh draft of the first command, and
+// stores nothing on its own: not an edit left unsaved, not a command stored in an older form. The
+// user's next change saves as usual.
+TEST_F(WorkflowBuilderSessionTest, TheDraftThePageOpensOnIsNotSavedUntilItChanges)
+{
+    WorkflowDefinition stored = sessionCommand("user.a", "A");
+    stored.isEnabled = false; // its draft saves it enabled
+    add(stored);
+    WorkflowBuilderDraft typed(stored);
+    typed.name = "A typed";
+    const struct {
+        const char* name;
+        std::optional<WorkflowBuilderSessionSnapshot> snapshot;
+    } cases[] = {
+        {"an edit left unsaved", WorkflowBuilderSessionSnapshot{typed, stored, {{"user.a", typed}}}},
+        {"no session file", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int sessionWrites = 0;
+        WorkflowBuilderSession::Options options;
+        options.preserveSession = [&sessionWrites](const WorkflowBuilderSessionSnapshot&) {
+            ++sessionWrites;
+        };
+        auto builder = session(std::move(options));
+        QSignalSpy storeWrites(m_store.get(), &WorkflowStore::workflowsChanged);
+        builder->restore(WorkflowBuilderSessionRestore::make(c.snapshot, m_store->workflows()));
+        builder->loadInitialWorkflow();
+        ASSERT_TRUE(builder->isDirty());
+        EXPECT_FALSE(builder->autoSavePending());
+        ASSERT_TRUE(afterTimersDueWithin(WorkflowBuilderSession::autoSaveDelayMs * 2));
+        EXPECT_EQ(storeWrites.count(), 0);
+        EXPECT_EQ(sessionWrites, 0);
+        EXPECT_EQ(m_store->workflows().first(), stored);
+
+        builder->setName("user.a", "A typed on");
+        ASSERT_TRUE(eventually([&] { return !builder->autoSavePending(); }));
+        EXPECT_EQ(m_store->workflows().first().name, "A typed on");
+        EXPECT_TRUE(m_store->workflows().first().isEnabled);
+        add(stored);
+    }
+}
+
 TEST_F(WorkflowBuilderSessionTest, SavesOnceAfterTheLastEditAndNotWhenEditedBack)
 {
     add(sessionCommand("user.a", "Name"));

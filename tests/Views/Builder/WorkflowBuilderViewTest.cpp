@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +151,97 @@ TEST_F(WorkflowBuilderViewTest, CardsOfferOnlyTheMovesThatExistAndTheWarningsSho
     EXPECT_TRUE(builder->canvasPane().terminalBanner()->isVisibleTo(builder.get()));
     // At the limit the menu says why nothing was added.
     EXPECT_FALSE(builder->canvasPane().errorLine()->text().isEmpty());
+}
+
+// A card dragged over the flow: each card it enters gives it its place at once, with an undo step
+// of its own, while the cards stay the same widgets (the dragged one is the drag's source); the
+// drop moves nothing more. An insertion point looks the same under the pointer.
+TEST_F(WorkflowBuilderViewTest, DraggingACardReordersTheFlowAsThePointerEntersEachCard)
+{
+    add("user.a", "A",
+        {{Kind::copyText, "1"}, {Kind::copyText, "2"}, {Kind::copyText, "3"}, {Kind::copyText, "4"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    WorkflowCanvasPane& canvas = builder->canvasPane();
+    const auto values = [&session] {
+        QStringList shown;
+        for (const WorkflowBuilderStepDraft& step : session.draft()->steps) {
+            shown << step.value;
+        }
+        return shown;
+    };
+    const auto shownValues = [&canvas] {
+        QStringList shown;
+        for (const BuilderStepCard* card : canvas.cards()) {
+            shown << card->step().value;
+        }
+        return shown;
+    };
+    const QList<BuilderStepCard*> before = canvas.cards();
+    ASSERT_EQ(before.size(), 4);
+    BuilderStepCard* dragged = before[0];
+    QMimeData payload;
+    payload.setText(dragged->stepID().toString(QUuid::WithoutBraces).toUpper());
+    const auto send = [&](QWidget* target, QEvent::Type type) {
+        const QPoint at = target->rect().center();
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent enter(at, Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &enter);
+            return enter.isAccepted();
+        }
+        QDropEvent drop(at, Qt::MoveAction, &payload, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        settle();
+        return drop.isAccepted();
+    };
+
+    emit dragged->dragStarted();
+    EXPECT_TRUE(send(dragged, QEvent::DragEnter)) << "its own card takes it, moving nothing";
+    settle();
+    EXPECT_EQ(values(), QStringList({"1", "2", "3", "4"}));
+    send(before[1], QEvent::DragEnter);
+    settle();
+    EXPECT_EQ(values(), QStringList({"2", "1", "3", "4"}));
+    send(before[2], QEvent::DragEnter);
+    settle();
+    EXPECT_EQ(values(), QStringList({"2", "3", "1", "4"}));
+    EXPECT_EQ(shownValues(), values());
+    EXPECT_EQ(canvas.cards(), QList<BuilderStepCard*>({before[1], before[2], dragged, before[3]}))
+        << "moved, not made anew";
+    EXPECT_TRUE(dragged->moveDownButton()->isEnabled());
+    EXPECT_TRUE(before[1]->moveDownButton()->isEnabled());
+    EXPECT_FALSE(before[1]->moveUpButton()->isEnabled());
+    EXPECT_EQ(session.selectedStepID(), dragged->stepID());
+    EXPECT_TRUE(send(before[2], QEvent::Drop));
+    EXPECT_EQ(values(), QStringList({"2", "3", "1", "4"}));
+    EXPECT_EQ(session.history().past().size(), 2);
+    emit dragged->dragFinished();
+    settle();
+    EXPECT_EQ(shownValues(), values());
+
+    // Each card crossed is one undo step.
+    session.undoStructuralChange();
+    EXPECT_EQ(values(), QStringList({"2", "1", "3", "4"}));
+    session.undoStructuralChange();
+    EXPECT_EQ(values(), QStringList({"1", "2", "3", "4"}));
+    settle();
+
+    // Dropped on an insertion point: moved there, with one undo step.
+    BuilderStepCard* first = canvas.cards().first();
+    payload.setText(first->stepID().toString(QUuid::WithoutBraces).toUpper());
+    const QList<BuilderInsertionPoint*> points = canvas.findChildren<BuilderInsertionPoint*>();
+    BuilderInsertionPoint* third =
+        *std::find_if(points.begin(), points.end(), [](auto* point) { return point->position() == 3; });
+    EXPECT_TRUE(send(third, QEvent::DragEnter));
+    EXPECT_TRUE(send(third, QEvent::Drop));
+    EXPECT_EQ(values(), QStringList({"2", "3", "1", "4"}));
+    EXPECT_EQ(session.history().past().size(), 1);
+
+    // No highlight under the pointer.
+    BuilderInsertionPoint* point = canvas.findChild<BuilderInsertionPoint*>();
+    const QImage plain = point->grab().toImage();
+    point->setAttribute(Qt::WA_UnderMouse, true);
+    EXPECT_EQ(point->grab().toImage(), plain);
 }
 
 // Pixels of the status line drawn in the green of a done thing.
