@@ -1,9 +1,9 @@
 #include "Views/Builder/WorkflowListDelegate.h"
 
 #include "Core/Builder/BuilderText.h"
-#include "Core/TextShape.h"
 #include "Views/Builder/WorkflowDestinationIcon.h"
 #include "Views/Builder/WorkflowListModel.h"
+#include "Views/Shared/CappedLines.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -128,10 +128,9 @@ void WorkflowListDelegate::paintHeader(QPainter* painter, const QStyleOptionView
                       Qt::AlignLeft | Qt::AlignVCenter, count);
     const int nameLeft = content.left() + 13 + 7;
     const int nameWidth = std::max(0, content.right() + 1 - countWidth - 7 - nameLeft);
-    painter->drawText(
-        QRect(nameLeft, content.top(), nameWidth, content.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        metrics.elidedText(TextShape::shownPart(index.data(Qt::DisplayRole).toString(), nameWidth),
-                           Qt::ElideRight, nameWidth));
+    painter->drawText(QRect(nameLeft, content.top(), nameWidth, content.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      CappedLines::line(index.data(Qt::DisplayRole).toString(), font, nameWidth));
 }
 
 void WorkflowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -179,9 +178,7 @@ void WorkflowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setFont(bold);
     painter->setPen(option.palette.color(QPalette::WindowText));
     painter->drawText(found.name, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(bold).elidedText(
-                          TextShape::shownPart(index.data(Qt::DisplayRole).toString(), found.name.width()),
-                          Qt::ElideRight, found.name.width()));
+                      CappedLines::line(index.data(Qt::DisplayRole).toString(), bold, found.name.width()));
     if (!found.count.isNull()) {
         painter->setFont(option.font);
         painter->setPen(option.palette.color(QPalette::PlaceholderText));
@@ -238,9 +235,9 @@ bool WorkflowListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         QFont bold = option.font;
         bold.setWeight(QFont::DemiBold);
         const QString name = index.data(Qt::DisplayRole).toString();
-        if (QFontMetrics(bold).horizontalAdvance(TextShape::shownPart(name, found.name.width() + 1)) >
-            found.name.width()) {
-            tip = name;
+        const CappedLines::Shown shown = CappedLines::lines(name, bold, found.name.width(), 1);
+        if (shown.isCut) {
+            tip = CappedLines::toolTip(name, true);
             area = found.name;
         }
     }
