@@ -139,9 +139,10 @@ void BuilderStepCard::setStacked(bool stacked)
     m_body->setSpacing(stacked ? 2 : layout()->spacing());
 }
 
-std::optional<QUuid> BuilderStepCard::draggedStep(const QMimeData* data)
+std::optional<QUuid> BuilderStepCard::draggedStep(const QDropEvent& event)
 {
-    if (!data || !data->hasText()) {
+    const QMimeData* data = event.mimeData();
+    if (!event.source() || !data || !data->hasText()) {
         return std::nullopt;
     }
     const QUuid id = QUuid::fromString(data->text().trimmed());
@@ -208,7 +209,7 @@ void BuilderStepCard::contextMenuEvent(QContextMenuEvent* event)
 
 void BuilderStepCard::dragEnterEvent(QDragEnterEvent* event)
 {
-    const std::optional<QUuid> dragged = draggedStep(event->mimeData());
+    const std::optional<QUuid> dragged = draggedStep(*event);
     if (dragged && *dragged != m_step.id) {
         event->acceptProposedAction();
         restyle(true);
@@ -223,7 +224,7 @@ void BuilderStepCard::dragLeaveEvent(QDragLeaveEvent*)
 void BuilderStepCard::dropEvent(QDropEvent* event)
 {
     restyle(false);
-    const std::optional<QUuid> dragged = draggedStep(event->mimeData());
+    const std::optional<QUuid> dragged = draggedStep(*event);
     if (!dragged) {
         return;
     }
