@@ -438,7 +438,7 @@ TEST(ClipboardOwnerOnXcbDropInnerTest, DISABLED_OnQtsConnection)
                   }),
                   100)
             << drop.kind;
-        EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered}) << drop.kind;
+        EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::dropNotAnswered}) << drop.kind;
         EXPECT_TRUE(drop.unchanged()) << drop.kind;
         silent.kill();
 

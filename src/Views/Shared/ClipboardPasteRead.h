@@ -72,6 +72,7 @@ private:
     quint64 m_serial = 0;
     quint64 m_readings = 0;
     bool m_changedOtherwise = false;
+    ClipboardTextReader::Selection m_selection = ClipboardTextReader::Selection::clipboard;
     Arrived m_arrived;
     std::vector<std::unique_ptr<QEvent>> m_held;
 };

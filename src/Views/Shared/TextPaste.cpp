@@ -588,6 +588,10 @@ QString cutMessage(Cut cut, AppLanguage language)
         return language.text(UiText::pasteNotAnswered);
     case Cut::ownerGone:
         return language.text(UiText::pasteOwnerGone);
+    case Cut::dropNotAnswered:
+        return language.text(UiText::dropNotAnswered);
+    case Cut::dropSourceGone:
+        return language.text(UiText::dropSourceGone);
     case Cut::droppedForTyping:
         return language.text(UiText::pasteDroppedForTyping);
     }

@@ -47,6 +47,8 @@ enum class Cut {
     unreadableBytes,  // all of it went in, but some characters could not be read
     notAnswered,      // the program holding the clipboard did not hand its text over in time
     ownerGone,        // the program holding the clipboard went away while handing it over
+    dropNotAnswered,  // the program dragged from did not hand what it dropped over in time
+    dropSourceGone,   // the program dragged from went away while handing it over
     droppedForTyping, // the user went on typing before the text came: the paste was dropped
 };
 
