@@ -71,6 +71,8 @@ enum class UiText : int {
     pasteNotAnswered,
     pasteOwnerGone,
     pasteDroppedForTyping,
+    dropNotAnswered,
+    dropSourceGone,
     shortcutCommandNotRun,
     shortcutClipboardNotAnswered,
     shortcutClipboardOwnerGone,

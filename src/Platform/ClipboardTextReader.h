@@ -16,6 +16,9 @@ public:
         clipboard, // what Ctrl+C copied
         primary,   // what is selected, pasted with a middle click
         drag,      // what another program's drag is dropping, asked for before the drop is answered
+        // the addresses of the files another program's drag is dropping (a URI list, one a line),
+        // asked for as drag is
+        draggedFiles,
     };
 
     // What became of a read: the caller tells the user why nothing went in, or that some of the

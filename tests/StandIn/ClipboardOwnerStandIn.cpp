@@ -1,12 +1,13 @@
 // A program that owns the clipboard of the X server in DISPLAY and hands its text over the way a
 // given kind of owner does, well or badly, for the clipboard tests:
 //
-//   clipboard_owner_stand_in KIND FILE [PIECE_BYTES [PIECE_INTERVAL_MS [SELECTION [WINDOW X Y]]]]
+//   clipboard_owner_stand_in KIND FILE [PIECE_BYTES [PIECE_INTERVAL_MS [SELECTION [WINDOW X Y [FORM]]]]]
 //
 // SELECTION is the selection it owns: CLIPBOARD (what Ctrl+C copied; the default) or PRIMARY (what
 // a middle click pastes), or XdndSelection with WINDOW X Y: a text dragged from it and dropped on
 // the window WINDOW (decimal) at X,Y on the screen, half a second after it owns the selection; it
-// prints "finished" once the window says the drop is done.
+// prints "finished" once the window says the drop is done. FORM (text/uri-list, say) is the one
+// form such a drag offers and the form the kinds below hand over in place of UTF-8.
 // FILE holds the bytes of the text. KIND is one of:
 //   silent        takes the clipboard and answers no request
 //   whole         UTF-8, the whole text in one property however long (as toolkits send megabytes)
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     const char* selectionName = argc > 5 ? argv[5] : "CLIPBOARD";
     const xcb_window_t dropWindow = argc > 8 ? xcb_window_t(std::strtoul(argv[6], nullptr, 10)) : XCB_NONE;
     const uint32_t dropAt = argc > 8 ? uint32_t(std::atoi(argv[7]) << 16 | std::atoi(argv[8])) : 0;
+    const char* form = argc > 9 ? argv[9] : nullptr;
 
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
@@ -87,7 +89,8 @@ int main(int argc, char** argv)
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const xcb_atom_t clipboard = standInAtom(connection, selectionName);
-    const xcb_atom_t utf8 = standInAtom(connection, "UTF8_STRING");
+    // The form it hands over: UTF-8 text unless told another.
+    const xcb_atom_t utf8 = standInAtom(connection, form ? form : "UTF8_STRING");
     const xcb_atom_t latin1 = standInAtom(connection, "STRING");
     const xcb_atom_t incremental = standInAtom(connection, "INCR");
 
@@ -126,8 +129,12 @@ int main(int argc, char** argv)
     bool dropped = false;
     if (dropWindow != XCB_NONE) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        dragMessage("XdndEnter", 5u << 24, utf8, standInAtom(connection, "text/plain;charset=utf-8"),
-                    standInAtom(connection, "text/plain"));
+        if (form) {
+            dragMessage("XdndEnter", 5u << 24, utf8, XCB_NONE, XCB_NONE);
+        } else {
+            dragMessage("XdndEnter", 5u << 24, utf8, standInAtom(connection, "text/plain;charset=utf-8"),
+                        standInAtom(connection, "text/plain"));
+        }
         dragMessage("XdndPosition", 0, dropAt, XCB_CURRENT_TIME, standInAtom(connection, "XdndActionCopy"));
     }
 

@@ -3,18 +3,22 @@
 // clipboard waits on the main thread for the holder's answer (five seconds for one that gives
 // none), so these run the test program again on the xcb platform inside a private X server.
 #include "Platform/Linux/X11ClipboardTextReader.h"
+#include "Services/WebsiteStore.h"
 #include "Support/EventLoopStops.h"
 #include "Support/Eventually.h"
 #include "Support/StandInClipboardOwner.h"
 #include "Support/ViewTestHelpers.h"
 #include "Support/XcbInnerTestRun.h"
 #include "Support/XvfbSession.h"
+#include "Views/Settings/WebsiteIconCropSheet.h"
+#include "Views/Settings/WebsiteIconRulesSheet.h"
 #include "Views/Shared/SafePasteTextEdit.h"
 #include "Views/Shared/TextEditMenu.h"
 #include "Views/Shared/TextPaste.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -22,14 +26,18 @@
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -367,8 +375,9 @@ TEST(ClipboardOwnerOnXcbMenusInnerTest, DISABLED_OnQtsConnection)
     TextPaste::setClipboardReader(nullptr);
 }
 
-// A text dragged from another program onto a line edit: the toolkit would ask that program for it on
-// the main thread when the drop comes, and wait five seconds for one that never answers.
+// What another program drags onto the program's fields and file drop areas: the toolkit would ask
+// that program for it on the main thread when the drop comes, and wait five seconds for each form
+// asked of one that never answers.
 TEST(ClipboardOwnerOnXcbDropInnerTest, DISABLED_OnQtsConnection)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
@@ -379,34 +388,96 @@ TEST(ClipboardOwnerOnXcbDropInnerTest, DISABLED_OnQtsConnection)
         std::make_shared<X11ClipboardTextReader>(display.toLocal8Bit(), silentHolderDeadlineMs));
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* field = new QLineEdit(QStringLiteral("ab"));
-    layout->addWidget(field);
+    auto* line = new QLineEdit(QStringLiteral("ab"));
+    auto* multi = new SafePasteTextEdit;
+    multi->setPlainText(QStringLiteral("ab"));
+    multi->moveCursor(QTextCursor::End);
+    layout->addWidget(line);
+    layout->addWidget(multi);
     QList<TextPaste::Cut> told;
     TextPaste::setCutTeller(window, [&told](TextPaste::Cut cut) { told.append(cut); });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const QPoint at = field->mapToGlobal(field->rect().center());
-    const QStringList dropOn{QString::number(window.winId()), QString::number(at.x()),
-                             QString::number(at.y())};
 
-    // It drags half a second after it holds the selection; the drop is answered once the read ends.
-    StandInClipboardOwner silent(display, "silent", "dropped", 65536, 0, QStringLiteral("XdndSelection"),
-                                 dropOn);
-    ASSERT_TRUE(silent.owns());
-    EXPECT_LT(longestStopDuring([&] {
-                  EXPECT_TRUE(eventually([&] { return silent.hasBeenToldDropFinished(); },
-                                         silentHolderDeadlineMs + 3000));
-              }),
-              100);
-    EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
-    EXPECT_EQ(field->text(), "ab");
-    silent.kill();
+    // The icon rules sheet's tile takes a picture file dragged from a file manager.
+    QTemporaryDir dir;
+    WebsiteStore store(dir.filePath(QStringLiteral("websites.json")));
+    WebsiteIconRulesSheet sheet(store, AppLanguage::english);
+    TextPaste::setCutTeller(sheet, [&told](TextPaste::Cut cut) { told.append(cut); });
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QWidget* tile = nullptr;
+    for (QAbstractButton* button : sheet.findChildren<QAbstractButton*>()) {
+        tile = button->acceptDrops() ? button : tile;
+    }
+    ASSERT_NE(tile, nullptr);
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const QString pictureFile = dir.filePath(QStringLiteral("icon.png"));
+    ASSERT_TRUE(picture.save(pictureFile));
 
-    StandInClipboardOwner answering(display, "whole", "dropped", 65536, 0, QStringLiteral("XdndSelection"),
-                                    dropOn);
-    ASSERT_TRUE(answering.owns());
-    ASSERT_TRUE(
-        eventually([&] { return answering.hasBeenToldDropFinished(); }, silentHolderDeadlineMs + 3000));
-    EXPECT_EQ(field->text(), "abdropped");
+    const struct {
+        const char* kind;
+        QWidget* target;
+        QPoint at; // where on the target it is dropped
+        QString form;
+        QByteArray dragged;
+        std::function<bool()> landed;
+        std::function<bool()> unchanged;
+    } drops[] = {
+        {"line edit",
+         line,
+         line->rect().center(),
+         {},
+         "dropped",
+         [line] { return line->text() == "abdropped"; },
+         [line] { return line->text() == "ab"; }},
+        // Where it is dropped, before the caret at the end.
+        {"multi-line field",
+         multi->viewport(),
+         QPoint(2, multi->fontMetrics().height() / 2),
+         {},
+         "dropped",
+         [multi] { return multi->toPlainText() == "droppedab"; },
+         [multi] { return multi->toPlainText() == "ab"; }},
+        {"icon tile", tile, tile->rect().center(), QStringLiteral("text/uri-list"),
+         "# a file manager's comment\r\n" + QUrl::fromLocalFile(pictureFile).toEncoded() + "\r\n",
+         [&sheet] { return sheet.cropSheet() != nullptr; },
+         [&sheet] { return sheet.cropSheet() == nullptr && !sheet.errorMessage(); }},
+    };
+    for (const auto& drop : drops) {
+        const QPoint at = drop.target->mapToGlobal(drop.at);
+        QStringList dropOn{QString::number(drop.target->window()->winId()), QString::number(at.x()),
+                           QString::number(at.y())};
+        if (!drop.form.isEmpty()) {
+            dropOn.append(drop.form);
+        }
+        // It drags half a second after it holds the selection; the drop is answered once the read ends.
+        told.clear();
+        StandInClipboardOwner silent(display, "silent", drop.dragged, 65536, 0,
+                                     QStringLiteral("XdndSelection"), dropOn);
+        ASSERT_TRUE(silent.owns()) << drop.kind;
+        EXPECT_LT(longestStopDuring([&] {
+                      EXPECT_TRUE(eventually([&] { return silent.hasBeenToldDropFinished(); },
+                                             silentHolderDeadlineMs + 3000))
+                          << drop.kind;
+                  }),
+                  100)
+            << drop.kind;
+        EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::dropNotAnswered}) << drop.kind;
+        EXPECT_TRUE(drop.unchanged()) << drop.kind;
+        silent.kill();
+
+        StandInClipboardOwner answering(display, "whole", drop.dragged, 65536, 0,
+                                        QStringLiteral("XdndSelection"), dropOn);
+        ASSERT_TRUE(answering.owns()) << drop.kind;
+        ASSERT_TRUE(
+            eventually([&] { return answering.hasBeenToldDropFinished(); }, silentHolderDeadlineMs + 3000))
+            << drop.kind;
+        EXPECT_TRUE(drop.landed()) << drop.kind;
+    }
+    // The multi-line field's drop is one step to undo.
+    multi->undo();
+    EXPECT_EQ(multi->toPlainText(), "ab");
     TextPaste::setClipboardReader(nullptr);
 }

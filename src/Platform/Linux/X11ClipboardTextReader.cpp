@@ -40,6 +40,7 @@ enum ClipboardAtom : size_t {
     latin1Atom,
     anyTextAtom,
     plainAtom,
+    uriListAtom,
     clipboardAtomCount,
 };
 
@@ -47,6 +48,9 @@ enum ClipboardAtom : size_t {
 // the older forms that programs offering no UTF-8 still give.
 constexpr std::array<ClipboardAtom, 5> clipboardTextForms{utf8Atom, utf8PlainAtom, latin1Atom, anyTextAtom,
                                                           plainAtom};
+// Files' addresses have one form of their own (UTF-8 text): a dragging program that refuses it holds
+// none.
+constexpr std::array<ClipboardAtom, 1> clipboardFileForms{uriListAtom};
 
 struct Property {
     bool read = false;
@@ -88,6 +92,7 @@ const char* x11ClipboardSelectionName(ClipboardTextReader::Selection selection)
     case ClipboardTextReader::Selection::primary:
         return "PRIMARY";
     case ClipboardTextReader::Selection::drag:
+    case ClipboardTextReader::Selection::draggedFiles:
         return "XdndSelection";
     }
     return "CLIPBOARD";
@@ -108,9 +113,19 @@ public:
           m_abandoned(abandoned)
     {}
 
-    ClipboardTextReader::Read run()
+    ClipboardTextReader::Read run(ClipboardTextReader::Selection selection)
     {
-        for (const ClipboardAtom form : clipboardTextForms) {
+        if (selection == ClipboardTextReader::Selection::draggedFiles) {
+            return run(clipboardFileForms);
+        }
+        return run(clipboardTextForms);
+    }
+
+private:
+    // Asks for each of `forms` in turn until the owner gives one.
+    template <size_t count> ClipboardTextReader::Read run(const std::array<ClipboardAtom, count>& forms)
+    {
+        for (const ClipboardAtom form : forms) {
             xcb_convert_selection(m_connection, m_window, m_atoms[selectionAtom], m_atoms[form],
                                   m_atoms[propertyAtom], XCB_CURRENT_TIME);
             xcb_flush(m_connection);
@@ -131,7 +146,6 @@ public:
         return {};
     }
 
-private:
     // Why the read ended without the text.
     ClipboardTextReader::Read failed() const
     {
@@ -317,6 +331,7 @@ ClipboardTextReader::Read X11ClipboardTextReader::readRequested(const Request& r
     names[latin1Atom] = "STRING";
     names[anyTextAtom] = "TEXT";
     names[plainAtom] = "text/plain";
+    names[uriListAtom] = "text/uri-list";
     std::array<xcb_intern_atom_cookie_t, clipboardAtomCount> cookies{};
     for (size_t i = 0; i < names.size(); ++i) {
         cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(names[i])), names[i]);
@@ -347,5 +362,6 @@ ClipboardTextReader::Read X11ClipboardTextReader::readRequested(const Request& r
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    return ClipboardReadSession(connection, atoms, window, owner->owner, deadline, request.abandoned).run();
+    return ClipboardReadSession(connection, atoms, window, owner->owner, deadline, request.abandoned)
+        .run(selection);
 }

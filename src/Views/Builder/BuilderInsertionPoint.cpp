@@ -87,14 +87,15 @@ void BuilderInsertionPoint::keyPressEvent(QKeyEvent* event)
 
 void BuilderInsertionPoint::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasText()) {
+    // Steps dragged within the builder only (another program's drag has no source).
+    if (event->source() && event->mimeData()->hasText()) {
         event->acceptProposedAction();
     }
 }
 
 void BuilderInsertionPoint::dropEvent(QDropEvent* event)
 {
-    const std::optional<QUuid> dragged = BuilderStepCard::draggedStep(event->mimeData());
+    const std::optional<QUuid> dragged = BuilderStepCard::draggedStep(*event);
     if (!dragged) {
         event->ignore();
         return;

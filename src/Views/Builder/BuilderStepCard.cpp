@@ -144,9 +144,10 @@ void BuilderStepCard::setStacked(bool stacked)
     m_body->setSpacing(stacked ? 2 : layout()->spacing());
 }
 
-std::optional<QUuid> BuilderStepCard::draggedStep(const QMimeData* data)
+std::optional<QUuid> BuilderStepCard::draggedStep(const QDropEvent& event)
 {
-    if (!data || !data->hasText()) {
+    const QMimeData* data = event.mimeData();
+    if (!event.source() || !data || !data->hasText()) {
         return std::nullopt;
     }
     const QUuid id = QUuid::fromString(data->text().trimmed());
@@ -215,7 +216,7 @@ void BuilderStepCard::contextMenuEvent(QContextMenuEvent* event)
 
 void BuilderStepCard::dragEnterEvent(QDragEnterEvent* event)
 {
-    const std::optional<QUuid> dragged = draggedStep(event->mimeData());
+    const std::optional<QUuid> dragged = draggedStep(*event);
     if (!dragged) {
         return;
     }
@@ -245,7 +246,7 @@ void BuilderStepCard::dropEvent(QDropEvent* event)
     // The step was moved when the drag came in: the drop itself moves nothing.
     m_dropTarget = false;
     restyle();
-    if (draggedStep(event->mimeData())) {
+    if (draggedStep(*event)) {
         event->acceptProposedAction();
     }
 }

@@ -37,8 +37,9 @@ public:
     QToolButton* duplicateButton() const { return m_duplicate; }
     QToolButton* removeButton() const { return m_remove; }
     QLabel* summaryLabel() const { return m_summary; }
-    // The step ids a drop carries: the text of a drag started on a card.
-    static std::optional<QUuid> draggedStep(const class QMimeData* data);
+    // The step id a drag carries: the text of a drag started on a card. Another program's drag is
+    // none, and never asked for its text (the toolkit would wait for that program).
+    static std::optional<QUuid> draggedStep(const class QDropEvent& event);
     // Redraws the selection and drop-target outline.
     void restyle();
     // On a narrow canvas the buttons go under the title and summary, so that the card keeps all

@@ -12,6 +12,7 @@
 #include "Views/Shared/KeyCombinationRecorder.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/TextPaste.h"
 #include "Views/Shared/WebsiteIconView.h"
 
 #include <QDragEnterEvent>
@@ -42,13 +43,14 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override
     {
-        if (event->mimeData()->hasUrls()) {
+        // Files only, told by what the drag offers: a drag of image data alone is refused.
+        if (TextPaste::offersFiles(event->mimeData())) {
             event->acceptProposedAction();
         }
     }
     void dropEvent(QDropEvent* event) override
     {
-        const QList<QUrl> urls = event->mimeData()->urls();
+        const QList<QUrl> urls = TextPaste::droppedFiles(*this, *event);
         if (urls.isEmpty()) {
             event->ignore();
             return;

@@ -13,6 +13,7 @@
 #include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/TextPaste.h"
 
 #include <QAbstractButton>
 #include <QDragEnterEvent>
@@ -166,13 +167,14 @@ protected:
     }
     void dragEnterEvent(QDragEnterEvent* event) override
     {
-        if (event->mimeData()->hasUrls()) {
+        // Files only, told by what the drag offers: a drag of image data alone is refused.
+        if (TextPaste::offersFiles(event->mimeData())) {
             event->acceptProposedAction();
         }
     }
     void dropEvent(QDropEvent* event) override
     {
-        if (onDrop && onDrop(event->mimeData()->urls())) {
+        if (onDrop && onDrop(TextPaste::droppedFiles(*this, *event))) {
             event->acceptProposedAction();
         }
     }

@@ -52,6 +52,7 @@ void ClipboardPasteRead::start(std::shared_ptr<ClipboardTextReader> reader,
     const quint64 serial = ++m_readings;
     m_serial = serial;
     m_changedOtherwise = false;
+    m_selection = selection;
     m_arrived = std::move(arrived);
     m_abandoned = std::make_shared<std::atomic_bool>(false);
     ClipboardTextReader::Request request;
@@ -83,6 +84,9 @@ void ClipboardPasteRead::take(quint64 serial, const ClipboardTextReader::Read& r
         return;
     }
     const bool changedOtherwise = m_changedOtherwise;
+    // What a drag drops is no clipboard's: the user is told of the program dragged from.
+    const bool dropped = m_selection == ClipboardTextReader::Selection::drag ||
+                         m_selection == ClipboardTextReader::Selection::draggedFiles;
     const Arrived arrived = std::move(m_arrived);
     endReading();
     const TextPaste::HeldTells tellAfterTheKeys;
@@ -97,10 +101,12 @@ void ClipboardPasteRead::take(quint64 serial, const ClipboardTextReader::Read& r
         case Outcome::nothing:
             break;
         case Outcome::noAnswer:
-            TextPaste::tellCut(*m_field, TextPaste::Cut::notAnswered);
+            TextPaste::tellCut(*m_field,
+                               dropped ? TextPaste::Cut::dropNotAnswered : TextPaste::Cut::notAnswered);
             break;
         case Outcome::ownerGone:
-            TextPaste::tellCut(*m_field, TextPaste::Cut::ownerGone);
+            TextPaste::tellCut(*m_field,
+                               dropped ? TextPaste::Cut::dropSourceGone : TextPaste::Cut::ownerGone);
             break;
         }
     }

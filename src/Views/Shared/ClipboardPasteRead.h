@@ -83,6 +83,7 @@ private:
     bool m_changedOtherwise = false;
     // Set once the read under way is no longer wanted: the worker lets it go.
     std::shared_ptr<std::atomic_bool> m_abandoned;
+    ClipboardTextReader::Selection m_selection = ClipboardTextReader::Selection::clipboard;
     Arrived m_arrived;
     std::vector<std::unique_ptr<QEvent>> m_held;
 };

@@ -6,6 +6,7 @@
 
 #include <QAbstractUndoItem>
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
@@ -66,14 +67,19 @@ void SafePasteTextEdit::paste()
 void SafePasteTextEdit::startReading(std::shared_ptr<ClipboardTextReader> reader,
                                      ClipboardTextReader::Selection selection)
 {
+    m_read->start(std::move(reader), selection, arrivalAtCaret());
+}
+
+ClipboardPasteRead::Arrived SafePasteTextEdit::arrivalAtCaret()
+{
     // Where the caret is now, moved along by edits until the text comes.
     const QTextCursor at = textCursor();
-    m_read->start(std::move(reader), selection, [this, at](const QString& text, bool unreadableBytes) {
+    return [this, at](const QString& text, bool unreadableBytes) {
         if (!isReadOnly()) {
             setTextCursor(at);
             insertPasted(text, unreadableBytes);
         }
-    });
+    };
 }
 
 void SafePasteTextEdit::watchInput(bool watch)
@@ -127,9 +133,22 @@ void SafePasteTextEdit::insertFromMimeData(const QMimeData* source)
             return;
         }
     }
+    // Another program's drop: the editor has put the caret where it lands.
+    if (std::exchange(m_droppingFromAnotherProgram, false) &&
+        TextPaste::readDrop(*m_read, ClipboardTextReader::Selection::drag, arrivalAtCaret())) {
+        return;
+    }
     if (source && source->hasText()) {
         insertPasted(source->text());
     }
+}
+
+void SafePasteTextEdit::dropEvent(QDropEvent* event)
+{
+    // The toolkit knows no source for another program's drag.
+    m_droppingFromAnotherProgram = !event->source();
+    QPlainTextEdit::dropEvent(event);
+    m_droppingFromAnotherProgram = false;
 }
 
 void SafePasteTextEdit::insertPasted(const QString& text, bool unreadableBytes)

@@ -93,6 +93,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
     // Told the text the field will hold just before a paste goes in: the pasted text between what
     // stays before and after it. A field whose look follows its text (a size of font) takes it
     // here, so that a long pasted text is laid out once, not again after it is in. The parts come
@@ -121,6 +122,8 @@ private:
 
     // Reads `selection` on a worker; its text goes in at the caret as it is now.
     void startReading(std::shared_ptr<ClipboardTextReader> reader, ClipboardTextReader::Selection selection);
+    // Puts a text read on a worker in at the caret as it is now (moved along by edits until it comes).
+    ClipboardPasteRead::Arrived arrivalAtCaret();
     // Input to the program goes through eventFilter while a long paste is going in.
     void watchInput(bool watch);
     void insertPasted(const QString& text, bool unreadableBytes = false);
@@ -137,6 +140,8 @@ private:
     qsizetype m_maximumLineLength = 0;
     std::optional<Pasting> m_pasting;
     bool m_insertingPiece = false;
+    // A drop from another program is under way: its text is read on the worker.
+    bool m_droppingFromAnotherProgram = false;
     QTimer* m_pieces;
     ClipboardPasteRead* m_read;
 };

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 
 #include <algorithm>
 #include <utility>
@@ -424,21 +425,17 @@ std::optional<ClipboardTextReader::Selection> heldByAnotherProgram(const QMimeDa
 
 namespace {
 
-// Reads `selection` on the worker for the line edit; its text goes where the caret and selection are
-// now: the keys typed meanwhile are kept, but a click may still move the caret.
-ClipboardPasteRead& startLineEditRead(QLineEdit& field, std::shared_ptr<ClipboardTextReader> reader,
-                                      ClipboardTextReader::Selection selection)
+// Puts a text read for the line edit where its caret and selection are now: the keys typed meanwhile
+// are kept, but a click may still move the caret.
+ClipboardPasteRead::Arrived lineEditArrival(QLineEdit& field)
 {
     const LineEditPlace place = lineEditPlace(field);
-    auto arrived = [target = QPointer<QLineEdit>(&field), place](const QString& text, bool unreadableBytes) {
+    return [target = QPointer<QLineEdit>(&field), place](const QString& text, bool unreadableBytes) {
         if (target) {
             setLineEditPlace(*target, place);
             TextPaste::insert(*target, text, unreadableBytes);
         }
     };
-    ClipboardPasteRead& read = lineEditPasteRead(field);
-    read.start(std::move(reader), selection, std::move(arrived));
-    return read;
 }
 
 } // namespace
@@ -457,32 +454,84 @@ void pasteInto(QLineEdit& field, ClipboardTextReader::Selection selection)
         insert(field, clipboardText(textPasteMode(selection)));
         return;
     }
-    startLineEditRead(field, std::move(reader), selection);
+    lineEditPasteRead(field).start(std::move(reader), selection, lineEditArrival(field));
 }
 
-void dropInto(QLineEdit& field, const QMimeData& data, bool fromAnotherProgram)
+bool readDrop(ClipboardPasteRead& read, ClipboardTextReader::Selection selection,
+              std::function<void(const QString& text, bool unreadableBytes)> arrived)
 {
-    std::shared_ptr<ClipboardTextReader> reader = fromAnotherProgram ? installedReader() : nullptr;
-    if (!reader || !takesPaste(field)) {
-        insert(field, data.text());
-        return;
+    std::shared_ptr<ClipboardTextReader> reader = installedReader();
+    if (!reader) {
+        return false;
     }
-    // The toolkit would ask the dragging program for the text on the main thread, and wait for it.
-    // It is asked on the worker instead, but before the drop is answered, since that program may let
-    // go of its text once it is (the toolkit answers as soon as the drop is handled): the window
-    // goes on turning meanwhile, until the reader's deadline at most. The read tells nothing when it
-    // ends without a text, so it is looked at.
-    const QPointer<ClipboardPasteRead> read(
-        &startLineEditRead(field, std::move(reader), ClipboardTextReader::Selection::drag));
+    // The toolkit would ask the dragging program on the main thread, and wait for it. The read tells
+    // nothing when it ends without a text, so it is looked at.
+    const QPointer<ClipboardPasteRead> reading(&read);
+    read.start(std::move(reader), selection, std::move(arrived));
     QEventLoop turning;
     QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &turning, [&turning, read] {
-        if (!read || !read->isReading()) {
+    QObject::connect(&look, &QTimer::timeout, &turning, [&turning, reading] {
+        if (!reading || !reading->isReading()) {
             turning.quit();
         }
     });
     look.start(5);
     turning.exec();
+    return true;
+}
+
+void dropInto(QLineEdit& field, const QMimeData& data, bool fromAnotherProgram)
+{
+    if (!takesPaste(field)) {
+        return;
+    }
+    if (fromAnotherProgram &&
+        readDrop(lineEditPasteRead(field), ClipboardTextReader::Selection::drag, lineEditArrival(field))) {
+        return;
+    }
+    insert(field, data.text());
+}
+
+bool offersFiles(const QMimeData* data)
+{
+    // Looks at the offered forms alone: the dragging program is asked nothing.
+    return data && data->hasUrls();
+}
+
+QList<QUrl> droppedFiles(QWidget& target, const QDropEvent& event)
+{
+    const QMimeData* data = event.mimeData();
+    if (!offersFiles(data)) {
+        return {};
+    }
+    if (!event.source()) {
+        // Another program's drag. The read goes with the target, which keeps the keys typed meanwhile.
+        QList<QUrl> files;
+        const QPointer<ClipboardPasteRead> read(new ClipboardPasteRead(target, target));
+        const bool readHere = readDrop(*read, ClipboardTextReader::Selection::draggedFiles,
+                                       [&files](const QString& text, bool) { files = urisOf(text); });
+        delete read.data();
+        if (readHere) {
+            return files;
+        }
+    }
+    return data->urls();
+}
+
+QList<QUrl> urisOf(const QString& uriList)
+{
+    QList<QUrl> uris;
+    for (const QStringView line : QStringView(uriList).split(QLatin1Char('\n'))) {
+        const QStringView uri = line.trimmed();
+        if (uri.isEmpty() || uri.startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        const QUrl url(uri.toString());
+        if (url.isValid()) {
+            uris.append(url);
+        }
+    }
+    return uris;
 }
 
 bool isReading(const QLineEdit& field)
@@ -545,6 +594,10 @@ QString cutMessage(Cut cut, AppLanguage language)
         return language.text(UiText::pasteNotAnswered);
     case Cut::ownerGone:
         return language.text(UiText::pasteOwnerGone);
+    case Cut::dropNotAnswered:
+        return language.text(UiText::dropNotAnswered);
+    case Cut::dropSourceGone:
+        return language.text(UiText::dropSourceGone);
     case Cut::droppedForTyping:
         return language.text(UiText::pasteDroppedForTyping);
     }

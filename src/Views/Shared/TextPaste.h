@@ -10,8 +10,11 @@
 #include <memory>
 #include <optional>
 
+class ClipboardPasteRead;
+class QDropEvent;
 class QLineEdit;
 class QMimeData;
+class QUrl;
 class QWidget;
 
 // The one path pasted and dropped text takes into every editable field of the program.
@@ -44,6 +47,8 @@ enum class Cut {
     unreadableBytes,  // all of it went in, but some characters could not be read
     notAnswered,      // the program holding the clipboard did not hand its text over in time
     ownerGone,        // the program holding the clipboard went away while handing it over
+    dropNotAnswered,  // the program dragged from did not hand what it dropped over in time
+    dropSourceGone,   // the program dragged from went away while handing it over
     droppedForTyping, // the user went on typing before the text came: the paste was dropped
 };
 
@@ -90,6 +95,21 @@ void pasteInto(QLineEdit& field, ClipboardTextReader::Selection selection);
 // (`fromAnotherProgram`) comes over on the worker, before this returns (the drop is answered only
 // then) but with the window turning meanwhile.
 void dropInto(QLineEdit& field, const QMimeData& data, bool fromAnotherProgram);
+// Reads what another program's drag is dropping (`selection`: drag, or draggedFiles) on the worker
+// through `read`, before this returns: the drop is answered only then, since that program may let go
+// of it once it is, but the window turns meanwhile, until the reader's deadline at most. `arrived`
+// takes the text; a failure is told at the read's field. False, and nothing read, when no reader is
+// set: the toolkit's object is then asked instead.
+bool readDrop(ClipboardPasteRead& read, ClipboardTextReader::Selection selection,
+              std::function<void(const QString& text, bool unreadableBytes)> arrived);
+// Whether a drag brings files' addresses: told by the forms it offers, which the toolkit knows
+// without asking the dragging program.
+bool offersFiles(const QMimeData* data);
+// The addresses of the files dropped on `target`: another program's are read as drops of text are
+// (a failure is told at `target`), the program's own are taken from the toolkit.
+QList<QUrl> droppedFiles(QWidget& target, const QDropEvent& event);
+// The addresses a URI list holds, one a line; comment lines ("#") and blank lines are skipped.
+QList<QUrl> urisOf(const QString& uriList);
 // Whether another program's text is still coming over for the line edit.
 bool isReading(const QLineEdit& field);
 

@@ -12,6 +12,7 @@
 #include "Support/TemporaryHome.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
+#include "Views/Builder/BuilderInsertionPoint.h"
 #include "Views/Builder/BuilderStepCard.h"
 #include "Views/Builder/InspectorPane.h"
 #include "Views/Builder/WorkflowActionIcon.h"
@@ -29,6 +30,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -744,6 +747,46 @@ TEST_F(BuilderListAndIconsTest, LongStepSummariesAreCutAtTwoLines)
     }
     EXPECT_GE(summary->height(), summary->heightForWidth(summary->width())) << "both lines show";
     EXPECT_TRUE(summary->toolTip().contains("second line"));
+}
+
+// A drag from another program (the toolkit knows no source for it) whose text reads as a step's id:
+// the cards and the places between them take it not, and never ask it for its text, which the
+// toolkit would wait for on the main thread.
+TEST_F(BuilderListAndIconsTest, AnotherProgramsDragIsNeverAskedForItsText)
+{
+    add("user.two", "Two", {{Kind::copyText, "1"}, {Kind::copyText, "2"}});
+    auto builder = view();
+    settle();
+    const QList<BuilderStepCard*> cards = builder->canvasPane().cards();
+    ASSERT_EQ(cards.size(), 2);
+    BuilderInsertionPoint* point = builder->canvasPane().findChild<BuilderInsertionPoint*>();
+    ASSERT_NE(point, nullptr);
+
+    // Offers text, and counts what it is asked for.
+    class CountedMimeData : public QMimeData {
+    public:
+        mutable int reads = 0;
+
+    protected:
+        QVariant retrieveData(const QString& format, QMetaType type) const override
+        {
+            ++reads;
+            return QMimeData::retrieveData(format, type);
+        }
+    };
+    CountedMimeData data;
+    data.setText(cards.first()->stepID().toString(QUuid::WithoutBraces).toUpper());
+    for (QWidget* target : {static_cast<QWidget*>(cards.last()), static_cast<QWidget*>(point)}) {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        EXPECT_FALSE(enter.isAccepted()) << target->metaObject()->className();
+        QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, {});
+        drop.ignore();
+        QApplication::sendEvent(target, &drop);
+        EXPECT_FALSE(drop.isAccepted()) << target->metaObject()->className();
+    }
+    EXPECT_EQ(data.reads, 0);
 }
 
 // Pictures of the list in its destination order with every kind of icon, its order menu, and the
