@@ -87,8 +87,8 @@ void BuilderInsertionPoint::keyPressEvent(QKeyEvent* event)
 
 void BuilderInsertionPoint::dragEnterEvent(QDragEnterEvent* event)
 {
-    // Steps dragged within the builder only (another program's drag has no source).
-    if (event->source() && event->mimeData()->hasText()) {
+    // Steps dragged within the builder only.
+    if (BuilderStepCard::draggedStep(*event)) {
         event->acceptProposedAction();
     }
 }

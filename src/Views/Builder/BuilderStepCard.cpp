@@ -146,12 +146,11 @@ void BuilderStepCard::setStacked(bool stacked)
 
 std::optional<QUuid> BuilderStepCard::draggedStep(const QDropEvent& event)
 {
-    const QMimeData* data = event.mimeData();
-    if (!event.source() || !data || !data->hasText()) {
+    const auto* data = dynamic_cast<const BuilderStepDragData*>(event.mimeData());
+    if (!data || data->step().isNull()) {
         return std::nullopt;
     }
-    const QUuid id = QUuid::fromString(data->text().trimmed());
-    return id.isNull() ? std::nullopt : std::optional<QUuid>(id);
+    return data->step();
 }
 
 void BuilderStepCard::focusInEvent(QFocusEvent* event)
@@ -185,9 +184,7 @@ void BuilderStepCard::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setText(m_step.id.toString(QUuid::WithoutBraces).toUpper());
-    drag->setMimeData(data);
+    drag->setMimeData(new BuilderStepDragData(m_step.id));
     drag->setPixmap(grab().scaledToWidth(qMin(width(), 360), Qt::SmoothTransformation));
     emit dragStarted();
     drag->exec(Qt::MoveAction);

@@ -4,7 +4,9 @@
 #include "Models/AppLanguage.h"
 
 #include <QFrame>
+#include <QMimeData>
 #include <QPoint>
+#include <QUuid>
 
 #include <functional>
 
@@ -13,8 +15,26 @@ class QLabel;
 class QToolButton;
 class WorkflowBuilderSession;
 
-// One action step on the canvas: a drag handle, the step's icon, its title and summary (each on one
-// line, shortened with "…", the whole in its tooltip), and buttons to move it up or down,
+// What a card's drag carries: the step's id, held by the object itself (and as text for other
+// targets). A drop learns the id without asking the toolkit to convert anything, and another
+// program's drag, which is never of this kind, is never asked for its text: the toolkit would wait
+// for that program on the main thread.
+class BuilderStepDragData : public QMimeData {
+public:
+    explicit BuilderStepDragData(const QUuid& step) { setStep(step); }
+    QUuid step() const { return m_step; }
+    void setStep(const QUuid& step)
+    {
+        m_step = step;
+        setText(step.toString(QUuid::WithoutBraces).toUpper());
+    }
+
+private:
+    QUuid m_step;
+};
+
+// One action step on the canvas: a drag handle, the step's icon, its title (one line) and summary (two
+// lines), shortened with "…", the whole in their tooltips, and buttons to move it up or down,
 // duplicate it and remove it. A click selects it; the whole card can be dragged: entering another
 // card moves the dragged step to that card's place at once, and an insertion point takes it where
 // it is dropped.
@@ -37,8 +57,7 @@ public:
     QToolButton* duplicateButton() const { return m_duplicate; }
     QToolButton* removeButton() const { return m_remove; }
     QLabel* summaryLabel() const { return m_summary; }
-    // The step id a drag carries: the text of a drag started on a card. Another program's drag is
-    // none, and never asked for its text (the toolkit would wait for that program).
+    // The step id a drag started on a card carries; none for any other drag.
     static std::optional<QUuid> draggedStep(const class QDropEvent& event);
     // Redraws the selection and drop-target outline.
     void restyle();

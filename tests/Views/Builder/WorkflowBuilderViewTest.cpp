@@ -180,8 +180,7 @@ TEST_F(WorkflowBuilderViewTest, DraggingACardReordersTheFlowAsThePointerEntersEa
     const QList<BuilderStepCard*> before = canvas.cards();
     ASSERT_EQ(before.size(), 4);
     BuilderStepCard* dragged = before[0];
-    QMimeData payload;
-    payload.setText(dragged->stepID().toString(QUuid::WithoutBraces).toUpper());
+    BuilderStepDragData payload(dragged->stepID());
     const auto send = [&](QWidget* target, QEvent::Type type) {
         const QPoint at = target->rect().center();
         if (type == QEvent::DragEnter) {
@@ -228,7 +227,7 @@ TEST_F(WorkflowBuilderViewTest, DraggingACardReordersTheFlowAsThePointerEntersEa
 
     // Dropped on an insertion point: moved there, with one undo step.
     BuilderStepCard* first = canvas.cards().first();
-    payload.setText(first->stepID().toString(QUuid::WithoutBraces).toUpper());
+    payload.setStep(first->stepID());
     const QList<BuilderInsertionPoint*> points = canvas.findChildren<BuilderInsertionPoint*>();
     BuilderInsertionPoint* third =
         *std::find_if(points.begin(), points.end(), [](auto* point) { return point->position() == 3; });
