@@ -1,5 +1,6 @@
 #include "Views/Shared/CopyableLinesView.h"
 
+#include "Core/OwnedThreadPool.h"
 #include "Models/InterfaceText.h"
 #include "Platform/FreedMemory.h"
 #include "Views/Shared/FocusRing.h"
@@ -166,7 +167,10 @@ void CopyableLinesView::copy()
         }
         made->deleteLater();
     });
-    made->setFuture(QtConcurrent::run([line = m_lineMakers(), rows] {
+    // A pool of its own, one copy at a time: the toolkit's pool is where painting waits for its pieces.
+    // It outlives the view, as the copy may.
+    static OwnedThreadPool maker(1);
+    made->setFuture(QtConcurrent::run(maker.pool(), [line = m_lineMakers(), rows] {
         QStringList lines;
         lines.reserve(rows.size());
         for (const int row : rows) {
