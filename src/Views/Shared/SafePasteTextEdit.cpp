@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -253,7 +254,39 @@ void SafePasteTextEdit::endPaste()
                                   : pasting.cut);
 }
 
-void SafePasteTextEdit::fitWrapToText()
+namespace {
+
+// Whether `text` holds a run with no place to break a line longer than a field wrapping at words lays
+// out quickly. A line may break after a space, so a text whose spaces come often enough needs no
+// closer look: the common case costs a walk of its characters, not of its breaks.
+bool safePasteHasUnbrokenRun(const QString& text, qsizetype longest)
+{
+    if (text.size() <= longest) {
+        return false;
+    }
+    qsizetype run = 0;
+    qsizetype longestRun = 0;
+    for (const QChar c : text) {
+        run = c == QLatin1Char(' ') || c == QLatin1Char('\n') ? 0 : run + 1;
+        longestRun = std::max(longestRun, run);
+    }
+    if (longestRun <= longest) {
+        return false;
+    }
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype from = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        if (at - from > longest) {
+            return true;
+        }
+        from = at;
+    }
+    return false;
+}
+
+} // namespace
+
+void SafePasteTextEdit::fitWrapToText(int position, int /*removed*/, int added)
 {
     if (lineWrapMode() == QPlainTextEdit::NoWrap) {
         return;
@@ -262,25 +295,25 @@ void SafePasteTextEdit::fitWrapToText()
     QTextOption::WrapMode mode = asked;
     if (asked != QTextOption::WrapAnywhere && asked != QTextOption::NoWrap &&
         document()->characterCount() > kLongestWordWrappedRun) {
-        const QString text = toPlainText();
-        // A line may break after a space, so a text whose spaces come often enough needs no closer
-        // look: a key typed into a long text costs a walk of its characters, not of its breaks.
-        qsizetype run = 0;
-        qsizetype longestRun = 0;
-        for (const QChar c : text) {
-            run = c == QLatin1Char(' ') || c == QLatin1Char('\n') ? 0 : run + 1;
-            longestRun = std::max(longestRun, run);
-        }
-        if (longestRun > kLongestWordWrappedRun) {
-            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-            qsizetype from = 0;
-            for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
-                if (at - from > kLongestWordWrappedRun) {
-                    mode = QTextOption::WrapAnywhere;
+        bool unbroken = false;
+        if (document()->defaultTextOption().wrapMode() == QTextOption::WrapAnywhere) {
+            // Whether the long run is gone may depend on any line: the whole text is looked at, but
+            // only while such a run was there.
+            unbroken = safePasteHasUnbrokenRun(toPlainText(), kLongestWordWrappedRun);
+        } else {
+            // A run never crosses a line end: the lines the change touched are all that can hold a
+            // new one, so a key typed into a long text looks at its own line alone.
+            const QTextBlock last = document()->findBlock(position + added);
+            for (QTextBlock block = document()->findBlock(position); block.isValid() && !unbroken;
+                 block = block.next()) {
+                unbroken = safePasteHasUnbrokenRun(block.text(), kLongestWordWrappedRun);
+                if (block == last) {
                     break;
                 }
-                from = at;
             }
+        }
+        if (unbroken) {
+            mode = QTextOption::WrapAnywhere;
         }
     }
     QTextOption option = document()->defaultTextOption();

@@ -131,8 +131,8 @@ private:
     bool insertNextPiece();
     void endPaste();
     // Wraps the text anywhere while it holds a run longer than kLongestWordWrappedRun, else as the
-    // field was set to wrap; before the document lays out a change.
-    void fitWrapToText();
+    // field was set to wrap; before the document lays out a change (`position`, `added`: where).
+    void fitWrapToText(int position, int removed, int added);
 
     bool m_singleLine = false;
     bool m_countsCharacters = false;
