@@ -21,7 +21,7 @@ namespace {
 constexpr int kDelegateMargin = 10;
 constexpr int kDelegateSpacing = 8;
 constexpr int kButton = 32;
-constexpr qreal kCardCornerRadius = 10;
+constexpr qreal kWorkflowCardCornerRadius = 10;
 
 QColor deleteRed()
 {
@@ -147,7 +147,7 @@ void WorkflowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     // The shown command's card lies on the neutral selection plate, rounded like the drop outline.
     const ColorScheme scheme = ColorSchemes::fromPalette(option.palette);
     QuorlinVisualTheme::paintSelectionRow(*painter, QRectF(option.rect),
-                                          option.state & QStyle::State_Selected, kCardCornerRadius,
+                                          option.state & QStyle::State_Selected, kWorkflowCardCornerRadius,
                                           std::nullopt, scheme);
     const QWidget* widget = option.widget;
     // A row whose name is being typed shows the field over it instead.
@@ -194,8 +194,8 @@ void WorkflowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                                                   ColorSchemes::rgb(0.79, 0.84, 0.91, 0.8));
         painter->setPen(QPen(outline, 2));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), kCardCornerRadius,
-                                 kCardCornerRadius);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), kWorkflowCardCornerRadius,
+                                 kWorkflowCardCornerRadius);
     }
     painter->restore();
 }

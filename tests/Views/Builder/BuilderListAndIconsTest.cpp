@@ -423,7 +423,7 @@ TEST_F(BuilderListAndIconsTest, DraggingACardReordersTheListAsThePointerComesOnt
 }
 
 // The middle of a command's name on its card, in the list's viewport.
-QPoint nameCentre(WorkflowListPane& list, const QString& id)
+QPoint builderListNameCentre(WorkflowListPane& list, const QString& id)
 {
     QListView* view = list.list();
     auto* delegate = qobject_cast<WorkflowListDelegate*>(view->itemDelegate());
@@ -452,8 +452,8 @@ TEST_F(BuilderListAndIconsTest, APressOnACardNotShownStartsADragOfThatCard)
     });
     QListView* view = list.list();
     QWidget* viewport = view->viewport();
-    const QPoint from = nameCentre(list, "user.c");
-    const QPoint to = nameCentre(list, "user.e");
+    const QPoint from = builderListNameCentre(list, "user.c");
+    const QPoint to = builderListNameCentre(list, "user.e");
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
     settle();
     ASSERT_EQ(shown, QStringList({"user.c"}));
@@ -504,8 +504,8 @@ TEST_F(BuilderListAndIconsTest, DISABLED_PointerDragOnXcb)
         }
     });
     QWidget* viewport = list.list()->viewport();
-    const QPoint from = viewport->mapToGlobal(nameCentre(list, "user.c"));
-    const QPoint to = viewport->mapToGlobal(nameCentre(list, "user.e"));
+    const QPoint from = viewport->mapToGlobal(builderListNameCentre(list, "user.c"));
+    const QPoint to = viewport->mapToGlobal(builderListNameCentre(list, "user.e"));
     // The pointer is driven from another thread: the toolkit's drag runs a loop of its own on this
     // one until the button is let go.
     std::atomic<bool> driven = false;
@@ -558,7 +558,7 @@ TEST_F(BuilderListAndIconsTest, ADoubleClickOnACardNotShownRenamesThatCard)
     ASSERT_GE(lowest, 2);
     const QString id = list.listModel()->index(lowest).data(WorkflowListModel::idRole).toString();
     const QString name = list.listModel()->index(lowest).data(Qt::DisplayRole).toString();
-    const QPoint at = nameCentre(list, id);
+    const QPoint at = builderListNameCentre(list, id);
     QTest::mousePress(viewport, Qt::LeftButton, {}, at);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     settle();
