@@ -173,4 +173,28 @@ bool typeText(const QString& display, const QString& text, int delayMs)
     return true;
 }
 
+bool movePointer(const QString& display, int x, int y)
+{
+    Display* connection = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!connection) {
+        return false;
+    }
+    XTestFakeMotionEvent(connection, -1, x, y, CurrentTime);
+    XSync(connection, False);
+    XCloseDisplay(connection);
+    return true;
+}
+
+bool pressPointer(const QString& display, bool down)
+{
+    Display* connection = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!connection) {
+        return false;
+    }
+    XTestFakeButtonEvent(connection, 1, down ? True : False, CurrentTime);
+    XSync(connection, False);
+    XCloseDisplay(connection);
+    return true;
+}
+
 } // namespace e2e

@@ -35,4 +35,9 @@ bool saveScreen(const QString& display, const QString& path);
 // to each character in turn, and a program reading the map a moment late sees the previous character.
 bool typeText(const QString& display, const QString& text, int delayMs = 120);
 
+// Moves the pointer to `x`, `y` on the screen, and presses or lets go its first button, through
+// XTest: the program gets them as it gets the user's.
+bool movePointer(const QString& display, int x, int y);
+bool pressPointer(const QString& display, bool down);
+
 } // namespace e2e

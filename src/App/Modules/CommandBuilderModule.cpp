@@ -45,6 +45,7 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
                 return applications && applications->isTerminal(path);
             };
             services.isAccessibilityTrusted = [trust] { return trust && trust->isTrusted(); };
+            services.accessibilityMonitor = stores.permissionMonitor.get();
             services.applicationIcon = [icons](const QString& path) {
                 return icons->icon(QUrl::fromLocalFile(path));
             };

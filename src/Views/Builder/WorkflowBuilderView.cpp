@@ -2,6 +2,7 @@
 
 #include "Core/Builder/BuilderText.h"
 #include "Core/GlobalShortcutPolicy.h"
+#include "Services/AccessibilityPermissionMonitor.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageStore.h"
@@ -345,13 +346,10 @@ QWidget* WorkflowBuilderView::header()
     QLabel* title = SheetParts::titleLabel(builderText(BuilderText::title, language), 1.6);
     row->addWidget(title);
     row->addStretch();
-    const bool trusted = !m_services.isAccessibilityTrusted || m_services.isAccessibilityTrusted();
     m_permission = new QLabel;
     row->addWidget(workflowBuilderHeaderNote(m_permission, QStringLiteral("builderPermissionSymbol")));
-    workflowBuilderShowPermission(*m_permission, trusted, language);
     auto* help = new QPushButton(builderText(BuilderText::permissionHelp, language));
     help->setObjectName(QStringLiteral("builder-permission-help"));
-    help->setVisible(!trusted && m_services.showPermissionHelp);
     connect(help, &QPushButton::clicked, this, [this] {
         if (m_services.showPermissionHelp) {
             m_services.showPermissionHelp();
@@ -359,6 +357,11 @@ QWidget* WorkflowBuilderView::header()
     });
     m_permissionHelp = help;
     row->addWidget(help);
+    showPermission();
+    if (m_services.accessibilityMonitor) {
+        connect(m_services.accessibilityMonitor, &AccessibilityPermissionMonitor::isTrustedChanged, this,
+                &WorkflowBuilderView::showPermission);
+    }
     row->addWidget(CommandFileTransfer::shareButton(*m_session, m_services.fileDialogs));
     // Said again over the canvas; only there where the header is narrow.
     auto* autosave = new QLabel(builderText(BuilderText::autosave, language));
@@ -669,8 +672,26 @@ bool WorkflowBuilderView::focusNextPrevChild(bool next)
 void WorkflowBuilderView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    const bool trusted = !m_services.isAccessibilityTrusted || m_services.isAccessibilityTrusted();
+    if (m_services.accessibilityMonitor) {
+        // Announces a change, which the header follows.
+        m_services.accessibilityMonitor->refresh();
+    }
+    showPermission();
+}
+
+bool WorkflowBuilderView::isAccessibilityTrusted() const
+{
+    if (m_services.accessibilityMonitor) {
+        return m_services.accessibilityMonitor->isTrusted();
+    }
+    return !m_services.isAccessibilityTrusted || m_services.isAccessibilityTrusted();
+}
+
+void WorkflowBuilderView::showPermission()
+{
+    const bool trusted = isAccessibilityTrusted();
     workflowBuilderShowPermission(*m_permission, trusted, m_services.language);
+    m_permissionHelp->setVisible(!trusted && m_services.showPermissionHelp);
 }
 
 void WorkflowBuilderView::hideEvent(QHideEvent* event)

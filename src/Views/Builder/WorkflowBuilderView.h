@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class AccessibilityPermissionMonitor;
 class ApplicationAliasStore;
 class InspectorPane;
 class QBoxLayout;
@@ -55,6 +56,10 @@ public:
         AppLanguage language = AppLanguage::japanese;
         std::function<bool(const QString& path)> isTerminal;
         std::function<bool()> isAccessibilityTrusted;
+        // Keeps the key permission current: the header follows each change it announces, and it
+        // is asked again whenever the page is shown. When set, it answers in place of
+        // `isAccessibilityTrusted`.
+        AccessibilityPermissionMonitor* accessibilityMonitor = nullptr;
         // The icon of the application at a desktop-entry path.
         std::function<QIcon(const QString& path)> applicationIcon;
         std::function<void()> openWorkflowsFolder;
@@ -100,6 +105,9 @@ protected:
 
 private:
     QWidget* header();
+    bool isAccessibilityTrusted() const;
+    // The key permission's status and, only while it is missing, the button that explains it.
+    void showPermission();
     QWidget* inspector();
     // The three panes side by side, or on a narrow page the list narrower and the inspector under
     // the canvas.

@@ -144,7 +144,12 @@ WorkflowCanvasPane::WorkflowCanvasPane(WorkflowBuilderSession& session, BuilderS
     titleRow->addWidget(autosave, 0, Qt::AlignBottom);
     titleRow->addStretch();
     titles->addLayout(titleRow);
-    m_name = label(QString(), 0.88);
+    // A long name ends in … on its one line, whole in the tip.
+    m_name = new ElidedLabel;
+    m_name->setObjectName(QStringLiteral("builder-command-name"));
+    QFont nameFont = m_name->font();
+    nameFont.setPointSizeF(nameFont.pointSizeF() * 0.88);
+    m_name->setFont(nameFont);
     m_name->setForegroundRole(QPalette::PlaceholderText);
     titles->addWidget(m_name);
     header->addLayout(titles);
@@ -377,8 +382,8 @@ void WorkflowCanvasPane::updateHeader()
 {
     const AppLanguage language = m_session.language();
     const std::optional<WorkflowBuilderDraft>& draft = m_session.draft();
-    m_name->setText(!draft || draft->name.isEmpty() ? builderText(BuilderText::untitled, language)
-                                                    : draft->name);
+    m_name->setFullText(!draft || draft->name.isEmpty() ? builderText(BuilderText::untitled, language)
+                                                        : draft->name);
     m_status->setText(m_session.statusMessage());
     m_statusRow->setVisible(!m_session.statusMessage().isEmpty());
     updateStatusLook();

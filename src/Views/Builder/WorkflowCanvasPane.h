@@ -37,6 +37,8 @@ public:
     // The ⓘ before a notice on the status line (hidden for other statuses).
     QLabel* statusIcon() const { return m_statusIcon; }
     QLabel* errorLine() const { return m_error; }
+    // The shown command's name under the title: one line, cut with … and whole in its tip.
+    ElidedLabel* nameLine() const { return m_name; }
 
 signals:
     void applicationPickRequested();
@@ -62,7 +64,7 @@ private:
     WorkflowBuilderSession& m_session;
     BuilderStepCard::IconFactory m_icons;
     QStackedLayout* m_stack = nullptr;
-    QLabel* m_name = nullptr;
+    ElidedLabel* m_name = nullptr;
     QWidget* m_statusRow = nullptr;
     QLabel* m_statusIcon = nullptr;
     QLabel* m_status = nullptr;

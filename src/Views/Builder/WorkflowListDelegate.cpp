@@ -5,6 +5,7 @@
 #include "Views/Builder/WorkflowListModel.h"
 #include "Views/Shared/CappedLines.h"
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,7 @@ namespace {
 constexpr int kDelegateMargin = 10;
 constexpr int kDelegateSpacing = 8;
 constexpr int kButton = 32;
+constexpr qreal kWorkflowCardCornerRadius = 10;
 
 QColor deleteRed()
 {
@@ -142,14 +144,12 @@ void WorkflowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->restore();
         return;
     }
-    // The view's own row background (selection, hover), as the rows of a plain list have.
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
+    // The shown command's card lies on the neutral selection plate, rounded like the drop outline.
+    const ColorScheme scheme = ColorSchemes::fromPalette(option.palette);
+    QuorlinVisualTheme::paintSelectionRow(*painter, QRectF(option.rect),
+                                          option.state & QStyle::State_Selected, kWorkflowCardCornerRadius,
+                                          std::nullopt, scheme);
     const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
     // A row whose name is being typed shows the field over it instead.
     if (const auto* view = qobject_cast<const QAbstractItemView*>(widget); view && view->indexWidget(index)) {
         painter->restore();
@@ -190,12 +190,12 @@ void WorkflowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     if (index.data(WorkflowListModel::dropTargetRole).toBool()) {
         // Where the dragged command goes: a slate outline, light on a dark window.
-        const QColor outline = ColorSchemes::pick(ColorSchemes::fromPalette(option.palette),
-                                                  ColorSchemes::rgb(0.27, 0.32, 0.40, 0.8),
+        const QColor outline = ColorSchemes::pick(scheme, ColorSchemes::rgb(0.27, 0.32, 0.40, 0.8),
                                                   ColorSchemes::rgb(0.79, 0.84, 0.91, 0.8));
         painter->setPen(QPen(outline, 2));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 10, 10);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), kWorkflowCardCornerRadius,
+                                 kWorkflowCardCornerRadius);
     }
     painter->restore();
 }

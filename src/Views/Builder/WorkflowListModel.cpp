@@ -1,21 +1,40 @@
 #include "Views/Builder/WorkflowListModel.h"
 
+#include <algorithm>
+
 WorkflowListModel::WorkflowListModel(PictureLookup pictures, QObject* parent)
     : RowListModel(parent), m_pictures(std::move(pictures))
 {}
 
 void WorkflowListModel::setRows(const QList<Row>& rows, const State& state)
 {
-    resetRows(rows, [this, &state] {
-        m_state = state;
-        m_rowOfID.clear();
-        for (int i = 0; i < m_rows.size(); ++i) {
-            if (!m_rows.at(i).header) {
-                m_rowOfID.insert(m_rows.at(i).id, i);
+    const bool sameRows =
+        rows.size() == m_rows.size() &&
+        std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(), [](const Row& a, const Row& b) {
+            return a.header == b.header && a.id == b.id && (!a.header || a.name == b.name);
+        });
+    if (!sameRows) {
+        resetRows(rows, [this, &state] {
+            m_state = state;
+            m_rowOfID.clear();
+            for (int i = 0; i < m_rows.size(); ++i) {
+                if (!m_rows.at(i).header) {
+                    m_rowOfID.insert(m_rows.at(i).id, i);
+                }
             }
-        }
-        m_drawnPictures.clear();
-    });
+            m_drawnPictures.clear();
+        });
+        return;
+    }
+    // The same rows in the same places (another command shown, a name typed without moving it):
+    // they are changed in place, so that a press on a row, the selection and the place in the list
+    // stay as they are. Pictures are looked up again as rows are drawn, as after a refill.
+    m_rows = rows;
+    m_state = state;
+    m_drawnPictures.clear();
+    if (!m_rows.isEmpty()) {
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+    }
 }
 
 void WorkflowListModel::setDropTarget(const QString& id)

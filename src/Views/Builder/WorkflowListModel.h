@@ -52,6 +52,8 @@ public:
 
     explicit WorkflowListModel(PictureLookup pictures, QObject* parent = nullptr);
 
+    // The same commands and headers in the same places are changed in place (the view keeps a
+    // press, its selection and its place); any other change refills the list.
     void setRows(const QList<Row>& rows, const State& state);
     // The command row a drag is over (none: empty); kept across setRows until changed.
     void setDropTarget(const QString& id);

@@ -17,6 +17,7 @@
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,9 +25,11 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleHints>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -176,6 +179,9 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     // to the current row: not at each refill, nor when first shown.
     m_list->setAutoScroll(false);
     m_list->viewport()->installEventFilter(this);
+    m_followTimer = new QTimer(this);
+    m_followTimer->setSingleShot(true);
+    connect(m_followTimer, &QTimer::timeout, this, &WorkflowListPane::centreShownCommand);
     m_list->installEventFilter(this);
     // Space ticks the current command while the list is being organised.
     auto* tickKey = new QShortcut(QKeySequence(Qt::Key_Space), m_list, nullptr, nullptr, Qt::WidgetShortcut);
@@ -443,13 +449,29 @@ void WorkflowListPane::rebuild()
     const int scrolled = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
     m_rows->setRows(rows, state);
     const int current = shownID.isEmpty() ? -1 : m_rows->rowOf(shownID);
-    if (current >= 0) {
+    if (current >= 0 && m_list->currentIndex().row() != current) {
         m_list->setCurrentIndex(m_rows->index(current));
+    } else if (current < 0) {
+        m_list->clearSelection();
     }
+    // A row's widgets, replaced or taken away: the old ones go.
+    const auto setRowWidget = [this](int at, QWidget* widget) {
+        const QPointer<QWidget> old = m_list->indexWidget(m_rows->index(at));
+        m_list->setIndexWidget(m_rows->index(at), widget);
+        if (old && old != widget) {
+            old->hide();
+            old->deleteLater();
+        }
+    };
+    // Rows kept in place keep their widgets: the row renamed before gives its own back.
+    if (const int before = m_rows->rowOf(m_widgetRowID); before >= 0 && m_widgetRowID != m_renamingID) {
+        setRowWidget(before, nullptr);
+    }
+    m_widgetRowID.clear();
     if (renamed >= 0) {
         // Only the row being renamed is made of widgets: the field stays the one being typed in.
-        m_list->setIndexWidget(m_rows->index(m_rows->rowOf(m_renamingID)),
-                               row(visible[renamed], destinations[renamed]));
+        setRowWidget(m_rows->rowOf(m_renamingID), row(visible[renamed], destinations[renamed]));
+        m_widgetRowID = m_renamingID;
     }
     // Laid out at once, so that the list keeps its place: it scrolls only to follow another shown
     // command, and to keep the name being typed in view.
@@ -828,13 +850,42 @@ void WorkflowListPane::followShownCommand()
     }
     m_followedID = shown;
     if (shown.isEmpty()) {
+        m_followTimer->stop();
         return;
     }
-    QTimer::singleShot(0, this, [this, shown] {
-        if (const int row = m_rows->rowOf(shown); row >= 0) {
-            m_list->scrollTo(m_rows->index(row), QAbstractItemView::PositionAtCenter);
+    m_followTimer->start(followDelay());
+}
+
+int WorkflowListPane::followDelay() const
+{
+    // A command shown by a press on its card waits until the button is up and a second click of a
+    // double click could no longer come: the list must not move under the pointer between the two
+    // clicks, nor under a card about to be dragged.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        return 50;
+    }
+    if (m_pressClock.isValid()) {
+        const qint64 left =
+            QGuiApplication::styleHints()->mouseDoubleClickInterval() - m_pressClock.elapsed();
+        if (left > 0) {
+            return int(left);
         }
-    });
+    }
+    return 0;
+}
+
+void WorkflowListPane::centreShownCommand()
+{
+    if (const int wait = followDelay(); wait > 0) {
+        m_followTimer->start(wait);
+        return;
+    }
+    if (!m_followedID || m_followedID->isEmpty()) {
+        return;
+    }
+    if (const int row = m_rows->rowOf(*m_followedID); row >= 0) {
+        m_list->scrollTo(m_rows->index(row), QAbstractItemView::PositionAtCenter);
+    }
 }
 
 bool WorkflowListPane::eventFilter(QObject* watched, QEvent* event)
@@ -842,6 +893,7 @@ bool WorkflowListPane::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_list->viewport()) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             m_lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
+            m_pressClock.start();
         }
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDropEvent*>(event);

@@ -2,6 +2,7 @@
 
 #include "Core/Workflow/WorkflowListPresentation.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
 #include <QPoint>
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class UserDefaults;
 class UsageStore;
@@ -94,8 +96,12 @@ protected:
 private:
     void rebuild();
     // Another command is shown: once the pane has been on screen, its card is centred in the list
-    // on the next turn of the event loop.
+    // on the next turn of the event loop, or, when a press on a card showed it, once the pointer
+    // is done with the list.
     void followShownCommand();
+    // How long centring the shown card waits for the pointer: 0 when it need not.
+    int followDelay() const;
+    void centreShownCommand();
     // A change while a name is typed redraws after the key has been handled, keeping the field.
     void changed();
     QList<WorkflowShortcutProfile> destinationProfiles() const;
@@ -119,12 +125,17 @@ private:
     QWidget* m_footer = nullptr;
     QPushButton* m_add = nullptr;
     QString m_renamingID;
+    // The command whose row was last given widgets (the one being renamed then).
+    QString m_widgetRowID;
     QLineEdit* m_renameField = nullptr;
     bool m_organizing = false;
     bool m_compact = false;
     QSet<QString> m_ticked;
     // Where the last press on the list was: a double click on a row's button renames nothing.
     QPoint m_lastPress;
+    // Since the last press on the list.
+    QElapsedTimer m_pressClock;
+    QTimer* m_followTimer = nullptr;
     bool m_rebuilding = false;
     // The stored commands changed since the last redraw, and nothing else that draws a row without
     // showing in it (a picture): when the rows come out as they are, the list is not refilled.

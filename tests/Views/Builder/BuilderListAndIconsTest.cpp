@@ -12,6 +12,9 @@
 #include "Support/TemporaryHome.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
+#include "Support/X11Desktop.h"
+#include "Support/XcbInnerTestRun.h"
+#include "Support/XvfbSession.h"
 #include "Views/Builder/BuilderInsertionPoint.h"
 #include "Views/Builder/BuilderStepCard.h"
 #include "Views/Builder/InspectorPane.h"
@@ -24,15 +27,18 @@
 #include "Views/Builder/WorkflowListModel.h"
 #include "Views/Builder/WorkflowListPane.h"
 #include "Views/Shared/EmptyContentView.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QDrag>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -45,10 +51,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QToolTip>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -411,6 +420,206 @@ TEST_F(BuilderListAndIconsTest, DraggingACardReordersTheListAsThePointerComesOnt
     // Back up again: moving up lands just before the card entered.
     EXPECT_TRUE(list.dragEnters("user.a", "user.b"));
     EXPECT_EQ(list.shownIDs(), QStringList({"user.a", "user.b", "user.c", "user.d"}));
+}
+
+// The middle of a command's name on its card, in the list's viewport.
+QPoint builderListNameCentre(WorkflowListPane& list, const QString& id)
+{
+    QListView* view = list.list();
+    auto* delegate = qobject_cast<WorkflowListDelegate*>(view->itemDelegate());
+    const QModelIndex index = list.listModel()->index(list.listModel()->rowOf(id));
+    return delegate->parts(view->visualRect(index), index, view->font()).name.center();
+}
+
+// A press on a card that is not shown shows its command and keeps the press: moving on drags that
+// card (the toolkit's drag starts, with the pressed card) rather than choosing each card the
+// pointer crosses. The event loop runs between the press and the moves, as it does for a person.
+TEST_F(BuilderListAndIconsTest, APressOnACardNotShownStartsADragOfThatCard)
+{
+    for (const char* id : {"user.a", "user.b", "user.c", "user.d", "user.e"}) {
+        add(id, QString(id).toUpper(), {{Kind::copyText, "1"}});
+    }
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    builder->session().selectWorkflow("user.a");
+    settle();
+    QStringList shown;
+    QObject::connect(&builder->session(), &WorkflowBuilderSession::draftChanged, [&] {
+        const QString id = builder->session().draft() ? builder->session().draft()->id : QString();
+        if (shown.isEmpty() || shown.last() != id) {
+            shown << id;
+        }
+    });
+    QListView* view = list.list();
+    QWidget* viewport = view->viewport();
+    const QPoint from = builderListNameCentre(list, "user.c");
+    const QPoint to = builderListNameCentre(list, "user.e");
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    settle();
+    ASSERT_EQ(shown, QStringList({"user.c"}));
+    // Off screen the toolkit's drag ends at once, the button still held: the moves stop there.
+    for (int y = from.y() + 4; y <= to.y() && view->findChildren<QDrag*>().isEmpty(); y += 4) {
+        QTest::mouseMove(viewport, QPoint(from.x(), y));
+    }
+    // The toolkit's drag object, alive until the event loop next runs.
+    EXPECT_EQ(view->findChildren<QDrag*>().size(), 1) << "the drag started";
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    settle();
+    EXPECT_EQ(shown, QStringList({"user.c"})) << "no card crossed was shown";
+    EXPECT_EQ(view->currentIndex().data(WorkflowListModel::idRole).toString(), "user.c");
+}
+
+// The same with the real pointer through the X server, where the toolkit's drag runs whole: this
+// runs the test program again on the xcb platform inside a private X server.
+TEST_F(BuilderListAndIconsTest, DraggingACardNotShownWithThePointerMovesItDownTheList)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
+    const XcbInnerTestRun run =
+        runInnerTestOnXcb(xvfb.display(), "BuilderListAndIconsTest.DISABLED_PointerDragOnXcb", 60000);
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
+// Pressing on the third card, waiting, then moving down over the fourth and fifth before letting
+// go: the third command moves down to the end, live, and stays the shown one all along.
+TEST_F(BuilderListAndIconsTest, DISABLED_PointerDragOnXcb)
+{
+    const QString display = qEnvironmentVariable("DISPLAY");
+    for (const char* id : {"user.a", "user.b", "user.c", "user.d", "user.e"}) {
+        add(id, QString(id).toUpper(), {{Kind::copyText, "1"}});
+    }
+    auto builder = view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(builder.get()));
+    WorkflowListPane& list = builder->listPane();
+    builder->session().selectWorkflow("user.a");
+    QTest::qWait(200);
+    QStringList shown;
+    QObject::connect(&builder->session(), &WorkflowBuilderSession::draftChanged, [&] {
+        const QString id = builder->session().draft() ? builder->session().draft()->id : QString();
+        if (shown.isEmpty() || shown.last() != id) {
+            shown << id;
+        }
+    });
+    QWidget* viewport = list.list()->viewport();
+    const QPoint from = viewport->mapToGlobal(builderListNameCentre(list, "user.c"));
+    const QPoint to = viewport->mapToGlobal(builderListNameCentre(list, "user.e"));
+    // The pointer is driven from another thread: the toolkit's drag runs a loop of its own on this
+    // one until the button is let go.
+    std::atomic<bool> driven = false;
+    std::thread pointer([&] {
+        e2e::movePointer(display, from.x(), from.y());
+        QThread::msleep(150);
+        e2e::pressPointer(display, true);
+        // Long enough for the press to show the third command before the pointer moves.
+        QThread::msleep(300);
+        for (int y = from.y() + 3; y <= to.y(); y += 3) {
+            e2e::movePointer(display, from.x(), y);
+            QThread::msleep(15);
+        }
+        QThread::msleep(200);
+        e2e::pressPointer(display, false);
+        driven = true;
+    });
+    const bool done = eventually([&] { return driven.load(); }, 20000);
+    pointer.join();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(eventually([&] {
+        return list.shownIDs() == QStringList({"user.a", "user.b", "user.d", "user.e", "user.c"});
+    })) << list.shownIDs().join(' ').toStdString();
+    EXPECT_EQ(shown, QStringList({"user.c"}));
+    EXPECT_EQ(WorkflowStore(m_folder.path()).workflows().last().id, "user.c");
+}
+
+// A double click on a card that is not shown, low in the list at its top: the first click shows
+// its command without moving the list under the pointer, the second opens its name field; the card
+// is centred only once the double click is done.
+TEST_F(BuilderListAndIconsTest, ADoubleClickOnACardNotShownRenamesThatCard)
+{
+    for (int n = 1; n <= 30; ++n) {
+        add(QStringLiteral("user.%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("Item %1").arg(n),
+            {{Kind::copyText, "1"}});
+    }
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    builder->session().selectWorkflow("user.01");
+    settle();
+    QScrollBar* scroll = list.list()->verticalScrollBar();
+    scroll->setValue(0);
+    ASSERT_GT(scroll->maximum(), 0);
+    QWidget* viewport = list.list()->viewport();
+    // The lowest card shown whole: centring it moves the list.
+    int lowest = 0;
+    while (list.list()->visualRect(list.listModel()->index(lowest + 1)).bottom() < viewport->height()) {
+        ++lowest;
+    }
+    ASSERT_GE(lowest, 2);
+    const QString id = list.listModel()->index(lowest).data(WorkflowListModel::idRole).toString();
+    const QString name = list.listModel()->index(lowest).data(Qt::DisplayRole).toString();
+    const QPoint at = builderListNameCentre(list, id);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    settle();
+    ASSERT_EQ(builder->session().draft()->id, id);
+    EXPECT_EQ(scroll->value(), 0) << "the list keeps still between the two clicks";
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(builder->session().draft()->id, id);
+    ASSERT_NE(list.renameField(), nullptr);
+    EXPECT_EQ(list.renameField()->text(), name);
+    const QModelIndex clicked = list.listModel()->index(list.listModel()->rowOf(id));
+    EXPECT_EQ(list.list()->indexWidget(clicked), list.renameField()->parentWidget());
+    // Then the shown card is centred, as for any other newly shown command.
+    EXPECT_TRUE(eventually([&] { return scroll->value() > 0; }));
+    EXPECT_EQ(list.renameField()->text(), name);
+}
+
+// The shown command's card lies on the neutral selection plate with rounded corners, in either
+// appearance; the other cards have no background.
+TEST_F(BuilderListAndIconsTest, TheShownCardLiesOnTheNeutralPlate)
+{
+    add("user.a", "Alpha", {{Kind::copyText, "1"}});
+    add("user.b", "Bravo", {{Kind::copyText, "2"}});
+    const QPalette light = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? darkTestPalette() : light);
+        auto builder = view();
+        WorkflowListPane& list = builder->listPane();
+        builder->session().selectWorkflow("user.b");
+        settle();
+        QListView* view = list.list();
+        const QImage picture = view->viewport()->grab().toImage();
+        const QColor base = view->viewport()->palette().color(view->viewport()->backgroundRole());
+        const QColor plate = QuorlinVisualTheme::selectionFill(true, std::nullopt,
+                                                               dark ? ColorScheme::dark : ColorScheme::light);
+        const auto over = [&base](const QColor& fill) {
+            const qreal a = fill.alphaF();
+            return QColor::fromRgbF(fill.redF() * a + base.redF() * (1 - a),
+                                    fill.greenF() * a + base.greenF() * (1 - a),
+                                    fill.blueF() * a + base.blueF() * (1 - a));
+        };
+        const auto near = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+                   std::abs(a.blue() - b.blue()) <= 3;
+        };
+        const QRect shown = view->visualRect(list.listModel()->index(1));
+        const QRect other = view->visualRect(list.listModel()->index(0));
+        const QPoint inside(shown.left() + 4, shown.top() + 12);
+        const QColor seen = picture.pixelColor(inside * picture.devicePixelRatio());
+        EXPECT_TRUE(near(seen, over(plate)))
+            << dark << ' ' << seen.name().toStdString() << " for " << over(plate).name().toStdString();
+        EXPECT_TRUE(near(picture.pixelColor(shown.topLeft() * picture.devicePixelRatio()), base))
+            << dark << " a rounded corner";
+        EXPECT_TRUE(
+            near(picture.pixelColor(QPoint(other.left() + 4, other.top() + 12) * picture.devicePixelRatio()),
+                 base))
+            << dark;
+    }
+    QApplication::setPalette(light);
 }
 
 // A quiet save stores what the list shows already: the list is not refilled and the name being

@@ -2,6 +2,7 @@
 #include "Core/Builder/BuilderText.h"
 #include "Core/IndexedApplication.h"
 #include "Models/AppSettings.h"
+#include "Services/AccessibilityPermissionMonitor.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
@@ -32,6 +33,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -452,6 +454,97 @@ TEST_F(WorkflowBuilderViewTest, PicturesOfTheFocusRings)
 }
 
 // Pictures of the builder in both languages, for a person to look at.
+// The shown command's name under the canvas title keeps to its line: a long one ends in … with the
+// whole name in its tip, and the canvas keeps its width; a short one shows whole without a tip.
+TEST_F(WorkflowBuilderViewTest, ALongNameIsCutWithAnEllipsisInTheCanvasHeader)
+{
+    const QString longName =
+        QStringLiteral("とても長いコマンドの名前です Very long command name ").repeated(4).trimmed();
+    add("user.long", longName, {{Kind::copyText, "1"}});
+    add("user.short", "Short", {{Kind::copyText, "2"}});
+    const QPalette light = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? darkTestPalette() : light);
+        for (const AppLanguage language : AppLanguage::allCases()) {
+            auto builder = view(language);
+            builder->resize(970, 700);
+            builder->session().selectWorkflow("user.short");
+            settle();
+            const int canvasWidth = builder->canvasPane().width();
+            auto* name = builder->canvasPane().findChild<ElidedLabel*>("builder-command-name");
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), "Short");
+            EXPECT_TRUE(name->toolTip().isEmpty());
+            builder->session().selectWorkflow("user.long");
+            ASSERT_TRUE(laidOut(builder.get()));
+            EXPECT_TRUE(name->isElided());
+            EXPECT_TRUE(name->text().endsWith(QStringLiteral("…"))) << name->text().toStdString();
+            EXPECT_EQ(name->toolTip(), longName);
+            EXPECT_EQ(builder->canvasPane().width(), canvasWidth);
+            EXPECT_LE(name->mapTo(&builder->canvasPane(), QPoint(name->width(), 0)).x(), canvasWidth);
+            saveScreenshot(
+                *builder,
+                QStringLiteral("builder-long-name-%1-%2").arg(language.rawValue(), dark ? "dark" : "light"));
+        }
+    }
+    QApplication::setPalette(light);
+}
+
+// The key permission's status and its help button follow the monitor: the button shows only while
+// the permission is missing, and a change the monitor announces shows at once.
+TEST_F(WorkflowBuilderViewTest, ThePermissionHelpShowsOnlyWhileKeysAreNotAllowed)
+{
+    add("user.a", "A", {{Kind::copyText, "1"}});
+    bool trusted = false;
+    AccessibilityPermissionMonitor monitor([&trusted] { return trusted; }, false);
+    WorkflowBuilderView::Services services = builderServices(AppLanguage::japanese);
+    services.accessibilityMonitor = &monitor;
+    int helpShown = 0;
+    services.showPermissionHelp = [&helpShown] { ++helpShown; };
+    WorkflowBuilderView builder(std::move(services));
+    builder.resize(1280, 760);
+    builder.show();
+    settle();
+    auto* help = builder.findChild<QPushButton*>("builder-permission-help");
+    ASSERT_NE(help, nullptr);
+    const auto status = [&builder] {
+        QStringList texts;
+        for (QLabel* label : builder.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&builder)) {
+                texts << label->text();
+            }
+        }
+        return texts;
+    };
+    const QString granted = builderText(BuilderText::keyPermissionGranted, AppLanguage::japanese);
+    const QString missing = builderText(BuilderText::keyPermissionMissing, AppLanguage::japanese);
+    EXPECT_TRUE(help->isVisibleTo(&builder));
+    EXPECT_EQ(help->text(), "権限の設定方法");
+    EXPECT_TRUE(status().contains(missing));
+    help->click();
+    EXPECT_EQ(helpShown, 1);
+
+    trusted = true;
+    monitor.refresh();
+    settle();
+    EXPECT_FALSE(help->isVisibleTo(&builder));
+    EXPECT_TRUE(status().contains(granted));
+    EXPECT_FALSE(status().contains(missing));
+
+    trusted = false;
+    monitor.refresh();
+    settle();
+    EXPECT_TRUE(help->isVisibleTo(&builder));
+    EXPECT_TRUE(status().contains(missing));
+
+    // Shown again after the permission changed while the page was away.
+    builder.hide();
+    trusted = true;
+    builder.show();
+    settle();
+    EXPECT_FALSE(help->isVisibleTo(&builder));
+}
+
 TEST_F(WorkflowBuilderViewTest, Pictures)
 {
     add("user.translate", "翻訳",
