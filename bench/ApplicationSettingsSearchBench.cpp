@@ -23,9 +23,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 
 #include <chrono>
 #include <memory>
@@ -41,7 +41,8 @@ QList<IndexedApplication> applicationsBenchDesktop(int entries)
                              : i % 4 == 2 ? QStringLiteral("Café Tool %1").arg(i)
                                           : QStringLiteral("Tool %1").arg(i);
         const QString id = QStringLiteral("tool%1.desktop").arg(i);
-        applications.append(IndexedApplication(name, id, QUrl::fromLocalFile("/usr/share/applications/" + id)));
+        applications.append(
+            IndexedApplication(name, id, QUrl::fromLocalFile("/usr/share/applications/" + id)));
     }
     return applications;
 }
@@ -125,7 +126,8 @@ void BM_ApplicationsSearchLetter(benchmark::State& state)
         ApplicationsBenchPage::drawn();
         for (const QChar letter : typed) {
             const auto start = std::chrono::steady_clock::now();
-            applicationsBenchKey(bench.search, letter == u' ' ? int(Qt::Key_Space) : int(letter.toUpper().unicode()),
+            applicationsBenchKey(bench.search,
+                                 letter == u' ' ? int(Qt::Key_Space) : int(letter.toUpper().unicode()),
                                  QString(letter));
             ApplicationsBenchPage::drawn();
             const double ms = BenchSupport::msSince(start);
@@ -135,7 +137,12 @@ void BM_ApplicationsSearchLetter(benchmark::State& state)
     }
     applicationsBenchFigures(state, samples);
 }
-BENCHMARK(BM_ApplicationsSearchLetter)->Arg(10000)->Arg(40000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplicationsSearchLetter)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ApplicationsSearchClear(benchmark::State& state)
 {
@@ -154,7 +161,12 @@ void BM_ApplicationsSearchClear(benchmark::State& state)
     }
     applicationsBenchFigures(state, samples);
 }
-BENCHMARK(BM_ApplicationsSearchClear)->Arg(10000)->Arg(40000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplicationsSearchClear)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -343,7 +343,10 @@ TEST(EditorSheetsTest, TheAttachmentChooserTakesFoldersAndFiles)
         QListView* list = nullptr;
         ASSERT_TRUE(shown(dialog, list));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowOf(list, "Folder").center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowOf(list, "Folder").center());
+        const QPoint folder = rowOf(list, "Folder").center();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, folder);
+        // The double click's own events end pressed: the button goes up, as a hand lets it.
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, folder);
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.directory().dirName() == "Folder"; }, 2000));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(dialog.chosenUrls().isEmpty());
