@@ -191,3 +191,38 @@ TEST(WorkflowListOrdering, StoredModes)
 }
 
 } // namespace
+
+namespace {
+
+// In English the groups of several destinations and of none sort by the words their headers
+// show, among the destinations' names; in Japanese by theirs, after the Latin names.
+TEST(WorkflowListOrdering, TheWordGroupsSortByTheirShownNames)
+{
+    const QList<WorkflowDefinition> commands{
+        listCommand("composite", "c",
+                    {{Kind::openURL, "https://a.example/"}, {Kind::openURL, "https://b.example/"}}),
+        listCommand("none", "n"),
+        listCommand("zulu", "z", {{Kind::openURL, "https://zulu.example/"}}),
+        listCommand("alpha", "a", {{Kind::openURL, "https://alpha.example/"}}),
+        listCommand("papa", "p", {{Kind::openURL, "https://papa.example/"}}),
+    };
+    const auto classify = [](const WorkflowDefinition& definition) {
+        return WorkflowDestinationClassifier::classify(definition, {});
+    };
+    QList<WorkflowDestinationSummary> destinations;
+    const auto order = [&](AppLanguage language) {
+        return listIdsOf(WorkflowListPresentation::visibleWorkflows(commands, {}, Mode::destination, {},
+                                                                    classify, &destinations, language));
+    };
+    EXPECT_EQ(order(AppLanguage::english), QStringList({"alpha", "composite", "none", "papa", "zulu"}));
+    QStringList headers;
+    for (const WorkflowListPresentation::ListGroup& group :
+         WorkflowListPresentation::groups(destinations, AppLanguage::english)) {
+        headers.append(group.key);
+    }
+    EXPECT_EQ(headers,
+              QStringList({"alpha.example", "Multi-App Commands", "Other", "papa.example", "zulu.example"}));
+    EXPECT_EQ(order(AppLanguage::japanese), QStringList({"alpha", "papa", "zulu", "none", "composite"}));
+}
+
+} // namespace

@@ -88,7 +88,8 @@ TEST(CandidateRowTest, TextsKeepToTheirLineCountsAndTheRowGrowsWithThem)
     EXPECT_EQ(full.subtitleLines.size(), CandidateRow::maximumSubtitleLines);
     EXPECT_TRUE(full.titleLines.last().endsWith(QStringLiteral("…")));
     EXPECT_TRUE(full.subtitleLines.last().endsWith(QStringLiteral("…")));
-    EXPECT_TRUE(full.tags.isEmpty()) << "the tags give way to a title that fills the line";
+    // The tags are what gets cut, never dropped for the title: their least room stays theirs.
+    EXPECT_TRUE(full.tags.startsWith(QStringLiteral("#"))) << full.tags.toStdString();
     EXPECT_GT(full.height, plain.height);
     EXPECT_LT(full.height, 2 * plain.height) << "four lines at most, not three hundred characters' worth";
 
@@ -113,6 +114,58 @@ TEST(CandidateRowTest, ATaggedTitleThatFitsStaysOnOneLineInEveryVariant)
             EXPECT_GE(layout.tagsLeft, QFontMetricsF(font).horizontalAdvance(title) + 6)
                 << title.toStdString();
         }
+    }
+}
+
+// A title on two lines keeps its tags beside its wider line, on its first baseline: whole when
+// they fit there, cut when they do not, in both variants and for a title broken by the user.
+TEST(CandidateRowTest, ATitleOnTwoLinesKeepsItsTags)
+{
+    const QString tags = CandidateRow::tagsText({"work", "docs"});
+    const int width = 420;
+    for (const bool compact : {true, false}) {
+        const QFont font = LauncherLayout::systemFont(compact ? 14 : 15, QFont::Medium);
+        for (const QString& title :
+             {QStringLiteral("Quarterly planning notes for the design and research teams"),
+              QStringLiteral("週次レポート\n営業"),
+              QStringLiteral("四半期の計画メモ（設計チームと研究チームとの合同会議）")}) {
+            const CandidateRow::TextLayout layout = CandidateRow::layOut(title, tags, {}, compact, width);
+            ASSERT_EQ(layout.titleLines.size(), 2) << title.toStdString();
+            EXPECT_FALSE(layout.tags.isEmpty()) << title.toStdString() << " compact " << compact;
+            int widest = 0;
+            for (const QString& line : layout.titleLines) {
+                widest = std::max(widest, int(std::ceil(QFontMetricsF(font).horizontalAdvance(line))));
+            }
+            EXPECT_GE(layout.tagsLeft, widest + 6) << title.toStdString();
+        }
+        // Pictured as drawn, selected.
+        if (!compact) {
+            const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
+            QDir().mkpath(folder);
+            SearchCandidate candidate;
+            candidate.title = QStringLiteral("Quarterly planning notes for the design and research teams");
+            candidate.subtitle = QStringLiteral("~/Documents/Planning");
+            candidate.kind = CandidateKind::file;
+            candidate.tags = {"work", "docs"};
+            for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+                const CandidateRow::Content content =
+                    CandidateRow::content(candidate, QIcon(), true, false, language);
+                const CandidateRow::TextLayout text =
+                    CandidateRow::layOut(candidate.title, CandidateRow::tagsText(candidate.tags),
+                                         candidate.subtitle, false, width);
+                QImage image(width, text.height, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                CandidateRow::paint(painter, image.rect(), content, text, ColorScheme::light);
+                painter.end();
+                image.save(folder + (language == AppLanguage::english
+                                         ? "/launcher-row-two-line-tags-en.png"
+                                         : "/launcher-row-two-line-tags-ja.png"));
+            }
+        }
+        // The short broken title leaves the tags all their room.
+        EXPECT_EQ(CandidateRow::layOut(QStringLiteral("週次レポート\n営業"), tags, {}, compact, width).tags,
+                  tags);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Core/Workflow/WorkflowListPresentation.h"
 
+#include "Core/Builder/BuilderText.h"
 #include "Core/LocalizedStandardOrder.h"
 #include "Core/Workflow/WorkflowDestinationClassifier.h"
 
@@ -24,15 +25,15 @@ QString destinationText(const WorkflowDestinationSummary& summary)
 
 } // namespace
 
-QString groupKey(const WorkflowDestinationSummary& summary)
+QString groupKey(const WorkflowDestinationSummary& summary, AppLanguage language)
 {
     switch (summary.kind) {
     case WorkflowDestinationSummary::single:
         return summary.descriptor->name;
     case WorkflowDestinationSummary::composite:
-        return QStringLiteral("複合コマンド");
+        return builderText(BuilderText::groupComposite, language);
     case WorkflowDestinationSummary::none:
-        return QStringLiteral("その他");
+        return builderText(BuilderText::groupOther, language);
     }
     return {};
 }
@@ -50,12 +51,12 @@ QString groupSymbol(const WorkflowDestinationSummary& summary)
     return QStringLiteral("command");
 }
 
-QList<ListGroup> groups(const QList<WorkflowDestinationSummary>& destinations)
+QList<ListGroup> groups(const QList<WorkflowDestinationSummary>& destinations, AppLanguage language)
 {
     QList<ListGroup> result;
     QHash<QString, qsizetype> byKey;
     for (qsizetype i = 0; i < destinations.size(); ++i) {
-        const QString key = groupKey(destinations[i]);
+        const QString key = groupKey(destinations[i], language);
         auto found = byKey.constFind(key);
         if (found == byKey.constEnd()) {
             found = byKey.insert(key, result.size());
@@ -97,7 +98,8 @@ QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& work
                                            WorkflowListSortMode sortMode,
                                            const QHash<QString, int>& usageCounts,
                                            const WorkflowDestinationsOf& destinationsOf,
-                                           QList<WorkflowDestinationSummary>* destinations)
+                                           QList<WorkflowDestinationSummary>* destinations,
+                                           AppLanguage language)
 {
     // Each command is classified once, not once per comparison: naming an application may look
     // through every installed one.
@@ -121,7 +123,7 @@ QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& work
                 continue;
             }
         }
-        shown.append({&definition, groupKey(summary), summaries.size()});
+        shown.append({&definition, groupKey(summary, language), summaries.size()});
         summaries.append(std::move(summary));
     }
     const auto byName = [](const Shown& a, const Shown& b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Workflow/WorkflowDestinationClassifier.h"
+#include "Models/AppLanguage.h"
 #include "Models/RawEnum.h"
 #include "Models/WorkflowDefinition.h"
 #include "Models/WorkflowShortcutProfile.h"
@@ -35,9 +36,10 @@ namespace WorkflowListPresentation {
 // A stored mode that is none of the four reads as manual.
 WorkflowListSortMode storedSortMode(const QString& raw);
 
-// What the destination order sorts and groups a command by: the single destination's name,
-// "複合コマンド" for several destinations, "その他" for none.
-QString groupKey(const WorkflowDestinationSummary& summary);
+// What the destination order sorts and groups a command by: the group's name as its header shows
+// it, the single destination's name, or the interface's words for several destinations
+// ("複合コマンド") and for none ("その他").
+QString groupKey(const WorkflowDestinationSummary& summary, AppLanguage language = AppLanguage::japanese);
 // The symbol of that group: the single destination's own, "square.3.layers.3d" for several
 // destinations, "command" for none.
 QString groupSymbol(const WorkflowDestinationSummary& summary);
@@ -52,7 +54,8 @@ struct ListGroup {
 // The groups of the listed commands' destinations, in the order their keys are first met. A key
 // is a group of its own however it compares in the order ("Slack" and "slack" are two groups,
 // sorted side by side), and a group's symbol is its last command's.
-QList<ListGroup> groups(const QList<WorkflowDestinationSummary>& destinations);
+QList<ListGroup> groups(const QList<WorkflowDestinationSummary>& destinations,
+                        AppLanguage language = AppLanguage::japanese);
 
 // The commands that contain the trimmed search text, in the chosen order. Every order is stable,
 // so commands that compare equal keep the input's order (the store's). `applicationName` names
@@ -63,12 +66,14 @@ QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& work
                                            const QHash<QString, int>& usageCounts,
                                            const WorkflowApplicationNameLookup& applicationName = {});
 // The same with each command's destinations from `destinationsOf` (asked once per command), and
-// those of the listed commands, in their order, put in `destinations` when given.
+// those of the listed commands, in their order, put in `destinations` when given. The destination
+// order sorts the groups by their names in `language`.
 using WorkflowDestinationsOf = std::function<WorkflowDestinationSummary(const WorkflowDefinition&)>;
 QList<WorkflowDefinition> visibleWorkflows(const QList<WorkflowDefinition>& workflows, const QString& search,
                                            WorkflowListSortMode sortMode,
                                            const QHash<QString, int>& usageCounts,
                                            const WorkflowDestinationsOf& destinationsOf,
-                                           QList<WorkflowDestinationSummary>* destinations);
+                                           QList<WorkflowDestinationSummary>* destinations,
+                                           AppLanguage language = AppLanguage::japanese);
 
 } // namespace WorkflowListPresentation

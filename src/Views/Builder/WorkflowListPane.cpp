@@ -385,8 +385,9 @@ void WorkflowListPane::rebuild()
         return summary;
     };
     QList<WorkflowDestinationSummary> destinations;
-    const QList<WorkflowDefinition> visible = WorkflowListPresentation::visibleWorkflows(
-        m_session.visibleWorkflows(), m_search->text(), mode, counts, destinationsOf, &destinations);
+    const QList<WorkflowDefinition> visible =
+        WorkflowListPresentation::visibleWorkflows(m_session.visibleWorkflows(), m_search->text(), mode,
+                                                   counts, destinationsOf, &destinations, language);
 
     QList<WorkflowListModel::Row> rows;
     rows.reserve(visible.size());
@@ -407,7 +408,7 @@ void WorkflowListPane::rebuild()
     };
     if (mode == WorkflowListSortMode::destination) {
         for (const WorkflowListPresentation::ListGroup& group :
-             WorkflowListPresentation::groups(destinations)) {
+             WorkflowListPresentation::groups(destinations, language)) {
             WorkflowListModel::Row header;
             header.header = true;
             header.name = groupName(destinations[group.members.first()], language);

@@ -95,9 +95,27 @@ constexpr DashboardEntry kDashboardTexts[] = {
     {DashboardText::copied, "画像をコピーしました。", "Image copied."},
     {DashboardText::copyFailed, "画像を作れませんでした。", "Couldn’t create the image."},
     {DashboardText::renderFailed, "画像を作れませんでした。", "Couldn’t create the image."},
+    {DashboardText::retentionNoteOneDay, "実行履歴の保持期間が%1日のため、それより前は集計に含まれません。", "Activity history is kept for %1 day, so earlier use is not included."},
+    {DashboardText::historyRetentionOneDay, "%1日", "%1 day"},
 };
 // clang-format on
-static_assert(std::size(kDashboardTexts) == std::size_t(DashboardText::renderFailed) + 1);
+static_assert(std::size(kDashboardTexts) == std::size_t(DashboardText::historyRetentionOneDay) + 1);
+
+// A count of days whose English says "day" for one: the key of that form.
+DashboardText dashboardCountedForm(DashboardText key, const QStringList& arguments)
+{
+    if (arguments.value(0) != QLatin1String("1")) {
+        return key;
+    }
+    switch (key) {
+    case DashboardText::retentionNote:
+        return DashboardText::retentionNoteOneDay;
+    case DashboardText::historyRetentionDays:
+        return DashboardText::historyRetentionOneDay;
+    default:
+        return key;
+    }
+}
 
 constexpr const char* kWeekdays[2][7] = {{"月", "火", "水", "木", "金", "土", "日"},
                                          {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}};
@@ -111,7 +129,7 @@ bool dashboardTextTableIsInKeyOrder()
 
 QString dashboardText(DashboardText key, AppLanguage language, const QStringList& arguments)
 {
-    return tableText(kDashboardTexts, key, language, arguments);
+    return tableText(kDashboardTexts, dashboardCountedForm(key, arguments), language, arguments);
 }
 
 QString weekdayName(int row, AppLanguage language)

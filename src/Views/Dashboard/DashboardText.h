@@ -96,6 +96,10 @@ enum class DashboardText : int {
     copied,
     copyFailed,
     renderFailed,
+    // The forms for a count of one day (English "day"); asked for through the plural keys above,
+    // which pick them when their count is 1.
+    retentionNoteOneDay,
+    historyRetentionOneDay,
 };
 
 bool dashboardTextTableIsInKeyOrder();

@@ -247,19 +247,33 @@ CandidateRow::TextLayout CandidateRow::layOut(const QString& wholeTitle, const Q
     const QFontMetrics titleMetrics(titleFont(isCompact));
     const QFontMetrics tagMetrics(tagsFont());
     int titleWidth = width;
-    if (!tags.isEmpty() && !title.contains(QLatin1Char('\n'))) {
-        // The title is laid out in the widest line that still leaves the tags their least room;
-        // when it fits there on one line, the tags follow what it takes of that line.
-        const int minimumTags = tagMetrics.horizontalAdvance(QStringLiteral("#…"));
-        const int limit = width - tagsGap - minimumTags;
-        if (const std::optional<int> natural = rowOneLineWidth(title, titleFont(isCompact), limit)) {
-            titleWidth = limit;
-            text.tags = CappedLines::line(tags, tagsFont(), width - *natural - tagsGap);
-            text.tagsLeft = *natural + tagsGap;
-        }
+    // The title is laid out in the widest line that still leaves the tags their least room; the
+    // tags follow what its widest line takes, on its first baseline, and are what gets cut.
+    const int minimumTags = tagMetrics.horizontalAdvance(QStringLiteral("#…"));
+    const int limit = width - tagsGap - minimumTags;
+    const bool showsTags = !tags.isEmpty() && limit > 0;
+    if (showsTags) {
+        titleWidth = limit;
     }
     const CappedLines::Shown titleShown =
         CappedLines::lines(title, titleFont(isCompact), titleWidth, maximumTitleLines);
+    if (showsTags) {
+        std::optional<int> taken;
+        if (!title.contains(QLatin1Char('\n'))) {
+            taken = rowOneLineWidth(title, titleFont(isCompact), limit);
+        }
+        if (!taken) {
+            // On two lines: the wider of the two as drawn.
+            const QFontMetricsF lineMetrics(titleFont(isCompact));
+            int widest = 0;
+            for (const QString& line : titleShown.lines) {
+                widest = std::max(widest, int(std::ceil(lineMetrics.horizontalAdvance(line))));
+            }
+            taken = std::min(widest, limit);
+        }
+        text.tags = CappedLines::line(tags, tagsFont(), width - *taken - tagsGap);
+        text.tagsLeft = *taken + tagsGap;
+    }
     text.titleLines = titleShown.lines;
     if (text.titleLines.isEmpty()) {
         text.titleLines << QString();

@@ -55,6 +55,11 @@ TutorialHotKeyConflictNote::TutorialHotKeyConflictNote(AppSettings& settings,
 
     connect(m_check, &HotKeyClashCheck::changed, this, &TutorialHotKeyConflictNote::refresh);
     connect(&m_settings, &AppSettings::appLanguageChanged, this, &TutorialHotKeyConflictNote::refresh);
+    // Hidden while there is no clash, so that its column keeps no room or spacing for it; it then
+    // gets no show event of its own, so it checks when the card it sits in comes on screen.
+    if (parent) {
+        parent->installEventFilter(this);
+    }
     refresh();
 }
 
@@ -65,18 +70,29 @@ bool TutorialHotKeyConflictNote::showsConflict() const
 
 QString TutorialHotKeyConflictNote::headline() const
 {
-    return m_body->isHidden() ? QString() : m_headline->text();
+    return showsConflict() ? m_headline->text() : QString();
 }
 
 QString TutorialHotKeyConflictNote::explanation() const
 {
-    return m_body->isHidden() ? QString() : m_explanation->text();
+    return showsConflict() ? m_explanation->text() : QString();
 }
 
 void TutorialHotKeyConflictNote::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_check->reload();
+    // Inside a card the card's own showing brings the check; alone, the note's.
+    if (isWindow()) {
+        m_check->reload();
+    }
+}
+
+bool TutorialHotKeyConflictNote::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Show) {
+        m_check->reload();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TutorialHotKeyConflictNote::refresh()
@@ -86,6 +102,11 @@ void TutorialHotKeyConflictNote::refresh()
     // Only the first clash is named: the lowest identifier.
     const bool clash = showsConflict();
     m_body->setVisible(clash);
+    // In a column the whole note goes, so that no spacing is kept for it either; shown alone (a
+    // window of its own) it stays up, empty, for the next clash.
+    if (!isWindow()) {
+        setVisible(clash);
+    }
     if (!clash) {
         return;
     }

@@ -36,4 +36,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A press chooses; it never takes the highlight away. The highlight follows the stored hot
+    // key, which the preview sets on each button.
+    void nextCheckState() override {}
 };

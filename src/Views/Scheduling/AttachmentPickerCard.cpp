@@ -7,6 +7,7 @@
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -14,11 +15,57 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+AttachmentFileDialog::AttachmentFileDialog(QWidget* parent) : QFileDialog(parent)
+{
+    // The toolkit's own dialog: the desktop's may let only files or only folders be chosen.
+    setOption(QFileDialog::DontUseNativeDialog);
+    setFileMode(QFileDialog::ExistingFiles);
+    setAcceptMode(QFileDialog::AcceptOpen);
+}
+
+void AttachmentFileDialog::accept()
+{
+    // Rows chosen in the list, folders among them, are taken as they are. Without a chosen row the
+    // dialog goes its usual way: a name typed into its field, a folder's opening it.
+    bool rowsChosen = false;
+    // The folder's list and its detailed form; not the side bar of places, which always has one.
+    for (const char* name : {"listView", "treeView"}) {
+        const auto* view = findChild<QAbstractItemView*>(QLatin1String(name));
+        if (view && view->isVisible() && view->selectionModel() && view->selectionModel()->hasSelection()) {
+            rowsChosen = true;
+        }
+    }
+    QList<QUrl> chosen = selectedUrls();
+    const bool allThere = std::all_of(chosen.cbegin(), chosen.cend(), [](const QUrl& url) {
+        return url.isLocalFile() && QFileInfo::exists(url.toLocalFile());
+    });
+    if (!rowsChosen || chosen.isEmpty() || !allThere) {
+        QFileDialog::accept();
+        if (result() == QDialog::Accepted) {
+            m_chosen = selectedUrls();
+        }
+        return;
+    }
+    m_chosen = std::move(chosen);
+    QDialog::accept();
+}
+
+QList<QUrl> AttachmentFileDialog::choose(QWidget* parent)
+{
+    AttachmentFileDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.chosenUrls();
+}
+
 AttachmentPickerCard::AttachmentPickerCard(AppLanguage language, FileChooser chooseFiles, QWidget* parent)
     : QWidget(parent), m_language(language), m_choose(std::move(chooseFiles))
 {
     if (!m_choose) {
-        m_choose = [](QWidget* owner) { return QFileDialog::getOpenFileUrls(owner); };
+        m_choose = [](QWidget* owner) { return AttachmentFileDialog::choose(owner); };
     }
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "Models/AppLanguage.h"
 
+#include <QFileDialog>
 #include <QList>
 #include <QUrl>
 #include <QWidget>
@@ -11,6 +12,27 @@
 class QPushButton;
 class QuorlinSecondaryButton;
 class QVBoxLayout;
+
+// The chooser of attachments: any kind of item, files and folders alike, several at once. Open
+// with a folder chosen takes that folder; a double click on it still opens it to look inside.
+class AttachmentFileDialog : public QFileDialog {
+    Q_OBJECT
+
+public:
+    explicit AttachmentFileDialog(QWidget* parent = nullptr);
+
+    // What was chosen, once the dialog was accepted.
+    const QList<QUrl>& chosenUrls() const { return m_chosen; }
+
+    // Asks with the dialog; empty when cancelled.
+    static QList<QUrl> choose(QWidget* parent);
+
+public slots:
+    void accept() override;
+
+private:
+    QList<QUrl> m_chosen;
+};
 
 // Files the event or reminder refers to: one row per file with "remove", and a button that adds
 // files through the file dialog. Only the addresses are kept; nothing is opened, copied or moved.

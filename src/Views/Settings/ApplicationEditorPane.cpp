@@ -28,9 +28,10 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
     : QWidget(parent), m_model(model), m_icons(std::move(icons)), m_language(language)
 {
     setObjectName(QStringLiteral("application-editor"));
-    ask = [this, language](const QString& title, const QString& message, const QString& action) {
+    ask = [this, language](const QString& title, const QString& message, const QString& action,
+                           bool destructive) {
         return SettingsWidgets::ask(this, title, message, action, siteText(SiteText::cancel, language),
-                                    false);
+                                    destructive);
     };
     tell = [this](const QString& title, const QString& message) {
         SettingsWidgets::tell(this, title, message);
@@ -117,7 +118,7 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
                      {WorkflowShortcutRecorder::displayText(m_model.globalShortcutValue()),
                       application ? application->name : QString()});
         if (ask(siteText(SiteText::removeShortcutTitle, m_language), message,
-                siteText(SiteText::removeShortcutButton, m_language))) {
+                siteText(SiteText::removeShortcutButton, m_language), true)) {
             m_model.removeShortcut();
         }
     });
@@ -179,7 +180,7 @@ void ApplicationEditorPane::handleRecorded(const QString& text)
                                          {WorkflowShortcutRecorder::displayText(takeover.value),
                                           takeover.owner.ownerName, takeover.application.name});
         if (ask(siteText(SiteText::takeoverTitle, m_language), message,
-                siteText(SiteText::takeoverButton, m_language))) {
+                siteText(SiteText::takeoverButton, m_language), false)) {
             m_model.takeOver(takeover);
         }
     }

@@ -28,7 +28,9 @@ public:
     ApplicationEditorPane(ApplicationSettingsModel& model, std::shared_ptr<CandidateIconProvider> icons,
                           AppLanguage language, QWidget* parent = nullptr);
 
-    std::function<bool(const QString& title, const QString& message, const QString& action)> ask;
+    // `destructive`: the action removes something, and its button says so.
+    std::function<bool(const QString& title, const QString& message, const QString& action, bool destructive)>
+        ask;
     std::function<void(const QString& title, const QString& message)> tell;
 
     AliasRowsField* aliases() const { return m_aliases; }

@@ -3,6 +3,7 @@
 #include "Core/GlobalShortcutPolicy.h"
 #include "Core/LauncherTagPolicy.h"
 #include "Core/LocalizedStandardOrder.h"
+#include "Core/TextFold.h"
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/UsageStore.h"
@@ -13,7 +14,10 @@
 
 #include <QFutureWatcher>
 #include <QPointer>
+
 #include <QtConcurrent/QtConcurrentRun>
+#include <numeric>
+#include <vector>
 
 namespace ApplicationSettingsSortPolicy {
 
@@ -41,38 +45,58 @@ QString toRaw(Order order)
     return QStringLiteral("name");
 }
 
+QList<qsizetype> nameOrder(const QList<IndexedApplication>& applications, const QCollator& collator)
+{
+    // Each name's key is made once; comparing two keys is then a plain comparison of bytes.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(std::size_t(applications.size()));
+    for (const IndexedApplication& application : applications) {
+        keys.push_back(collator.sortKey(application.name));
+    }
+    QList<qsizetype> places(applications.size());
+    std::iota(places.begin(), places.end(), 0);
+    std::stable_sort(places.begin(), places.end(), [&keys](qsizetype a, qsizetype b) {
+        return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
+    });
+    return places;
+}
+
+QList<qsizetype> ordered(const QList<IndexedApplication>& applications, const QList<qsizetype>& byName,
+                         Order order, const UsageStore* usage)
+{
+    if (order == Order::name || !usage) {
+        return byName;
+    }
+    // Use first, then the name order the list already has: a stable sort keeps it among equals.
+    std::vector<QDateTime> lastUsed(std::size_t(applications.size()));
+    std::vector<qint64> counts(std::size_t(applications.size()), 0);
+    for (qsizetype i = 0; i < applications.size(); ++i) {
+        const QString id = QStringLiteral("app:") + applications.at(i).bundleIdentifier;
+        lastUsed[std::size_t(i)] = usage->lastUsed(id);
+        if (order == Order::frequentlyUsed) {
+            counts[std::size_t(i)] = usage->records().value(id).count;
+        }
+    }
+    QList<qsizetype> places = byName;
+    std::stable_sort(places.begin(), places.end(), [&](qsizetype a, qsizetype b) {
+        const auto i = std::size_t(a);
+        const auto j = std::size_t(b);
+        if (counts[i] != counts[j]) {
+            return counts[i] > counts[j];
+        }
+        return lastUsed[i] > lastUsed[j];
+    });
+    return places;
+}
+
 QList<IndexedApplication> sorted(QList<IndexedApplication> applications, Order order, const UsageStore* usage)
 {
-    struct Keyed {
-        IndexedApplication application;
-        QDateTime lastUsed;
-        qint64 count = 0;
-    };
-    QList<Keyed> keyed;
-    keyed.reserve(applications.size());
-    for (IndexedApplication& application : applications) {
-        const QString id = QStringLiteral("app:") + application.bundleIdentifier;
-        Keyed entry{std::move(application), {}, 0};
-        if (usage) {
-            entry.lastUsed = usage->lastUsed(id);
-            entry.count = usage->records().value(id).count;
-        }
-        keyed.append(std::move(entry));
-    }
-    const QCollator collator = LocalizedStandardOrder::collator();
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (order == Order::frequentlyUsed && a.count != b.count) {
-            return a.count > b.count;
-        }
-        if (order != Order::name && a.lastUsed != b.lastUsed) {
-            return a.lastUsed > b.lastUsed;
-        }
-        return collator.compare(a.application.name, b.application.name) < 0;
-    });
+    const QList<qsizetype> places =
+        ordered(applications, nameOrder(applications, LocalizedStandardOrder::collator()), order, usage);
     QList<IndexedApplication> result;
-    result.reserve(keyed.size());
-    for (Keyed& entry : keyed) {
-        result.append(std::move(entry.application));
+    result.reserve(applications.size());
+    for (const qsizetype place : places) {
+        result.append(applications.at(place));
     }
     return result;
 }
@@ -83,13 +107,25 @@ ApplicationSettingsModel::ApplicationSettingsModel(Inputs inputs, QObject* paren
     : QObject(parent), m_inputs(std::move(inputs))
 {
     m_aliasRows = AliasRows::fromTexts({});
-    connect(&m_inputs.store, &ApplicationAliasStore::registrationsChanged, this,
-            &ApplicationSettingsModel::listChanged);
-    connect(&m_inputs.settings, &AppSettings::applicationSettingsSortOrderChanged, this,
-            &ApplicationSettingsModel::listChanged);
+    // New aliases change the keys and captions: made again, then the list follows.
+    connect(&m_inputs.store, &ApplicationAliasStore::registrationsChanged, this, [this] {
+        prepareEntries();
+        emit listChanged();
+    });
+    connect(&m_inputs.settings, &AppSettings::applicationSettingsSortOrderChanged, this, [this] {
+        forgetOrder();
+        emit listChanged();
+    });
     if (m_inputs.usage) {
         connect(m_inputs.usage, &UsageStore::pinnedCandidateIDsChanged, this,
                 &ApplicationSettingsModel::listChanged);
+        // An application just opened moves up in the usage orders while the page is shown.
+        connect(m_inputs.usage, &UsageStore::recordsChanged, this, [this] {
+            if (sortOrder() != ApplicationSettingsSortPolicy::Order::name) {
+                forgetOrder();
+                emit listChanged();
+            }
+        });
     }
 }
 
@@ -103,6 +139,19 @@ std::optional<QString> ApplicationSettingsModel::candidateID(const IndexedApplic
     return QStringLiteral("app:") + application.bundleIdentifier;
 }
 
+ApplicationSettingsModel::Scanned ApplicationSettingsModel::prepared(QList<IndexedApplication> applications,
+                                                                     const QCollator& collator)
+{
+    Scanned scanned;
+    scanned.nameOrder = ApplicationSettingsSortPolicy::nameOrder(applications, collator);
+    scanned.foldedNames.reserve(applications.size());
+    for (const IndexedApplication& application : applications) {
+        scanned.foldedNames.append(TextFold::fold(application.name));
+    }
+    scanned.applications = std::move(applications);
+    return scanned;
+}
+
 void ApplicationSettingsModel::reloadApplications()
 {
     if (!m_inputs.scan) {
@@ -110,8 +159,9 @@ void ApplicationSettingsModel::reloadApplications()
     }
     ++m_loads;
     const quint64 generation = ++m_generation;
-    auto* watcher = new QFutureWatcher<QList<IndexedApplication>>(this);
-    connect(watcher, &QFutureWatcher<QList<IndexedApplication>>::finished, this, [this, watcher, generation] {
+    using Watcher = QFutureWatcher<Scanned>;
+    auto* watcher = new Watcher(this);
+    connect(watcher, &Watcher::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         --m_loads;
         // Loads may overlap; the latest started wins, an older answer arriving late is dropped.
@@ -121,50 +171,118 @@ void ApplicationSettingsModel::reloadApplications()
             emit listChanged();
         }
     });
-    watcher->setFuture(QtConcurrent::run(m_scanner.pool(), m_inputs.scan));
+    // The names are ordered and folded on the scan's thread too, in the locale of the moment.
+    const QLocale locale = LocalizedStandardOrder::collator().locale();
+    watcher->setFuture(QtConcurrent::run(m_scanner.pool(), [scan = m_inputs.scan, locale] {
+        return prepared(scan(), LocalizedStandardOrder::collator(locale));
+    }));
     emit listChanged();
 }
 
 void ApplicationSettingsModel::setApplications(const QList<IndexedApplication>& applications)
 {
-    m_applications = applications;
+    setApplications(prepared(applications, LocalizedStandardOrder::collator()));
+}
+
+void ApplicationSettingsModel::setApplications(Scanned scanned)
+{
+    m_applications = std::move(scanned.applications);
+    m_nameOrder = std::move(scanned.nameOrder);
+    m_foldedNames = std::move(scanned.foldedNames);
+    prepareEntries();
+    forgetOrder();
     const bool stillListed =
-        m_selectedPath && std::any_of(applications.cbegin(), applications.cend(),
+        m_selectedPath && std::any_of(m_applications.cbegin(), m_applications.cend(),
                                       [this](const IndexedApplication& application) {
                                           return application.url.path() == *m_selectedPath;
                                       });
     if (!stillListed) {
-        m_selectedPath =
-            applications.isEmpty() ? std::nullopt : std::optional<QString>(applications.first().url.path());
+        m_selectedPath = m_applications.isEmpty() ? std::nullopt
+                                                  : std::optional<QString>(m_applications.first().url.path());
     }
     loadSelection();
     emit listChanged();
 }
 
+void ApplicationSettingsModel::prepareEntries()
+{
+    m_entries.clear();
+    m_entries.reserve(m_applications.size());
+    // Aliases are few: each registration's folded text is made once, whatever the number of
+    // applications.
+    QHash<qsizetype, QString> foldedAliases;
+    for (qsizetype i = 0; i < m_applications.size(); ++i) {
+        const IndexedApplication& application = m_applications.at(i);
+        Entry entry{m_foldedNames.value(i), application.url.path()};
+        if (const auto registration = m_inputs.store.registration(application);
+            registration && !registration->aliases.isEmpty()) {
+            entry.caption = registration->aliases.join(QStringLiteral("、"));
+            QStringList folded;
+            for (const QString& alias : registration->aliases) {
+                folded.append(TextFold::fold(alias));
+            }
+            entry.searchKey += QChar(u' ') + folded.join(QChar(u' '));
+        }
+        m_entries.append(std::move(entry));
+    }
+    m_filtered.reset();
+}
+
+void ApplicationSettingsModel::forgetOrder()
+{
+    m_order.reset();
+    m_filtered.reset();
+}
+
+const QList<qsizetype>& ApplicationSettingsModel::orderedPlaces() const
+{
+    if (!m_order) {
+        m_order =
+            ApplicationSettingsSortPolicy::ordered(m_applications, m_nameOrder, sortOrder(), m_inputs.usage);
+    }
+    return *m_order;
+}
+
+const QList<qsizetype>& ApplicationSettingsModel::filteredPlaces() const
+{
+    if (!m_filtered) {
+        const QList<qsizetype>& ordered = orderedPlaces();
+        if (m_foldedQuery.isEmpty()) {
+            m_filtered = ordered;
+        } else {
+            // The folded query in the keys made beforehand: case, accents, width and composed or
+            // decomposed forms alike.
+            QList<qsizetype> kept;
+            for (const qsizetype place : ordered) {
+                if (m_entries.at(place).searchKey.contains(m_foldedQuery)) {
+                    kept.append(place);
+                }
+            }
+            m_filtered = std::move(kept);
+        }
+    }
+    return *m_filtered;
+}
+
 QList<IndexedApplication> ApplicationSettingsModel::filteredApplications() const
 {
-    const QString query = m_searchText.trimmed();
     QList<IndexedApplication> kept;
-    for (const IndexedApplication& application : m_applications) {
-        if (!query.isEmpty()) {
-            QStringList words{application.name};
-            if (const auto registration = m_inputs.store.registration(application)) {
-                words += registration->aliases;
-            }
-            if (!words.join(QChar(u' ')).contains(query, Qt::CaseInsensitive)) {
-                continue;
-            }
-        }
-        kept.append(application);
+    for (const qsizetype place : filteredPlaces()) {
+        kept.append(m_applications.at(place));
     }
-    return ApplicationSettingsSortPolicy::sorted(kept, sortOrder(), m_inputs.usage);
+    return kept;
 }
 
 void ApplicationSettingsModel::setSearchText(const QString& text)
 {
     if (m_searchText != text) {
         m_searchText = text;
-        emit listChanged();
+        const QString folded = TextFold::fold(text.trimmed());
+        if (folded != m_foldedQuery) {
+            m_foldedQuery = folded;
+            m_filtered.reset();
+            emit listChanged();
+        }
     }
 }
 

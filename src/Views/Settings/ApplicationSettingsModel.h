@@ -8,6 +8,7 @@
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Shared/SettingsSaveBar.h"
 
+#include <QCollator>
 #include <QList>
 #include <QObject>
 
@@ -28,6 +29,12 @@ QString toRaw(Order order);
 // Stable: applications that compare equal keep their order.
 QList<IndexedApplication> sorted(QList<IndexedApplication> applications, Order order,
                                  const UsageStore* usage);
+// The places of the applications in the name order, stable; `collator` one of
+// LocalizedStandardOrder's (any thread).
+QList<qsizetype> nameOrder(const QList<IndexedApplication>& applications, const QCollator& collator);
+// The places of `byName` (the name order of the same applications) in `order`, stable.
+QList<qsizetype> ordered(const QList<IndexedApplication>& applications, const QList<qsizetype>& byName,
+                         Order order, const UsageStore* usage);
 } // namespace ApplicationSettingsSortPolicy
 
 // A shortcut another command, website or application holds, waiting for the user's answer.
@@ -69,13 +76,29 @@ public:
 
     static std::optional<QString> candidateID(const IndexedApplication& application);
 
+    // What a scan gives the list, made on the scan's thread: the applications, their places in the
+    // name order and their names folded for searching.
+    struct Scanned {
+        QList<IndexedApplication> applications;
+        QList<qsizetype> nameOrder;
+        QStringList foldedNames;
+    };
+    static Scanned prepared(QList<IndexedApplication> applications, const QCollator& collator);
+
     // List
     void reloadApplications();
     // Applies a scan's result (the worker's answer comes here).
     void setApplications(const QList<IndexedApplication>& applications);
+    void setApplications(Scanned scanned);
     bool isLoading() const { return m_loads > 0; }
     const QList<IndexedApplication>& applications() const { return m_applications; }
     QList<IndexedApplication> filteredApplications() const;
+    // The rows: places in `applications()`, searched and in the chosen order. Kept until the
+    // search, the order, the list, the aliases or the use of an application in a usage order
+    // changes, so a keystroke only looks through keys made beforehand.
+    const QList<qsizetype>& filteredPlaces() const;
+    // The caption of the application at a place, made with its search key.
+    const QString& captionAt(qsizetype place) const { return m_entries.at(place).caption; }
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString& text);
     ApplicationSettingsSortPolicy::Order sortOrder() const;
@@ -120,11 +143,25 @@ signals:
     void messageChanged();
 
 private:
+    // Made once per scan and per change of the aliases.
+    struct Entry {
+        QString searchKey; // the folded name, then the folded aliases, joined by spaces
+        QString caption;
+    };
+    void prepareEntries();
+    void forgetOrder();
+    const QList<qsizetype>& orderedPlaces() const;
     void setMessage(const std::optional<QString>& message);
     void saveShortcut(const QString& value, const IndexedApplication& application);
 
     Inputs m_inputs;
     QList<IndexedApplication> m_applications;
+    QList<qsizetype> m_nameOrder;
+    QStringList m_foldedNames;
+    QList<Entry> m_entries;
+    mutable std::optional<QList<qsizetype>> m_order;
+    mutable std::optional<QList<qsizetype>> m_filtered;
+    QString m_foldedQuery;
     int m_loads = 0;
     quint64 m_generation = 0;
     QString m_searchText;

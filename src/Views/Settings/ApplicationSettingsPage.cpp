@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QSet>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -128,15 +129,21 @@ ApplicationSettingsPage::~ApplicationSettingsPage() = default;
 
 void ApplicationSettingsPage::rebuildList()
 {
-    const QList<IndexedApplication> applications = m_model->filteredApplications();
+    const QList<qsizetype>& places = m_model->filteredPlaces();
+    const QList<IndexedApplication>& applications = m_model->applications();
+    // The dock's and the pins' lists are read once for every row.
+    const QStringList pinned = m_model->usage() ? m_model->usage()->pinnedCandidateIDs() : QStringList();
+    const QSet<QString> pins(pinned.cbegin(), pinned.cend());
+    const bool tickable = m_bulkSelection.isAvailable();
     QList<ApplicationListModel::Row> rows;
-    rows.reserve(applications.size());
-    for (const IndexedApplication& application : applications) {
+    rows.reserve(places.size());
+    for (const qsizetype place : places) {
+        const IndexedApplication& application = applications.at(place);
         const auto id = ApplicationSettingsModel::candidateID(application);
         rows.append({application,
-                     m_model->rowCaption(application),
-                     {id && m_model->isPinned(*id), id && m_bulkSelection.isInDock(*id),
-                      id && m_bulkSelection.isAvailable(), id && m_bulkSelection.contains(*id)}});
+                     m_model->captionAt(place),
+                     {id && pins.contains(*id), id && m_bulkSelection.isInDock(*id), id && tickable,
+                      id && m_bulkSelection.contains(*id)}});
     }
     const QSignalBlocker blocker(m_list->selectionModel());
     m_rows->setRows(rows);
@@ -148,20 +155,20 @@ void ApplicationSettingsPage::rebuildList()
         }
     }
     // Until the first scan is back the list is simply empty: a line that says so would only flash.
-    const bool loading = m_model->isLoading() && applications.isEmpty();
-    if (applications.isEmpty() && !loading) {
+    const bool loading = m_model->isLoading() && rows.isEmpty();
+    if (rows.isEmpty() && !loading) {
         m_state->setText(
             siteText(m_model->applications().isEmpty() ? SiteText::noApps : SiteText::noMatches, m_language));
     }
-    m_state->setVisible(applications.isEmpty() && !loading);
+    m_state->setVisible(rows.isEmpty() && !loading);
     syncBulkArea();
 }
 
 QStringList ApplicationSettingsPage::listedIDs() const
 {
     QStringList ids;
-    for (const IndexedApplication& application : m_model->filteredApplications()) {
-        if (const auto id = ApplicationSettingsModel::candidateID(application)) {
+    for (const qsizetype place : m_model->filteredPlaces()) {
+        if (const auto id = ApplicationSettingsModel::candidateID(m_model->applications().at(place))) {
             ids.append(*id);
         }
     }
@@ -174,11 +181,11 @@ void ApplicationSettingsPage::toggleTick(int row)
     if (!index.data(ApplicationListModel::tickableRole).toBool()) {
         return;
     }
-    const QList<IndexedApplication> applications = m_model->filteredApplications();
-    if (row < 0 || row >= applications.size()) {
+    const QList<qsizetype>& places = m_model->filteredPlaces();
+    if (row < 0 || row >= places.size()) {
         return;
     }
-    if (const auto id = ApplicationSettingsModel::candidateID(applications.at(row))) {
+    if (const auto id = ApplicationSettingsModel::candidateID(m_model->applications().at(places.at(row)))) {
         m_bulkSelection.toggle(*id);
         rebuildList();
     }

@@ -1,18 +1,20 @@
 #include "Views/Shared/SettingsSaveBar.h"
 
 #include "Views/Shared/ColorScheme.h"
+#include "Views/Shared/PopupKeyGuard.h"
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SettingsStatusBadge.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -55,6 +57,25 @@ protected:
     }
 };
 
+// The line above the bar: a light separator in the appearance's hairline, one pixel high, drawn
+// in the colours of the moment so that it follows a change of appearance.
+class SaveBarDivider : public QWidget {
+public:
+    explicit SaveBarDivider(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("settings-save-bar-divider"));
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QuorlinVisualTheme::hairline(ColorSchemes::fromPalette(palette())));
+    }
+};
+
 // Made after the save button, the page's controls would come after it in the Tab order, though
 // they stand to its left. While the bar is a window of its own, its Tab ring goes round from the
 // last of them to the save button, which the toolkit takes for the order asked: the bar orders them
@@ -91,11 +112,7 @@ SettingsSaveBar::SettingsSaveBar(const QString& saveTitle, bool showsDivider, QW
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     if (showsDivider) {
-        auto* divider = new QFrame(this);
-        divider->setFrameShape(QFrame::HLine);
-        divider->setFrameShadow(QFrame::Plain);
-        divider->setObjectName(QStringLiteral("settings-save-bar-divider"));
-        outer->addWidget(divider);
+        outer->addWidget(new SaveBarDivider(this));
     }
     auto* content = new QVBoxLayout;
     content->setContentsMargins(20, 14, 20, 14);
@@ -162,6 +179,10 @@ void SettingsSaveBar::setSaveDisabled(bool disabled)
 void SettingsSaveBar::setBindsReturnKey(bool binds)
 {
     // A shortcut rather than a default button: the bar also sits in plain windows, not only dialogs.
+    // Return taken by an open drop-down list or menu picks there and saves nothing.
+    if (binds) {
+        PopupKeyGuard::ensureInstalled();
+    }
     if (binds && !m_returnShortcut) {
         m_returnShortcut = new QShortcut(QKeySequence(Qt::Key_Return), this);
         m_returnShortcut->setContext(Qt::WindowShortcut);
@@ -230,6 +251,8 @@ QuorlinSheetHeader::QuorlinSheetHeader(const QString& title, const QString& subt
     m_close = new QuorlinSecondaryButton(closeTitle, false, this);
     connect(m_close, &QPushButton::clicked, this, &QuorlinSheetHeader::closeRequested);
     row->addWidget(m_close, 0, Qt::AlignTop);
+    // Escape closing an open drop-down list or menu closes only that.
+    PopupKeyGuard::ensureInstalled();
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QuorlinSheetHeader::closeRequested);

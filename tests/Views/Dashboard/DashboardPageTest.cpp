@@ -444,6 +444,19 @@ TEST_F(DashboardPageTest, TextsOfTilesAndNotes)
             << c.retention << " " << toRaw(c.period).toStdString();
     }
     EXPECT_TRUE(dashboardTextTableIsInKeyOrder());
+
+    // English counts one day in the singular, in the note and in the retention choices alike.
+    EXPECT_EQ(DashboardPage::activityNote(true, 1, UsageDashboardPeriod::days7, AppLanguage::english),
+              "Activity history is kept for 1 day, so earlier use is not included.");
+    EXPECT_EQ(DashboardPage::activityNote(true, 14, UsageDashboardPeriod::days30, AppLanguage::english),
+              "Activity history is kept for 14 days, so earlier use is not included.");
+    QStringList choices;
+    for (const int days : {1, 7, 30, 90}) {
+        for (const AppLanguage language : {AppLanguage::english, AppLanguage::japanese}) {
+            choices << dashboardText(DashboardText::historyRetentionDays, language, {QString::number(days)});
+        }
+    }
+    EXPECT_EQ(choices, QStringList({"1 day", "1日", "7 days", "7日", "30 days", "30日", "90 days", "90日"}));
 }
 
 TEST_F(DashboardPageTest, ChosenRowsArePinnedOrDockedAndTheTopFillsFreePlaces)

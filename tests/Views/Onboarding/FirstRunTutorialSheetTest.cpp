@@ -252,6 +252,81 @@ TEST_F(FirstRunTutorialSheetTest, HotKeyChoicesChangeTheRealKeyAndTheDemonstrati
     EXPECT_TRUE(demo->isLooping());
 }
 
+// The chosen key pressed again, by a click or by Space, keeps its highlight and the key.
+TEST_F(FirstRunTutorialSheetTest, PressingTheChosenKeyAgainKeepsItsHighlight)
+{
+    m_settings.setHotKey(AppSettings::HotKeyChoice::optionSpace);
+    FirstRunTutorialSheet sheet(m_settings, services(true));
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    auto* option = sheet.stepSection()->findChild<QAbstractButton*>("tutorial-hotkey-optionSpace");
+    auto* command = sheet.stepSection()->findChild<QAbstractButton*>("tutorial-hotkey-commandSpace");
+    ASSERT_TRUE(option && command);
+    ASSERT_TRUE(option->isChecked());
+
+    QTest::mouseClick(option, Qt::LeftButton, {}, option->rect().center());
+    EXPECT_TRUE(option->isChecked()) << "a click";
+    EXPECT_EQ(m_settings.hotKey(), AppSettings::HotKeyChoice::optionSpace);
+
+    option->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(option->hasFocus());
+    QTest::keyClick(option, Qt::Key_Space);
+    EXPECT_TRUE(option->isChecked()) << "the Space key";
+    EXPECT_FALSE(command->isChecked());
+
+    // Another choice by Space moves the highlight, and the first press on it takes it.
+    command->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(command, Qt::Key_Space);
+    EXPECT_EQ(m_settings.hotKey(), AppSettings::HotKeyChoice::commandSpace);
+    EXPECT_TRUE(command->isChecked());
+    EXPECT_FALSE(option->isChecked());
+    QTest::mouseClick(command, Qt::LeftButton, {}, command->rect().center());
+    EXPECT_TRUE(command->isChecked());
+}
+
+// Without a clash the note under the choices takes no room: the card ends its inset below them.
+// With one it shows between them and the card's edge.
+TEST_F(FirstRunTutorialSheetTest, TheClashNoteTakesNoRoomWithoutAClash)
+{
+    m_settings.setHotKey(AppSettings::HotKeyChoice::optionSpace);
+    FirstRunTutorialSheet sheet(m_settings, services(true));
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    auto* option = sheet.stepSection()->findChild<QWidget*>("tutorial-hotkey-optionSpace");
+    ASSERT_NE(option, nullptr);
+    QWidget* card = option->parentWidget();
+    const auto below = [&] { return card->height() - option->geometry().bottom() - 1; };
+    ASSERT_TRUE(eventually([&] { return below() == OnboardingStyle::cardInset; }, 1000)) << below();
+    auto* note = card->findChild<TutorialHotKeyConflictNote*>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+
+    // The desktop binds Ctrl+Space to its input sources by default: choosing it brings the note.
+    m_symbolicHotKeys = QVariantMap();
+    auto* control = sheet.stepSection()->findChild<QAbstractButton*>("tutorial-hotkey-controlSpace");
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(eventually([&] { return below() > OnboardingStyle::cardInset + 30; }, 1000)) << below();
+
+    // Back to a free key: the room goes again.
+    QTest::mouseClick(option, Qt::LeftButton, {}, option->rect().center());
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(eventually([&] { return below() == OnboardingStyle::cardInset; }, 1000)) << below();
+
+    // Pictured in both languages.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
+    QDir().mkpath(folder);
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        FirstRunTutorialSheet pictured(m_settings, services(true));
+        pictured.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pictured));
+        QTest::qWait(50);
+        pictured.grab().save(folder +
+                             QStringLiteral("/tutorial-launch-no-clash-%1.png").arg(language.rawValue()));
+    }
+}
+
 TEST_F(FirstRunTutorialSheetTest, SampleRowsFollowTheLanguageAndKeepTheirNames)
 {
     const QList<SearchCandidate> english = TutorialStepPreview::findRows(AppLanguage::english);

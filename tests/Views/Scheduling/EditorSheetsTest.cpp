@@ -20,15 +20,19 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionComboBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -276,6 +280,77 @@ TEST(EditorSheetsTest, ThePickerKeepsAMissingChoiceVisibleAndFilesAreListedOnce)
     card.removeButtons().first()->click();
     EXPECT_TRUE(card.urls().isEmpty());
     EXPECT_EQ(card.addButton()->text(), "ファイルを選ぶ");
+}
+
+// The attachment chooser takes any kind of item: a folder chosen with a file, by clicks on their
+// rows and on Open, comes back with it; a folder alone too. A double click on a folder still opens
+// it to look inside.
+TEST(EditorSheetsTest, TheAttachmentChooserTakesFoldersAndFiles)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkdir("Folder"));
+    ASSERT_TRUE(QDir(home.filePath("Folder")).mkdir("Inner"));
+    QFile file(home.filePath("a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const auto shown = [&home](AttachmentFileDialog& dialog, QListView*& list) {
+        dialog.setDirectory(home.path());
+        dialog.show();
+        list = dialog.findChild<QListView*>("listView");
+        return list && QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }, 5000);
+    };
+    const auto rowOf = [](QListView* list, const QString& name) {
+        const QModelIndexList found =
+            list->model()->match(list->model()->index(0, 0, list->rootIndex()), Qt::DisplayRole, name);
+        return found.isEmpty() ? QRect() : list->visualRect(found.first());
+    };
+    const auto open = [](AttachmentFileDialog& dialog) {
+        auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+        QPushButton* button = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+
+    {
+        AttachmentFileDialog dialog;
+        QListView* list = nullptr;
+        ASSERT_TRUE(shown(dialog, list));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowOf(list, "Folder").center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          rowOf(list, "a.txt").center());
+        open(dialog);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        QStringList names;
+        for (const QUrl& url : dialog.chosenUrls()) {
+            names << url.fileName();
+        }
+        names.sort();
+        EXPECT_EQ(names, QStringList({"Folder", "a.txt"}));
+    }
+    {
+        AttachmentFileDialog dialog;
+        QListView* list = nullptr;
+        ASSERT_TRUE(shown(dialog, list));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowOf(list, "Folder").center());
+        open(dialog);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.chosenUrls(), QList<QUrl>{QUrl::fromLocalFile(home.filePath("Folder"))});
+    }
+    {
+        AttachmentFileDialog dialog;
+        QListView* list = nullptr;
+        ASSERT_TRUE(shown(dialog, list));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowOf(list, "Folder").center());
+        const QPoint folder = rowOf(list, "Folder").center();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, folder);
+        // The double click's own events end pressed: the button goes up, as a hand lets it.
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, folder);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.directory().dirName() == "Folder"; }, 2000));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.chosenUrls().isEmpty());
+    }
 }
 
 // The list picker of a shown sheet takes the width of its longest entry once the lists arrive, in

@@ -18,12 +18,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -111,6 +117,38 @@ TEST_F(ApplicationSettingsTest, TheScanRunsOffTheMainThreadAndSearchCoversNamesA
     model.reloadApplications();
     ASSERT_TRUE(eventually([&] { return !model.isLoading(); }, 5000));
     EXPECT_EQ(model.selectedPath(), installed.first().url.path());
+}
+
+// Sorted by recent use, an application opened while the page is shown moves up at once; and the
+// search finds a name whatever the composition of its accents, in the name or in the query.
+TEST_F(ApplicationSettingsTest, TheListFollowsUseAndSearchesAccentsInEitherForm)
+{
+    installed.append(application("Caf\u00e9 Bar", "cafe.desktop"));
+    installed.append(application("Re\u0301sume\u0301", "resume.desktop"));
+    settings.setApplicationSettingsSortOrder("recentlyUsed");
+    ApplicationSettingsPage page(inputs(), nullptr);
+    ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
+    const auto firstRow = [&] { return page.listModel()->index(0).data(Qt::DisplayRole).toString(); };
+    EXPECT_EQ(firstRow(), "Caf\u00e9 Bar") << "never used: by name";
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    usage.record("app:notes.desktop", "n", now);
+    EXPECT_EQ(firstRow(), "Notes");
+    usage.record("app:mail.desktop", "m", now.addSecs(5));
+    EXPECT_EQ(firstRow(), "Mail");
+
+    const struct {
+        const char* query;
+        QStringList expected;
+    } searches[] = {{"cafe\u0301", {"Caf\u00e9 Bar"}},            // pasted decomposed
+                    {"CAF\u00c9", {"Caf\u00e9 Bar"}},             // composed, in capitals
+                    {"r\u00e9sum\u00e9", {"Re\u0301sume\u0301"}}, // a decomposed name
+                    {"\uff2d\uff41\uff49\uff4c", {"Mail"}}};      // full-width letters
+    for (const auto& search : searches) {
+        page.searchField()->setText(QString::fromUtf8(search.query));
+        EXPECT_EQ(names(page.model().filteredApplications()), search.expected) << search.query;
+        EXPECT_EQ(page.listModel()->rowCount(), search.expected.size()) << search.query;
+    }
 }
 
 TEST_F(ApplicationSettingsTest, TheScanRunsOnThePagesOwnThreadAndIsWaitedForWhenThePageGoes)
@@ -213,7 +251,7 @@ TEST_F(ApplicationSettingsTest, TheEditorAsksBeforeTakingOverAndBeforeRemoving)
     ApplicationEditorPane& editor = *page.editor();
     QStringList asked;
     bool answer = false;
-    editor.ask = [&](const QString& title, const QString& message, const QString&) {
+    editor.ask = [&](const QString& title, const QString& message, const QString&, bool) {
         asked << title + "|" + message;
         return answer;
     };
@@ -230,6 +268,84 @@ TEST_F(ApplicationSettingsTest, TheEditorAsksBeforeTakingOverAndBeforeRemoving)
     editor.removeShortcutButton()->click();
     EXPECT_EQ(page.model().globalShortcutValue(), "");
     EXPECT_TRUE(editor.removeShortcutButton()->isHidden());
+}
+
+// Return in the open drop-down list of orders picks the order there and nothing else: the alias
+// typed but not saved stays unsaved, as after picking with the mouse.
+TEST_F(ApplicationSettingsTest, ReturnInTheOpenOrderListPicksThereAndSavesNothing)
+{
+    ApplicationSettingsPage page(inputs(), nullptr);
+    page.resize(900, 700);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
+    const auto edited = page.model().selectedApplication();
+    ASSERT_TRUE(edited);
+    auto* alias = page.findChild<QLineEdit*>("alias-field");
+    ASSERT_NE(alias, nullptr);
+    alias->setFocus();
+    QTest::keyClicks(alias, "zzz");
+
+    auto* sort = page.findChild<QComboBox*>("applications-sort");
+    ASSERT_NE(sort, nullptr);
+    sort->setFocus();
+    sort->showPopup();
+    QAbstractItemView* popup = sort->view();
+    ASSERT_TRUE(eventually([&] { return popup->isVisible(); }, 1000));
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(page.model().sortOrder(), ApplicationSettingsSortPolicy::Order::recentlyUsed) << "picked";
+    EXPECT_EQ(page.model().message(), std::nullopt) << "and not saved";
+    EXPECT_FALSE(aliases.registration(*edited));
+    EXPECT_EQ(alias->text(), "zzz");
+
+    // Return outside the list still saves.
+    QTest::keyClick(sort, Qt::Key_Return);
+    ASSERT_TRUE(aliases.registration(*edited));
+    EXPECT_EQ(aliases.registration(*edited)->aliases, QStringList({"zzz"}));
+}
+
+// The removal's "外す" is the destructive button of the real alert; the take-over's is not.
+TEST_F(ApplicationSettingsTest, TheRemovalAlertMarksItsButtonDestructive)
+{
+    ASSERT_EQ(aliases.save(installed.at(0), {}, QStringLiteral("control+option+e"), std::nullopt),
+              std::nullopt);
+    ApplicationSettingsPage page(inputs(), nullptr);
+    page.resize(900, 700);
+    page.show();
+    ASSERT_TRUE(eventually([&] { return !page.model().isLoading(); }, 5000));
+    page.model().select(installed.at(0).url.path());
+    ApplicationEditorPane& editor = *page.editor();
+    ASSERT_FALSE(editor.removeShortcutButton()->isHidden());
+
+    // Each alert is read while it is open, then cancelled.
+    const auto answerOpenAlert = [](std::optional<QMessageBox::ButtonRole>& role) {
+        QTimer::singleShot(0, [&role] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                return;
+            }
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() != QStringLiteral("キャンセル")) {
+                    role = box->buttonRole(button);
+                }
+            }
+            box->reject();
+        });
+    };
+    std::optional<QMessageBox::ButtonRole> removal;
+    answerOpenAlert(removal);
+    QTest::mouseClick(editor.removeShortcutButton(), Qt::LeftButton);
+    EXPECT_EQ(removal, QMessageBox::DestructiveRole);
+    EXPECT_EQ(page.model().globalShortcutValue(), "control+option+e") << "cancelled: kept";
+
+    page.model().select(installed.at(1).url.path());
+    std::optional<QMessageBox::ButtonRole> takeover;
+    answerOpenAlert(takeover);
+    editor.handleRecorded("control+option+e");
+    EXPECT_EQ(takeover, QMessageBox::AcceptRole);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Support/TabReadingOrder.h"
+#include "Support/TestPalettes.h"
 #include "Views/Settings/AliasRowsField.h"
 #include "Views/Settings/SettingsPage.h"
 #include "Views/Settings/SettingsWindowLayout.h"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,6 +250,80 @@ TEST(SettingsSaveBarTest, StatusLineShowsOnlyWithAStatusAndReturnSavesOnlyWhenEn
     ASSERT_TRUE(QTest::qWaitForWindowActive(&header));
     QTest::keyClick(&header, Qt::Key_Escape);
     EXPECT_EQ(closes, 1);
+}
+
+// Return and Escape that an open drop-down list takes pick or close there and reach no shortcut of
+// the window: the save bar does not save, the sheet does not close. Outside the list they do.
+TEST(SettingsSaveBarTest, KeysAnOpenListTakesReachNoShortcut)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* header = new QuorlinSheetHeader("タイトル", "", "閉じる");
+    auto* choices = new QComboBox;
+    choices->addItems({"一", "二", "三"});
+    auto* bar = new SettingsSaveBar("保存", true);
+    bar->setBindsReturnKey(true);
+    for (QWidget* widget : std::initializer_list<QWidget*>{header, choices, bar}) {
+        column->addWidget(widget);
+    }
+    int saves = 0;
+    int closes = 0;
+    QObject::connect(bar, &SettingsSaveBar::saveRequested, [&] { ++saves; });
+    QObject::connect(header, &QuorlinSheetHeader::closeRequested, [&] { ++closes; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    choices->setFocus();
+
+    choices->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return choices->view()->isVisible(); }, 1000));
+    QTest::keyClick(choices->view(), Qt::Key_Down);
+    QTest::keyClick(choices->view(), Qt::Key_Return);
+    EXPECT_EQ(choices->currentIndex(), 1);
+    EXPECT_FALSE(choices->view()->isVisible());
+    EXPECT_EQ(saves, 0);
+
+    choices->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return choices->view()->isVisible(); }, 1000));
+    QTest::keyClick(choices->view(), Qt::Key_Escape);
+    EXPECT_FALSE(choices->view()->isVisible());
+    EXPECT_EQ(closes, 0);
+
+    QTest::keyClick(choices, Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    QTest::keyClick(choices, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+}
+
+// The divider over the bar is a light separator in either appearance, close to the window's own
+// colour, never a line in the text's colour.
+TEST(SettingsSaveBarTest, TheDividerIsALightSeparatorInBothAppearances)
+{
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(236, 236, 236));
+    light.setColor(QPalette::WindowText, Qt::black);
+    for (const QPalette& palette : {light, darkTestPalette()}) {
+        QWidget window;
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new SettingsSaveBar("保存", true, &window);
+        column->addWidget(bar);
+        window.resize(400, window.sizeHint().height());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QWidget* divider = bar->findChild<QWidget*>("settings-save-bar-divider");
+        ASSERT_NE(divider, nullptr);
+        EXPECT_EQ(divider->height(), 1);
+        const QImage picture = window.grab().toImage();
+        const QColor line = picture.pixelColor(200, divider->mapTo(&window, QPoint(0, 0)).y());
+        const QColor ground = palette.color(QPalette::Window);
+        const int difference = std::abs(line.lightness() - ground.lightness());
+        EXPECT_GT(difference, 4) << "the line shows";
+        EXPECT_LT(difference, 45) << "and is light: " << line.name().toStdString() << " on "
+                                  << ground.name().toStdString();
+    }
 }
 
 // The page's own buttons, added after the bar made its save button, come before it in the Tab

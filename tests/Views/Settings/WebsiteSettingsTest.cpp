@@ -33,7 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -1120,6 +1122,38 @@ TEST_F(WebsiteSettingsTest, TheKeysChooseAndTickSitesWithoutRefillingTheList)
     page.searchField()->setText("zzz");
     EXPECT_EQ(page.listModel()->rowCount(), 0);
     EXPECT_TRUE(page.findChild<QLabel*>("websites-empty")->isVisibleTo(&page));
+}
+
+// Return in the open drop-down list of orders picks the order there; the name typed but not saved
+// stays unsaved.
+TEST_F(WebsiteSettingsTest, ReturnInTheOpenOrderListPicksThereAndSavesNothing)
+{
+    const RegisteredWebsite mail = add("Mail", "https://mail.example");
+    WebsiteSettingsPage page(inputs(), nullptr, nullptr);
+    page.resize(900, 600);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    ASSERT_EQ(page.model().selectedID(), mail.id);
+    auto* name = page.findChild<QLineEdit*>("website-name");
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, "zzz");
+    ASSERT_EQ(page.model().draft().name, "Mailzzz");
+
+    auto* sort = page.findChild<QComboBox*>("websites-sort");
+    ASSERT_NE(sort, nullptr);
+    const int before = sort->currentIndex();
+    sort->setFocus();
+    sort->showPopup();
+    QAbstractItemView* popup = sort->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 1000));
+    QTest::keyClick(popup, before + 1 < sort->count() ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_NE(sort->currentIndex(), before) << "picked";
+    EXPECT_EQ(store.websites().first().name, "Mail") << "and not saved";
+    EXPECT_EQ(page.model().message(), std::nullopt);
 }
 
 // Sorted by name, an edit that moves its site takes one row out and puts it in at its new place;
