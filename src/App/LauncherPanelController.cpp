@@ -79,6 +79,9 @@ LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettin
     m_panel->resize(m_view->panelSize());
 
     connect(&m_model, &LauncherModel::dismissRequested, this, &LauncherPanelController::hide);
+    // The keyboard goes to another program on purpose: the panel stops taking it back after a dialog.
+    connect(&m_model, &LauncherModel::keyboardHandedOn, this,
+            [this] { m_reclaimFocusUntil = QDeadlineTimer(0); });
     connect(m_view, &LauncherView::panelSizeChanged, this, &LauncherPanelController::resizeToView);
     // A drag moves the panel many times a second; the frame is written once it rests (and on hiding).
     m_frameSaveTimer.setSingleShot(true);

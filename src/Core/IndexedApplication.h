@@ -18,6 +18,9 @@ struct IndexedApplication {
     // Whether the entry says it opens https addresses (its MimeType lists x-scheme-handler/https):
     // read with the rest of the entry at the scan, so the browser choice is a filter of the index.
     bool opensWebAddresses = false;
+    // The window class the entry says its windows carry (its StartupWMClass); empty when it says none.
+    // Ties a window to the entry where the entry's file name is not the class.
+    QString startupWMClass;
 
     IndexedApplication() = default;
     IndexedApplication(QString name, QString bundleIdentifier, QUrl url)

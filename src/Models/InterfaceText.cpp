@@ -305,6 +305,7 @@ constexpr Entry kTexts[] = {
      "Check that it holds no password, API key or private key."},
     {UiText::stoppedTextCopiedTitle, Use::keyOnly, "文章をコピーしました。貼り付けはご自身で", "Text copied — paste it yourself"},
     {UiText::stoppedBeforeKeysTitle, Use::keyOnly, "キー操作の手前で止めました", "Stopped before sending keys"},
+    {UiText::commandStoppedTitle, Use::keyOnly, "コマンドが途中で止まりました", "The command stopped partway"},
     {UiText::commandRunWithWarnings, Use::keyOnly, "実行しました（待機不足の警告%1件）", "Done (%1 timing warning(s))"},
     {UiText::commandRun, Use::keyOnly, "コマンドを実行しました", "Command done"},
     {UiText::pinned, Use::keyOnly, "「%1」をピン留めしました", "Pinned “%1”"},

@@ -187,6 +187,7 @@ enum class UiText : int {
     confirmPasteSecretDetail,
     stoppedTextCopiedTitle,
     stoppedBeforeKeysTitle,
+    commandStoppedTitle,
     commandRunWithWarnings,
     commandRun,
     pinned,

@@ -70,6 +70,18 @@ int macKeyCode(int qtKey)
     return name.isEmpty() ? -1 : int(WorkflowShortcut::keyCodes().value(name));
 }
 
+int macKeyCodeAtScanCode(quint32 nativeScanCode)
+{
+    // The kernel numbers the digit row 1…9, 0 as keys 2…11; the X server adds 8. The keys are named
+    // as the US layout types them and looked up in the notation's table.
+    constexpr quint32 firstDigitKey = 2 + 8;
+    if (nativeScanCode < firstDigitKey || nativeScanCode > firstDigitKey + 9) {
+        return -1;
+    }
+    const quint32 place = nativeScanCode - firstDigitKey;
+    return macKeyCode(place == 9 ? int(Qt::Key_0) : int(Qt::Key_1) + int(place));
+}
+
 Outcome record(int qtKey, Qt::KeyboardModifiers modifiers, Mode mode)
 {
     using Kind = Outcome::Kind;

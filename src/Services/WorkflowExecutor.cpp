@@ -207,7 +207,17 @@ void WorkflowExecutor::perform(const WorkflowExecutionCommand& command)
     };
 
     if (const auto* open = std::get_if<Op::OpenURL>(&command)) {
-        completeUnless(m_environment.open(open->url), WorkflowStepError::Code::fileNoSuchFile);
+        if (m_environment.openAndReport) {
+            // The address's handler says a moment later whether any program could open it.
+            m_run->waiting = true;
+            m_environment.openAndReport(open->url, [resumeAfter](bool opened) {
+                resumeAfter(opened
+                                ? std::nullopt
+                                : std::optional<WorkflowStepError>(WorkflowStepError::Code::fileNoSuchFile));
+            });
+        } else {
+            completeUnless(m_environment.open(open->url), WorkflowStepError::Code::fileNoSuchFile);
+        }
     } else if (const auto* app = std::get_if<Op::OpenApplication>(&command)) {
         if (!m_isApplication(app->location.toLocalFile()) ||
             !m_environment.applicationExists(app->location)) {

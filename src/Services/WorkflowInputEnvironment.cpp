@@ -64,6 +64,14 @@ WorkflowInputEnvironment WorkflowInputEnvironment::live(const Layers& layers)
     WorkflowInputEnvironment environment;
     environment.isAccessibilityTrusted = [trust] { return trust && trust->isTrusted(); };
     environment.open = [layers](const QUrl& url) { return openLive(url, layers); };
+    environment.openAndReport = [layers](const QUrl& url, std::function<void(bool)> finished) {
+        const QString scheme = url.scheme().toLower();
+        if (layers.desktop && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+            layers.desktop->openUrlAndReport(url, std::move(finished));
+        } else {
+            finished(openLive(url, layers));
+        }
+    };
     environment.applicationExists = [](const QUrl& url) {
         return url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile();
     };

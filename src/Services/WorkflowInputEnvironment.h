@@ -20,6 +20,9 @@ struct WorkflowInputEnvironment {
     std::function<bool()> isAccessibilityTrusted;
     // Opens a web address with the desktop's handler, or starts the application of a desktop entry.
     std::function<bool(const QUrl&)> open;
+    // The same, waiting for the handler's verdict (an address no program opens fails); the executor
+    // opens web addresses through it where it is given, else through `open`.
+    std::function<void(const QUrl&, std::function<void(bool opened)>)> openAndReport;
     std::function<bool(const QUrl&)> applicationExists;
     // Replaces the clipboard with plain text.
     std::function<bool(const QString&)> copy;

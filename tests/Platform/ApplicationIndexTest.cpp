@@ -1,6 +1,7 @@
 #include "Platform/Linux/ApplicationIndex.h"
 #include "Core/BrowserApplicationCatalog.h"
 #include "Services/RecommendationExclusionLabel.h"
+#include "Services/RunningApplicationNaming.h"
 
 #include "Platform/Linux/DesktopEntry.h"
 #include "Platform/Linux/DesktopEntryApplications.h"
@@ -154,6 +155,54 @@ TEST_F(ApplicationIndexTest, BrowsersOfTheScanAreTheEntriesThatOpenHttpsAddresse
         }
     }
     EXPECT_EQ(browsers, BrowserApplicationCatalog::catalog(handlers));
+}
+
+// A window is tied to the entry that declares its class, whatever the entry's file is called: the
+// scan reads the declaration and the running-application naming goes by it before any guess.
+TEST_F(ApplicationIndexTest, AnEntryDeclaringAWindowClassNamesThatClassesWindows)
+{
+    write(user(), "com.example.Helper.desktop", entry("Helper", "StartupWMClass=assistant_stand_in\n"));
+    write(system(), "assistant_stand_in-old.desktop", entry("Old Helper", "StartupWMClass=Old-Helper \n"));
+    write(system(), "editor.desktop", entry("Editor"));
+    const QList<IndexedApplication> index = scan();
+    const auto resolve = RunningApplicationNaming::resolver(index);
+    const struct {
+        const char* label;
+        QString windowClass;
+        QString instance;
+        QString hint;
+        QString executable;
+        std::optional<QString> entry; // the desktop-file id named, if any
+    } cases[] = {
+        {"class declared",
+         "assistant_stand_in",
+         "Assistant_stand_in",
+         {},
+         "/opt/helper/bin/assistant_stand_in",
+         "com.example.Helper.desktop"},
+        {"instance declared", "Helper", "assistant_stand_in", {}, {}, "com.example.Helper.desktop"},
+        {"declaration trimmed", "Old-Helper", {}, {}, {}, "assistant_stand_in-old.desktop"},
+        {"declarations are exact", "ASSISTANT_STAND_IN", {}, {}, {}, std::nullopt},
+        {"an announced id comes first", "assistant_stand_in", {}, "editor", {}, "editor.desktop"},
+        {"guesses still name the rest", "Editor", {}, {}, {}, "editor.desktop"},
+    };
+    for (const auto& c : cases) {
+        RunningApplication running;
+        running.windowClass = c.windowClass;
+        running.windowInstance = c.instance;
+        running.desktopFileIdHint = c.hint;
+        running.executablePath = c.executable;
+        const std::optional<ResolvedDesktopEntry> found = resolve(running);
+        EXPECT_EQ(found ? std::optional(found->desktopFileId) : std::nullopt, c.entry) << c.label;
+    }
+    const auto declared = std::find_if(index.cbegin(), index.cend(), [](const IndexedApplication& a) {
+        return a.bundleIdentifier == "com.example.Helper.desktop";
+    });
+    ASSERT_NE(declared, index.cend());
+    EXPECT_EQ(declared->startupWMClass, "assistant_stand_in");
+    RunningApplication declaring;
+    declaring.windowClass = "assistant_stand_in";
+    EXPECT_EQ(resolve(declaring)->path, user() + "/com.example.Helper.desktop");
 }
 
 } // namespace

@@ -9,6 +9,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
+
+#include <sys/stat.h>
+
 namespace {
 
 class FileSystemSearchBackendTest : public TemporaryHomeTest {
@@ -69,6 +73,35 @@ TEST_F(FileSystemSearchBackendTest, DateWindowsAndFailures)
     EXPECT_EQ(backend.paths({type, {scope()}, {}, {}, 10})->size(), 2);
     EXPECT_FALSE(backend.paths({"kMDItemFSName ~ 'x'", {scope()}, {}, {}, 10}));
     EXPECT_EQ(backend.paths({type, {m_home.home() + "/missing"}, {}, {}, 10}), QStringList());
+}
+
+// A name that is not valid UTF-8 cannot be carried in a path the rest of the program opens: it is
+// left out, and so is what lies in such a folder; every listed path names a real file.
+TEST_F(FileSystemSearchBackendTest, NamesThatAreNotUtf8AreLeftOutRatherThanListedUnderAWrongPath)
+{
+    const QString plain = file("report-plain.txt");
+    const QByteArray folder = QFile::encodeName(scope());
+    for (const QByteArray& name : {QByteArray("report-\xff.txt"), QByteArray("report-dir-\xfe")}) {
+        const QByteArray path = folder + "/" + name;
+        if (name.endsWith(".txt")) {
+            FILE* handle = std::fopen(path.constData(), "w");
+            ASSERT_NE(handle, nullptr);
+            std::fclose(handle);
+        } else {
+            ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+            FILE* handle = std::fopen((path + "/report-inside.txt").constData(), "w");
+            ASSERT_NE(handle, nullptr);
+            std::fclose(handle);
+        }
+    }
+    // A real replacement character in a valid name is kept.
+    const QString replacement = file(QString::fromUtf8("report-\uFFFD.txt"));
+
+    const QStringList found = run("report");
+    EXPECT_EQ(found, QStringList({plain, replacement}));
+    for (const QString& path : found) {
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
 }
 
 } // namespace

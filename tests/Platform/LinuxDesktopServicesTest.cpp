@@ -1,4 +1,6 @@
 #include "Platform/Linux/LinuxDesktopServices.h"
+#include "Services/WorkflowExecutor.h"
+#include "Services/WorkflowInputEnvironment.h"
 #include "Support/FakeFileManagerService.h"
 #include "Support/NoSessionBus.h"
 
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -198,6 +201,100 @@ TEST_F(LinuxDesktopServicesTest, AnAddressGoesToXdgOpenEncodedAndWithoutItNothin
     QTemporaryDir empty;
     qputenv("PATH", QFile::encodeName(empty.path()));
     EXPECT_FALSE(desktop.openUrl(address));
+}
+
+// An address's opener is asked for its verdict: ending with a failure ("no method available", as
+// xdg-open says when no program takes the address) is a failure; ending well or still running a
+// moment later (a browser it started) counts as opened.
+TEST_F(LinuxDesktopServicesTest, TheAddressOpenerAnswersByItsEndOrByStillRunning)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto writeScript = [&dir](const QString& name, const QByteArray& body) {
+        QFile script(dir.filePath(name));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n" + body);
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        return script.fileName();
+    };
+    const QString refusing = writeScript(
+        "refusing-opener", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    const QString lingering = writeScript("lingering-opener", "sleep 2\n");
+    const struct {
+        QString program;
+        int settleMs;
+        bool answer;
+    } cases[] = {
+        {"/bin/true", 10000, true},
+        {refusing, 10000, false},
+        {dir.filePath("no-such-opener"), 10000, false},
+        {lingering, 300, true},
+    };
+    for (const auto& c : cases) {
+        auto answer = std::make_shared<std::optional<bool>>();
+        LinuxDesktopServices::openWithProgram(
+            c.program, QUrl("https://chatgpt.com/"), [answer](bool opened) { *answer = opened; }, c.settleMs);
+        waitFor([answer] { return answer->has_value(); });
+        EXPECT_EQ(*answer, c.answer) << c.program.toStdString();
+    }
+
+    // The real xdg-open in a session where nothing opens web addresses: no desktop, no handler, and
+    // a browser setting that names no program.
+    const QString xdgOpen = QStandardPaths::findExecutable("xdg-open");
+    if (xdgOpen.isEmpty()) {
+        GTEST_SKIP() << "xdg-open is installed by scripts/setup";
+    }
+    const QByteArray names[] = {"HOME",
+                                "BROWSER",
+                                "XDG_DATA_HOME",
+                                "XDG_DATA_DIRS",
+                                "XDG_CONFIG_HOME",
+                                "XDG_CONFIG_DIRS",
+                                "XDG_CURRENT_DESKTOP",
+                                "DESKTOP_SESSION",
+                                "KDE_FULL_SESSION",
+                                "GNOME_DESKTOP_SESSION_ID",
+                                "DISPLAY",
+                                "WAYLAND_DISPLAY"};
+    QList<std::optional<QByteArray>> saved;
+    for (const QByteArray& name : names) {
+        saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qunsetenv(name);
+    }
+    const auto restore = qScopeGuard([&] {
+        for (qsizetype i = 0; i < saved.size(); ++i) {
+            if (saved[i]) {
+                qputenv(names[i], *saved[i]);
+            } else {
+                qunsetenv(names[i]);
+            }
+        }
+    });
+    const QByteArray home = QFile::encodeName(dir.path());
+    qputenv("HOME", home);
+    qputenv("XDG_DATA_HOME", home + "/data");
+    qputenv("XDG_DATA_DIRS", home + "/data-dirs");
+    qputenv("XDG_CONFIG_HOME", home + "/config");
+    qputenv("XDG_CONFIG_DIRS", home + "/config-dirs");
+    qputenv("BROWSER", home + "/no-browser");
+    // A command's page step run on the real desktop layer stops there, saying why.
+    LinuxDesktopServices desktop;
+    WorkflowExecutor executor(WorkflowInputEnvironment::live({.desktop = &desktop}));
+    WorkflowDefinition command;
+    command.id = "user.chatgpt";
+    command.name = "ChatGPTへ渡す";
+    command.steps = {{WorkflowStep::Kind::openURL, "https://chatgpt.com/"},
+                     {WorkflowStep::Kind::copyText, "{query}"}};
+    std::optional<WorkflowRunResult> result;
+    executor.execute(command, "hello", [&result](WorkflowRunResult r) { result = std::move(r); });
+    waitFor([&result] { return result.has_value(); });
+    ASSERT_TRUE(result);
+    const auto* failed = std::get_if<WorkflowRunFailure>(&*result);
+    ASSERT_TRUE(failed) << "the run was recorded as done";
+    EXPECT_EQ(failed->errorDescription(),
+              "1番目「Webページを開く」で停止しました。" +
+                  WorkflowStepError(WorkflowStepError::Code::fileNoSuchFile).errorDescription());
 }
 
 } // namespace

@@ -609,6 +609,26 @@ TEST_F(LauncherCommandRunTest, AFailedStepIsSummarisedAndAnEventCommandKeepsTheP
     EXPECT_FALSE(model().isWorking());
 }
 
+// A page no program opens stops the run at its step, and as the panel has gone the failure is said
+// in an alert; the history records the step failed, never done.
+TEST_F(LauncherCommandRunTest, APageNoProgramOpensIsAFailedStepSaidInAnAlert)
+{
+    m_system.openSucceeds = false;
+    run(command({{WorkflowStep::Kind::openURL, "https://chatgpt.com/"}, {WorkflowStep::Kind::wait, "1"}}));
+    EXPECT_EQ(m_dismissals, 1);
+    ASSERT_TRUE(summary());
+    EXPECT_EQ(summary()->outcome, WorkflowExecutionSummary::Outcome::failed);
+    EXPECT_EQ(summary()->failedStepIndex, 1);
+    EXPECT_EQ(summary()->failedStepTitle, "Webページを開く");
+    const QString said = "1番目「Webページを開く」で停止しました。" +
+                         WorkflowStepError(WorkflowStepError::Code::fileNoSuchFile).errorDescription();
+    EXPECT_EQ(model().statusMessage(), said);
+    ASSERT_EQ(m_effects->alerts.size(), 1);
+    EXPECT_EQ(m_effects->alerts.at(0).kind, "failure");
+    EXPECT_EQ(m_effects->alerts.at(0).title, "コマンドが途中で止まりました");
+    EXPECT_EQ(m_effects->alerts.at(0).detail, said);
+}
+
 TEST_F(LauncherCommandRunTest, AFailedStepSpeaksTheInterfaceLanguageWhileTheHistoryKeepsItsJapanese)
 {
     m_settings.setAppLanguage(AppLanguage::english);

@@ -177,6 +177,42 @@ TEST_F(WorkflowExecutorTest, FailuresNameTheStep)
     }
 }
 
+// Opening an address waits for the handler's verdict: a refusal stops the run at that step and
+// nothing after it runs; an address that opens lets the run go on.
+TEST_F(WorkflowExecutorTest, AnAddressNoProgramOpensStopsTheRunAtItsStep)
+{
+    for (const bool opens : {false, true}) {
+        FakeWorkflowEnvironment system;
+        WorkflowInputEnvironment environment = system.environment();
+        std::function<void(bool)> verdict;
+        environment.openAndReport = [&system, &verdict](const QUrl& url, std::function<void(bool)> finished) {
+            system.log.append("open " + url.toString(QUrl::FullyEncoded));
+            verdict = std::move(finished);
+        };
+        WorkflowExecutor executor(environment);
+        std::optional<WorkflowRunResult> result;
+        executor.execute(commandOf({{Kind::openURL, "https://chatgpt.com/"}, {Kind::copyText, "{query}"}}),
+                         "hello", [&result](WorkflowRunResult r) { result = std::move(r); });
+        ASSERT_TRUE(verdict);
+        EXPECT_FALSE(result) << "the run waits for the verdict";
+        EXPECT_EQ(system.log, QStringList({"open https://chatgpt.com/"}));
+        verdict(opens);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(executor.isRunning());
+        if (opens) {
+            EXPECT_TRUE(std::holds_alternative<WorkflowRunOutcome>(*result));
+            EXPECT_EQ(system.log, QStringList({"open https://chatgpt.com/", "copy hello"}));
+        } else {
+            const auto* failed = std::get_if<WorkflowRunFailure>(&*result);
+            ASSERT_TRUE(failed);
+            EXPECT_EQ(failed->errorDescription(),
+                      "1番目「Webページを開く」で停止しました。" +
+                          WorkflowStepError(WorkflowStepError::Code::fileNoSuchFile).errorDescription());
+            EXPECT_EQ(system.log, QStringList({"open https://chatgpt.com/"}));
+        }
+    }
+}
+
 TEST_F(WorkflowExecutorTest, PlanningErrorsComeBackUnwrapped)
 {
     start(commandOf({{Kind::openURL, "file:///etc/passwd"}}));

@@ -190,6 +190,42 @@ TEST(LauncherSearchFieldTest, AnUnusedDockKeyIsPassedOn)
     EXPECT_EQ(probe.field.text(), QString());
 }
 
+// Ctrl with a digit key as the X server reports it (native scan code = X keycode, native key =
+// keysym, and the text the layout types): the dock place follows where the key sits, so the French
+// layout's top row opens the dock, and the keypad's digits neither open a place nor type.
+TEST(LauncherSearchFieldTest, DockKeysAreTakenByTheirPlaceOnTheKeyboard)
+{
+    struct NativeKey {
+        const char* name;
+        quint32 scanCode;
+        quint32 keysym;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        QList<int> dockIndexes;
+    };
+    const Qt::KeyboardModifiers keypad = Qt::ControlModifier | Qt::KeypadModifier;
+    const NativeKey keys[] = {
+        {"French 1 key (&)", 10, 0x26, Qt::Key_Ampersand, Qt::ControlModifier, "&", {0}},
+        {"French 5 key (()", 14, 0x28, Qt::Key_ParenLeft, Qt::ControlModifier, "(", {4}},
+        {"French 9 key (ç)", 18, 0xe7, Qt::Key_Ccedilla, Qt::ControlModifier, QString::fromUtf8("ç"), {8}},
+        {"US 3 key", 12, 0x33, Qt::Key_3, Qt::ControlModifier, "3", {2}},
+        {"French 0 key (à)", 19, 0xe0, Qt::Key_Agrave, Qt::ControlModifier, QString::fromUtf8("à"), {}},
+        {"keypad 1", 87, 0xffb1, Qt::Key_1, keypad, "1", {}},
+        {"keypad 7", 79, 0xffb7, Qt::Key_7, keypad, "7", {}},
+    };
+    for (const NativeKey& k : keys) {
+        FieldProbe probe;
+        probe.field.setModelText(QStringLiteral("ab"));
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.scanCode, k.keysym, 0x4, k.text);
+        QApplication::sendEvent(&probe.field, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.scanCode, k.keysym, 0x4, k.text);
+        QApplication::sendEvent(&probe.field, &release);
+        EXPECT_EQ(probe.dockIndexes, k.dockIndexes) << k.name;
+        EXPECT_EQ(probe.field.text(), QStringLiteral("ab")) << k.name;
+    }
+}
+
 TEST(LauncherSearchFieldTest, SpaceOnAnEmptyFieldMovesUntilAnotherKey)
 {
     FieldProbe probe;

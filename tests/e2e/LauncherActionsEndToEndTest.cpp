@@ -136,6 +136,27 @@ protected:
                 .arg(ASSISTANT_STAND_IN, m_log)
                 .toUtf8());
     }
+    // A prefix command "ask" that hands the text to the stand-in, keys into other programs allowed.
+    void installRelayRule(AppPromptTarget::SubmissionPolicy policy, const QString& entry)
+    {
+        QuickCommandRule relay;
+        relay.id = QUuid::createUuid();
+        relay.name = "Helper";
+        relay.keyword = "ask";
+        relay.placement = QuickCommandRule::Placement::prefix;
+        relay.action = QuickCommandRule::ActionKind::sendToApplication;
+        // A target kind that needs no click into the field (a custom one leaves the pasting to the
+        // user); its own shortcut, Ctrl+K, does nothing to the stand-in's empty field.
+        relay.appTarget =
+            AppPromptTarget{AppPromptTarget::Preset::notionSearch, entry, std::nullopt, policy, true};
+        relay.order = -1;
+        ASSERT_TRUE(
+            DataFile(m_home.dataFolder() + "/quick-commands.json")
+                .writeJson(QuickCommandJson::encode(QuickCommandStore::defaultRules() + QList{relay})));
+        // Keys are typed into other programs only once the user has allowed it (off in a fresh home).
+        m_home.writeFile(".config/Quorlin/preferences.json",
+                         R"({"schemaVersion": 1, "values": {"crossAppAutomationEnabled": {"bool": true}}})");
+    }
     QStringList logLines() const
     {
         QFile file(m_log);
@@ -163,23 +184,7 @@ protected:
 // pasted into its field and Return pressed there.
 TEST_F(LauncherRelayEndToEndTest, TheRelayRowPutsTheTextIntoTheAssistantAndPressesReturn)
 {
-    QuickCommandRule relay;
-    relay.id = QUuid::createUuid();
-    relay.name = "Helper";
-    relay.keyword = "ask";
-    relay.placement = QuickCommandRule::Placement::prefix;
-    relay.action = QuickCommandRule::ActionKind::sendToApplication;
-    // A target kind that needs no click into the field (a custom one leaves the pasting to the user);
-    // its own shortcut, Ctrl+K, does nothing to the stand-in's empty field.
-    relay.appTarget = AppPromptTarget{AppPromptTarget::Preset::notionSearch, m_entry, std::nullopt,
-                                      AppPromptTarget::SubmissionPolicy::sendAutomatically, true};
-    relay.order = -1;
-    ASSERT_TRUE(DataFile(m_home.dataFolder() + "/quick-commands.json")
-                    .writeJson(QuickCommandJson::encode(QuickCommandStore::defaultRules() + QList{relay})));
-
-    // Keys are typed into other programs only once the user has allowed it (off in a fresh home).
-    m_home.writeFile(".config/Quorlin/preferences.json",
-                     R"({"schemaVersion": 1, "values": {"crossAppAutomationEnabled": {"bool": true}}})");
+    installRelayRule(AppPromptTarget::SubmissionPolicy::sendAutomatically, m_entry);
 
     RunningQuorlin quorlin(m_x, m_home);
     openPanel(quorlin);
@@ -193,6 +198,39 @@ TEST_F(LauncherRelayEndToEndTest, TheRelayRowPutsTheTextIntoTheAssistantAndPress
     EXPECT_TRUE(waitForLog("return")) << logLines().join('|').toStdString() << quorlin.output().toStdString();
     // Handed over: the panel steps aside.
     EXPECT_TRUE(quorlin.waitForPanel(false)) << quorlin.output().toStdString();
+}
+
+// On its default setting a relay first asks how to pass the text; once that is answered the
+// keyboard goes to the assistant and the text is pasted into it. The assistant's window is found by
+// the window class its entry declares, not by the entry's file name.
+TEST_F(LauncherRelayEndToEndTest, AfterTheQuestionIsAnsweredTheTextIsPastedIntoTheAssistant)
+{
+    const QString entry = m_home.writeFile(
+        ".local/share/applications/com.example.Helper.desktop",
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=Helper Declared\nExec=%1 %2\n"
+                       "StartupWMClass=assistant_stand_in\n")
+            .arg(ASSISTANT_STAND_IN, m_log)
+            .toUtf8());
+    QFile::remove(m_entry); // no entry named after the program is left to guess
+    installRelayRule(AppPromptTarget::SubmissionPolicy::askEveryTime, entry);
+    RunningQuorlin quorlin(m_x, m_home);
+    openPanel(quorlin);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "ask hello there"}));
+    EXPECT_EQ(quorlin.firstRowFor("ask hello there"), "Helperへ渡す") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    // The question is a second window of the program, with the keyboard; Return picks its first
+    // answer, pasting without sending.
+    ASSERT_TRUE(e2e::waitUntil([&] {
+        return e2e::xdotoolLines(m_x.display(), {"search", "--onlyvisible", "--class", "Quorlin"}).size() >=
+               2;
+    })) << quorlin.output().toStdString();
+    QThread::msleep(600);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+
+    EXPECT_TRUE(waitForLog("text hello there"))
+        << logLines().join('|').toStdString() << quorlin.output().toStdString();
+    EXPECT_TRUE(quorlin.waitForPanel(false)) << quorlin.output().toStdString();
+    EXPECT_FALSE(logLines().contains("return")) << logLines().join('|').toStdString();
 }
 
 // Restarting from the row's menu closes the running assistant and starts it again: a second window

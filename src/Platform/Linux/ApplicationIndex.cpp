@@ -105,6 +105,7 @@ struct Walk {
         application.comment = localizedValue(*entry, QStringLiteral("Comment"), localeName).simplified();
         application.opensWebAddresses =
             entry->list(QStringLiteral("MimeType")).contains(QStringLiteral("x-scheme-handler/https"));
+        application.startupWMClass = entry->value(QStringLiteral("StartupWMClass")).trimmed();
         found.append(application);
     }
 };

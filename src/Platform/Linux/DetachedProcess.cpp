@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -21,28 +22,45 @@ namespace {
 
 // Collects the program's exit, so that it leaves no zombie: told by the kernel through a process
 // descriptor on the main thread's event loop, or else by a thread that waits for it.
-void reapWhenDone(pid_t pid)
+int detachedProcessExitCode(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void reapWhenDone(pid_t pid, std::function<void(int)> ended)
 {
     QCoreApplication* application = QCoreApplication::instance();
     const int descriptor = application && QThread::currentThread() == application->thread()
                                ? int(syscall(SYS_pidfd_open, pid, 0))
                                : -1;
     if (descriptor < 0) {
-        std::thread([pid] {
-            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        QPointer<QCoreApplication> target(application);
+        std::thread([pid, ended = std::move(ended), target] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (ended && target) {
+                QMetaObject::invokeMethod(
+                    target, [ended, code = detachedProcessExitCode(status)] { ended(code); },
+                    Qt::QueuedConnection);
             }
         }).detach();
         return;
     }
     auto* notifier = new QSocketNotifier(descriptor, QSocketNotifier::Read, application);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, descriptor, pid] {
-        if (waitpid(pid, nullptr, WNOHANG) == 0) {
-            return; // not yet
-        }
-        notifier->setEnabled(false);
-        ::close(descriptor);
-        notifier->deleteLater();
-    });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [notifier, descriptor, pid, ended = std::move(ended)] {
+                         int status = 0;
+                         if (waitpid(pid, &status, WNOHANG) == 0) {
+                             return; // not yet
+                         }
+                         notifier->setEnabled(false);
+                         ::close(descriptor);
+                         notifier->deleteLater();
+                         if (ended) {
+                             ended(detachedProcessExitCode(status));
+                         }
+                     });
 }
 
 } // namespace
@@ -51,6 +69,12 @@ namespace DetachedProcess {
 
 std::optional<qint64> start(const QString& program, const QStringList& arguments,
                             const QString& workingDirectory)
+{
+    return start(program, arguments, workingDirectory, {});
+}
+
+std::optional<qint64> start(const QString& program, const QStringList& arguments,
+                            const QString& workingDirectory, std::function<void(int exitCode)> ended)
 {
     std::vector<QByteArray> texts;
     texts.reserve(std::size_t(arguments.size()) + 1);
@@ -94,7 +118,7 @@ std::optional<qint64> start(const QString& program, const QStringList& arguments
         errno = error;
         return std::nullopt;
     }
-    reapWhenDone(pid);
+    reapWhenDone(pid, std::move(ended));
     return qint64(pid);
 }
 

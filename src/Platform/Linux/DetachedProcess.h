@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Programs started on their own, as a desktop starts an application: in a session of their own,
@@ -16,4 +17,8 @@ namespace DetachedProcess {
 // says which).
 std::optional<qint64> start(const QString& program, const QStringList& arguments,
                             const QString& workingDirectory = {});
+// The same, and `ended` (called on the main thread; started from the main thread only) gets the
+// program's exit code when it ends, or -1 when a signal ended it.
+std::optional<qint64> start(const QString& program, const QStringList& arguments,
+                            const QString& workingDirectory, std::function<void(int exitCode)> ended);
 } // namespace DetachedProcess

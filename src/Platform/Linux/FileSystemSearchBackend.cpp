@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QFile>
 
 #include <deque>
@@ -100,6 +101,14 @@ std::optional<QStringList> FileSystemSearchBackend::paths(const FileSearchReques
             }
             const QString name = QFile::decodeName(rawName);
             const QString path = QFile::decodeName(encodedPath);
+            // A name that is not valid UTF-8 decodes with replacement characters, into a path that
+            // names nothing: such an entry (and what lies in it) can be neither listed nor opened.
+            if (name.contains(QChar::ReplacementCharacter) && QFile::encodeName(path) != encodedPath) {
+                qInfo().noquote() << QStringLiteral("Quorlin: file search passes over %1, whose name is "
+                                                    "not valid UTF-8")
+                                         .arg(QString::fromLatin1(encodedPath.toPercentEncoding("/")));
+                continue;
+            }
             if (type == EntryType::folder) {
                 if (FileSearchExclusion::isExcludedByFolder(path, request.excludedPaths)) {
                     continue;

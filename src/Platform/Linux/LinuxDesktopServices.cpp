@@ -6,6 +6,7 @@
 #include "Platform/Linux/SessionBus.h"
 #include "Platform/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -42,6 +43,19 @@ bool openThroughXdgOpen(const QUrl& url)
         return false;
     }
     return true;
+}
+// The same, waiting for xdg-open's verdict.
+void openThroughXdgOpenAndReport(const QUrl& url, std::function<void(bool)> finished)
+{
+    static const bool sandboxed =
+        QFileInfo::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP");
+    const QString xdgOpen =
+        sandboxed ? QString() : QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty()) {
+        finished(QDesktopServices::openUrl(url));
+        return;
+    }
+    LinuxDesktopServices::openWithProgram(xdgOpen, url, std::move(finished));
 }
 QUrl parentFolderOf(const QUrl& url)
 {
@@ -114,6 +128,16 @@ LinuxDesktopServices::LinuxDesktopServices() : LinuxDesktopServices(Options()) {
 
 LinuxDesktopServices::LinuxDesktopServices(Options options) : m_options(std::move(options))
 {
+    if (!m_options.openWithDesktopAndReport) {
+        if (m_options.openWithDesktop) {
+            m_options.openWithDesktopAndReport =
+                [open = m_options.openWithDesktop](const QUrl& url, std::function<void(bool)> finished) {
+                    finished(open(url));
+                };
+        } else {
+            m_options.openWithDesktopAndReport = openThroughXdgOpenAndReport;
+        }
+    }
     if (!m_options.openWithDesktop) {
         m_options.openWithDesktop = openThroughXdgOpen;
     }
@@ -133,7 +157,8 @@ LinuxDesktopServices::LinuxDesktopServices(Options options) : m_options(std::mov
     }
 }
 
-bool LinuxDesktopServices::openUrl(const QUrl& url)
+namespace {
+bool linuxDesktopServicesCanOpen(const QUrl& url)
 {
     if (!url.isValid() || url.isEmpty()) {
         return false;
@@ -144,7 +169,57 @@ bool LinuxDesktopServices::openUrl(const QUrl& url)
         qInfo("Quorlin: no desktop settings page matches %s", qUtf8Printable(url.toString()));
         return false;
     }
-    return m_options.openWithDesktop(url);
+    return true;
+}
+} // namespace
+
+bool LinuxDesktopServices::openUrl(const QUrl& url)
+{
+    return linuxDesktopServicesCanOpen(url) && m_options.openWithDesktop(url);
+}
+
+void LinuxDesktopServices::openUrlAndReport(const QUrl& url, std::function<void(bool opened)> finished)
+{
+    if (!linuxDesktopServicesCanOpen(url)) {
+        finished(false);
+        return;
+    }
+    m_options.openWithDesktopAndReport(url, std::move(finished));
+}
+
+void LinuxDesktopServices::openWithProgram(const QString& program, const QUrl& address,
+                                           std::function<void(bool)> finished, int settleMs)
+{
+    // Answered once: by the program's end, by its failure to start, or by its still running.
+    auto settled = std::make_shared<bool>(false);
+    auto settle = [settled, finished](bool opened) {
+        if (!*settled) {
+            *settled = true;
+            if (finished) {
+                finished(opened);
+            }
+        }
+    };
+    const QString shown = address.toDisplayString();
+    const bool started =
+        DetachedProcess::start(program, {address.toString(QUrl::FullyEncoded)}, QString(),
+                               [settle, program, shown](int code) {
+                                   if (code != 0) {
+                                       qInfo().noquote()
+                                           << QStringLiteral("Quorlin: %1 did not open %2 (status %3)")
+                                                  .arg(program, shown)
+                                                  .arg(code);
+                                   }
+                                   settle(code == 0);
+                               })
+            .has_value();
+    if (!started) {
+        qInfo().noquote() << QStringLiteral("Quorlin: %1 could not be started for %2").arg(program, shown);
+        settle(false);
+        return;
+    }
+    // Still running after a while: the address's handler runs in xdg-open's place (a browser it started).
+    QTimer::singleShot(settleMs, qApp, [settle] { settle(true); });
 }
 
 void LinuxDesktopServices::revealInFileManager(const QUrl& url, std::function<void(bool)> finished)

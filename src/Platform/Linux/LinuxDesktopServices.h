@@ -19,6 +19,9 @@ public:
         QString busConnectionName; // empty: the session bus
         // Opens a document or address; by default the desktop's handler.
         std::function<bool(const QUrl&)> openWithDesktop;
+        // Opens a document or address and says whether the handler could; by default xdg-open's exit
+        // (see `openWithProgram`), or `openWithDesktop`'s answer when only that one is given.
+        std::function<void(const QUrl&, std::function<void(bool)>)> openWithDesktopAndReport;
         // Opens a folder and says whether that worked; by default `openFolderWithXdgOpen`.
         FolderOpener openFolder;
     };
@@ -27,12 +30,18 @@ public:
     explicit LinuxDesktopServices(Options options);
 
     bool openUrl(const QUrl& url) override;
+    void openUrlAndReport(const QUrl& url, std::function<void(bool opened)> finished) override;
     void revealInFileManager(const QUrl& url, std::function<void(bool)> finished) override;
 
     // Runs `program` (xdg-open) on the folder; `finished` gets true when it ends with status 0 or still
     // runs after `settleMs`, false when it cannot start or fails before.
     static void openFolderWithProgram(const QString& program, const QUrl& folder,
                                       std::function<void(bool)> finished, int settleMs = 1500);
+    // Runs `program` (xdg-open) on an address, started as a desktop starts a program; `finished` gets
+    // true when it ends with status 0 or still runs after `settleMs`, false when it cannot start or
+    // ends with another status ("no method available").
+    static void openWithProgram(const QString& program, const QUrl& address,
+                                std::function<void(bool)> finished, int settleMs = 1000);
 
 private:
     Options m_options;

@@ -857,56 +857,65 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     }
 
     setWorking(true);
-    if (!hasStep(command, {WorkflowStep::Kind::createReminder, WorkflowStep::Kind::createCalendarEvent})) {
+    const bool hidesPanel =
+        !hasStep(command, {WorkflowStep::Kind::createReminder, WorkflowStep::Kind::createCalendarEvent});
+    if (hidesPanel) {
         hidePanel();
     }
     QPointer<LauncherModel> self(this);
-    executor.execute(command, input, [self, historyID, steps, warnings, language](WorkflowRunResult result) {
-        if (!self) {
-            return;
-        }
-        ActivityHistoryStore& history = self->m_services.activityHistoryStore;
-        if (const auto* outcome = std::get_if<WorkflowRunOutcome>(&result)) {
-            if (const auto& stop = outcome->stoppedBeforeInput) {
-                const QString message =
-                    SharedCommandPolicy::stoppedBeforeInputMessage(stop->step, stop->copiedText, language);
-                history.updateWorkflowSummary(
-                    historyID, {WorkflowExecutionSummary::Outcome::succeeded, qMax(0, stop->step - 1), steps,
-                                std::nullopt, std::nullopt,
-                                SharedCommandPolicy::stoppedBeforeInputMessage(stop->step, stop->copiedText,
-                                                                               AppLanguage::japanese),
-                                0});
-                self->setStatusMessage(message);
-                self->m_sideEffects->presentNotice(language.text(stop->copiedText
-                                                                     ? UiText::stoppedTextCopiedTitle
-                                                                     : UiText::stoppedBeforeKeysTitle),
-                                                   message);
-            } else {
-                const QString detail =
-                    warnings > 0 ? storedText(UiText::summaryAllSentWithWarnings, {QString::number(warnings)})
-                                 : storedText(UiText::summaryAllDone);
-                history.updateWorkflowSummary(historyID,
-                                              {WorkflowExecutionSummary::Outcome::succeeded, steps, steps,
-                                               std::nullopt, std::nullopt, detail, warnings});
-                self->setStatusMessage(
-                    warnings > 0 ? language.text(UiText::commandRunWithWarnings, {QString::number(warnings)})
-                                 : language.text(UiText::commandRun));
+    executor.execute(
+        command, input, [self, historyID, steps, warnings, language, hidesPanel](WorkflowRunResult result) {
+            if (!self) {
+                return;
             }
-        } else {
-            const WorkflowRunFailure& failure = std::get<WorkflowRunFailure>(result);
-            const QString description = failure.errorDescription();
-            const WorkflowExecutionError* error = failure.executionError();
-            if (error && error->kind() == WorkflowExecutionError::stepFailed) {
-                history.updateWorkflowSummary(historyID, failedSummary(qMax(0, error->index() - 1), steps,
-                                                                       error->index(), error->title(),
-                                                                       error->reason(), warnings));
+            ActivityHistoryStore& history = self->m_services.activityHistoryStore;
+            if (const auto* outcome = std::get_if<WorkflowRunOutcome>(&result)) {
+                if (const auto& stop = outcome->stoppedBeforeInput) {
+                    const QString message = SharedCommandPolicy::stoppedBeforeInputMessage(
+                        stop->step, stop->copiedText, language);
+                    history.updateWorkflowSummary(historyID,
+                                                  {WorkflowExecutionSummary::Outcome::succeeded,
+                                                   qMax(0, stop->step - 1), steps, std::nullopt, std::nullopt,
+                                                   SharedCommandPolicy::stoppedBeforeInputMessage(
+                                                       stop->step, stop->copiedText, AppLanguage::japanese),
+                                                   0});
+                    self->setStatusMessage(message);
+                    self->m_sideEffects->presentNotice(language.text(stop->copiedText
+                                                                         ? UiText::stoppedTextCopiedTitle
+                                                                         : UiText::stoppedBeforeKeysTitle),
+                                                       message);
+                } else {
+                    const QString detail = warnings > 0 ? storedText(UiText::summaryAllSentWithWarnings,
+                                                                     {QString::number(warnings)})
+                                                        : storedText(UiText::summaryAllDone);
+                    history.updateWorkflowSummary(historyID,
+                                                  {WorkflowExecutionSummary::Outcome::succeeded, steps, steps,
+                                                   std::nullopt, std::nullopt, detail, warnings});
+                    self->setStatusMessage(warnings > 0 ? language.text(UiText::commandRunWithWarnings,
+                                                                        {QString::number(warnings)})
+                                                        : language.text(UiText::commandRun));
+                }
             } else {
-                history.updateWorkflowSummary(
-                    historyID, failedSummary(0, steps, std::nullopt, std::nullopt, description, warnings));
+                const WorkflowRunFailure& failure = std::get<WorkflowRunFailure>(result);
+                const QString description = failure.errorDescription();
+                const WorkflowExecutionError* error = failure.executionError();
+                if (error && error->kind() == WorkflowExecutionError::stepFailed) {
+                    history.updateWorkflowSummary(historyID, failedSummary(qMax(0, error->index() - 1), steps,
+                                                                           error->index(), error->title(),
+                                                                           error->reason(), warnings));
+                } else {
+                    history.updateWorkflowSummary(
+                        historyID,
+                        failedSummary(0, steps, std::nullopt, std::nullopt, description, warnings));
+                }
+                // The history keeps the Japanese reason; the status line speaks the interface language.
+                self->setStatusMessage(failure.errorDescription(language));
+                // The panel went away when the run began: a step that failed is said where the user is.
+                if (hidesPanel && error && error->kind() == WorkflowExecutionError::stepFailed) {
+                    self->m_sideEffects->presentFailure(language.text(UiText::commandStoppedTitle),
+                                                        failure.errorDescription(language), std::nullopt);
+                }
             }
-            // The history keeps the Japanese reason; the status line speaks the interface language.
-            self->setStatusMessage(failure.errorDescription(language));
-        }
-        self->setWorking(false);
-    });
+            self->setWorking(false);
+        });
 }

@@ -228,6 +228,9 @@ signals:
     void dismissRequested();
     // The panel should hide and the settings window show.
     void settingsRequested();
+    // Another program is about to be brought to the front to take the keys (text handed to an
+    // assistant): the panel must not take the keyboard back from it.
+    void keyboardHandedOn();
 
 private:
     void search(bool renewRunningApplications);

@@ -39,6 +39,9 @@ void LauncherModel::relayToApplication(const ApplicationRelayRequest& request)
     ApplicationRelayRequest decided = request;
     decided.shouldSubmit = *submit;
     setWorking(true);
+    // After the question, the panel would take the keyboard back for a moment, and with it the
+    // front from the assistant the keys are meant for.
+    emit keyboardHandedOn();
     QPointer<LauncherModel> self(this);
     m_composition.applicationRelay->relay(
         decided, m_services.settings.crossAppAutomationEnabled(), secret,

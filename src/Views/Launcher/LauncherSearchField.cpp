@@ -1,5 +1,8 @@
 #include "Views/Launcher/LauncherSearchField.h"
 
+#include "Core/DockPolicy.h"
+#include "Platform/KeyRecording.h"
+
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Shared/TextEditMenu.h"
 
@@ -35,14 +38,25 @@ bool isReturnKey(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// The dock places are the main keyboard's digits 1-9; the keypad's digits stay ordinary keys.
+// The dock places are the main keyboard's digit keys 1-9, taken by where the key sits, not by what
+// it types (on a French layout the 1 key types "&"). An event without a native key (one made by
+// the program itself) is taken by its key.
 std::optional<int> launcherSearchFieldDockPlace(const QKeyEvent* event)
 {
-    const int key = event->key();
-    if (event->modifiers().testFlag(Qt::KeypadModifier) || key < Qt::Key_1 || key > Qt::Key_9) {
-        return std::nullopt;
+    int code = -1;
+    if (event->nativeScanCode() != 0) {
+        code = KeyRecording::macKeyCodeAtScanCode(event->nativeScanCode());
+    } else if (!event->modifiers().testFlag(Qt::KeypadModifier)) {
+        code = KeyRecording::macKeyCode(event->key());
     }
-    return key - Qt::Key_1;
+    return code < 0 ? std::nullopt : DockPolicy::shortcutIndex(quint16(code));
+}
+
+// The keypad's digits open no dock place; with Ctrl they type nothing either.
+bool launcherSearchFieldIsKeypadDigit(const QKeyEvent* event)
+{
+    return event->modifiers().testFlag(Qt::KeypadModifier) && event->key() >= Qt::Key_0 &&
+           event->key() <= Qt::Key_9;
 }
 
 } // namespace
@@ -351,6 +365,9 @@ void LauncherSearchField::keyPressEvent(QKeyEvent* event)
         }
         const std::optional<int> place = launcherSearchFieldDockPlace(event);
         if (place && !composing && onDockShortcut && onDockShortcut(*place)) {
+            return;
+        }
+        if (launcherSearchFieldIsKeypadDigit(event)) {
             return;
         }
     }
