@@ -126,6 +126,9 @@ Refusal::Reason bulkPlanNoSiteReason(const QString& line)
     static const QRegularExpression address(QStringLiteral("https?://[^\\s|｜,]+"),
                                             QRegularExpression::CaseInsensitiveOption |
                                                 QRegularExpression::UseUnicodePropertiesOption);
+    if (!line.contains(QLatin1String("://"))) {
+        return Refusal::Reason::noAddress; // no pass of the expression over lines without an address
+    }
     QRegularExpressionMatchIterator found = address.globalMatch(line);
     while (found.hasNext()) {
         RegisteredWebsite site;
