@@ -3,12 +3,15 @@
 // launcher hot key pressed through XTest every 4 ms from the moment of the start until the
 // launcher's panel is mapped on the X server. What is timed is that moment, less the start. Each
 // repetition starts the program afresh; the figures are medians over the repetitions.
-//   BM_StartToHotKey/entries/commands/backup/sites
+//   BM_StartToHotKey/entries/commands/backup/sites/first
 //     entries   generated desktop entries in the home's system data folder (XDG_DATA_DIRS)
 //     commands  generated commands in the data folder
 //     backup    1: the preferences name an older version, so this start backs the data folder up
 //     sites     registered websites in the data folder (GeneratedStores::websites), none at 0; with
 //               sites the repetitions share one data folder, settled by a start before them
+//     first     1: the first start of a version on that data: no preferences yet and none of the
+//               files a first start writes (the call words), so the start backs the data up and
+//               works the call words out afresh
 // Counters (milliseconds from the start): started_ms, the program's "started" line; indexed_ms, its
 // "applications indexed" line; backup_ms, the whole backup folder in place (with backup 1).
 // The program gets a session bus of its own, as on a desktop.
@@ -180,10 +183,16 @@ public:
     }
 
     // `olderVersion`: the data was last used by another version, so the start backs it up (the
-    // backups of earlier repetitions go first); otherwise by this one.
-    void prepareStart(bool olderVersion) const
+    // backups of earlier repetitions go first); otherwise by this one. `first`: no preferences and
+    // no call words yet, as at the first start of a version.
+    void prepareStart(bool olderVersion, bool first = false) const
     {
         QDir(backupRoot()).removeRecursively();
+        if (first) {
+            QFile::remove(m_dir.filePath(QStringLiteral(".config/Quorlin/preferences.json")));
+            QFile::remove(QDir(dataFolder()).filePath(QStringLiteral("call-words.json")));
+            return;
+        }
         const QString version = olderVersion
                                     ? QStringLiteral("0.1-1")
                                     : UpdateDataBackupService::versionIdentity(BundleInfo::dictionary());
@@ -308,7 +317,8 @@ void BM_StartToHotKey(benchmark::State& state)
         state.SkipWithError("no X server (Xvfb)");
         return;
     }
-    const bool backup = state.range(2) != 0;
+    const bool first = state.range(4) != 0;
+    const bool backup = state.range(2) != 0 || first;
     const int sites = int(state.range(3));
     // With sites, every repetition starts on one data folder that a start has settled (its
     // first-start files written), as a user who has registered them starts: made once, started
@@ -332,7 +342,7 @@ void BM_StartToHotKey(benchmark::State& state)
     const StartupHome& home = *chosen;
     StartMoments moments;
     for (auto _ : state) {
-        home.prepareStart(backup);
+        home.prepareStart(backup, first);
         moments = startOnce(home, backup, xServer().display());
         if (moments.hotKey < 0) {
             state.SkipWithError("the hot key never opened the panel");
@@ -345,13 +355,15 @@ void BM_StartToHotKey(benchmark::State& state)
     state.counters["backup_ms"] = moments.backup;
 }
 BENCHMARK(BM_StartToHotKey)
-    ->Args({500, 0, 0, 0})
-    ->Args({5000, 0, 0, 0})
-    ->Args({20000, 0, 0, 0})
-    ->Args({500, 5000, 0, 0})
-    ->Args({500, 5000, 1, 0})
-    ->Args({500, 0, 0, 500})
-    ->Args({500, 0, 0, 50000})
+    ->Args({500, 0, 0, 0, 0})
+    ->Args({5000, 0, 0, 0, 0})
+    ->Args({20000, 0, 0, 0, 0})
+    ->Args({500, 5000, 0, 0, 0})
+    ->Args({500, 5000, 1, 0, 0})
+    ->Args({500, 0, 0, 500, 0})
+    ->Args({500, 0, 0, 50000, 0})
+    ->Args({500, 0, 1, 500, 1})
+    ->Args({500, 0, 1, 50000, 1})
     ->Iterations(1)
     ->Repetitions(7)
     ->ComputeStatistics("min",

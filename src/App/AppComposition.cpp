@@ -147,7 +147,7 @@ void AppComposition::buildStores()
         folder, m_stores.workflows.get(),
         CallWordStore::providerFor(m_stores.workflows.get(), m_stores.websites.get(),
                                    m_stores.applicationAliases.get(), m_stores.quickCommands.get()),
-        clock);
+        m_stores.websites.get(), clock);
 }
 
 void AppComposition::buildSearch()

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -102,9 +103,11 @@ QJsonValue parse(const QByteArray& bytes)
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        throw JsonReadError(
-            QStringLiteral("not JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset),
-            error.offset);
+        // Where reading stopped, as the byte it stopped at, counted from 1: the parser points one
+        // past the end when the text ends in the middle (an unfinished string), and the user is told
+        // of a byte that is there.
+        const qint64 at = bytes.isEmpty() ? 0 : std::clamp<qint64>(error.offset, 1, bytes.size());
+        throw JsonReadError(QStringLiteral("not JSON (%1 at byte %2)").arg(error.errorString()).arg(at), at);
     }
     if (document.isArray()) {
         return document.array();

@@ -4,6 +4,7 @@
 #include "Core/WebsiteBulkImportParser.h"
 #include "Models/InterfaceText.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -106,6 +107,39 @@ QString bulkPlanCredentialsName(const QString& text)
     return WebAddressRule::read(WebAddressRule::trimmed(text)).host();
 }
 
+// Whether a line ends with a separator, its address left for the next line.
+bool bulkPlanEndsWithSeparator(const QString& line)
+{
+    QString end = line;
+    while (!end.isEmpty() && end.back().isSpace() && end.back() != QLatin1Char('\t')) {
+        end.chop(1);
+    }
+    return end.endsWith(QLatin1Char('\t')) || end.endsWith(QLatin1Char('|')) || end.endsWith(u'｜') ||
+           end.endsWith(QLatin1Char(','));
+}
+
+// Why a line that gives no site (and names no user or password) is refused: it holds an http(s)
+// address that can be opened, only no name stands apart from it ("https://d.example/" alone,
+// "Dee|https://d.example/"), or it holds none.
+Refusal::Reason bulkPlanNoSiteReason(const QString& line)
+{
+    static const QRegularExpression address(QStringLiteral("https?://[^\\s|｜,]+"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::UseUnicodePropertiesOption);
+    if (!line.contains(QLatin1String("://"))) {
+        return Refusal::Reason::noAddress; // no pass of the expression over lines without an address
+    }
+    QRegularExpressionMatchIterator found = address.globalMatch(line);
+    while (found.hasNext()) {
+        RegisteredWebsite site;
+        site.urlString = found.next().captured();
+        if (site.normalizedURL()) {
+            return Refusal::Reason::noName;
+        }
+    }
+    return Refusal::Reason::noAddress;
+}
+
 } // namespace
 
 Plan plan(const QString& text, const QList<RegisteredWebsite>& existing)
@@ -130,7 +164,9 @@ Plan plan(const QString& text, const QList<RegisteredWebsite>& existing)
                 const std::optional<RegisteredWebsite> nextSite =
                     WebsiteBulkImportParser::parseLine(lines[next]);
                 const bool nextStandsAlone =
-                    nextSite && !WebAddressRule::carriesCredentials(nextSite->urlString);
+                    (nextSite && !WebAddressRule::carriesCredentials(nextSite->urlString)) ||
+                    (WebAddressRule::mentionsAddressWithCredentials(lines[next]) &&
+                     !bulkPlanEndsWithSeparator(lines[i]));
                 if (!nextStandsAlone && WebAddressRule::mentionsAddressWithCredentials(joined)) {
                     const QString name = bulkPlanCredentialsName(joined);
                     result.refused.append({number, Reason::credentials, name});
@@ -142,7 +178,7 @@ Plan plan(const QString& text, const QList<RegisteredWebsite>& existing)
             if (WebAddressRule::mentionsAddressWithCredentials(lines[i])) {
                 result.refused.append({number, Reason::credentials, bulkPlanCredentialsName(lines[i])});
             } else {
-                result.refused.append({number, Reason::noAddress, {}});
+                result.refused.append({number, bulkPlanNoSiteReason(lines[i]), {}});
             }
             continue;
         }
@@ -171,6 +207,8 @@ QString refusalReason(const Refusal& refusal, AppLanguage language)
     switch (refusal.reason) {
     case Refusal::Reason::credentials:
         return WebAddressRule::credentialsRefusal(refusal.name, language);
+    case Refusal::Reason::noName:
+        return language.text(UiText::websiteNameMissing);
     case Refusal::Reason::noAddress:
         break;
     }

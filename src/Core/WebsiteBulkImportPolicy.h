@@ -18,6 +18,7 @@ struct Refusal {
     enum class Reason {
         credentials, // its address names a user or password (`name` is what the refusal names)
         noAddress,   // no usable http(s) address in it
+        noName,      // an http(s) address, but no name set apart from it (alone, or joined to it)
     };
     int line = 0; // 1-based, counted as `plan(text, ...)` splits the text
     Reason reason = Reason::noAddress;
@@ -46,8 +47,10 @@ Plan plan(const QList<RegisteredWebsite>& parsed, const QList<RegisteredWebsite>
 // every line that is not blank either adds a site, is skipped as registered, or is refused with its
 // reason, so that the count of sites to add is what the import will add and nothing is refused
 // during it. A line that gives no site, read together with the next (as a line break pasted inside
-// an address parts it: "https://user:secret" over "@host/"), and holding an address with a user or
-// password, is refused with the next one for that reason.
+// an address parts it: "https://user:secret" over "@host/", or parts a name and its separator from
+// the address: "Wiki |" over "https://user:secret@host/"), and holding an address with a user or
+// password, is refused with the next one for that reason. A next line whose own address holds a
+// user or password is a line of its own after any other line.
 Plan plan(const QString& text, const QList<RegisteredWebsite>& existing);
 // The text's lines as the parser splits them, but with "\r\n" as one break, as an editor shows it.
 QStringList lines(const QString& text);

@@ -10,6 +10,9 @@
 
 #include <QDir>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 QStringList normalizedKeepingEmpty(const QStringList& words)
@@ -36,9 +39,16 @@ QString description(const CallWordStoreFailure& failure, AppLanguage language)
 
 CallWordStore::CallWordStore(const QString& baseDirectory, WorkflowStore* workflowStore,
                              ReservedProvider reservedProvider, Clock clock, QObject* parent)
+    : CallWordStore(baseDirectory, workflowStore, std::move(reservedProvider), nullptr, std::move(clock),
+                    parent)
+{}
+
+CallWordStore::CallWordStore(const QString& baseDirectory, WorkflowStore* workflowStore,
+                             ReservedProvider reservedProvider, WebsiteStore* websites, Clock clock,
+                             QObject* parent)
     : QObject(parent),
       m_file(QDir(baseDirectory).filePath(QStringLiteral("call-words.json")), std::move(clock)),
-      m_workflowStore(workflowStore), m_reservedProvider(std::move(reservedProvider))
+      m_workflowStore(workflowStore), m_websites(websites), m_reservedProvider(std::move(reservedProvider))
 {
     load();
 }
@@ -97,7 +107,7 @@ void CallWordStore::load()
     }
 }
 
-void CallWordStore::migrate()
+CallWordSettings CallWordStore::migrated(const QList<ReservedCallWord>& reserved) const
 {
     QStringList noteWords{QStringLiteral("m"), QStringLiteral("n")};
     if (const auto command = appleNoteCommand()) {
@@ -119,19 +129,46 @@ void CallWordStore::migrate()
     }
     CallWordSettings start = CallWordSettings::defaults();
     start.note = noteWords;
-    const auto cleaned = CallWordPolicy::removingConflicts(start, currentReservedWords());
-    CallWordSettings migrated = cleaned.settings;
-    migrated.skippedDefaults = cleaned.skipped;
+    const auto cleaned = CallWordPolicy::removingConflicts(start, reserved);
+    CallWordSettings result = cleaned.settings;
+    result.skippedDefaults = cleaned.skipped;
+    return result;
+}
 
+void CallWordStore::migrate()
+{
+    if (m_websites && !m_websites->isLoaded()) {
+        // A long list of sites is still read on a thread of its own: the start goes on with the
+        // words the commands leave (nothing is written), and they are worked out again, with every
+        // owner's words, once the sites are in.
+        publish(migrated(reservedWords(m_workflowStore.data(), nullptr, nullptr, nullptr)));
+        m_migrationWaits = true;
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(m_websites, &WebsiteStore::websitesLoaded, this, [this, once] {
+            disconnect(*once);
+            // Words the user saved meanwhile are the words.
+            if (std::exchange(m_migrationWaits, false)) {
+                migrate();
+            }
+        });
+        return;
+    }
+    const CallWordSettings result = migrated(currentReservedWords());
+    if (m_websites && m_websites->listStandsIn()) {
+        // The sites' names are those of the built-in sites standing in for the user's list: the
+        // words are right for this run only, and the next start works them out again.
+        publish(result);
+        return;
+    }
     // The file first: the command is changed only once the words it must match are on disk.
-    if (const auto error = write(migrated)) {
+    if (const auto error = write(result)) {
         // Said in the interface's language through the command store's file failure.
         setLastError(error->message, WorkflowStoreError(WorkflowStoreError::FileFailure::fileSystem,
                                                         error->message, error->problem));
-    } else if (const auto commandError = syncNoteWords(migrated.note)) {
+    } else if (const auto commandError = syncNoteWords(result.note)) {
         setLastError(commandError->errorDescription(AppLanguage::japanese), *commandError);
     }
-    publish(migrated);
+    publish(result);
 }
 
 std::optional<CallWordStoreFailure> CallWordStore::save(const CallWordSettings& proposed)
@@ -163,6 +200,7 @@ std::optional<CallWordStoreFailure> CallWordStore::save(const CallWordSettings& 
         return *commandError;
     }
     setLastError(std::nullopt);
+    m_migrationWaits = false;
     publish(cleaned);
     return std::nullopt;
 }

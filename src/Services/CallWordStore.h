@@ -38,6 +38,13 @@ public:
 
     CallWordStore(const QString& baseDirectory, WorkflowStore* workflowStore,
                   ReservedProvider reservedProvider, Clock clock = systemClock(), QObject* parent = nullptr);
+    // `websites`: the store whose sites the provider asks for. A first start does not wait for a
+    // list still being read: it works its words out without the sites until they are in, then
+    // afresh with them, and writes only that. A list standing in for a websites file that could not
+    // be read is no ground for the file: the words are then used for this run and not written.
+    CallWordStore(const QString& baseDirectory, WorkflowStore* workflowStore,
+                  ReservedProvider reservedProvider, WebsiteStore* websites, Clock clock = systemClock(),
+                  QObject* parent = nullptr);
 
     const CallWordSettings& settings() const { return m_settings; }
     const std::optional<QString>& lastError() const { return m_lastError; }
@@ -67,6 +74,8 @@ signals:
 private:
     void load();
     void migrate();
+    // The first start's words, with the defaults that `reserved` owns left out.
+    CallWordSettings migrated(const QList<ReservedCallWord>& reserved) const;
     std::optional<WorkflowDefinition> appleNoteCommand() const;
     std::optional<WorkflowStoreError> syncNoteWords(const QStringList& words);
     std::optional<FileWriteError> write(const CallWordSettings& settings);
@@ -76,6 +85,9 @@ private:
 
     DataFile m_file;
     QPointer<WorkflowStore> m_workflowStore;
+    QPointer<WebsiteStore> m_websites;
+    // A first start's words wait for the sites to be worked out and written.
+    bool m_migrationWaits = false;
     ReservedProvider m_reservedProvider;
     CallWordSettings m_settings = CallWordSettings::defaults();
     std::optional<QString> m_lastError;

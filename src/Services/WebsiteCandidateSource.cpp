@@ -25,6 +25,9 @@ WebsiteCandidateSource::WebsiteCandidateSource(AppSettings& settings, UsageStore
         // Prepared websites point into the store's list: a store that goes takes them along.
         connect(websiteStore, &QObject::destroyed, this, [this] { invalidateAll(); });
         if (!websiteStore->isLoaded()) {
+            // Keyed on the worker once read, even when someone's wait took the list in before: the
+            // first search then does not key tens of thousands of sites on the main thread.
+            m_listComing = true;
             connect(websiteStore, &WebsiteStore::websitesLoaded, this, [this] { keyLoadedList(); });
         }
     }
@@ -40,12 +43,13 @@ const QList<RegisteredWebsite>& WebsiteCandidateSource::websites() const
 
 bool WebsiteCandidateSource::isPending() const
 {
-    return m_websiteStore && (!m_websiteStore->isLoaded() || m_keying);
+    return m_websiteStore && (m_listComing || !m_websiteStore->isLoaded() || m_keying);
 }
 
 void WebsiteCandidateSource::keyLoadedList()
 {
     if (!m_websiteStore || m_isPrepared || m_keying) {
+        m_listComing = false;
         return;
     }
     m_keying = true;
@@ -71,6 +75,7 @@ void WebsiteCandidateSource::keyLoadedList()
 void WebsiteCandidateSource::takeKeyedList(const std::shared_ptr<KeyedList>& keyed)
 {
     m_keying = false;
+    m_listComing = false;
     if (m_websiteStore && !m_isPrepared && m_prepared.empty()) {
         m_keyedSites += keyed->rows.size() + std::size_t(keyed->unopenable.size());
         m_prepared = std::move(keyed->rows);

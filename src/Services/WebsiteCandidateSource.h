@@ -135,6 +135,8 @@ private:
     // once for all of them, not once for each.
     ContainedAliasIndex m_aliasIndex;
     bool m_keying = false;
+    // The list read at start is still to be keyed on the worker (websitesLoaded not heard yet).
+    bool m_listComing = false;
     // Last: it goes (waiting for the keying under way) first.
     OwnedThreadPool m_worker{1};
 };

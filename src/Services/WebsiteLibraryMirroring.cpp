@@ -34,7 +34,7 @@ WebsiteLibraryMirroring::~WebsiteLibraryMirroring()
 {
     m_running.waitForFinished();
     m_worker.stop();
-    if (m_waiting && m_store) {
+    if (m_waiting && m_store && !m_store->listStandsIn()) {
         mirrorWebsitesIntoLibrary(ShortcutLibraryFile::open(m_dataFolder, m_clock), m_store->websites(),
                                   m_store->iconLookup());
     }
@@ -55,6 +55,12 @@ void WebsiteLibraryMirroring::start()
 {
     m_waiting = false;
     if (!m_store) {
+        return;
+    }
+    if (m_store->listStandsIn()) {
+        // The built-in sites stand in for a websites file that could not be read: mirrored, they
+        // would take the place of the user's own sites' profiles and the shortcuts recorded there.
+        QMetaObject::invokeMethod(this, &WebsiteLibraryMirroring::idle, Qt::QueuedConnection);
         return;
     }
     m_running.setFuture(

@@ -23,6 +23,8 @@ class WebsiteStore;
 // this goes is mirrored at once, so the library never misses the last change. The library's owner is
 // held only while a mirroring runs: with tens of thousands of mirrors its contents take tens of
 // megabytes, which go with the last page that shows them rather than staying for the program's life.
+// Nothing is mirrored while the list is the built-in sites standing in for a websites file that
+// could not be read (WebsiteStore::listStandsIn).
 class WebsiteLibraryMirroring : public QObject {
     Q_OBJECT
 

@@ -213,6 +213,7 @@ void WebsiteStore::takeList(ReadList read)
         // An unreadable list gives the built-in sites for this run; the user's file stays as it is
         // and is kept aside before anything is written over it.
         m_websites = DefaultWebsites::values();
+        m_standsIn = true;
         countTags();
     }
     m_written = m_websites;
@@ -580,7 +581,7 @@ void WebsiteStore::removeInBackground(const QUuid& id)
 
 QList<RegisteredWebsite> WebsiteStore::listToChange()
 {
-    if (!hasSpareList()) {
+    if (!spareIsCurrent()) {
         return m_websites;
     }
     m_spareOf = {};
@@ -589,7 +590,7 @@ QList<RegisteredWebsite> WebsiteStore::listToChange()
 
 void WebsiteStore::prepareSpareList()
 {
-    if (hasSpareList() || m_makingSpare) {
+    if (spareIsCurrent() || m_makingSpare) {
         return;
     }
     // A spare of an older list is of no use, and holds memory.

@@ -89,6 +89,15 @@ public:
     // Why the websites file could not be read, while the built-in sites stand in for it and it
     // waits to be kept aside at the next write; unset otherwise.
     FileProblem unreadableFile() const;
+    // Whether the list began, in this run, as the built-in sites standing in for a websites file
+    // that could not be read (it stays so after changes to it: the user's own list is the file kept
+    // aside). What follows the list (the library's mirrors, the words the sites own) is then not cut
+    // down or rewritten to it. Waits for the read like websites().
+    bool listStandsIn() const
+    {
+        awaitList();
+        return m_standsIn;
+    }
 
     std::optional<WebsiteStoreFailure> upsert(const RegisteredWebsite& website);
     // As upsert and remove, but the file is written on the store's writer thread, so that the caller
@@ -103,7 +112,7 @@ public:
     bool hasSpareList() const
     {
         awaitList();
-        return m_spare && m_spareOf.isSharedWith(m_websites);
+        return spareIsCurrent();
     }
     // Returns once every change made so far is on disk, or its write has failed. Runs at quit and
     // when the store goes.
@@ -230,7 +239,11 @@ private:
     };
     // Reads the file on the reading thread, unless it is missing (the built-in sites, written).
     void load();
-    // Waits for the read, if it is not in yet, and takes it in.
+    // Whether the spare copy copies the list as it is (which the caller has waited for).
+    bool spareIsCurrent() const { return m_spare && m_spareOf.isSharedWith(m_websites); }
+    // Waits for the read, if it is not in yet, and takes it in. Every reader and every change of
+    // the list calls it first, itself: nothing below it waits, so that a change never works on the
+    // empty list that stands before the read.
     void awaitList() const
     {
         if (m_reading) {
@@ -295,6 +308,7 @@ private:
     QString m_iconsDirectory;
     Clock m_clock;
     QList<RegisteredWebsite> m_websites;
+    bool m_standsIn = false;
     // The read of the file under way; unset once taken in.
     std::optional<QFuture<ReadList>> m_reading;
     QThreadPool m_reader;

@@ -2,12 +2,17 @@
 #include "App/LauncherPanelController.h"
 #include "App/SettingsWindowController.h"
 #include "App/StatusMenuController.h"
+#include "Core/QuorlinJson.h"
+#include "Core/WebsiteJson.h"
 #include "Models/AppSettings.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
+#include "Services/ShortcutLibraryMirror.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/FixedClock.h"
 #include "Support/TemporaryHome.h"
@@ -555,4 +560,65 @@ TEST_F(AppCompositionTest, WebsiteIconsGoThroughTheEnvironmentsNameServiceAndTra
         composition.websiteIconFetcher().fetchIconPNG(QStringLiteral("https://intranet.example.com/"));
     EXPECT_EQ(std::get<WebsiteIconFetchError>(blocked), WebsiteIconFetchError::blockedDestination);
     EXPECT_EQ(m_fakes.iconTransport->exchanges().size(), 2);
+}
+
+// A websites file that cannot be read is kept as it is, and the built-in sites stand in for it for
+// the run. What follows the list is then left as the user's own list made it: opening the settings
+// window (which mirrors the sites into the shortcut library), a first start's call words (which
+// leave out the defaults a site's name owns) and the launcher's use of the sites write none of the
+// files made from the user's sites.
+TEST_F(AppCompositionTest, AnUnreadableWebsitesFileLeavesWhatFollowsTheListAsItWas)
+{
+    const QString folder = m_home.dataFolder();
+    QList<RegisteredWebsite> mine;
+    for (const char* name : {"Mine", "Team wiki", "Reports"}) {
+        RegisteredWebsite site;
+        site.id = QUuid::createUuid();
+        site.name = QString::fromUtf8(name);
+        site.urlString = QStringLiteral("https://%1.example/").arg(site.id.toString(QUuid::WithoutBraces));
+        mine.append(site);
+    }
+    const auto candidateID = [](const RegisteredWebsite& site) {
+        return QStringLiteral("website:") + site.id.toString(QUuid::WithoutBraces).toLower();
+    };
+    {
+        ASSERT_FALSE(ShortcutLibraryMirror(folder).mirror(mine, {}));
+        UsageStore usage(folder);
+        usage.record(candidateID(mine.first()), QStringLiteral("mine"), QDateTime::currentDateTimeUtc());
+        ASSERT_TRUE(usage.togglePinned(candidateID(mine.first())));
+        usage.forget(candidateID(mine.last()));
+        usage.flushPendingWrites();
+        DockStore dock(folder);
+        dock.add({candidateID(mine.first())});
+    }
+    // The user's list, cut off in the middle of its last site.
+    const QByteArray websites = QuorlinJson::encode(WebsiteJson::encodeWebsites(mine)).chopped(40);
+    m_home.writeFile(".local/share/Quorlin Public/websites.json", websites);
+    const QStringList followers{"shortcut-library.json",          "usage.json", "pinned-candidates.json",
+                                "recommendation-exclusions.json", "dock.json",  "call-words.json"};
+    const auto contents = [&folder](const QString& name) -> std::optional<QByteArray> {
+        QFile file(folder + "/" + name);
+        return file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
+    };
+    QHash<QString, std::optional<QByteArray>> before;
+    for (const QString& name : followers) {
+        before.insert(name, contents(name));
+    }
+    ASSERT_TRUE(before.value("shortcut-library.json"));
+    ASSERT_FALSE(before.value("call-words.json")) << "a first start of the call words";
+
+    AppEnvironment environment = m_fakes.environment(folder);
+    {
+        AppComposition composition(environment);
+        ASSERT_EQ(composition.stores().websites->websites(), DefaultWebsites::values());
+        composition.settingsWindow().show();
+        composition.launcherPanel().show();
+        composition.launcherModel().queryEdited(QStringLiteral("Mine"));
+        ASSERT_TRUE(afterTimersDueWithin(1500));
+        composition.launcherPanel().hide();
+    }
+    for (const QString& name : followers) {
+        EXPECT_EQ(contents(name), before.value(name)) << name.toStdString();
+    }
+    EXPECT_EQ(readWholeFile(folder + "/websites.json"), websites);
 }

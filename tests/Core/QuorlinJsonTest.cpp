@@ -154,4 +154,33 @@ TEST(JsonReadTest, WrongTypesAreErrorsAndMissingOptionalsAreAbsent)
     EXPECT_THROW(JsonRead::parse("{\"a\":"), JsonReadError);
 }
 
+// The user is told where the text stops being JSON as a byte of the file, counted from 1: a file
+// that ends in the middle (a string never closed, a list cut off) names its last byte, not one past.
+TEST(JsonReadTest, ASyntaxErrorNamesAByteTheFileHas)
+{
+    const QByteArray unclosed = "{\"a\": \"" + QByteArray(2'000'000 - 7, 'x');
+    ASSERT_EQ(unclosed.size(), 2'000'000);
+    const std::pair<QByteArray, qint64> cases[] = {
+        {unclosed, 2'000'000}, // an unfinished string: the parser points one past the end
+        {"{\"a\": \"abc", 10}, // the same, short
+        {"[1,", 3},            // a list cut off after its comma
+        {"{ not json", 3},     // the first byte that is no JSON
+        {"x", 1},
+        {"", 0}, // no byte to name
+    };
+    for (const auto& [text, byte] : cases) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        try {
+            JsonRead::parse(text);
+            ADD_FAILURE() << "read as JSON";
+        } catch (const JsonReadError& error) {
+            EXPECT_EQ(error.syntaxOffset(), byte);
+            const FileProblem problem = error.problem(QStringLiteral("/data/websites.json"));
+            EXPECT_EQ(
+                problem.text(AppLanguage::japanese),
+                QStringLiteral("/data/websites.json はJSONとして読めません（%1バイト目付近）。").arg(byte));
+        }
+    }
+}
+
 } // namespace

@@ -168,6 +168,23 @@ TEST(WebsiteBulkImportPolicyTest, ThePlanOfATextListsEveryRefusedLineWithItsReas
         WebsiteBulkImportPolicy::plan("Heading https://user:secret\nNext\thttps://next.example/@team", {});
     EXPECT_EQ(apart.newWebsites.size(), 1);
     EXPECT_EQ(apart.refused, (QList<Refusal>{{1, Reason::noAddress, ""}}));
+    // Each line is refused for what is true of it: a line without a scheme is not read into the next
+    // line's address with a user or password; an address without a name set apart from it (glued to
+    // it by a bar without spaces, or alone) lacks the name, not an http(s) address.
+    const std::pair<QString, QList<Refusal>> lines[] = {
+        {"Notes 39325 notes.example/39325\nNotes 39326 https://user:pw@notes.example/39326",
+         {{1, Reason::noAddress, ""}, {2, Reason::credentials, "Notes 39326"}}},
+        {"Dee|https://d.example/", {{1, Reason::noName, ""}}},
+        {"https://d.example/", {{1, Reason::noName, ""}}},
+        {"Dee|https:/d.example", {{1, Reason::noAddress, ""}}},
+    };
+    for (const auto& [pasted, refused] : lines) {
+        EXPECT_EQ(WebsiteBulkImportPolicy::plan(pasted, {}).refused, refused) << pasted.toStdString();
+    }
+    EXPECT_EQ(WebsiteBulkImportPolicy::refusalReason({1, Reason::noName, ""}, AppLanguage::japanese),
+              "表示名を入力してください。");
+    EXPECT_EQ(WebsiteBulkImportPolicy::refusalReason({1, Reason::noName, ""}, AppLanguage::english),
+              "Enter a display name.");
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #include "Services/CallWordStore.h"
 #include "Core/CallWordJson.h"
 #include "Core/JsonRead.h"
+#include "Core/QuorlinJson.h"
+#include "Core/WebsiteJson.h"
+#include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/Eventually.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -92,6 +97,44 @@ TEST_F(CallWordStoreTest, FirstStartSkipsDefaultsOtherFeaturesOwn)
                                       {"n", CallWordTarget::note, "コマンド「Notionへ記録」"}}));
     EXPECT_EQ(store.settings().note, (QStringList{"m"}));
     EXPECT_EQ(onDisk(), store.settings());
+}
+
+// A long list of sites is read on a thread of its own: a first start does not wait for it. The
+// words are written once the sites are in, leaving out a default a site owns; with the built-in
+// sites standing in for a websites file that could not be read, they are not written at all.
+TEST_F(CallWordStoreTest, AFirstStartWritesItsWordsOnceTheSitesAreIn)
+{
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    WebsiteStore::setBackgroundReadBytes(0);
+    RegisteredWebsite tasks;
+    tasks.id = QUuid::createUuid();
+    tasks.name = "Tasks";
+    tasks.urlString = "https://tasks.example/";
+    tasks.aliases = {"t"};
+    const QString sitesFile = m_home.dataFolder() + "/websites.json";
+    for (const bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "sites read" : "sites unreadable");
+        QDir(m_home.dataFolder()).removeRecursively();
+        const QByteArray sites = QuorlinJson::encode(WebsiteJson::encodeWebsites({tasks}));
+        m_home.writeFile(".local/share/Quorlin Public/websites.json", readable ? sites : sites.chopped(9));
+        WebsiteStore websites(sitesFile);
+        CallWordStore store(m_home.dataFolder(), nullptr,
+                            CallWordStore::providerFor(nullptr, &websites, nullptr, nullptr), &websites);
+        EXPECT_FALSE(websites.isLoaded()) << "the start waited for the sites";
+        EXPECT_FALSE(QFile::exists(filePath()));
+        EXPECT_TRUE(store.settings().reminder.contains("t"));
+        ASSERT_TRUE(eventually([&] { return websites.isLoaded(); }));
+        afterTimersDueWithin(0);
+        EXPECT_EQ(store.settings().reminder.contains("t"), !readable);
+        if (readable) {
+            ASSERT_EQ(store.settings().skippedDefaults.size(), 1);
+            EXPECT_EQ(store.settings().skippedDefaults.first().word, "t");
+            EXPECT_EQ(onDisk(), store.settings());
+        } else {
+            EXPECT_FALSE(QFile::exists(filePath()));
+        }
+    }
 }
 
 TEST_F(CallWordStoreTest, LoadingTakesTheCommandsKeywordsAsNoteWords)

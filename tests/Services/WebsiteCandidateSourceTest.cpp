@@ -8,6 +8,7 @@
 #include "Models/AppSettings.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestImages.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <functional>
 #include <random>
@@ -348,6 +350,38 @@ TEST_F(WebsiteCandidateSourceTest, ScoresAsTheRulesGiveThroughChanges)
         }
         ASSERT_EQ(rows, listed) << "round " << round;
     }
+}
+
+// The list read at start is keyed on a worker: a site saved while its rows are keyed is found as
+// saved, not as the rows keyed for the list before the change have it.
+TEST_F(WebsiteCandidateSourceTest, RowsKeyedForAnEarlierListAreNotTakenForTheListNow)
+{
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    WebsiteStore::setBackgroundReadBytes(0);
+    WebsiteStore store(m_home.dataFolder() + "/websites.json");
+    WebsiteCandidateSource source(m_settings, *m_usage, &store);
+    ASSERT_TRUE(source.isPending());
+    RegisteredWebsite renamed = m_sites.first();
+    renamed.name = QStringLiteral("Renamed");
+    // Saved as the list comes in, once the source has set off keying it.
+    QObject::connect(&store, &WebsiteStore::websitesLoaded, &source,
+                     [&] { EXPECT_FALSE(store.upsert(renamed)); });
+    ASSERT_TRUE(eventually([&] { return !source.isPending(); }));
+    const auto names = [&source](const QString& text) {
+        std::vector<ScoredCandidateSource::Hit> hits;
+        source.hits(SearchQuery::make(text, false, QDateTime::currentDateTimeUtc()), hits);
+        QStringList titles;
+        for (const ScoredCandidateSource::Hit& hit : hits) {
+            titles.append(source.candidate(hit).title);
+        }
+        return titles;
+    };
+    EXPECT_EQ(names(QStringLiteral("Renamed")), QStringList{QStringLiteral("Renamed")});
+    // Its address is as before: found by it, under its new name only.
+    const QStringList byAddress = names(QStringLiteral("alpha.example"));
+    EXPECT_TRUE(byAddress.contains(QStringLiteral("Renamed")));
+    EXPECT_FALSE(byAddress.contains(QStringLiteral("Alpha")));
 }
 
 } // namespace

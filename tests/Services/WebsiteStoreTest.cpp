@@ -113,9 +113,10 @@ TEST_F(WebsiteStoreTest, AnUnreadableListNeverBecomesTheDefaultsOverTheUsersFile
     }
 }
 
-// A long list is read on a thread of its own: a change made before the read is in (a site added
+// A long list is read on a thread of its own: every change made before the read is in (a site added
 // while the list still loads) waits for it, so the sites on disk are kept, and the list is told
-// loaded once.
+// loaded once. The read is taken in by the event loop only after the change, so a change that did
+// not wait would work on the empty list.
 TEST_F(WebsiteStoreTest, AChangeMadeWhileTheListIsReadKeepsTheSitesOnDisk)
 {
     const auto restore =
@@ -137,6 +138,16 @@ TEST_F(WebsiteStoreTest, AChangeMadeWhileTheListIsReadKeepsTheSitesOnDisk)
         {"removed", [&](WebsiteStore& store) { EXPECT_FALSE(store.remove(onDisk.first().id)); },
          onDisk.mid(1)},
         {"imported", [&](WebsiteStore& store) { store.appendImported({added}); }, onDisk + QList{added}},
+        {"removed in the background",
+         [&](WebsiteStore& store) { store.removeInBackground(onDisk.first().id); }, onDisk.mid(1)},
+        // The list kept is the one read, not the empty one before it.
+        {"restored, the list kept",
+         [&](WebsiteStore& store) {
+             const QString kept = m_home.dataFolder() + "/websites-kept.json";
+             EXPECT_FALSE(store.restoreDefaults(kept));
+             EXPECT_EQ(WebsiteJson::decodeWebsites(JsonRead::parse(readWholeFile(kept))).websites, onDisk);
+         },
+         DefaultWebsites::values()},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);

@@ -85,15 +85,21 @@ CandidateOrderSection::CandidateOrderSection(AppSettings& settings, UsageStore& 
             &CandidateOrderSection::rebuildExclusions);
     if (websites) {
         connect(websites, &WebsiteStore::websitesChanged, this, &CandidateOrderSection::rebuildExclusions);
+        connect(websites, &WebsiteStore::websitesLoaded, this, &CandidateOrderSection::rebuildExclusions);
     }
     rebuildExclusions();
+}
+
+QList<RegisteredWebsite> CandidateOrderSection::shownWebsites() const
+{
+    // Sites still being read are named once they are in: asking for them would hold the window.
+    return m_websites && m_websites->isLoaded() ? m_websites->websites() : QList<RegisteredWebsite>();
 }
 
 void CandidateOrderSection::applicationsChanged()
 {
     const QList<RecommendationExclusionLabel> rows = labels(
-        m_usage.excludedRecommendationIDs(), m_websites ? m_websites->websites() : QList<RegisteredWebsite>(),
-        m_applicationName, m_settings.appLanguage());
+        m_usage.excludedRecommendationIDs(), shownWebsites(), m_applicationName, m_settings.appLanguage());
     if (rows != m_shownLabels) {
         rebuildExclusions();
     }
@@ -113,8 +119,7 @@ void CandidateOrderSection::rebuildExclusions()
     title->setFont(titleFont);
     m_exclusions->addWidget(title);
     const QList<RecommendationExclusionLabel> rows =
-        labels(m_usage.excludedRecommendationIDs(),
-               m_websites ? m_websites->websites() : QList<RegisteredWebsite>(), m_applicationName, language);
+        labels(m_usage.excludedRecommendationIDs(), shownWebsites(), m_applicationName, language);
     m_shownLabels = rows;
     if (rows.isEmpty()) {
         m_exclusions->addWidget(

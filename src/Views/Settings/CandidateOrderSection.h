@@ -41,6 +41,8 @@ public:
 
 private:
     void rebuildExclusions();
+    // The sites the rows are named from: none while the list is still read.
+    QList<RegisteredWebsite> shownWebsites() const;
 
     AppSettings& m_settings;
     UsageStore& m_usage;

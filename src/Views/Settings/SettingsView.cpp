@@ -216,7 +216,8 @@ void SettingsView::showEvent(QShowEvent* event)
     // The websites page lists every site: with tens of thousands of them, their rows are made while
     // the window is looked at (not while it is hidden), ready for the page's first showing.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible() && m_context.websites && m_selectedPage != SettingsPage::websites) {
+        if (isVisible() && m_context.websites && m_context.websites->isLoaded() &&
+            m_selectedPage != SettingsPage::websites) {
             WebsiteListModel::prepareRowsAhead(m_context.websites->websites());
         }
     });

@@ -109,6 +109,7 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             sheet.setText(QStringLiteral("TimeRex\thttps://timerex.net\n"
                                          "社内Wiki | https://user:secret@wiki.example.com/\n"
                                          "ブックマーク\n"
+                                         "Dee|https://d.example.com/\n"
                                          "https://user:secret\u2028@files.example.com/\n"
                                          "Build\thttps:ci:token@build.example.com\n"
                                          "Docs\thttps://docs.example.com"));
