@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class ElidedLabel;
 class HotkeyRowsEditor;
 class QLabel;
 class QLineEdit;
@@ -91,6 +92,7 @@ private:
     void rebuildDetail();
     QWidget* detailHeader(const QString& title, const QString& symbol, const std::optional<QString>& path,
                           bool isWeb, const QString& subtitle);
+    void setHeaderSecondLine(const QString& text);
     QWidget* builtInPane(const WorkflowShortcutProfile& profile);
     QWidget* servicePane();
     QWidget* emptyPane();
@@ -137,5 +139,6 @@ private:
     HotkeyRowsEditor* m_rowsEditor = nullptr;
     SettingsSaveBar* m_saveBar = nullptr;
     QLabel* m_headerTitle = nullptr;
+    ElidedLabel* m_headerSubtitle = nullptr;
     bool m_rebuildingSidebar = false;
 };
