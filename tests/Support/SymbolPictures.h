@@ -29,12 +29,25 @@ public:
                         "[16x16/actions]\nSize=16\nType=Fixed\n");
         }
         index.close();
-        names << QDir(QStringLiteral(":/icons/symbols")).entryList({QStringLiteral("*.svg")}).replaceInStrings(
-                     QStringLiteral(".svg"), QString());
-        names << QStringList{"accessories-calculator", "dialog-information", "dialog-warning", "document-export",
-                             "document-save-as", "document-import", "document-open", "view-refresh",
-                             "changes-prevent", "mail-message", "text-x-generic", "image-x-generic",
-                             "applications-internet", "application-x-executable", "edit-find", "folder"};
+        names << QDir(QStringLiteral(":/icons/symbols"))
+                     .entryList({QStringLiteral("*.svg")})
+                     .replaceInStrings(QStringLiteral(".svg"), QString());
+        names << QStringList{"accessories-calculator",
+                             "dialog-information",
+                             "dialog-warning",
+                             "document-export",
+                             "document-save-as",
+                             "document-import",
+                             "document-open",
+                             "view-refresh",
+                             "changes-prevent",
+                             "mail-message",
+                             "text-x-generic",
+                             "image-x-generic",
+                             "applications-internet",
+                             "application-x-executable",
+                             "edit-find",
+                             "folder"};
         QImage coloured(16, 16, QImage::Format_ARGB32);
         coloured.fill(green());
         for (const QString& name : names) {
@@ -87,7 +100,8 @@ inline QColor compositedColour(const QColor& over, const QColor& under)
         return QColor(0, 0, 0, 0);
     }
     const auto channel = [&](qreal a, qreal b) { return (a * top + b * bottom) / alpha; };
-    return QColor::fromRgbF(float(channel(over.redF(), under.redF())), float(channel(over.greenF(), under.greenF())),
+    return QColor::fromRgbF(float(channel(over.redF(), under.redF())),
+                            float(channel(over.greenF(), under.greenF())),
                             float(channel(over.blueF(), under.blueF())), float(alpha));
 }
 

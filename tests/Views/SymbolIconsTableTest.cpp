@@ -156,8 +156,8 @@ QStringList symbolIconsTableNames()
     for (const FirstRunTutorialStep step : FirstRunTutorialSteps::allCases()) {
         names << FirstRunTutorialSteps::symbol(step);
     }
-    for (const UsageItemKind kind : {UsageItemKind::application, UsageItemKind::website, UsageItemKind::command,
-                                     UsageItemKind::scheduling}) {
+    for (const UsageItemKind kind : {UsageItemKind::application, UsageItemKind::website,
+                                     UsageItemKind::command, UsageItemKind::scheduling}) {
         names << DashboardRankingCard::symbol(kind);
     }
     for (const auto state : {SettingsStatusBadge::State::done, SettingsStatusBadge::State::pending,
@@ -174,7 +174,8 @@ QStringList symbolIconsTableNames()
 QString symbolIconsTableDifference(const QIcon& icon, const QString& name, const QColor& colour, int side,
                                    QIcon::Mode mode = QIcon::Normal)
 {
-    const QImage drawn = icon.pixmap(QSize(side, side), mode).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn =
+        icon.pixmap(QSize(side, side), mode).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage shape = bundledSymbolPicture(name, side);
     if (drawn.size() != shape.size()) {
         return QStringLiteral("drawn %1x%2").arg(drawn.width()).arg(drawn.height());
@@ -184,10 +185,17 @@ QString symbolIconsTableDifference(const QIcon& icon, const QString& name, const
             const QColor pixel = drawn.pixelColor(x, y);
             const int expectedAlpha = qAlpha(shape.pixel(x, y)) * colour.alpha() / 255;
             if (std::abs(pixel.alpha() - expectedAlpha) > 3) {
-                return QStringLiteral("coverage at %1,%2: %3 for %4").arg(x).arg(y).arg(pixel.alpha()).arg(expectedAlpha);
+                return QStringLiteral("coverage at %1,%2: %3 for %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(pixel.alpha())
+                    .arg(expectedAlpha);
             }
             if (pixel.alpha() >= 128 && !closeColours(pixel, colour, 9)) {
-                return QStringLiteral("colour at %1,%2: %3 for %4").arg(x).arg(y).arg(pixel.name(), colour.name());
+                return QStringLiteral("colour at %1,%2: %3 for %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(pixel.name(), colour.name());
             }
         }
     }
@@ -205,9 +213,11 @@ TEST(SymbolIconsTableTest, EveryNamedSymbolIsItsBundledPictureInTheGivenColour)
     for (const QString& name : names) {
         ASSERT_TRUE(SymbolIcons::hasBundled(name)) << name.toStdString();
         for (const QColor& colour : colours) {
-            EXPECT_EQ(symbolIconsTableDifference(SymbolIcons::icon(name, colour), name, colour, 32), QString())
+            EXPECT_EQ(symbolIconsTableDifference(SymbolIcons::icon(name, colour), name, colour, 32),
+                      QString())
                 << name.toStdString() << " in " << colour.name().toStdString();
-            EXPECT_EQ(symbolIconsTableDifference(SymbolIcons::tinted(name, colour), name, colour, 24), QString())
+            EXPECT_EQ(symbolIconsTableDifference(SymbolIcons::tinted(name, colour), name, colour, 24),
+                      QString())
                 << name.toStdString() << " tinted " << colour.name().toStdString();
         }
     }
@@ -226,24 +236,28 @@ TEST(SymbolIconsTableTest, WithoutAColourASymbolFollowsThePalette)
     QGuiApplication::setPalette(light);
     const QIcon icon = SymbolIcons::icon(QStringLiteral("square.and.arrow.up"));
     EXPECT_EQ(symbolIconsTableDifference(icon, "square.and.arrow.up", QColor(20, 20, 22), 24), QString());
-    EXPECT_EQ(symbolIconsTableDifference(icon, "square.and.arrow.up", QColor(150, 150, 150), 24, QIcon::Disabled),
-              QString());
+    EXPECT_EQ(
+        symbolIconsTableDifference(icon, "square.and.arrow.up", QColor(150, 150, 150), 24, QIcon::Disabled),
+        QString());
 
     QPalette dark = darkTestPalette();
     dark.setColor(QPalette::Disabled, QPalette::Text, QColor(90, 90, 96));
     dark.setColor(QPalette::HighlightedText, QColor(250, 250, 200));
     QGuiApplication::setPalette(dark);
     EXPECT_EQ(symbolIconsTableDifference(icon, "square.and.arrow.up", Qt::white, 24), QString());
-    EXPECT_EQ(symbolIconsTableDifference(icon, "square.and.arrow.up", QColor(90, 90, 96), 24, QIcon::Disabled),
-              QString());
-    EXPECT_EQ(symbolIconsTableDifference(icon, "square.and.arrow.up", QColor(250, 250, 200), 24, QIcon::Selected),
-              QString());
+    EXPECT_EQ(
+        symbolIconsTableDifference(icon, "square.and.arrow.up", QColor(90, 90, 96), 24, QIcon::Disabled),
+        QString());
+    EXPECT_EQ(
+        symbolIconsTableDifference(icon, "square.and.arrow.up", QColor(250, 250, 200), 24, QIcon::Selected),
+        QString());
     // A colour of the caller's stays, only faded while disabled.
-    const QIcon orange = SymbolIcons::icon(QStringLiteral("exclamationmark.triangle.fill"), QColor(255, 149, 0));
+    const QIcon orange =
+        SymbolIcons::icon(QStringLiteral("exclamationmark.triangle.fill"), QColor(255, 149, 0));
     EXPECT_EQ(symbolIconsTableDifference(orange, "exclamationmark.triangle.fill", QColor(255, 149, 0), 24),
               QString());
-    EXPECT_EQ(symbolIconsTableDifference(orange, "exclamationmark.triangle.fill", QColor(255, 149, 0, 107), 24,
-                                         QIcon::Disabled),
+    EXPECT_EQ(symbolIconsTableDifference(orange, "exclamationmark.triangle.fill", QColor(255, 149, 0, 107),
+                                         24, QIcon::Disabled),
               QString());
 }
 

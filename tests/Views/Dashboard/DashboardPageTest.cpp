@@ -177,27 +177,32 @@ TEST_F(DashboardPageTest, TheTileAndNoteSymbolsAreTheProgramsOwnInTheSecondaryCo
     const ColourfulIconTheme theme;
     generateMonthOfUse();
     m_settings.setActivityHistoryEnabled(false); // a note row
-    auto dashboard = page();
-    dashboard->show();
-    ASSERT_TRUE(laidOut(dashboard.get()));
-    for (const bool dark : {false, true}) {
-        if (dark) {
-            dashboard->setPalette(darkTestPalette());
-            ASSERT_TRUE(laidOut(dashboard.get()));
-        }
-        QStringList seen;
-        for (DashboardSymbol* symbol : dashboard->findChildren<DashboardSymbol*>()) {
-            if (symbol->symbol() != "sum" && symbol->symbol() != "info.circle" &&
-                symbol->symbol() != "lock") {
-                continue;
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        auto dashboard = page();
+        dashboard->show();
+        ASSERT_TRUE(laidOut(dashboard.get()));
+        for (const bool dark : {false, true}) {
+            if (dark) {
+                dashboard->setPalette(darkTestPalette());
+                ASSERT_TRUE(laidOut(dashboard.get()));
             }
-            seen << symbol->symbol();
-            const QColor secondary = symbol->palette().color(QPalette::PlaceholderText);
-            EXPECT_TRUE(showsSymbol(symbol->grab().toImage(), symbol->symbol(), secondary, symbol->width()))
-                << symbol->symbol().toStdString() << (dark ? " dark" : " light");
+            saveScreenshot(*dashboard, "dashboard-notes-" + language.rawValue() + (dark ? "-dark" : ""));
+            QStringList seen;
+            for (DashboardSymbol* symbol : dashboard->findChildren<DashboardSymbol*>()) {
+                if (symbol->symbol() != "sum" && symbol->symbol() != "info.circle" &&
+                    symbol->symbol() != "lock") {
+                    continue;
+                }
+                seen << symbol->symbol();
+                const QColor secondary = symbol->palette().color(QPalette::PlaceholderText);
+                EXPECT_TRUE(
+                    showsSymbol(symbol->grab().toImage(), symbol->symbol(), secondary, symbol->width()))
+                    << symbol->symbol().toStdString() << (dark ? " dark" : " light");
+            }
+            seen.sort();
+            EXPECT_EQ(seen, (QStringList{"info.circle", "lock", "sum"})) << (dark ? "dark" : "light");
         }
-        seen.sort();
-        EXPECT_EQ(seen, (QStringList{"info.circle", "lock", "sum"})) << (dark ? "dark" : "light");
     }
 }
 

@@ -16,9 +16,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -209,9 +211,11 @@ TEST_F(ShortcutLibraryEditorSheetTest, TheHeaderFollowsTheAddressAsItIsTyped)
             }
         }
         ASSERT_NE(choose, nullptr) << name.toStdString();
+        const QPalette saved = QGuiApplication::palette();
+        const auto restore = qScopeGuard([saved] { QGuiApplication::setPalette(saved); });
         for (const bool dark : {false, true}) {
             if (dark) {
-                view->setPalette(darkTestPalette());
+                QGuiApplication::setPalette(darkTestPalette());
                 QCoreApplication::processEvents();
                 picture(*view, "shortcut-library-typed-address-" + name + "-dark");
             }
