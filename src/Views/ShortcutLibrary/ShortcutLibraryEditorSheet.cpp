@@ -318,11 +318,27 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     m_detail->setObjectName(QStringLiteral("libraryDetail"));
     row->addWidget(m_detail, 1);
 
-    const bool dark = scheme() == ColorScheme::dark;
-    sidebar->setStyleSheet(dark ? QStringLiteral("#librarySidebar { background: rgb(9,10,11); }")
-                                : QStringLiteral("#librarySidebar { background: rgba(255,255,255,0.78); }"));
+    paintSidebarBackground();
     rebuildSidebar();
     rebuildDetail();
+}
+
+void ShortcutLibraryEditorSheet::paintSidebarBackground()
+{
+    const bool dark = scheme() == ColorScheme::dark;
+    m_sidebar->setStyleSheet(dark
+                                 ? QStringLiteral("#librarySidebar { background: rgb(9,10,11); }")
+                                 : QStringLiteral("#librarySidebar { background: rgba(255,255,255,0.78); }"));
+}
+
+void ShortcutLibraryEditorSheet::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Into or out of the dark: the sidebar's ground with the symbols drawn on it.
+    if (event->type() == QEvent::PaletteChange && m_sidebar && !m_rebuildingSidebar) {
+        paintSidebarBackground();
+        rebuildSidebar(); // its headings take their colours when they are made
+    }
 }
 
 void ShortcutLibraryEditorSheet::resizeEvent(QResizeEvent* event)

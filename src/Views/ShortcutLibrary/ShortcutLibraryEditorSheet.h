@@ -82,11 +82,13 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reloadApplications();
     void rebuildSidebar();
+    void paintSidebarBackground();
     // Breaks each heading of the list onto the lines the list's width needs, its row as tall.
     void reflowHeadings();
     void rebuildDetail();
