@@ -49,6 +49,6 @@ inline std::array<CandidateKind, 11> allCases()
 // "Google" for web searches whatever engine is chosen; "Appleメモ" for notes (the language table
 // translates it where chips show labels).
 QString label(CandidateKind kind);
-// The program's symbol name, mapped to an icon-theme name by the views.
+// The program's symbol name (see SymbolIcons).
 QString symbolName(CandidateKind kind);
 } // namespace CandidateKinds

@@ -243,10 +243,16 @@ TEST(CandidateRowTest, ARowWithoutAPictureShowsItsKindsSymbolOnAFaintWhitePlate)
             EXPECT_LE(std::abs(shown.green() - plate.green()), 2) << what;
             EXPECT_LE(std::abs(shown.blue() - plate.blue()), 2) << what;
             const QList<bool> ink = rowInk(image, QRect(10 + 6, 5 + 6, 18, 18), plate);
-            const QList<bool> expected =
-                symbolInk(CandidateKinds::symbolName(kind), LauncherStyle::primaryText(scheme), 18);
+            // The symbol alone on the plate, read the same way.
+            QImage alone(18, 18, QImage::Format_ARGB32_Premultiplied);
+            alone.fill(plate);
+            QPainter symbolPainter(&alone);
+            SymbolIcons::tinted(CandidateKinds::symbolName(kind), LauncherStyle::primaryText(scheme))
+                .paint(&symbolPainter, alone.rect());
+            symbolPainter.end();
+            const QList<bool> expected = rowInk(alone, alone.rect(), plate);
             EXPECT_GT(ink.count(true), 20) << what;
-            // Edges antialiased against another background differ by a pixel here and there.
+            // Edges antialiased against a plate that is not quite one colour differ here and there.
             EXPECT_LE(inkDifference(ink, expected), expected.count(true) / 4) << what;
         }
     }

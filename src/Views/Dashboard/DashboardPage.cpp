@@ -73,12 +73,12 @@ QLabel* secondaryLabel(const QString& text, qreal pointScale = 1.0)
     return label;
 }
 
-QLabel* dashboardSymbol(const QString& symbol, int size)
+// Drawn on each paint in the palette's colour of its role, so it follows the page into the dark.
+QWidget* dashboardSymbol(const QString& symbol, int size, QPalette::ColorRole role)
 {
-    auto* label = new QLabel;
-    label->setPixmap(SymbolIcons::icon(symbol).pixmap(size, size));
-    label->setFixedSize(size, size);
-    return label;
+    auto* picture = new DashboardSymbol(symbol, size, role);
+    picture->setObjectName(QStringLiteral("dashboard-symbol-") + symbol);
+    return picture;
 }
 
 using ColorSchemes::isDark;
@@ -467,7 +467,7 @@ QWidget* DashboardPage::header()
     m_headerRow = row;
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(14);
-    titleRow->addWidget(dashboardSymbol(QStringLiteral("chart.bar.xaxis"), 24));
+    titleRow->addWidget(dashboardSymbol(QStringLiteral("chart.bar.xaxis"), 24, QPalette::WindowText));
     auto* title = new QLabel(dashboardText(DashboardText::title, language()));
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.8);
@@ -512,9 +512,10 @@ QWidget* DashboardPage::header()
     }
     controls->addWidget(picker);
 
-    m_share = new QuorlinSecondaryButton(dashboardText(DashboardText::share, language()));
+    auto* share = new QuorlinSecondaryButton(dashboardText(DashboardText::share, language()));
+    share->setSymbol(QStringLiteral("square.and.arrow.up"));
+    m_share = share;
     m_share->setObjectName(QStringLiteral("dashboard-share"));
-    m_share->setIcon(SymbolIcons::icon(QStringLiteral("square.and.arrow.up")));
     m_share->setEnabled(m_summary.total >= kMinimumTotal);
     connect(m_share, &QPushButton::clicked, this, [this] {
         emit shareRequested(m_summary);
@@ -528,7 +529,7 @@ QWidget* DashboardPage::header()
 
     auto* privacy = new QHBoxLayout;
     privacy->setSpacing(6);
-    privacy->addWidget(dashboardSymbol(QStringLiteral("lock"), 12));
+    privacy->addWidget(dashboardSymbol(QStringLiteral("lock"), 12, QPalette::PlaceholderText));
     privacy->addWidget(secondaryLabel(dashboardText(DashboardText::privacy, language()), 0.9), 1);
     column->addLayout(privacy);
     return box;
@@ -596,7 +597,8 @@ QWidget* DashboardPage::noteRow(const QString& text, bool showsLink)
     const int ringRoom = showsLink ? 3 : 0;
     layout->setContentsMargins(0, ringRoom, ringRoom, ringRoom);
     layout->setSpacing(8);
-    layout->addWidget(dashboardSymbol(QStringLiteral("info.circle"), 14), 0, Qt::AlignTop);
+    layout->addWidget(dashboardSymbol(QStringLiteral("info.circle"), 14, QPalette::PlaceholderText), 0,
+                      Qt::AlignTop);
     layout->addWidget(secondaryLabel(text), 1);
     if (showsLink) {
         auto* link = new QPushButton(dashboardText(DashboardText::openHistorySettings, language()));
@@ -627,7 +629,8 @@ QWidget* DashboardPage::emptyState()
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(10);
     column->addStretch(1);
-    column->addWidget(dashboardSymbol(QStringLiteral("chart.bar"), 36), 0, Qt::AlignHCenter);
+    column->addWidget(dashboardSymbol(QStringLiteral("chart.bar"), 36, QPalette::PlaceholderText), 0,
+                      Qt::AlignHCenter);
     auto* title = new QLabel(dashboardText(DashboardText::emptyTitle, language()));
     QFont font = title->font();
     font.setPointSizeF(font.pointSizeF() * 1.3);

@@ -293,9 +293,10 @@ QWidget* DockSettingsPage::makeTop()
     manualColumn->setSpacing(8);
     auto* addRow = new QHBoxLayout;
     addRow->setSpacing(10);
-    m_choose =
+    auto* choose =
         new QuorlinSecondaryButton(dockText(DockText::chooseAndAdd, language), false, m_manualControls);
-    m_choose->setIcon(SymbolIcons::icon(QStringLiteral("plus")));
+    choose->setSymbol(QStringLiteral("plus"));
+    m_choose = choose;
     connect(m_choose, &QPushButton::clicked, this, [this] { openPicker(); });
     addRow->addWidget(m_choose);
     auto* bar = new QFrame(m_manualControls);

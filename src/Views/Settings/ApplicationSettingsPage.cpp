@@ -43,7 +43,9 @@ ApplicationSettingsPage::ApplicationSettingsPage(ApplicationSettingsModel::Input
     reload->setObjectName(QStringLiteral("applications-reload"));
     reload->setAutoRaise(true);
     reload->setFixedSize(28, 28);
+    // The symbol the size of a 13-point semibold letter, in the text colour.
     reload->setIcon(SymbolIcons::icon(QStringLiteral("arrow.clockwise")));
+    reload->setIconSize(QSize(16, 16));
     reload->setToolTip(siteText(SiteText::reloadApps, language));
     reload->setAccessibleName(siteText(SiteText::reloadAppsLabel, language));
     columns.header()->addWidget(reload);

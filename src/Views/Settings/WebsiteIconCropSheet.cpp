@@ -92,20 +92,11 @@ protected:
         painter.setPen(QPen(m_current ? kAccentBlue : withAlpha(palette().color(QPalette::Text), 0.25), 1.5));
         painter.drawPath(path);
 
-        // The symbol: four arrows pointing in (fit) or out (fill) along the diagonals.
-        const QPointF centre(12 + 11, height() / 2.0);
-        painter.setPen(QPen(kAccentBlue, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        for (const QPointF direction : {QPointF(1, -1), QPointF(-1, 1)}) {
-            const QPointF outer = centre + direction * 8;
-            const QPointF inner = centre + direction * 2;
-            const bool inward = m_mode == WebsiteIconCropMode::fit;
-            const QPointF tip = inward ? inner : outer;
-            const QPointF tail = inward ? outer : inner;
-            painter.drawLine(tail, tip);
-            const QPointF back = (tail - tip) / 2.5;
-            painter.drawLine(tip, tip + QPointF(back.x(), 0));
-            painter.drawLine(tip, tip + QPointF(0, back.y()));
-        }
+        // The symbol: arrows pointing in (fit) or out (fill) along a diagonal, in blue.
+        const QString symbol = m_mode == WebsiteIconCropMode::fit
+                                   ? QStringLiteral("arrow.down.right.and.arrow.up.left")
+                                   : QStringLiteral("arrow.up.left.and.arrow.down.right");
+        SymbolIcons::tinted(symbol, kAccentBlue).paint(&painter, QRect(12, height() / 2 - 11, 22, 22));
 
         QFont titleFont = font();
         titleFont.setWeight(QFont::DemiBold);
@@ -274,7 +265,7 @@ WebsiteIconCropSheet::WebsiteIconCropSheet(QImage sourceImage, OnUse onUse, AppL
     backgroundTexts->addWidget(backgroundHint);
     background->addLayout(backgroundTexts);
     background->addStretch();
-    auto* automatic = new QPushButton(t.automatic);
+    auto* automatic = new QPushButton(SymbolIcons::icon(QStringLiteral("eyedropper")), t.automatic);
     automatic->setAutoDefault(false);
     connect(automatic, &QPushButton::clicked, this, [this] {
         setBackgroundColor(WebsiteIconCropProcessor::suggestedBackgroundColor(m_sourceImage));

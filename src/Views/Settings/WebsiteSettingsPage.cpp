@@ -122,7 +122,7 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
 
     auto* sortRow = new QHBoxLayout;
     sortRow->setContentsMargins(12, 12, 12, 12);
-    auto* rules = new QPushButton(SymbolIcons::icon(QStringLiteral("photo")),
+    auto* rules = new QPushButton(SymbolIcons::icon(QStringLiteral("photo.on.rectangle.angled")),
                                   siteText(SiteText::iconRules, language), list);
     sortRow->addWidget(rules);
     sortRow->addStretch(1);

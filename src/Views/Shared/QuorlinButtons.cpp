@@ -65,8 +65,11 @@ void paintCapsule(QPushButton& button, const QColor& labelColor, QFont::Weight w
         CappedLines::line(button.text(), font, std::max(0, int(bounds.width()) - 8 - symbolWidth));
     const qreal groupWidth = symbolWidth + metrics.horizontalAdvance(text);
     const qreal left = bounds.center().x() - groupWidth / 2;
-    const QRectF symbolRect(left, bounds.center().y() - kSymbolSize / 2.0, kSymbolSize, kSymbolSize);
-    SymbolIcons::tinted(symbol, labelColor).paint(&painter, symbolRect.toAlignedRect());
+    // On whole pixels at its own size: a rectangle widened to cover a fractional one would draw it
+    // a pixel larger, and blurred.
+    const QRect symbolRect(qRound(left), qRound(bounds.center().y() - kSymbolSize / 2.0), kSymbolSize,
+                           kSymbolSize);
+    SymbolIcons::tinted(symbol, labelColor).paint(&painter, symbolRect);
     painter.drawText(
         QRectF(left + symbolWidth, bounds.top(), bounds.right() - left - symbolWidth, bounds.height()),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);

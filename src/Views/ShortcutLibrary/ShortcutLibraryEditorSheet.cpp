@@ -318,11 +318,27 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     m_detail->setObjectName(QStringLiteral("libraryDetail"));
     row->addWidget(m_detail, 1);
 
-    const bool dark = scheme() == ColorScheme::dark;
-    sidebar->setStyleSheet(dark ? QStringLiteral("#librarySidebar { background: rgb(9,10,11); }")
-                                : QStringLiteral("#librarySidebar { background: rgba(255,255,255,0.78); }"));
+    paintSidebarBackground();
     rebuildSidebar();
     rebuildDetail();
+}
+
+void ShortcutLibraryEditorSheet::paintSidebarBackground()
+{
+    const bool dark = scheme() == ColorScheme::dark;
+    m_sidebar->setStyleSheet(dark
+                                 ? QStringLiteral("#librarySidebar { background: rgb(9,10,11); }")
+                                 : QStringLiteral("#librarySidebar { background: rgba(255,255,255,0.78); }"));
+}
+
+void ShortcutLibraryEditorSheet::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Into or out of the dark: the sidebar's ground with the symbols drawn on it.
+    if (event->type() == QEvent::PaletteChange && m_sidebar && !m_rebuildingSidebar) {
+        paintSidebarBackground();
+        rebuildSidebar(); // its headings take their colours when they are made
+    }
 }
 
 void ShortcutLibraryEditorSheet::resizeEvent(QResizeEvent* event)
@@ -637,6 +653,16 @@ void ShortcutLibraryEditorSheet::beginNewApplication(const IndexedApplication& a
 void ShortcutLibraryEditorSheet::setTargetValue(const QString& value)
 {
     m_targetValue = value;
+    // The header's second line is the target as it is typed; with none, the service's own picture.
+    if (m_headerSubtitle && m_draft && m_selection != Selection::builtIn) {
+        setHeaderSecondLine(!value.isEmpty() ? value : m_draft->customIconPath.value_or(QString()));
+    }
+}
+
+void ShortcutLibraryEditorSheet::setHeaderSecondLine(const QString& text)
+{
+    m_headerSubtitle->setFullText(text);
+    m_headerSubtitle->setVisible(!text.isEmpty());
 }
 
 void ShortcutLibraryEditorSheet::setDraftName(const QString& name)
@@ -672,15 +698,15 @@ QWidget* ShortcutLibraryEditorSheet::detailHeader(const QString& title, const QS
     font.setWeight(QFont::DemiBold);
     m_headerTitle->setFont(font);
     column->addWidget(m_headerTitle);
-    const QString second = !subtitle.isEmpty() ? subtitle : path.value_or(QString());
-    if (!second.isEmpty()) {
-        auto* line = new ElidedLabel(second, nullptr, Qt::ElideMiddle);
-        line->setForegroundRole(QPalette::PlaceholderText);
-        QFont caption = line->font();
-        caption.setPointSizeF(caption.pointSizeF() * 0.85);
-        line->setFont(caption);
-        column->addWidget(line);
-    }
+    // Made also while empty: a service's target can be typed in afterwards.
+    m_headerSubtitle = new ElidedLabel(QString(), nullptr, Qt::ElideMiddle);
+    m_headerSubtitle->setObjectName(QStringLiteral("libraryHeaderSubtitle"));
+    m_headerSubtitle->setForegroundRole(QPalette::PlaceholderText);
+    QFont caption = m_headerSubtitle->font();
+    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    m_headerSubtitle->setFont(caption);
+    column->addWidget(m_headerSubtitle);
+    setHeaderSecondLine(!subtitle.isEmpty() ? subtitle : path.value_or(QString()));
     row->addLayout(column, 1);
     if (m_showsCloseButton) {
         auto* close = new QuorlinSecondaryButton(libraryText(LibraryText::close, m_language));
@@ -819,7 +845,7 @@ QWidget* ShortcutLibraryEditorSheet::servicePane()
     target->setObjectName(QStringLiteral("serviceTarget"));
     if (m_targetIsWeb) {
         target->setPlaceholderText(libraryText(LibraryText::webPlaceholder, m_language));
-        connect(target, &QLineEdit::textEdited, this, [this](const QString& text) { m_targetValue = text; });
+        connect(target, &QLineEdit::textEdited, this, [this](const QString& text) { setTargetValue(text); });
     } else {
         // Which application a service belongs to comes from where it was made (the picker, a
         // command step); the field shows it.
@@ -830,7 +856,7 @@ QWidget* ShortcutLibraryEditorSheet::servicePane()
     if (m_targetIsWeb) {
         auto* imageRow = new QHBoxLayout;
         auto* choose = new QuorlinSecondaryButton(libraryText(LibraryText::chooseImage, m_language));
-        choose->setIcon(SymbolIcons::icon(QStringLiteral("photo")));
+        choose->setSymbol(QStringLiteral("photo"));
         connect(choose, &QPushButton::clicked, this, [this] { chooseIcon(); });
         imageRow->addWidget(choose);
         if (m_draft->customIconPath) {
@@ -891,6 +917,7 @@ void ShortcutLibraryEditorSheet::rebuildDetail()
     m_rowsEditor = nullptr;
     m_saveBar = nullptr;
     m_headerTitle = nullptr;
+    m_headerSubtitle = nullptr;
     QWidget* pane = nullptr;
     const WorkflowShortcutProfile* builtIn =
         m_selection == Selection::builtIn ? catalogProfile(m_selectedId) : nullptr;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class ElidedLabel;
 class HotkeyRowsEditor;
 class QLabel;
 class QLineEdit;
@@ -81,16 +82,19 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reloadApplications();
     void rebuildSidebar();
+    void paintSidebarBackground();
     // Breaks each heading of the list onto the lines the list's width needs, its row as tall.
     void reflowHeadings();
     void rebuildDetail();
     QWidget* detailHeader(const QString& title, const QString& symbol, const std::optional<QString>& path,
                           bool isWeb, const QString& subtitle);
+    void setHeaderSecondLine(const QString& text);
     QWidget* builtInPane(const WorkflowShortcutProfile& profile);
     QWidget* servicePane();
     QWidget* emptyPane();
@@ -137,5 +141,6 @@ private:
     HotkeyRowsEditor* m_rowsEditor = nullptr;
     SettingsSaveBar* m_saveBar = nullptr;
     QLabel* m_headerTitle = nullptr;
+    ElidedLabel* m_headerSubtitle = nullptr;
     bool m_rebuildingSidebar = false;
 };

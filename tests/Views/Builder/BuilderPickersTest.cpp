@@ -1,4 +1,5 @@
 #include "Support/BuilderStoresTest.h"
+#include "Support/SymbolPictures.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Builder/ApplicationPickerSheet.h"
@@ -11,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -164,30 +167,50 @@ TEST_F(BuilderPickersTest, TilesShowTheNameOnTwoLinesAndTheDetailOnOne)
         QStringList({"Terminal", "/usr/share/applications/very/deep/folder/of/entries/terminal.desktop"}));
 }
 
-// "選択中を書き出す" is offered only once a command is open; reading a file always is. With
-// pictures of the menu in both languages.
+// "選択中を書き出す" is offered only once a command is open; reading a file always is. Both show the
+// program's own arrows in the menu's text colour, light and dark, whatever the desktop's icon
+// theme offers. With pictures of the menu in both languages.
 TEST_F(BuilderPickersTest, ExportIsOfferedOnlyWithADraft)
 {
-    for (const AppLanguage language : AppLanguage::allCases()) {
-        WorkflowBuilderSession::Options options;
-        options.language = language;
-        WorkflowBuilderSession session(*m_store, options);
-        std::unique_ptr<QToolButton> share(
-            CommandFileTransfer::shareButton(session, [] { return CommandFileTransfer::Dialogs(); }));
-        QMenu* menu = share->menu();
-        auto* exportAction = menu->findChild<QAction*>("exportSelected");
-        auto* importAction = menu->findChild<QAction*>("importFromFile");
-        ASSERT_TRUE(exportAction && importAction);
-        ASSERT_FALSE(session.draft());
-        EXPECT_FALSE(exportAction->isEnabled());
-        EXPECT_TRUE(importAction->isEnabled());
-        menu->popup(QPoint(0, 0));
-        ASSERT_TRUE(laidOut(menu));
-        saveScreenshot(*menu, QStringLiteral("share-menu-without-draft-") + language.rawValue());
-        menu->close();
-        session.loadInitialWorkflow();
-        ASSERT_TRUE(session.draft());
-        EXPECT_TRUE(exportAction->isEnabled());
+    const ColourfulIconTheme theme;
+    const QPalette saved = QGuiApplication::palette();
+    const auto restore = qScopeGuard([saved] { QGuiApplication::setPalette(saved); });
+    const auto showsArrow = [](QMenu* menu, const QString& symbol) {
+        const int side = menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu);
+        return showsSymbol(menu->grab().toImage(), symbol, QGuiApplication::palette().color(QPalette::Text),
+                           side);
+    };
+    for (const bool dark : {false, true}) {
+        QGuiApplication::setPalette(dark ? darkTestPalette() : saved);
+        for (const AppLanguage language : AppLanguage::allCases()) {
+            WorkflowBuilderSession::Options options;
+            options.language = language;
+            WorkflowBuilderSession session(*m_store, options);
+            std::unique_ptr<QToolButton> share(
+                CommandFileTransfer::shareButton(session, [] { return CommandFileTransfer::Dialogs(); }));
+            QMenu* menu = share->menu();
+            auto* exportAction = menu->findChild<QAction*>("exportSelected");
+            auto* importAction = menu->findChild<QAction*>("importFromFile");
+            ASSERT_TRUE(exportAction && importAction);
+            ASSERT_FALSE(session.draft());
+            EXPECT_FALSE(exportAction->isEnabled());
+            EXPECT_TRUE(importAction->isEnabled());
+            menu->popup(QPoint(0, 0));
+            ASSERT_TRUE(laidOut(menu));
+            const QString shade = dark ? QStringLiteral("-dark") : QString();
+            saveScreenshot(*menu, QStringLiteral("share-menu-without-draft-") + language.rawValue() + shade);
+            EXPECT_TRUE(showsArrow(menu, "square.and.arrow.down")) << dark;
+            menu->close();
+            session.loadInitialWorkflow();
+            ASSERT_TRUE(session.draft());
+            EXPECT_TRUE(exportAction->isEnabled());
+            menu->popup(QPoint(0, 0));
+            ASSERT_TRUE(laidOut(menu));
+            saveScreenshot(*menu, QStringLiteral("share-menu-with-draft-") + language.rawValue() + shade);
+            EXPECT_TRUE(showsArrow(menu, "square.and.arrow.up")) << dark;
+            EXPECT_TRUE(showsArrow(menu, "square.and.arrow.down")) << dark;
+            menu->close();
+        }
     }
 }
 

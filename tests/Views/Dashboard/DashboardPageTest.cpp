@@ -4,6 +4,7 @@
 #include "Services/UsageActivityStore.h"
 #include "Support/Eventually.h"
 #include "Support/LauncherStoresTest.h"
+#include "Support/SymbolPictures.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Dashboard/DashboardHeatMapView.h"
@@ -167,6 +168,42 @@ TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)
     EXPECT_FALSE(english->findChild<DashboardHeatMapView*>());
     EXPECT_TRUE(labelTexts(*english, "dashboard-tile-value").contains("—"));
     EXPECT_TRUE(labelTexts(*english, "dashboard-tile-caption").contains("Not available for All Time"));
+}
+
+// The calls tile's "sum", the notes' "info.circle" and the privacy line's "lock" are the program's
+// own pictures in the secondary colour, light and dark, whatever the desktop's icon theme offers.
+TEST_F(DashboardPageTest, TheTileAndNoteSymbolsAreTheProgramsOwnInTheSecondaryColour)
+{
+    const ColourfulIconTheme theme;
+    generateMonthOfUse();
+    m_settings.setActivityHistoryEnabled(false); // a note row
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        auto dashboard = page();
+        dashboard->show();
+        ASSERT_TRUE(laidOut(dashboard.get()));
+        for (const bool dark : {false, true}) {
+            if (dark) {
+                dashboard->setPalette(darkTestPalette());
+                ASSERT_TRUE(laidOut(dashboard.get()));
+            }
+            saveScreenshot(*dashboard, "dashboard-notes-" + language.rawValue() + (dark ? "-dark" : ""));
+            QStringList seen;
+            for (DashboardSymbol* symbol : dashboard->findChildren<DashboardSymbol*>()) {
+                if (symbol->symbol() != "sum" && symbol->symbol() != "info.circle" &&
+                    symbol->symbol() != "lock") {
+                    continue;
+                }
+                seen << symbol->symbol();
+                const QColor secondary = symbol->palette().color(QPalette::PlaceholderText);
+                EXPECT_TRUE(
+                    showsSymbol(symbol->grab().toImage(), symbol->symbol(), secondary, symbol->width()))
+                    << symbol->symbol().toStdString() << (dark ? " dark" : " light");
+            }
+            seen.sort();
+            EXPECT_EQ(seen, (QStringList{"info.circle", "lock", "sum"})) << (dark ? "dark" : "light");
+        }
+    }
 }
 
 // On the smallest screen, where the page has 542 across: the header's controls go under its title,

@@ -7,7 +7,9 @@
 #include "Services/WorkflowStore.h"
 #include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
+#include "Support/SymbolPictures.h"
 #include "Support/TestImages.h"
+#include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Settings/ApplicationSettingsPage.h"
@@ -19,10 +21,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -196,6 +202,66 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
             ASSERT_TRUE(eventually([&] { return page.model().message().has_value(); }, 5000));
             ASSERT_TRUE(sitesPictureReady(page));
             saveScreenshot(page, QStringLiteral("sites-websites-icon-fetched-%1").arg(raw));
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The websites page's "URL別アイコン" shows the picture of a photo on a tilted card, and the
+// applications page's reload button its clockwise arrow: the program's own, in the text colour,
+// light and dark, whatever the desktop's icon theme offers.
+TEST(SitesPicturesTest, TheIconRulesAndReloadButtonsShowTheProgramsOwnSymbols)
+{
+    const ColourfulIconTheme theme;
+    const QPalette saved = QGuiApplication::palette();
+    const auto restore = qScopeGuard([saved] { QGuiApplication::setPalette(saved); });
+    for (const bool dark : {false, true}) {
+        QGuiApplication::setPalette(dark ? darkTestPalette() : saved);
+        const QColor text = QGuiApplication::palette().color(QPalette::Text);
+        for (const AppLanguage language : AppLanguage::allCases()) {
+            QTemporaryDir dir;
+            FakeUserDefaults defaults;
+            AppSettings settings{defaults};
+            settings.setAppLanguage(language);
+            WebsiteStore websites(dir.filePath("websites.json"));
+            ApplicationAliasStore aliases(dir.path());
+            UsageStore usage(dir.path());
+            WorkflowStore workflows(dir.path());
+            const QString name = language.rawValue() + (dark ? "-dark" : "");
+
+            WebsiteSettingsPage sites({websites, settings, &workflows, &aliases, nullptr, {}}, &usage);
+            sites.resize(940, 720);
+            sites.show();
+            ASSERT_TRUE(sitesPictureReady(sites));
+            saveScreenshot(sites, "sites-websites-symbols-" + name);
+            QPushButton* rules = nullptr;
+            for (QPushButton* button : sites.findChildren<QPushButton*>()) {
+                if (button->text() ==
+                    (language == AppLanguage::japanese ? "URL別アイコン" : "Icons by URL")) {
+                    rules = button;
+                }
+            }
+            ASSERT_NE(rules, nullptr) << name.toStdString();
+            EXPECT_TRUE(showsSymbol(rules->grab().toImage(), "photo.on.rectangle.angled", text,
+                                    rules->iconSize().width()))
+                << name.toStdString();
+
+            ApplicationSettingsPage applications({aliases, settings, &usage, &workflows, &websites,
+                                                  [] { return QList<IndexedApplication>(); }},
+                                                 nullptr);
+            applications.resize(940, 720);
+            applications.show();
+            ASSERT_TRUE(eventually([&] { return !applications.model().isLoading(); }, 5000));
+            ASSERT_TRUE(sitesPictureReady(applications));
+            saveScreenshot(applications, "sites-applications-symbols-" + name);
+            auto* reload = applications.findChild<QToolButton*>("applications-reload");
+            ASSERT_NE(reload, nullptr);
+            EXPECT_TRUE(
+                showsSymbol(reload->grab().toImage(), "arrow.clockwise", text, reload->iconSize().width()))
+                << name.toStdString();
         }
     }
 }

@@ -1,9 +1,13 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
+#include "Support/SymbolPictures.h"
 #include "Support/TabReadingOrder.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestImages.h"
+#include "Support/TestPalettes.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
+#include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/ShortcutLibrary/HotkeyRowsEditor.h"
 
@@ -12,9 +16,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -163,6 +169,66 @@ TEST_F(ShortcutLibraryEditorSheetTest, AWebServiceIsCheckedSavedAndDeleted)
     }
     EXPECT_TRUE(m_store.profiles().isEmpty());
     EXPECT_EQ(view->selection(), Selection::none);
+}
+
+// The texts the sheet shows cut to one line where needed, as they are seen.
+QStringList shownElidedTexts(const QWidget& view)
+{
+    QStringList texts;
+    for (const ElidedLabel* label : view.findChildren<ElidedLabel*>()) {
+        if (label->isVisible()) {
+            texts << label->fullText();
+        }
+    }
+    return texts;
+}
+
+// The header's second line is the web address as it is typed, and goes when the field is emptied;
+// the image button shows its photo symbol in its label's colour.
+TEST_F(ShortcutLibraryEditorSheetTest, TheHeaderFollowsTheAddressAsItIsTyped)
+{
+    m_installed.clear();
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        auto view = sheet(language);
+        view->beginNewWebService();
+        QCoreApplication::processEvents();
+        auto* target = view->findChild<QLineEdit*>("serviceTarget");
+        ASSERT_NE(target, nullptr);
+        EXPECT_FALSE(shownElidedTexts(*view).contains(""));
+        target->setFocus();
+        QTest::keyClicks(target, "wiki.exa");
+        EXPECT_TRUE(shownElidedTexts(*view).contains("wiki.exa"));
+        QTest::keyClicks(target, "mple.com/start");
+        EXPECT_TRUE(shownElidedTexts(*view).contains("wiki.example.com/start"));
+        EXPECT_FALSE(shownElidedTexts(*view).contains("wiki.exa"));
+        const QString name = language == AppLanguage::japanese ? "ja" : "en";
+        picture(*view, "shortcut-library-typed-address-" + name);
+
+        QuorlinSecondaryButton* choose = nullptr;
+        for (QuorlinSecondaryButton* button : view->findChildren<QuorlinSecondaryButton*>()) {
+            if (button->text() == (language == AppLanguage::japanese ? "画像を選択" : "Choose Image")) {
+                choose = button;
+            }
+        }
+        ASSERT_NE(choose, nullptr) << name.toStdString();
+        const QPalette saved = QGuiApplication::palette();
+        const auto restore = qScopeGuard([saved] { QGuiApplication::setPalette(saved); });
+        for (const bool dark : {false, true}) {
+            if (dark) {
+                QGuiApplication::setPalette(darkTestPalette());
+                QCoreApplication::processEvents();
+                picture(*view, "shortcut-library-typed-address-" + name + "-dark");
+            }
+            EXPECT_TRUE(showsSymbol(choose->grab().toImage(), "photo",
+                                    choose->palette().color(QPalette::WindowText), 13))
+                << name.toStdString() << (dark ? " dark" : " light");
+        }
+
+        target->selectAll();
+        QTest::keyClick(target, Qt::Key_Backspace);
+        EXPECT_FALSE(shownElidedTexts(*view).contains("wiki.example.com/start"));
+        EXPECT_FALSE(shownElidedTexts(*view).contains(""));
+    }
 }
 
 TEST_F(ShortcutLibraryEditorSheetTest, ImportShowsTheMergedRowsAndReportsInTheFooter)
