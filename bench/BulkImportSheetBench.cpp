@@ -5,6 +5,8 @@
 //                           included), and the longest the window stopped answering meanwhile.
 //   BM_BulkImportSheetRefusedPasteAndCopy  the wrong clipboard (4,000,000 characters, 78,649 lines
 //                           with no address) pasted and every refused line copied (see below).
+//   BM_BulkImportSheetScaleDuringCopy  a picture scaled smoothly, as painting does, right after the
+//                           refused lines' copy was asked for (see below).
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
@@ -20,6 +22,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -178,6 +181,52 @@ void BM_BulkImportSheetRefusedPasteAndCopy(benchmark::State& state)
     state.counters["copy_ms"] = copyMs;
 }
 BENCHMARK(BM_BulkImportSheetRefusedPasteAndCopy)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The refused lines of the wrong clipboard selected and copied (Ctrl+C), and at once a picture of
+// 4,000 x 4,000 pixels scaled smoothly to half, as painting scales an image: Qt cuts such work into
+// pieces on its own global pool and waits for all of them. The time is the scale's; counter
+// alone_ms, the same scale with no copy under way. The copy's lines are made on a pool of the
+// list's own: on Qt's pool they would hold one of its threads, and the scale would wait for them.
+void BM_BulkImportSheetScaleDuringCopy(benchmark::State& state)
+{
+    BulkImportFixture fixture(0);
+    QGuiApplication::clipboard()->setText(bulkImportRefusedText());
+    bulkImportSettle();
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(fixture.sheet->editor(), &paste);
+    eventLoopWaitFor([&fixture] { return fixture.sheet->refusedList()->isVisible(); });
+    eventLoopTurnFor(300);
+    CopyableLinesView* list = fixture.sheet->refusedList();
+    list->setFocus();
+    list->selectAll();
+    eventLoopTurnFor(50);
+    QImage picture(4000, 4000, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(40, 90, 200, 180));
+    const auto scale = [&picture] {
+        QElapsedTimer took;
+        took.start();
+        benchmark::DoNotOptimize(
+            picture.scaled(2000, 2000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).constBits());
+        return double(took.nsecsElapsed()) / 1e6;
+    };
+    double aloneMs = 0;
+    for (int n = 0; n < 3; ++n) {
+        aloneMs = n == 0 ? scale() : std::min(aloneMs, scale());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        QApplication::sendEvent(list, &copy);
+        state.ResumeTiming();
+        scale();
+        state.PauseTiming();
+        // The copy reaches the clipboard.
+        eventLoopTurnFor(300);
+        state.ResumeTiming();
+    }
+    state.counters["alone_ms"] = aloneMs;
+}
+BENCHMARK(BM_BulkImportSheetScaleDuringCopy)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
