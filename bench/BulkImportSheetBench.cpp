@@ -5,8 +5,8 @@
 //                           included), and the longest the window stopped answering meanwhile.
 //   BM_BulkImportSheetRefusedPasteAndCopy  the wrong clipboard (4,000,000 characters, 78,649 lines
 //                           with no address) pasted and every refused line copied (see below).
-//   BM_BulkImportSheetScaleDuringCopy  a picture scaled smoothly, as painting does, right after the
-//                           refused lines' copy was asked for (see below).
+//   BM_BulkImportSheetCopyLeavesQtsPoolFree  the refused lines' copy until it is on the clipboard,
+//                           and how long Qt's own pool was at work meanwhile (see below).
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
@@ -22,11 +22,11 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -182,12 +182,11 @@ void BM_BulkImportSheetRefusedPasteAndCopy(benchmark::State& state)
 }
 BENCHMARK(BM_BulkImportSheetRefusedPasteAndCopy)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The refused lines of the wrong clipboard selected and copied (Ctrl+C), and at once a picture of
-// 4,000 x 4,000 pixels scaled smoothly to half, as painting scales an image: Qt cuts such work into
-// pieces on its own global pool and waits for all of them. The time is the scale's; counter
-// alone_ms, the same scale with no copy under way. The copy's lines are made on a pool of the
-// list's own: on Qt's pool they would hold one of its threads, and the scale would wait for them.
-void BM_BulkImportSheetScaleDuringCopy(benchmark::State& state)
+// The refused lines of the wrong clipboard selected and copied (Ctrl+C), until they are on the
+// clipboard; counter qt_pool_busy_ms, how long meanwhile Qt's own pool (QThreadPool::globalInstance(),
+// where its raster engine puts the pieces of large fills and waits for them) had a thread at work.
+// The lines are made on a pool of the list's own, so Qt's stays free for painting.
+void BM_BulkImportSheetCopyLeavesQtsPoolFree(benchmark::State& state)
 {
     BulkImportFixture fixture(0);
     QGuiApplication::clipboard()->setText(bulkImportRefusedText());
@@ -200,33 +199,40 @@ void BM_BulkImportSheetScaleDuringCopy(benchmark::State& state)
     list->setFocus();
     list->selectAll();
     eventLoopTurnFor(50);
-    QImage picture(4000, 4000, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(QColor(40, 90, 200, 180));
-    const auto scale = [&picture] {
-        QElapsedTimer took;
-        took.start();
-        benchmark::DoNotOptimize(
-            picture.scaled(2000, 2000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).constBits());
-        return double(took.nsecsElapsed()) / 1e6;
+    const auto copied = [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->data(QStringLiteral("text/plain")).size() > 1000;
     };
-    double aloneMs = 0;
-    for (int n = 0; n < 3; ++n) {
-        aloneMs = n == 0 ? scale() : std::min(aloneMs, scale());
-    }
+    double busyMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        bulkImportSettle();
+        state.ResumeTiming();
         QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
         QApplication::sendEvent(list, &copy);
-        state.ResumeTiming();
-        scale();
-        state.PauseTiming();
-        // The copy reaches the clipboard.
-        eventLoopTurnFor(300);
-        state.ResumeTiming();
+        QElapsedTimer since;
+        since.start();
+        double busy = 0;
+        double last = 0;
+        bool wasBusy = false;
+        while (!copied() && since.elapsed() < 60000) {
+            const double now = double(since.nsecsElapsed()) / 1e6;
+            busy += wasBusy ? now - last : 0;
+            last = now;
+            wasBusy = QThreadPool::globalInstance()->activeThreadCount() > 0;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        busyMs = std::max(busyMs, busy);
     }
-    state.counters["alone_ms"] = aloneMs;
+    state.counters["qt_pool_busy_ms"] = busyMs;
+    state.counters["copied_lines"] =
+        double(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")).count('\n') + 1);
 }
-BENCHMARK(BM_BulkImportSheetScaleDuringCopy)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkImportSheetCopyLeavesQtsPoolFree)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
