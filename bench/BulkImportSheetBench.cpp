@@ -189,13 +189,16 @@ BENCHMARK(BM_BulkImportSheetRefusedPasteAndCopy)->Iterations(3)->UseRealTime()->
 void BM_BulkImportSheetCopyLeavesQtsPoolFree(benchmark::State& state)
 {
     BulkImportFixture fixture(0);
-    QGuiApplication::clipboard()->setText(bulkImportRefusedText());
+    const QString text = bulkImportRefusedText();
+    QGuiApplication::clipboard()->setText(text);
     bulkImportSettle();
     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QApplication::sendEvent(fixture.sheet->editor(), &paste);
-    eventLoopWaitFor([&fixture] { return fixture.sheet->refusedList()->isVisible(); });
-    eventLoopTurnFor(300);
+    // Every line is refused: the list holds them all once the plan is shown.
     CopyableLinesView* list = fixture.sheet->refusedList();
+    const int refused = int(text.count(QLatin1Char('\n')));
+    eventLoopWaitFor([list, refused] { return list->isVisible() && list->model()->rowCount() == refused; });
+    eventLoopTurnFor(50);
     list->setFocus();
     list->selectAll();
     eventLoopTurnFor(50);
