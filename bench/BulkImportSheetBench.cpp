@@ -5,6 +5,8 @@
 //                           included), and the longest the window stopped answering meanwhile.
 //   BM_BulkImportSheetRefusedPasteAndCopy  the wrong clipboard (4,000,000 characters, 78,649 lines
 //                           with no address) pasted and every refused line copied (see below).
+//   BM_BulkImportSheetCopyLeavesQtsPoolFree  the refused lines' copy until it is on the clipboard,
+//                           and how long Qt's own pool was at work meanwhile (see below).
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
@@ -24,6 +26,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -178,6 +181,61 @@ void BM_BulkImportSheetRefusedPasteAndCopy(benchmark::State& state)
     state.counters["copy_ms"] = copyMs;
 }
 BENCHMARK(BM_BulkImportSheetRefusedPasteAndCopy)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The refused lines of the wrong clipboard selected and copied (Ctrl+C), until they are on the
+// clipboard; counter qt_pool_busy_ms, how long meanwhile Qt's own pool (QThreadPool::globalInstance(),
+// where its raster engine puts the pieces of large fills and waits for them) had a thread at work.
+// The lines are made on a pool of the list's own, so Qt's stays free for painting.
+void BM_BulkImportSheetCopyLeavesQtsPoolFree(benchmark::State& state)
+{
+    BulkImportFixture fixture(0);
+    const QString text = bulkImportRefusedText();
+    QGuiApplication::clipboard()->setText(text);
+    bulkImportSettle();
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(fixture.sheet->editor(), &paste);
+    // Every line is refused: the list holds them all once the plan is shown.
+    CopyableLinesView* list = fixture.sheet->refusedList();
+    const int refused = int(text.count(QLatin1Char('\n')));
+    eventLoopWaitFor([list, refused] { return list->isVisible() && list->model()->rowCount() == refused; });
+    eventLoopTurnFor(50);
+    list->setFocus();
+    list->selectAll();
+    eventLoopTurnFor(50);
+    const auto copied = [] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->data(QStringLiteral("text/plain")).size() > 1000;
+    };
+    double busyMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        bulkImportSettle();
+        state.ResumeTiming();
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        QApplication::sendEvent(list, &copy);
+        QElapsedTimer since;
+        since.start();
+        double busy = 0;
+        double last = 0;
+        bool wasBusy = false;
+        while (!copied() && since.elapsed() < 60000) {
+            const double now = double(since.nsecsElapsed()) / 1e6;
+            busy += wasBusy ? now - last : 0;
+            last = now;
+            wasBusy = QThreadPool::globalInstance()->activeThreadCount() > 0;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        busyMs = std::max(busyMs, busy);
+    }
+    state.counters["qt_pool_busy_ms"] = busyMs;
+    state.counters["copied_lines"] =
+        double(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")).count('\n') + 1);
+}
+BENCHMARK(BM_BulkImportSheetCopyLeavesQtsPoolFree)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

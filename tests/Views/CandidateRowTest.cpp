@@ -293,6 +293,16 @@ TEST(CandidateRowTest, AHugeTitleIsCutToItsLinesAndNeverDrawnOverTheBadge)
     };
     EXPECT_EQ(badgeArea(huge), badgeArea(QStringLiteral("short")));
 
+    // Letters each carrying a stack of marks are many units to a character: such a title is cut
+    // before it is laid out though what is left of it fits its lines, and its tip still shows it.
+    QString marked;
+    while (marked.size() < 20'000) {
+        marked += QStringLiteral("a") + QString(10, QChar(0x0301));
+    }
+    const CandidateRow::TextLayout markedLayout = CandidateRow::layOut(marked, {}, {}, false, width);
+    EXPECT_TRUE(markedLayout.isTitleCut);
+    EXPECT_TRUE(CandidateRow::toolTip(marked, {}, markedLayout).startsWith(marked.left(1000)));
+
     // Pictures of the row, in both languages of its badge.
     const QString folder = QCoreApplication::applicationDirPath() + "/../screenshots";
     QDir().mkpath(folder);

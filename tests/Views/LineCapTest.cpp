@@ -272,4 +272,43 @@ TEST(CappedLinesTest, ShortTextsShowWholeAndLineBreaksStartLines)
     EXPECT_LT(CappedLines::toolTip(huge, true).size(), 2100);
 }
 
+// A text too long for its lines shows as much of it as they hold. Cut in the middle, it keeps the
+// most of its start and end that fit around "…", the start one character longer when they cannot be
+// even: one character more, on the side whose turn it is, needs a third line. Cut at its end, a text
+// of letters each carrying a stack of marks (many units to a character) fills both its lines.
+TEST(CappedLinesTest, ACutTextShowsTheMostItsLinesHold)
+{
+    const QFont font;
+    const QString letters =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ").repeated(8);
+    const auto needsAThirdLine = [&font](const QString& text, int width) {
+        return CappedLines::lines(text, font, width, 3).lines.size() > 2;
+    };
+    for (const int width : {97, 120, 137, 151, 166, 183, 200, 233}) {
+        SCOPED_TRACE(width);
+        const CappedLines::Shown shown = CappedLines::lines(letters, font, width, 2, Qt::ElideMiddle);
+        EXPECT_TRUE(shown.isCut);
+        const QString joined = shown.lines.join(QString());
+        const qsizetype gap = joined.indexOf(QChar(0x2026));
+        ASSERT_GE(gap, 0) << joined.toStdString();
+        const qsizetype start = gap;
+        const qsizetype end = joined.size() - gap - 1;
+        EXPECT_TRUE(letters.startsWith(joined.left(start)) && letters.endsWith(joined.right(end)))
+            << joined.toStdString();
+        EXPECT_TRUE(start == end || start == end + 1) << joined.toStdString();
+        const qsizetype more = start + end + 1;
+        const QString oneMore = letters.left((more + 1) / 2) + QChar(0x2026) + letters.right(more / 2);
+        EXPECT_TRUE(needsAThirdLine(oneMore, width)) << oneMore.toStdString() << " would fit";
+    }
+
+    QString marked;
+    while (marked.size() < 20'000) {
+        marked += QStringLiteral("a") + QString(10, QChar(0x0301));
+    }
+    const CappedLines::Shown filled = CappedLines::lines(marked, font, 300, 2);
+    EXPECT_TRUE(filled.isCut);
+    ASSERT_EQ(filled.lines.size(), 2);
+    EXPECT_TRUE(filled.lines.last().endsWith(QChar(0x2026))) << filled.lines.last().toStdString();
+}
+
 } // namespace

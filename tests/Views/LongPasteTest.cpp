@@ -13,9 +13,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTest>
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -478,5 +481,140 @@ TEST(LongPasteTest, APasteWhoseWindowClosedMeanwhileEndsQuietly)
         EXPECT_FALSE(QToolTip::isVisible()) << QToolTip::text().toStdString();
         EXPECT_EQ(field->text(), "ab");
         QToolTip::hideText();
+    }
+}
+
+namespace {
+
+// A window with a multi-line field or a line edit holding "ab" and the keyboard, and a label beside
+// it that takes no keyboard; what a paste into the field tells is kept.
+struct LongPasteWindow {
+    QWidget window;
+    SafePasteTextEdit* multi = nullptr;
+    QLineEdit* line = nullptr;
+    QWidget* field = nullptr;
+    QLabel* label = new QLabel(QStringLiteral("label"));
+    QList<TextPaste::Cut> told;
+
+    explicit LongPasteWindow(bool multiLine)
+    {
+        auto* column = new QVBoxLayout(&window);
+        if (multiLine) {
+            multi = new SafePasteTextEdit;
+            multi->setPlainText(QStringLiteral("ab"));
+            multi->moveCursor(QTextCursor::End);
+            field = multi;
+        } else {
+            line = new QLineEdit(QStringLiteral("ab"));
+            field = line;
+        }
+        column->addWidget(field);
+        column->addWidget(label);
+        TextPaste::setCutTeller(window, [this](TextPaste::Cut cut) { told.append(cut); });
+        window.show();
+        window.activateWindow();
+        field->setFocus();
+        settle();
+    }
+    QString text() const { return multi ? multi->toPlainText() : line->text(); }
+    bool reading() const { return multi ? multi->isReading() : TextPaste::isReading(*line); }
+    // Where the pointer's clicks into the field go.
+    QWidget* clicked() const { return multi ? multi->viewport() : field; }
+};
+
+} // namespace
+
+// What neither types nor leaves the field while another program's text is still coming over leaves
+// the paste its place, however long the text takes: a modifier pressed and let go alone, the field's
+// menu opened, a click that takes no keyboard. The text lands with no word. A letter typed
+// with Shift is typing: it lands, and the late paste is dropped with a word.
+TEST(LongPasteTest, WhatNeitherTypesNorLeavesTheFieldLeavesThePasteItsPlace)
+{
+    const struct {
+        const char* name;
+        std::function<void(LongPasteWindow&)> act;
+        QString typed;
+    } cases[] = {
+        {"Shift and Ctrl pressed alone",
+         [](LongPasteWindow& at) {
+             QTest::keyPress(at.field, Qt::Key_Shift);
+             QTest::keyRelease(at.field, Qt::Key_Shift);
+             QTest::keyPress(at.field, Qt::Key_Control);
+             QTest::keyRelease(at.field, Qt::Key_Control);
+         },
+         {}},
+        {"the field's menu opened",
+         [](LongPasteWindow& at) {
+             // A right click: the press, and the menu event the window sends with it to the widget
+             // under the pointer.
+             const QPoint point(4, 4);
+             QTest::mousePress(at.clicked(), Qt::RightButton, {}, point);
+             QContextMenuEvent event(QContextMenuEvent::Mouse, point, at.clicked()->mapToGlobal(point));
+             QApplication::sendEvent(at.clicked(), &event);
+             ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+         },
+         {}},
+        {"a click on a label", [](LongPasteWindow& at) { QTest::mouseClick(at.label, Qt::LeftButton); }, {}},
+        {"a capital typed with Shift",
+         [](LongPasteWindow& at) {
+             QTest::keyPress(at.field, Qt::Key_Shift);
+             QTest::keyClick(at.field, 'A', Qt::ShiftModifier);
+             QTest::keyRelease(at.field, Qt::Key_Shift);
+         },
+         QStringLiteral("A")},
+    };
+    for (const bool multiLine : {true, false}) {
+        for (const auto& each : cases) {
+            SCOPED_TRACE(std::string(multiLine ? "multi-line, " : "line edit, ") + each.name);
+            auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("PASTED"));
+            const ClipboardReaderSet set(reader);
+            LongPasteWindow at(multiLine);
+
+            QTest::keyClick(at.field, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_TRUE(reader->asked());
+            each.act(at);
+            ASSERT_TRUE(afterTimersDueWithin(ClipboardPasteRead::kLongestHeldInputMs + 100));
+            EXPECT_EQ(at.window.focusWidget(), at.field);
+            EXPECT_EQ(at.reading(), each.typed.isEmpty());
+            reader->let();
+            ASSERT_TRUE(eventually([&at] { return !at.reading(); }));
+            ASSERT_TRUE(afterTimersDueWithin(50));
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+            if (each.typed.isEmpty()) {
+                EXPECT_EQ(at.text(), "abPASTED");
+                EXPECT_EQ(at.told, QList<TextPaste::Cut>());
+            } else {
+                EXPECT_EQ(at.text(), "ab" + each.typed);
+                EXPECT_EQ(at.told, QList<TextPaste::Cut>{TextPaste::Cut::droppedForTyping});
+            }
+        }
+    }
+}
+
+// A paste of the program's own text (the toolkit hands it over at once) takes the place of another
+// program's text still coming over: that text, coming later, is let go, and only the second lands.
+TEST(LongPasteTest, APasteOfTheProgramsOwnTextTakesThePlaceOfOneStillComingOver)
+{
+    for (const bool multiLine : {true, false}) {
+        SCOPED_TRACE(multiLine ? "multi-line" : "line edit");
+        auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("FIRST"));
+        std::optional<ClipboardReaderSet> set(std::in_place, reader);
+        LongPasteWindow at(multiLine);
+
+        QTest::keyClick(at.field, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(reader->asked());
+        // The program's own text now: read through the toolkit, with no reader.
+        set.reset();
+        QGuiApplication::clipboard()->setText(QStringLiteral("OWN"));
+        QTest::keyClick(at.field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(at.text(), "abOWN");
+        EXPECT_FALSE(at.reading());
+        reader->let();
+        ASSERT_TRUE(afterTimersDueWithin(100));
+        EXPECT_EQ(at.text(), "abOWN");
+        EXPECT_EQ(at.told, QList<TextPaste::Cut>());
+        QGuiApplication::clipboard()->clear();
     }
 }

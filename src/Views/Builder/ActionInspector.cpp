@@ -310,7 +310,7 @@ void ActionInspector::rebuild(const WorkflowBuilderStepDraft& step)
             QStringLiteral("QPlainTextEdit#templateEditor { border-radius: 8px; padding: 4px; "
                            "background: rgba(128,128,128,0.08); "
                            "border: 1px solid rgba(128,128,128,0.28); }"));
-        connect(m_text, &QPlainTextEdit::textChanged, this, [this] { writeValue(m_text->toPlainText()); });
+        connect(editor, &SafePasteTextEdit::textAltered, this, [this] { writeValue(m_text->toPlainText()); });
         field->addContent(m_text);
         m_useQuery = new QPushButton(text(InspectorText::useQuery));
         connect(m_useQuery, &QPushButton::clicked, this, [this] { writeValue(QStringLiteral("{query}")); });

@@ -27,8 +27,8 @@ SheetTitleField::SheetTitleField(QWidget* parent) : SafePasteTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(0);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        updateHeight();
+    connect(this, &QPlainTextEdit::textChanged, this, &SheetTitleField::updateHeight);
+    connect(this, &SafePasteTextEdit::textAltered, this, [this] {
         if (!m_settingText) {
             emit textEdited(toPlainText());
         }

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -243,7 +244,14 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
             handleImage(file);
         }
     });
-    connect(m_editor, &WebsiteEditorPane::imageDropped, this, &WebsiteSettingsPage::handleImage);
+    connect(m_editor, &WebsiteEditorPane::imageDropped, this, [this](const QUrl& url) {
+        // The picture is read while the drop is on (the dragging program may let go of its file once
+        // the drop is answered), but the crop sheet, which waits for the user, opens only after the
+        // drop was answered: the dragging program is not kept waiting for the sheet.
+        if (const auto pending = m_model->prepareWebsiteIcon(url)) {
+            QTimer::singleShot(0, this, [this, crop = *pending] { presentCrop(crop); });
+        }
+    });
     connect(m_editor, &WebsiteEditorPane::deleteRequested, this, [this] {
         const auto website = m_model->deletionCandidate();
         if (!website) {

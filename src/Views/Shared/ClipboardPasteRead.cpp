@@ -26,6 +26,30 @@ QThreadPool& clipboardPasteReadPool()
     return *pool.pool();
 }
 
+// A modifier or a lock pressed alone types nothing and does nothing: it is no typing, and goes to
+// the field at once.
+bool pasteReadIsModifierAlone(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ClipboardPasteRead::ClipboardPasteRead(QWidget& keys, QWidget& field)
@@ -190,6 +214,11 @@ bool ClipboardPasteRead::eventFilter(QObject* watched, QEvent* event)
             break;
         }
         const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (pasteReadIsModifierAlone(key)) {
+            // Shift held before a capital, Ctrl before a shortcut: the key that follows is the one
+            // that types or acts.
+            return false;
+        }
         if (key.matches(QKeySequence::Paste)) {
             // Another paste: the field's own paste takes this one's place as it starts.
             return false;
@@ -215,7 +244,8 @@ bool ClipboardPasteRead::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::KeyRelease:
-        return toKeys;
+        // The modifiers' releases go with their presses, to the field at once.
+        return toKeys && !pasteReadIsModifierAlone(static_cast<const QKeyEvent&>(*event));
     case QEvent::MouseButtonPress: {
         // A middle click into the field pastes the selection: another paste, which takes this one's
         // place without a word.

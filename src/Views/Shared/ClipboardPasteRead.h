@@ -20,11 +20,14 @@ class QWidget;
 // until the reader's deadline. The window never waits for it, and no read waits for another: each
 // has a worker of its own, and its deadline counts from the key that asked for it.
 //
-// Keys typed into the field meanwhile are kept and go in after the text, in order. When the user
+// Keys typed into the field meanwhile are kept and go in after the text, in order; a modifier or a
+// lock pressed alone types nothing and is no typing (it goes to the field at once). When the user
 // goes on typing (a key kept longer than kLongestHeldInputMs, or more than kMostHeldKeys of them)
-// the late paste is dropped, the kept keys go in at once and the user is told. A click, a change of
-// focus, and a key that leaves the field or closes its window (Tab, Escape) are never held: the
-// paste is dropped, the kept keys landing before what the user does next. Another paste into the
+// the late paste is dropped, the kept keys go in at once and the user is told. A change of focus (a
+// click that takes it elsewhere among them; a menu opening is none), a click after
+// kept keys, and a key that leaves the field or closes its window (Tab, Escape) are never held: the
+// paste is dropped, the kept keys landing before what the user does next. A click that takes no
+// focus and follows no kept key leaves the paste its place. Another paste into the
 // field takes the place of the one under way without a word, and the read left behind is abandoned.
 // A change of the field's text made otherwise meanwhile (the field tells of it through
 // markChangedOtherwise) drops the paste quietly, and so does a field that was hidden (its window

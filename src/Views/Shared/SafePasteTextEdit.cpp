@@ -43,6 +43,15 @@ SafePasteTextEdit::SafePasteTextEdit(QWidget* parent)
     });
     // The document tells of a change before laying it out.
     connect(document(), &QTextDocument::contentsChange, this, &SafePasteTextEdit::fitWrapToText);
+    // It tells where its content changed, if anywhere, before it tells that an edit ended.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        m_contentsAltered = m_contentsAltered || removed > 0 || added > 0;
+    });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (std::exchange(m_contentsAltered, false)) {
+            emit textAltered();
+        }
+    });
     connect(m_pieces, &QTimer::timeout, this, [this] {
         if (insertNextPiece()) {
             endPaste();
@@ -148,7 +157,13 @@ void SafePasteTextEdit::dropEvent(QDropEvent* event)
 {
     // The toolkit knows no source for another program's drag.
     m_droppingFromAnotherProgram = !event->source();
-    QPlainTextEdit::dropEvent(event);
+    {
+        // The editor tells of the drop's change as it closes its edit block around it, after the text
+        // went in: what became of the drop is told after that, so that the word stays until the
+        // user's next change.
+        const TextPaste::HeldTells tellAfterTheDrop;
+        QPlainTextEdit::dropEvent(event);
+    }
     m_droppingFromAnotherProgram = false;
 }
 

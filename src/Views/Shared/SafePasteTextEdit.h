@@ -46,6 +46,12 @@ public slots:
     // read-only. Hides the editor's own paste (which takes the unsafe path above).
     void paste();
 
+signals:
+    // The text changed: heard with textChanged, but never for a change that changed nothing (the
+    // editor closes an edit block around a drop whose text did not come, and tells of a change all
+    // the same). What takes a change as the user's edit listens here.
+    void textAltered();
+
 public:
     // What most fields hold and still answer every key at once.
     static constexpr qsizetype kDefaultMaximumLength = 100000;
@@ -140,6 +146,8 @@ private:
     qsizetype m_maximumLineLength = 0;
     std::optional<Pasting> m_pasting;
     bool m_insertingPiece = false;
+    // The document's content changed since it last told of a change.
+    bool m_contentsAltered = false;
     // A drop from another program is under way: its text is read on the worker.
     bool m_droppingFromAnotherProgram = false;
     QTimer* m_pieces;

@@ -32,9 +32,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -674,4 +676,58 @@ TEST_F(InspectorTest, APasteDroppedForTypingIsToldAfterTheKeysAndStaysUntilTheNe
     QTest::keyClick(editor, Qt::Key_Q);
     EXPECT_EQ(session.statusMessage(), QString());
     reader->let();
+}
+
+// Another program's text dropped onto a step's text that did not come over, or came cut to the most a
+// step holds, is told on the builder's status line, and the word stays until the user's next change:
+// the editor's closing its edit block around the drop is no change of its own.
+TEST_F(InspectorTest, ADropThatFailedOrWasCutIsToldAndStaysUntilTheNextChange)
+{
+    using Outcome = ClipboardTextReader::Outcome;
+    const struct {
+        ClipboardTextReader::Read read;
+        TextPaste::Cut told;
+        QString value;
+    } cases[] = {
+        {{Outcome::noAnswer, {}}, TextPaste::Cut::dropNotAnswered, "x"},
+        {{Outcome::text, QString(6000, QLatin1Char('z'))},
+         TextPaste::Cut::shortened,
+         "x" + QString(4999, QLatin1Char('z'))},
+    };
+    add("user.a", "A", {{Kind::copyText, "x"}});
+    auto builder = view(AppLanguage::english);
+    WorkflowBuilderSession& session = builder->session();
+    session.selectStep(session.draft()->steps[0].id);
+    settleWithDeletes();
+    auto* editor = builder->findChild<SafePasteTextEdit*>("templateEditor");
+    ASSERT_NE(editor, nullptr);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(int(each.told));
+        auto reader = std::make_shared<HeldClipboardReader>(each.read);
+        const ClipboardReaderSet set(reader);
+        // The dragging program hands over at once.
+        reader->let();
+        QMimeData data;
+        data.setText(QStringLiteral("dragged"));
+        const QPointF at(editor->viewport()->rect().bottomRight() - QPoint(4, 4));
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(editor->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(editor->viewport(), &drop);
+        ASSERT_TRUE(afterTimersDueWithin(50));
+        EXPECT_EQ(session.draft()->steps[0].value, each.value);
+        EXPECT_EQ(session.statusMessage(), TextPaste::cutMessage(each.told, AppLanguage::english));
+        // An edit that changes nothing is none.
+        QTextCursor nothing(editor->document());
+        nothing.beginEditBlock();
+        nothing.endEditBlock();
+        EXPECT_EQ(session.statusMessage(), TextPaste::cutMessage(each.told, AppLanguage::english));
+        editor->setFocus();
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        EXPECT_EQ(session.statusMessage(), QString());
+        editor->selectAll();
+        QTest::keyClicks(editor, "x");
+        session.showMessages({}, {});
+    }
 }

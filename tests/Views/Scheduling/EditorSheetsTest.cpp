@@ -1,5 +1,6 @@
 #include "Platform/SchedulingBackend.h"
 #include "Services/EventKitService.h"
+#include "Support/HeldClipboardReader.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Scheduling/AttachmentPickerCard.h"
 #include "Views/Scheduling/CalendarEditorSheet.h"
@@ -22,11 +23,13 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -466,6 +469,54 @@ TEST(EditorSheetsTest, APasteCutAtTheTitlesLimitIsANoticeNotASuccess)
         EXPECT_FALSE(bar->status());
     }
     QGuiApplication::clipboard()->clear();
+}
+
+// Another program's text dropped onto the title that did not come over, or came cut to the most a
+// title holds, is told on the save bar, and the word stays until the user's next change: the editor's
+// closing its edit block around the drop is no edit.
+TEST(EditorSheetsTest, ADropOnTheTitleThatFailedOrWasCutIsToldAndStaysUntilTheNextChange)
+{
+    using Outcome = ClipboardTextReader::Outcome;
+    const struct {
+        ClipboardTextReader::Read read;
+        TextPaste::Cut told;
+        QString title;
+    } cases[] = {
+        {{Outcome::noAnswer, {}}, TextPaste::Cut::dropNotAnswered, "tt"},
+        {{Outcome::text, QString(6000, QLatin1Char('z'))},
+         TextPaste::Cut::shortened,
+         "tt" + QString(SheetTitleField::kMaximumLength - 2, QLatin1Char('z'))},
+    };
+    ReminderEditorSheet sheet(reminderInputs(AppLanguage::english, true));
+    sheet.show();
+    QApplication::setActiveWindow(&sheet);
+    sheet.reloadDestinations();
+    SheetTitleField* field = sheet.titleField();
+    SettingsSaveBar* bar = sheet.saveBar();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(int(each.told));
+        field->setText(QStringLiteral("tt"));
+        auto reader = std::make_shared<HeldClipboardReader>(each.read);
+        const ClipboardReaderSet set(reader);
+        // The dragging program hands over at once.
+        reader->let();
+        QMimeData data;
+        data.setText(QStringLiteral("dragged"));
+        const QPoint at = field->viewport()->rect().bottomRight() - QPoint(2, 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(field->viewport(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(field->viewport(), &drop);
+        ASSERT_TRUE(afterTimersDueWithin(50));
+        EXPECT_EQ(field->text(), each.title);
+        std::optional<SettingsSaveBarStatus> told = bar->status();
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->text, TextPaste::cutMessage(each.told, AppLanguage::english));
+        field->setFocus();
+        field->moveCursor(QTextCursor::End);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_FALSE(bar->status());
+    }
 }
 
 TEST(EditorSheetsTest, TitleGrowsToFourLinesAndReturnSavesIt)

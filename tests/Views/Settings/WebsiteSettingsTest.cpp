@@ -23,6 +23,7 @@
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
 #include "Views/Settings/WebsiteEditorPane.h"
+#include "Views/Settings/WebsiteIconCropSheet.h"
 #include "Views/Settings/WebsiteListModel.h"
 #include "Views/Settings/WebsiteSettingsModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
@@ -30,21 +31,25 @@
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/TextPaste.h"
+#include "Views/Shared/WebsiteIconView.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
 #include <QPersistentModelIndex>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -54,10 +59,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolTip>
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -942,6 +949,46 @@ TEST_F(WebsiteSettingsTest, OnlyLocalPictureFilesReachTheCropAndTheCropFindsItsS
     model.save();
     EXPECT_NE(*store.websites().first().iconFilename, firstIcon);
     EXPECT_TRUE(eventually([&] { return !QFile::exists(QDir(store.iconsDirectory()).filePath(firstIcon)); }));
+}
+
+// A picture file dropped on the site's icon is read and the drop answered before the crop sheet
+// opens: the dragging program is not kept waiting while the sheet is open.
+TEST_F(WebsiteSettingsTest, APictureDroppedOnTheIconIsAnsweredBeforeTheCropSheetOpens)
+{
+    add("First", "https://first.example");
+    const QString good = dir.filePath("good.png");
+    ASSERT_TRUE(filledImage(32, 32, Qt::blue).save(good));
+    WebsiteSettingsPage page(inputs(), nullptr);
+    page.resize(1000, 700);
+    page.show();
+    settle();
+    // The area around the site's icon takes the drop.
+    QWidget* target = nullptr;
+    for (const WebsiteIconView* icon : page.editor()->findChildren<WebsiteIconView*>()) {
+        target = icon->parentWidget()->acceptDrops() ? icon->parentWidget() : target;
+    }
+    ASSERT_NE(target, nullptr);
+    bool answered = false;
+    std::optional<bool> answeredWhenOpen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &look, [&] {
+        if (auto* sheet = qobject_cast<WebsiteIconCropSheet*>(QApplication::activeModalWidget())) {
+            answeredWhenOpen = answered;
+            sheet->reject();
+        }
+    });
+    look.start(5);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(good)});
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    answered = true;
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_TRUE(eventually([&] { return answeredWhenOpen.has_value(); }));
+    EXPECT_TRUE(*answeredWhenOpen) << "the crop sheet opened while the drop was still on";
 }
 
 TEST_F(WebsiteSettingsTest, AliasRowsNeverEmptyAndReturnInsertsBelow)
