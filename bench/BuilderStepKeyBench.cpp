@@ -9,7 +9,8 @@
 // Each iteration is one such second; its time is the longest stop of the main thread in it (from the
 // first key until 150 ms after the last; the keys, the step's card, the command list, the
 // inspector and its suggestions all count), and minMs / medianMs / maxMs give them over the
-// iterations. Run it pinned to two cores: taskset -c 0,1 build-release/bench/BuilderStepKeyBench.
+// iterations; the quiet save after each second is left to finish first. firstKeysMs is the longest
+// stop of a first letter and its erasure once the step is shown. Run it pinned to two cores: taskset -c 0,1 build-release/bench/BuilderStepKeyBench.
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
@@ -164,9 +165,22 @@ void BM_BuilderStepKey(benchmark::State& state)
     const qsizetype host = field->text().indexOf(QStringLiteral(".example"));
     field->setCursorPosition(inHost && host > 0 ? int(host) : int(field->text().size()));
     MainThreadPauses pauses;
+    // The first key after the step is shown, and its erasure, with the quiet save they set off.
+    const auto quiet = [&session] {
+        eventLoopWaitFor([&session] { return !session.autoSavePending(); }, 5000);
+        settleBuilderStepKey();
+    };
+    quiet();
+    pauses.take();
+    input.key(XK_c);
+    eventLoopTurnFor(50);
+    input.key(XK_BackSpace);
+    eventLoopTurnFor(150);
+    state.counters["firstKeysMs"] = pauses.take();
     std::vector<double> stops;
     for (auto _ : state) {
-        settleBuilderStepKey();
+        // The quiet save of the last second's keys is over (BM_CommandsPageQuietSave times it).
+        quiet();
         pauses.take();
         for (int key = 0; key < 20; ++key) {
             input.key(key % 2 == 0 ? XK_c : XK_BackSpace);
@@ -196,7 +210,8 @@ int main(int argc, char** argv)
 {
     BenchDesktop::PrivateDesktop desktop;
     if (!desktop.waitUntilReady()) {
-        std::fprintf(stderr, "BuilderStepKeyBench needs Xvfb and openbox (bash scripts/setup installs them).\n");
+        std::fprintf(stderr,
+                     "BuilderStepKeyBench needs Xvfb and openbox (bash scripts/setup installs them).\n");
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
