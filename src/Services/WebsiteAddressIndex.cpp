@@ -41,11 +41,12 @@ void WebsiteAddressIndex::add(const RegisteredWebsite& website)
     if (!url) {
         return; // no host: no address belongs to it
     }
-    m_byHost[url->host().toLower()].append(
-        {website, websiteAddressIndexPath(url->path(QUrl::FullyDecoded)), Graphemes::count(website.urlString)});
+    m_byHost[url->host().toLower()].append({website, websiteAddressIndexPath(url->path(QUrl::FullyDecoded)),
+                                            Graphemes::count(website.urlString)});
 }
 
-void WebsiteAddressIndex::apply(const QList<RegisteredWebsite>& removed, const QList<RegisteredWebsite>& added)
+void WebsiteAddressIndex::apply(const QList<RegisteredWebsite>& removed,
+                                const QList<RegisteredWebsite>& added)
 {
     if (!m_built) {
         return;

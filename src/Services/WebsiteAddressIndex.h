@@ -29,8 +29,8 @@ public:
 private:
     struct Entry {
         RegisteredWebsite website;
-        QString path;          // without leading and trailing slashes
-        qsizetype length = 0;  // of the whole address, in characters as the user sees them
+        QString path;         // without leading and trailing slashes
+        qsizetype length = 0; // of the whole address, in characters as the user sees them
     };
     void add(const RegisteredWebsite& website);
 
