@@ -10,7 +10,8 @@
 // first key until 150 ms after the last; the keys, the step's card, the command list, the
 // inspector and its suggestions all count), and minMs / medianMs / maxMs give them over the
 // iterations; the quiet save after each second is left to finish first. firstKeysMs is the longest
-// stop of a first letter and its erasure once the step is shown. Run it pinned to two cores: taskset -c 0,1 build-release/bench/BuilderStepKeyBench.
+// stop of a first letter and its erasure once the step is shown. Run it pinned to two cores: taskset -c 0,1
+// build-release/bench/BuilderStepKeyBench.
 
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
