@@ -39,17 +39,6 @@ QString folded(const QString& text)
     return TextFold::foldKeepingWidth(text);
 }
 
-QString trimmedSlashes(QString path)
-{
-    while (path.startsWith(QChar(u'/'))) {
-        path.remove(0, 1);
-    }
-    while (path.endsWith(QChar(u'/'))) {
-        path.chop(1);
-    }
-    return path;
-}
-
 // `websites` with `website` in the place of the site with its id, or added at the end; the site it
 // replaced is added to `replaced`.
 QList<RegisteredWebsite> upserted(QList<RegisteredWebsite> websites, const RegisteredWebsite& website,
@@ -217,6 +206,7 @@ void WebsiteStore::takeList(ReadList read)
         countTags();
     }
     m_written = m_websites;
+    m_addressIndex.clear();
     prepareSpareList();
 }
 
@@ -682,6 +672,11 @@ void WebsiteStore::countTags() const
 
 void WebsiteStore::noteChange(std::optional<WebsiteListChange::Sites> change)
 {
+    if (change) {
+        m_addressIndex.apply(change->removed, change->added);
+    } else {
+        m_addressIndex.clear();
+    }
     m_lastChange = {m_revision, std::move(change)};
 }
 
@@ -791,35 +786,10 @@ std::optional<QUrl> WebsiteStore::resolvedIconURL(const RegisteredWebsite& websi
 std::optional<RegisteredWebsite> WebsiteStore::registeredWebsite(const QString& urlTemplate) const
 {
     awaitList();
-    QString text = urlTemplate;
-    text.replace(QStringLiteral("{query}"), QStringLiteral("test"));
-    const QUrl target(text, QUrl::StrictMode);
-    if (!target.isValid() || target.host().isEmpty()) {
-        return std::nullopt;
+    if (!m_addressIndex.isBuilt()) {
+        m_addressIndex.build(m_websites);
     }
-    const QString host = target.host().toLower();
-    const QString path = trimmedSlashes(target.path(QUrl::FullyDecoded));
-    const RegisteredWebsite* best = nullptr;
-    qsizetype bestLength = -1;
-    for (const RegisteredWebsite& website : m_websites) {
-        const auto url = website.normalizedURL();
-        if (!url || url->host().toLower() != host) {
-            continue;
-        }
-        const QString websitePath = trimmedSlashes(url->path(QUrl::FullyDecoded));
-        if (!websitePath.isEmpty() && !path.startsWith(websitePath)) {
-            continue;
-        }
-        const qsizetype length = Graphemes::count(website.urlString);
-        if (length > bestLength) {
-            best = &website;
-            bestLength = length;
-        }
-    }
-    if (!best) {
-        return std::nullopt;
-    }
-    return *best;
+    return m_addressIndex.find(urlTemplate, m_websites);
 }
 
 std::variant<QString, WebsiteStoreFailure> WebsiteStore::saveIcon(const QByteArray& pngData,

@@ -5,6 +5,7 @@
 #include "Models/RegisteredWebsite.h"
 #include "Models/StoreErrors.h"
 #include "Platform/DataFile.h"
+#include "Services/WebsiteAddressIndex.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -369,4 +370,8 @@ private:
     mutable quint64 m_tagsRevision = 0;
     mutable const RegisteredWebsite* m_tagsElements = nullptr;
     mutable qsizetype m_tagsLength = -1;
+    // The sites by their addresses' hosts, for registeredWebsite: built when first asked, then
+    // kept with every change of the list (noteChange), built again after the list was replaced
+    // whole.
+    mutable WebsiteAddressIndex m_addressIndex;
 };

@@ -83,6 +83,49 @@ TEST(WorkflowDestinationClassifier, ProfilesAndThePathCarryingDescriptor)
               "Appleメモ profile:apple-notes /System/Applications/Notes.app apple-notes");
 }
 
+// The profiles indexed once for many commands find what reading the list finds: the first profile
+// that claims the host itself or a host above it (never a mere ending of a name), in any case, the
+// first of the application profiles, or none.
+TEST(WorkflowDestinationClassifier, IndexedProfilesClaimWhatTheListClaims)
+{
+    const QList<WorkflowShortcutProfile> profiles{
+        {"user.wiki", "Wiki", "book", {}, {"Wiki.Example", "notes.example.org"}},
+        {"user.team", "Team wiki", "book", {}, {"team.wiki.example"}},
+        {"user.second", "Second", "globe", {}, {"wiki.example", ""}},
+        {"user.tool", "Tool", "app", {"my tool"}, {}},
+        {"user.other", "Other tool", "app", {"tool"}, {}},
+        {"user.example", "Example", "globe", {}, {"example.org"}},
+    };
+    const WorkflowDestinationProfiles indexed(profiles);
+    const QList<WorkflowStep> steps{
+        {Kind::openURL, "https://wiki.example/{query}"},
+        {Kind::openURL, "https://WIKI.example/"},
+        {Kind::openURL, "https://team.wiki.example/x"},
+        {Kind::openURL, "https://deep.team.wiki.example/x"},
+        {Kind::openURL, "https://mywiki.example/"},
+        {Kind::openURL, "https://notes.example.org/"},
+        {Kind::openURL, "https://a.example.org/"},
+        {Kind::openURL, "https://xexample.org/"},
+        {Kind::openURL, "https://{query}.example.org/"},
+        {Kind::openURL, "not an address"},
+        {Kind::openURL, ""},
+        {Kind::openApplication, "/opt/My-Tool.desktop"},
+        {Kind::openApplication, "/opt/tool.desktop"},
+        {Kind::openApplication, "/opt/other.desktop"},
+        {Kind::copyText, "wiki.example"},
+    };
+    for (const WorkflowStep& step : steps) {
+        SCOPED_TRACE(step.value.toStdString());
+        const WorkflowDefinition command = classifiedCommand("c", "C", {step});
+        EXPECT_EQ(WorkflowDestinationClassifier::classifyIndexed(command, indexed),
+                  WorkflowDestinationClassifier::classify(command, profiles));
+    }
+    EXPECT_EQ(indexed.claiming(Kind::openURL, "https://deep.team.wiki.example/")->id, "user.wiki")
+        << "the first in the list, not the longest host";
+    EXPECT_EQ(indexed.claiming(Kind::openApplication, "/opt/my-tool.desktop")->id, "user.tool");
+    EXPECT_FALSE(WorkflowDestinationProfiles().claiming(Kind::openURL, "https://wiki.example/"));
+}
+
 TEST(WorkflowDestinationClassifier, NamesApplicationsAsInstalled)
 {
     const QString editor = "/usr/share/applications/org.gnome.TextEditor.desktop";

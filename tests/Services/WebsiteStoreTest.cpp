@@ -678,6 +678,77 @@ TEST_F(WebsiteStoreTest, BackgroundChangesAreShownAtOnceAndAFailedWritePutsBackT
     EXPECT_EQ(websitesOnDisk(filePath()).last().name, "Kept");
 }
 
+// The look-up of the site an address belongs to follows every change of the list after its first
+// use: edits (a new address, another host, a new name), removals, additions at once and in the
+// background, an import's batch, a failed write putting back the list on disk, and a restore.
+TEST_F(WebsiteStoreTest, AddressLookupsFollowEveryChangeOfTheList)
+{
+    const auto store = open();
+    WebsiteWritesHeard heard(*store);
+    const auto found = [&](const QString& address) -> std::optional<QUuid> {
+        const auto website = store->registeredWebsite(address);
+        if (!website) {
+            return std::nullopt;
+        }
+        // The site as the list holds it now, not as it was when first looked up.
+        EXPECT_TRUE(store->websites().contains(*website)) << address.toStdString();
+        return website->id;
+    };
+    RegisteredWebsite wiki = storedSite("Wiki", "https://wiki.example.com");
+    RegisteredWebsite docs = storedSite("Docs", "https://example.com/docs");
+    for (const auto& website : {wiki, docs}) {
+        ASSERT_FALSE(store->upsert(website));
+    }
+    EXPECT_EQ(found("https://wiki.example.com/{query}"), wiki.id);
+    EXPECT_EQ(found("https://example.com/docs/{query}"), docs.id);
+
+    docs.urlString = "https://example.com/manual";
+    docs.name = "Manual";
+    ASSERT_FALSE(store->upsert(docs));
+    EXPECT_EQ(found("https://example.com/docs/{query}"), std::nullopt) << "the old address is gone";
+    EXPECT_EQ(found("https://example.com/manual/{query}"), docs.id);
+    EXPECT_EQ(store->registeredWebsite("https://example.com/manual")->name, "Manual");
+    wiki.urlString = "https://notes.example.org/wiki";
+    ASSERT_FALSE(store->upsertInBackground(wiki));
+    EXPECT_EQ(found("https://wiki.example.com/{query}"), std::nullopt) << "moved to another host";
+    EXPECT_EQ(found("https://NOTES.example.org/wiki/{query}"), wiki.id);
+
+    // Of two equally long addresses of one host, the one first in the list.
+    const RegisteredWebsite twin = storedSite("Twin", "https://example.com/manual");
+    ASSERT_FALSE(store->upsert(twin));
+    EXPECT_EQ(found("https://example.com/manual/x"), docs.id);
+    ASSERT_FALSE(store->remove(docs.id));
+    EXPECT_EQ(found("https://example.com/manual/x"), twin.id);
+    store->removeInBackground(twin.id);
+    EXPECT_EQ(found("https://example.com/manual/x"), std::nullopt);
+
+    const RegisteredWebsite added = storedSite("Added", "https://added.example/");
+    ASSERT_FALSE(store->upsertInBackground(added));
+    const RegisteredWebsite imported = storedSite("Imported", "https://imported.example/a");
+    store->appendImported({imported});
+    EXPECT_EQ(found("https://added.example/?q={query}"), added.id);
+    EXPECT_EQ(found("https://imported.example/a/b"), imported.id);
+    store->finishWrites();
+
+    // A write that fails puts back the list on disk: the site it would have added is gone again.
+    QFile::remove(filePath());
+    QDir().mkpath(filePath());
+    const RegisteredWebsite lost = storedSite("Lost", "https://lost.example");
+    ASSERT_FALSE(store->upsertInBackground(lost));
+    EXPECT_EQ(found("https://lost.example/{query}"), lost.id);
+    ASSERT_TRUE(eventually([&] { return heard.failures.size() == 1; }));
+    EXPECT_EQ(found("https://lost.example/{query}"), std::nullopt);
+    EXPECT_EQ(found("https://imported.example/a/b"), imported.id);
+    QDir(filePath()).removeRecursively();
+
+    ASSERT_FALSE(store->restoreDefaults());
+    EXPECT_EQ(found("https://imported.example/a/b"), std::nullopt);
+    EXPECT_EQ(found("https://notes.example.org/wiki/{query}"), std::nullopt);
+    const auto builtIn = found("https://docs.google.com/document/d/{query}");
+    ASSERT_TRUE(builtIn);
+    EXPECT_EQ(*builtIn, DefaultWebsites::values().first().id);
+}
+
 bool holdsSite(const QList<RegisteredWebsite>& websites, const QUuid& id)
 {
     return std::any_of(websites.cbegin(), websites.cend(), [&id](const auto& site) { return site.id == id; });

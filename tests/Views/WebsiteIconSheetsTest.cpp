@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -242,6 +243,45 @@ TEST_F(WebsiteIconRulesSheetTest, IconViewDrawsTheMatchingRulesPictureOrTheGlobe
     QFile::remove(QDir(store.iconsDirectory()).filePath(store.iconRules().first().iconFilename));
     EXPECT_NE(centre(), QColor(0xFF, 0xC1, 0x07));
     EXPECT_GT(centre().blue(), centre().red());
+}
+
+// Only the picture is clipped, to its own rounded corners: a wide picture fills the square's height
+// and reaches beyond its left and right edges, not above or below; a square one stays in the square.
+TEST_F(WebsiteIconRulesSheetTest, AWidePictureReachesBeyondTheSquare)
+{
+    const auto drawn = [&](int width, int height) {
+        const QString name = QStringLiteral("picture-%1x%2.png").arg(width).arg(height);
+        picture(width, height).save(QDir(store.iconsDirectory()).filePath(name), "PNG");
+        RegisteredWebsite site;
+        site.id = QUuid::createUuid();
+        site.urlString = "https://example.com/";
+        site.iconFilename = name;
+        // The square of 64 drawn 28 in from each side of a canvas of 120.
+        QImage canvas(120, 120, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        painter.translate(28, 28);
+        WebsiteIconView::paint(painter, &store, site, 64);
+        painter.end();
+        return canvas;
+    };
+    QDir().mkpath(store.iconsDirectory());
+    const QColor border(0x2E, 0x7D, 0x32);
+    const QColor centre(0xFF, 0xC1, 0x07);
+    const QImage wide = drawn(256, 128);
+    EXPECT_EQ(wide.pixelColor(60, 60), centre);
+    EXPECT_EQ(wide.pixelColor(10, 60), border) << "beyond the square's left edge";
+    EXPECT_EQ(wide.pixelColor(110, 60), border) << "beyond its right edge";
+    EXPECT_EQ(wide.pixelColor(60, 15).alpha(), 0) << "not above it";
+    EXPECT_EQ(wide.pixelColor(60, 100).alpha(), 0) << "not below it";
+
+    const QImage square = drawn(96, 96);
+    EXPECT_EQ(square.pixelColor(60, 60), centre);
+    EXPECT_EQ(square.pixelColor(45, 35), border);
+    EXPECT_EQ(square.pixelColor(10, 60).alpha(), 0);
+    EXPECT_EQ(square.pixelColor(110, 60).alpha(), 0);
+    EXPECT_LT(square.pixelColor(29, 29).alpha(), 64) << "the square picture's corner is rounded";
+    EXPECT_EQ(wide.pixelColor(29, 29), border) << "the wide one's corners are its own, further out";
 }
 
 TEST_F(WebsiteIconRulesSheetTest, Pictures)

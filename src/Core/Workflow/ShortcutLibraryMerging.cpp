@@ -232,11 +232,11 @@ QList<WorkflowShortcutProfile> matching(const QList<CustomShortcutProfile>& libr
     if (kind == WorkflowStep::Kind::openApplication) {
         // Hyphens read as spaces; unlike the catalog's matching, underscores stay as they are.
         const QString words = value.toLower().replace(QLatin1Char('-'), QLatin1Char(' '));
+        // A profile is converted only once it matches: the library may hold tens of thousands.
         for (const CustomShortcutProfile& profile : library) {
-            const WorkflowShortcutProfile converted = catalogProfile(profile);
-            for (const QString& alias : converted.applicationAliases) {
-                if (!alias.isEmpty() && words.contains(alias)) {
-                    found.append(converted);
+            for (const QString& alias : profile.applicationAliases) {
+                if (!alias.isEmpty() && words.contains(alias.toLower())) {
+                    found.append(catalogProfile(profile));
                     break;
                 }
             }
@@ -247,10 +247,12 @@ QList<WorkflowShortcutProfile> matching(const QList<CustomShortcutProfile>& libr
             return {};
         }
         for (const CustomShortcutProfile& profile : library) {
-            const WorkflowShortcutProfile converted = catalogProfile(profile);
-            for (const QString& webHost : converted.webHosts) {
-                if (!webHost.isEmpty() && (host == webHost || host.endsWith(QLatin1Char('.') + webHost))) {
-                    found.append(converted);
+            for (const QString& webHost : profile.webHosts) {
+                const QString lowered = webHost.toLower();
+                if (!lowered.isEmpty() && host.endsWith(lowered) &&
+                    (host.size() == lowered.size() ||
+                     host[host.size() - lowered.size() - 1] == QLatin1Char('.'))) {
+                    found.append(catalogProfile(profile));
                     break;
                 }
             }

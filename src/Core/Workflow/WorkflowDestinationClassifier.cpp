@@ -51,9 +51,64 @@ WorkflowDestinationDescriptor fixed(const char* id, const QString& name, const c
 
 } // namespace
 
+} // namespace WorkflowDestinationClassifier
+
+WorkflowDestinationProfiles::WorkflowDestinationProfiles(QList<WorkflowShortcutProfile> profiles)
+    : m_profiles(std::move(profiles))
+{
+    for (qsizetype i = 0; i < m_profiles.size(); ++i) {
+        const WorkflowShortcutProfile& profile = m_profiles[i];
+        for (const QString& host : profile.webHosts) {
+            const QString lowered = host.toLower();
+            if (!lowered.isEmpty() && !m_firstWithHost.contains(lowered)) {
+                m_firstWithHost.insert(lowered, i);
+            }
+        }
+        if (!profile.applicationAliases.isEmpty() || !profile.desktopEntryIds.isEmpty()) {
+            m_withApplications.append(i);
+        }
+    }
+}
+
+std::optional<WorkflowShortcutProfile> WorkflowDestinationProfiles::claiming(WorkflowStep::Kind kind,
+                                                                             const QString& value) const
+{
+    if (kind == WorkflowStep::Kind::openApplication) {
+        for (const qsizetype i : m_withApplications) {
+            if (WorkflowShortcutCatalog::applicationScore(m_profiles[i], value) > 0) {
+                return m_profiles[i];
+            }
+        }
+        return std::nullopt;
+    }
+    if (kind != WorkflowStep::Kind::openURL || m_firstWithHost.isEmpty()) {
+        return std::nullopt;
+    }
+    // A profile's host claims the address's host itself and every host under it: each ending of
+    // the host that starts after a dot is looked up.
+    const QString host = WorkflowShortcutCatalog::hostOf(value);
+    std::optional<qsizetype> first;
+    for (qsizetype start = 0; start < host.size(); ++start) {
+        if (start > 0 && host[start - 1] != QLatin1Char('.')) {
+            continue;
+        }
+        const auto found = m_firstWithHost.constFind(host.mid(start));
+        if (found != m_firstWithHost.constEnd() && (!first || *found < *first)) {
+            first = *found;
+        }
+    }
+    return first ? std::optional(m_profiles[*first]) : std::nullopt;
+}
+
+namespace WorkflowDestinationClassifier {
+
+namespace {
+
+using AdditionalProfileMatch = std::function<std::optional<WorkflowShortcutProfile>(Kind, const QString&)>;
+
 std::optional<WorkflowDestinationDescriptor>
-destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& additionalProfiles,
-            const WorkflowApplicationNameLookup& applicationName)
+destinationMatching(const WorkflowStep& step, const AdditionalProfileMatch& additional,
+                    const WorkflowApplicationNameLookup& applicationName)
 {
     switch (step.kind) {
     case Kind::googleSearch:
@@ -80,7 +135,7 @@ destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& addi
     case Kind::openApplication: {
         auto profile = firstBuiltIn(step.kind, step.value);
         if (!profile) {
-            profile = matchingAdditionalProfile(step.kind, step.value, additionalProfiles);
+            profile = additional(step.kind, step.value);
         }
         if (profile) {
             return WorkflowDestinationDescriptor{QStringLiteral("profile:") + profile->id, profile->name,
@@ -96,7 +151,7 @@ destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& addi
                                              QStringLiteral("app"), step.value, std::nullopt};
     }
     case Kind::openURL: {
-        auto profile = matchingAdditionalProfile(step.kind, step.value, additionalProfiles);
+        auto profile = additional(step.kind, step.value);
         if (!profile) {
             profile = firstBuiltIn(step.kind, step.value);
         }
@@ -122,13 +177,13 @@ destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& addi
     return std::nullopt;
 }
 
-WorkflowDestinationSummary classify(const WorkflowDefinition& definition,
-                                    const QList<WorkflowShortcutProfile>& additionalProfiles,
-                                    const WorkflowApplicationNameLookup& applicationName)
+WorkflowDestinationSummary classifyMatching(const WorkflowDefinition& definition,
+                                            const AdditionalProfileMatch& additional,
+                                            const WorkflowApplicationNameLookup& applicationName)
 {
     QList<WorkflowDestinationDescriptor> kept;
     for (const WorkflowStep& step : definition.steps) {
-        const auto found = destination(step, additionalProfiles, applicationName);
+        const auto found = destinationMatching(step, additional, applicationName);
         if (!found) {
             continue;
         }
@@ -149,6 +204,41 @@ WorkflowDestinationSummary classify(const WorkflowDefinition& definition,
         return {WorkflowDestinationSummary::single, kept.first()};
     }
     return {WorkflowDestinationSummary::composite, std::nullopt};
+}
+
+} // namespace
+
+std::optional<WorkflowDestinationDescriptor>
+destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& additionalProfiles,
+            const WorkflowApplicationNameLookup& applicationName)
+{
+    return destinationMatching(
+        step,
+        [&](Kind kind, const QString& value) {
+            return matchingAdditionalProfile(kind, value, additionalProfiles);
+        },
+        applicationName);
+}
+
+WorkflowDestinationSummary classify(const WorkflowDefinition& definition,
+                                    const QList<WorkflowShortcutProfile>& additionalProfiles,
+                                    const WorkflowApplicationNameLookup& applicationName)
+{
+    return classifyMatching(
+        definition,
+        [&](Kind kind, const QString& value) {
+            return matchingAdditionalProfile(kind, value, additionalProfiles);
+        },
+        applicationName);
+}
+
+WorkflowDestinationSummary classifyIndexed(const WorkflowDefinition& definition,
+                                           const WorkflowDestinationProfiles& additionalProfiles,
+                                           const WorkflowApplicationNameLookup& applicationName)
+{
+    return classifyMatching(
+        definition, [&](Kind kind, const QString& value) { return additionalProfiles.claiming(kind, value); },
+        applicationName);
 }
 
 } // namespace WorkflowDestinationClassifier

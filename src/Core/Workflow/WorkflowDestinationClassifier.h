@@ -3,6 +3,7 @@
 #include "Models/WorkflowDefinition.h"
 #include "Models/WorkflowShortcutProfile.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -36,6 +37,25 @@ struct WorkflowDestinationSummary {
 // Handed in by the caller, which has the installed applications, so classifying reads no files.
 using WorkflowApplicationNameLookup = std::function<std::optional<QString>(const QString& path)>;
 
+// The user's shortcut-library profiles made ready for classifying many commands: each web host is
+// lowered and indexed once, so that an address finds the profile that claims it without reading
+// every profile (tens of thousands when websites are mirrored into the library).
+class WorkflowDestinationProfiles {
+public:
+    WorkflowDestinationProfiles() = default;
+    explicit WorkflowDestinationProfiles(QList<WorkflowShortcutProfile> profiles);
+
+    // The first profile, in the list's order, that claims the application or address of a step.
+    std::optional<WorkflowShortcutProfile> claiming(WorkflowStep::Kind kind, const QString& value) const;
+
+private:
+    QList<WorkflowShortcutProfile> m_profiles;
+    // Each lower-cased web host: the first profile that has it.
+    QHash<QString, qsizetype> m_firstWithHost;
+    // The profiles that name applications, in order.
+    QList<qsizetype> m_withApplications;
+};
+
 namespace WorkflowDestinationClassifier {
 
 // `additionalProfiles` are the user's own shortcut-library profiles. An application that no
@@ -46,5 +66,9 @@ WorkflowDestinationSummary classify(const WorkflowDefinition& definition,
 std::optional<WorkflowDestinationDescriptor>
 destination(const WorkflowStep& step, const QList<WorkflowShortcutProfile>& additionalProfiles,
             const WorkflowApplicationNameLookup& applicationName = {});
+// As classify, over profiles made ready once for many commands.
+WorkflowDestinationSummary classifyIndexed(const WorkflowDefinition& definition,
+                                           const WorkflowDestinationProfiles& additionalProfiles,
+                                           const WorkflowApplicationNameLookup& applicationName = {});
 
 } // namespace WorkflowDestinationClassifier

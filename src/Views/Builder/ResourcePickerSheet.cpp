@@ -87,7 +87,9 @@ public:
         }
         const TileLayout layout = m_sheet.tileLayout(place, index.data(resourcePickerTitleRole).toString(),
                                                      index.data(resourcePickerDetailRole).toString());
-        index.data(Qt::DecorationRole).value<QIcon>().paint(painter, layout.icon);
+        if (!m_sheet.paintIcon(*painter, index.row(), layout.icon)) {
+            index.data(Qt::DecorationRole).value<QIcon>().paint(painter, layout.icon);
+        }
         const QFont name = m_sheet.nameFont();
         const int nameLine = QFontMetrics(name).lineSpacing();
         int top = layout.text.top();
@@ -211,6 +213,11 @@ ResourcePickerSheet::ResourcePickerSheet(AppLanguage language, const QString& ti
     // The rows come from the picker built on this frame, once it exists.
     applyDisplayMode(DisplayMode::grid);
     m_search->setFocus();
+}
+
+bool ResourcePickerSheet::paintIcon(QPainter&, int, const QRect&) const
+{
+    return false;
 }
 
 QString ResourcePickerSheet::searchText() const

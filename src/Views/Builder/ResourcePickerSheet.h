@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPainter;
 class QToolButton;
 class QVBoxLayout;
 
@@ -66,6 +67,9 @@ protected:
     virtual QList<Row> rows() const = 0;
     // The shown row at this index was chosen.
     virtual void chosen(int index) = 0;
+    // Draws the picture of the shown row at `index` into `place` (a square) itself, each time the
+    // tile is painted; false leaves it to the row's icon.
+    virtual bool paintIcon(QPainter& painter, int index, const QRect& place) const;
     void refill();
     AppLanguage language() const { return m_language; }
     QLabel* statusLine() const { return m_status; }

@@ -4,10 +4,9 @@
 #include "Core/Builder/ResourcePickerFiltering.h"
 #include "Services/WebsiteStore.h"
 #include "Views/Builder/BuilderPalette.h"
-#include "Views/Settings/SheetParts.h"
-#include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/WebsiteIconView.h"
 
-#include <QPixmap>
+#include <QPainter>
 
 WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language,
                                        std::function<void(const RegisteredWebsite&)> onSelect,
@@ -30,6 +29,8 @@ WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language
       m_store(store), m_onSelect(std::move(onSelect))
 {
     connect(&m_store, &WebsiteStore::websitesChanged, this, [this] { refill(); });
+    // A rule's icon shows on the sites it matches.
+    connect(&m_store, &WebsiteStore::iconRulesChanged, this, [this] { refill(); });
     refill();
 }
 
@@ -40,14 +41,26 @@ QList<RegisteredWebsite> WebsitePickerSheet::shown() const
 
 QList<ResourcePickerSheet::Row> WebsitePickerSheet::rows() const
 {
+    // The icons are drawn as the tiles are painted (paintIcon): only those in view read a file.
+    m_shown = shown();
     QList<Row> rows;
-    for (const RegisteredWebsite& website : shown()) {
-        const QImage image = SheetParts::storedIcon(m_store, website.iconFilename);
-        rows.append(
-            {website.name, website.urlString,
-             image.isNull() ? SymbolIcons::icon(QStringLiteral("globe")) : QIcon(QPixmap::fromImage(image))});
+    rows.reserve(m_shown.size());
+    for (const RegisteredWebsite& website : std::as_const(m_shown)) {
+        rows.append({website.name, website.urlString, QIcon()});
     }
     return rows;
+}
+
+bool WebsitePickerSheet::paintIcon(QPainter& painter, int index, const QRect& place) const
+{
+    if (index < 0 || index >= m_shown.size()) {
+        return false;
+    }
+    painter.save();
+    painter.translate(place.topLeft());
+    WebsiteIconView::paint(painter, &m_store, m_shown[index], place.width());
+    painter.restore();
+    return true;
 }
 
 void WebsitePickerSheet::chosen(int index)

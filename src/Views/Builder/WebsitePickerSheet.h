@@ -18,10 +18,14 @@ public:
 protected:
     QList<Row> rows() const override;
     void chosen(int index) override;
+    // The website's icon as the websites list draws it (WebsiteIconView).
+    bool paintIcon(QPainter& painter, int index, const QRect& place) const override;
 
 private:
     QList<RegisteredWebsite> shown() const;
 
     WebsiteStore& m_store;
+    // The websites of the rows last made, in their order.
+    mutable QList<RegisteredWebsite> m_shown;
     std::function<void(const RegisteredWebsite&)> m_onSelect;
 };

@@ -2,6 +2,7 @@
 
 #include "Core/Builder/BuilderText.h"
 #include "Core/GlobalShortcutPolicy.h"
+#include "Core/Workflow/WorkflowShortcutCatalog.h"
 #include "Services/AccessibilityPermissionMonitor.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/SearchCoordinator.h"
@@ -385,8 +386,25 @@ QWidget* WorkflowBuilderView::inspector()
     };
     services.pickWebsite = [this](const QUuid& step) { pickWebsite(ResourcePickerTarget::forStep(step)); };
     if (WorkflowShortcutLibraryStore* library = m_services.shortcutLibrary) {
-        services.suggestions.matching = [library](WorkflowStep::Kind kind, const QString& value) {
-            return library->matchingIncludingCatalog(kind, value);
+        // Every key typed into a step asks again; what is found depends on the address's host or
+        // the application's path alone, so a key elsewhere in the step finds it here instead of
+        // reading the whole library (tens of thousands of mirrored websites) once more.
+        auto found = std::make_shared<QHash<QString, QList<WorkflowShortcutProfile>>>();
+        connect(library, &WorkflowShortcutLibraryStore::profilesChanged, this, [found] { found->clear(); });
+        services.suggestions.matching = [library, found](WorkflowStep::Kind kind, const QString& value) {
+            QString key = QString::number(int(kind)) + QLatin1Char(' ');
+            if (kind == WorkflowStep::Kind::openURL) {
+                key += WorkflowShortcutCatalog::hostOf(value);
+            } else {
+                key += value;
+            }
+            if (const auto known = found->constFind(key); known != found->constEnd()) {
+                return *known;
+            }
+            if (found->size() >= 64) {
+                found->clear();
+            }
+            return *found->insert(key, library->matchingIncludingCatalog(kind, value));
         };
         services.suggestions.openLibrary = [this](const ShortcutLibraryContext& context) {
             openShortcutLibrary(context);

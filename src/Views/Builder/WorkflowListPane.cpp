@@ -2,6 +2,7 @@
 
 #include "Core/Builder/BuilderText.h"
 #include "Core/Workflow/WorkflowDestinationClassifier.h"
+#include "Core/Workflow/WorkflowShortcutCatalog.h"
 #include "Platform/UserDefaults.h"
 #include "Services/UsageStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
@@ -106,6 +107,24 @@ void showSymbolAloneIf(QToolButton& button, bool compact)
         button.setAccessibleName(button.text());
         button.setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
+}
+
+// What of a command's steps decides where it leads (WorkflowDestinationClassifier): each step's
+// kind, the host of an address and the path of an application; texts, keys and waits do not.
+QStringList workflowListDestinationInputs(const QList<WorkflowStep>& steps)
+{
+    QStringList inputs;
+    inputs.reserve(steps.size());
+    for (const WorkflowStep& step : steps) {
+        QString input = QString::number(int(step.kind)) + QLatin1Char(' ');
+        if (step.kind == WorkflowStep::Kind::openURL) {
+            input += WorkflowShortcutCatalog::hostOf(step.value);
+        } else if (step.kind == WorkflowStep::Kind::openApplication) {
+            input += step.value;
+        }
+        inputs.append(input);
+    }
+    return inputs;
 }
 
 } // namespace
@@ -222,6 +241,7 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
     if (m_services.shortcutLibrary) {
         connect(m_services.shortcutLibrary, &WorkflowShortcutLibraryStore::profilesChanged, this, [this] {
             m_knownDestinations.clear();
+            m_destinationProfiles.reset();
             m_mayKeepRows = false;
             changed();
         });
@@ -361,7 +381,6 @@ void WorkflowListPane::rebuild()
     for (const WorkflowDefinition& workflow : m_session.store().workflows()) {
         counts.insert(workflow.id, usageCount(workflow.id));
     }
-    std::optional<QList<WorkflowShortcutProfile>> profiles;
     // Applications go by their installed names; each path is looked up once per redraw.
     QHash<QString, QString> names;
     const WorkflowApplicationNameLookup applicationName = [this, &names](const QString& path) {
@@ -376,12 +395,18 @@ void WorkflowListPane::rebuild()
         if (known != m_knownDestinations.end() && known->steps == workflow.steps) {
             return known->summary;
         }
-        if (!profiles) {
-            profiles = destinationProfiles();
+        // A key typed into a step changes its steps, but rarely where they lead.
+        QStringList inputs = workflowListDestinationInputs(workflow.steps);
+        if (known != m_knownDestinations.end() && known->inputs == inputs) {
+            known->steps = workflow.steps;
+            return known->summary;
+        }
+        if (!m_destinationProfiles) {
+            m_destinationProfiles.emplace(destinationProfiles());
         }
         WorkflowDestinationSummary summary =
-            WorkflowDestinationClassifier::classify(workflow, *profiles, applicationName);
-        m_knownDestinations.insert(workflow.id, {workflow.steps, summary});
+            WorkflowDestinationClassifier::classifyIndexed(workflow, *m_destinationProfiles, applicationName);
+        m_knownDestinations.insert(workflow.id, {workflow.steps, std::move(inputs), summary});
         return summary;
     };
     QList<WorkflowDestinationSummary> destinations;

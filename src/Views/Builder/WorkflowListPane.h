@@ -151,7 +151,11 @@ private:
     // a draft.
     struct KnownDestinations {
         QList<WorkflowStep> steps;
+        // What of the steps decides the destinations: a change elsewhere keeps the summary.
+        QStringList inputs;
         WorkflowDestinationSummary summary;
     };
     QHash<QString, KnownDestinations> m_knownDestinations;
+    // The library's profiles made ready for classifying, until they change.
+    std::optional<WorkflowDestinationProfiles> m_destinationProfiles;
 };

@@ -77,11 +77,14 @@ void WebsiteIconView::paint(QPainter& painter, const WebsiteStore* store, const 
         }
     }
     if (!picture.isNull()) {
+        // The picture fills the square, its aspect kept, and only the picture is clipped (its own
+        // corners rounded): a picture that is not square reaches beyond the square along its
+        // longer side.
         painter.save();
-        painter.setClipPath(QuorlinVisualTheme::roundedRect(square, 0.22 * size));
         const QSizeF filled = QSizeF(picture.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
-        painter.drawImage(QRectF(QPointF((size - filled.width()) / 2, (size - filled.height()) / 2), filled),
-                          picture);
+        const QRectF placed(QPointF((size - filled.width()) / 2, (size - filled.height()) / 2), filled);
+        painter.setClipPath(QuorlinVisualTheme::roundedRect(placed, 0.22 * size), Qt::IntersectClip);
+        painter.drawImage(placed, picture);
         painter.restore();
     } else {
         const qreal side = 0.44 * size * 1.2;

@@ -832,6 +832,21 @@ TEST_F(BuilderListAndIconsTest, DestinationsAreWorkedOutAgainOnlyForCommandsWhos
     settle();
     EXPECT_EQ(asked, QStringList{"d"});
 
+    // A step that leads nowhere, then each key typed into it: only adding it changes where the
+    // command leads.
+    asked.clear();
+    draft.steps.append({QUuid::createUuid(), Kind::copyText, "a"});
+    session.edit(draft);
+    settle();
+    EXPECT_EQ(asked, QStringList{"d"});
+    asked.clear();
+    for (const QString typed : {"ab", "abc", "ab"}) {
+        draft.steps.last().value = typed;
+        session.edit(draft);
+        settle();
+    }
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(' ').toStdString();
+
     asked.clear();
     list.applicationsChanged();
     asked.sort();

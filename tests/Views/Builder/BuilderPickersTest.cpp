@@ -1,5 +1,6 @@
 #include "Support/BuilderStoresTest.h"
 #include "Support/SymbolPictures.h"
+#include "Support/TestImages.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Builder/ApplicationPickerSheet.h"
@@ -33,6 +34,8 @@ const QString kPickerLongSiteName = QStringLiteral("翻訳サービスのとて�
 const QString kPickerLongAppName = QStringLiteral("An application whose name goes on and on, ") +
                                    QStringLiteral("well past two lines, ").repeated(6);
 
+const QColor kPickerRuleColor(0xFF, 0x80, 0x00);
+
 class BuilderPickersTest : public BuilderStoresTest {
 protected:
     void SetUp() override
@@ -52,6 +55,12 @@ protected:
         addSite("Docs", "https://b.example/");
         addSite(kPickerLongSiteName, "https://translate.example/");
         addSite("News", "https://news.example/today/" + QString("with/a/rather/long/address/").repeated(8));
+        // The long-named site has no picture of its own: an icon rule gives it one.
+        const auto icon = m_websites->saveIcon(filledPng(64, 64, kPickerRuleColor), "rule");
+        ASSERT_TRUE(std::holds_alternative<QString>(icon));
+        ASSERT_EQ(m_websites->upsertIconRule(
+                      {QUuid::createUuid(), "translate.example", std::get<QString>(icon)}, false),
+                  std::nullopt);
     }
 
     void addSite(const QString& name, const QString& url)
@@ -241,6 +250,41 @@ TEST_F(BuilderPickersTest, Pictures)
             saveScreenshot(*sheet, QStringLiteral("picker-%1-grid-dark-%2")
                                        .arg(websites ? "websites" : "applications", language.rawValue()));
         }
+    }
+}
+
+// A website's tile draws the website icon view of the websites list: the picture an icon rule gives
+// the site (not the globe), on the light square, with the globe badge in the lower right corner, in
+// both forms at their sizes.
+TEST_F(BuilderPickersTest, WebsiteTilesDrawTheWebsiteIconView)
+{
+    auto sheet = picker(true);
+    auto* list = sheet->findChild<QListWidget*>();
+    ASSERT_TRUE(list);
+    sheet->setSearchText("translate.example");
+    const int row = int(sheet->shownTitles().indexOf(kPickerLongSiteName));
+    ASSERT_GE(row, 0);
+    for (const auto& [mode, side] : {std::pair(ResourcePickerSheet::DisplayMode::grid, 42),
+                                     std::pair(ResourcePickerSheet::DisplayMode::list, 31)}) {
+        SCOPED_TRACE(side);
+        sheet->setDisplayMode(mode);
+        ASSERT_TRUE(laidOut(sheet.get()));
+        QRect tile = list->visualItemRect(list->item(row));
+        if (mode == ResourcePickerSheet::DisplayMode::list) {
+            tile.setHeight(tile.height() - 7); // the gap below a list row
+        }
+        const QImage drawn = list->viewport()->grab().toImage();
+        // The icon's square: 11 points in from the tile's left, centred in its height.
+        const QPointF square(tile.left() + 11, tile.top() + (tile.height() - side) / 2);
+        const auto at = [&](qreal x, qreal y) {
+            return drawn.pixelColor((square + QPointF(x, y)).toPoint());
+        };
+        EXPECT_EQ(at(side * 0.3, side * 0.5), kPickerRuleColor) << "the rule's picture";
+        // The badge: a blue circle of max(0.2 × side, 7) + 5 points, 3 points out from the corner.
+        const qreal diameter = std::max(0.2 * side, 7.0) + 5;
+        const QColor ring = at(side + 3 - diameter / 2, side + 3 - diameter + 1.2);
+        EXPECT_GT(ring.blue(), 200) << ring.name().toStdString();
+        EXPECT_LT(ring.red(), 80) << ring.name().toStdString();
     }
 }
 

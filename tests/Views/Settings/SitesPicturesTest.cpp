@@ -56,6 +56,17 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
         first.globalShortcut = "command+option+g";
         websites.upsert(first);
         usage.pin({QStringLiteral("website:") + first.id.toString(QUuid::WithoutBraces)});
+        // Icons: a picture of the second site's own, and a rule's for the sites of its host.
+        RegisteredWebsite second = websites.websites().at(1);
+        const auto own = websites.saveIcon(filledPng(512, 512, QColor(0x34, 0xA8, 0x53)), "own");
+        ASSERT_TRUE(std::holds_alternative<QString>(own));
+        second.iconFilename = std::get<QString>(own);
+        websites.upsert(second);
+        const auto ruled = websites.saveIcon(filledPng(512, 512, QColor(0xFB, 0xBC, 0x04)), "rule");
+        ASSERT_TRUE(std::holds_alternative<QString>(ruled));
+        ASSERT_EQ(websites.upsertIconRule({QUuid::createUuid(), "drive.google.com", std::get<QString>(ruled)},
+                                          false),
+                  std::nullopt);
         const QString raw = language.rawValue();
 
         {
