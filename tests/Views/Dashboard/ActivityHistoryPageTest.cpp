@@ -3,6 +3,7 @@
 #include "Support/LauncherStoresTest.h"
 #include "Support/TestPalettes.h"
 #include "Views/Dashboard/ActivityHistoryList.h"
+#include "Views/Shared/ElidedLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -424,4 +425,31 @@ TEST_F(ActivityHistoryPageTest, PicturesInBothLanguagesAndAppearances)
                                     WorkflowExecutionSummary{WorkflowExecutionSummary::Outcome::succeeded, 4,
                                                              4, std::nullopt, std::nullopt, "", 2});
     take("activity-history-page");
+}
+
+// The input under the pointer can be selected with the mouse: a selectable copy of it lies over
+// the drawn text, looking the same, and a drag over it selects.
+TEST_F(ActivityHistoryPageTest, TheInputUnderThePointerCanBeSelected)
+{
+    m_history.record("an input of a few words, long enough to be wrapped onto a second line when the row is "
+                     "narrow, and cut there",
+                     "Terminal", "App");
+    m_history.record("short", "Terminal", "App");
+    ScrolledHistoryPage shown(page().release());
+    ActivityHistoryList& list = shown.list();
+    const QRect input = list.inputRect(1);
+    const QImage drawn = list.grab(input).toImage();
+    QTest::mouseMove(&list, input.center());
+    QCoreApplication::processEvents();
+    auto* selectable = list.findChild<ElidedLabel*>("activity-history-input");
+    ASSERT_TRUE(selectable && selectable->isVisible());
+    EXPECT_EQ(selectable->geometry(), input);
+    EXPECT_EQ(selectable->fullText(), m_history.items().at(1).input);
+    EXPECT_EQ(list.grab(input).toImage(), drawn) << "the selectable copy looks as the drawn text did";
+
+    QTest::mousePress(selectable, Qt::LeftButton, {}, QPoint(2, 4));
+    QTest::mouseMove(selectable, QPoint(selectable->width() / 2, 4));
+    QTest::mouseRelease(selectable, Qt::LeftButton, {}, QPoint(selectable->width() / 2, 4));
+    EXPECT_TRUE(selectable->hasSelectedText());
+    EXPECT_TRUE(m_copied.isEmpty());
 }
