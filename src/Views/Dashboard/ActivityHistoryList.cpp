@@ -4,7 +4,10 @@
 #include "Views/Dashboard/ActivityHistoryPage.h"
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Shared/CappedLines.h"
+#include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/ElidedLabel.h"
+#include "Views/Shared/FocusRing.h"
+#include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QApplication>
@@ -18,7 +21,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QStyleOptionToolButton>
 #include <QTextLayout>
 #include <QToolTip>
@@ -54,6 +56,8 @@ ActivityHistoryList::ActivityHistoryList(AppLanguage language, QWidget* parent)
 {
     setObjectName(QStringLiteral("activity-history-list"));
     setFocusPolicy(Qt::StrongFocus);
+    // The ring goes around the row the keyboard is on, not around the whole list.
+    setProperty("quorlinOwnFocusRing", true);
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -354,15 +358,11 @@ void ActivityHistoryList::paintEvent(QPaintEvent* event)
     const QIcon copy = SymbolIcons::icon(QStringLiteral("doc.on.doc"));
     const int room = textWidth(width());
     const qreal ratio = devicePixelRatioF();
+    const bool focused = FocusRing::showsFocus(this);
     for (int index = first; index <= last; ++index) {
         const Row& row = laidOut(index);
         const QRect rect = rowRect(index);
-        const bool current = index == m_current && hasFocus();
-        if (current) {
-            QColor wash = palette().color(QPalette::Highlight);
-            wash.setAlpha(36);
-            painter.fillRect(rect, wash);
-        }
+        const bool current = index == m_current && focused;
         const int middle = rect.center().y();
         painter.drawPixmap(QRect(kHistoryRowPadH, middle - kHistorySymbolSide / 2 + 1, kHistorySymbolSide,
                                  kHistorySymbolSide),
@@ -414,11 +414,8 @@ void ActivityHistoryList::paintEvent(QPaintEvent* event)
         }
         style()->drawComplexControl(QStyle::CC_ToolButton, &button, &painter, this);
         if (current) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = button.rect;
-            focus.backgroundColor = palette().color(QPalette::Window);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+            QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect), 6,
+                                               ColorSchemes::fromPalette(palette()));
         }
         if (row.inputLines.size() > 1 && input.height() < m_metrics.twoLines) {
             // Measured as one line but laid out as two (a rounding at the very edge): measured

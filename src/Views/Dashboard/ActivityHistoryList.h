@@ -18,8 +18,8 @@ class ElidedLabel;
 // measured and painted, and a change of the history touches only the rows that changed, so a
 // thousand inputs of any length cost no more than the few on screen.
 //
-// Keyboard: one Tab stop; ↑ ↓ Page Up/Down Home End choose a row (scrolled into view, its copy
-// button framed), Return, Space or the copy key copy its input. The input under the pointer can
+// Keyboard: one Tab stop; ↑ ↓ Page Up/Down Home End choose a row (scrolled into view and
+// ringed), Return, Space or the copy key copy its input. The input under the pointer can
 // be selected with the mouse.
 class ActivityHistoryList : public QWidget {
     Q_OBJECT

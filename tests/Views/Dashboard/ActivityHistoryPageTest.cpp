@@ -4,6 +4,7 @@
 #include "Support/TestPalettes.h"
 #include "Views/Dashboard/ActivityHistoryList.h"
 #include "Views/Shared/ElidedLabel.h"
+#include "Views/Shared/FocusRing.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,7 @@ TEST_F(ActivityHistoryPageTest, KeysWalkTheRowsScrollThemIntoViewAndCopyTheOneCh
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(list.hasFocus()) << "Tab from the retention picker goes to the list";
     EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_TRUE(FocusRing::focusVisible(&list)) << "the row the keyboard is on is ringed";
     EXPECT_TRUE(shown.sees(0));
     QTest::keyClick(&list, Qt::Key_Down);
     QTest::keyClick(&list, Qt::Key_Return);
@@ -425,6 +427,16 @@ TEST_F(ActivityHistoryPageTest, PicturesInBothLanguagesAndAppearances)
                                     WorkflowExecutionSummary{WorkflowExecutionSummary::Outcome::succeeded, 4,
                                                              4, std::nullopt, std::nullopt, "", 2});
     take("activity-history-page");
+
+    // The keyboard on the second run: its row and its copy button show it.
+    auto focused = page();
+    focused->resize(720, focused->heightForWidth(720));
+    focused->show();
+    focused->activateWindow();
+    focused->list()->setFocus();
+    QTest::keyClick(focused->list(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    savePicture(*focused, "activity-history-page-focus-ja-light");
 }
 
 // The input under the pointer can be selected with the mouse: a selectable copy of it lies over
