@@ -352,6 +352,13 @@ void ActivityHistoryList::paintEvent(QPaintEvent* event)
     if (last < 0) {
         last = rowCount() - 1;
     }
+    for (int index = first; index <= last; ++index) {
+        historyRow(painter, index);
+    }
+}
+
+void ActivityHistoryList::historyRow(QPainter& painter, int index)
+{
     const QColor secondary = palette().color(QPalette::PlaceholderText);
     const QColor text = palette().color(QPalette::WindowText);
     const QIcon bubble = SymbolIcons::tinted(QStringLiteral("text.bubble"), secondary);
@@ -359,80 +366,76 @@ void ActivityHistoryList::paintEvent(QPaintEvent* event)
     const int room = textWidth(width());
     const qreal ratio = devicePixelRatioF();
     const bool focused = FocusRing::showsFocus(this);
-    for (int index = first; index <= last; ++index) {
-        const Row& row = laidOut(index);
-        const QRect rect = rowRect(index);
-        const bool current = index == m_current && focused;
-        const int middle = rect.center().y();
-        painter.drawPixmap(QRect(kHistoryRowPadH, middle - kHistorySymbolSide / 2 + 1, kHistorySymbolSide,
-                                 kHistorySymbolSide),
-                           bubble.pixmap(QSize(kHistorySymbolSide, kHistorySymbolSide), ratio));
-        const QRect input = inputRect(index);
-        if (index != m_selectableRow) {
-            painter.setFont(m_inputFont);
-            painter.setPen(text);
-            painter.drawText(input, Qt::AlignLeft | Qt::AlignTop, row.inputLines.join(QLatin1Char('\n')));
+    const Row& row = laidOut(index);
+    const QRect rect = rowRect(index);
+    const bool current = index == m_current && focused;
+    const int middle = rect.center().y();
+    painter.drawPixmap(
+        QRect(kHistoryRowPadH, middle - kHistorySymbolSide / 2 + 1, kHistorySymbolSide, kHistorySymbolSide),
+        bubble.pixmap(QSize(kHistorySymbolSide, kHistorySymbolSide), ratio));
+    const QRect input = inputRect(index);
+    if (index != m_selectableRow) {
+        painter.setFont(m_inputFont);
+        painter.setPen(text);
+        painter.drawText(input, Qt::AlignLeft | Qt::AlignTop, row.inputLines.join(QLatin1Char('\n')));
+    }
+    int y = input.bottom() + 1 + kHistoryTextSpacing;
+    painter.setFont(m_captionFont);
+    painter.setPen(secondary);
+    painter.drawText(QRect(input.left(), y, room, m_metrics.caption), Qt::AlignLeft | Qt::AlignTop,
+                     row.captionLine);
+    if (row.item.workflowSummary) {
+        y += m_metrics.caption + kHistoryTextSpacing;
+        const int line = std::max(m_metrics.caption, kHistoryOutcomeSymbolSide);
+        const QIcon symbol =
+            SymbolIcons::tinted(row.succeeded ? QStringLiteral("checkmark.circle.fill")
+                                              : QStringLiteral("exclamationmark.triangle.fill"),
+                                row.succeeded ? kHistorySucceededColor : kHistoryFailedColor);
+        painter.drawPixmap(QRect(input.left(), y + (line - kHistoryOutcomeSymbolSide) / 2,
+                                 kHistoryOutcomeSymbolSide, kHistoryOutcomeSymbolSide),
+                           symbol.pixmap(QSize(kHistoryOutcomeSymbolSide, kHistoryOutcomeSymbolSide), ratio));
+        painter.setPen(text);
+        const int left = input.left() + kHistoryOutcomeSymbolSide + kHistoryOutcomeSpacing;
+        painter.drawText(
+            QRect(left, y + (line - m_metrics.caption) / 2, room - (left - input.left()), m_metrics.caption),
+            Qt::AlignLeft | Qt::AlignTop, row.outcomeLine);
+    }
+    QStyleOptionToolButton button;
+    button.initFrom(this);
+    button.rect = copyButtonRect(index);
+    button.icon = copy;
+    button.iconSize = QSize(16, 16);
+    button.toolButtonStyle = Qt::ToolButtonIconOnly;
+    button.subControls = QStyle::SC_ToolButton;
+    button.features = QStyleOptionToolButton::None;
+    button.state = QStyle::State_Enabled | QStyle::State_AutoRaise;
+    button.state &= ~QStyle::State_HasFocus;
+    if (index == m_hover && m_hoverButton) {
+        button.state |= QStyle::State_MouseOver | QStyle::State_Raised;
+        if (index == m_pressed) {
+            button.state |= QStyle::State_Sunken;
+            button.activeSubControls = QStyle::SC_ToolButton;
         }
-        int y = input.bottom() + 1 + kHistoryTextSpacing;
-        painter.setFont(m_captionFont);
-        painter.setPen(secondary);
-        painter.drawText(QRect(input.left(), y, room, m_metrics.caption), Qt::AlignLeft | Qt::AlignTop,
-                         row.captionLine);
-        if (row.item.workflowSummary) {
-            y += m_metrics.caption + kHistoryTextSpacing;
-            const int line = std::max(m_metrics.caption, kHistoryOutcomeSymbolSide);
-            const QIcon symbol =
-                SymbolIcons::tinted(row.succeeded ? QStringLiteral("checkmark.circle.fill")
-                                                  : QStringLiteral("exclamationmark.triangle.fill"),
-                                    row.succeeded ? kHistorySucceededColor : kHistoryFailedColor);
-            painter.drawPixmap(
-                QRect(input.left(), y + (line - kHistoryOutcomeSymbolSide) / 2, kHistoryOutcomeSymbolSide,
-                      kHistoryOutcomeSymbolSide),
-                symbol.pixmap(QSize(kHistoryOutcomeSymbolSide, kHistoryOutcomeSymbolSide), ratio));
-            painter.setPen(text);
-            const int left = input.left() + kHistoryOutcomeSymbolSide + kHistoryOutcomeSpacing;
-            painter.drawText(QRect(left, y + (line - m_metrics.caption) / 2, room - (left - input.left()),
-                                   m_metrics.caption),
-                             Qt::AlignLeft | Qt::AlignTop, row.outcomeLine);
-        }
-        QStyleOptionToolButton button;
-        button.initFrom(this);
-        button.rect = copyButtonRect(index);
-        button.icon = copy;
-        button.iconSize = QSize(16, 16);
-        button.toolButtonStyle = Qt::ToolButtonIconOnly;
-        button.subControls = QStyle::SC_ToolButton;
-        button.features = QStyleOptionToolButton::None;
-        button.state = QStyle::State_Enabled | QStyle::State_AutoRaise;
-        button.state &= ~QStyle::State_HasFocus;
-        if (index == m_hover && m_hoverButton) {
-            button.state |= QStyle::State_MouseOver | QStyle::State_Raised;
-            if (index == m_pressed) {
-                button.state |= QStyle::State_Sunken;
-                button.activeSubControls = QStyle::SC_ToolButton;
-            }
-        }
-        style()->drawComplexControl(QStyle::CC_ToolButton, &button, &painter, this);
-        if (current) {
-            QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect), 6,
-                                               ColorSchemes::fromPalette(palette()));
-        }
-        if (row.inputLines.size() > 1 && input.height() < m_metrics.twoLines) {
-            // Measured as one line but laid out as two (a rounding at the very edge): measured
-            // again once this paint is done.
-            m_rows[size_t(index)].inputWidth = INT_MAX;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    relayout();
-                    update();
-                },
-                Qt::QueuedConnection);
-        }
-        if (hasDividerBelow(index)) {
-            painter.fillRect(QRect(0, rect.bottom() + 1, width(), kHistoryDivider),
-                             palette().color(QPalette::Mid));
-        }
+    }
+    style()->drawComplexControl(QStyle::CC_ToolButton, &button, &painter, this);
+    if (current) {
+        QuorlinVisualTheme::paintFocusRing(painter, QRectF(rect), 6, ColorSchemes::fromPalette(palette()));
+    }
+    if (row.inputLines.size() > 1 && input.height() < m_metrics.twoLines) {
+        // Measured as one line but laid out as two (a rounding at the very edge): measured
+        // again once this paint is done.
+        m_rows[size_t(index)].inputWidth = INT_MAX;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                relayout();
+                update();
+            },
+            Qt::QueuedConnection);
+    }
+    if (hasDividerBelow(index)) {
+        painter.fillRect(QRect(0, rect.bottom() + 1, width(), kHistoryDivider),
+                         palette().color(QPalette::Mid));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ElidedLabel;
+class QPainter;
 
 // The recorded runs, newest first, as one tall widget inside the page's scrolling area: each row
 // shows the input (at most two lines, cut with "…"), the chosen result and when, how a command
@@ -95,6 +96,8 @@ private:
     };
 
     Row makeRow(const ActivityHistoryItem& item) const;
+    // Draws the row of one run: its symbol, input, caption, outcome, copy button, ring and divider.
+    void historyRow(QPainter& painter, int index);
     void remeasure();
     int inputLines(const Row& row, int textWidth) const;
     int rowHeight(const Row& row, int textWidth) const;
