@@ -13,9 +13,15 @@ ActivityHistoryStore::ActivityHistoryStore(const AppSettings& settings, const QS
     : QObject(parent), m_settings(settings),
       m_file(QDir(baseDirectory).filePath(QStringLiteral("activity-history.json")), clock),
       m_clock(std::move(clock)),
-      m_writer(m_file, QStringLiteral("activity history"), DeferredFileWriter::encodedAtOnce([this] {
-                   return QuorlinJson::encode(ActivityJson::encodeHistory(m_items));
-               }))
+      m_writer(
+          m_file, QStringLiteral("activity history"),
+          [this] {
+              // The list is shared with the worker, not encoded here: a thousand inputs of up to
+              // 100,000 characters are hundreds of megabytes of JSON, and a run is recorded on the
+              // launcher's Return.
+              return [items = m_items] { return QuorlinJson::encode(ActivityJson::encodeHistory(items)); };
+          },
+          kWriteDelayMs)
 {
     if (const auto items = m_file.readJson<QList<ActivityHistoryItem>>(ActivityJson::decodeHistory)) {
         m_items = *items;
@@ -94,5 +100,5 @@ void ActivityHistoryStore::prune()
 
 void ActivityHistoryStore::persist()
 {
-    m_writer.writeNow();
+    m_writer.schedule();
 }

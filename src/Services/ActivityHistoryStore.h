@@ -33,6 +33,9 @@ public:
     void clear();
 
     static constexpr qsizetype kMaximumItems = 1000;
+    // A change is written this soon after it, off the main thread (a command's outcome, which
+    // follows its run at once, in the same write).
+    static constexpr int kWriteDelayMs = 250;
     static constexpr qsizetype kMaximumInputCharacters = 100'000;
 
 signals:

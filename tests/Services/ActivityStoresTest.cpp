@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTest>
 
 namespace {
 
@@ -131,7 +132,14 @@ TEST_F(ActivityStoresTest, AnUnreadableHistoryIsKeptAsideBeforeTheNextWrite)
     EXPECT_TRUE(store.items().isEmpty());
     EXPECT_EQ(readWholeFile(historyPath()), damaged);
     store.record("new", "t", "App");
-    const QStringList aside = QDir(m_home.dataFolder()).entryList({"activity-history.json.unreadable-*"});
+    // Written a moment after the run, off the main thread.
+    QStringList aside;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            aside = QDir(m_home.dataFolder()).entryList({"activity-history.json.unreadable-*"});
+            return !aside.isEmpty();
+        },
+        5000));
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(readWholeFile(m_home.dataFolder() + "/" + aside.first()), damaged);
 }

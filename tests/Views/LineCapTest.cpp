@@ -6,6 +6,7 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowCanvasPane.h"
+#include "Views/Dashboard/ActivityHistoryList.h"
 #include "Views/Dashboard/ActivityHistoryPage.h"
 #include "Views/Dashboard/DashboardSummaryTile.h"
 #include "Views/Launcher/CandidateRow.h"
@@ -15,10 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QToolTip>
 #include <QUuid>
 
 #include <functional>
@@ -172,7 +176,30 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
              page.show();
              settle();
              page.grab().save(lineCapScreenshots() + "/line-cap-history-" + language.rawValue() + ".png");
-             return lineCapDrawnByLabel(page.findChild<QLabel*>("activity-history-input"));
+             // The list draws its rows itself: their lines, checked against the room they are
+             // drawn in, and the tip its input shows.
+             const ActivityHistoryList& list = *page.list();
+             const QRect room = list.inputRect(0);
+             QHelpEvent help(QEvent::ToolTip, room.center(), list.mapToGlobal(room.center()));
+             QCoreApplication::sendEvent(page.list(), &help);
+             LineCapDrawn drawn{list.shownInput(0), QToolTip::isVisible() ? QToolTip::text() : QString(), {}};
+             QToolTip::hideText();
+             QFont font = QApplication::font();
+             font.setWeight(QFont::Normal);
+             const QFontMetrics metrics(font);
+             for (const QString& line : std::as_const(drawn.lines)) {
+                 if (metrics.horizontalAdvance(line) > room.width()) {
+                     drawn.failure = QStringLiteral("a line is wider than its room: ") + line;
+                 }
+             }
+             const int needed = metrics
+                                    .boundingRect(QRect(0, 0, 8192, 8192), Qt::AlignLeft,
+                                                  drawn.lines.join(QLatin1Char('\n')))
+                                    .height();
+             if (needed > room.height()) {
+                 drawn.failure = QStringLiteral("the lines are taller than their room");
+             }
+             return drawn;
          }},
         {"builder-error", 2, Qt::ElideRight, prose,
          [this](const QString& text, AppLanguage language) {

@@ -1,4 +1,5 @@
 #include "Views/Dashboard/ActivityHistoryPage.h"
+#include "Views/Dashboard/ActivityHistoryList.h"
 #include "Views/Shared/FocusHandover.h"
 
 #include "Models/AppSettings.h"
@@ -6,21 +7,17 @@
 #include "Services/ActivityHistoryStore.h"
 #include "Services/UsageActivityStore.h"
 #include "Views/Dashboard/DashboardText.h"
-#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SymbolIcons.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -41,12 +38,29 @@ QLabel* captionLabel(const QString& text)
     return label;
 }
 
-QLabel* symbolLabel(const QString& symbol, int size, const QColor& color = QColor())
+QLabel* symbolLabel(const QString& symbol, int size)
 {
     auto* label = new QLabel;
-    label->setPixmap(SymbolIcons::icon(symbol, color).pixmap(size, size));
+    label->setPixmap(SymbolIcons::icon(symbol).pixmap(size, size));
     label->setFixedSize(size, size);
     return label;
+}
+
+QWidget* historyEmptyState(AppLanguage language)
+{
+    auto* empty = new QWidget;
+    empty->setObjectName(QStringLiteral("activity-history-empty"));
+    empty->setFixedHeight(160);
+    auto* layout = new QVBoxLayout(empty);
+    layout->addStretch(1);
+    layout->addWidget(symbolLabel(QStringLiteral("clock"), 28), 0, Qt::AlignHCenter);
+    auto* title = new QLabel(dashboardText(DashboardText::historyEmptyTitle, language));
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    QLabel* detail = captionLabel(dashboardText(DashboardText::historyEmptyDetail, language));
+    detail->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(detail);
+    layout->addStretch(1);
+    return empty;
 }
 
 } // namespace
@@ -94,8 +108,18 @@ ActivityHistoryPage::ActivityHistoryPage(Inputs inputs, QWidget* parent)
     column->addWidget(saving);
 
     m_listBox = new QuorlinGroupBox(QString());
-    m_list = new QVBoxLayout(m_listBox);
-    m_list->setSpacing(0);
+    auto* listColumn = new QVBoxLayout(m_listBox);
+    listColumn->setSpacing(0);
+    m_empty = historyEmptyState(language);
+    listColumn->addWidget(m_empty);
+    // Only the rows in view are measured and painted: a thousand long inputs open and scroll at once.
+    m_rows = new ActivityHistoryList(language);
+    m_rows->onCopy = [this](const QString& text) {
+        if (m_inputs.copyText) {
+            m_inputs.copyText(text);
+        }
+    };
+    listColumn->addWidget(m_rows);
     column->addWidget(m_listBox);
 
     auto* clearRow = new QHBoxLayout;
@@ -209,96 +233,12 @@ void ActivityHistoryPage::renderList()
 {
     const AppLanguage language = m_inputs.settings.appLanguage();
     const QList<ActivityHistoryItem>& items = m_inputs.history.items();
-    static_cast<QGroupBox*>(m_listBox)->setTitle(
+    m_listBox->setTitle(
         dashboardText(DashboardText::historyRecent, language, {QString::number(items.size())}));
+    m_rows->setAccessibleName(m_listBox->title());
+    // The keyboard on the list goes to the next control when the list gives way to the empty state.
     FocusHandover handover(m_listBox);
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (items.isEmpty()) {
-        auto* empty = new QWidget;
-        empty->setObjectName(QStringLiteral("activity-history-empty"));
-        empty->setFixedHeight(160);
-        auto* layout = new QVBoxLayout(empty);
-        layout->addStretch(1);
-        layout->addWidget(symbolLabel(QStringLiteral("clock"), 28), 0, Qt::AlignHCenter);
-        auto* title = new QLabel(dashboardText(DashboardText::historyEmptyTitle, language));
-        layout->addWidget(title, 0, Qt::AlignHCenter);
-        QLabel* detail = captionLabel(dashboardText(DashboardText::historyEmptyDetail, language));
-        detail->setAlignment(Qt::AlignHCenter);
-        layout->addWidget(detail);
-        layout->addStretch(1);
-        m_list->addWidget(empty);
-        return;
-    }
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        m_list->addWidget(historyRow(items[i]));
-        if (i + 1 < items.size()) {
-            auto* divider = new QFrame;
-            divider->setObjectName(QStringLiteral("activity-history-divider"));
-            divider->setFrameShape(QFrame::HLine);
-            divider->setForegroundRole(QPalette::Mid);
-            m_list->addWidget(divider);
-        }
-    }
-}
-
-QWidget* ActivityHistoryPage::historyRow(const ActivityHistoryItem& item)
-{
-    const AppLanguage language = m_inputs.settings.appLanguage();
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("activity-history-row"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 9, 8, 9);
-    layout->setSpacing(12);
-    layout->addWidget(
-        symbolLabel(QStringLiteral("text.bubble"), 16, palette().color(QPalette::PlaceholderText)), 0,
-        Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    // At most two lines are shown, the rest cut with "…" and whole in the tooltip; the whole input
-    // is what gets copied.
-    auto* input = new ElidedLabel(item.input);
-    input->setMaximumLines(2);
-    input->setObjectName(QStringLiteral("activity-history-input"));
-    QFont inputFont = QApplication::font();
-    inputFont.setWeight(QFont::Normal); // not the group box title's weight
-    input->setFont(inputFont);
-    input->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    texts->addWidget(input);
-    // The date in the interface language, whatever the session's locale.
-    const QLocale dateLocale = m_inputs.settings.appLanguage() == AppLanguage::english
-                                   ? QLocale(QLocale::English, QLocale::UnitedStates)
-                                   : QLocale(QLocale::Japanese, QLocale::Japan);
-    texts->addWidget(captionLabel(item.actionTitle + QStringLiteral(" ・ ") +
-                                  dateLocale.toString(item.executedAt.toLocalTime(), QLocale::ShortFormat)));
-    if (item.workflowSummary) {
-        const bool succeeded = item.workflowSummary->outcome == WorkflowExecutionSummary::Outcome::succeeded;
-        auto* outcome = new QHBoxLayout;
-        outcome->setSpacing(5);
-        outcome->addWidget(symbolLabel(succeeded ? QStringLiteral("checkmark.circle.fill")
-                                                 : QStringLiteral("exclamationmark.triangle.fill"),
-                                       12, succeeded ? QColor(52, 168, 83) : QColor(230, 126, 34)));
-        QLabel* text = captionLabel(summaryText(*item.workflowSummary, m_inputs.settings.appLanguage()));
-        text->setObjectName(QStringLiteral("activity-history-outcome"));
-        text->setForegroundRole(QPalette::WindowText);
-        outcome->addWidget(text, 1);
-        texts->addLayout(outcome);
-    }
-    layout->addLayout(texts, 1);
-    auto* copy = new QToolButton;
-    copy->setObjectName(QStringLiteral("activity-history-copy"));
-    copy->setIcon(SymbolIcons::icon(QStringLiteral("doc.on.doc")));
-    copy->setAutoRaise(true);
-    copy->setAccessibleName(dashboardText(DashboardText::historyCopy, language));
-    copy->setToolTip(dashboardText(DashboardText::historyCopyHelp, language));
-    const QString whole = item.input;
-    connect(copy, &QToolButton::clicked, this, [this, whole] {
-        if (m_inputs.copyText) {
-            m_inputs.copyText(whole);
-        }
-    });
-    layout->addWidget(copy, 0, Qt::AlignVCenter);
-    return row;
+    m_rows->setItems(items);
+    m_rows->setVisible(!items.isEmpty());
+    m_empty->setVisible(items.isEmpty());
 }

@@ -7,13 +7,14 @@
 
 #include <functional>
 
+class ActivityHistoryList;
 class ActivityHistoryStore;
 class AppSettings;
 class QCheckBox;
 class QComboBox;
 class QMessageBox;
+class QGroupBox;
 class QPushButton;
-class QVBoxLayout;
 class UsageActivityStore;
 
 // The history section of the settings page: whether launcher runs are recorded and for how long,
@@ -38,6 +39,7 @@ public:
     QCheckBox* enabledSwitch() const { return m_enabled; }
     QComboBox* retentionPicker() const { return m_retention; }
     QPushButton* clearButton() const { return m_clear; }
+    ActivityHistoryList* list() const { return m_rows; }
     void clearHistory();
 
     // The question asked before clearing: "clear all" is the default button (Return), Escape cancels.
@@ -55,12 +57,12 @@ public:
 private:
     void renderList();
     void showRetention();
-    QWidget* historyRow(const ActivityHistoryItem& item);
 
     Inputs m_inputs;
     QCheckBox* m_enabled;
     QComboBox* m_retention;
-    QWidget* m_listBox;
-    QVBoxLayout* m_list;
+    QGroupBox* m_listBox;
+    QWidget* m_empty;
+    ActivityHistoryList* m_rows;
     QPushButton* m_clear;
 };

@@ -1,21 +1,29 @@
 #include "Views/Dashboard/ActivityHistoryPage.h"
 #include "Services/UsageActivityStore.h"
 #include "Support/LauncherStoresTest.h"
+#include "Support/TestPalettes.h"
+#include "Views/Dashboard/ActivityHistoryList.h"
+#include "Views/Shared/ElidedLabel.h"
+#include "Views/Shared/FocusRing.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFrame>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
+#include <QToolTip>
+#include <QWheelEvent>
 
 namespace {
 
@@ -93,8 +101,15 @@ TEST_F(ActivityHistoryPageTest, ListsRunsWithDividersBetweenAndCopiesTheWholeInp
                                     WorkflowExecutionSummary{WorkflowExecutionSummary::Outcome::failed, 1, 3,
                                                              2, QStringLiteral("Open"), "not found", 0});
     auto history = page();
-    EXPECT_EQ(history->findChildren<QWidget*>("activity-history-row").size(), 3);
-    EXPECT_EQ(history->findChildren<QFrame*>("activity-history-divider").size(), 2);
+    history->show();
+    ActivityHistoryList& list = *history->list();
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_TRUE(list.hasDividerBelow(0));
+    EXPECT_TRUE(list.hasDividerBelow(1));
+    EXPECT_FALSE(list.hasDividerBelow(2));
+    EXPECT_EQ(list.shownOutcome(0), "2番目「Open」で停止：not found");
+    EXPECT_TRUE(list.shownCaption(0).startsWith("Daily Report ・ "));
+    EXPECT_EQ(list.shownInput(2), (QStringList{"first line", "second line third line"}));
     QStringList titles;
     for (const QGroupBox* box : history->findChildren<QGroupBox*>()) {
         titles << box->title();
@@ -105,9 +120,11 @@ TEST_F(ActivityHistoryPageTest, ListsRunsWithDividersBetweenAndCopiesTheWholeInp
     savePicture(*page(), "activity-history-en");
     m_settings.setAppLanguage(AppLanguage::japanese);
 
-    const QList<QToolButton*> copies = history->findChildren<QToolButton*>("activity-history-copy");
-    ASSERT_EQ(copies.size(), 3);
-    copies.last()->click(); // the oldest run is listed last
+    // A press on a copy button released off it copies nothing; a click copies that row's input.
+    QTest::mousePress(&list, Qt::LeftButton, {}, list.copyButtonRect(2).center());
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, list.rowRect(2).center());
+    EXPECT_TRUE(m_copied.isEmpty());
+    QTest::mouseClick(&list, Qt::LeftButton, {}, list.copyButtonRect(2).center()); // the oldest run
     EXPECT_EQ(m_copied, QStringList{"first line\nsecond line\nthird line"});
 }
 
@@ -188,14 +205,263 @@ TEST_F(ActivityHistoryPageTest, AHugeOneLineInputIsShownCutAndCopiedWhole)
     auto history = page();
     history->show();
     QCoreApplication::processEvents();
-    auto* shown = history->findChild<QLabel*>("activity-history-input");
-    ASSERT_NE(shown, nullptr);
-    EXPECT_LT(shown->text().size(), 400);
-    EXPECT_TRUE(shown->text().endsWith(QStringLiteral("…")));
-    EXPECT_TRUE(input.startsWith(QString(shown->text()).remove(QLatin1Char('\n')).chopped(1)));
-    EXPECT_LT(shown->height(), 8 * shown->fontMetrics().lineSpacing());
-    const QList<QToolButton*> copies = history->findChildren<QToolButton*>("activity-history-copy");
-    ASSERT_EQ(copies.size(), 1);
-    copies.first()->click();
+    ActivityHistoryList& list = *history->list();
+    ASSERT_EQ(list.rowCount(), 1);
+    const QString shown = list.shownInput(0).join(QLatin1Char('\n'));
+    EXPECT_LT(shown.size(), 400);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(list.isInputCut(0));
+    EXPECT_TRUE(input.startsWith(QString(shown).remove(QLatin1Char('\n')).chopped(1)));
+    EXPECT_LT(list.rowRect(0).height(), 8 * list.fontMetrics().lineSpacing());
+    QTest::mouseClick(&list, Qt::LeftButton, {}, list.copyButtonRect(0).center());
     EXPECT_EQ(m_copied, QStringList{input});
+}
+
+namespace {
+
+// The page as the settings window holds it: in a scrolling area, a few rows high.
+struct ScrolledHistoryPage {
+    QScrollArea area;
+    ActivityHistoryPage* page;
+
+    explicit ScrolledHistoryPage(ActivityHistoryPage* shown) : page(shown)
+    {
+        area.setWidgetResizable(true);
+        area.setWidget(page);
+        area.resize(700, 520);
+        area.show();
+        QCoreApplication::processEvents();
+    }
+    ActivityHistoryList& list() const { return *page->list(); }
+    // Whether the row is wholly inside the area's viewport.
+    bool sees(int row) const
+    {
+        const QRect rect = list().rowRect(row);
+        const QRect inViewport(list().mapTo(area.viewport(), rect.topLeft()), rect.size());
+        return area.viewport()->rect().contains(inViewport);
+    }
+};
+
+} // namespace
+
+// The list is one Tab stop; the arrows, Home and End walk its rows and bring each into view, and
+// Return, Space or the copy key copy the input of the row the keyboard is on, whose copy button is
+// framed.
+TEST_F(ActivityHistoryPageTest, KeysWalkTheRowsScrollThemIntoViewAndCopyTheOneChosen)
+{
+    for (int i = 0; i < 40; ++i) {
+        m_history.record(QStringLiteral("input %1").arg(i), "Terminal", "App");
+    }
+    ScrolledHistoryPage shown(page().release());
+    ActivityHistoryList& list = shown.list();
+    shown.page->retentionPicker()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(list.hasFocus()) << "Tab from the retention picker goes to the list";
+    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_TRUE(FocusRing::focusVisible(&list)) << "the row the keyboard is on is ringed";
+    EXPECT_TRUE(shown.sees(0));
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(m_copied, QStringList{"input 38"});
+
+    QTest::keyClick(&list, Qt::Key_End);
+    EXPECT_EQ(list.currentRow(), 39);
+    EXPECT_TRUE(shown.sees(39)) << "the page scrolled to the last row";
+    QTest::keyClick(&list, Qt::Key_Space);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QTest::keySequence(&list, QKeySequence::Copy);
+    EXPECT_EQ(m_copied, (QStringList{"input 38", "input 0", "input 1"}));
+
+    QTest::keyClick(&list, Qt::Key_Home);
+    EXPECT_TRUE(shown.sees(0));
+    QTest::keyClick(&list, Qt::Key_PageDown);
+    EXPECT_GT(list.currentRow(), 1);
+    EXPECT_TRUE(shown.sees(list.currentRow()));
+
+    // Tab leaves the list for the clear button: the rows are not a thousand Tab stops.
+    QTest::keyClick(&list, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), shown.page->clearButton());
+}
+
+// A new record while the page shows: the title counts it, it is listed first, and the keyboard
+// stays on the run it was on.
+TEST_F(ActivityHistoryPageTest, ANewRecordIsListedFirstAndTheKeyboardStaysOnItsRun)
+{
+    m_history.record("older", "Terminal", "App");
+    m_history.record("newer", "Terminal", "App");
+    ScrolledHistoryPage shown(page().release());
+    ActivityHistoryList& list = shown.list();
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_End);
+    ASSERT_EQ(list.currentRow(), 1);
+    m_history.record("newest", "Terminal", "App");
+    EXPECT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.shownInput(0), QStringList{"newest"});
+    EXPECT_EQ(list.currentRow(), 2);
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(m_copied, QStringList{"older"});
+    QStringList titles;
+    for (const QGroupBox* box : shown.page->findChildren<QGroupBox*>()) {
+        titles << box->title();
+    }
+    EXPECT_TRUE(titles.contains("最近の履歴（3件）"));
+
+    // Cleared: the empty state shows, and the keyboard is not left on the hidden list.
+    m_confirm = true;
+    shown.page->clearHistory();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_TRUE(shown.page->findChild<QWidget*>("activity-history-empty")->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), &list);
+}
+
+// The tips of a row: the copy button's help, and the whole input where it is cut.
+TEST_F(ActivityHistoryPageTest, TipsTellTheCopyButtonAndTheWholeOfACutInput)
+{
+    const QString longInput = QString(QStringLiteral("長い入力 ")).repeated(120).trimmed();
+    m_history.record(longInput, "Terminal", "App");
+    m_history.record("short", "Terminal", "App");
+    ScrolledHistoryPage shown(page().release());
+    ActivityHistoryList& list = shown.list();
+    const auto tipAt = [&list](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, list.mapToGlobal(at));
+        QApplication::sendEvent(&list, &help);
+        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return tip;
+    };
+    EXPECT_EQ(tipAt(list.inputRect(0).center()), QString()) << "a whole input needs no tip";
+    EXPECT_EQ(tipAt(list.copyButtonRect(0).center()), "文章をコピー");
+    ASSERT_TRUE(list.isInputCut(1));
+    EXPECT_EQ(tipAt(list.inputRect(1).center()), longInput);
+}
+
+// A thousand runs of the longest input the history keeps: only the rows in view are laid out,
+// when the page opens, scrolls, changes width and when a run is recorded.
+TEST_F(ActivityHistoryPageTest, OnlyTheRowsInViewAreLaidOutAtTheHistorysLimits)
+{
+    const QString input = QString(QStringLiteral("貼り付け text "))
+                              .repeated(8000)
+                              .left(int(ActivityHistoryStore::kMaximumInputCharacters));
+    QList<ActivityHistoryItem> items;
+    for (qsizetype i = 0; i < ActivityHistoryStore::kMaximumItems; ++i) {
+        items.append({QUuid::createUuid(), input, "Terminal", "App", m_clock.now(), std::nullopt});
+    }
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* list = new ActivityHistoryList(AppLanguage::japanese);
+    list->setItems(items);
+    area.setWidget(list);
+    area.resize(700, 520);
+    area.show();
+    // Shown, the window gives the list the keyboard, and its row is brought into view.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const int perScreen = 520 / list->rowRect(0).height() + 2;
+    EXPECT_GT(list->height(), 1000 * list->rowRect(0).height());
+    EXPECT_LE(list->rowsLaidOut(), perScreen);
+
+    // The list leaves the wheel to the page (whose viewport gets it next, as the application passes
+    // on a wheel turn the list did not take).
+    const QPoint middle = list->mapFrom(area.viewport(), area.viewport()->rect().center());
+    for (QWidget* receiver : {static_cast<QWidget*>(list), area.viewport()}) {
+        const QPoint at = list->mapTo(receiver, middle);
+        QWheelEvent wheel(at, receiver->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(receiver, &wheel);
+        EXPECT_EQ(wheel.isAccepted(), receiver != list);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_GT(area.verticalScrollBar()->value(), 0);
+    EXPECT_LE(list->rowsLaidOut(), perScreen + 2);
+
+    area.resize(760, 520);
+    QCoreApplication::processEvents();
+    EXPECT_LE(list->rowsLaidOut(), perScreen);
+
+    items.prepend({QUuid::createUuid(), input, "Terminal", "App", m_clock.now(), std::nullopt});
+    items.removeLast();
+    list->setItems(items);
+    QCoreApplication::processEvents();
+    EXPECT_LE(list->rowsLaidOut(), 1) << "only the new row is laid out";
+    EXPECT_EQ(list->rowCount(), 1000);
+}
+
+// Pictures of the page in both languages and both appearances: a long pasted input, a run of
+// several lines, a command stopped with a long reason and one done with wait warnings; and empty.
+TEST_F(ActivityHistoryPageTest, PicturesInBothLanguagesAndAppearances)
+{
+    const QPalette light = QApplication::palette();
+    const auto take = [&](const QString& name) {
+        for (const bool dark : {false, true}) {
+            QApplication::setPalette(dark ? darkTestPalette() : light);
+            for (const auto& [language, suffix] :
+                 {std::pair{AppLanguage::japanese, "ja"}, std::pair{AppLanguage::english, "en"}}) {
+                m_settings.setAppLanguage(language);
+                auto shown = page();
+                shown->setAutoFillBackground(true);
+                shown->resize(720, shown->heightForWidth(720) > 0 ? shown->heightForWidth(720)
+                                                                  : shown->sizeHint().height());
+                shown->show();
+                QCoreApplication::processEvents();
+                savePicture(*shown, QStringLiteral("%1-%2-%3").arg(name, suffix, dark ? "dark" : "light"));
+            }
+        }
+        QApplication::setPalette(light);
+        m_settings.setAppLanguage(AppLanguage::japanese);
+    };
+    take("activity-history-page-empty");
+
+    m_history.record("ls -la ~/Downloads", "Terminal", "App");
+    m_history.record(QString(QStringLiteral("長い貼り付けの文章 with English words, ")).repeated(80),
+                     "テキストエディタ", "App");
+    m_history.record("first line of a note\nsecond line\nthird line", "メモ", "App");
+    const std::optional<QUuid> failed = m_history.record("deploy", "Deploy the site", "Workflow");
+    m_history.updateWorkflowSummary(
+        failed,
+        WorkflowExecutionSummary{WorkflowExecutionSummary::Outcome::failed, 1, 4, 2, QStringLiteral("Upload"),
+                                 "the server refused the connection: no route to host "
+                                 "deploy.example.com (after three tries, 30 seconds apart)",
+                                 0});
+    const std::optional<QUuid> done = m_history.record("report", "Daily Report", "Workflow");
+    m_history.updateWorkflowSummary(done,
+                                    WorkflowExecutionSummary{WorkflowExecutionSummary::Outcome::succeeded, 4,
+                                                             4, std::nullopt, std::nullopt, "", 2});
+    take("activity-history-page");
+
+    // The keyboard on the second run: its row and its copy button show it.
+    auto focused = page();
+    focused->resize(720, focused->heightForWidth(720));
+    focused->show();
+    focused->activateWindow();
+    focused->list()->setFocus();
+    QTest::keyClick(focused->list(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    savePicture(*focused, "activity-history-page-focus-ja-light");
+}
+
+// The input under the pointer can be selected with the mouse: a selectable copy of it lies over
+// the drawn text, looking the same, and a drag over it selects.
+TEST_F(ActivityHistoryPageTest, TheInputUnderThePointerCanBeSelected)
+{
+    m_history.record("an input of a few words, long enough to be wrapped onto a second line when the row is "
+                     "narrow, and cut there",
+                     "Terminal", "App");
+    m_history.record("short", "Terminal", "App");
+    ScrolledHistoryPage shown(page().release());
+    ActivityHistoryList& list = shown.list();
+    const QRect input = list.inputRect(1);
+    const QImage drawn = list.grab(input).toImage();
+    QTest::mouseMove(&list, input.center());
+    QCoreApplication::processEvents();
+    auto* selectable = list.findChild<ElidedLabel*>("activity-history-input");
+    ASSERT_TRUE(selectable && selectable->isVisible());
+    EXPECT_EQ(selectable->geometry(), input);
+    EXPECT_EQ(selectable->fullText(), m_history.items().at(1).input);
+    EXPECT_EQ(list.grab(input).toImage(), drawn) << "the selectable copy looks as the drawn text did";
+
+    QTest::mousePress(selectable, Qt::LeftButton, {}, QPoint(2, 4));
+    QTest::mouseMove(selectable, QPoint(selectable->width() / 2, 4));
+    QTest::mouseRelease(selectable, Qt::LeftButton, {}, QPoint(selectable->width() / 2, 4));
+    EXPECT_TRUE(selectable->hasSelectedText());
+    EXPECT_TRUE(m_copied.isEmpty());
 }
