@@ -42,6 +42,8 @@ QString keyName(int qtKey)
     }
 }
 
+} // namespace
+
 bool isModifierKey(int qtKey)
 {
     switch (qtKey) {
@@ -54,15 +56,15 @@ bool isModifierKey(int qtKey)
     case Qt::Key_Super_R:
     case Qt::Key_Hyper_L:
     case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
     case Qt::Key_CapsLock:
     case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
         return true;
     default:
         return false;
     }
 }
-
-} // namespace
 
 int macKeyCode(int qtKey)
 {

@@ -28,6 +28,11 @@ struct Outcome {
 // The macOS virtual key code of a Qt key the notation records (letters, digits, Return, Tab, Space,
 // Backspace, Escape, the arrows); -1 for every other key.
 int macKeyCode(int qtKey);
+
+// A modifier or a lock key (Shift, Ctrl, Alt, AltGr, Super, Hyper, Mode_switch, Caps/Num/Scroll Lock):
+// pressed alone it types nothing and does nothing.
+bool isModifierKey(int qtKey);
+
 // The macOS virtual key code of the key at a place on the keyboard, given by the native scan code of
 // its event (the X keycode: the kernel's key number plus 8, the same on every layout): the digit row
 // of the main keyboard, whatever the layout types on it (the French "&" key is the 1 key). -1 for

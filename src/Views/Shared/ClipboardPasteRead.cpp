@@ -1,6 +1,7 @@
 #include "Views/Shared/ClipboardPasteRead.h"
 
 #include "Core/OwnedThreadPool.h"
+#include "Platform/KeyRecording.h"
 #include "Views/Shared/TextPaste.h"
 
 #include <QApplication>
@@ -30,24 +31,7 @@ QThreadPool& clipboardPasteReadPool()
 // the field at once.
 bool pasteReadIsModifierAlone(const QKeyEvent& key)
 {
-    switch (key.key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_Mode_switch:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return true;
-    default:
-        return false;
-    }
+    return KeyRecording::isModifierKey(key.key());
 }
 
 } // namespace
