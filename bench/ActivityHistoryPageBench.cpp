@@ -13,6 +13,7 @@
 
 #include "BenchSupport.h"
 #include "MainThreadPauses.h"
+#include "PaintWatch.h"
 #include "PrivateDesktop.h"
 #include "ProgramAtHand.h"
 
@@ -105,47 +106,6 @@ void writeHistoryBenchFile(const QString& dataFolder, int length)
     file.write(QJsonDocument(items).toJson(QJsonDocument::Compact));
 }
 
-// Whether the history page (or a widget inside it) has been painted since the last reset.
-class HistoryBenchPaintWatch : public QObject {
-public:
-    explicit HistoryBenchPaintWatch(std::function<QWidget*()> target) : m_target(std::move(target))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~HistoryBenchPaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
-    void reset() { m_painted = false; }
-    bool painted() const { return m_painted; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_painted && watched->isWidgetType()) {
-            QWidget* target = m_target();
-            auto* widget = static_cast<QWidget*>(watched);
-            m_painted = target && (widget == target || target->isAncestorOf(widget));
-        }
-        return false;
-    }
-
-private:
-    std::function<QWidget*()> m_target;
-    bool m_painted = false;
-};
-
-void settleHistoryBench()
-{
-    QElapsedTimer clock;
-    clock.start();
-    QElapsedTimer quiet;
-    quiet.start();
-    while (quiet.elapsed() < 60 && clock.elapsed() < 120'000) {
-        if (QCoreApplication::instance()->eventDispatcher()->processEvents(QEventLoop::AllEvents)) {
-            quiet.restart();
-        }
-        QThread::msleep(2);
-    }
-}
-
 struct HistoryBenchProgram {
     BenchProgram::ProgramAtHand program;
     AppComposition* composition;
@@ -161,7 +121,7 @@ struct HistoryBenchProgram {
         settings.window()->activateWindow();
         view().selectPage(SettingsPage::settings);
         view().selectCategory(SettingsCategory::basic);
-        settleHistoryBench();
+        BenchPaint::settle(120'000);
     }
     ~HistoryBenchProgram() { XCloseDisplay(display); }
 
@@ -211,12 +171,12 @@ void timeHistoryRequests(benchmark::State& state, HistoryBenchProgram& program,
         state.SkipWithError("the X server has no DAMAGE extension");
         return;
     }
-    HistoryBenchPaintWatch paint([&program]() -> QWidget* { return program.page(); });
+    BenchPaint::Watch paint([&program]() -> QWidget* { return program.page(); });
     int missed = 0;
     std::vector<double> times;
     for (auto _ : state) {
         before();
-        settleHistoryBench();
+        BenchPaint::settle(120'000);
         damage.drain();
         paint.reset();
         QElapsedTimer clock;
@@ -249,7 +209,7 @@ bool showHistoryPage(benchmark::State& state, HistoryBenchProgram& program)
 {
     program.view().selectPage(SettingsPage::settings);
     program.view().selectCategory(SettingsCategory::history);
-    settleHistoryBench();
+    BenchPaint::settle(120'000);
     if (!program.page()) {
         state.SkipWithError("the history page was not shown");
         return false;
@@ -265,7 +225,7 @@ void BM_HistoryPageOpens(benchmark::State& state)
         [&program] {
             program.view().selectPage(SettingsPage::settings);
             program.view().selectCategory(SettingsCategory::basic);
-            settleHistoryBench();
+            BenchPaint::settle(120'000);
             auto* button = program.view().currentPage()->findChild<QAbstractButton*>(
                 QStringLiteral("settings-category-history"));
             // The pointer rests on the button first, so its hover drawing is not counted.

@@ -19,6 +19,7 @@
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
 #include "MainThreadPauses.h"
+#include "PaintWatch.h"
 #include "PrivateDesktop.h"
 #include "ProgramAtHand.h"
 
@@ -63,55 +64,9 @@ namespace {
 
 constexpr qint64 kSettingsPagesTimeoutMs = 1000;
 
-// Whether a widget (`target()`, asked at each paint, since a page is made by the request) or
-// one inside it has been painted since the last reset.
-class SettingsPagesPaintWatch : public QObject {
-public:
-    explicit SettingsPagesPaintWatch(std::function<QWidget*()> target) : m_target(std::move(target))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~SettingsPagesPaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    void reset() { m_painted = false; }
-    bool painted() const { return m_painted; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_painted && watched->isWidgetType()) {
-            QWidget* target = m_target();
-            auto* widget = static_cast<QWidget*>(watched);
-            m_painted = target && (widget == target || target->isAncestorOf(widget));
-        }
-        return false;
-    }
-
-private:
-    std::function<QWidget*()> m_target;
-    bool m_painted = false;
-};
-
-// Events handled until nothing has been painted for a while (at most two seconds), so that a
-// request's time holds only its own drawing.
-void settleSettingsPages()
-{
-    QElapsedTimer clock;
-    clock.start();
-    QElapsedTimer quiet;
-    quiet.start();
-    while (quiet.elapsed() < 60 && clock.elapsed() < 2000) {
-        if (QCoreApplication::instance()->eventDispatcher()->processEvents(QEventLoop::AllEvents)) {
-            quiet.restart();
-        }
-        QThread::msleep(2);
-    }
-}
-
 // Milliseconds from `clock`'s start until the watched widget has been painted and the X server
 // has new pixels of the window after that; negative when not seen within a second.
-double waitUntilDrawn(SettingsPagesPaintWatch& paint, BenchDesktop::DamageWatch& damage,
-                      const QElapsedTimer& clock)
+double waitUntilDrawn(BenchPaint::Watch& paint, BenchDesktop::DamageWatch& damage, const QElapsedTimer& clock)
 {
     while (clock.elapsed() < kSettingsPagesTimeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -124,10 +79,10 @@ double waitUntilDrawn(SettingsPagesPaintWatch& paint, BenchDesktop::DamageWatch&
 
 // Milliseconds from `request` until the watched widget is painted and the X server has new
 // pixels of the window after that; negative when not seen within a second.
-double timeUntilDrawn(SettingsPagesPaintWatch& paint, BenchDesktop::DamageWatch& damage,
+double timeUntilDrawn(BenchPaint::Watch& paint, BenchDesktop::DamageWatch& damage,
                       const std::function<void()>& request)
 {
-    settleSettingsPages();
+    BenchPaint::settle(2000);
     damage.drain();
     paint.reset();
     QElapsedTimer clock;
@@ -187,7 +142,7 @@ struct SettingsProgram {
         SettingsWindowController& settings = composition->settingsWindow();
         settings.show();
         settings.window()->activateWindow();
-        settleSettingsPages();
+        BenchPaint::settle(2000);
     }
 
     SettingsView& view() const { return *composition->settingsWindow().view(); }
@@ -239,7 +194,7 @@ void choosePage(benchmark::State& state, SettingsProgram& program, SettingsPage 
         state.SkipWithError("the X server has no DAMAGE extension");
         return;
     }
-    SettingsPagesPaintWatch paint([&program, page, &drawn]() -> QWidget* {
+    BenchPaint::Watch paint([&program, page, &drawn]() -> QWidget* {
         return program.view().selectedPage() == page ? drawn() : nullptr;
     });
     SettingsPagesInput input;
@@ -263,12 +218,12 @@ void typeAndTakeBack(benchmark::State& state, SettingsProgram& program, QWidget&
         state.SkipWithError("the X server has no DAMAGE extension");
         return;
     }
-    SettingsPagesPaintWatch paint(drawn);
+    BenchPaint::Watch paint(drawn);
     SettingsPagesInput input;
     // A click puts the keyboard focus in the field, as a user does.
     input.moveTo(field, QPoint(field.width() / 2, field.height() / 2));
     input.click();
-    settleSettingsPages();
+    BenchPaint::settle(2000);
     if (!field.hasFocus()) {
         state.SkipWithError("the field did not take the keyboard focus");
         return;
@@ -292,7 +247,7 @@ void BM_HotkeysSheetOpens(benchmark::State& state)
     environment.scanApplications = [] { return QList<IndexedApplication>(); };
     int missed = 0;
     for (auto _ : state) {
-        settleSettingsPages();
+        BenchPaint::settle(2000);
         // Made and shown, as when the user asks for it; its window is watched from when it exists.
         QElapsedTimer clock;
         clock.start();
@@ -303,7 +258,7 @@ void BM_HotkeysSheetOpens(benchmark::State& state)
             state.SkipWithError("the X server has no DAMAGE extension");
             return;
         }
-        SettingsPagesPaintWatch paint([&sheet]() -> QWidget* { return &sheet; });
+        BenchPaint::Watch paint([&sheet]() -> QWidget* { return &sheet; });
         sheet.show();
         record(state, waitUntilDrawn(paint, damage, clock), missed);
     }
@@ -335,7 +290,7 @@ BENCHMARK(BM_WebsitesPageOpens)
 WebsiteSettingsPage* websitesPage(benchmark::State& state, SettingsProgram& program)
 {
     program.view().selectPage(SettingsPage::websites);
-    settleSettingsPages();
+    BenchPaint::settle(2000);
     WebsiteSettingsPage* page = program.page<WebsiteSettingsPage>();
     if (!page) {
         state.SkipWithError("the websites page was not shown");
@@ -371,8 +326,8 @@ void BM_WebsitesPageSelect(benchmark::State& state)
     SettingsPagesInput input;
     input.moveTo(*list.viewport(), first.center());
     input.click();
-    settleSettingsPages();
-    SettingsPagesPaintWatch paint([&program]() -> QWidget* { return program.page<WebsiteSettingsPage>(); });
+    BenchPaint::settle(2000);
+    BenchPaint::Watch paint([&program]() -> QWidget* { return program.page<WebsiteSettingsPage>(); });
     bool down = true;
     int missed = 0;
     for (auto _ : state) {
@@ -402,7 +357,7 @@ void BM_CommandsPageSearchKey(benchmark::State& state)
 {
     SettingsProgram& program = programWith(0, int(state.range(0)));
     program.view().selectPage(SettingsPage::commands);
-    settleSettingsPages();
+    BenchPaint::settle(2000);
     WorkflowBuilderView* view = program.page<WorkflowBuilderView>();
     if (!view) {
         state.SkipWithError("the commands page was not shown");
@@ -417,7 +372,7 @@ void BM_CommandsPageQuietSave(benchmark::State& state)
 {
     SettingsProgram& program = programWith(0, int(state.range(0)));
     program.view().selectPage(SettingsPage::commands);
-    settleSettingsPages();
+    BenchPaint::settle(2000);
     WorkflowBuilderView* view = program.page<WorkflowBuilderView>();
     if (!view || !view->session().draft()) {
         state.SkipWithError("the commands page was not shown");
@@ -425,7 +380,7 @@ void BM_CommandsPageQuietSave(benchmark::State& state)
     }
     WorkflowBuilderSession& session = view->session();
     view->listPane().beginRenaming(session.draft()->id);
-    settleSettingsPages();
+    BenchPaint::settle(2000);
     QLineEdit* field = view->listPane().renameField();
     if (!field || !field->hasFocus()) {
         state.SkipWithError("the name field did not take the keyboard focus");
@@ -437,7 +392,7 @@ void BM_CommandsPageQuietSave(benchmark::State& state)
     std::vector<double> stops;
     bool add = true;
     for (auto _ : state) {
-        settleSettingsPages();
+        BenchPaint::settle(2000);
         input.key(add ? XK_c : XK_BackSpace);
         add = !add;
         if (!eventLoopWaitFor([&session] { return session.autoSavePending(); }, 1000)) {
