@@ -16,6 +16,7 @@
 #include "BenchSupport.h"
 #include "GeneratedStores.h"
 #include "MainThreadPauses.h"
+#include "PaintWatch.h"
 #include "PrivateDesktop.h"
 #include "ProgramAtHand.h"
 
@@ -41,6 +42,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "XTestInput.h"
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -52,47 +55,6 @@
 namespace {
 
 constexpr int kBuilderStepKeyCommands = 500;
-
-// Events handled until nothing has come for a while (at most two seconds).
-void settleBuilderStepKey()
-{
-    QElapsedTimer clock;
-    clock.start();
-    QElapsedTimer quiet;
-    quiet.start();
-    while (quiet.elapsed() < 60 && clock.elapsed() < 2000) {
-        if (QCoreApplication::instance()->eventDispatcher()->processEvents(QEventLoop::AllEvents)) {
-            quiet.restart();
-        }
-        QThread::msleep(2);
-    }
-}
-
-// Keys and clicks as a user makes them: through XTest, to whatever has the focus or the pointer.
-class BuilderStepKeyInput {
-public:
-    BuilderStepKeyInput() : m_display(XOpenDisplay(nullptr)) {}
-    ~BuilderStepKeyInput() { XCloseDisplay(m_display); }
-
-    void clickAt(const QWidget& widget, QPoint at)
-    {
-        const QPoint global = widget.mapToGlobal(at);
-        XTestFakeMotionEvent(m_display, -1, global.x(), global.y(), CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
-        XFlush(m_display);
-    }
-    void key(KeySym symbol)
-    {
-        const KeyCode code = XKeysymToKeycode(m_display, symbol);
-        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
-        XFlush(m_display);
-    }
-
-private:
-    Display* m_display;
-};
 
 // The real program's composition with `websites` websites (mirrored into the library) and the
 // generated commands, its settings window showing the commands page.
@@ -108,9 +70,9 @@ struct BuilderStepKeyProgram {
         SettingsWindowController& settings = program.composition->settingsWindow();
         settings.show();
         settings.window()->activateWindow();
-        settleBuilderStepKey();
+        BenchPaint::settle(2000);
         settings.view()->selectPage(SettingsPage::commands);
-        settleBuilderStepKey();
+        BenchPaint::settle(2000);
     }
 
     WorkflowBuilderView* builder() const
@@ -150,15 +112,15 @@ void BM_BuilderStepKey(benchmark::State& state)
     }
     WorkflowBuilderSession& session = view->session();
     session.selectStep(session.draft()->steps.first().id);
-    settleBuilderStepKey();
+    BenchPaint::settle(2000);
     QLineEdit* field = view->inspectorPane().actionInspector()->valueField();
     if (!field) {
         state.SkipWithError("the step's address field is not shown");
         return;
     }
-    BuilderStepKeyInput input;
+    BenchInput::XTestInput input;
     input.clickAt(*field, QPoint(field->width() / 2, field->height() / 2));
-    settleBuilderStepKey();
+    BenchPaint::settle(2000);
     if (!field->hasFocus()) {
         state.SkipWithError("the address field did not take the keyboard focus");
         return;
@@ -169,7 +131,7 @@ void BM_BuilderStepKey(benchmark::State& state)
     // The first key after the step is shown, and its erasure, with the quiet save they set off.
     const auto quiet = [&session] {
         eventLoopWaitFor([&session] { return !session.autoSavePending(); }, 5000);
-        settleBuilderStepKey();
+        BenchPaint::settle(2000);
     };
     quiet();
     pauses.take();

@@ -51,6 +51,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "XTestInput.h"
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -90,36 +92,6 @@ double timeUntilDrawn(BenchPaint::Watch& paint, BenchDesktop::DamageWatch& damag
     request();
     return waitUntilDrawn(paint, damage, clock);
 }
-
-// Requests as a user makes them: through XTest, to whatever window the pointer or focus is on.
-class SettingsPagesInput {
-public:
-    SettingsPagesInput() : m_display(XOpenDisplay(nullptr)) {}
-    ~SettingsPagesInput() { XCloseDisplay(m_display); }
-
-    void moveTo(const QWidget& widget, QPoint at)
-    {
-        const QPoint global = widget.mapToGlobal(at);
-        XTestFakeMotionEvent(m_display, -1, global.x(), global.y(), CurrentTime);
-        XFlush(m_display);
-    }
-    void click()
-    {
-        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
-        XFlush(m_display);
-    }
-    void key(KeySym symbol)
-    {
-        const KeyCode code = XKeysymToKeycode(m_display, symbol);
-        XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
-        XFlush(m_display);
-    }
-
-private:
-    Display* m_display;
-};
 
 // The real program's composition with a home of its own holding `websites` websites and
 // `commands` commands (none: the stores' own first contents), its settings window shown.
@@ -197,7 +169,7 @@ void choosePage(benchmark::State& state, SettingsProgram& program, SettingsPage 
     BenchPaint::Watch paint([&program, page, &drawn]() -> QWidget* {
         return program.view().selectedPage() == page ? drawn() : nullptr;
     });
-    SettingsPagesInput input;
+    BenchInput::XTestInput input;
     int missed = 0;
     for (auto _ : state) {
         program.view().selectPage(SettingsPage::settings);
@@ -219,7 +191,7 @@ void typeAndTakeBack(benchmark::State& state, SettingsProgram& program, QWidget&
         return;
     }
     BenchPaint::Watch paint(drawn);
-    SettingsPagesInput input;
+    BenchInput::XTestInput input;
     // A click puts the keyboard focus in the field, as a user does.
     input.moveTo(field, QPoint(field.width() / 2, field.height() / 2));
     input.click();
@@ -323,7 +295,7 @@ void BM_WebsitesPageSelect(benchmark::State& state)
         state.SkipWithError("the X server has no DAMAGE extension");
         return;
     }
-    SettingsPagesInput input;
+    BenchInput::XTestInput input;
     input.moveTo(*list.viewport(), first.center());
     input.click();
     BenchPaint::settle(2000);
@@ -387,7 +359,7 @@ void BM_CommandsPageQuietSave(benchmark::State& state)
         return;
     }
     field->end(false);
-    SettingsPagesInput input;
+    BenchInput::XTestInput input;
     MainThreadPauses pauses;
     std::vector<double> stops;
     bool add = true;
