@@ -90,6 +90,16 @@ QString DataFile::asidePath(const QString& path, const QDateTime& when)
            when.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
 
+bool DataFile::hasKeptAside(const QString& path)
+{
+    const QFileInfo file(path);
+    // Links and odd entries are moved aside as they are, so every kind of entry counts.
+    return !file.dir()
+                .entryList({file.fileName() + QStringLiteral(".unreadable-*")},
+                           QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
 namespace {
 
 // Renames `from` to `to` unless something (even a dangling link) is at `to`; errno is EEXIST then.

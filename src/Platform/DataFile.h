@@ -87,6 +87,9 @@ public:
 
     // "NAME.unreadable-YYYYMMDD-HHMMSS" for the given local time.
     static QString asidePath(const QString& path, const QDateTime& when);
+    // Whether a file once found unreadable at `path` still lies beside it under its kept-aside name
+    // (the user has neither put it back nor removed it).
+    static bool hasKeptAside(const QString& path);
 
 private:
     bool moveAside(QString* error);

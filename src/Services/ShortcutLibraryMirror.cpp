@@ -9,9 +9,14 @@ namespace {
 
 const QString kMirrorPrefix = QStringLiteral("website.");
 
+QString mirrorID(const QUuid& id)
+{
+    return kMirrorPrefix + id.toString(QUuid::WithoutBraces).toLower();
+}
+
 QString mirrorID(const RegisteredWebsite& website)
 {
-    return kMirrorPrefix + website.id.toString(QUuid::WithoutBraces).toLower();
+    return mirrorID(website.id);
 }
 
 } // namespace
@@ -26,11 +31,17 @@ ShortcutLibraryMirror::ShortcutLibraryMirror(std::shared_ptr<ShortcutLibraryFile
 
 QJsonArray ShortcutLibraryMirror::mirrored(const QJsonArray& profiles,
                                            const QList<RegisteredWebsite>& websites,
-                                           const IconLocation& iconLocation)
+                                           const IconLocation& iconLocation, const RemovedSites& removedOnly)
 {
     QSet<QString> wanted;
     for (const RegisteredWebsite& website : websites) {
         wanted.insert(mirrorID(website));
+    }
+    QSet<QString> removed;
+    if (removedOnly) {
+        for (const QUuid& id : *removedOnly) {
+            removed.insert(mirrorID(id));
+        }
     }
     QJsonArray result;
     // Where each mirror sits in the result, so that a website finds its own in one look-up.
@@ -44,6 +55,8 @@ QJsonArray ShortcutLibraryMirror::mirrored(const QJsonArray& profiles,
                 mirrorIndex.insert(id, result.size());
             }
             result.append(profile);
+        } else if (removedOnly && !removed.contains(id)) {
+            result.append(profile); // a site the list may lack without the user having removed it
         }
     }
     for (const RegisteredWebsite& website : websites) {
@@ -92,20 +105,21 @@ QJsonArray ShortcutLibraryMirror::mirrored(const QJsonArray& profiles,
 }
 
 std::optional<QString> ShortcutLibraryMirror::mirror(const QList<RegisteredWebsite>& websites,
-                                                     const IconLocation& iconLocation)
+                                                     const IconLocation& iconLocation,
+                                                     const RemovedSites& removedOnly)
 {
     // The mirrors are made before the library is locked, over the contents as they are now, so
     // that a save on the main thread waits for the write at most; a change that came in between is
     // mirrored again, locked, so that it stays.
     const ShortcutLibraryFile::Snapshot before = m_library->snapshot();
-    const QJsonArray made = mirrored(before.profiles, websites, iconLocation);
+    const QJsonArray made = mirrored(before.profiles, websites, iconLocation, removedOnly);
     const ShortcutLibraryFile::Result result =
         m_library->change([&](const ShortcutLibraryFile::Snapshot& latest) -> std::optional<QJsonArray> {
             // Nothing to mirror: the file stays as its last writer left it (an unreadable one too).
             if (latest.version == before.version) {
                 return made == latest.profiles ? std::nullopt : std::optional<QJsonArray>(made);
             }
-            QJsonArray again = mirrored(latest.profiles, websites, iconLocation);
+            QJsonArray again = mirrored(latest.profiles, websites, iconLocation, removedOnly);
             return again == latest.profiles ? std::nullopt : std::optional<QJsonArray>(std::move(again));
         });
     m_profiles = result.latest.profiles;

@@ -6,8 +6,10 @@
 
 #include <QJsonArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -30,15 +32,22 @@ public:
     // The profiles as the last mirroring read or wrote them.
     const QJsonArray& profiles() const { return m_profiles; }
 
+    // Which mirrors of sites the list lacks are removed: unset, every one of them; else only those
+    // of the sites named (removed by the user from a list that may lack sites still the user's,
+    // WebsiteStore::listMayLackSites), so that the others keep the shortcuts recorded there.
+    using RemovedSites = std::optional<QSet<QUuid>>;
+
     // The profiles with every website mirrored: stale mirrors removed (the rest keep their order),
     // a website's mirror updated in place or appended; a website without a host keeps its mirror
     // as it was and gets no new one.
     static QJsonArray mirrored(const QJsonArray& profiles, const QList<RegisteredWebsite>& websites,
-                               const IconLocation& iconLocation);
+                               const IconLocation& iconLocation,
+                               const RemovedSites& removedOnly = std::nullopt);
 
     // Mirrors the websites into the library's latest contents and writes them when that changed
     // anything; the error's text when the write failed (also logged).
-    std::optional<QString> mirror(const QList<RegisteredWebsite>& websites, const IconLocation& iconLocation);
+    std::optional<QString> mirror(const QList<RegisteredWebsite>& websites, const IconLocation& iconLocation,
+                                  const RemovedSites& removedOnly = std::nullopt);
 
 private:
     std::shared_ptr<ShortcutLibraryFile> m_library;

@@ -6,7 +6,10 @@
 UsageItemResolverCache::UsageItemResolverCache(Sources sources, QObject* parent)
     : QObject(parent), m_sources(std::move(sources))
 {
-    const auto forget = [this] { m_resolver.reset(); };
+    const auto forget = [this] {
+        m_resolver.reset();
+        emit sourcesChanged();
+    };
     if (m_sources.websites) {
         connect(m_sources.websites, &WebsiteStore::websitesChanged, this, forget);
         connect(m_sources.websites, &WebsiteStore::websitesLoaded, this, forget);

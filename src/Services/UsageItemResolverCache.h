@@ -41,6 +41,11 @@ public:
 
     UsageItemResolver resolver() const;
 
+signals:
+    // The websites or commands behind the resolver changed, or the sites read at start are in: a
+    // resolver handed out before names items as they were, so whoever draws with one draws again.
+    void sourcesChanged();
+
 private:
     Sources m_sources;
     mutable QList<IndexedApplication> m_tabledApplications;

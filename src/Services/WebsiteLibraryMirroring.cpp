@@ -10,10 +10,12 @@
 namespace {
 
 void mirrorWebsitesIntoLibrary(const std::shared_ptr<ShortcutLibraryFile>& library,
-                               const QList<RegisteredWebsite>& websites, const WebsiteIconLookup& icons)
+                               const QList<RegisteredWebsite>& websites, const WebsiteIconLookup& icons,
+                               const ShortcutLibraryMirror::RemovedSites& removedOnly)
 {
     ShortcutLibraryMirror(library).mirror(
-        websites, [&icons](const RegisteredWebsite& site) { return icons.resolvedIconURL(site); });
+        websites, [&icons](const RegisteredWebsite& site) { return icons.resolvedIconURL(site); },
+        removedOnly);
 }
 
 } // namespace
@@ -28,6 +30,7 @@ WebsiteLibraryMirroring::WebsiteLibraryMirroring(WebsiteStore& store, QString da
             start();
         }
     });
+    connect(&store, &WebsiteStore::websitesChanged, this, &WebsiteLibraryMirroring::noteRemovals);
 }
 
 WebsiteLibraryMirroring::~WebsiteLibraryMirroring()
@@ -36,8 +39,27 @@ WebsiteLibraryMirroring::~WebsiteLibraryMirroring()
     m_worker.stop();
     if (m_waiting && m_store && !m_store->listStandsIn()) {
         mirrorWebsitesIntoLibrary(ShortcutLibraryFile::open(m_dataFolder, m_clock), m_store->websites(),
-                                  m_store->iconLookup());
+                                  m_store->iconLookup(), removable());
     }
+}
+
+void WebsiteLibraryMirroring::noteRemovals()
+{
+    const std::optional<WebsiteListChange::Sites>& sites = m_store->lastChange().sites;
+    if (!sites) {
+        return; // a list replaced whole: no site in it was taken out by the user one by one
+    }
+    for (const RegisteredWebsite& website : sites->removed) {
+        m_removed.insert(website.id);
+    }
+    for (const RegisteredWebsite& website : sites->added) {
+        m_removed.remove(website.id);
+    }
+}
+
+ShortcutLibraryMirror::RemovedSites WebsiteLibraryMirroring::removable() const
+{
+    return m_store->listMayLackSites() ? ShortcutLibraryMirror::RemovedSites(m_removed) : std::nullopt;
 }
 
 void WebsiteLibraryMirroring::request()
@@ -65,9 +87,10 @@ void WebsiteLibraryMirroring::start()
     }
     m_running.setFuture(
         QtConcurrent::run(m_worker.pool(), [library = ShortcutLibraryFile::open(m_dataFolder, m_clock),
-                                            websites = m_store->websites(), icons = m_store->iconLookup()] {
+                                            websites = m_store->websites(), icons = m_store->iconLookup(),
+                                            removedOnly = removable()] {
             BackgroundPriority::lowerCurrentThread();
-            mirrorWebsitesIntoLibrary(library, websites, icons);
+            mirrorWebsitesIntoLibrary(library, websites, icons, removedOnly);
             // The library read and written whole is freed here, on a thread whose heap keeps it.
             FreedMemory::giveBackSoon();
         }));

@@ -2,10 +2,12 @@
 
 #include "Core/Clock.h"
 #include "Core/OwnedThreadPool.h"
+#include "Services/ShortcutLibraryMirror.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -24,7 +26,10 @@ class WebsiteStore;
 // held only while a mirroring runs: with tens of thousands of mirrors its contents take tens of
 // megabytes, which go with the last page that shows them rather than staying for the program's life.
 // Nothing is mirrored while the list is the built-in sites standing in for a websites file that
-// could not be read (WebsiteStore::listStandsIn).
+// could not be read (WebsiteStore::listStandsIn). A list made from such a stand-in in an earlier run
+// may lack the user's own sites (WebsiteStore::listMayLackSites): their mirrors, and the shortcuts
+// recorded there, stay until the user puts the kept file back; only the mirrors of sites removed
+// from the list go.
 class WebsiteLibraryMirroring : public QObject {
     Q_OBJECT
 
@@ -43,6 +48,9 @@ signals:
 private:
     void start();
     void runFinished();
+    // Notes the sites the last change of the list took out (and those it brought back).
+    void noteRemovals();
+    ShortcutLibraryMirror::RemovedSites removable() const;
 
     QPointer<WebsiteStore> m_store;
     QString m_dataFolder;
@@ -50,4 +58,7 @@ private:
     OwnedThreadPool m_worker{1};
     QFutureWatcher<void> m_running;
     bool m_waiting = false;
+    // The sites removed from the list in this run, one by one (an edit or a deletion, not a list
+    // replaced whole).
+    QSet<QUuid> m_removed;
 };

@@ -130,6 +130,7 @@ FileProblem WebsiteStore::unreadableFile() const
 
 void WebsiteStore::load()
 {
+    m_replacedUnreadable = DataFile::hasKeptAside(m_file.path());
     if (m_file.isAbsent()) {
         m_websites = DefaultWebsites::values();
         if (const auto error = persist()) {

@@ -99,6 +99,17 @@ public:
         awaitList();
         return m_standsIn;
     }
+    // Whether sites the list lacks may still be the user's: the list stands in for a websites file
+    // that could not be read, or was made from such a stand-in in an earlier run and the file it
+    // replaced still lies beside it under its kept-aside name ("websites.json.unreadable-…"), to be
+    // put back by the user. Whoever keeps something for each site then keeps it for the sites the
+    // list lacks too, and lets go only of what belongs to sites removed from the list. Waits for the
+    // read like websites().
+    bool listMayLackSites() const
+    {
+        awaitList();
+        return m_standsIn || m_replacedUnreadable;
+    }
 
     std::optional<WebsiteStoreFailure> upsert(const RegisteredWebsite& website);
     // As upsert and remove, but the file is written on the store's writer thread, so that the caller
@@ -310,6 +321,8 @@ private:
     Clock m_clock;
     QList<RegisteredWebsite> m_websites;
     bool m_standsIn = false;
+    // A websites file found unreadable in an earlier run lies kept aside beside the file.
+    bool m_replacedUnreadable = false;
     // The read of the file under way; unset once taken in.
     std::optional<QFuture<ReadList>> m_reading;
     QThreadPool m_reader;

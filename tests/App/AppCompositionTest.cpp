@@ -12,6 +12,7 @@
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
 #include "Services/WebsiteStore.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
 #include "Support/Eventually.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/FixedClock.h"
@@ -35,6 +36,9 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -621,4 +625,83 @@ TEST_F(AppCompositionTest, AnUnreadableWebsitesFileLeavesWhatFollowsTheListAsItW
         EXPECT_EQ(contents(name), before.value(name)) << name.toStdString();
     }
     EXPECT_EQ(readWholeFile(folder + "/websites.json"), websites);
+}
+
+// A list saved over an unreadable websites file is the user's from then on, but the sites it lacks
+// were never removed: the shortcuts recorded for them stay in the library in the runs that follow,
+// and come back with the sites when the kept file is put back. A site removed from the new list
+// takes its mirror along.
+TEST_F(AppCompositionTest, ASiteListSavedOverAnUnreadableOneKeepsTheShortcutsOfTheSitesItLacks)
+{
+    const QString folder = m_home.dataFolder();
+    QList<RegisteredWebsite> mine;
+    for (const char* name : {"Mine", "Team wiki"}) {
+        RegisteredWebsite site;
+        site.id = QUuid::createUuid();
+        site.name = QString::fromUtf8(name);
+        site.urlString = QStringLiteral("https://%1.example/").arg(site.id.toString(QUuid::WithoutBraces));
+        mine.append(site);
+    }
+    const auto mirrorOf = [](const QUuid& id) {
+        return QStringLiteral("website.") + id.toString(QUuid::WithoutBraces).toLower();
+    };
+    const auto libraryOnDisk = [&folder] {
+        QHash<QString, QJsonObject> profiles;
+        for (const QJsonValue& value :
+             QJsonDocument::fromJson(readWholeFile(folder + "/shortcut-library.json")).array()) {
+            profiles.insert(value.toObject().value("id").toString(), value.toObject());
+        }
+        return profiles;
+    };
+    {
+        ASSERT_FALSE(ShortcutLibraryMirror(folder).mirror(mine, {}));
+        WorkflowShortcutLibraryStore library(folder);
+        for (CustomShortcutProfile profile : library.profiles()) {
+            profile.shortcuts = {
+                {QStringLiteral("row"), QStringLiteral("新規"), QStringLiteral("ctrl+n"), {}, 0.5}};
+            ASSERT_FALSE(library.upsert(profile));
+        }
+    }
+    const QHash<QString, QJsonObject> recorded = libraryOnDisk();
+    ASSERT_EQ(recorded.value(mirrorOf(mine.first().id)).value("shortcuts").toArray().size(), 1);
+    const QByteArray cut = QuorlinJson::encode(WebsiteJson::encodeWebsites(mine)).chopped(40);
+    m_home.writeFile(".local/share/Quorlin Public/websites.json", cut);
+
+    RegisteredWebsite added;
+    added.id = QUuid::createUuid();
+    added.name = QStringLiteral("Added");
+    added.urlString = QStringLiteral("https://added.example/");
+    AppEnvironment environment = m_fakes.environment(folder);
+    const auto run = [&](const std::function<void(WebsiteStore&)>& change) {
+        AppComposition composition(environment);
+        change(*composition.stores().websites);
+        composition.settingsWindow().show();
+        ASSERT_TRUE(afterTimersDueWithin(1500));
+    };
+    run([&](WebsiteStore& websites) { ASSERT_FALSE(websites.upsert(added)); });
+    const QStringList kept = QDir(folder).entryList({"websites.json.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readWholeFile(folder + "/" + kept.first()), cut);
+
+    // The next start: the list on disk is the built-in sites and the one added.
+    run([](WebsiteStore&) {});
+    for (const RegisteredWebsite& site : mine) {
+        EXPECT_EQ(libraryOnDisk().value(mirrorOf(site.id)), recorded.value(mirrorOf(site.id)))
+            << site.name.toStdString();
+    }
+    EXPECT_TRUE(libraryOnDisk().contains(mirrorOf(added.id)));
+    run([&](WebsiteStore& websites) { ASSERT_FALSE(websites.remove(added.id)); });
+    EXPECT_FALSE(libraryOnDisk().contains(mirrorOf(added.id))) << "a removed site kept its mirror";
+    EXPECT_EQ(libraryOnDisk().value(mirrorOf(mine.first().id)), recorded.value(mirrorOf(mine.first().id)));
+
+    // The kept file put back, mended: the sites are there with their shortcuts.
+    ASSERT_TRUE(QFile::remove(folder + "/" + kept.first()));
+    m_home.writeFile(".local/share/Quorlin Public/websites.json",
+                     QuorlinJson::encode(WebsiteJson::encodeWebsites(mine)));
+    run([&](WebsiteStore& websites) { ASSERT_EQ(websites.websites(), mine); });
+    for (const RegisteredWebsite& site : mine) {
+        EXPECT_EQ(libraryOnDisk().value(mirrorOf(site.id)).value("shortcuts"),
+                  recorded.value(mirrorOf(site.id)).value("shortcuts"))
+            << site.name.toStdString();
+    }
 }

@@ -137,6 +137,27 @@ TEST_F(CallWordStoreTest, AFirstStartWritesItsWordsOnceTheSitesAreIn)
     }
 }
 
+// Words the user saves on a first start before the sites are in are the words: the defaults worked
+// out once the sites arrive do not take their place.
+TEST_F(CallWordStoreTest, WordsSavedBeforeTheSitesAreInStay)
+{
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    WebsiteStore::setBackgroundReadBytes(0);
+    m_home.writeFile(".local/share/Quorlin Public/websites.json",
+                     QuorlinJson::encode(WebsiteJson::encodeWebsites(DefaultWebsites::values())));
+    WebsiteStore websites(m_home.dataFolder() + "/websites.json");
+    CallWordStore store(m_home.dataFolder(), nullptr,
+                        CallWordStore::providerFor(nullptr, &websites, nullptr, nullptr), &websites);
+    CallWordSettings mine = store.settings();
+    mine.reminder = {"later"};
+    ASSERT_FALSE(store.save(mine));
+    ASSERT_TRUE(eventually([&] { return websites.isLoaded(); }));
+    afterTimersDueWithin(0);
+    EXPECT_EQ(store.settings().reminder, QStringList{"later"});
+    EXPECT_EQ(onDisk().reminder, QStringList{"later"});
+}
+
 TEST_F(CallWordStoreTest, LoadingTakesTheCommandsKeywordsAsNoteWords)
 {
     auto commands = commandsWithNoteKeywords(QStringList{"m", "memo"});

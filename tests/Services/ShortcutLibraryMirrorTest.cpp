@@ -64,6 +64,25 @@ TEST_F(ShortcutLibraryMirrorTest, MirrorsFollowTheWebsitesAndLeaveEverythingElse
     EXPECT_EQ(none.at(0).toObject().value("id").toString(), "user.editor");
 }
 
+// A list that may lack sites still the user's: the mirrors of the sites it lacks stay, with what is
+// recorded there, and only those of sites removed from it go.
+TEST_F(ShortcutLibraryMirrorTest, AListThatMayLackSitesTakesOnlyTheRemovedOnesMirrors)
+{
+    const QUuid removed("{00000000-0000-0000-0000-0000000000bb}");
+    const QJsonArray before{
+        QJsonObject{{"id", "website.ffffffff-0000-0000-0000-000000000000"},
+                    {"name", "Not in the list"},
+                    {"shortcuts", QJsonArray{"command+k"}}},
+        QJsonObject{{"id", "website.00000000-0000-0000-0000-0000000000bb"}, {"name", "Removed"}},
+    };
+    const RegisteredWebsite added =
+        website("{00000000-0000-0000-0000-0000000000cc}", "Added", "https://a.example");
+    const QJsonArray after = ShortcutLibraryMirror::mirrored(before, {added}, {}, QSet<QUuid>{removed});
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after.at(0).toObject(), before.at(0).toObject());
+    EXPECT_EQ(after.at(1).toObject().value("name").toString(), "Added");
+}
+
 TEST_F(ShortcutLibraryMirrorTest, ANameAndPasswordInTheAddressNeverReachTheLibrary)
 {
     const RegisteredWebsite site = website("{6F9619FF-8B86-D011-B42D-00C04FC964FF}", "Wiki",

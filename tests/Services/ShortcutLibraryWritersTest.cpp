@@ -148,6 +148,35 @@ TEST_F(ShortcutLibraryWritersTest, AMirroringAskedWhileTheSitesAreReadMirrorsThe
     EXPECT_EQ(libraryOnDisk().size(), 50);
 }
 
+// A quit before a long websites file that turns out unreadable is read: the built-in sites standing
+// in for it are not mirrored, and the library keeps every site's mirror as it was.
+TEST_F(ShortcutLibraryWritersTest, AQuitBeforeAnUnreadableListIsReadLeavesTheLibraryAsItWas)
+{
+    writeWebsites(50);
+    {
+        WebsiteStore websites(QDir(folder()).filePath("websites.json"));
+        WebsiteLibraryMirroring mirroring(websites, folder());
+        mirroring.request();
+        ASSERT_TRUE(eventually([&] { return mirroring.isIdle(); }));
+    }
+    const QString library = QDir(folder()).filePath("shortcut-library.json");
+    const QByteArray before = readWholeFile(library);
+    ASSERT_EQ(libraryOnDisk().size(), 50);
+    const QString path = QDir(folder()).filePath("websites.json");
+    m_home.writeFile(".local/share/Quorlin Public/websites.json", readWholeFile(path).chopped(30));
+    WebsiteStore::setBackgroundReadBytes(0);
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    WebsiteStore websites(path);
+    {
+        WebsiteLibraryMirroring mirroring(websites, folder());
+        mirroring.request();
+        ASSERT_FALSE(websites.isLoaded());
+    }
+    EXPECT_TRUE(websites.listStandsIn());
+    EXPECT_EQ(readWholeFile(library), before);
+}
+
 TEST_F(ShortcutLibraryWritersTest, ASaveBeforeThePageHearsOfTheMirroringKeepsTheMirrors)
 {
     writeWebsites(50);

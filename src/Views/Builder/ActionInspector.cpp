@@ -114,6 +114,7 @@ ActionInspector::ActionInspector(WorkflowBuilderSession& session, Services servi
     column->addStretch();
     if (m_services.websites) {
         connect(m_services.websites, &WebsiteStore::websitesChanged, this, &ActionInspector::refresh);
+        connect(m_services.websites, &WebsiteStore::websitesLoaded, this, &ActionInspector::refresh);
     }
 }
 
@@ -161,7 +162,9 @@ void ActionInspector::refresh()
         m_recorder->setValue(step->value);
     }
     if (m_picker && step->kind == Kind::openURL) {
-        m_picker->setVisible(m_services.websites && !m_services.websites->websites().isEmpty());
+        // Not waited for while the sites are still read at start: offered once they are in.
+        m_picker->setVisible(m_services.websites && m_services.websites->isLoaded() &&
+                             !m_services.websites->websites().isEmpty());
     }
     if (m_quickGrid) {
         refreshQuickButtons();

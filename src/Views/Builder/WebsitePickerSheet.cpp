@@ -2,6 +2,7 @@
 
 #include "Core/Builder/BuilderText.h"
 #include "Core/Builder/ResourcePickerFiltering.h"
+#include "Models/InterfaceText.h"
 #include "Services/WebsiteStore.h"
 #include "Views/Builder/BuilderPalette.h"
 #include "Views/Shared/WebsiteIconView.h"
@@ -31,11 +32,24 @@ WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language
     connect(&m_store, &WebsiteStore::websitesChanged, this, [this] { refill(); });
     // A rule's icon shows on the sites it matches.
     connect(&m_store, &WebsiteStore::iconRulesChanged, this, [this] { refill(); });
+    if (!m_store.isLoaded()) {
+        // Opened while the sites are still read at start: the sheet shows at once and fills once
+        // they are in.
+        statusLine()->setText(language.text(UiText::viewWebsitesLoading));
+        statusLine()->show();
+        connect(&m_store, &WebsiteStore::websitesLoaded, this, [this] {
+            statusLine()->hide();
+            refill();
+        });
+    }
     refill();
 }
 
 QList<RegisteredWebsite> WebsitePickerSheet::shown() const
 {
+    if (!m_store.isLoaded()) {
+        return {};
+    }
     return ResourcePickerFiltering::websites(m_store.websites(), searchText());
 }
 

@@ -220,12 +220,8 @@ DashboardPage::DashboardPage(Inputs inputs, QWidget* parent) : QWidget(parent), 
         connect(m_inputs.dock, &DockStore::modeChanged, this, redraw);
         connect(m_inputs.dock, &DockStore::automaticItemIDsChanged, this, redraw);
     }
-    if (m_inputs.websites) {
-        connect(m_inputs.websites, &WebsiteStore::websitesChanged, this, redraw);
-    }
-    if (m_inputs.workflows) {
-        connect(m_inputs.workflows, &WorkflowStore::workflowsChanged, this, redraw);
-    }
+    // Also when the sites read at start come in: the names drawn before were made without them.
+    connect(m_resolvers, &UsageItemResolverCache::sourcesChanged, this, redraw);
     render();
 }
 

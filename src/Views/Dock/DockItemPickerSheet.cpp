@@ -360,6 +360,12 @@ QStringList DockItemPickerSheet::shownIDs() const
     return ids;
 }
 
+void DockItemPickerSheet::setEntries(QList<UsageItemInfo> entries)
+{
+    m_setup.entries = std::move(entries);
+    reload();
+}
+
 void DockItemPickerSheet::reload()
 {
     m_list->clear();

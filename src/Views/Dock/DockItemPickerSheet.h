@@ -43,6 +43,9 @@ public:
     static std::optional<SettingsSaveBarStatus> status(int selected, int remaining, int limit,
                                                        AppLanguage language);
 
+    // The offer as it is now (the sites read at start came in while the sheet was open); the query,
+    // the kind and the choices stay.
+    void setEntries(QList<UsageItemInfo> entries);
     void setQuery(const QString& query);
     void setKindFilter(std::optional<UsageItemKind> kind);
     void toggle(const QString& identifier);

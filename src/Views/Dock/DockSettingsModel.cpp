@@ -4,6 +4,7 @@
 #include "Core/DockPolicy.h"
 #include "Core/LocalizedStandardOrder.h"
 #include "Models/AppSettings.h"
+#include "Models/UsageItemKind.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageItemResolverCache.h"
@@ -38,12 +39,9 @@ DockSettingsModel::DockSettingsModel(Inputs inputs, QObject* parent)
         connect(m_inputs.usageActivity, &UsageActivityStore::bucketsChanged, this,
                 &DockSettingsModel::changed);
     }
-    if (m_inputs.websites) {
-        connect(m_inputs.websites, &WebsiteStore::websitesChanged, this, &DockSettingsModel::changed);
-    }
-    if (m_inputs.workflows) {
-        connect(m_inputs.workflows, &WorkflowStore::workflowsChanged, this, &DockSettingsModel::changed);
-    }
+    // The sites and commands name the items: the page is drawn again whenever their tables are made
+    // anew, also when the sites read at start come in.
+    connect(m_resolvers, &UsageItemResolverCache::sourcesChanged, this, &DockSettingsModel::changed);
     loadFromStore();
 }
 
@@ -218,7 +216,7 @@ QList<UsageItemInfo> DockSettingsModel::pickerEntries() const
             others << QStringLiteral("app:") + application.bundleIdentifier;
         }
     }
-    if (m_inputs.websites) {
+    if (m_inputs.websites && !sitesComing()) {
         for (const RegisteredWebsite& website : m_inputs.websites->websites()) {
             others << QStringLiteral("website:") + website.id.toString(QUuid::WithoutBraces).toLower();
         }
@@ -247,6 +245,16 @@ QList<UsageItemInfo> DockSettingsModel::pickerEntries() const
     return first + rest;
 }
 
+bool DockSettingsModel::sitesComing() const
+{
+    return m_inputs.websites && !m_inputs.websites->isLoaded();
+}
+
+bool DockSettingsModel::awaitsSite(const QString& identifier) const
+{
+    return sitesComing() && UsageItemKinds::classify(identifier) == UsageItemKind::website;
+}
+
 QList<DockSettingsModel::ManualRow> DockSettingsModel::manualRows() const
 {
     const UsageItemResolver resolver = makeResolver();
@@ -256,6 +264,8 @@ QList<DockSettingsModel::ManualRow> DockSettingsModel::manualRows() const
         ManualRow row{identifier, resolver.resolve(identifier), std::nullopt};
         if (row.item) {
             row.launcherPosition = position++;
+        } else {
+            row.coming = awaitsSite(identifier);
         }
         rows.append(std::move(row));
     }
@@ -265,9 +275,10 @@ QList<DockSettingsModel::ManualRow> DockSettingsModel::manualRows() const
 int DockSettingsModel::missingCount() const
 {
     const UsageItemResolver resolver = makeResolver();
-    return int(
-        std::count_if(m_draftItems.cbegin(), m_draftItems.cend(),
-                      [&resolver](const QString& identifier) { return !resolver.resolve(identifier); }));
+    return int(std::count_if(m_draftItems.cbegin(), m_draftItems.cend(),
+                             [this, &resolver](const QString& identifier) {
+                                 return !resolver.resolve(identifier) && !awaitsSite(identifier);
+                             }));
 }
 
 int DockSettingsModel::remaining() const

@@ -50,8 +50,10 @@ public:
     // One row of the manual list.
     struct ManualRow {
         QString id;
-        std::optional<UsageItemInfo> item; // absent: the item no longer exists
+        std::optional<UsageItemInfo> item; // absent: the item no longer exists (unless `coming`)
         std::optional<int> launcherPosition;
+        // A site while the sites are still read at start: not known to be gone, named once in.
+        bool coming = false;
     };
 
     explicit DockSettingsModel(Inputs inputs, QObject* parent = nullptr);
@@ -85,8 +87,11 @@ public:
     // Opening the picker starts from a clean status line.
     void clearStatus() { setStatus(std::nullopt); }
     // The picker's offer: ranked items first, then every other application, website and enabled
-    // command, sorted by title.
+    // command, sorted by title. Sites still being read at start are not waited for: they are
+    // offered once in (sitesComing()).
     QList<UsageItemInfo> pickerEntries() const;
+    // Whether the sites read at start are still to come; `changed` follows once they are in.
+    bool sitesComing() const;
     QList<ManualRow> manualRows() const;
     int missingCount() const;
     // The room the picker may fill.
@@ -100,6 +105,8 @@ signals:
 
 private:
     void setStatus(std::optional<SettingsSaveBarStatus> status);
+    // A site's identifier while the sites are still read at start.
+    bool awaitsSite(const QString& identifier) const;
 
     Inputs m_inputs;
     UsageItemResolverCache* m_resolvers = nullptr;

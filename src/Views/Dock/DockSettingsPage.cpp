@@ -3,6 +3,7 @@
 
 #include "Core/DockPolicy.h"
 #include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Views/Dock/DockItemPickerSheet.h"
 #include "Views/Dock/DockText.h"
 #include "Views/Dock/UsageItemIconView.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -362,8 +365,9 @@ void DockSettingsPage::renderManual()
 {
     const AppLanguage language = m_model.settings().appLanguage();
     const QList<DockSettingsModel::ManualRow> rows = m_model.manualRows();
-    const int missing = int(std::count_if(rows.cbegin(), rows.cend(),
-                                          [](const DockSettingsModel::ManualRow& row) { return !row.item; }));
+    const int missing =
+        int(std::count_if(rows.cbegin(), rows.cend(),
+                          [](const DockSettingsModel::ManualRow& row) { return !row.item && !row.coming; }));
     m_missingRow->setVisible(missing > 0);
     m_missingNotice->setText(dockText(DockText::missingNotice, language, {QString::number(missing)}));
     m_manualEmpty->setVisible(rows.isEmpty());
@@ -442,12 +446,14 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     // One line for the name, two for the caption; either ends in "…" and shows whole in its tooltip.
-    auto* title =
-        new ElidedLabel(row.item ? row.item->title : dockText(DockText::notFound, language), widget);
+    auto* title = new ElidedLabel(row.item     ? row.item->title
+                                  : row.coming ? language.text(UiText::viewWebsitesLoading)
+                                               : dockText(DockText::notFound, language),
+                                  widget);
     title->setFont(sized(title->font(), 13, QFont::Medium));
     texts->addWidget(title);
     QString caption;
-    if (!row.item) {
+    if (!row.item && !row.coming) {
         caption = dockText(DockText::missingCaption, language);
     } else if (const auto kind = UsageItemKinds::classify(row.id)) {
         caption = DockKinds::label(*kind, language);
@@ -480,7 +486,7 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
     const QString id = row.id;
     connect(remove, &QToolButton::clicked, this, [this, id] { m_model.remove(id); });
     line->addWidget(remove);
-    if (!row.item) {
+    if (!row.item && !row.coming) {
         auto* dim = new QGraphicsOpacityEffect(widget);
         dim->setOpacity(0.6);
         widget->setGraphicsEffect(dim);
@@ -625,6 +631,16 @@ DockItemPickerSheet* DockSettingsPage::openPicker()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &DockItemPickerSheet::added, &m_model, &DockSettingsModel::addToDraft);
+    if (m_model.sitesComing()) {
+        // Opened in the first moments of a start: the sites join the offer once they are read.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(&m_model, &DockSettingsModel::changed, sheet, [this, sheet, once] {
+            if (!m_model.sitesComing()) {
+                disconnect(*once);
+                sheet->setEntries(m_model.pickerEntries());
+            }
+        });
+    }
     m_picker = sheet;
     sheet->open();
     return sheet;

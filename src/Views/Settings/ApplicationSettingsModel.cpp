@@ -414,7 +414,9 @@ QStringList ApplicationSettingsModel::tagSuggestions() const
     for (const RegisteredApplicationAlias& registration : m_inputs.store.registrations()) {
         applicationTags.append(registration.tags);
     }
-    if (!m_inputs.websites) {
+    // Sites still read at start are not waited for (the page opens at once): their tags join the
+    // suggestions the next time the editor is filled.
+    if (!m_inputs.websites || !m_inputs.websites->isLoaded()) {
         return LauncherTagPolicy::catalog(applicationTags);
     }
     // The sites' tags as their store counts them, not gone through site by site.

@@ -89,7 +89,7 @@ constexpr TextEntry<SiteText> kSiteTexts[] = {
     {SiteText::bulkRefusedTitle, "登録できない行：%1件", "Lines that cannot be added: %1"},
     {SiteText::bulkRefusedLine, "%1行目：%2", "Line %1: %2"},
     {SiteText::bulkAddedRefusedLeft, "%1件を登録しました。登録できない行を残しています。直して登録するか、閉じてください。", "Added %1. The lines that cannot be added are left here: correct them and add them, or close."},
-    {SiteText::listUnreadable, "%1初期サイトを表示しています。元のファイルは、次に保存する前に別名で残します。", "%1 The default sites are shown; the file is kept aside under another name before the next save."},
+    {SiteText::listUnreadable, "%1初期サイトを表示しています。ここで保存すると、この一覧がWebサイトの一覧になります。元のファイルは保存の前に別名で残し、そのサイトに記録したショートカットも消さずに残します。", "%1 The default sites are shown. Saving here makes this list your list of websites; the file is first kept aside under another name, and the shortcuts recorded for its sites are kept."},
     {SiteText::websiteSaved, "保存しました。ランチャーとコマンド候補へ反映されています。", "Saved. The launcher and command suggestions use it now."},
     {SiteText::defaultsRestored, "保存しました。初期サイトを復元しました。", "Saved. The default sites are back."},
     {SiteText::bulkImported, "保存しました。%1件のWebサイトを一括登録しました。", "Saved. %1 websites were added at once."},

@@ -26,6 +26,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -202,6 +203,9 @@ void WebsiteSettingsModel::setSortOrder(SortOrder order)
 
 QList<RegisteredWebsite> WebsiteSettingsModel::sortedWebsites() const
 {
+    if (sitesComing()) {
+        return {};
+    }
     QList<RegisteredWebsite> websites = m_inputs.store.websites();
     const SortOrder order = sortOrder();
     if (order == SortOrder::manual) {
@@ -266,7 +270,7 @@ void WebsiteSettingsModel::setSearchText(const QString& text)
 
 std::optional<RegisteredWebsite> WebsiteSettingsModel::selectedWebsite() const
 {
-    if (!m_selectedID) {
+    if (!m_selectedID || sitesComing()) {
         return std::nullopt;
     }
     for (const RegisteredWebsite& website : m_inputs.store.websites()) {
@@ -358,9 +362,23 @@ void WebsiteSettingsModel::mirror()
     }
 }
 
+bool WebsiteSettingsModel::sitesComing() const
+{
+    return !m_inputs.store.isLoaded();
+}
+
 void WebsiteSettingsModel::appear()
 {
     mirror();
+    if (sitesComing()) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(&m_inputs.store, &WebsiteStore::websitesLoaded, this, [this, once] {
+            disconnect(*once);
+            appear();
+        });
+        emit listChanged();
+        return;
+    }
     if (!m_selectedID && !m_inputs.store.websites().isEmpty()) {
         m_selectedID = m_inputs.store.websites().first().id;
     }
@@ -478,7 +496,11 @@ void WebsiteSettingsModel::removeAliasRow(const QUuid& row)
 QStringList WebsiteSettingsModel::tagSuggestions() const
 {
     // The sites' tags as the store counts them: tens of thousands of sites are not gone through
-    // each time the editor is filled.
+    // each time the editor is filled. Sites still read at start are not waited for: the editor is
+    // filled again once they are in.
+    if (sitesComing()) {
+        return {};
+    }
     QList<QStringList> applicationTags;
     if (m_inputs.applications) {
         for (const RegisteredApplicationAlias& registration : m_inputs.applications->registrations()) {

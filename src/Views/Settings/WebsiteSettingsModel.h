@@ -97,7 +97,11 @@ public:
     // confirmations are none; every other text is a failure's description.
     static bool isErrorMessage(const QString& text, AppLanguage language);
 
-    void appear(); // mirror everything, select the first site when nothing is selected
+    // Mirrors everything and selects the first site when nothing is selected. While the sites are
+    // still read at start the page shows that they are coming (sitesComing()) and lists none: it
+    // appears at once, and again, listing them, once they are in.
+    void appear();
+    bool sitesComing() const;
     void select(const std::optional<QUuid>& id);
     void loadSelection();
     void makeNewWebsite();

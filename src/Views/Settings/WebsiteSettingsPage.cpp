@@ -1,6 +1,7 @@
 #include "Views/Settings/WebsiteSettingsPage.h"
 
 #include "Core/CandidateIdentifier.h"
+#include "Models/InterfaceText.h"
 #include "Platform/FreedMemory.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageStore.h"
@@ -327,8 +328,12 @@ void WebsiteSettingsPage::rebuildList()
         m_list->verticalScrollBar()->setValue(scrolled);
     }
     showSelection(false);
-    const bool none = m_model->store().websites().isEmpty();
-    m_empty->setText(siteText(none ? SiteText::noWebsites : SiteText::noMatches, m_language));
+    if (m_model->sitesComing()) {
+        m_empty->setText(m_language.text(UiText::viewWebsitesLoading));
+    } else {
+        const bool none = m_model->store().websites().isEmpty();
+        m_empty->setText(siteText(none ? SiteText::noWebsites : SiteText::noMatches, m_language));
+    }
     m_empty->setVisible(websites.isEmpty());
     syncBulkArea();
     // The rows of tens of thousands of sites leave as much freed behind them as they hold.

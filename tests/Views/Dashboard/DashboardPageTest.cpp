@@ -2,6 +2,7 @@
 #include "Core/DockPolicy.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageActivityStore.h"
+#include "Services/WebsiteStore.h"
 #include "Support/Eventually.h"
 #include "Support/LauncherStoresTest.h"
 #include "Support/SymbolPictures.h"
@@ -36,6 +37,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -112,7 +114,7 @@ protected:
                                                                           m_usage,
                                                                           &m_activity,
                                                                           &m_dockStore,
-                                                                          nullptr,
+                                                                          m_websites,
                                                                           &m_workflows,
                                                                           m_clock.clock(),
                                                                           [this] { return m_applications; },
@@ -128,7 +130,38 @@ protected:
     QList<IndexedApplication> m_applications;
     DockStore m_dockStore{m_home.dataFolder()};
     UsageActivityStore m_activity{m_settings, m_home.dataFolder(), m_clock.clock()};
+    WebsiteStore* m_websites = nullptr;
 };
+
+// The page drawn while a long list of sites is still read at start names a site used once the sites
+// are in, without being opened again.
+TEST_F(DashboardPageTest, ASiteReadAfterThePageWasDrawnJoinsTheRankings)
+{
+    const QString path = QDir(m_home.dataFolder()).filePath("websites.json");
+    RegisteredWebsite mine;
+    mine.id = QUuid::createUuid();
+    mine.name = "Mine";
+    mine.urlString = "https://mine.example/";
+    ASSERT_FALSE(WebsiteStore(path).upsert(mine));
+    const QString id = "website:" + mine.id.toString(QUuid::WithoutBraces).toLower();
+    for (int i = 1; i <= 3; ++i) { // fewer calls show the empty state
+        use(id, m_clock.now().addSecs(-60 * i));
+    }
+    WebsiteStore::setBackgroundReadBytes(0);
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    WebsiteStore websites(path);
+    m_websites = &websites;
+    auto dashboard = page();
+    EXPECT_FALSE(websites.isLoaded());
+    const auto ranked = [&dashboard, &id] {
+        const auto rows = dashboard->findChildren<QAbstractButton*>("dashboard-ranking-row");
+        return std::any_of(rows.cbegin(), rows.cend(),
+                           [&id](const QAbstractButton* row) { return row->property("candidateID") == id; });
+    };
+    EXPECT_FALSE(ranked());
+    EXPECT_TRUE(eventually(ranked)) << "the page was not drawn again once the sites were in";
+}
 
 TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)
 {

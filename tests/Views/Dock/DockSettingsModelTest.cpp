@@ -4,7 +4,9 @@
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/FixedClock.h"
 #include "Support/TemporaryHome.h"
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QSignalSpy>
 
 namespace {
 
@@ -44,7 +48,7 @@ protected:
                                           *m_dock,
                                           m_usage,
                                           &m_activity,
-                                          nullptr,
+                                          m_websites.get(),
                                           &m_workflows,
                                           m_clock.clock(),
                                           [this] { return m_applications; },
@@ -67,6 +71,7 @@ protected:
     UsageActivityStore m_activity{m_settings, m_home.dataFolder(), m_clock.clock()};
     WorkflowStore m_workflows{m_home.dataFolder(), nullptr, m_clock.clock()};
     QList<IndexedApplication> m_applications;
+    std::unique_ptr<WebsiteStore> m_websites;
     std::unique_ptr<DockSettingsModel> m_model;
 };
 
@@ -226,6 +231,43 @@ TEST_F(DockSettingsModelTest, APickerOffersEachItemOnceRankedFirst)
         titles << entry.title;
     }
     EXPECT_EQ(titles, QStringList({"Zed", "item 2", "Item 3", "Item 10"}));
+}
+
+// The page is made while a long list of sites is still read at start: it does not wait for them,
+// and once they are in it is drawn again with the docked site named and every site offered.
+TEST_F(DockSettingsModelTest, SitesReadAfterThePageWasMadeAreNamedAndOfferedOnceIn)
+{
+    const QString path = QDir(m_home.dataFolder()).filePath("websites.json");
+    RegisteredWebsite mine;
+    mine.id = QUuid::createUuid();
+    mine.name = "Mine";
+    mine.urlString = "https://mine.example/";
+    ASSERT_FALSE(WebsiteStore(path).upsert(mine));
+    const QString id = "website:" + mine.id.toString(QUuid::WithoutBraces).toLower();
+    m_dock->apply(DockMode::manual, 5, {"app:1.desktop", id});
+    WebsiteStore::setBackgroundReadBytes(0);
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    m_websites = std::make_unique<WebsiteStore>(path);
+    QSignalSpy changed(&model(), &DockSettingsModel::changed);
+    const auto offered = [this, &id] {
+        const QList<UsageItemInfo> entries = model().pickerEntries();
+        return std::any_of(entries.cbegin(), entries.cend(),
+                           [&id](const UsageItemInfo& e) { return e.id == id; });
+    };
+    EXPECT_FALSE(offered());
+    ASSERT_EQ(model().manualRows().size(), 2);
+    EXPECT_TRUE(model().manualRows()[1].coming);
+    EXPECT_EQ(model().missingCount(), 0) << "a site still being read counted as gone";
+    EXPECT_TRUE(model().sitesComing()) << "the page waited for the sites";
+    ASSERT_TRUE(eventually([&] { return !model().sitesComing(); }));
+    EXPECT_GE(changed.count(), 1) << "the page was not told the sites are in";
+    const QList<DockSettingsModel::ManualRow> rows = model().manualRows();
+    ASSERT_EQ(rows.size(), 2);
+    ASSERT_TRUE(rows[1].item);
+    EXPECT_EQ(rows[1].item->title, "Mine");
+    EXPECT_FALSE(rows[1].coming);
+    EXPECT_TRUE(offered());
 }
 
 TEST_F(DockSettingsModelTest, AFailedSaveSaysSo)

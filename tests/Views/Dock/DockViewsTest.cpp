@@ -1,8 +1,11 @@
+#include "Models/InterfaceText.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/Dock/LauncherDock.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
+#include "Services/WebsiteStore.h"
 #include "Support/CommandFixtures.h"
+#include "Support/Eventually.h"
 #include "Support/RingPixels.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Dock/BulkDockPinBar.h"
@@ -15,6 +18,7 @@
 #include "Views/Launcher/LauncherSearchField.h"
 #include "Views/Launcher/LauncherView.h"
 #include "Views/LauncherTestFixture.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +32,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -101,7 +106,7 @@ protected:
                                                                          m_dockStore,
                                                                          m_usage,
                                                                          &m_activity,
-                                                                         nullptr,
+                                                                         m_websites,
                                                                          &m_workflows,
                                                                          m_clock.clock(),
                                                                          [this] { return m_applications; },
@@ -117,6 +122,7 @@ protected:
     std::unique_ptr<SearchCoordinator> m_coordinator;
     std::shared_ptr<CandidateIconProvider> m_icons;
     std::unique_ptr<LauncherDock> m_dock;
+    WebsiteStore* m_websites = nullptr;
 };
 
 TEST_F(DockViewsTest, TheBarShowsTheDockAndCtrlDigitOpensAPlace)
@@ -358,6 +364,52 @@ TEST_F(DockViewsTest, LeavingThePageWithUnsavedChangesAsksToSaveDiscardOrStay)
                                                              : "ドックの変更を保存しますか？");
         QCoreApplication::processEvents();
         saveScreenshot(*page, "dock-settings-added-unsaved-" + language.rawValue());
+    }
+}
+
+// The page and its picker opened while a long list of sites is still read at start: the docked site
+// says it is coming (not gone), and once the sites are in it is named and the picker offers them.
+TEST_F(DockViewsTest, SitesStillReadAreComingThenNamedAndOffered)
+{
+    const QString path = QDir(m_home.dataFolder()).filePath("websites.json");
+    RegisteredWebsite mine;
+    mine.id = QUuid::createUuid();
+    mine.name = "Mine";
+    mine.urlString = "https://mine.example/";
+    ASSERT_FALSE(WebsiteStore(path).upsert(mine));
+    const QString id = "website:" + mine.id.toString(QUuid::WithoutBraces).toLower();
+    m_dockStore.apply(DockMode::manual, 5, {"app:tool0.desktop", id});
+    WebsiteStore::setBackgroundReadBytes(0);
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    for (AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        WebsiteStore websites(path);
+        m_websites = &websites;
+        auto page = settingsPage();
+        page->show();
+        ASSERT_FALSE(websites.isLoaded()) << "the page waited for the sites";
+        const QListWidget& rows = *page->manualList();
+        const auto titles = [&rows] {
+            QStringList texts;
+            for (int i = 0; i < rows.count(); ++i) {
+                for (const ElidedLabel* label : rows.itemWidget(rows.item(i))->findChildren<ElidedLabel*>()) {
+                    texts << label->fullText();
+                }
+            }
+            return texts.join("|");
+        };
+        EXPECT_TRUE(titles().contains(language.text(UiText::viewWebsitesLoading))) << titles().toStdString();
+        EXPECT_FALSE(page->missingNoticeLabel()->isVisibleTo(page.get()));
+        saveScreenshot(*page, "dock-settings-sites-coming-" + language.rawValue());
+        DockItemPickerSheet* picker = page->openPicker();
+        EXPECT_FALSE(picker->shownIDs().contains(id));
+        ASSERT_TRUE(eventually([&] { return websites.isLoaded() && picker->shownIDs().contains(id); }))
+            << "the picker was not given the sites";
+        EXPECT_TRUE(titles().contains("Mine")) << titles().toStdString();
+        picker->close();
+        page.reset();
+        m_websites = nullptr;
     }
 }
 

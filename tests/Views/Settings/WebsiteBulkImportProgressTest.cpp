@@ -1,7 +1,9 @@
 #include "Core/JsonRead.h"
+#include "Core/QuorlinJson.h"
 #include "Core/WebAddressRule.h"
 #include "Core/WebsiteJson.h"
 #include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Platform/DataWriteGate.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/UsageStore.h"
@@ -29,6 +31,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -447,6 +450,41 @@ void answerRestoreQuestion(WebsiteSettingsPage& page, const QString& picture, QS
     page.restoreButton()->click();
 }
 
+// The page opened while a long list of sites is still read at start appears at once, saying the
+// sites are coming, and lists them, the first one in the editor, once they are in.
+TEST(WebsitesPageWhileTheSitesAreReadTest, ThePageAppearsAtOnceAndListsTheSitesOnceIn)
+{
+    WebsiteStore::setBackgroundReadBytes(0);
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    QList<RegisteredWebsite> sites;
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+        RegisteredWebsite site;
+        site.id = QUuid::createUuid();
+        site.name = QString::fromUtf8(name);
+        site.urlString = QStringLiteral("https://%1.example/").arg(site.name.toLower());
+        sites.append(site);
+    }
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        WebsitesPageAtHand at(language, [&sites](const QString& path) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QuorlinJson::encode(WebsiteJson::encodeWebsites(sites)));
+        });
+        WebsiteSettingsPage& page = *at.page;
+        EXPECT_FALSE(at.websites->isLoaded()) << "the page waited for the sites";
+        const auto* empty = page.findChild<QLabel*>("websites-empty");
+        ASSERT_TRUE(empty);
+        EXPECT_TRUE(empty->isVisible());
+        EXPECT_EQ(empty->text(), language.text(UiText::viewWebsitesLoading));
+        saveScreenshot(page, QStringLiteral("sites-websites-loading-%1").arg(language.rawValue()));
+        ASSERT_TRUE(eventually([&] { return page.listModel()->rowCount() == 3; }));
+        EXPECT_FALSE(empty->isVisible());
+        EXPECT_EQ(page.model().selectedID(), sites.first().id);
+        EXPECT_EQ(page.model().draft().name, "Alpha");
+    }
+}
+
 // A websites.json that links to itself: the page shows the built-in sites and says, in the
 // interface's language, that the file could not be read and will be kept aside; the first save
 // keeps the link aside as it was. The question before a restore names the file the user will find:
@@ -462,13 +500,17 @@ TEST(WebsitesFileUnreadableTest, ThePageSaysItsFileCouldNotBeReadAndKeepsItAside
         ASSERT_TRUE(eventually([&] { return page.model().message().has_value(); }));
         const QString message = page.model().message().value_or(QString());
         const bool japanese = language == AppLanguage::japanese;
-        EXPECT_EQ(message,
-                  japanese
-                      ? path + " を読めませんでした（たどれないリンクです（自分自身を指すリンクなど））。"
-                               "初期サイトを表示しています。元のファイルは、次に保存する前に別名で残します。"
-                      : path + " could not be read (a link that cannot be followed, such as one to "
-                               "itself). The default sites are shown; the file is kept aside under "
-                               "another name before the next save.");
+        EXPECT_EQ(
+            message,
+            japanese
+                ? path + " を読めませんでした（たどれないリンクです（自分自身を指すリンクなど））。"
+                         "初期サイトを表示しています。ここで保存すると、この一覧がWebサイトの一覧になります。"
+                         "元のファイルは保存の前に別名で残し、そのサイトに記録したショートカットも消さずに残"
+                         "します。"
+                : path + " could not be read (a link that cannot be followed, such as one to "
+                         "itself). The default sites are shown. Saving here makes this list your "
+                         "list of websites; the file is first kept aside under another name, and "
+                         "the shortcuts recorded for its sites are kept.");
         ASSERT_TRUE(page.model().status());
         EXPECT_TRUE(page.model().status()->isError);
         saveScreenshot(page, QStringLiteral("sites-websites-unreadable-%1").arg(language.rawValue()));
