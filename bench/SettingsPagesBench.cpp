@@ -6,6 +6,12 @@
 //   BM_HotkeysSheetOpens      the shortcut library sheet made and shown over N mirrored websites;
 //   BM_WebsitesPageOpens      the websites page chosen in the sidebar, over N websites (as users give
 //                             them: tags on most, aliases on three in four), also at 50,000;
+//   BM_WebsitesPageAtStart    the websites page chosen in the first second of a start at 50,000
+//                             sites, while they are still read (the program started afresh each
+//                             time): the main thread's longest stop until the page is drawn, and
+//                             until the sites are listed; min, median and max as counters;
+//   BM_DockPickerAtStart      the dock page's "選んで追加…" sheet opened the same way: the longest
+//                             stop until it is shown, and until the sites are offered;
 //   BM_WebsitesPageSearchKey  one letter typed into its search field, or taken back;
 //   BM_WebsitesPageSelect     the next (or previous) website chosen in its list with ↓ (↑);
 //   BM_CommandsPageOpens      the commands page chosen in the sidebar, over N commands;
@@ -31,8 +37,11 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowListPane.h"
+#include "Views/Dock/DockItemPickerSheet.h"
+#include "Views/Dock/DockSettingsPage.h"
 #include "Views/Settings/SettingsSidebar.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Settings/WebsiteListModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
@@ -41,8 +50,10 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -239,6 +250,55 @@ void BM_HotkeysSheetOpens(benchmark::State& state)
 }
 BENCHMARK(BM_HotkeysSheetOpens)->Arg(200)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Each iteration starts the program afresh over a data folder of `sites` websites, shows its settings
+// window and, as soon as it is drawn (in the first second, the sites still being read), makes
+// `request` on the page `page`: the main thread's longest stop until `shown` holds (the page or
+// sheet drawn), then until `filled` holds (the sites in it), as counters.
+void atStart(benchmark::State& state, SettingsPage page,
+             const std::function<void(SettingsView&, BenchInput::XTestInput&)>& request,
+             const std::function<bool(SettingsView&)>& shown,
+             const std::function<bool(AppComposition&)>& filled)
+{
+    QTemporaryDir source;
+    const QString generated = QDir(source.path()).filePath(QStringLiteral("websites.json"));
+    GeneratedStores::writeWebsites(generated, GeneratedStores::websites(int(state.range(0))));
+    settingsProgram.reset();
+    settingsProgramContents = {-1, -1};
+    std::vector<double> untilShown;
+    std::vector<double> untilFilled;
+    int early = 0;
+    for (auto _ : state) {
+        BenchProgram::ProgramAtHand program([&generated](const QString& dataFolder) {
+            QFile::copy(generated, QDir(dataFolder).filePath(QStringLiteral("websites.json")));
+        });
+        SettingsWindowController& settings = program.composition->settingsWindow();
+        settings.show();
+        settings.window()->activateWindow();
+        eventLoopWaitFor([&settings] { return settings.window()->isVisible() && settings.view(); }, 2000);
+        SettingsView& view = *settings.view();
+        view.selectPage(page);
+        early += program.websites().isLoaded() ? 0 : 1;
+        BenchInput::XTestInput input;
+        MainThreadPauses pauses;
+        QElapsedTimer clock;
+        clock.start();
+        request(view, input);
+        eventLoopWaitFor([&] { return shown(view); }, 5000);
+        untilShown.push_back(pauses.take());
+        eventLoopWaitFor([&] { return filled(*program.composition); }, 20000);
+        eventLoopTurnFor(200);
+        untilFilled.push_back(pauses.take());
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    }
+    state.counters["shownMinMs"] = BenchSupport::percentile(untilShown, 0);
+    state.counters["shownMedianMs"] = BenchSupport::percentile(untilShown, 0.5);
+    state.counters["shownMaxMs"] = BenchSupport::percentile(untilShown, 1);
+    state.counters["filledMinMs"] = BenchSupport::percentile(untilFilled, 0);
+    state.counters["filledMedianMs"] = BenchSupport::percentile(untilFilled, 0.5);
+    state.counters["filledMaxMs"] = BenchSupport::percentile(untilFilled, 1);
+    state.counters["beforeTheRead"] = early;
+}
+
 QWidget* websiteList(const SettingsProgram& program)
 {
     WebsiteSettingsPage* page = program.page<WebsiteSettingsPage>();
@@ -269,6 +329,50 @@ WebsiteSettingsPage* websitesPage(benchmark::State& state, SettingsProgram& prog
     }
     return page;
 }
+
+template <typename Page> Page* shownPage(SettingsView& view)
+{
+    QWidget* shown = view.currentPage();
+    if (auto* page = qobject_cast<Page*>(shown)) {
+        return page;
+    }
+    return shown ? shown->findChild<Page*>() : nullptr;
+}
+
+void BM_WebsitesPageAtStart(benchmark::State& state)
+{
+    WebsiteSettingsPage* page = nullptr;
+    atStart(
+        state, SettingsPage::settings,
+        [](SettingsView& view, BenchInput::XTestInput& input) {
+            SettingsSidebarRow* row = view.sidebar()->row(SettingsPage::websites);
+            input.moveTo(*row, row->rect().center());
+            input.click();
+        },
+        [&page](SettingsView& view) {
+            page = shownPage<WebsiteSettingsPage>(view);
+            return page && page->isVisible();
+        },
+        [&page](AppComposition&) { return page && page->listModel()->rowCount() > 0; });
+}
+BENCHMARK(BM_WebsitesPageAtStart)->Arg(50000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DockPickerAtStart(benchmark::State& state)
+{
+    QPointer<DockItemPickerSheet> sheet;
+    atStart(
+        state, SettingsPage::dock,
+        [&sheet](SettingsView& view, BenchInput::XTestInput&) {
+            if (DockSettingsPage* page = shownPage<DockSettingsPage>(view)) {
+                sheet = page->openPicker();
+            }
+        },
+        [&sheet](SettingsView&) { return sheet && sheet->isVisible(); },
+        [&sheet](AppComposition& composition) {
+            return sheet && composition.stores().websites->isLoaded() && sheet->list()->count() > 1000;
+        });
+}
+BENCHMARK(BM_DockPickerAtStart)->Arg(50000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_WebsitesPageSearchKey(benchmark::State& state)
 {

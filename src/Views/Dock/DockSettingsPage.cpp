@@ -439,6 +439,9 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
         auto* icon = new UsageItemIconView(26, widget);
         icon->setIcon(row.item->icon);
         line->addWidget(icon);
+    } else if (row.coming) {
+        line->addWidget(
+            dockSymbol(QStringLiteral("globe"), palette().color(QPalette::PlaceholderText), 26, widget));
     } else {
         line->addWidget(
             dockSymbol(QStringLiteral("exclamationmark.triangle.fill"), warningColor(scheme), 26, widget));
