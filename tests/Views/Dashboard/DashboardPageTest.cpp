@@ -5,6 +5,7 @@
 #include "Services/WebsiteStore.h"
 #include "Support/Eventually.h"
 #include "Support/LauncherStoresTest.h"
+#include "Support/SitesReadLater.h"
 #include "Support/SymbolPictures.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
@@ -37,7 +38,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -138,18 +138,11 @@ protected:
 TEST_F(DashboardPageTest, ASiteReadAfterThePageWasDrawnJoinsTheRankings)
 {
     const QString path = QDir(m_home.dataFolder()).filePath("websites.json");
-    RegisteredWebsite mine;
-    mine.id = QUuid::createUuid();
-    mine.name = "Mine";
-    mine.urlString = "https://mine.example/";
-    ASSERT_FALSE(WebsiteStore(path).upsert(mine));
-    const QString id = "website:" + mine.id.toString(QUuid::WithoutBraces).toLower();
+    const QString id = SitesReadLater::storeOneSite(path);
     for (int i = 1; i <= 3; ++i) { // fewer calls show the empty state
         use(id, m_clock.now().addSecs(-60 * i));
     }
-    WebsiteStore::setBackgroundReadBytes(0);
-    const auto restore =
-        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    const SitesReadLater later;
     WebsiteStore websites(path);
     m_websites = &websites;
     auto dashboard = page();

@@ -9,13 +9,13 @@
 #include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/FixedClock.h"
+#include "Support/SitesReadLater.h"
 #include "Support/TemporaryHome.h"
 #include "Views/Dock/DockItemPickerSheet.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -238,16 +238,9 @@ TEST_F(DockSettingsModelTest, APickerOffersEachItemOnceRankedFirst)
 TEST_F(DockSettingsModelTest, SitesReadAfterThePageWasMadeAreNamedAndOfferedOnceIn)
 {
     const QString path = QDir(m_home.dataFolder()).filePath("websites.json");
-    RegisteredWebsite mine;
-    mine.id = QUuid::createUuid();
-    mine.name = "Mine";
-    mine.urlString = "https://mine.example/";
-    ASSERT_FALSE(WebsiteStore(path).upsert(mine));
-    const QString id = "website:" + mine.id.toString(QUuid::WithoutBraces).toLower();
+    const QString id = SitesReadLater::storeOneSite(path);
     m_dock->apply(DockMode::manual, 5, {"app:1.desktop", id});
-    WebsiteStore::setBackgroundReadBytes(0);
-    const auto restore =
-        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    const SitesReadLater later;
     m_websites = std::make_unique<WebsiteStore>(path);
     QSignalSpy changed(&model(), &DockSettingsModel::changed);
     const auto offered = [this, &id] {

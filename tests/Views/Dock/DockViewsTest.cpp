@@ -7,6 +7,7 @@
 #include "Support/CommandFixtures.h"
 #include "Support/Eventually.h"
 #include "Support/RingPixels.h"
+#include "Support/SitesReadLater.h"
 #include "Support/ViewTestHelpers.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Dock/DockItemPickerSheet.h"
@@ -32,7 +33,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -372,16 +372,9 @@ TEST_F(DockViewsTest, LeavingThePageWithUnsavedChangesAsksToSaveDiscardOrStay)
 TEST_F(DockViewsTest, SitesStillReadAreComingThenNamedAndOffered)
 {
     const QString path = QDir(m_home.dataFolder()).filePath("websites.json");
-    RegisteredWebsite mine;
-    mine.id = QUuid::createUuid();
-    mine.name = "Mine";
-    mine.urlString = "https://mine.example/";
-    ASSERT_FALSE(WebsiteStore(path).upsert(mine));
-    const QString id = "website:" + mine.id.toString(QUuid::WithoutBraces).toLower();
+    const QString id = SitesReadLater::storeOneSite(path);
     m_dockStore.apply(DockMode::manual, 5, {"app:tool0.desktop", id});
-    WebsiteStore::setBackgroundReadBytes(0);
-    const auto restore =
-        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    const SitesReadLater later;
     for (AppLanguage language : AppLanguage::allCases()) {
         m_settings.setAppLanguage(language);
         WebsiteStore websites(path);
