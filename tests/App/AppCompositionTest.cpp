@@ -62,6 +62,20 @@ private:
     QList<SearchCoordinator*>& m_installs;
 };
 
+// Sites of the user's own, each at an address of its own.
+QList<RegisteredWebsite> usersOwnSites(std::initializer_list<const char*> names)
+{
+    QList<RegisteredWebsite> sites;
+    for (const char* name : names) {
+        RegisteredWebsite site;
+        site.id = QUuid::createUuid();
+        site.name = QString::fromUtf8(name);
+        site.urlString = QStringLiteral("https://%1.example/").arg(site.id.toString(QUuid::WithoutBraces));
+        sites.append(site);
+    }
+    return sites;
+}
+
 class AppCompositionTest : public TemporaryHomeTest {
 protected:
     // One installed application, "Tool", as the scan finds it.
@@ -574,14 +588,7 @@ TEST_F(AppCompositionTest, WebsiteIconsGoThroughTheEnvironmentsNameServiceAndTra
 TEST_F(AppCompositionTest, AnUnreadableWebsitesFileLeavesWhatFollowsTheListAsItWas)
 {
     const QString folder = m_home.dataFolder();
-    QList<RegisteredWebsite> mine;
-    for (const char* name : {"Mine", "Team wiki", "Reports"}) {
-        RegisteredWebsite site;
-        site.id = QUuid::createUuid();
-        site.name = QString::fromUtf8(name);
-        site.urlString = QStringLiteral("https://%1.example/").arg(site.id.toString(QUuid::WithoutBraces));
-        mine.append(site);
-    }
+    const QList<RegisteredWebsite> mine = usersOwnSites({"Mine", "Team wiki", "Reports"});
     const auto candidateID = [](const RegisteredWebsite& site) {
         return QStringLiteral("website:") + site.id.toString(QUuid::WithoutBraces).toLower();
     };
@@ -634,14 +641,7 @@ TEST_F(AppCompositionTest, AnUnreadableWebsitesFileLeavesWhatFollowsTheListAsItW
 TEST_F(AppCompositionTest, ASiteListSavedOverAnUnreadableOneKeepsTheShortcutsOfTheSitesItLacks)
 {
     const QString folder = m_home.dataFolder();
-    QList<RegisteredWebsite> mine;
-    for (const char* name : {"Mine", "Team wiki"}) {
-        RegisteredWebsite site;
-        site.id = QUuid::createUuid();
-        site.name = QString::fromUtf8(name);
-        site.urlString = QStringLiteral("https://%1.example/").arg(site.id.toString(QUuid::WithoutBraces));
-        mine.append(site);
-    }
+    const QList<RegisteredWebsite> mine = usersOwnSites({"Mine", "Team wiki"});
     const auto mirrorOf = [](const QUuid& id) {
         return QStringLiteral("website.") + id.toString(QUuid::WithoutBraces).toLower();
     };
