@@ -23,6 +23,22 @@ WebsiteStoreError invalidImage()
     return WebsiteStoreError{WebsiteStoreError::Kind::invalidImage, {}};
 }
 
+// Moves the reader from frame `from` on to frame `to`. Formats that cannot jump (GIF) only go
+// forward, by decoding the frames between, which the reader's allocation limit keeps bounded.
+bool reachFrame(QImageReader& reader, int from, int to)
+{
+    if (to == from || reader.jumpToImage(to)) {
+        return true;
+    }
+    for (int index = from; index < to; ++index) {
+        QImage skipped;
+        if (!reader.read(&skipped)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<int> largestFrameIndex(QImageReader& reader, int maximumPixels)
@@ -34,8 +50,10 @@ std::optional<int> largestFrameIndex(QImageReader& reader, int maximumPixels)
     int bestIndex = 0;
     qint64 bestArea = -1;
     for (int index = 0; index < count; ++index) {
-        if (index > 0 && !reader.jumpToImage(index)) {
-            break;
+        // A frame that cannot be reached cannot be measured: the picture is refused, not judged by
+        // the frames before it.
+        if (index > 0 && !reachFrame(reader, index - 1, index)) {
+            return std::nullopt;
         }
         const QSize size = reader.size();
         if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > maximumPixels ||
@@ -51,6 +69,11 @@ std::optional<int> largestFrameIndex(QImageReader& reader, int maximumPixels)
     return bestIndex;
 }
 
+int frameAllocationLimitMB(int maximumPixels)
+{
+    return static_cast<int>(4LL * maximumPixels * maximumPixels / (1024 * 1024)) + 1;
+}
+
 QImage decodedLargestFrame(const QByteArray& bytes, int maximumPixels)
 {
     QBuffer buffer;
@@ -58,8 +81,7 @@ QImage decodedLargestFrame(const QByteArray& bytes, int maximumPixels)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    // A picture whose header lies about its size must still not allocate without bound.
-    reader.setAllocationLimit(static_cast<int>(4LL * maximumPixels * maximumPixels / (1024 * 1024)) + 1);
+    reader.setAllocationLimit(frameAllocationLimitMB(maximumPixels));
     const std::optional<int> largest = largestFrameIndex(reader, maximumPixels);
     if (!largest) {
         return {};
@@ -68,7 +90,7 @@ QImage decodedLargestFrame(const QByteArray& bytes, int maximumPixels)
     buffer.seek(0);
     QImageReader frameReader(&buffer, reader.format());
     frameReader.setAllocationLimit(reader.allocationLimit());
-    if (bestIndex > 0 && !frameReader.jumpToImage(bestIndex)) {
+    if (!reachFrame(frameReader, 0, bestIndex)) {
         return {};
     }
     QImage image = frameReader.read();

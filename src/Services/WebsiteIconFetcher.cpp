@@ -34,6 +34,8 @@ bool mayDecode(const QByteArray& bytes, int maximumPixels)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    // Frames of a format that only goes forward are decoded on the way to the next.
+    reader.setAllocationLimit(WebsiteIconCropProcessor::frameAllocationLimitMB(maximumPixels));
     if (!reader.canRead() || reader.format().isEmpty()) {
         return looksLikeSVG(bytes);
     }

@@ -79,6 +79,31 @@ TEST_F(WebsiteIconCropProcessorTest, AdmitsOnlyPlainFilesWithinTheLimits)
     EXPECT_TRUE(std::holds_alternative<IconFileReadError>(validatedImage(dir.filePath("missing.png"))));
 }
 
+// Every frame of a picture is measured, also where the format only goes forward: a frame that
+// cannot be reached, or that declares more than the limit, refuses the picture.
+TEST_F(WebsiteIconCropProcessorTest, EveryFrameOfAPictureIsMeasured)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool admitted;
+    } cases[] = {
+        {"two-frames.gif", gifBytes(4, 4, {{0, 4, 4}, {0, 4, 4}}), true},
+        // The reader measures the second frame from its own place, 5001 pixels across.
+        {"wide-second.gif", gifBytes(2010, 1, {{0, 2010, 1}, {5000, 1, 1}}), false},
+        {"unreachable-third.gif", gifBytes(4, 4, {{0, 4, 4}, {0, 4, 4, true}, {0, 4, 4}}), false},
+    };
+    for (const auto& c : cases) {
+        const auto result = validatedImage(write(c.name, c.bytes));
+        if (c.admitted) {
+            ASSERT_TRUE(std::holds_alternative<QImage>(result)) << c.name;
+            EXPECT_EQ(std::get<QImage>(result).pixelColor(0, 0), QColor(Qt::red)) << c.name;
+        } else {
+            EXPECT_EQ(kind(result), WebsiteStoreError::Kind::invalidImage) << c.name;
+        }
+    }
+}
+
 TEST_F(WebsiteIconCropProcessorTest, SuggestsTheCornerColour)
 {
     EXPECT_EQ(suggestedBackgroundColor(filledImage(20, 20, Qt::white)), QColor(Qt::white));

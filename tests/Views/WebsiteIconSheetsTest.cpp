@@ -2,6 +2,7 @@
 #include "Services/WebsiteStore.h"
 #include "Support/TestImages.h"
 #include "Support/ViewTestHelpers.h"
+#include "Views/Builder/WorkflowActionIcon.h"
 #include "Views/Settings/WebsiteIconCropSheet.h"
 #include "Views/Settings/WebsiteIconRulesSheet.h"
 #include "Views/Settings/WebsiteRuleOverwriteSheet.h"
@@ -282,6 +283,50 @@ TEST_F(WebsiteIconRulesSheetTest, AWidePictureReachesBeyondTheSquare)
     EXPECT_EQ(square.pixelColor(110, 60).alpha(), 0);
     EXPECT_LT(square.pixelColor(29, 29).alpha(), 64) << "the square picture's corner is rounded";
     EXPECT_EQ(wide.pixelColor(29, 29), border) << "the wide one's corners are its own, further out";
+}
+
+// Where the icon has a fixed place (the view, the websites list's pictures, a builder step's icon),
+// a picture that is not square reaches as far beyond the square on one side as on the other.
+TEST_F(WebsiteIconRulesSheetTest, InAFixedPlaceAPictureReachesAsFarOnBothSides)
+{
+    QDir().mkpath(store.iconsDirectory());
+    const QColor border(0x2E, 0x7D, 0x32);
+    const auto site = [&](int width, int height) {
+        const QString name = QStringLiteral("fixed-%1x%2.png").arg(width).arg(height);
+        picture(width, height).save(QDir(store.iconsDirectory()).filePath(name), "PNG");
+        RegisteredWebsite website;
+        website.id = QUuid::createUuid();
+        website.name = name;
+        website.urlString = QStringLiteral("https://%1.example.com/").arg(width);
+        website.iconFilename = name;
+        return website;
+    };
+    const int room = WebsiteIconView::room;
+    // The room on both sides of the square across its middle (along), or above and below it.
+    const auto roomShows = [&](const QImage& drawn, int size, bool across) {
+        const int middle = room + size / 2;
+        for (const int at : {0, room - 1, room + size, 2 * room + size - 1}) {
+            const QColor seen = across ? drawn.pixelColor(at, middle) : drawn.pixelColor(middle, at);
+            if (seen != border) {
+                ADD_FAILURE() << (across ? "across at " : "down at ") << at << ": "
+                              << seen.name().toStdString();
+            }
+        }
+    };
+    for (const bool across : {true, false}) {
+        const RegisteredWebsite shown = across ? site(256, 128) : site(128, 256);
+        WebsiteIconView view(store, shown, 64);
+        EXPECT_EQ(view.size(), QSize(64 + 2 * room, 64 + 2 * room));
+        roomShows(view.grab().toImage(), 64, across);
+        const QPixmap listed = WebsiteIconView::picture(&store, shown, 34, 1);
+        EXPECT_EQ(listed.size(), QSize(34 + 2 * room, 34 + 2 * room));
+        roomShows(listed.toImage(), 34, across);
+        ASSERT_EQ(store.upsert(shown), std::nullopt);
+        WorkflowActionIcon step({QUuid::createUuid(), WorkflowStep::Kind::openURL, shown.urlString}, &store,
+                                {});
+        ASSERT_EQ(step.drawn(), WorkflowActionIcon::Drawn::website);
+        roomShows(step.grab().toImage(), WorkflowActionIcon::side, across);
+    }
 }
 
 TEST_F(WebsiteIconRulesSheetTest, Pictures)

@@ -14,9 +14,9 @@ WorkflowActionIcon::WorkflowActionIcon(const WorkflowBuilderStepDraft& step, Web
                                        const ApplicationIcon& applicationIcon, QWidget* parent)
     : QWidget(parent), m_step(step)
 {
-    // The website icon's badge reaches a little beyond its square; every case keeps that room so
-    // the cards' texts line up whatever the icon.
-    setFixedSize(side + 4, side + 4);
+    // The website icon's badge and a wide picture reach a little beyond its square; every case
+    // keeps that room around its square so the cards' squares and texts line up whatever the icon.
+    setFixedSize(WebsiteIconView::outerSide(side), WebsiteIconView::outerSide(side));
     if (step.kind == WorkflowStep::Kind::openURL && websites) {
         if (const std::optional<RegisteredWebsite> website = websites->registeredWebsite(step.value)) {
             m_drawn = Drawn::website;
@@ -48,6 +48,7 @@ void WorkflowActionIcon::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(WebsiteIconView::room, WebsiteIconView::room);
     QPainterPath square;
     square.addRoundedRect(QRectF(0, 0, side, side), 9, 9);
     if (m_drawn == Drawn::applicationIcon) {

@@ -7,6 +7,7 @@
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/FocusRing.h"
+#include "Views/Shared/KeyboardInView.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
@@ -43,11 +44,20 @@ constexpr int kHistoryDivider = 1;
 const QColor kHistorySucceededColor(52, 168, 83);
 const QColor kHistoryFailedColor(230, 126, 34);
 
+// The height of `lines` lines as they are drawn. A line holding Japanese (every caption does, in
+// its " ・ ") is drawn partly in the Japanese font the interface font falls back to, which rises
+// higher and reaches lower than the Latin one: measured on Latin letters alone, the box would cut
+// the descenders off and the second line through its middle.
 int historyTextHeight(const QFont& font, int lines)
 {
-    const QString text = lines > 1 ? QStringLiteral("X\nX") : QStringLiteral("X");
+    const QString line = QStringLiteral("Xgjpqy ・ 日本語の文章…");
+    const QString text = lines > 1 ? line + QLatin1Char('\n') + line : line;
     return QFontMetrics(font).boundingRect(QRect(0, 0, 8192, 8192), Qt::AlignLeft, text).height();
 }
+
+// Drawn lines are never cut at their box: a glyph of a script taller still than the measure spills
+// into the row's padding rather than losing its top or its descenders.
+constexpr int kHistoryTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
 
 } // namespace
 
@@ -101,6 +111,19 @@ ActivityHistoryList::Row ActivityHistoryList::makeRow(const ActivityHistoryItem&
 
 void ActivityHistoryList::setItems(const QList<ActivityHistoryItem>& items)
 {
+    // Where the page is scrolled into the list, the run at the top of the view stays where it is
+    // seen while runs are added above it: what the user reads does not move.
+    QPointer<QScrollArea> area = scrollingArea();
+    QUuid anchor;
+    int anchorBelowView = 0;
+    if (area && isVisible()) {
+        const int viewTop = mapFrom(area->viewport(), QPoint(0, 0)).y();
+        const int seen = viewTop > 0 ? rowAt(viewTop) : -1;
+        if (seen >= 0) {
+            anchor = m_rows[size_t(seen)].item.id;
+            anchorBelowView = m_tops[size_t(seen)] - viewTop;
+        }
+    }
     // Rows are matched by run: a new record adds one row and keeps what the others measured.
     QHash<QUuid, int> before;
     before.reserve(qsizetype(m_rows.size()));
@@ -141,6 +164,23 @@ void ActivityHistoryList::setItems(const QList<ActivityHistoryItem>& items)
     m_rowsLaidOut = 0;
     relayout();
     update();
+    if (!anchor.isNull()) {
+        // Once the page has taken the list's new height, ahead of its painting.
+        QMetaObject::invokeMethod(
+            this,
+            [this, area, anchor, anchorBelowView] {
+                KeyboardInView::layOutWaitingLayouts();
+                const auto kept = std::find_if(m_rows.cbegin(), m_rows.cend(),
+                                               [&](const Row& row) { return row.item.id == anchor; });
+                if (!area || area != scrollingArea() || kept == m_rows.cend()) {
+                    return;
+                }
+                const int viewTop = mapFrom(area->viewport(), QPoint(0, 0)).y();
+                const int moved = m_tops[size_t(kept - m_rows.cbegin())] - viewTop - anchorBelowView;
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + moved);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 int ActivityHistoryList::textWidth(int width) const
@@ -280,6 +320,26 @@ QRect ActivityHistoryList::inputRect(int row) const
                  room, lines > 1 ? m_metrics.twoLines : m_metrics.oneLine);
 }
 
+QRect ActivityHistoryList::captionRect(int row) const
+{
+    const QRect input = inputRect(row);
+    return input.isNull() ? QRect()
+                          : QRect(input.left(), input.bottom() + 1 + kHistoryTextSpacing, input.width(),
+                                  m_metrics.caption);
+}
+
+QRect ActivityHistoryList::outcomeRect(int row) const
+{
+    const QRect caption = captionRect(row);
+    if (caption.isNull() || !m_rows[size_t(row)].item.workflowSummary) {
+        return {};
+    }
+    const int line = std::max(m_metrics.caption, kHistoryOutcomeSymbolSide);
+    const int left = caption.left() + kHistoryOutcomeSymbolSide + kHistoryOutcomeSpacing;
+    return QRect(left, caption.bottom() + 1 + kHistoryTextSpacing + (line - m_metrics.caption) / 2,
+                 caption.right() + 1 - left, m_metrics.caption);
+}
+
 const ActivityHistoryList::Row& ActivityHistoryList::laidOut(int index) const
 {
     Row& row = m_rows[size_t(index)];
@@ -363,7 +423,6 @@ void ActivityHistoryList::historyRow(QPainter& painter, int index)
     const QColor text = palette().color(QPalette::WindowText);
     const QIcon bubble = SymbolIcons::tinted(QStringLiteral("text.bubble"), secondary);
     const QIcon copy = SymbolIcons::icon(QStringLiteral("doc.on.doc"));
-    const int room = textWidth(width());
     const qreal ratio = devicePixelRatioF();
     const bool focused = FocusRing::showsFocus(this);
     const Row& row = laidOut(index);
@@ -377,15 +436,14 @@ void ActivityHistoryList::historyRow(QPainter& painter, int index)
     if (index != m_selectableRow) {
         painter.setFont(m_inputFont);
         painter.setPen(text);
-        painter.drawText(input, Qt::AlignLeft | Qt::AlignTop, row.inputLines.join(QLatin1Char('\n')));
+        painter.drawText(input, kHistoryTextFlags, row.inputLines.join(QLatin1Char('\n')));
     }
-    int y = input.bottom() + 1 + kHistoryTextSpacing;
+    const QRect caption = captionRect(index);
     painter.setFont(m_captionFont);
     painter.setPen(secondary);
-    painter.drawText(QRect(input.left(), y, room, m_metrics.caption), Qt::AlignLeft | Qt::AlignTop,
-                     row.captionLine);
+    painter.drawText(caption, kHistoryTextFlags, row.captionLine);
     if (row.item.workflowSummary) {
-        y += m_metrics.caption + kHistoryTextSpacing;
+        const int y = caption.bottom() + 1 + kHistoryTextSpacing;
         const int line = std::max(m_metrics.caption, kHistoryOutcomeSymbolSide);
         const QIcon symbol =
             SymbolIcons::tinted(row.succeeded ? QStringLiteral("checkmark.circle.fill")
@@ -395,10 +453,7 @@ void ActivityHistoryList::historyRow(QPainter& painter, int index)
                                  kHistoryOutcomeSymbolSide, kHistoryOutcomeSymbolSide),
                            symbol.pixmap(QSize(kHistoryOutcomeSymbolSide, kHistoryOutcomeSymbolSide), ratio));
         painter.setPen(text);
-        const int left = input.left() + kHistoryOutcomeSymbolSide + kHistoryOutcomeSpacing;
-        painter.drawText(
-            QRect(left, y + (line - m_metrics.caption) / 2, room - (left - input.left()), m_metrics.caption),
-            Qt::AlignLeft | Qt::AlignTop, row.outcomeLine);
+        painter.drawText(outcomeRect(index), kHistoryTextFlags, row.outcomeLine);
     }
     QStyleOptionToolButton button;
     button.initFrom(this);
@@ -439,8 +494,23 @@ void ActivityHistoryList::historyRow(QPainter& painter, int index)
     }
 }
 
+bool ActivityHistoryList::isCopyKey(const QKeyEvent& key)
+{
+    if (key.matches(QKeySequence::Copy)) {
+        return true;
+    }
+    const bool alone = key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier;
+    return alone && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space);
+}
+
 bool ActivityHistoryList::event(QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && !m_rows.empty() &&
+        isCopyKey(*static_cast<QKeyEvent*>(event))) {
+        // The keys that copy a row are the list's, before any shortcut of the window around it.
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int index = rowAt(help->pos().y());
@@ -449,8 +519,7 @@ bool ActivityHistoryList::event(QEvent* event)
         if (index >= 0) {
             const Row& row = laidOut(index);
             const QRect input = inputRect(index);
-            const QRect caption(input.left(), input.bottom() + 1 + kHistoryTextSpacing, input.width(),
-                                m_metrics.caption);
+            const QRect caption = captionRect(index);
             const QRect outcome(input.left(), caption.bottom() + 1 + kHistoryTextSpacing, input.width(),
                                 std::max(m_metrics.caption, kHistoryOutcomeSymbolSide));
             if (copyButtonRect(index).contains(help->pos())) {
@@ -499,21 +568,27 @@ void ActivityHistoryList::setCurrentRow(int row)
     ensureVisible(m_current);
 }
 
-void ActivityHistoryList::ensureVisible(int row)
+QScrollArea* ActivityHistoryList::scrollingArea() const
 {
-    const QRect rect = rowRect(row);
-    if (rect.isNull()) {
-        return;
-    }
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(up);
         if (area && area->widget() && area->widget()->isAncestorOf(this)) {
-            const QPoint middle = mapTo(area->widget(), QPoint(0, rect.center().y()));
-            const int scrolledX = area->horizontalScrollBar() ? area->horizontalScrollBar()->value() : 0;
-            area->ensureVisible(scrolledX, middle.y(), 0, rect.height() / 2 + 4);
-            return;
+            return area;
         }
     }
+    return nullptr;
+}
+
+void ActivityHistoryList::ensureVisible(int row)
+{
+    const QRect rect = rowRect(row);
+    QScrollArea* area = scrollingArea();
+    if (rect.isNull() || !area) {
+        return;
+    }
+    const QPoint middle = mapTo(area->widget(), QPoint(0, rect.center().y()));
+    const int scrolledX = area->horizontalScrollBar() ? area->horizontalScrollBar()->value() : 0;
+    area->ensureVisible(scrolledX, middle.y(), 0, rect.height() / 2 + 4);
 }
 
 QVariant ActivityHistoryList::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -538,8 +613,16 @@ void ActivityHistoryList::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (event->matches(QKeySequence::Copy)) {
-        copy(m_current);
+    if (isCopyKey(*event)) {
+        // The part of the input selected with the mouse, else the whole input of the row.
+        if (event->matches(QKeySequence::Copy) && m_selectable && m_selectable->isVisible() &&
+            m_selectableRow == m_current && m_selectable->hasSelectedText()) {
+            if (onCopy) {
+                onCopy(m_selectable->selectedText());
+            }
+        } else {
+            copy(m_current);
+        }
         return;
     }
     int page = height();
@@ -570,14 +653,6 @@ void ActivityHistoryList::keyPressEvent(QKeyEvent* event)
     case Qt::Key_End:
         setCurrentRow(rowCount() - 1);
         return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-            copy(m_current);
-            return;
-        }
-        break;
     default:
         break;
     }
@@ -665,6 +740,15 @@ void ActivityHistoryList::focusOutEvent(QFocusEvent* event)
     QWidget::focusOutEvent(event);
 }
 
+bool ActivityHistoryList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_selectable && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_selectableRow >= 0) {
+        setCurrentRow(m_selectableRow);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ActivityHistoryList::placeSelectableInput(int row)
 {
     if (row == m_selectableRow && m_selectable && m_selectable->isVisible()) {
@@ -676,6 +760,11 @@ void ActivityHistoryList::placeSelectableInput(int row)
         m_selectable->setMaximumLines(2);
         m_selectable->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         m_selectable->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A click on the input chooses its row and leaves the keyboard on the list, whose keys
+        // copy; a label with the keyboard would take the copy keys to copy its selection, which
+        // mostly is none.
+        m_selectable->setFocusPolicy(Qt::NoFocus);
+        m_selectable->installEventFilter(this);
     }
     m_selectable->setFont(m_inputFont);
     updateRow(m_selectableRow);

@@ -11,7 +11,9 @@
 #include <vector>
 
 class ElidedLabel;
+class QKeyEvent;
 class QPainter;
+class QScrollArea;
 
 // The recorded runs, newest first, as one tall widget inside the page's scrolling area: each row
 // shows the input (at most two lines, cut with "…"), the chosen result and when, how a command
@@ -20,8 +22,8 @@ class QPainter;
 // thousand inputs of any length cost no more than the few on screen.
 //
 // Keyboard: one Tab stop; ↑ ↓ Page Up/Down Home End choose a row (scrolled into view and
-// ringed), Return, Space or the copy key copy its input. The input under the pointer can
-// be selected with the mouse.
+// ringed), Return, Space or the copy keys copy its input. The input under the pointer can
+// be selected with the mouse; the copy keys then copy the part selected.
 class ActivityHistoryList : public QWidget {
     Q_OBJECT
 
@@ -39,6 +41,12 @@ public:
     QRect rowRect(int row) const;
     QRect copyButtonRect(int row) const;
     QRect inputRect(int row) const;
+    QRect captionRect(int row) const;
+    // The outcome's line beside its symbol; null for a run without one.
+    QRect outcomeRect(int row) const;
+    // The fonts the input and the caption and outcome are drawn in.
+    QFont inputFont() const { return m_inputFont; }
+    QFont captionFont() const { return m_captionFont; }
     bool hasDividerBelow(int row) const { return row >= 0 && row + 1 < rowCount(); }
     // The lines of the row's input as drawn, and whether part of it is not shown.
     QStringList shownInput(int row) const;
@@ -59,6 +67,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -106,7 +115,11 @@ private:
     const Row& laidOut(int row) const;
     int rowAt(int y) const;
     void ensureVisible(int row);
+    // The page's scrolling area the list lies in; null when it lies in none.
+    QScrollArea* scrollingArea() const;
     void copy(int row);
+    // Whether the key copies: Return, Enter or Space alone, or the copy keys.
+    static bool isCopyKey(const QKeyEvent& key);
     void setHover(int row, bool onButton);
     void updateRow(int row);
     void placeSelectableInput(int row);

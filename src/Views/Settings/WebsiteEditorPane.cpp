@@ -84,6 +84,8 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
     // Header
     auto* header = new QHBoxLayout;
     header->setSpacing(14);
+    // The icon's square, not the room around it, lines up with the groups below.
+    header->setContentsMargins(-WebsiteIconView::room, 0, 0, 0);
     m_headerIcon = new WebsiteIconView(store, model.draft(), 52, content);
     header->addWidget(m_headerIcon);
     m_title = SiteEditorParts::title(QStringLiteral("website-editor-title"), content);
@@ -125,6 +127,7 @@ WebsiteEditorPane::WebsiteEditorPane(WebsiteSettingsModel& model, AppLanguage la
     column->addWidget(SettingsWidgets::groupBox(siteText(SiteText::iconGroup, language), 8, group, content));
     auto* iconRow = new QHBoxLayout;
     iconRow->setSpacing(16);
+    iconRow->setContentsMargins(-WebsiteIconView::room, 0, 0, 0);
     m_icon = new WebsiteIconView(store, model.draft(), 72, content);
     iconRow->addWidget(new IconDropTarget(
                            m_icon, [this](const QUrl& url) { emit imageDropped(url); }, content),

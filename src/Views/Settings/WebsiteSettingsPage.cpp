@@ -22,6 +22,7 @@
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/TextPaste.h"
+#include "Views/Shared/WebsiteIconView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,7 +173,8 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     m_list = new QListView(list);
     m_list->setObjectName(QStringLiteral("websites-list"));
     m_list->setModel(m_rows);
-    auto* delegate = new SettingsListDelegate(WebsiteListModel::iconSide + 4, 58, language, m_list);
+    auto* delegate = new SettingsListDelegate(WebsiteIconView::outerSide(WebsiteListModel::iconSide), 58,
+                                              language, m_list);
     delegate->onToggleTick = [this](const QModelIndex& index) { toggleTick(index.row()); };
     m_list->setItemDelegate(delegate);
     m_list->setUniformItemSizes(true);

@@ -1,6 +1,8 @@
 #include "Views/Shared/KeyboardInView.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QHash>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -38,15 +40,43 @@ void showWholeAcross(QScrollArea& area, const QWidget& part, const QWidget& cont
     }
 }
 
-// Lays out what is waiting to be laid out: a row just made, or moved by rebuilding its list, takes
-// its place only when its layout is next laid out, which may in turn grow the pane that scrolls.
-void layOutWaitingLayouts()
-{
-    // Each pass may ask the layouts around it for another (a list grown, the pane resized).
-    for (int pass = 0; pass < 4; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+// Tells a control getting the keyboard back as its window is made active again, where the user
+// left it, from one handed the keyboard: the control each window had when another window (or
+// another program) took the keyboard is remembered, and the last keyboard arrival's reason.
+class KeyboardInViewWindowReturn : public QObject {
+public:
+    using QObject::QObject;
+
+    bool isReturnTo(const QWidget* control) const
+    {
+        return control && control == m_arrived && m_arrivedByActivation &&
+               m_left.value(control->window()) == control;
     }
-}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+            watched->isWidgetType()) {
+            auto* control = static_cast<QWidget*>(watched);
+            const bool activation = static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+            if (event->type() == QEvent::FocusIn) {
+                m_arrived = control;
+                m_arrivedByActivation = activation;
+            } else if (activation) {
+                m_left.insert(control->window(), control);
+            } else {
+                m_left.remove(control->window());
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_arrived;
+    bool m_arrivedByActivation = false;
+    QHash<const QWidget*, QPointer<QWidget>> m_left;
+};
 
 } // namespace
 
@@ -59,9 +89,13 @@ void installApplicationWide()
         return;
     }
     installed = true;
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
-        // Focus taken by a press of the mouse: the control is already under the pointer.
-        if (!now || QGuiApplication::mouseButtons() != Qt::NoButton) {
+    auto* windowReturn = new KeyboardInViewWindowReturn(qApp);
+    qApp->installEventFilter(windowReturn);
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [windowReturn](QWidget*, QWidget* now) {
+        // Focus taken by a press of the mouse: the control is already under the pointer. Focus
+        // back where it was as its window is active again (after the launcher panel, another
+        // program): the user may have scrolled the page away from it on purpose, and it stays.
+        if (!now || QGuiApplication::mouseButtons() != Qt::NoButton || windowReturn->isReturnTo(now)) {
             return;
         }
         bringIntoView(now);
@@ -91,6 +125,14 @@ void bringIntoView(QWidget* control)
                 showWholeAcross(*area, *part, *control);
             }
         }
+    }
+}
+
+void layOutWaitingLayouts()
+{
+    // Each pass may ask the layouts around it for another (a list grown, the pane resized).
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 }
 

@@ -15,6 +15,10 @@ void installApplicationWide();
 // Scrolls each scrolling area around `control` until it is in view.
 void bringIntoView(QWidget* control);
 
+// Lays out what is waiting to be laid out: a row just made, or moved by rebuilding its list, takes
+// its place only when its layout is next laid out, which may in turn grow the pane that scrolls.
+void layOutWaitingLayouts();
+
 // Makes `part` (panes that are read together, such as a message over one pane and the field in the
 // pane beside it) come into view whole across, wherever the area around it has the room, whenever
 // the keyboard is brought into view inside it; what lies outside it may scroll away.

@@ -19,7 +19,6 @@ const QColor kBlue(0x0A, 0x84, 0xFF);
 WebsiteIconView::WebsiteIconView(WebsiteStore& store, RegisteredWebsite website, int size, QWidget* parent)
     : QWidget(parent), m_store(&store), m_website(std::move(website)), m_size(size)
 {
-    // The badge reaches 3 points beyond the square.
     setFixedSize(sizeHint());
     connect(&store, &WebsiteStore::websitesChanged, this, qOverload<>(&QWidget::update));
     connect(&store, &WebsiteStore::iconRulesChanged, this, qOverload<>(&QWidget::update));
@@ -33,22 +32,24 @@ void WebsiteIconView::setWebsite(const RegisteredWebsite& website)
 
 QSize WebsiteIconView::sizeHint() const
 {
-    return QSize(m_size + 4, m_size + 4);
+    return QSize(outerSide(m_size), outerSide(m_size));
 }
 
 void WebsiteIconView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.translate(room, room);
     paint(painter, m_store, m_website, m_size);
 }
 
 QPixmap WebsiteIconView::picture(const WebsiteStore* store, const RegisteredWebsite& website, int size,
                                  qreal ratio)
 {
-    QPixmap pixmap(QSize(size + 4, size + 4) * ratio);
+    QPixmap pixmap(QSize(outerSide(size), outerSide(size)) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
+    painter.translate(room, room);
     paint(painter, store, website, size);
     return pixmap;
 }

@@ -22,11 +22,20 @@ public:
     void setWebsite(const RegisteredWebsite& website);
     QSize sizeHint() const override;
 
-    // The same picture drawn at the painter's origin, for lists that draw their rows themselves.
+    // The room kept around the square on every side where the icon has a fixed place (the view
+    // itself, `picture`): the badge reaches 3 points beyond the square's lower right corner, and a
+    // picture that is not square reaches beyond the square along its longer side, on both sides
+    // alike, as far as this room.
+    static constexpr int room = 4;
+    // The side of that place for a square of `size` points; the square lies `room` in from its
+    // top left corner.
+    static int outerSide(int size) { return size + 2 * room; }
+
+    // The same picture with its square at the painter's origin, for lists that draw their rows
+    // themselves (the picture and the badge reach beyond it).
     static void paint(QPainter& painter, const WebsiteStore* store, const RegisteredWebsite& website,
                       int size);
-    // The picture on a transparent square of `size` + 4 points (the badge's room), at `ratio` pixels
-    // per point.
+    // The picture on a transparent square of `outerSide(size)` points, at `ratio` pixels per point.
     static QPixmap picture(const WebsiteStore* store, const RegisteredWebsite& website, int size,
                            qreal ratio);
 

@@ -60,8 +60,12 @@ std::optional<QImage> image(const std::optional<QString>& path, const Applicatio
     if (size.isValid() && (size.width() > kMaximumImageSide || size.height() > kMaximumImageSide)) {
         return std::nullopt;
     }
+    // A format that does not tell its size before decoding is held to the same limit after.
     const QImage read_ = reader.read();
-    return read_.isNull() ? std::nullopt : std::optional<QImage>(read_);
+    if (read_.isNull() || read_.width() > kMaximumImageSide || read_.height() > kMaximumImageSide) {
+        return std::nullopt;
+    }
+    return read_;
 }
 
 double cornerRadius(double side)

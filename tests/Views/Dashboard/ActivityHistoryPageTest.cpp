@@ -1,4 +1,5 @@
 #include "Views/Dashboard/ActivityHistoryPage.h"
+#include "App/InterfaceFont.h"
 #include "Services/UsageActivityStore.h"
 #include "Support/LauncherStoresTest.h"
 #include "Support/TestPalettes.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -46,6 +48,14 @@ protected:
         QDir().mkpath(folder);
         widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
+
+    // The program's own type: Latin letters in the desktop's sans, Japanese in the Japanese family
+    // it falls back to, which rises higher and reaches lower.
+    struct InterfaceType {
+        const QFont before = QApplication::font();
+        InterfaceType() { InterfaceFont::apply(); }
+        ~InterfaceType() { QApplication::setFont(before); }
+    };
 
     UsageActivityStore m_activity{m_settings, m_home.dataFolder(), m_clock.clock()};
     bool m_confirm = false;
@@ -314,6 +324,160 @@ TEST_F(ActivityHistoryPageTest, ANewRecordIsListedFirstAndTheKeyboardStaysOnItsR
     EXPECT_NE(QApplication::focusWidget(), &list);
 }
 
+// Every line is drawn in a box as tall as the line is in the type it is drawn in: the captions'
+// " ・ " and Japanese inputs fall back to the Japanese family, and a box measured on Latin letters
+// cut their descenders off ("Deploy" read "Deplov") and a second line through its middle.
+TEST_F(ActivityHistoryPageTest, EveryLineIsDrawnInABoxAsTallAsTheLine)
+{
+    const InterfaceType type;
+    m_history.record("first line of a note 日本語の文章\nsecond line gjpqy with its end", "Two Step", "App");
+    m_history.record("ls -la ~/Downloads", "Terminal", "App");
+    const std::optional<QUuid> failed = m_history.record("deploy", "Deploy ・ site", "Workflow");
+    m_history.updateWorkflowSummary(
+        failed, WorkflowExecutionSummary{WorkflowExecutionSummary::Outcome::failed, 1, 4, 2,
+                                         QStringLiteral("Upload"), "gjpqy: no route to host", 0});
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        m_settings.setAppLanguage(language);
+        ScrolledHistoryPage shown(page().release());
+        const ActivityHistoryList& list = shown.list();
+        ASSERT_EQ(list.rowCount(), 3);
+        ASSERT_EQ(list.shownInput(2).size(), 2);
+        const auto laidOutHeight = [](const QFont& font, const QString& text) {
+            return QFontMetrics(font).boundingRect(QRect(0, 0, 8192, 8192), Qt::AlignLeft, text).height();
+        };
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const struct {
+                const char* what;
+                QRect box;
+                QFont font;
+                QString text;
+            } lines[] = {
+                {"input", list.inputRect(row), list.inputFont(),
+                 list.shownInput(row).join(QLatin1Char('\n'))},
+                {"caption", list.captionRect(row), list.captionFont(), list.shownCaption(row)},
+                {"outcome", list.outcomeRect(row), list.captionFont(), list.shownOutcome(row)},
+            };
+            for (const auto& line : lines) {
+                if (line.text.isEmpty()) {
+                    continue;
+                }
+                EXPECT_LE(laidOutHeight(line.font, line.text), line.box.height())
+                    << line.what << " of row " << row << ": " << line.text.toStdString();
+                EXPECT_TRUE(list.rowRect(row).contains(line.box)) << line.what << " of row " << row;
+            }
+            EXPECT_LT(list.captionRect(row).bottom(), list.rowRect(row).bottom());
+            EXPECT_LT(list.inputRect(row).bottom(), list.captionRect(row).top());
+        }
+    }
+}
+
+// The keys that copy reach the list as the window dispatches them: after a click on a row's input
+// (which a label lies over, for selecting), Return, keypad Enter, Space, Ctrl+C and Ctrl+Insert copy
+// that row's input, before any shortcut of the window; Ctrl+C copies the part selected with the
+// mouse.
+TEST_F(ActivityHistoryPageTest, TheCopyKeysCopyTheRowChosenByAClick)
+{
+    m_history.record("older input", "Terminal", "App");
+    m_history.record("newer input of a few words", "Terminal", "App");
+    ScrolledHistoryPage shown(page().release());
+    ActivityHistoryList& list = shown.list();
+    shown.area.activateWindow();
+    QCoreApplication::processEvents();
+    int windowCopies = 0;
+    QShortcut windowCopy(QKeySequence::Copy, &shown.area);
+    QObject::connect(&windowCopy, &QShortcut::activated, [&] { ++windowCopies; });
+    const QRect input = list.inputRect(1);
+    QTest::mouseMove(&list, input.center());
+    QCoreApplication::processEvents();
+    auto* selectable = list.findChild<ElidedLabel*>("activity-history-input");
+    ASSERT_TRUE(selectable && selectable->isVisible());
+    QTest::mouseClick(selectable, Qt::LeftButton, {}, QPoint(selectable->width() / 2, 4));
+    EXPECT_EQ(list.currentRow(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), &list) << "the keyboard stays on the list";
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Return, Qt::NoModifier},
+                {Qt::Key_Enter, Qt::KeypadModifier},
+                {Qt::Key_Space, Qt::NoModifier},
+                {Qt::Key_C, Qt::ControlModifier},
+                {Qt::Key_Insert, Qt::ControlModifier}};
+    for (const auto& press : keys) {
+        m_copied.clear();
+        QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
+        EXPECT_EQ(m_copied, QStringList{"older input"}) << press.key;
+    }
+    EXPECT_EQ(windowCopies, 0);
+
+    QTest::mousePress(selectable, Qt::LeftButton, {}, QPoint(1, 4));
+    QTest::mouseMove(selectable, QPoint(selectable->width() - 2, 4));
+    QTest::mouseRelease(selectable, Qt::LeftButton, {}, QPoint(selectable->width() - 2, 4));
+    ASSERT_TRUE(selectable->hasSelectedText());
+    m_copied.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(m_copied, QStringList{selectable->selectedText()});
+}
+
+// A command's outcome arrives after its run is listed: the row shows it while the page shows.
+TEST_F(ActivityHistoryPageTest, AnOutcomeArrivingWhileThePageShowsIsShown)
+{
+    const std::optional<QUuid> run = m_history.record("report", "Daily Report", "Workflow");
+    ScrolledHistoryPage shown(page().release());
+    const ActivityHistoryList& list = shown.list();
+    const int before = list.rowRect(0).height();
+    EXPECT_EQ(list.shownOutcome(0), QString());
+    m_history.updateWorkflowSummary(run,
+                                    WorkflowExecutionSummary{WorkflowExecutionSummary::Outcome::succeeded, 4,
+                                                             4, std::nullopt, std::nullopt, "", 0});
+    EXPECT_EQ(list.shownOutcome(0), "4/4操作完了");
+    EXPECT_GT(list.rowRect(0).height(), before);
+}
+
+// A run recorded while the page is scrolled down to older runs: the runs in view stay where they
+// are, and the page is not taken back to the control that had the keyboard when the window is
+// active again (after a run from the launcher panel).
+TEST_F(ActivityHistoryPageTest, ARunRecordedWhileThePageIsScrolledLeavesTheViewWhereItWas)
+{
+    for (int i = 0; i < 40; ++i) {
+        m_history.record(QStringLiteral("input %1").arg(i), "Terminal", "App");
+    }
+    ScrolledHistoryPage shown(page().release());
+    ActivityHistoryList& list = shown.list();
+    shown.area.activateWindow();
+    shown.page->retentionPicker()->setFocus();
+    QCoreApplication::processEvents();
+    QScrollBar& scroll = *shown.area.verticalScrollBar();
+    scroll.setValue(scroll.maximum() / 2);
+    QCoreApplication::processEvents();
+    const auto firstSeen = [&] {
+        const int viewTop = list.mapFrom(shown.area.viewport(), QPoint(0, 0)).y();
+        for (int row = 0; row < list.rowCount(); ++row) {
+            if (list.rowRect(row).top() >= viewTop) {
+                return std::pair{list.shownInput(row).join(QLatin1Char(' ')),
+                                 list.rowRect(row).top() - viewTop};
+            }
+        }
+        return std::pair{QString(), 0};
+    };
+    const auto seen = firstSeen();
+    ASSERT_FALSE(seen.first.isEmpty());
+
+    QWidget panel;
+    panel.show();
+    panel.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &panel);
+    m_history.record("newest", "Terminal", "App");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstSeen(), seen);
+    panel.hide();
+    shown.area.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), shown.page->retentionPicker());
+    EXPECT_EQ(firstSeen(), seen) << "scrolled to " << scroll.value();
+}
+
 // The tips of a row: the copy button's help, and the whole input where it is cut.
 TEST_F(ActivityHistoryPageTest, TipsTellTheCopyButtonAndTheWholeOfACutInput)
 {
@@ -390,6 +554,7 @@ TEST_F(ActivityHistoryPageTest, OnlyTheRowsInViewAreLaidOutAtTheHistorysLimits)
 // several lines, a command stopped with a long reason and one done with wait warnings; and empty.
 TEST_F(ActivityHistoryPageTest, PicturesInBothLanguagesAndAppearances)
 {
+    const InterfaceType type;
     const QPalette light = QApplication::palette();
     const auto take = [&](const QString& name) {
         for (const bool dark : {false, true}) {
@@ -415,6 +580,10 @@ TEST_F(ActivityHistoryPageTest, PicturesInBothLanguagesAndAppearances)
     m_history.record(QString(QStringLiteral("長い貼り付けの文章 with English words, ")).repeated(80),
                      "テキストエディタ", "App");
     m_history.record("first line of a note\nsecond line\nthird line", "メモ", "App");
+    m_history.record(
+        QStringLiteral("買い物メモの最初の行\n二行目には卵と牛乳と、ずっと続く長い文章が書いてあるので") +
+            QString(QStringLiteral("とても長い")).repeated(12),
+        "Two Step", "Workflow");
     const std::optional<QUuid> failed = m_history.record("deploy", "Deploy the site", "Workflow");
     m_history.updateWorkflowSummary(
         failed,

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -54,6 +55,12 @@ TEST(SitesPicturesTest, PagesEditorsAndTheBulkSheet)
         first.aliases = {"けんさく", "search"};
         first.tags = {"仕事"};
         first.globalShortcut = "command+option+g";
+        // A wide picture, which reaches beyond the icon's square on the left and right alike.
+        QImage wide = filledImage(1024, 512, QColor(0x1A, 0x73, 0xE8));
+        QPainter(&wide).fillRect(256, 0, 512, 512, QColor(0xFB, 0xBC, 0x04));
+        const auto wideIcon = websites.saveIcon(pngBytes(wide), "wide");
+        ASSERT_TRUE(std::holds_alternative<QString>(wideIcon));
+        first.iconFilename = std::get<QString>(wideIcon);
         websites.upsert(first);
         usage.pin({QStringLiteral("website:") + first.id.toString(QUuid::WithoutBraces)});
         // Icons: a picture of the second site's own, and a rule's for the sites of its host.

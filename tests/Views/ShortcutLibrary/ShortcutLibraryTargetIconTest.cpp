@@ -22,6 +22,9 @@ TEST(ShortcutLibraryTargetIconTest, ImagesComeFromApplicationsOrImageFilesAndThe
     EXPECT_FALSE(image(text, icons));
     EXPECT_FALSE(image(home.home() + "/gone.png", icons));
     EXPECT_FALSE(image(std::nullopt, icons));
+    // A GIF's reader tells the size of its first frame, not of the canvas it decodes to.
+    const QString wideGif = home.writeFile("wide.gif", gifBytes(5000, 1, {{0, 10, 1}}));
+    EXPECT_FALSE(image(wideGif, icons));
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(image(entry, icons));
     EXPECT_EQ(asked, 1);
