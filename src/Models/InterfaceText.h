@@ -188,6 +188,8 @@ enum class UiText : int {
     stoppedTextCopiedTitle,
     stoppedBeforeKeysTitle,
     commandStoppedTitle,
+    openFailedTitle,
+    openFailedNoProgram,
     commandRunWithWarnings,
     commandRun,
     pinned,

@@ -118,11 +118,14 @@ void ApplicationRelayService::relay(const ApplicationRelayRequest& request, bool
         if (location.isEmpty()) {
             // The default browser's window cannot be told apart from the user's other windows: the
             // page opens and the user pastes.
-            if (!m_parts.openWithDefaultBrowser || !m_parts.openWithDefaultBrowser(page)) {
+            if (!m_parts.openWithDefaultBrowser) {
                 run->done(notFoundMessage(FailureTexts::reason(FailureText::relayDefaultBrowser)));
                 return;
             }
-            run->done(Result::manualPasteNeeded);
+            m_parts.openWithDefaultBrowser(page, [run](bool opened) {
+                run->done(opened ? Outcome(Result::manualPasteNeeded)
+                                 : notFoundMessage(FailureTexts::reason(FailureText::relayDefaultBrowser)));
+            });
             return;
         }
         run->entryPath = desktopEntryFor(location);

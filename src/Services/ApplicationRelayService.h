@@ -52,8 +52,9 @@ public:
         RunningApplications& running;
         KeyEventPoster& keys;
         InstalledApplications& applications;
-        // Opens an address with the desktop's default browser (for a web target without a browser).
-        std::function<bool(const QUrl&)> openWithDefaultBrowser;
+        // Opens an address with the desktop's default browser (for a web target without a browser)
+        // and answers, once and on the main thread, whether any program took it.
+        std::function<void(const QUrl&, std::function<void(bool opened)>)> openWithDefaultBrowser;
         // Milliseconds per wait of the relay; tests shorten them.
         double timeScale = 1.0;
         // The launcher's index's lookup by desktop-file id, asked first for an assistant named by

@@ -60,7 +60,7 @@ TEST_F(ApplicationLetterCaseTest, EveryPlaceTakesTheExtensionInAnyLetterCase)
                       return true;
                   },
                   1});
-             effects.open(QUrl::fromLocalFile(path));
+             effects.open(QUrl::fromLocalFile(path), [](bool) {});
              return launched;
          }},
         {"a running command starts it",

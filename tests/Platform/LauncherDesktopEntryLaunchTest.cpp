@@ -83,7 +83,7 @@ TEST_F(LauncherDesktopEntryLaunchTest, ShellMetacharactersInArgumentsStayPlainTe
     const QByteArray hostile =
         R"x("a; touch $HOME/PWNED" "b && touch ~/PWNED" "\\$(touch ~/PWNED)" "\\`touch ~/PWNED\\`" "c|d>e")x";
     const QString app = entry("hostile", hostile);
-    composition().sideEffects->open(QUrl::fromLocalFile(app));
+    composition().sideEffects->open(QUrl::fromLocalFile(app), [](bool) {});
 
     EXPECT_EQ(waitForArguments("hostile"), (QStringList{"a; touch $HOME/PWNED", "b && touch ~/PWNED",
                                                         "$(touch ~/PWNED)", "`touch ~/PWNED`", "c|d>e"}));
@@ -94,7 +94,10 @@ TEST_F(LauncherDesktopEntryLaunchTest, ASearchAddressReachesThePreferredBrowserA
 {
     const QString browser = entry("browser", "--new-window %u");
     const QUrl search("https://www.google.com/search?q=%22%3B%20touch%20~%2FPWNED%3B%20%22");
-    EXPECT_TRUE(composition().sideEffects->open(search, QUrl::fromLocalFile(browser)));
+    std::optional<bool> started;
+    composition().sideEffects->open(search, QUrl::fromLocalFile(browser),
+                                    [&started](bool opened) { started = opened; });
+    EXPECT_EQ(started, true);
     EXPECT_TRUE(m_desktop.opened.isEmpty());
 
     EXPECT_EQ(waitForArguments("browser"),

@@ -63,14 +63,15 @@ protected:
     FakeKeyEventPoster m_keys;
     FakeInstalledApplications m_applications;
     QList<QUrl> m_opened;
+    bool m_browserOpens = true;
     ApplicationRelayService m_service{{m_clipboard,
                                        m_trust,
                                        m_running,
                                        m_keys,
                                        m_applications,
-                                       [this](const QUrl& url) {
+                                       [this](const QUrl& url, std::function<void(bool)> opened) {
                                            m_opened.append(url);
-                                           return true;
+                                           opened(m_browserOpens);
                                        },
                                        0.01,
                                        {}}};
@@ -154,6 +155,12 @@ TEST_F(ApplicationRelayServiceTest, MissingAssistantsAndBadAddressesSayWhyAfterC
     m_service.relay(web, true, false, [&outcome](ApplicationRelayService::Outcome o) { outcome = o; });
     EXPECT_EQ(outcome, ApplicationRelayService::Outcome(RelayResult::manualPasteNeeded));
     EXPECT_EQ(m_opened, QList<QUrl>{QUrl("https://chatgpt.com/")});
+    // Where no program opens web addresses the default browser is what was not found.
+    m_browserOpens = false;
+    m_service.relay(web, true, false, [&outcome](ApplicationRelayService::Outcome o) { outcome = o; });
+    EXPECT_EQ(outcome, ApplicationRelayService::Outcome(
+                           FailureReason("実行先アプリが見つかりません: 既定のブラウザ",
+                                         "The application wasn’t found: the default browser")));
 }
 
 // With the launcher's index's lookup, an assistant named by its macOS location is found without a
@@ -162,7 +169,8 @@ TEST_F(ApplicationRelayServiceTest, AssistantsAreNamedFromTheIndexWithoutAWalk)
 {
     QList<IndexedApplication> index = m_applications.applications;
     ApplicationRelayService service{{m_clipboard, m_trust, m_running, m_keys, m_applications,
-                                     [](const QUrl&) { return true; }, 0.01,
+                                     [](const QUrl&, std::function<void(bool)> opened) { opened(true); },
+                                     0.01,
                                      [&index](const QString& id) -> std::optional<IndexedApplication> {
                                          for (const IndexedApplication& application : std::as_const(index)) {
                                              if (application.bundleIdentifier == id) {

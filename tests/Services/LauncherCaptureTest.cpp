@@ -224,21 +224,20 @@ TEST_F(LauncherCaptureTest, EveryCaptureAsksBeforeSavingAPassword)
     EXPECT_EQ(m_effects->alerts.size(), 1);
 }
 
-// A Notion step that cannot be sent says what is missing: the token (looked for first), or the
-// destination.
-TEST_F(LauncherCaptureTest, ANotionStepSaysWhetherTheTokenOrTheDestinationIsMissing)
+// A Notion step with no token stored or no destination set fails with the step's own message,
+// before any request; the service's message for a missing token is not what it says.
+TEST_F(LauncherCaptureTest, ANotionStepWithoutTokenOrDestinationSaysWhereToSetItUp)
 {
-    const QString token = "Notion連携トークンが未設定です。設定の「連携・登録先」で登録してください。";
-    const QString destination = "Notionへ直接保存 でNotionの保存先を設定してください。";
+    const QString setUp = "Notionへ直接保存 でNotionの保存先を設定してください。";
     struct Case {
         bool tokenStored;
         QString destination;
         std::optional<QString> reason; // none: the capture reaches Notion
     };
     const Case cases[] = {
-        {false, "", token},
-        {false, "0123456789abcdef0123456789abcdef", token},
-        {true, " \t", destination},
+        {false, "", setUp},
+        {false, "0123456789abcdef0123456789abcdef", setUp},
+        {true, " \t", setUp},
         {true, "0123456789abcdef0123456789abcdef", std::nullopt},
     };
     m_server.setResponse({200, "{}"});

@@ -122,6 +122,14 @@ protected:
     }
 
     FakeDesktopServices m_desktop;
+    // What the side effects answered while being asked to open.
+    std::optional<bool> openedAnswer(const QUrl& url, const std::optional<QUrl>& application = std::nullopt)
+    {
+        std::optional<bool> answer;
+        m_effects.open(url, application, [&answer](bool opened) { answer = opened; });
+        return answer;
+    }
+
     FakeTextClipboard m_clipboard;
     FakeUserDefaults m_defaults;
     FakeRunningApplications m_running;
@@ -136,9 +144,9 @@ protected:
 TEST_F(PersonalSideEffectsTest, ApplicationsAreStartedAndEverythingElseGoesToTheDefaultHandler)
 {
     const QString browser = desktopEntry("browser");
-    m_effects.open(QUrl::fromLocalFile(browser));
-    m_effects.open(QUrl::fromLocalFile("/home/someone/report.pdf"));
-    m_effects.open(QUrl("https://example.com/"));
+    EXPECT_EQ(openedAnswer(QUrl::fromLocalFile(browser)), true);
+    EXPECT_EQ(openedAnswer(QUrl::fromLocalFile("/home/someone/report.pdf")), true);
+    EXPECT_EQ(openedAnswer(QUrl("https://example.com/")), true);
     ASSERT_EQ(m_launches.size(), 1);
     EXPECT_EQ(m_launches.at(0).first, browser);
     EXPECT_EQ(m_desktop.opened,
@@ -146,7 +154,7 @@ TEST_F(PersonalSideEffectsTest, ApplicationsAreStartedAndEverythingElseGoesToThe
 
     // A desktop file outside the applications folders is only a document.
     const QString stray = m_home.writeFile("Downloads/evil.desktop", "[Desktop Entry]\nExec=rm -rf ~\n");
-    m_effects.open(QUrl::fromLocalFile(stray));
+    openedAnswer(QUrl::fromLocalFile(stray));
     EXPECT_EQ(m_launches.size(), 1);
 }
 
@@ -154,15 +162,15 @@ TEST_F(PersonalSideEffectsTest, SearchesOpenInThePreferredBrowserOrFallBackWhenI
 {
     const QUrl search("https://www.google.com/search?q=x");
     const QString browser = desktopEntry("browser");
-    EXPECT_TRUE(m_effects.open(search, QUrl::fromLocalFile(browser)));
+    EXPECT_EQ(openedAnswer(search, QUrl::fromLocalFile(browser)), true);
     ASSERT_EQ(m_launches.size(), 1);
     EXPECT_EQ(m_launches.at(0).second, QList<QUrl>{search});
     EXPECT_TRUE(m_desktop.opened.isEmpty());
 
     m_desktop.openAnswer = false;
     const QUrl deleted = QUrl::fromLocalFile(m_home.dataHome() + "/applications/deleted.desktop");
-    EXPECT_FALSE(m_effects.open(search, deleted));
-    EXPECT_FALSE(m_effects.open(search, std::nullopt));
+    EXPECT_EQ(openedAnswer(search, deleted), false);
+    EXPECT_EQ(openedAnswer(search, std::nullopt), false);
     EXPECT_EQ(m_desktop.opened, (QList<QUrl>{search, search}));
 }
 

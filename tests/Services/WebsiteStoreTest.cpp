@@ -496,9 +496,12 @@ TEST_F(WebsiteStoreTest, TheFileIsWhatTheSharedWriterWritesForTheList)
     EXPECT_TRUE(written());
     ASSERT_FALSE(store->remove(store->websites().first().id));
     EXPECT_TRUE(written());
-    while (!store->websites().isEmpty()) {
+    // As many removals as there are sites: one that leaves its site in place fails here, not by
+    // going round for ever.
+    for (qsizetype left = store->websites().size(); left > 0; --left) {
         ASSERT_FALSE(store->remove(store->websites().first().id));
     }
+    EXPECT_TRUE(store->websites().isEmpty());
     EXPECT_TRUE(written());
     ASSERT_TRUE(bulkImported(*store, generatedSites(300)));
     EXPECT_TRUE(written());

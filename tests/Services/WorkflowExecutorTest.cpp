@@ -185,11 +185,21 @@ TEST_F(WorkflowExecutorTest, AnAddressNoProgramOpensStopsTheRunAtItsStep)
         FakeWorkflowEnvironment system;
         WorkflowInputEnvironment environment = system.environment();
         std::function<void(bool)> verdict;
-        environment.openAndReport = [&system, &verdict](const QUrl& url, std::function<void(bool)> finished) {
+        WorkflowExecutor* running = nullptr;
+        environment.openAndReport = [&system, &verdict, &running](const QUrl& url,
+                                                                  std::function<void(bool)> finished) {
             system.log.append("open " + url.toString(QUrl::FullyEncoded));
+            if (verdict) {
+                // A run that did not wait comes straight back to the same step, for ever: it is
+                // stopped here so that the test fails rather than hangs.
+                ADD_FAILURE() << "the address was opened again before its verdict";
+                running->cancel();
+                return;
+            }
             verdict = std::move(finished);
         };
         WorkflowExecutor executor(environment);
+        running = &executor;
         std::optional<WorkflowRunResult> result;
         executor.execute(commandOf({{Kind::openURL, "https://chatgpt.com/"}, {Kind::copyText, "{query}"}}),
                          "hello", [&result](WorkflowRunResult r) { result = std::move(r); });

@@ -37,6 +37,10 @@ public:
     bool openWithAnswer = true;
     bool openAnswer = true;
     bool revealAnswer = true;
+    // When set, an open waits until the test answers through `pendingOpen`, as the desktop's
+    // handler answers a moment later.
+    bool deferOpen = false;
+    std::function<void(bool)> pendingOpen;
     // When set, a reveal waits until the test answers through `pendingReveal`.
     bool deferReveal = false;
     std::function<void(bool)> pendingReveal;
@@ -60,17 +64,18 @@ public:
         ++captures;
         note(QStringLiteral("capture"));
     }
-    bool open(const QUrl& url) override
+    void open(const QUrl& url, std::function<void(bool)> answer) override
     {
         note(QStringLiteral("open ") + url.toString());
         opened.append(url);
-        return openAnswer;
+        answerOpen(openAnswer, std::move(answer));
     }
-    bool open(const QUrl& url, const std::optional<QUrl>& application) override
+    void open(const QUrl& url, const std::optional<QUrl>& application,
+              std::function<void(bool)> answer) override
     {
         note(QStringLiteral("openWith ") + url.toString());
         openedWith.append({url, application});
-        return openWithAnswer;
+        answerOpen(openWithAnswer, std::move(answer));
     }
     void reveal(const QUrl& url, std::function<void(bool)> shown) override
     {
@@ -158,6 +163,14 @@ public:
     }
 
 private:
+    void answerOpen(bool opened, std::function<void(bool)> answer)
+    {
+        if (deferOpen) {
+            pendingOpen = std::move(answer);
+        } else {
+            answer(opened);
+        }
+    }
     void note(const QString& call)
     {
         if (onCall) {

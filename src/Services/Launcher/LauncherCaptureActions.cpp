@@ -22,11 +22,9 @@ LauncherCaptureActions::LauncherCaptureActions(AppSettings& settings, LauncherSi
 std::optional<FailureReason> LauncherCaptureActions::notionSetupMissing(bool hasToken,
                                                                         const QString& targetIdentifier)
 {
-    // The token first, as the service itself asks for it before it looks at the destination.
-    if (!hasToken) {
-        return FailureTexts::reason(FailureText::notionTokenMissing);
-    }
-    if (targetIdentifier.trimmed().isEmpty()) {
+    // One message for both: the step's own, sending the user to where Notion is set up, before the
+    // service would be asked at all.
+    if (!hasToken || targetIdentifier.trimmed().isEmpty()) {
         return FailureReason(InterfaceText::text(UiText::notionTargetMissing, AppLanguage::japanese),
                              InterfaceText::text(UiText::notionTargetMissing, AppLanguage::english));
     }

@@ -35,7 +35,7 @@ public:
     // Performs note and Notion steps; every other kind goes to `others`.
     WorkflowExecutor::BuiltInHandler builtInHandler(WorkflowExecutor::BuiltInHandler others);
 
-    // Why a Notion step cannot be sent yet: no token stored, or no destination set; nothing when
+    // Why a Notion step cannot be sent yet (no token stored, or no destination set); nothing when
     // both are there.
     static std::optional<FailureReason> notionSetupMissing(bool hasToken, const QString& targetIdentifier);
 

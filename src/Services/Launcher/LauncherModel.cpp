@@ -473,7 +473,41 @@ void LauncherModel::hidePanel()
 
 void LauncherModel::openOrReport(const QUrl& url)
 {
-    if (!m_sideEffects->open(url)) {
+    openThenReport(
+        url, [this, url](std::function<void(bool)> answer) { m_sideEffects->open(url, std::move(answer)); });
+}
+
+void LauncherModel::openOrReport(const QUrl& url, const std::optional<QUrl>& application)
+{
+    openThenReport(url, [this, url, application](std::function<void(bool)> answer) {
+        m_sideEffects->open(url, application, std::move(answer));
+    });
+}
+
+void LauncherModel::openThenReport(const QUrl& url,
+                                   const std::function<void(std::function<void(bool)>)>& open)
+{
+    QPointer<LauncherModel> self(this);
+    // Whether the answer came while the panel was still up, and what it was.
+    auto answeredAtOnce = std::make_shared<std::optional<bool>>();
+    auto asking = std::make_shared<bool>(true);
+    auto answer = [self, url, answeredAtOnce, asking](bool opened) {
+        if (*asking) {
+            *answeredAtOnce = opened;
+            return;
+        }
+        if (!opened && self) {
+            const AppLanguage language = self->m_services.settings.appLanguage();
+            self->setStatusMessage(openFailureMessage(language));
+            const QString name = url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : url.host();
+            self->m_sideEffects->presentFailure(
+                language.text(UiText::openFailedTitle, {name.isEmpty() ? url.toDisplayString() : name}),
+                language.text(UiText::openFailedNoProgram), std::nullopt);
+        }
+    };
+    open(answer);
+    *asking = false;
+    if (*answeredAtOnce == false) {
         setStatusMessage(openFailureMessage(m_services.settings.appLanguage()));
         return;
     }
@@ -617,8 +651,7 @@ void LauncherModel::performWebSearch(const std::optional<QUrl>& address, const Q
         !m_sideEffects->confirm(confirmationTitle, text)) {
         return;
     }
-    m_sideEffects->open(*address, preferredSearchBrowserURL());
-    hidePanel();
+    openOrReport(*address, preferredSearchBrowserURL());
 }
 
 void LauncherModel::performCreateWorkflow(const WorkflowDefinition& workflow)

@@ -245,8 +245,13 @@ private:
     void setStatusMessage(const std::optional<QString>& message);
     void setUndoableDismissal(const std::optional<RecommendationDismissal>& dismissal);
     void hidePanel();
-    // Opens and hides the panel; when the desktop refuses, the panel stays with the reason.
+    // Opens (with `application` when it is given and there) and hides the panel. A refusal that
+    // comes at once keeps the panel with the reason; a handler that says a moment later that no
+    // program opens it, after the panel has gone, is told in an alert.
     void openOrReport(const QUrl& url);
+    void openOrReport(const QUrl& url, const std::optional<QUrl>& application);
+    // The above, for `open` asking the side effects with the answer's callback.
+    void openThenReport(const QUrl& url, const std::function<void(std::function<void(bool)>)>& open);
     // Shows the item in the file manager and hides once it is shown; when nothing can show it, the
     // panel stays with the reason.
     void revealAndReport(const QUrl& url);

@@ -50,11 +50,16 @@ void LauncherModel::performBuiltInStep(WorkflowStep::Kind kind, const QString& t
     case WorkflowStep::Kind::googleSearch: {
         // The user's chosen engine, whatever the step's name says.
         const std::optional<QUrl> address = SearchEngines::searchURL(settings.searchEngine(), text);
-        if (!address || !address->isValid() || !m_sideEffects->open(*address, preferredSearchBrowserURL())) {
+        if (!address || !address->isValid()) {
             done(WorkflowStepError(WorkflowStepError::Code::fileReadUnknown));
             return;
         }
-        done(std::nullopt);
+        // The step is done once the browser has the page: an address that no program opens fails
+        // it, said a moment later by the desktop's handler.
+        m_sideEffects->open(*address, preferredSearchBrowserURL(), [done](bool opened) {
+            done(opened ? std::nullopt
+                        : std::optional<WorkflowStepError>(WorkflowStepError::Code::fileReadUnknown));
+        });
         return;
     }
     case WorkflowStep::Kind::createReminder: {

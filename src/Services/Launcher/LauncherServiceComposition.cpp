@@ -21,6 +21,9 @@ LauncherServiceComposition LauncherServiceComposition::personal(const Platform& 
     DesktopServices* desktop = &platform.desktop;
     composition.applicationRelay = std::make_shared<ApplicationRelayService>(ApplicationRelayService::Parts{
         platform.clipboard, platform.trust, platform.running, platform.keys, platform.applications,
-        [desktop](const QUrl& url) { return desktop->openUrl(url); }, 1.0, platform.applicationByIdentifier});
+        [desktop](const QUrl& url, std::function<void(bool)> opened) {
+            desktop->openUrlAndReport(url, std::move(opened));
+        },
+        1.0, platform.applicationByIdentifier});
     return composition;
 }

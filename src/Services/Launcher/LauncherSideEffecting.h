@@ -25,12 +25,14 @@ public:
 
     // Remembers the application in front now, to paste into later; called as the panel appears.
     virtual void captureFrontmostApplication() = 0;
-    // Opens with the default handler; an application (desktop entry) is started. False when the
-    // desktop refused (no handler, the program could not be started).
-    virtual bool open(const QUrl& url) = 0;
-    // Opens the URL with the given application when it exists on disk (true at once); otherwise
-    // falls back to `open` and answers whether the desktop accepted the request.
-    virtual bool open(const QUrl& url, const std::optional<QUrl>& application) = 0;
+    // Opens with the default handler; an application (desktop entry) is started. `opened` runs once,
+    // on the main thread, at once or a moment later: false when the desktop refused, the program
+    // could not be started, or the address's handler said that no program opens it.
+    virtual void open(const QUrl& url, std::function<void(bool opened)> opened) = 0;
+    // Opens the URL with the given application when it exists on disk (answered at once by whether
+    // it started); otherwise falls back to `open`.
+    virtual void open(const QUrl& url, const std::optional<QUrl>& application,
+                      std::function<void(bool opened)> opened) = 0;
     // Shows the item selected in the file manager; `shown` runs once, on the main thread, with false
     // when neither a file manager nor the desktop's handler for its folder could show it.
     virtual void reveal(const QUrl& url, std::function<void(bool)> shown) = 0;

@@ -49,27 +49,27 @@ bool PersonalLauncherSideEffects::launchApplication(const QUrl& application, con
     return m_parts.launchEntry(application.toLocalFile(), urls);
 }
 
-bool PersonalLauncherSideEffects::open(const QUrl& url)
+void PersonalLauncherSideEffects::open(const QUrl& url, std::function<void(bool opened)> opened)
 {
     // A desktop entry opened as a document would show its text (or ask to run it): start it instead.
     if (isLaunchableEntry(url)) {
-        return launchApplication(url, {});
+        opened(launchApplication(url, {}));
+        return;
     }
-    return m_parts.desktop.openUrl(url);
+    m_parts.desktop.openUrlAndReport(url, std::move(opened));
 }
 
-bool PersonalLauncherSideEffects::open(const QUrl& url, const std::optional<QUrl>& application)
+void PersonalLauncherSideEffects::open(const QUrl& url, const std::optional<QUrl>& application,
+                                       std::function<void(bool opened)> opened)
 {
     // A browser that is gone, or an entry that takes no addresses, leaves it to the default handler.
     if (application && application->isLocalFile() && QFileInfo::exists(application->toLocalFile()) &&
         isLaunchableEntry(*application) && m_parts.launchEntry &&
         m_parts.launchEntry(application->toLocalFile(), {url})) {
-        return true;
+        opened(true);
+        return;
     }
-    if (isLaunchableEntry(url)) {
-        return launchApplication(url, {});
-    }
-    return m_parts.desktop.openUrl(url);
+    open(url, std::move(opened));
 }
 
 void PersonalLauncherSideEffects::reveal(const QUrl& url, std::function<void(bool)> shown)

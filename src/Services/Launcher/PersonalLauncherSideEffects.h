@@ -45,8 +45,9 @@ public:
     explicit PersonalLauncherSideEffects(Parts parts, QObject* parent = nullptr);
 
     void captureFrontmostApplication() override;
-    bool open(const QUrl& url) override;
-    bool open(const QUrl& url, const std::optional<QUrl>& application) override;
+    void open(const QUrl& url, std::function<void(bool opened)> opened) override;
+    void open(const QUrl& url, const std::optional<QUrl>& application,
+              std::function<void(bool opened)> opened) override;
     void reveal(const QUrl& url, std::function<void(bool)> shown) override;
     void copy(const QString& text) override;
     void readClipboardText(std::function<void(const ClipboardTextReader::Read&)> done) override;
