@@ -19,7 +19,14 @@
 //   BM_CommandsPageQuietSave  one letter typed into the shown command's name on its card, or taken
 //                             back, and the longest stop of the main thread at the quiet save that
 //                             follows (from just after the key has been handled until the save
-//                             and all it set off are done); min, median and max as counters.
+//                             and all it set off are done); min, median and max as counters;
+//   BM_CommandsPageOverSites  the commands page chosen in the sidebar with 50,000 websites mirrored
+//                             into the shortcut library and 500 commands: the longest stop of the
+//                             main thread from the click until the page and all it set off are
+//                             done (1.5 s), in a program started afresh for each opening (/0, the
+//                             first seconds after a start) or in one long running (/1, later);
+//                             min, median and max as counters. Run it pinned to two cores:
+//                             taskset -c 0,1.
 // A request that was not seen drawn within a second counts as `missed`.
 
 #include "BenchSupport.h"
@@ -492,6 +499,77 @@ BENCHMARK(BM_CommandsPageQuietSave)
     ->Arg(50)
     ->Arg(500)
     ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The commands page opened over websites mirrored into the shortcut library: the longest stop of
+// the main thread from the click until the page and what it set off are done.
+double commandsPageStopOverSites(BenchProgram::ProgramAtHand& program, BenchInput::XTestInput& input)
+{
+    SettingsView& view = *program.composition->settingsWindow().view();
+    view.selectPage(SettingsPage::settings);
+    SettingsSidebarRow* row = view.sidebar()->row(SettingsPage::commands);
+    input.moveTo(*row, row->rect().center());
+    MainThreadPauses pauses;
+    eventLoopTurnFor(20);
+    pauses.take();
+    input.click();
+    eventLoopWaitFor(
+        [&view] {
+            QWidget* shown = view.currentPage();
+            return shown &&
+                   (qobject_cast<WorkflowBuilderView*>(shown) || shown->findChild<WorkflowBuilderView*>());
+        },
+        3000);
+    // The library comes in after the page shows; its arrival is counted too.
+    eventLoopTurnFor(1500);
+    return pauses.take();
+}
+
+void BM_CommandsPageOverSites(benchmark::State& state)
+{
+    const int sites = int(state.range(0));
+    const bool later = state.range(1) == 1;
+    const auto start = [sites] {
+        auto made = std::make_unique<BenchProgram::ProgramAtHand>([sites](const QString& dataFolder) {
+            GeneratedStores::writeMirroredWebsites(dataFolder, GeneratedStores::websites(sites));
+            GeneratedStores::writeCommands(dataFolder, 500);
+        });
+        SettingsWindowController& settings = made->composition->settingsWindow();
+        settings.show();
+        settings.window()->activateWindow();
+        return made;
+    };
+    settingsProgram.reset();
+    settingsProgramContents = {-1, -1};
+    std::unique_ptr<BenchProgram::ProgramAtHand> running;
+    if (later) {
+        running = start();
+        BenchPaint::settle(5000);
+        eventLoopTurnFor(3000);
+    }
+    BenchInput::XTestInput input;
+    std::vector<double> stops;
+    for (auto _ : state) {
+        if (!later) {
+            running.reset();
+            running = start();
+            // Shown and painted once, as a user sees it before reaching for a page.
+            eventLoopTurnFor(300);
+        }
+        const double stop = commandsPageStopOverSites(*running, input);
+        stops.push_back(stop);
+        state.SetIterationTime(stop / 1e3);
+    }
+    running.reset();
+    state.counters["minMs"] = BenchSupport::percentile(stops, 0);
+    state.counters["medianMs"] = BenchSupport::percentile(stops, 0.5);
+    state.counters["maxMs"] = BenchSupport::percentile(stops, 1);
+}
+BENCHMARK(BM_CommandsPageOverSites)
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

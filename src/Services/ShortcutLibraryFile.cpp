@@ -84,14 +84,18 @@ void ShortcutLibraryFile::refresh()
         return;
     }
     // Read as the library's own reader reads it: a file it cannot take is kept aside before the
-    // next write, never written over, whoever writes next.
-    const auto profiles = m_file.readJson<QJsonArray>([](const QJsonValue& value) {
-        ShortcutLibraryJson::decode(value);
+    // next write, never written over, whoever writes next. What that check decoded is kept: at
+    // tens of thousands of mirrored websites a decoding takes a good part of a second.
+    QList<CustomShortcutProfile> decoded;
+    const auto profiles = m_file.readJson<QJsonArray>([&decoded](const QJsonValue& value) {
+        decoded = ShortcutLibraryJson::decode(value);
         return value.toArray();
     });
     if (profiles || firstRead) {
         m_profiles = profiles.value_or(QJsonArray());
         ++m_version;
+        m_decoded = std::move(decoded);
+        m_decodedVersion = m_version;
     }
     // A file made unreadable from outside during the run: the contents the program had stay.
 }

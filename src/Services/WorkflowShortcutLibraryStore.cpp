@@ -1,5 +1,6 @@
 #include "Services/WorkflowShortcutLibraryStore.h"
 
+#include "Core/OwnedThreadPool.h"
 #include "Core/QuorlinJson.h"
 #include "Core/Workflow/ShortcutLibraryJson.h"
 #include "Core/Workflow/WorkflowShortcut.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <tuple>
 
@@ -83,6 +85,14 @@ QJsonArray libraryWithProfile(QJsonArray profiles, const CustomShortcutProfile& 
     return profiles;
 }
 
+// One worker reads the library for every page that shows it, one reading after another: a reading
+// asked for while another runs finds the contents it decoded.
+QThreadPool* shortcutLibraryReadingPool()
+{
+    static OwnedThreadPool pool(1);
+    return pool.pool();
+}
+
 } // namespace
 
 QString ShortcutLibraryFailure::description(AppLanguage language) const
@@ -99,18 +109,82 @@ QString ShortcutLibraryFailure::description(AppLanguage language) const
 }
 
 WorkflowShortcutLibraryStore::WorkflowShortcutLibraryStore(const QString& dataFolder, Clock clock,
-                                                           QObject* parent)
+                                                           QObject* parent, Reading reading)
     : QObject(parent), m_library(ShortcutLibraryFile::open(dataFolder, std::move(clock))),
-      m_iconFolder(QDir(dataFolder).filePath(QStringLiteral("Hotkey Icons")))
+      m_iconFolder(QDir(dataFolder).filePath(QStringLiteral("Hotkey Icons"))), m_reading(reading)
 {
-    adopt();
-    // Another writer changed the library (the other page, the mirroring of the websites): shown here
-    // too. From a worker thread this comes queued.
-    connect(m_library.get(), &ShortcutLibraryFile::changed, this, [this] {
-        if (!m_changing && adopt()) {
+    connect(&m_read, &QFutureWatcher<Read>::finished, this, [this] {
+        if (takeRead(false)) {
             emit profilesChanged();
         }
     });
+    if (m_reading == Reading::inBackground) {
+        readInBackground();
+    } else {
+        adopt();
+    }
+    // Another writer changed the library (the other page, the mirroring of the websites): shown here
+    // too. From a worker thread this comes queued.
+    connect(m_library.get(), &ShortcutLibraryFile::changed, this, [this] {
+        if (m_changing) {
+            return;
+        }
+        if (m_reading == Reading::inBackground) {
+            readInBackground();
+        } else if (adopt()) {
+            emit profilesChanged();
+        }
+    });
+}
+
+std::shared_ptr<const WorkflowDestinationProfiles> WorkflowShortcutLibraryStore::destinationIndex() const
+{
+    if (!m_destinations) {
+        m_destinations = std::make_shared<const WorkflowDestinationProfiles>(destinationProfiles());
+    }
+    return m_destinations;
+}
+
+void WorkflowShortcutLibraryStore::readInBackground()
+{
+    m_readPending = true;
+    m_read.setFuture(QtConcurrent::run(shortcutLibraryReadingPool(), [library = m_library] {
+        Read read;
+        std::tie(read.profiles, read.version) = library->decoded();
+        read.destinations = std::make_shared<const WorkflowDestinationProfiles>(
+            ShortcutLibraryMerging::destinationProfiles(read.profiles));
+        return read;
+    }));
+}
+
+bool WorkflowShortcutLibraryStore::takeRead(bool wait)
+{
+    if (!m_readPending) {
+        return false;
+    }
+    if (wait) {
+        m_read.waitForFinished();
+    }
+    if (!m_read.isFinished()) {
+        return false;
+    }
+    m_readPending = false;
+    Read read = m_read.result();
+    if (m_version && *m_version >= read.version) {
+        // This store's own change, made meanwhile, is as new.
+        return false;
+    }
+    m_profiles = std::move(read.profiles);
+    m_version = read.version;
+    m_destinations = std::move(read.destinations);
+    return true;
+}
+
+void WorkflowShortcutLibraryStore::finishReading()
+{
+    if (takeRead(true)) {
+        emit profilesChanged();
+    }
 }
 
 QString WorkflowShortcutLibraryStore::filePath() const
@@ -124,6 +198,7 @@ bool WorkflowShortcutLibraryStore::adopt()
         return false;
     }
     std::tie(m_profiles, m_version) = m_library->decoded();
+    m_destinations.reset();
     return true;
 }
 
@@ -137,6 +212,7 @@ ShortcutLibraryFile::Result WorkflowShortcutLibraryStore::change(const ShortcutL
         // Made over the contents this store shows: the list it made is the one written.
         m_profiles = *updated;
         m_version = result.latest.version;
+        m_destinations.reset();
     } else {
         adopt();
     }
@@ -164,6 +240,7 @@ WorkflowShortcutLibraryStore::upsert(const CustomShortcutProfile& profile)
     if (!hasValidRow(profile)) {
         return failure(Kind::noValidShortcut);
     }
+    finishReading();
     QList<CustomShortcutProfile> updated = m_profiles;
     const auto found = std::find_if(updated.begin(), updated.end(), [&](const CustomShortcutProfile& stored) {
         return stored.id == profile.id;
@@ -187,6 +264,7 @@ WorkflowShortcutLibraryStore::upsert(const CustomShortcutProfile& profile)
 
 void WorkflowShortcutLibraryStore::removeProfile(const QString& id)
 {
+    finishReading();
     QList<CustomShortcutProfile> updated = m_profiles;
     if (updated.removeIf([&](const CustomShortcutProfile& profile) { return profile.id == id; }) == 0) {
         return;
@@ -205,6 +283,7 @@ void WorkflowShortcutLibraryStore::removeProfile(const QString& id)
     if (result.error) {
         // Logged; the removal stays on view.
         m_profiles = updated;
+        m_destinations.reset();
     }
     emit profilesChanged();
 }
@@ -268,6 +347,7 @@ WorkflowShortcutLibraryStore::saveEditableShortcuts(const QList<CustomShortcutEn
                                                     const WorkflowShortcutProfile& builtIn,
                                                     const std::optional<QString>& applicationPath)
 {
+    finishReading();
     return upsert(ShortcutLibraryMerging::extensionToSave(m_profiles, rows, builtIn, applicationPath));
 }
 
@@ -291,6 +371,7 @@ QList<WorkflowShortcutProfile> WorkflowShortcutLibraryStore::destinationProfiles
 void WorkflowShortcutLibraryStore::synchronizeWebsiteProfiles(
     const QList<RegisteredWebsite>& websites, const ShortcutLibraryMirror::IconLocation& iconLocation)
 {
+    finishReading();
     // One mirror rule for the whole program: the window's mirror and this store share it.
     QJsonArray mirrored;
     const ShortcutLibraryFile::Result result = change([&](const ShortcutLibraryFile::Snapshot& latest) {
@@ -301,6 +382,7 @@ void WorkflowShortcutLibraryStore::synchronizeWebsiteProfiles(
         // Logged; the mirrors stay on view.
         try {
             m_profiles = ShortcutLibraryJson::decode(mirrored);
+            m_destinations.reset();
         } catch (const JsonReadError&) {
         }
     }
@@ -314,6 +396,7 @@ WorkflowShortcutLibraryStore::importDocument(const ShortcutLibraryImportDocument
     if (const auto* error = std::get_if<ShortcutLibraryImportError>(&validated)) {
         return ShortcutLibraryFailure{Kind::importRefused, {}, *error, {}};
     }
+    finishReading();
     // Merged into the library as it is when the import is written, not as this store last saw it.
     ShortcutLibraryImportResult result;
     const ShortcutLibraryFile::Result written = change([&](const ShortcutLibraryFile::Snapshot& latest) {

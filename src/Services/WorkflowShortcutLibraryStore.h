@@ -3,12 +3,14 @@
 #include "Core/Clock.h"
 #include "Core/Workflow/ShortcutLibraryImport.h"
 #include "Core/Workflow/ShortcutLibraryMerging.h"
+#include "Core/Workflow/WorkflowDestinationClassifier.h"
 #include "Models/AppLanguage.h"
 #include "Models/CustomShortcutProfile.h"
 #include "Platform/DataFile.h"
 #include "Services/ShortcutLibraryFile.h"
 #include "Services/ShortcutLibraryMirror.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 
 #include <memory>
@@ -40,13 +42,25 @@ struct ShortcutLibraryFailure {
 // and leaves the list as it was when the write fails. What other writers change is shown here too.
 // An unreadable file gives an empty library and is kept aside (never written over) before the
 // first write. Main thread only.
+//
+// A page that shows the library reads it in the background: with tens of thousands of websites
+// mirrored into it the file takes a good part of a second to decode, which would hold the window
+// each time the page opens. Until it is in, the list is empty and isLoaded() false; it comes with
+// profilesChanged(), as do the changes other writers make, read in the background too. A change
+// asked for meanwhile waits for the reading first, so that it is made over the whole library.
 class WorkflowShortcutLibraryStore : public QObject {
     Q_OBJECT
 public:
+    enum class Reading { atOnce, inBackground };
+
     explicit WorkflowShortcutLibraryStore(const QString& dataFolder, Clock clock = systemClock(),
-                                          QObject* parent = nullptr);
+                                          QObject* parent = nullptr, Reading reading = Reading::atOnce);
 
     const QList<CustomShortcutProfile>& profiles() const { return m_profiles; }
+    bool isLoaded() const { return m_version.has_value(); }
+    // The profiles made ready for classifying commands (destinationProfiles, indexed), shared and
+    // made once for each list: in the background with the list read there.
+    std::shared_ptr<const WorkflowDestinationProfiles> destinationIndex() const;
     QString filePath() const;
     QString iconFolder() const { return m_iconFolder; }
 
@@ -88,8 +102,19 @@ signals:
     void profilesChanged();
 
 private:
+    struct Read {
+        QList<CustomShortcutProfile> profiles;
+        quint64 version = 0;
+        std::shared_ptr<const WorkflowDestinationProfiles> destinations;
+    };
     // Takes the library's contents as the list shown; false when they are the ones shown already.
     bool adopt();
+    // Reads the library's contents on a worker; the list shown follows when they come.
+    void readInBackground();
+    // Takes what the worker read (waiting for it when `wait`); true when the list shown changed.
+    bool takeRead(bool wait);
+    // A change is about to be made: what is being read comes in first.
+    void finishReading();
     // Makes a change through the owner. `updated` is this store's list with the change, taken as it
     // is when the change was made over the contents shown; otherwise the written contents are read.
     ShortcutLibraryFile::Result change(const ShortcutLibraryFile::Edit& edit,
@@ -101,5 +126,9 @@ private:
     QList<CustomShortcutProfile> m_profiles;
     // The owner's version of the contents shown.
     std::optional<quint64> m_version;
+    mutable std::shared_ptr<const WorkflowDestinationProfiles> m_destinations;
+    Reading m_reading = Reading::atOnce;
+    QFutureWatcher<Read> m_read;
+    bool m_readPending = false;
     bool m_changing = false;
 };

@@ -1,4 +1,6 @@
 #include "Services/WorkflowShortcutLibraryStore.h"
+#include "Core/Workflow/WorkflowShortcutCatalog.h"
+#include "Support/Eventually.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestImages.h"
 
@@ -7,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +66,42 @@ TEST_F(WorkflowShortcutLibraryStoreTest, StoresValidatedServicesAndReadsThemBack
 
     WorkflowShortcutLibraryStore reread(m_home.dataFolder());
     EXPECT_EQ(reread.profiles(), store.profiles());
+}
+
+// A page's store reads the library on a worker: empty until the library is in, which comes with
+// profilesChanged, as do other writers' changes. A change asked for before it is in is made over it.
+TEST_F(WorkflowShortcutLibraryStoreTest, ABackgroundReadingComesLaterAndChangesWaitForIt)
+{
+    using Reading = WorkflowShortcutLibraryStore::Reading;
+    const QList<WorkflowShortcutProfile>& catalog = WorkflowShortcutCatalog::profiles();
+    const WorkflowShortcutProfile chrome =
+        *std::find_if(catalog.begin(), catalog.end(),
+                      [](const WorkflowShortcutProfile& profile) { return profile.id == "chrome"; });
+    const CustomShortcutEntry mine{"m", "Mine", "command+shift+y", "", 0};
+    const QString installed = "/usr/share/applications/google-chrome.desktop";
+    WorkflowShortcutLibraryStore writer(m_home.dataFolder());
+    ASSERT_FALSE(writer.saveEditableShortcuts({mine}, chrome, installed));
+
+    WorkflowShortcutLibraryStore shown(m_home.dataFolder(), systemClock(), nullptr, Reading::inBackground);
+    QSignalSpy arrived(&shown, &WorkflowShortcutLibraryStore::profilesChanged);
+    EXPECT_FALSE(shown.isLoaded());
+    EXPECT_TRUE(shown.profiles().isEmpty());
+    ASSERT_TRUE(eventually([&shown] { return shown.isLoaded(); }));
+    EXPECT_EQ(shown.profiles(), writer.profiles());
+    EXPECT_EQ(arrived.size(), 1);
+
+    ASSERT_FALSE(writer.upsert(service("b", {mine})));
+    ASSERT_TRUE(eventually([&shown] { return shown.profiles().size() == 2; }));
+    EXPECT_EQ(arrived.size(), 2);
+
+    // Saved at once after opening: the user's version of the built-in profile takes the new rows
+    // and keeps the rest of what it holds.
+    WorkflowShortcutLibraryStore early(m_home.dataFolder(), systemClock(), nullptr, Reading::inBackground);
+    const CustomShortcutEntry other{"o", "Other", "command+shift+o", "", 0};
+    ASSERT_FALSE(early.saveEditableShortcuts({other}, chrome, std::nullopt));
+    ASSERT_EQ(early.profiles().size(), 2);
+    EXPECT_EQ(early.profiles().first().shortcuts, QList<CustomShortcutEntry>{other});
+    EXPECT_EQ(early.profiles().first().applicationPath, installed);
 }
 
 TEST_F(WorkflowShortcutLibraryStoreTest, AnUnreadableLibraryIsKeptAsideAndAFailedWriteChangesNothing)

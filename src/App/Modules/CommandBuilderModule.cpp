@@ -34,8 +34,11 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
             WorkflowBuilderView::Services services(*stores.workflows);
             services.usage = stores.usage.get();
             services.websites = stores.websites.get();
-            // The page reads the library afresh each time it is built, as the hotkeys page does.
-            auto* library = new WorkflowShortcutLibraryStore(context.dataFolder, systemClock());
+            // The page reads the library afresh each time it is built, as the hotkeys page does: in
+            // the background, so that the page shows at once and fills in when the library is in.
+            auto* library =
+                new WorkflowShortcutLibraryStore(context.dataFolder, systemClock(), nullptr,
+                                                 WorkflowShortcutLibraryStore::Reading::inBackground);
             services.shortcutLibrary = library;
             services.applicationAliases = stores.applicationAliases.get();
             services.applications = &search;

@@ -39,9 +39,11 @@ void ShortcutLibraryModule::install(FeatureInstallation& installation)
             if (context.dataFolder.isEmpty()) {
                 return new QWidget; // no data folder, no library to show
             }
-            // The page owns the library it shows; it reads the file afresh each time it is built.
+            // The page owns the library it shows; it reads the file afresh each time it is built, in
+            // the background.
             auto* page = new QWidget;
-            auto* store = new WorkflowShortcutLibraryStore(context.dataFolder, systemClock(), page);
+            auto* store = new WorkflowShortcutLibraryStore(
+                context.dataFolder, systemClock(), page, WorkflowShortcutLibraryStore::Reading::inBackground);
             InstalledApplications* applications = context.applications;
             const AppLanguage language = context.settings.appLanguage();
             ShortcutLibraryEditorSheet::Environment environment;

@@ -100,13 +100,30 @@ QString WorkflowBuilderDraft::defaultValue(WorkflowStep::Kind kind)
     return QString();
 }
 
-QString WorkflowBuilderDraft::waitValue(double seconds)
+QString WorkflowBuilderDraft::waitValue(double seconds, const QLocale& locale)
 {
-    // Tenths, rounded up; the small allowance keeps 0.30000000000000004 at 0.3 instead of 0.4.
-    const double tenths = std::max(0.0, std::ceil(seconds * 10.0 - 1e-6));
-    const qint64 whole = qint64(tenths) / 10;
-    const qint64 fraction = qint64(tenths) % 10;
-    return fraction == 0 ? QString::number(whole) : QStringLiteral("%1.%2").arg(whole).arg(fraction);
+    if (!std::isfinite(seconds) || seconds <= 0) {
+        return locale.toString(0);
+    }
+    // Rounded to tenths as the number's shortest decimal form reads (so 0.30000000000000004 is 0.3),
+    // a half to the even tenth.
+    const QString shortest = QString::number(seconds, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = shortest.indexOf(QLatin1Char('.'));
+    qint64 tenths = QStringView(shortest).left(point < 0 ? shortest.size() : point).toLongLong() * 10;
+    if (point >= 0 && point + 1 < shortest.size()) {
+        tenths += shortest[point + 1].digitValue();
+        if (point + 2 < shortest.size()) {
+            const int next = shortest[point + 2].digitValue();
+            bool beyond = false;
+            for (qsizetype i = point + 3; i < shortest.size(); ++i) {
+                beyond = beyond || shortest[i] != QLatin1Char('0');
+            }
+            if (next > 5 || (next == 5 && (beyond || tenths % 2 == 1))) {
+                ++tenths;
+            }
+        }
+    }
+    return locale.toString(double(tenths) / 10.0, 'f', tenths % 10 == 0 ? 0 : 1);
 }
 
 QUuid WorkflowBuilderDraft::insert(WorkflowStep::Kind kind, int position)

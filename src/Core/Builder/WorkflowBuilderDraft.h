@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -63,9 +64,9 @@ struct WorkflowBuilderDraft {
 
     // The value a new step of each kind starts with.
     static QString defaultValue(WorkflowStep::Kind kind);
-    // A wait in seconds as a step value: at most one fraction digit, rounded up so that the waited
-    // time is never shorter than asked, and always with "." (step values are not localised).
-    static QString waitValue(double seconds);
+    // A wait in seconds as an inserted step's value: a decimal number in the user's locale with at
+    // most one fraction digit (0.5, 1, 0.3 for 0.30000000000000004).
+    static QString waitValue(double seconds, const QLocale& locale = QLocale());
 
     // Inserts a step with the kind's default value at the position (clamped); its id.
     QUuid insert(WorkflowStep::Kind kind, int position);

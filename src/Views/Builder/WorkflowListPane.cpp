@@ -255,6 +255,16 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
                 QMetaObject::invokeMethod(
                     this, [this, id] { m_session.selectWorkflow(id); }, Qt::QueuedConnection);
             });
+    // The shown command's card stays highlighted while the canvas shows it: a click between two cards
+    // or below the last, or Ctrl with a click or Space on the card, would take the highlight away.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_rebuilding || m_list->selectionModel()->hasSelection() || !m_session.draft()) {
+            return;
+        }
+        if (const int shown = m_rows->rowOf(m_session.draft()->id); shown >= 0) {
+            m_list->selectionModel()->select(m_rows->index(shown), QItemSelectionModel::ClearAndSelect);
+        }
+    });
     connect(m_list, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!m_delegate->isOnButton(m_list->visualRect(index), index, m_list->font(), m_lastPress)) {
             beginRenaming(index.data(kCommandIdRole).toString());
@@ -323,10 +333,10 @@ QStringList WorkflowListPane::shownIDs() const
     return ids;
 }
 
-QList<WorkflowShortcutProfile> WorkflowListPane::destinationProfiles() const
+std::shared_ptr<const WorkflowDestinationProfiles> WorkflowListPane::destinationProfiles() const
 {
-    return m_services.shortcutLibrary ? m_services.shortcutLibrary->destinationProfiles()
-                                      : QList<WorkflowShortcutProfile>();
+    return m_services.shortcutLibrary ? m_services.shortcutLibrary->destinationIndex()
+                                      : std::make_shared<const WorkflowDestinationProfiles>();
 }
 
 QString WorkflowListPane::editableName(const WorkflowDefinition& shown) const
@@ -402,7 +412,7 @@ void WorkflowListPane::rebuild()
             return known->summary;
         }
         if (!m_destinationProfiles) {
-            m_destinationProfiles.emplace(destinationProfiles());
+            m_destinationProfiles = destinationProfiles();
         }
         WorkflowDestinationSummary summary =
             WorkflowDestinationClassifier::classifyIndexed(workflow, *m_destinationProfiles, applicationName);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class EmptyContentView;
@@ -104,7 +105,8 @@ private:
     void centreShownCommand();
     // A change while a name is typed redraws after the key has been handled, keeping the field.
     void changed();
-    QList<WorkflowShortcutProfile> destinationProfiles() const;
+    // The library's profiles made ready for classifying (the store's own, shared).
+    std::shared_ptr<const WorkflowDestinationProfiles> destinationProfiles() const;
     // The name the rename field starts from: the shown draft's, else an unsaved draft's, else the
     // stored one, as typed (not trimmed).
     QString editableName(const WorkflowDefinition& shown) const;
@@ -157,5 +159,5 @@ private:
     };
     QHash<QString, KnownDestinations> m_knownDestinations;
     // The library's profiles made ready for classifying, until they change.
-    std::optional<WorkflowDestinationProfiles> m_destinationProfiles;
+    std::shared_ptr<const WorkflowDestinationProfiles> m_destinationProfiles;
 };

@@ -175,20 +175,7 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
         setMinimumSize(480, 520);
     }
     reloadApplications();
-    const ShortcutLibraryInitialState initial =
-        ShortcutLibraryStartPolicy::initialState(m_store.profiles(), m_context, m_installed);
-    m_selection = Selection(int(initial.selection));
-    m_selectedId = initial.selectedId;
-    m_draft = initial.draft;
-    if (m_draft) {
-        m_draft->shortcuts = ShortcutEntryRowsPolicy::editingRows(m_draft->shortcuts);
-    }
-    m_targetIsWeb = initial.targetIsWeb;
-    m_targetValue = initial.targetValue;
-    const WorkflowShortcutProfile* builtIn =
-        m_selection == Selection::builtIn ? catalogProfile(m_selectedId) : nullptr;
-    m_additionalShortcuts = ShortcutEntryRowsPolicy::editingRows(builtIn ? m_store.editableShortcuts(*builtIn)
-                                                                         : QList<CustomShortcutEntry>{});
+    startFromLibrary();
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -273,6 +260,22 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
         }
         select(kind, id);
     });
+    // The row shown in the detail stays highlighted: a click below the last row or on a heading
+    // would take the highlight away while the detail still shows it.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_rebuildingSidebar || !m_list->selectedItems().isEmpty()) {
+            return;
+        }
+        for (int i = 0; i < m_list->count(); ++i) {
+            QListWidgetItem* item = m_list->item(i);
+            if ((item->flags() & Qt::ItemIsSelectable) &&
+                Selection(item->data(kSelectionRole).toInt()) == m_selection &&
+                item->data(kIdRole).toString() == m_selectedId) {
+                item->setSelected(true);
+                return;
+            }
+        }
+    });
     side->addWidget(m_list, 1);
     side->addWidget(sheetDivider(Qt::Horizontal));
     auto* bottom = new QHBoxLayout;
@@ -321,6 +324,45 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     paintSidebarBackground();
     rebuildSidebar();
     rebuildDetail();
+    if (!m_store.isLoaded()) {
+        // Shown before the library is read: once it is in, the sheet starts from it, unless the user
+        // has begun something meanwhile.
+        m_started = std::tuple(m_selection, m_selectedId, m_draft, m_additionalShortcuts);
+        connect(&m_store, &WorkflowShortcutLibraryStore::profilesChanged, this,
+                &ShortcutLibraryEditorSheet::libraryArrived, Qt::SingleShotConnection);
+    }
+}
+
+void ShortcutLibraryEditorSheet::startFromLibrary()
+{
+    const ShortcutLibraryInitialState initial =
+        ShortcutLibraryStartPolicy::initialState(m_store.profiles(), m_context, m_installed);
+    m_selection = Selection(int(initial.selection));
+    m_selectedId = initial.selectedId;
+    m_draft = initial.draft;
+    if (m_draft) {
+        m_draft->shortcuts = ShortcutEntryRowsPolicy::editingRows(m_draft->shortcuts);
+    }
+    m_targetIsWeb = initial.targetIsWeb;
+    m_targetValue = initial.targetValue;
+    const WorkflowShortcutProfile* builtIn =
+        m_selection == Selection::builtIn ? catalogProfile(m_selectedId) : nullptr;
+    m_additionalShortcuts = ShortcutEntryRowsPolicy::editingRows(builtIn ? m_store.editableShortcuts(*builtIn)
+                                                                         : QList<CustomShortcutEntry>{});
+}
+
+void ShortcutLibraryEditorSheet::libraryArrived()
+{
+    const bool untouched =
+        m_started && *m_started == std::tuple(m_selection, m_selectedId, m_draft, m_additionalShortcuts);
+    m_started.reset();
+    if (untouched) {
+        startFromLibrary();
+        rebuildSidebar();
+        rebuildDetail();
+    } else {
+        rebuildSidebar();
+    }
 }
 
 void ShortcutLibraryEditorSheet::paintSidebarBackground()
@@ -1114,15 +1156,15 @@ void ShortcutLibraryEditorSheet::importJSON()
     if (m_store.profiles().isEmpty()) {
         return;
     }
-    // The merged rows are shown at once, ready to edit: the library's last service, or the
-    // built-in profile it extends.
+    // The library's last service is shown, or the built-in profile it extends. When that profile
+    // is shown already it is not opened again: the rows become the last service's own, ready to
+    // edit.
     const CustomShortcutProfile last = m_store.profiles().last();
     for (const WorkflowShortcutProfile& builtIn : WorkflowShortcutCatalog::profiles()) {
         const auto extension = m_store.additionalProfile(builtIn);
         if (extension && extension->id == last.id) {
             if (m_selection == Selection::builtIn && m_selectedId == builtIn.id) {
-                m_additionalShortcuts =
-                    ShortcutEntryRowsPolicy::editingRows(m_store.editableShortcuts(builtIn));
+                m_additionalShortcuts = ShortcutEntryRowsPolicy::editingRows(last.shortcuts);
                 m_rowsEditor->setRows(m_additionalShortcuts);
                 rebuildSidebar();
             } else {

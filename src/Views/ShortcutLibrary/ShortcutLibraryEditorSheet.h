@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 class ElidedLabel;
 class HotkeyRowsEditor;
@@ -86,6 +87,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The selection and rows the sheet opens with, from the library as the store has it.
+    void startFromLibrary();
+    // The library read in the background has come in after the sheet was shown.
+    void libraryArrived();
     void reloadApplications();
     void rebuildSidebar();
     void paintSidebarBackground();
@@ -143,4 +148,8 @@ private:
     QLabel* m_headerTitle = nullptr;
     ElidedLabel* m_headerSubtitle = nullptr;
     bool m_rebuildingSidebar = false;
+    // What the sheet showed before the library came in, while it has not come.
+    std::optional<
+        std::tuple<Selection, QString, std::optional<CustomShortcutProfile>, QList<CustomShortcutEntry>>>
+        m_started;
 };

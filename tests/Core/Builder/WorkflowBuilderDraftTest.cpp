@@ -114,36 +114,54 @@ TEST(WorkflowBuilderDraftTest, SuggestionsInsertAKeyStepWithAnOptionalWait)
     EXPECT_EQ(plain.insertSuggestion("command+k", 1, QUuid::createUuid(), true), std::nullopt);
 }
 
-TEST(WorkflowBuilderDraftTest, RecommendedWaitsGoInFrontOfTheWarnedStepsRoundedUp)
+TEST(WorkflowBuilderDraftTest, RecommendedWaitsGoInFrontOfTheWarnedSteps)
 {
     WorkflowBuilderDraft draft(stored(4));
     const QList<WorkflowTimingWarning> warnings{{2, 0.8, 0.4, "a"}, {4, 1.2, 0.0, "b"}, {3, 0.8, 0.8, "c"}};
     EXPECT_EQ(draft.insertRecommendedWaits(warnings), 2);
     EXPECT_EQ(values(draft), QStringList({"1", "wait 0.4", "2", "3", "wait 1.2", "4"}));
 
-    // A shortfall between tenths is rounded up, so that the warning it answers goes away.
+    // A shortfall between tenths is written to the nearest tenth.
     WorkflowBuilderDraft uneven(stored(2));
-    uneven.insertRecommendedWaits({{2, 0.8, 0.35, "a"}});
-    EXPECT_EQ(values(uneven), QStringList({"1", "wait 0.5", "2"}));
+    uneven.insertRecommendedWaits({{2, 0.8, 0.39, "a"}});
+    EXPECT_EQ(values(uneven), QStringList({"1", "wait 0.4", "2"}));
 
     WorkflowBuilderDraft nearlyFull(stored(19));
     EXPECT_EQ(nearlyFull.insertRecommendedWaits({{5, 1, 0, "a"}, {9, 1, 0, "b"}}), 1);
     EXPECT_EQ(nearlyFull.steps[8].kind, Kind::wait);
 }
 
-TEST(WorkflowBuilderDraftTest, WaitValuesUseAPointWhateverTheLocale)
+// Inserted waits are decimal numbers of the user's locale with at most one fraction digit, the
+// tenth nearest to the number's shortest decimal form (a half to the even tenth).
+TEST(WorkflowBuilderDraftTest, WaitValuesAreWrittenInTheUsersLocale)
 {
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const struct {
         double seconds;
-        const char* value;
-    } cases[] = {{0.5, "0.5"},  {1.0, "1"},    {0.30000000000000004, "0.3"},
-                 {0.41, "0.5"}, {2.25, "2.3"}, {0, "0"}};
+        const char* japanese;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {0.5, "0.5", "0.5", "0,5"},  {1.0, "1", "1", "1"},        {0.30000000000000004, "0.3", "0.3", "0,3"},
+        {0.41, "0.4", "0.4", "0,4"}, {0.04, "0", "0", "0"},       {0.06, "0.1", "0.1", "0,1"},
+        {1.5, "1.5", "1.5", "1,5"},  {2.25, "2.2", "2.2", "2,2"}, {0.35, "0.4", "0.4", "0,4"},
+        {3, "3", "3", "3"},          {0, "0", "0", "0"}};
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
     for (const auto& c : cases) {
-        EXPECT_EQ(WorkflowBuilderDraft::waitValue(c.seconds), c.value) << c.seconds;
+        EXPECT_EQ(WorkflowBuilderDraft::waitValue(c.seconds, japanese), c.japanese) << c.seconds;
+        EXPECT_EQ(WorkflowBuilderDraft::waitValue(c.seconds, english), c.english) << c.seconds;
+        EXPECT_EQ(WorkflowBuilderDraft::waitValue(c.seconds, german), c.german) << c.seconds;
     }
+
+    // The edits write them in the locale of the moment.
+    const QLocale before;
+    QLocale::setDefault(german);
+    WorkflowBuilderDraft draft(stored(2));
+    draft.insertSuggestion("command+k", 0.8, draft.steps[0].id, true);
+    draft.insertRecommendedWaits({{4, 1.2, 0.79, "a"}});
     QLocale::setDefault(before);
+    EXPECT_EQ(values(draft), QStringList({"1", "wait 0,8", "command+k", "wait 0,4", "2"}));
 }
 
 TEST(WorkflowBuilderDraftTest, SetFirstOpenReplacesOnlyAnOpeningFirstStep)

@@ -580,6 +580,45 @@ TEST_F(BuilderListAndIconsTest, ADoubleClickOnACardNotShownRenamesThatCard)
 
 // The shown command's card lies on the neutral selection plate with rounded corners, in either
 // appearance; the other cards have no background.
+// The shown command's card keeps its highlight while the canvas shows that command: a click
+// between two cards or below the last, or Ctrl with a click on the card, changes neither.
+TEST_F(BuilderListAndIconsTest, TheShownCardStaysHighlightedWhateverIsClickedBesideIt)
+{
+    add("user.a", "Alpha", {{Kind::copyText, "1"}});
+    add("user.b", "Bravo", {{Kind::copyText, "2"}});
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    builder->session().selectWorkflow("user.b");
+    settle();
+    QListView& cards = *list.list();
+    const QRect first = cards.visualRect(list.listModel()->index(0));
+    const QRect second = cards.visualRect(list.listModel()->index(1));
+    const QPoint between(first.center().x(), (first.bottom() + second.top() + 1) / 2);
+    ASSERT_LT(first.bottom(), second.top());
+    ASSERT_FALSE(cards.indexAt(between).isValid());
+    const QPoint below(second.center().x(), second.bottom() + 20);
+    ASSERT_FALSE(cards.indexAt(below).isValid());
+    const struct {
+        const char* what;
+        QPoint at;
+        Qt::KeyboardModifiers modifiers;
+    } clicks[] = {{"between the cards", between, Qt::NoModifier},
+                  {"below the last card", below, Qt::NoModifier},
+                  {"ctrl on the shown card", second.center(), Qt::ControlModifier}};
+    for (const auto& click : clicks) {
+        QTest::mouseClick(cards.viewport(), Qt::LeftButton, click.modifiers, click.at);
+        settle();
+        EXPECT_EQ(builder->session().draft()->id, "user.b") << click.what;
+        EXPECT_EQ(cards.selectionModel()->selectedIndexes(), QModelIndexList{list.listModel()->index(1)})
+            << click.what;
+    }
+    // A click on the other card still shows it.
+    QTest::mouseClick(cards.viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    settle();
+    EXPECT_EQ(builder->session().draft()->id, "user.a");
+    EXPECT_EQ(cards.selectionModel()->selectedIndexes(), QModelIndexList{list.listModel()->index(0)});
+}
+
 TEST_F(BuilderListAndIconsTest, TheShownCardLiesOnTheNeutralPlate)
 {
     add("user.a", "Alpha", {{Kind::copyText, "1"}});
@@ -851,6 +890,74 @@ TEST_F(BuilderListAndIconsTest, DestinationsAreWorkedOutAgainOnlyForCommandsWhos
     list.applicationsChanged();
     asked.sort();
     EXPECT_EQ(asked, QStringList({"b", "c", "d"}));
+}
+
+// Changing only the host of a command's address takes its card to the other site's group and
+// picture; a key typed after the host keeps them.
+TEST_F(BuilderListAndIconsTest, ACardFollowsTheHostOfItsAddress)
+{
+    const auto service = [this](const QString& id, const QString& name, const QString& host, QColor colour) {
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(colour);
+        const QString path = m_folder.filePath(id + ".png");
+        ASSERT_TRUE(picture.save(path));
+        CustomShortcutProfile profile = CustomShortcutProfile::make(name);
+        profile.id = id;
+        profile.webHosts = {host};
+        profile.shortcuts.first().title = "Search";
+        profile.shortcuts.first().shortcut = "command+k";
+        profile.customIconPath = path;
+        ASSERT_EQ(m_library->upsert(profile), std::nullopt);
+    };
+    service("user.shortcut.wiki", "Wiki", "wiki.example", Qt::red);
+    service("user.shortcut.docs", "Docs", "docs.example", Qt::blue);
+    add("user.a", "A", {{Kind::openURL, "https://wiki.example/?q={query}"}});
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    list.setSortMode(WorkflowListSortMode::destination);
+    settle();
+    const auto shown = [&list] {
+        const WorkflowListModel& rows = *list.listModel();
+        const int row = rows.rowOf("user.a");
+        const QImage picture = rows.picture(row).custom;
+        return std::pair(groupHeaders(list).join('|'),
+                         picture.isNull() ? QColor() : picture.pixelColor(picture.rect().center()));
+    };
+    EXPECT_EQ(shown(), std::pair(QString("Wiki 1"), QColor(Qt::red)));
+
+    WorkflowBuilderDraft draft = *builder->session().draft();
+    for (const auto& [address, group, colour] :
+         {std::tuple("https://docs.example/?q={query}", "Docs 1", QColor(Qt::blue)),
+          std::tuple("https://docs.example/?q={query}x", "Docs 1", QColor(Qt::blue)),
+          std::tuple("https://wiki.example/?q={query}x", "Wiki 1", QColor(Qt::red))}) {
+        draft.steps.first().value = address;
+        builder->session().edit(draft);
+        settle();
+        EXPECT_EQ(shown(), std::pair(QString(group), colour)) << address;
+    }
+}
+
+// The page shows before its library is read; the cards take the library's services once it is in.
+TEST_F(BuilderListAndIconsTest, TheListTakesTheLibraryWhenItComesIn)
+{
+    addLibraryService(std::nullopt);
+    add("user.a", "A", {{Kind::openURL, "https://wiki.example/?q={query}"}});
+    WorkflowShortcutLibraryStore library(m_folder.path(), systemClock(), nullptr,
+                                         WorkflowShortcutLibraryStore::Reading::inBackground);
+    WorkflowBuilderView::Services services(*m_store);
+    services.shortcutLibrary = &library;
+    services.defaults = &m_defaults;
+    WorkflowBuilderView builder(std::move(services));
+    const auto name = [&builder] {
+        const WorkflowListModel& rows = *builder.listPane().listModel();
+        const WorkflowDestinationSummary& destination = rows.rows().at(rows.rowOf("user.a")).destination;
+        return destination.descriptor ? destination.descriptor->name : QString();
+    };
+    ASSERT_FALSE(library.isLoaded());
+    EXPECT_NE(name(), "Wiki");
+    ASSERT_TRUE(eventually([&library] { return library.isLoaded(); }));
+    settle();
+    EXPECT_EQ(name(), "Wiki");
 }
 
 TEST_F(BuilderListAndIconsTest, DestinationIconsFallBackFromApplicationToPictureToSymbol)

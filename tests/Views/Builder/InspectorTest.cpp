@@ -381,7 +381,7 @@ TEST_F(InspectorTest, SuggestionsSetAKeyStepOrFollowAnOpeningStepWithinTheLimit)
     };
 
     // A delay of 0.8 s after the second of five steps: the wait third, the key fourth, selected;
-    // the wait is written with a point whatever the locale.
+    // the wait is written in the user's locale.
     const QLocale sessionLocale;
     QLocale::setDefault(QLocale(QLocale::German));
     auto steps = withSteps({step(Kind::copyText), step(Kind::openApplication, "/a/slack.desktop"),
@@ -391,7 +391,7 @@ TEST_F(InspectorTest, SuggestionsSetAKeyStepOrFollowAnOpeningStepWithinTheLimit)
     QLocale::setDefault(sessionLocale);
     ASSERT_EQ(session.draft()->steps.size(), 7);
     EXPECT_EQ(session.draft()->steps[2].kind, Kind::wait);
-    EXPECT_EQ(session.draft()->steps[2].value, "0.8");
+    EXPECT_EQ(session.draft()->steps[2].value, "0,8");
     EXPECT_EQ(session.draft()->steps[3].kind, Kind::keyboardShortcut);
     EXPECT_EQ(session.draft()->steps[3].value, "command+k");
     EXPECT_EQ(session.selectedStepID(), session.draft()->steps[3].id);

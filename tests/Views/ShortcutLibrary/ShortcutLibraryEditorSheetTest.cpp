@@ -1,5 +1,7 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
+#include "Core/Workflow/WorkflowShortcutCatalog.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
+#include "Support/Eventually.h"
 #include "Support/SymbolPictures.h"
 #include "Support/TabReadingOrder.h"
 #include "Support/TemporaryHome.h"
@@ -19,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -29,6 +32,16 @@
 namespace {
 
 using Selection = ShortcutLibraryEditorSheet::Selection;
+
+// The titles of the rows the detail pane edits, the blank last one included.
+QStringList rowTitles(const ShortcutLibraryEditorSheet& view)
+{
+    QStringList shown;
+    for (const CustomShortcutEntry& row : view.rowsEditor()->rows()) {
+        shown.append(row.title);
+    }
+    return shown;
+}
 
 class ShortcutLibraryEditorSheetTest : public TemporaryHomeTest {
 protected:
@@ -238,14 +251,25 @@ TEST_F(ShortcutLibraryEditorSheetTest, ImportShowsTheMergedRowsAndReportsInTheFo
         m_home.writeFile("hotkeys.json", R"({"format":"quorlin-hotkeys","version":1,"services":[
         {"name":"Chrome","applicationName":"Google Chrome","hotkeys":[{"name":"Mine","shortcut":"command+shift+y"}]}]})");
     m_openJSON = document;
+    const auto titles = [&view] { return rowTitles(*view); };
+    // Chrome is shown already: its rows become the imported service's own, and a blank one.
+    EXPECT_EQ(view->selectedId(), "chrome");
     view->importJSON();
     EXPECT_EQ(view->importMessage(), "Added services: 1, hot keys: 1. Duplicates left unchanged: 0.");
     EXPECT_EQ(view->selection(), Selection::builtIn);
     EXPECT_EQ(view->selectedId(), "chrome");
-    // The catalog's rows with the imported one merged in, ready to edit.
-    EXPECT_EQ(view->rowsEditor()->rows().size(), 19);
-    EXPECT_EQ(view->rowsEditor()->rows()[17].title, "Mine");
+    EXPECT_EQ(titles(), QStringList({"Mine", ""}));
     picture(*view, "shortcut-library-imported-en");
+
+    // Another profile shown: Chrome is opened, the catalog's rows with the imported ones merged in.
+    view->select(Selection::builtIn, "slack");
+    m_openJSON = m_home.writeFile("more.json", R"({"format":"quorlin-hotkeys","version":1,"services":[
+        {"name":"Chrome","applicationName":"Google Chrome","hotkeys":[{"name":"Second","shortcut":"command+shift+u"}]}]})");
+    view->importJSON();
+    EXPECT_EQ(view->importMessage(), "Added services: 0, hot keys: 1. Duplicates left unchanged: 0.");
+    EXPECT_EQ(view->selectedId(), "chrome");
+    EXPECT_EQ(titles().size(), 20);
+    EXPECT_EQ(titles().mid(17), QStringList({"Mine", "Second", ""}));
 
     m_openJSON = m_home.writeFile("big.json", QByteArray(1'000'001, ' '));
     view->importJSON();
@@ -258,6 +282,59 @@ TEST_F(ShortcutLibraryEditorSheetTest, ImportShowsTheMergedRowsAndReportsInTheFo
     view->saveImportTemplate();
     EXPECT_EQ(view->importMessage(), "Template JSON saved.");
     EXPECT_TRUE(QFile::exists(*m_saveJSON));
+}
+
+// The page's sheet shows before its library is read; once the library is in, the sheet starts
+// from it, unless the user has chosen something meanwhile.
+TEST_F(ShortcutLibraryEditorSheetTest, ASheetShownBeforeTheLibraryIsInStartsFromItWhenItComes)
+{
+    using Reading = WorkflowShortcutLibraryStore::Reading;
+    const QList<WorkflowShortcutProfile>& catalog = WorkflowShortcutCatalog::profiles();
+    const WorkflowShortcutProfile chrome =
+        *std::find_if(catalog.begin(), catalog.end(),
+                      [](const WorkflowShortcutProfile& profile) { return profile.id == "chrome"; });
+    ASSERT_FALSE(
+        m_store.saveEditableShortcuts({{"m", "Mine", "command+shift+y", "", 0}}, chrome, std::nullopt));
+
+    WorkflowShortcutLibraryStore library(m_home.dataFolder(), systemClock(), nullptr, Reading::inBackground);
+    ShortcutLibraryEditorSheet view(library, environment(), std::nullopt, false, AppLanguage::japanese);
+    ASSERT_FALSE(library.isLoaded());
+    EXPECT_EQ(view.selectedId(), "chrome");
+    EXPECT_EQ(rowTitles(view).size(), 18); // the catalog's rows until the library is in
+    ASSERT_TRUE(eventually([&library] { return library.isLoaded(); }));
+    EXPECT_EQ(rowTitles(view), QStringList({"Mine", ""}));
+
+    WorkflowShortcutLibraryStore another(m_home.dataFolder(), systemClock(), nullptr, Reading::inBackground);
+    ShortcutLibraryEditorSheet chosen(another, environment(), std::nullopt, false, AppLanguage::japanese);
+    ASSERT_FALSE(another.isLoaded());
+    chosen.select(Selection::builtIn, "slack");
+    const QStringList slack = rowTitles(chosen);
+    ASSERT_TRUE(eventually([&another] { return another.isLoaded(); }));
+    EXPECT_EQ(chosen.selectedId(), "slack");
+    EXPECT_EQ(rowTitles(chosen), slack);
+}
+
+// The sidebar's row of the profile the detail shows stays highlighted whatever is clicked beside it:
+// the space below the last row, a heading.
+TEST_F(ShortcutLibraryEditorSheetTest, TheShownRowStaysHighlightedWhenTheSpaceBesideItIsClicked)
+{
+    auto view = sheet();
+    auto* list = view->findChild<QListWidget*>();
+    ASSERT_TRUE(list);
+    const QList<QListWidgetItem*> shown = list->selectedItems();
+    ASSERT_EQ(shown.size(), 1);
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    const QPoint below(last.center().x(), last.bottom() + 30);
+    ASSERT_LT(below.y(), list->viewport()->height());
+    ASSERT_EQ(list->itemAt(below), nullptr);
+    const QPoint heading = list->visualItemRect(list->item(0)).center();
+    ASSERT_FALSE(list->item(0)->flags() & Qt::ItemIsSelectable);
+    for (const QPoint& at : {below, heading}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->selectedItems(), shown) << at.y();
+        EXPECT_EQ(view->selectedId(), "chrome");
+    }
 }
 
 TEST_F(ShortcutLibraryEditorSheetTest, AStepContextOpensTheFirstCatalogProfileThatFits)
