@@ -1,7 +1,8 @@
 #include "Core/Builder/WaitSeconds.h"
 
+#include "Core/Workflow/WorkflowValidator.h"
+
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -9,17 +10,7 @@ namespace WaitSeconds {
 
 std::optional<double> parse(const QString& text)
 {
-    static const QRegularExpression decimal(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    if (!decimal.match(text).hasMatch()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const double number = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(number)) {
-        return std::nullopt;
-    }
-    return number;
+    return WorkflowValidator::waitNumber(text);
 }
 
 double read(const QString& text)

@@ -1,5 +1,7 @@
 #include "Core/Workflow/WorkflowTimingAdvisor.h"
 
+#include "Core/Workflow/WorkflowValidator.h"
+
 #include <QLocale>
 
 #include <optional>
@@ -19,15 +21,10 @@ struct Anchor {
     QString reason;
 };
 
-// A wait value as a whole-text floating-point number; anything else counts as no wait.
+// A wait value that is no number counts as no wait.
 double waitValue(const QString& value)
 {
-    if (value.trimmed() != value) {
-        return 0;
-    }
-    bool ok = false;
-    const double seconds = QLocale::c().toDouble(value, &ok);
-    return ok ? seconds : 0;
+    return WorkflowValidator::waitNumber(value).value_or(0);
 }
 
 } // namespace

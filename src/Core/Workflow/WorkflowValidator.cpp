@@ -81,16 +81,30 @@ bool isSafeScriptPath(const QString& value)
 
 } // namespace
 
-std::optional<double> waitSeconds(const QString& value)
+std::optional<double> waitNumber(const QString& value)
 {
     static const QRegularExpression number(
         QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    if (!number.match(value).hasMatch()) {
+    QString text = value;
+    const QString separator = QLocale().decimalPoint();
+    if (separator != QStringLiteral(".") && !text.contains(QLatin1Char('.')) && text.count(separator) == 1) {
+        text.replace(separator, QStringLiteral("."));
+    }
+    if (!number.match(text).hasMatch()) {
         return std::nullopt;
     }
     bool ok = false;
-    const double seconds = QLocale::c().toDouble(value, &ok);
-    if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > maximumWaitSeconds) {
+    const double seconds = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(seconds)) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+std::optional<double> waitSeconds(const QString& value)
+{
+    const auto seconds = waitNumber(value);
+    if (!seconds || *seconds < 0 || *seconds > maximumWaitSeconds) {
         return std::nullopt;
     }
     return seconds;

@@ -27,7 +27,11 @@ inline constexpr double bareKeySettleSeconds = 0.3;
 std::optional<WorkflowValidationError> validate(const WorkflowDefinition& definition,
                                                 const ApplicationPredicate& isApplication);
 
-// A wait value: a plain C-locale number from 0 to 10, nothing around it.
+// A wait value as a number: a plain decimal number with "." (an exponent allowed), or the same
+// written with the user's locale's decimal separator, as the builder writes the waits it inserts
+// ("0,5" under a comma locale). Nothing around it; "nan", "inf" and hexadecimal forms are not numbers.
+std::optional<double> waitNumber(const QString& value);
+// A wait value a command may hold: such a number from 0 to 10.
 std::optional<double> waitSeconds(const QString& value);
 
 // Whether an "open URL" step's address names a user or password. Not part of `validate`: commands

@@ -1,5 +1,8 @@
 #include "Core/Builder/WorkflowBuilderDraft.h"
+#include "Core/Builder/WaitSeconds.h"
 #include "Core/JsonRead.h"
+#include "Core/Workflow/WorkflowTimingAdvisor.h"
+#include "Core/Workflow/WorkflowValidator.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +165,44 @@ TEST(WorkflowBuilderDraftTest, WaitValuesAreWrittenInTheUsersLocale)
     draft.insertRecommendedWaits({{4, 1.2, 0.79, "a"}});
     QLocale::setDefault(before);
     EXPECT_EQ(values(draft), QStringList({"1", "wait 0,8", "command+k", "wait 0,4", "2"}));
+}
+
+// What the builder writes under a comma locale is a wait to every reader of the command: the
+// check before it is stored, the run's plan, the timing advice and the slider.
+TEST(WorkflowBuilderDraftTest, AWaitWrittenInTheUsersLocaleReadsAsThatWait)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        const char* value;
+        std::optional<double> seconds;
+    } cases[] = {{"0,8", 0.8},
+                 {"0.8", 0.8},
+                 {"1", 1.0},
+                 {"0,8,1", std::nullopt},
+                 {"0.8,1", std::nullopt},
+                 {" 0,8", std::nullopt},
+                 {"nan", std::nullopt},
+                 {"11,5", std::nullopt}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(WorkflowValidator::waitSeconds(c.value), c.seconds) << c.value;
+        if (c.seconds) {
+            EXPECT_EQ(WaitSeconds::parse(c.value), c.seconds) << c.value;
+        }
+    }
+    WorkflowDefinition workflow = stored(2);
+    workflow.steps[0] = {Kind::openURL, "https://example.org"};
+    workflow.steps[1] = {Kind::keyboardShortcut, "command+k"};
+    WorkflowBuilderDraft draft(workflow);
+    draft.insertRecommendedWaits(WorkflowTimingAdvisor::warnings(workflow));
+    const WorkflowDefinition waited = draft.definition();
+    const auto warningsLeft = WorkflowTimingAdvisor::warnings(waited);
+    const auto error = WorkflowValidator::validate(waited, [](const QString&) { return true; });
+    QLocale::setDefault(before);
+    ASSERT_EQ(waited.steps.size(), 3);
+    EXPECT_TRUE(waited.steps[1].value.contains(QLatin1Char(','))) << waited.steps[1].value.toStdString();
+    EXPECT_TRUE(warningsLeft.isEmpty());
+    EXPECT_FALSE(error.has_value());
 }
 
 TEST(WorkflowBuilderDraftTest, SetFirstOpenReplacesOnlyAnOpeningFirstStep)
