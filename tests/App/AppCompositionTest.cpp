@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -204,6 +205,43 @@ TEST_F(AppCompositionTest, DashboardNamesApplicationsFromTheLaunchersIndexWithou
         EXPECT_EQ(titles, QStringList{"Tool"});
     }
     EXPECT_EQ(m_fakes.applications->scans, scansOfTheIndex);
+}
+
+// The dashboard's links, clicked, lead to the history section and to the dock page. The window
+// replaces the page that holds the link, and the closure the link calls with it.
+TEST_F(AppCompositionTest, TheDashboardsLinksOpenThePagesTheyName)
+{
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    AppComposition composition(environment);
+    composition.settingsWindow().show();
+    SettingsView* view = composition.settingsWindow().view();
+    struct LinkCase {
+        const char* link;
+        SettingsPage page;
+        SettingsCategory category; // the dock link leaves the one chosen before
+        const char* pageClass;
+    };
+    for (const LinkCase& link :
+         {LinkCase{"dashboard-open-history", SettingsPage::settings, SettingsCategory::history,
+                   "ActivityHistoryPage"},
+          LinkCase{"dashboard-open-dock", SettingsPage::dock, SettingsCategory::basic, "DockSettingsPage"}}) {
+        SCOPED_TRACE(link.link);
+        view->selectCategory(SettingsCategory::basic);
+        view->selectPage(SettingsPage::dashboard);
+        auto* dashboard = qobject_cast<DashboardPage*>(view->currentPage());
+        ASSERT_TRUE(dashboard);
+        // Ninety days shown where the history keeps thirty: the history note shows its link.
+        dashboard->setPeriod(UsageDashboardPeriod::days90);
+        auto* button = dashboard->findChild<QPushButton*>(link.link);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(eventually(
+            [&] { return view->selectedPage() == link.page && view->selectedCategory() == link.category; }));
+        QList<QWidget*> shown = view->currentPage()->findChildren<QWidget*>();
+        shown << view->currentPage();
+        EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(),
+                                [&](const QWidget* widget) { return widget->inherits(link.pageClass); }));
+    }
 }
 
 // The dock page names its items from the launcher's index too: an uninstalled dock item is shown

@@ -17,6 +17,10 @@ XcbInnerTestRun runInnerTestOnXcb(const QString& display, const QString& filter,
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.remove("WAYLAND_DISPLAY");
     environment.insert("XDG_SESSION_TYPE", "x11");
+    // The outer test may run in one of several shards (the sanitizer pass): the inner run is asked
+    // for its test by name, wherever the shards would put it.
+    environment.remove("GTEST_TOTAL_SHARDS");
+    environment.remove("GTEST_SHARD_INDEX");
     // On the xcb platform Qt looks for the session bus, and libdbus keeps a buffer from a failed
     // connection until exit; under the leak checker that one allocation is the library's, not ours.
     QTemporaryDir suppressionsFolder;

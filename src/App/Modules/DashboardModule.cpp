@@ -39,10 +39,16 @@ void DashboardModule::install(FeatureInstallation& installation)
                                          [search] { return search->applications(); },
                                          {},
                                          [&host] {
-                                             host.selectPage(SettingsPage::settings);
-                                             host.selectCategory(SettingsCategory::history);
+                                             host.afterCurrentEvent([](SettingsPageHost& window) {
+                                                 window.selectPage(SettingsPage::settings);
+                                                 window.selectCategory(SettingsCategory::history);
+                                             });
                                          },
-                                         [&host] { host.selectPage(SettingsPage::dock); },
+                                         [&host] {
+                                             host.afterCurrentEvent([](SettingsPageHost& window) {
+                                                 window.selectPage(SettingsPage::dock);
+                                             });
+                                         },
                                          {}};
             inputs.applicationByIdentifier = [search](const QString& bundleIdentifier) {
                 return search->application(bundleIdentifier);

@@ -14,7 +14,6 @@
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsStatusBadge.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,13 +37,6 @@ QLabel* wrappedLabel(const QString& text, const QFont& font, const QColor& color
 
 using OnboardingStyle::divider;
 
-// Runs a request to the settings window after the click that made it: the window may replace this
-// page (and the button) while handling it.
-void afterClick(std::function<void()> request)
-{
-    QTimer::singleShot(0, qApp, std::move(request));
-}
-
 } // namespace
 
 GuideSettingsView::GuideSettingsView(Inputs inputs, SettingsPageHost& host, QWidget* parent)
@@ -59,7 +51,10 @@ GuideSettingsView::GuideSettingsView(Inputs inputs, SettingsPageHost& host, QWid
     SettingsPageHost* hostPointer = &m_host;
     m_questions = new FAQSettingsSection(
         m_inputs.settings, m_inputs.services,
-        [hostPointer] { afterClick([hostPointer] { hostPointer->showPermissionSetup(); }); }, this);
+        [hostPointer] {
+            hostPointer->afterCurrentEvent([](SettingsPageHost& window) { window.showPermissionSetup(); });
+        },
+        this);
     column->addWidget(m_questions);
     column->addWidget(buildHistory());
 
@@ -136,18 +131,22 @@ QWidget* GuideSettingsView::buildFirstTime()
     column->addWidget(badgesHolder);
 
     SettingsPageHost* host = &m_host;
-    connect(show, &QPushButton::clicked, this,
-            [host] { afterClick([host] { host->showFirstRunTutorial(); }); });
+    connect(show, &QPushButton::clicked, this, [host] {
+        host->afterCurrentEvent([](SettingsPageHost& window) { window.showFirstRunTutorial(); });
+    });
     connect(hotKey, &QPushButton::clicked, this, [host] {
-        afterClick([host] {
-            host->selectPage(SettingsPage::settings);
-            host->selectCategory(SettingsCategory::basic);
+        host->afterCurrentEvent([](SettingsPageHost& window) {
+            window.selectPage(SettingsPage::settings);
+            window.selectCategory(SettingsCategory::basic);
         });
     });
-    connect(permissions, &QPushButton::clicked, this,
-            [host] { afterClick([host] { host->showPermissionSetup(); }); });
-    connect(destinations, &QPushButton::clicked, this,
-            [host] { afterClick([host] { host->selectPage(SettingsPage::scheduling); }); });
+    connect(permissions, &QPushButton::clicked, this, [host] {
+        host->afterCurrentEvent([](SettingsPageHost& window) { window.showPermissionSetup(); });
+    });
+    connect(destinations, &QPushButton::clicked, this, [host] {
+        host->afterCurrentEvent(
+            [](SettingsPageHost& window) { window.selectPage(SettingsPage::scheduling); });
+    });
     return box;
 }
 
@@ -186,8 +185,9 @@ QWidget* GuideSettingsView::buildBasics()
     last->addWidget(command);
     column->addLayout(last);
     SettingsPageHost* host = &m_host;
-    connect(command, &QPushButton::clicked, this,
-            [host] { afterClick([host] { host->selectPage(SettingsPage::commands); }); });
+    connect(command, &QPushButton::clicked, this, [host] {
+        host->afterCurrentEvent([](SettingsPageHost& window) { window.selectPage(SettingsPage::commands); });
+    });
     return box;
 }
 

@@ -83,6 +83,12 @@ public:
     virtual void showFirstRunTutorial() {}
     // The permission setup sheet over the window.
     virtual void showPermissionSetup() {}
+
+    // Runs a page's request once the click or key that made it has been handled. Choosing a page
+    // or a category replaces the page at once, and with it the button pressed and every closure
+    // the page holds, the one asking included: nothing of the page may still be running then.
+    // Dropped when the window is gone by then.
+    void afterCurrentEvent(std::function<void(SettingsPageHost&)> request);
 };
 
 // A page whose edits reach their store only on Save. The window asks it before it leaves the page,

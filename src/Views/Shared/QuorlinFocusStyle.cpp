@@ -19,27 +19,29 @@
 
 namespace {
 
-// A copy of `option` as the control looks without the keyboard, or the option itself.
-const QStyleOption* quorlinFocusStylePlain(const QStyleOption* option, std::unique_ptr<QStyleOption>& copy)
+// A copy of `option` as the control looks without the keyboard, or the option itself. The copy is
+// held through its base, which has no virtual destructor: a shared pointer made for the copy's own
+// type deletes it as that type.
+const QStyleOption* quorlinFocusStylePlain(const QStyleOption* option, std::shared_ptr<QStyleOption>& copy)
 {
     if (!option || !FocusRing::PaintedWithoutFocus::active() || !(option->state & QStyle::State_HasFocus)) {
         return option;
     }
     // Every option type has its own copy constructor; the common ones are copied whole.
     if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-        copy = std::make_unique<QStyleOptionButton>(*button);
+        copy = std::make_shared<QStyleOptionButton>(*button);
     } else if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
-        copy = std::make_unique<QStyleOptionToolButton>(*tool);
+        copy = std::make_shared<QStyleOptionToolButton>(*tool);
     } else if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
-        copy = std::make_unique<QStyleOptionFrame>(*frame);
+        copy = std::make_shared<QStyleOptionFrame>(*frame);
     } else if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
-        copy = std::make_unique<QStyleOptionComboBox>(*combo);
+        copy = std::make_shared<QStyleOptionComboBox>(*combo);
     } else if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option)) {
-        copy = std::make_unique<QStyleOptionSpinBox>(*spin);
+        copy = std::make_shared<QStyleOptionSpinBox>(*spin);
     } else if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
-        copy = std::make_unique<QStyleOptionSlider>(*slider);
+        copy = std::make_shared<QStyleOptionSlider>(*slider);
     } else if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option)) {
-        copy = std::make_unique<QStyleOptionFocusRect>(*focus);
+        copy = std::make_shared<QStyleOptionFocusRect>(*focus);
     } else {
         return option;
     }
@@ -98,7 +100,7 @@ void QuorlinFocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOpti
         // Drawn once, around the whole control, by the control's own drawing below.
         return;
     }
-    std::unique_ptr<QStyleOption> copy;
+    std::shared_ptr<QStyleOption> copy;
     QProxyStyle::drawPrimitive(element, quorlinFocusStylePlain(option, copy), painter, widget);
     // A text field's frame: the style's focus line is faint against the field's own border.
     if (element == PE_PanelLineEdit && option && (option->state & State_HasFocus) &&
@@ -111,7 +113,7 @@ void QuorlinFocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOpti
 void QuorlinFocusStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                     const QWidget* widget) const
 {
-    std::unique_ptr<QStyleOption> copy;
+    std::shared_ptr<QStyleOption> copy;
     const QStyleOption* drawn = quorlinFocusStylePlain(option, copy);
     QProxyStyle::drawControl(element, drawn, painter, widget);
     const bool whole = element == CE_PushButton || element == CE_CheckBox || element == CE_RadioButton;
@@ -133,7 +135,7 @@ void QuorlinFocusStyle::drawControl(ControlElement element, const QStyleOption* 
 void QuorlinFocusStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                            QPainter* painter, const QWidget* widget) const
 {
-    std::unique_ptr<QStyleOption> copy;
+    std::shared_ptr<QStyleOption> copy;
     const auto* drawn = static_cast<const QStyleOptionComplex*>(quorlinFocusStylePlain(option, copy));
     QProxyStyle::drawComplexControl(control, drawn, painter, widget);
     const bool ringed = control == CC_ToolButton || control == CC_ComboBox || control == CC_SpinBox;
