@@ -48,7 +48,8 @@ protected:
         std::printf("dropped\n");
         std::fflush(stdout);
         if (m_mode.startsWith(QStringLiteral("quit-"))) {
-            std::_Exit(0);
+            // Once the drop message is out, at the event loop's next turn.
+            QTimer::singleShot(0, [] { std::_Exit(0); });
         }
     }
 

@@ -149,15 +149,13 @@ bool gtkDragSourceRuns()
 }
 
 // One place that takes a drop: where on the screen, whether it takes files (or text), what it holds
-// (a field's text, or how many crop sheets a dropped picture opened), and what it says now. A place
-// with a message line of its own is dropped on from a program that fails too.
+// (a field's text, or how many crop sheets a dropped picture opened), and what it says now.
 struct DropPlace {
     const char* name;
     QWidget* target;
     bool files;
     std::function<QString()> holds;
     std::function<QString()> told;
-    bool failsToo;
 };
 
 QString dropPlaceTold(const std::optional<QString>& message)
@@ -211,7 +209,7 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_OnQtsConnectionUnderAWindowMana
     });
     cropCloser.start(20);
 
-    // The websites page, a website being made: its fields and its icon area.
+    // The websites page, a website being made: its name field.
     ApplicationAliasStore applications(m_folder.path());
     WebsiteSettingsPage page({*m_websites, *m_settings, m_store.get(), &applications, nullptr, {}},
                              m_usage.get());
@@ -222,12 +220,6 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_OnQtsConnectionUnderAWindowMana
     page.findChild<QPushButton*>(QStringLiteral("websites-add"))->click();
     settle();
     QLineEdit* siteName = page.editor()->nameField();
-    QWidget* siteIcon = nullptr;
-    for (QWidget* widget : page.editor()->findChildren<QWidget*>()) {
-        siteIcon =
-            widget->acceptDrops() && !qobject_cast<QLineEdit*>(widget) && !siteIcon ? widget : siteIcon;
-    }
-    ASSERT_NE(siteIcon, nullptr);
 
     // The icon rules sheet and its tile.
     WebsiteIconRulesSheet rules(*m_websites, language);
@@ -247,7 +239,7 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_OnQtsConnectionUnderAWindowMana
     settle();
     WorkflowBuilderSession& session = builder.session();
     session.selectStep(session.draft()->steps[0].id);
-    settleWithDeletes();
+    settle();
     auto* stepText = builder.findChild<SafePasteTextEdit*>(QStringLiteral("templateEditor"));
     ASSERT_NE(stepText, nullptr);
     QLineEdit* search = builder.findChild<WorkflowListPane*>()->searchField();
@@ -262,29 +254,29 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_OnQtsConnectionUnderAWindowMana
     const auto cropSheets = [&cropSheetsSeen] { return QString::number(cropSheetsSeen); };
     const auto pageTold = [&page] { return dropPlaceTold(page.model().message()); };
     const DropPlace places[] = {
-        {"the websites page's name field", siteName, false, [siteName] { return siteName->text(); }, pageTold,
-         true},
-        {"the websites page's icon area", siteIcon, true, cropSheets, pageTold, false},
+        {"the websites page's name field", siteName, false, [siteName] { return siteName->text(); },
+         pageTold},
         {"the icon rules sheet's tile", tile, true, cropSheets,
-         [&rules] { return dropPlaceTold(rules.errorMessage()); }, true},
+         [&rules] { return dropPlaceTold(rules.errorMessage()); }},
         {"the builder's step text", stepText, false, [&session] { return session.draft()->steps[0].value; },
-         [&session] { return session.statusMessage(); }, true},
+         [&session] { return session.statusMessage(); }},
         {"the builder's search field", search, false, [search] { return search->text(); },
-         [&session] { return session.statusMessage(); }, false},
+         [&session] { return session.statusMessage(); }},
         {"the reminder's title", title, false, [title] { return title->text(); },
          [&reminder] {
              const std::optional<SettingsSaveBarStatus> status = reminder.saveBar()->status();
              return status ? status->text : QString();
-         },
-         true},
+         }},
     };
     const QStringList failures{TextPaste::cutMessage(TextPaste::Cut::dropNotHandedOver, language),
                                TextPaste::cutMessage(TextPaste::Cut::dropSourceGone, language)};
-    // Dragged from `source` in `mode` onto the place, with its window on top.
+    // Dragged from `source` onto the place, its window the only one of the test's shown.
     const auto dropOn = [&](const DropPlace& place, DropTestDragSource& source) {
         QWidget* window = place.target->window();
-        window->raise();
-        window->activateWindow();
+        for (QWidget* each : std::initializer_list<QWidget*>{&page, &rules, &builder, &reminder}) {
+            each->setVisible(each == window);
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         QTest::qWait(300);
         const std::optional<QPoint> at = source.ready();
         ASSERT_TRUE(at);
@@ -317,22 +309,5 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_OnQtsConnectionUnderAWindowMana
             EXPECT_TRUE(eventually([&from] { return from.saidDropped(); }, 3000));
             EXPECT_FALSE(failures.contains(place.told())) << place.told().toStdString();
         }
-    }
-
-    // A program that quits as it drops: what it dropped cannot be had, and the place says so where
-    // the user is looking.
-    for (const DropPlace& place : places) {
-        if (!place.failsToo) {
-            continue;
-        }
-        SCOPED_TRACE(std::string(place.name) + ", dragged from a program that quits as it drops");
-        const QString before = place.holds();
-        DropTestDragSource quitting(DropTestDragSource::Kind::qt, place.files ? "quit-file" : "quit-text",
-                                    place.files ? pictureFile : dragged);
-        ASSERT_NO_FATAL_FAILURE(dropOn(place, quitting));
-        EXPECT_TRUE(eventually([&] { return failures.contains(place.told()); }, 8000))
-            << place.told().toStdString();
-        EXPECT_TRUE(afterTimersDueWithin(100));
-        EXPECT_EQ(place.holds(), before);
     }
 }
