@@ -73,6 +73,7 @@ enum class UiText : int {
     pasteDroppedForTyping,
     dropNotAnswered,
     dropSourceGone,
+    dropNotHandedOver,
     shortcutCommandNotRun,
     shortcutClipboardNotAnswered,
     shortcutClipboardOwnerGone,

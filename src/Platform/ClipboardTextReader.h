@@ -41,6 +41,14 @@ public:
         }
     };
 
+    // The drop another program's drag is making now, as its message to the window said: the display
+    // server's time of the drop and the window it came to (0: not known). A dragging program may
+    // hand its data over only to a request that carries them.
+    struct Drop {
+        quint32 time = 0;
+        quint64 window = 0;
+    };
+
     // A read asked for by the user, who may no longer want it by the time it is done.
     struct Request {
         Selection selection = Selection::clipboard;
@@ -50,15 +58,21 @@ public:
         // Set, on any thread, once the text is no longer wanted (another paste took its place): the
         // read ends soon after, whatever the owner does.
         std::shared_ptr<const std::atomic_bool> abandoned;
+        // A drop's read: what the display server's drop message said (see dropUnderWay).
+        Drop drop;
     };
 
     virtual ~ClipboardTextReader() = default;
 
-    // On any thread. Ends by the reader's one deadline, however the owner behaves.
+    // On any thread. Ends once the owner has been silent for the reader's wait, however it behaves.
     virtual Read read(Selection selection) = 0;
-    // The same for a read the user asked for: a reader that can, counts its deadline from the asking
+    // The same for a read the user asked for: a reader that can, counts its first wait from the asking
     // and ends a read that is no longer wanted early.
     virtual Read readRequested(const Request& request) { return read(request.selection); }
+
+    // On the main thread, while the window handles another program's drop: that drop, for its read's
+    // request; nothing known off the reader's display server.
+    virtual Drop dropUnderWay() const { return {}; }
 
     // Whether some program holds `selection`: asked of the display server alone, which answers at
     // once, never of that program, so that the main thread may ask (a menu's Paste). It may hold

@@ -105,7 +105,8 @@ TEST(X11ClipboardTextReaderTest, ReadsAnotherProgramsText)
 namespace {
 
 // An owner of the test's own and what a read of it gives, however the owner behaves; `killAfter`
-// kills the owner once it has sent that many increments.
+// kills the owner once it has sent that many increments, `silentAfter` stops it (it lives on, silent);
+// `answeringMs`: how long it goes on sending before it ends or goes silent.
 struct StandInOwnerCase {
     const char* name;
     const char* kind;
@@ -115,15 +116,18 @@ struct StandInOwnerCase {
     int killAfter = 0;
     ClipboardTextReader::Outcome outcome;
     QString read;
+    int silentAfter = 0;
+    int answeringMs = 0;
 };
 
 } // namespace
 
-// Whatever the owner does, the read ends by its one deadline and says what became of the text: one
-// that never answers, one that dies in the middle of a long text, one that trickles its pieces (each
-// in time, all of them not), one that refuses UTF-8 and then hangs; a text sent whole in one
-// property of megabytes, the older Latin-1 form, and bytes that are no UTF-8 all come over.
-TEST(X11ClipboardTextReaderTest, EveryReadEndsByOneDeadlineAndSaysWhatBecameOfTheText)
+// Whatever the owner does, the read ends once the owner has been silent for the wait, and says what
+// became of the text: one that never answers, one that dies in the middle of a long text, one that
+// trickles its pieces (each in time, all of them not: it is waited for) and one that goes silent
+// after a few, one that refuses UTF-8 and then hangs; a text sent whole in one property of
+// megabytes, the older Latin-1 form, and bytes that are no UTF-8 all come over.
+TEST(X11ClipboardTextReaderTest, EveryReadEndsOnceTheOwnerIsSilentForTheWaitAndSaysWhatBecameOfTheText)
 {
     XvfbSession xvfb;
     ASSERT_TRUE(xvfb.isRunning()) << qPrintable(xvfb.error());
@@ -136,7 +140,18 @@ TEST(X11ClipboardTextReaderTest, EveryReadEndsByOneDeadlineAndSaysWhatBecameOfTh
     const StandInOwnerCase cases[] = {
         {"never answers", "silent", "text", 65536, 0, 0, Outcome::noAnswer, {}},
         {"killed after six increments", "incremental", twoMegabytes, 65536, 100, 6, Outcome::ownerGone, {}},
-        {"trickles, a piece every 400 ms", "incremental", twoMegabytes, 65536, 400, 0, Outcome::noAnswer, {}},
+        {"trickles, a piece a second", "incremental", "abcdefghijkl", 4, 1000, 0, Outcome::text,
+         QStringLiteral("abcdefghijkl"), 0, 4000},
+        {"trickles, then goes silent after two pieces",
+         "incremental",
+         "abcdefghijkl",
+         4,
+         1000,
+         0,
+         Outcome::noAnswer,
+         {},
+         2,
+         2000},
         {"refuses UTF-8, then hangs", "no-utf8-hang", "text", 65536, 0, 0, Outcome::noAnswer, {}},
         {"megabytes in one property", "whole", megabytes.toUtf8(), 65536, 0, 0, Outcome::text, megabytes},
         {"Latin-1 only", "latin1-only", "caf\xe9", 65536, 0, 0, Outcome::text, QStringLiteral("café")},
@@ -162,13 +177,17 @@ TEST(X11ClipboardTextReaderTest, EveryReadEndsByOneDeadlineAndSaysWhatBecameOfTh
             ASSERT_TRUE(owner.sentPieces(each.killAfter));
             owner.kill();
         }
+        if (each.silentAfter > 0) {
+            ASSERT_TRUE(owner.sentPieces(each.silentAfter));
+            owner.goSilent();
+        }
         const ClipboardTextReader::Read read = reading.get();
         EXPECT_EQ(read.outcome, each.outcome);
         EXPECT_EQ(read.text.size(), each.read.size());
         EXPECT_TRUE(read.text == each.read);
-        EXPECT_LT(took.elapsed(), deadlineMs + 400);
+        EXPECT_LT(took.elapsed(), each.answeringMs + deadlineMs + 400);
         if (each.outcome == Outcome::noAnswer) {
-            EXPECT_GE(took.elapsed(), deadlineMs - 50);
+            EXPECT_GE(took.elapsed(), each.answeringMs + deadlineMs - 50);
         }
         if (each.killAfter > 0) {
             // Told at once that the owner went, not at the deadline.

@@ -4,6 +4,7 @@
 // end-to-end test program alone.
 
 #include "Support/TemporaryHome.h"
+#include "Support/WindowManagerSession.h"
 #include "Support/X11Desktop.h"
 #include "Support/X11TestClient.h"
 #include "Support/XvfbSession.h"
@@ -273,41 +274,6 @@ inline QByteArray RunningQuorlin::xdotoolOutput(const QStringList& arguments) co
 {
     return e2e::xdotoolOutput(m_display, arguments);
 }
-
-// openbox on the test's X server: a window manager that keeps the desktop's window lists, which
-// quitting, handing text over and activating windows go through.
-class WindowManagerSession {
-public:
-    WindowManagerSession(const XvfbSession& x, const TemporaryHome& home) : m_display(x.display())
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", m_display);
-        env.insert("HOME", home.home());
-        m_process.setProcessEnvironment(env);
-        m_process.start("openbox", {"--sm-disable"});
-    }
-    ~WindowManagerSession()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(3000);
-    }
-    WindowManagerSession(const WindowManagerSession&) = delete;
-    WindowManagerSession& operator=(const WindowManagerSession&) = delete;
-
-    // True once the window manager has announced itself on the root window, so that windows shown
-    // from now on are managed (waits up to `timeoutMs`).
-    bool waitUntilRunning(int timeoutMs = 5000)
-    {
-        if (!m_process.waitForStarted(timeoutMs)) {
-            return false; // openbox is installed by scripts/setup
-        }
-        return windowManagerAnnounced(m_display, timeoutMs);
-    }
-
-private:
-    QString m_display;
-    QProcess m_process;
-};
 
 // Presses `keys` with the keyboard on a window of the test's own; true once that window has the
 // press with `modifiers` held: nothing took the keys on their way (a key combination a program has

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <signal.h>
+
 // Another program owning the clipboard of a private X server, run from tests/StandIn as the kind of
 // owner a test needs ("silent", "whole", "incremental", "no-utf8-hang", "latin1-only"; see the
 // program). It owns the clipboard (or `selection`: "PRIMARY", what a middle click pastes) once
@@ -41,6 +43,13 @@ public:
     bool sentPieces(int count) { return waitForLine(pieceLine(count)); }
     // Whether it has by now, without waiting (for a test that keeps its event loop turning).
     bool hasSentPieces(int count) { return said(pieceLine(count)); }
+    // Stops it where it is: it lives on, holding the clipboard, and answers nothing more.
+    void goSilent()
+    {
+        if (m_owner.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_owner.processId()), SIGSTOP);
+        }
+    }
     void kill()
     {
         if (m_owner.state() != QProcess::NotRunning) {

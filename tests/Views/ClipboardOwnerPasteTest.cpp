@@ -54,6 +54,13 @@ void PrintTo(const OwnerPasteCase& each, std::ostream* out)
     *out << each.name;
 }
 
+// How long an owner that is let finish goes on sending its pieces: a pause before each one and before
+// the end. The read waits for it, each piece in time.
+qint64 ownerPasteSendingMs(const OwnerPasteCase& each)
+{
+    return each.killAfter > 0 ? 0 : (each.text.size() / 65536 + 2) * each.pieceIntervalMs;
+}
+
 // A private X server whose clipboard the fields read, with the test's deadline; what a field inside
 // the area tells is kept in m_told.
 template <typename Case> class OwnerPasteFixture : public ::testing::TestWithParam<Case> {
@@ -111,7 +118,7 @@ TEST_P(ClipboardOwnerPasteTest, TheWindowNeverWaitsForTheOwnerAndKeysLandInOrder
     EXPECT_EQ(m_field.toPlainText().size(), 2 + each.field.size());
     EXPECT_TRUE(m_field.toPlainText() == "ab" + each.field);
     EXPECT_EQ(m_told, each.told);
-    EXPECT_LT(ended, ownerPasteDeadlineMs + 500);
+    EXPECT_LT(ended, ownerPasteDeadlineMs + 500 + ownerPasteSendingMs(each));
     EXPECT_LT(m_stops.longestMs(), 100);
     // Typing goes on at once after it.
     QTest::keyClicks(&m_field, "!");
@@ -145,14 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
                        {},
                        {},
                        {TextPaste::Cut::ownerGone}},
-        OwnerPasteCase{"TricklesPastTheDeadline",
+        OwnerPasteCase{"TricklesEachPieceInTime",
                        "incremental",
-                       ownerPasteTrickled,
-                       400,
+                       QByteArray(20000, 'x'),
+                       1000,
                        0,
                        {},
-                       {},
-                       {TextPaste::Cut::notAnswered}},
+                       QString(20000, QLatin1Char('x')),
+                       {}},
         OwnerPasteCase{
             "RefusesUtf8ThenHangs", "no-utf8-hang", "text", 0, 0, {}, {}, {TextPaste::Cut::notAnswered}},
         OwnerPasteCase{"SendsMegabytesInOneProperty",
@@ -262,7 +269,7 @@ TEST_P(OneLineOwnerPasteTest, TheWindowNeverWaitsForTheOwnerAndKeysLandInOrder)
     ASSERT_TRUE(afterTimersDueWithin(50));
     EXPECT_EQ(m_line->text(), before + each.field);
     EXPECT_EQ(m_told, each.told);
-    EXPECT_LT(ended, ownerPasteDeadlineMs + 500);
+    EXPECT_LT(ended, ownerPasteDeadlineMs + 500 + ownerPasteSendingMs(each));
     EXPECT_LT(m_stops.longestMs(), 100);
     // The paste is one undo step of its own, apart from the keys typed after it.
     if (each.typed.isEmpty() && !each.field.isEmpty()) {
@@ -302,14 +309,14 @@ INSTANTIATE_TEST_SUITE_P(
                                {},
                                {TextPaste::Cut::ownerGone}}},
         OneLineOwnerPasteCase{OneLineKind::lineEdit,
-                              {"TricklesPastTheDeadline",
+                              {"TricklesEachPieceInTime",
                                "incremental",
-                               oneLinePasteTrickled,
-                               400,
+                               QByteArray(20000, 'x'),
+                               1000,
                                0,
                                {},
-                               {},
-                               {TextPaste::Cut::notAnswered}}},
+                               QString(20000, QLatin1Char('x')),
+                               {}}},
         OneLineOwnerPasteCase{
             OneLineKind::lineEdit,
             {"RefusesUtf8ThenHangs", "no-utf8-hang", "text", 0, 0, {}, {}, {TextPaste::Cut::notAnswered}}},

@@ -1,8 +1,12 @@
 #include "Platform/Linux/X11ClipboardTextReader.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
@@ -101,16 +105,16 @@ const char* x11ClipboardSelectionName(ClipboardTextReader::Selection selection)
 // How often a read waiting for its owner looks whether it is still wanted.
 constexpr int clipboardAbandonedCheckMs = 20;
 
-// One read over its own connection: the owner it asks, the one deadline for all of it, and whether
-// the asker still wants it.
+// One read over its own connection: the owner it asks, the time its requests carry, the wait for
+// the owner's next answer or piece, and whether the asker still wants it.
 class ClipboardReadSession {
 public:
     ClipboardReadSession(xcb_connection_t* connection,
                          const std::array<xcb_atom_t, clipboardAtomCount>& atoms, xcb_window_t window,
-                         xcb_window_t owner, const QDeadlineTimer& deadline,
-                         const std::shared_ptr<const std::atomic_bool>& abandoned)
-        : m_connection(connection), m_atoms(atoms), m_window(window), m_owner(owner), m_deadline(deadline),
-          m_abandoned(abandoned)
+                         xcb_window_t owner, xcb_timestamp_t time, const QDeadlineTimer& firstDeadline,
+                         int waitMs, const std::shared_ptr<const std::atomic_bool>& abandoned)
+        : m_connection(connection), m_atoms(atoms), m_window(window), m_owner(owner), m_time(time),
+          m_deadline(firstDeadline), m_waitMs(waitMs), m_abandoned(abandoned)
     {}
 
     ClipboardTextReader::Read run(ClipboardTextReader::Selection selection)
@@ -127,7 +131,7 @@ private:
     {
         for (const ClipboardAtom form : forms) {
             xcb_convert_selection(m_connection, m_window, m_atoms[selectionAtom], m_atoms[form],
-                                  m_atoms[propertyAtom], XCB_CURRENT_TIME);
+                                  m_atoms[propertyAtom], m_time);
             xcb_flush(m_connection);
             const ClipboardReply<xcb_generic_event_t> notified =
                 next([this](const xcb_generic_event_t& event) {
@@ -152,8 +156,9 @@ private:
         return {m_ownerGone ? Outcome::ownerGone : Outcome::noAnswer, {}};
     }
 
-    // The next event that `wanted` takes (the others are let go); none once the deadline passes, the
-    // connection breaks, the owner's window goes away or the read is abandoned.
+    // The next event that `wanted` takes (the others are let go), after which the owner has the whole
+    // wait again; none once the wait passes, the connection breaks, the owner's window goes away or
+    // the read is abandoned.
     ClipboardReply<xcb_generic_event_t> next(const std::function<bool(const xcb_generic_event_t&)>& wanted)
     {
         for (;;) {
@@ -164,6 +169,7 @@ private:
                     return nullptr;
                 }
                 if (wanted(*held)) {
+                    m_deadline = QDeadlineTimer(m_waitMs);
                     return held;
                 }
             }
@@ -253,16 +259,98 @@ private:
     const std::array<xcb_atom_t, clipboardAtomCount>& m_atoms;
     const xcb_window_t m_window;
     const xcb_window_t m_owner;
-    const QDeadlineTimer m_deadline;
+    const xcb_timestamp_t m_time;
+    QDeadlineTimer m_deadline;
+    const int m_waitMs;
     const std::shared_ptr<const std::atomic_bool> m_abandoned;
     bool m_ownerGone = false;
 };
 
+// The drop messages other programs' drags send to the application's windows, seen before Qt hands
+// the drop to a widget (which learns neither the message's time nor its window).
+class X11DropMessageWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != QByteArrayLiteral("xcb_generic_event_t")) {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+            if (client->format == 32 && client->type == dropAtom && dropAtom != XCB_NONE) {
+                last.time = client->data.data32[2];
+                last.window = client->window;
+            }
+        }
+        return false;
+    }
+
+    xcb_atom_t dropAtom = XCB_NONE;
+    ClipboardTextReader::Drop last;
+    // Where it is installed: a new application has a dispatcher of its own.
+    QPointer<QAbstractEventDispatcher> dispatcher;
+};
+
+// The application's one watch, installed on the main thread of an application on X; none elsewhere.
+// It stays to the end: the dispatcher it is installed on may go before it.
+X11DropMessageWatch* x11DropMessageWatch(bool install)
+{
+    static auto* const watch = new X11DropMessageWatch;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || QThread::currentThread() != qGuiApp->thread()) {
+        return nullptr;
+    }
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (install && dispatcher && watch->dispatcher != dispatcher) {
+        xcb_connection_t* connection = x11->connection();
+        constexpr char name[] = "XdndDrop";
+        const ClipboardReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
+        watch->dropAtom = atom ? atom->atom : XCB_NONE;
+        watch->last = {};
+        watch->dispatcher = dispatcher;
+        dispatcher->installNativeEventFilter(watch);
+    }
+    return watch->dispatcher == dispatcher ? watch : nullptr;
+}
+
+// The window a read asks from: its own, inside `dropWindow` when there is one (a dragging program
+// that finds no drop by the request's time looks for the window the drop went to around the
+// requestor), else on the root.
+xcb_window_t clipboardRequestorWindow(xcb_connection_t* connection, xcb_window_t root,
+                                      xcb_window_t dropWindow)
+{
+    const xcb_window_t window = xcb_generate_id(connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    if (dropWindow != XCB_NONE) {
+        const ClipboardReply<xcb_generic_error_t> error(xcb_request_check(
+            connection, xcb_create_window_checked(connection, XCB_COPY_FROM_PARENT, window, dropWindow, 0, 0,
+                                                  1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                                                  XCB_CW_EVENT_MASK, &events)));
+        if (!error) {
+            return window;
+        }
+        // The window closed meanwhile: asked from the root, the time may still find the drop.
+    }
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    return window;
+}
+
 } // namespace
 
-X11ClipboardTextReader::X11ClipboardTextReader(QByteArray displayName, int deadlineMs)
-    : m_displayName(std::move(displayName)), m_deadlineMs(deadlineMs)
-{}
+X11ClipboardTextReader::X11ClipboardTextReader(QByteArray displayName, int waitMs)
+    : m_displayName(std::move(displayName)), m_waitMs(waitMs)
+{
+    x11DropMessageWatch(true);
+}
+
+ClipboardTextReader::Drop X11ClipboardTextReader::dropUnderWay() const
+{
+    const X11DropMessageWatch* watch = x11DropMessageWatch(false);
+    return watch ? watch->last : Drop{};
+}
 
 std::shared_ptr<X11ClipboardTextReader> X11ClipboardTextReader::forApplication()
 {
@@ -302,10 +390,9 @@ ClipboardTextReader::Read X11ClipboardTextReader::read(Selection selection)
 
 ClipboardTextReader::Read X11ClipboardTextReader::readRequested(const Request& request)
 {
-    // One deadline from the asking: waiting for a worker, connecting, every request and every
-    // increment count against it.
+    // The first wait counts from the asking: waiting for a worker and connecting count against it.
     const qint64 waited = request.askedAt.isValid() ? request.askedAt.elapsed() : 0;
-    const QDeadlineTimer deadline(std::max<qint64>(0, m_deadlineMs - waited));
+    const QDeadlineTimer firstDeadline(std::max<qint64>(0, m_waitMs - waited));
     const Selection selection = request.selection;
     int screenNumber = 0;
     const std::unique_ptr<xcb_connection_t, DisconnectClipboardReader> opened(
@@ -358,10 +445,12 @@ ClipboardTextReader::Read X11ClipboardTextReader::readRequested(const Request& r
     const uint32_t ownerEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, owner->owner, XCB_CW_EVENT_MASK, &ownerEvents);
 
-    const xcb_window_t window = xcb_generate_id(connection);
-    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    return ClipboardReadSession(connection, atoms, window, owner->owner, deadline, request.abandoned)
+    const bool dropped = selection == Selection::drag || selection == Selection::draggedFiles;
+    const Drop drop = dropped ? request.drop : Drop{};
+    const xcb_window_t window =
+        clipboardRequestorWindow(connection, screens.data->root, xcb_window_t(drop.window));
+    const xcb_timestamp_t time = drop.time != 0 ? xcb_timestamp_t(drop.time) : XCB_CURRENT_TIME;
+    return ClipboardReadSession(connection, atoms, window, owner->owner, time, firstDeadline, m_waitMs,
+                                request.abandoned)
         .run(selection);
 }

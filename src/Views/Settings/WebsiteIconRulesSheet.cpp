@@ -277,6 +277,10 @@ WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage la
 
     m_errorLabel = SheetParts::errorLabel();
     column->addWidget(m_errorLabel);
+    // A drop or paste whose text did not come over is told here, where the sheet shows its words: the
+    // page's message line is behind the sheet.
+    TextPaste::setCutTeller(*this,
+                            [this](TextPaste::Cut cut) { setError(TextPaste::cutMessage(cut, m_language)); });
 
     auto* list = new QVBoxLayout;
     list->setSpacing(10);

@@ -34,6 +34,14 @@ bool pasteReadIsModifierAlone(const QKeyEvent& key)
     return KeyRecording::isModifierKey(key.key());
 }
 
+// What a drag drops is no clipboard's: it is asked for as the drop, and the user is told of the
+// program dragged from.
+bool isDrop(ClipboardTextReader::Selection selection)
+{
+    return selection == ClipboardTextReader::Selection::drag ||
+           selection == ClipboardTextReader::Selection::draggedFiles;
+}
+
 } // namespace
 
 ClipboardPasteRead::ClipboardPasteRead(QWidget& keys, QWidget& field)
@@ -67,6 +75,9 @@ void ClipboardPasteRead::start(std::shared_ptr<ClipboardTextReader> reader,
     request.selection = selection;
     request.askedAt.start();
     request.abandoned = m_abandoned;
+    if (isDrop(selection)) {
+        request.drop = reader->dropUnderWay();
+    }
     qApp->installEventFilter(this);
     // A watcher of the reading's own: a field gone before the text comes hears nothing of it.
     auto* watcher = new QFutureWatcher<ClipboardTextReader::Read>(this);
@@ -92,9 +103,7 @@ void ClipboardPasteRead::take(quint64 serial, const ClipboardTextReader::Read& r
         return;
     }
     const bool changedOtherwise = m_changedOtherwise;
-    // What a drag drops is no clipboard's: the user is told of the program dragged from.
-    const bool dropped = m_selection == ClipboardTextReader::Selection::drag ||
-                         m_selection == ClipboardTextReader::Selection::draggedFiles;
+    const bool dropped = isDrop(m_selection);
     const Arrived arrived = std::move(m_arrived);
     endReading();
     const TextPaste::HeldTells tellAfterTheKeys;
@@ -107,6 +116,11 @@ void ClipboardPasteRead::take(quint64 serial, const ClipboardTextReader::Read& r
             arrived(read.text, read.outcome == Outcome::textWithUnreadableBytes);
             break;
         case Outcome::nothing:
+            // A clipboard may hold no text (an image); a drag offered what was dropped, and a
+            // program that then hands nothing over has the drop fail.
+            if (dropped) {
+                TextPaste::tellCut(*m_field, TextPaste::Cut::dropNotHandedOver);
+            }
             break;
         case Outcome::noAnswer:
             TextPaste::tellCut(*m_field,

@@ -598,6 +598,8 @@ QString cutMessage(Cut cut, AppLanguage language)
         return language.text(UiText::dropNotAnswered);
     case Cut::dropSourceGone:
         return language.text(UiText::dropSourceGone);
+    case Cut::dropNotHandedOver:
+        return language.text(UiText::dropNotHandedOver);
     case Cut::droppedForTyping:
         return language.text(UiText::pasteDroppedForTyping);
     }

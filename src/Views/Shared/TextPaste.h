@@ -41,14 +41,16 @@ namespace TextPaste {
 
 // What became of a paste's text, when the user is to be told.
 enum class Cut {
-    none,             // all of it went in (or there was nothing)
-    shortened,        // only what the field still holds went in
-    refused,          // the field was full: nothing went in
-    unreadableBytes,  // all of it went in, but some characters could not be read
-    notAnswered,      // the program holding the clipboard did not hand its text over in time
-    ownerGone,        // the program holding the clipboard went away while handing it over
-    dropNotAnswered,  // the program dragged from did not hand what it dropped over in time
-    dropSourceGone,   // the program dragged from went away while handing it over
+    none,            // all of it went in (or there was nothing)
+    shortened,       // only what the field still holds went in
+    refused,         // the field was full: nothing went in
+    unreadableBytes, // all of it went in, but some characters could not be read
+    notAnswered,     // the program holding the clipboard did not hand its text over in time
+    ownerGone,       // the program holding the clipboard went away while handing it over
+    dropNotAnswered, // the program dragged from did not hand what it dropped over in time
+    dropSourceGone,  // the program dragged from went away while handing it over
+    // the program dragged from refused to hand over what it dropped (or had let go of it)
+    dropNotHandedOver,
     droppedForTyping, // the user went on typing before the text came: the paste was dropped
 };
 

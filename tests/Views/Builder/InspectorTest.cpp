@@ -690,6 +690,8 @@ TEST_F(InspectorTest, ADropThatFailedOrWasCutIsToldAndStaysUntilTheNextChange)
         QString value;
     } cases[] = {
         {{Outcome::noAnswer, {}}, TextPaste::Cut::dropNotAnswered, "x"},
+        // The dragging program refused to hand over what it offered.
+        {{Outcome::nothing, {}}, TextPaste::Cut::dropNotHandedOver, "x"},
         {{Outcome::text, QString(6000, QLatin1Char('z'))},
          TextPaste::Cut::shortened,
          "x" + QString(4999, QLatin1Char('z'))},

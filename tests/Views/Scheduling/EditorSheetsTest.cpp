@@ -483,6 +483,8 @@ TEST(EditorSheetsTest, ADropOnTheTitleThatFailedOrWasCutIsToldAndStaysUntilTheNe
         QString title;
     } cases[] = {
         {{Outcome::noAnswer, {}}, TextPaste::Cut::dropNotAnswered, "tt"},
+        // The dragging program refused to hand over what it offered.
+        {{Outcome::nothing, {}}, TextPaste::Cut::dropNotHandedOver, "tt"},
         {{Outcome::text, QString(6000, QLatin1Char('z'))},
          TextPaste::Cut::shortened,
          "tt" + QString(SheetTitleField::kMaximumLength - 2, QLatin1Char('z'))},
