@@ -229,6 +229,7 @@ enum class UiText : int {
     notionTargetMissing,
     websiteNameMissing,
     websiteURLInvalid,
+    websiteBarUnspaced,
     websiteImageInvalid,
     websiteImageTooLarge,
     iconRuleTextMissing,

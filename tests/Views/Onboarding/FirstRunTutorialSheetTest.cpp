@@ -4,6 +4,8 @@
 #include "Support/FakeUserDefaults.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
+#include "Views/Launcher/LauncherFilterChip.h"
+#include "Views/Launcher/LauncherKindFilterBar.h"
 #include "Views/Onboarding/OnboardingStyle.h"
 #include "Views/Onboarding/TutorialCommandDemo.h"
 #include "Views/Onboarding/TutorialFilterDemo.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -223,10 +226,45 @@ TEST_F(FirstRunTutorialSheetTest, FilterChipsSwitchTheirRowsAtOnce)
     demo.resize(500, demo.sizeHint().height());
     demo.show();
     EXPECT_TRUE(demo.isLooping());
-    QTest::mouseClick(&demo, Qt::LeftButton, {}, demo.chipRect(LauncherFilterKind::file).center().toPoint());
+    LauncherFilterChip* file = demo.filterBar()->kindChip(LauncherFilterKind::file);
+    QTest::mouseClick(file, Qt::LeftButton);
     EXPECT_EQ(demo.filter().enabled.count(LauncherFilterKind::file), 0u);
-    QTest::mouseClick(&demo, Qt::LeftButton, {}, demo.chipRect(LauncherFilterKind::file).center().toPoint());
+    EXPECT_FALSE(file->isActive());
+    QTest::mouseClick(file, Qt::LeftButton);
     EXPECT_EQ(demo.filter(), LauncherKindFilter::everything());
+    EXPECT_TRUE(file->isActive());
+    // The menus choose nothing here.
+    demo.filterBar()->fileTypeMenu()->actions().first()->trigger();
+    demo.filterBar()->tagMenu();
+    EXPECT_EQ(demo.filter(), LauncherKindFilter::everything());
+    EXPECT_FALSE(demo.filterBar()->fileTypeChip()->isActive());
+}
+
+// The tutorial teaches the chips the launcher shows: the same bar, chip for chip, in the same words,
+// 30 high under the field and reaching 20 beyond the card's content on both sides.
+TEST_F(FirstRunTutorialSheetTest, FilterDemonstrationShowsTheLaunchersChipBar)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        TutorialFilterDemo demo(QStringLiteral("report"), TutorialStepPreview::filterRows(language), language,
+                                [] { return true; });
+        demo.resize(520, demo.sizeHint().height());
+        demo.show();
+        const auto* bar = demo.findChild<LauncherKindFilterBar*>();
+        ASSERT_NE(bar, nullptr);
+        LauncherKindFilterBar launcher;
+        launcher.setFilter(LauncherKindFilter::everything(), language);
+        const auto chips = [](const LauncherKindFilterBar& shown) {
+            QStringList texts;
+            for (const LauncherFilterKind kind : allLauncherFilterKinds()) {
+                texts << shown.kindChip(kind)->text() + "/" + shown.kindChip(kind)->toolTip();
+            }
+            return texts << shown.fileTypeChip()->text() << shown.tagChip()->text();
+        };
+        EXPECT_EQ(chips(*bar), chips(launcher));
+        const int inset = OnboardingStyle::cardInset;
+        EXPECT_EQ(bar->geometry(), QRect(inset - 20, inset + TutorialLauncherDemo::fieldHeight + 6,
+                                         demo.width() - 2 * inset + 40, 30));
+    }
 }
 
 TEST_F(FirstRunTutorialSheetTest, HotKeyChoicesChangeTheRealKeyAndTheDemonstrationFollows)
@@ -429,18 +467,21 @@ TEST_F(FirstRunTutorialSheetTest, EveryStepIsDrawnWholeOnEveryScreenInBothLangua
                     for (const DrawnLayout::Fault& fault : DrawnLayout::faults(&sheet)) {
                         faults << DrawnLayout::describe(fault);
                     }
-                    // The kind chips lie inside their card, where the walk cannot see them.
+                    // Every chip lies whole inside its card, over none of its edges.
                     for (const TutorialFilterDemo* demo : sheet.findChildren<TutorialFilterDemo*>()) {
-                        const QRectF card =
-                            QRectF(demo->rect())
-                                .adjusted(OnboardingStyle::cardInset, 0, -OnboardingStyle::cardInset + 1, 0);
-                        for (const LauncherFilterKind kind : allLauncherFilterKinds()) {
-                            if (!card.contains(demo->chipRect(kind))) {
-                                faults << QStringLiteral("chip %1 at %2..%3 outside the card's %4")
-                                              .arg(int(kind))
-                                              .arg(demo->chipRect(kind).left())
-                                              .arg(demo->chipRect(kind).right())
-                                              .arg(demo->width());
+                        const QRect card = demo->rect().adjusted(OnboardingStyle::cardInset, 0,
+                                                                 -OnboardingStyle::cardInset, 0);
+                        for (const LauncherFilterChip* chip :
+                             demo->filterBar()->findChildren<LauncherFilterChip*>()) {
+                            const QRect place(chip->mapTo(demo, QPoint(0, 0)), chip->size());
+                            if (!card.contains(place) || chip->width() < chip->sizeHint().width()) {
+                                faults
+                                    << QStringLiteral("chip %1 at %2..%3 (of %4 wide) outside the card's %5")
+                                           .arg(chip->text())
+                                           .arg(place.left())
+                                           .arg(place.right())
+                                           .arg(chip->sizeHint().width())
+                                           .arg(demo->width());
                             }
                         }
                     }
