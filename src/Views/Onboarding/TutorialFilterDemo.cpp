@@ -7,6 +7,7 @@
 #include "Views/Onboarding/TutorialDemoLoop.h"
 #include "Views/Onboarding/TutorialLauncherDemo.h"
 
+#include <QLayout>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,10 +15,11 @@
 namespace {
 constexpr int kFilterDemoSpacing = 6;
 constexpr int kFilterDemoBarHeight = 30;
-// The bar reaches this far beyond the card's content on both sides: its own inset, so that its
-// chips line up with the search field as they do in the launcher.
+// The bar's own inset, which it reaches beyond the card's content on both sides, so that its chips
+// line up with the search field as they do in the launcher.
 constexpr int kFilterDemoBarOverhang = 20;
 constexpr int kFilterDemoRise = 10;
+constexpr int kFilterDemoNarrowInset = 4;
 } // namespace
 
 TutorialFilterDemo::TutorialFilterDemo(const QString& query, QList<SearchCandidate> candidates,
@@ -57,11 +59,16 @@ QSize TutorialFilterDemo::sizeHint() const
     return {480, contentHeight + 2 * OnboardingStyle::cardInset};
 }
 
+int TutorialFilterDemo::chipRowWidth() const
+{
+    return m_bar->minimumSizeHint().width() - 2 * kFilterDemoBarOverhang;
+}
+
 QSize TutorialFilterDemo::minimumSizeHint() const
 {
-    // The whole row of chips beside the card's content, as the menu chips never shrink.
-    const int chips = m_bar->minimumSizeHint().width() - 2 * kFilterDemoBarOverhang;
-    return {std::max(300, chips + 2 * OnboardingStyle::cardInset),
+    // The whole row of chips, as the menu chips never shrink; on a narrow page it may take the card's
+    // own inset, all but a hairline's room.
+    return {std::max(300, chipRowWidth() + 2 * kFilterDemoNarrowInset),
             contentHeight + 2 * OnboardingStyle::cardInset};
 }
 
@@ -112,10 +119,17 @@ void TutorialFilterDemo::hideEvent(QHideEvent* event)
 void TutorialFilterDemo::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The bar reaches 20 beyond the card's content on both sides, past the card's own edge; it draws
+    // nothing there but its inset, so it is cut at the edge and its inset shortened by as much: the
+    // chips stand where the full bar puts them, and nothing of the bar lies outside this view. Where
+    // the card is too narrow for the row of chips beside its content (the tutorial on a small
+    // screen, or English words), the chips move out into the card's inset rather than be cut.
     const int inset = OnboardingStyle::cardInset;
-    m_bar->setGeometry(inset - kFilterDemoBarOverhang,
-                       inset + TutorialLauncherDemo::fieldHeight + kFilterDemoSpacing,
-                       width() - 2 * inset + 2 * kFilterDemoBarOverhang, kFilterDemoBarHeight);
+    m_bar->setGeometry(0, inset + TutorialLauncherDemo::fieldHeight + kFilterDemoSpacing, width(),
+                       kFilterDemoBarHeight);
+    const int room = width() - chipRowWidth();
+    const int side = std::max(kFilterDemoNarrowInset, std::min(inset, room / 2));
+    m_bar->layout()->setContentsMargins(side, 0, side, 0);
 }
 
 void TutorialFilterDemo::paintEvent(QPaintEvent*)

@@ -43,6 +43,8 @@ protected:
 
 private:
     void followFilter(const TutorialTimeline::Motion& motion);
+    // The row of chips, without the bar's inset.
+    int chipRowWidth() const;
 
     QString m_query;
     QList<SearchCandidate> m_candidates;

@@ -241,7 +241,7 @@ TEST_F(FirstRunTutorialSheetTest, FilterChipsSwitchTheirRowsAtOnce)
 }
 
 // The tutorial teaches the chips the launcher shows: the same bar, chip for chip, in the same words,
-// 30 high under the field and reaching 20 beyond the card's content on both sides.
+// 30 high under the field, its chips lined up with the card's content.
 TEST_F(FirstRunTutorialSheetTest, FilterDemonstrationShowsTheLaunchersChipBar)
 {
     for (const AppLanguage language : AppLanguage::allCases()) {
@@ -262,8 +262,10 @@ TEST_F(FirstRunTutorialSheetTest, FilterDemonstrationShowsTheLaunchersChipBar)
         };
         EXPECT_EQ(chips(*bar), chips(launcher));
         const int inset = OnboardingStyle::cardInset;
-        EXPECT_EQ(bar->geometry(), QRect(inset - 20, inset + TutorialLauncherDemo::fieldHeight + 6,
-                                         demo.width() - 2 * inset + 40, 30));
+        // The chips begin where the card's content does, the bar under the field.
+        EXPECT_EQ(bar->kindChip(LauncherFilterKind::website)->mapTo(&demo, QPoint(0, 0)).x(), inset);
+        EXPECT_EQ(bar->geometry().top(), inset + TutorialLauncherDemo::fieldHeight + 6);
+        EXPECT_EQ(bar->height(), 30);
     }
 }
 
@@ -469,8 +471,7 @@ TEST_F(FirstRunTutorialSheetTest, EveryStepIsDrawnWholeOnEveryScreenInBothLangua
                     }
                     // Every chip lies whole inside its card, over none of its edges.
                     for (const TutorialFilterDemo* demo : sheet.findChildren<TutorialFilterDemo*>()) {
-                        const QRect card = demo->rect().adjusted(OnboardingStyle::cardInset, 0,
-                                                                 -OnboardingStyle::cardInset, 0);
+                        const QRect card = demo->rect().adjusted(2, 0, -2, 0);
                         for (const LauncherFilterChip* chip :
                              demo->filterBar()->findChildren<LauncherFilterChip*>()) {
                             const QRect place(chip->mapTo(demo, QPoint(0, 0)), chip->size());
