@@ -65,6 +65,11 @@ enum class OnboardingText {
     stepNumber,
     readyTitle,
     readyDetail,
+    chipWebsite,
+    chipApplication,
+    chipCommand,
+    chipFile,
+    chipFolder,
     // The hot-key clash note and the questions' clash status.
     noteClash,
     noteExplanation,

@@ -6,18 +6,18 @@
 #include "Models/SearchCandidate.h"
 
 #include <QList>
+#include <QRectF>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 
-class LauncherKindFilterBar;
 class TutorialAnimatedValue;
 class TutorialDemoLoop;
 
-// The kind chips acted out: a search field with a query, the launcher's own chip bar under it and
-// the sample rows the chips allow. Every few seconds the file and folder chips go off and their rows
-// leave, then both come back. A click on a kind chip switches that kind at once; the file-type and
-// tag menus choose nothing here. The card keeps one height.
+// The kind chips acted out: a search field with a query, the five chips under it and the sample
+// rows the chips allow. Every few seconds the file and folder chips go off and their rows leave,
+// then both come back. A click on a chip switches that kind at once. The card keeps one height.
 class TutorialFilterDemo : public QWidget {
     Q_OBJECT
 
@@ -29,7 +29,8 @@ public:
     // Switches one kind, as a click on its chip does.
     void toggle(LauncherFilterKind kind);
     bool isLooping() const;
-    LauncherKindFilterBar* filterBar() const { return m_bar; }
+    // Where a chip is drawn, for clicks (and tests).
+    QRectF chipRect(LauncherFilterKind kind) const;
 
     static constexpr int contentHeight = 236;
     QSize sizeHint() const override;
@@ -37,14 +38,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void followFilter(const TutorialTimeline::Motion& motion);
-    // The row of chips, without the bar's inset.
-    int chipRowWidth() const;
+    QString chipTitle(LauncherFilterKind kind) const;
+    // The row of chips' width set out in one of the measures, and the measure it is set out in now.
+    qreal chipRowWidth(std::size_t measure) const;
+    std::size_t chipMeasure() const;
 
     QString m_query;
     QList<SearchCandidate> m_candidates;
@@ -52,6 +55,5 @@ private:
     std::function<bool()> m_reducesMotion;
     LauncherKindFilter m_filter = LauncherKindFilter::everything();
     QList<TutorialAnimatedValue*> m_rows;
-    LauncherKindFilterBar* m_bar;
     TutorialDemoLoop* m_loop;
 };

@@ -4,8 +4,6 @@
 #include "Support/FakeUserDefaults.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
-#include "Views/Launcher/LauncherFilterChip.h"
-#include "Views/Launcher/LauncherKindFilterBar.h"
 #include "Views/Onboarding/OnboardingStyle.h"
 #include "Views/Onboarding/TutorialCommandDemo.h"
 #include "Views/Onboarding/TutorialFilterDemo.h"
@@ -23,7 +21,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -226,47 +223,10 @@ TEST_F(FirstRunTutorialSheetTest, FilterChipsSwitchTheirRowsAtOnce)
     demo.resize(500, demo.sizeHint().height());
     demo.show();
     EXPECT_TRUE(demo.isLooping());
-    LauncherFilterChip* file = demo.filterBar()->kindChip(LauncherFilterKind::file);
-    QTest::mouseClick(file, Qt::LeftButton);
+    QTest::mouseClick(&demo, Qt::LeftButton, {}, demo.chipRect(LauncherFilterKind::file).center().toPoint());
     EXPECT_EQ(demo.filter().enabled.count(LauncherFilterKind::file), 0u);
-    EXPECT_FALSE(file->isActive());
-    QTest::mouseClick(file, Qt::LeftButton);
+    QTest::mouseClick(&demo, Qt::LeftButton, {}, demo.chipRect(LauncherFilterKind::file).center().toPoint());
     EXPECT_EQ(demo.filter(), LauncherKindFilter::everything());
-    EXPECT_TRUE(file->isActive());
-    // The menus choose nothing here.
-    demo.filterBar()->fileTypeMenu()->actions().first()->trigger();
-    demo.filterBar()->tagMenu();
-    EXPECT_EQ(demo.filter(), LauncherKindFilter::everything());
-    EXPECT_FALSE(demo.filterBar()->fileTypeChip()->isActive());
-}
-
-// The tutorial teaches the chips the launcher shows: the same bar, chip for chip, in the same words,
-// 30 high under the field, its chips lined up with the card's content.
-TEST_F(FirstRunTutorialSheetTest, FilterDemonstrationShowsTheLaunchersChipBar)
-{
-    for (const AppLanguage language : AppLanguage::allCases()) {
-        TutorialFilterDemo demo(QStringLiteral("report"), TutorialStepPreview::filterRows(language), language,
-                                [] { return true; });
-        demo.resize(520, demo.sizeHint().height());
-        demo.show();
-        const auto* bar = demo.findChild<LauncherKindFilterBar*>();
-        ASSERT_NE(bar, nullptr);
-        LauncherKindFilterBar launcher;
-        launcher.setFilter(LauncherKindFilter::everything(), language);
-        const auto chips = [](const LauncherKindFilterBar& shown) {
-            QStringList texts;
-            for (const LauncherFilterKind kind : allLauncherFilterKinds()) {
-                texts << shown.kindChip(kind)->text() + "/" + shown.kindChip(kind)->toolTip();
-            }
-            return texts << shown.fileTypeChip()->text() << shown.tagChip()->text();
-        };
-        EXPECT_EQ(chips(*bar), chips(launcher));
-        const int inset = OnboardingStyle::cardInset;
-        // The chips begin where the card's content does, the bar under the field.
-        EXPECT_EQ(bar->kindChip(LauncherFilterKind::website)->mapTo(&demo, QPoint(0, 0)).x(), inset);
-        EXPECT_EQ(bar->geometry().top(), inset + TutorialLauncherDemo::fieldHeight + 6);
-        EXPECT_EQ(bar->height(), 30);
-    }
 }
 
 TEST_F(FirstRunTutorialSheetTest, HotKeyChoicesChangeTheRealKeyAndTheDemonstrationFollows)
@@ -469,20 +429,18 @@ TEST_F(FirstRunTutorialSheetTest, EveryStepIsDrawnWholeOnEveryScreenInBothLangua
                     for (const DrawnLayout::Fault& fault : DrawnLayout::faults(&sheet)) {
                         faults << DrawnLayout::describe(fault);
                     }
-                    // Every chip lies whole inside its card, over none of its edges.
+                    // The kind chips lie inside their card, where the walk cannot see them.
                     for (const TutorialFilterDemo* demo : sheet.findChildren<TutorialFilterDemo*>()) {
-                        const QRect card = demo->rect().adjusted(2, 0, -2, 0);
-                        for (const LauncherFilterChip* chip :
-                             demo->filterBar()->findChildren<LauncherFilterChip*>()) {
-                            const QRect place(chip->mapTo(demo, QPoint(0, 0)), chip->size());
-                            if (!card.contains(place) || chip->width() < chip->sizeHint().width()) {
-                                faults
-                                    << QStringLiteral("chip %1 at %2..%3 (of %4 wide) outside the card's %5")
-                                           .arg(chip->text())
-                                           .arg(place.left())
-                                           .arg(place.right())
-                                           .arg(chip->sizeHint().width())
-                                           .arg(demo->width());
+                        const QRectF card =
+                            QRectF(demo->rect())
+                                .adjusted(OnboardingStyle::cardInset, 0, -OnboardingStyle::cardInset + 1, 0);
+                        for (const LauncherFilterKind kind : allLauncherFilterKinds()) {
+                            if (!card.contains(demo->chipRect(kind))) {
+                                faults << QStringLiteral("chip %1 at %2..%3 outside the card's %4")
+                                              .arg(int(kind))
+                                              .arg(demo->chipRect(kind).left())
+                                              .arg(demo->chipRect(kind).right())
+                                              .arg(demo->width());
                             }
                         }
                     }
